@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/KervDocUIServices.h"
+#include "app/StageDataKind.h"
 #include "calc/KervData.h"
 #include "platform/data/VekKervTemplate.h"
 #include "platform/fileio/VuDoc.h"
@@ -66,6 +67,19 @@ public:
     // exclusively, named from the title with "_M<n>.kvd"; empty on failure.
     static QString MakeWorkingPath(const QString& title);
     const QString& WorkingPath() const { return m_sWorkingPath; }
+
+    // Stage data by StageDataKind. These neither ask nor broadcast.
+    // Whether the stage's data of the kind differs from the stage before.
+    bool StageDataChanged(int stage, int kind) const;
+    // The first stage after the current one whose data of the kind differs
+    // from its predecessor; the stage count when there is none.
+    int NextStageWithChange(int kind) const;
+    // Copies the kind's data of stage from into stages from + 1 to limit - 1.
+    void PropagateStageData(int kind, int from, int limit);
+    // Recomputes the node EI of the stages that relax the wall.
+    void ApplyWallRelaxation();
+    // Whether one side's water profile of the stage differs from the stage before.
+    bool GroundWaterChanged(int stage, bool left) const;
 
     // Fields (the model's display and output state).
     int m_nExternalDataKind = 0;
