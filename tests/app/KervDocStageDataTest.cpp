@@ -377,4 +377,17 @@ TEST(StageData, WallRelaxationUsesTheSinglePrecisionFactor)
         << "stage 3 starts a relaxation of its own";
 }
 
+TEST(StageData, GeneratedNodesAreRelaxedLikeEnteredOnes)
+{
+    StagedDoc d(3, true);
+    d.doc.ModelData().m_nodeLevels = {10.0f, 5.0f, 0.0f};
+    d.doc.ModelData().m_nodeGenParams.m_bOverrideToeLevel = 1;
+    d.doc.ModelData().m_nodeGenParams.m_dUserToeLevel = -10.0;
+    d.Stage(2).m_Analysis.m_dWallRelaxation = 10.0;
+    d.doc.ApplyGeneratedNodes(0);
+    ASSERT_EQ(d.Stage(2).NumNodes(), 3);
+    EXPECT_EQ(d.Stage(2).m_vNodes[0].m_dEIVal, d.Stage(1).m_vNodes[0].m_dEIVal);
+    EXPECT_EQ(d.Stage(2).m_vNodes[1].m_dEIVal, 0.8999999761581421 * d.Stage(1).m_vNodes[1].m_dEIVal);
+}
+
 } // namespace
