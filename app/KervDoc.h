@@ -3,6 +3,7 @@
 #include "app/KervDataCheck.h"
 #include "app/KervDocNotifier.h"
 #include "app/KervDocUIServices.h"
+#include "app/StageDataKind.h"
 #include "app/UpdateHint.h"
 #include "calc/IAnalysisCallback.h"
 #include "calc/KervData.h"
@@ -113,6 +114,19 @@ public:
     bool CheckSeismicFinalStage() const;
     // Whether the current stage has nodes at the levels of its seismic struts.
     bool CheckSeismicStrutNodes() const;
+
+    // Stage data by StageDataKind. These neither ask nor broadcast.
+    // Whether the stage's data of the kind differs from the stage before.
+    bool StageDataChanged(int stage, int kind) const;
+    // The first stage after the current one whose data of the kind differs
+    // from its predecessor; the stage count when there is none.
+    int NextStageWithChange(int kind) const;
+    // Copies the kind's data of stage from into stages from + 1 to limit - 1.
+    void PropagateStageData(int kind, int from, int limit);
+    // Recomputes the node EI of the stages that relax the wall.
+    void ApplyWallRelaxation();
+    // Whether one side's water profile of the stage differs from the stage before.
+    bool GroundWaterChanged(int stage, bool left) const;
 
     // Fields (the model's display and output state).
     int m_nExternalDataKind = 0;
