@@ -109,6 +109,7 @@ bool CKervDoc::OnOpenDocument(const QString& path)
         AfterRead(comparison, running);
         m_pUI->LogEvent(QStringLiteral("file::open::kvd"));
         SetPathName(path);
+        AfterOpen();
     } else {
         ResetModel();
     }

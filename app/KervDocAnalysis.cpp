@@ -75,6 +75,12 @@ void CKervDoc::KeepResultsAndReanalyse()
     Reanalyse();
 }
 
+void CKervDoc::AfterOpen()
+{
+    if (GetAnalysisRunMode() == AnalysisRunMode::TestProcedure && !m_model.m_setResults.empty())
+        KeepResultsAndReanalyse();
+}
+
 void CKervDoc::Reanalyse()
 {
     for (int set = 0; set < static_cast<int>(m_model.m_setResults.size()); ++set)
