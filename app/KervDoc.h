@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/KervDataCheck.h"
 #include "app/KervDocNotifier.h"
 #include "app/KervDocUIServices.h"
+#include "app/StageDataKind.h"
 #include "app/UpdateHint.h"
+#include "calc/IAnalysisCallback.h"
 #include "calc/KervData.h"
 #include "platform/data/VekKervTemplate.h"
 #include "platform/fileio/VuDoc.h"
@@ -64,6 +67,21 @@ public:
     void OnFileSaveAs();
     void OnFileSaveOldFormat();
 
+    // Pre-analysis data check: status is a CheckDataStatus, report the
+    // findings, one CR LF ended line each. May set a bottom node's EI to 0
+    // (the document is then marked modified).
+    void CheckData(int& status, QString& report);
+    // One analysis per factor set that runs (the unfactored sets when
+    // included, then the selected sets of the current code), each into the
+    // result set of its place in that order; then the two thermal stages
+    // after an integral-bridge stage. callback may be null.
+    void RunAnalysis(IAnalysisCallback* callback, bool reuse);
+    // Moves every result set's stage results to its previous results, then re-analyses.
+    void KeepResultsAndReanalyse();
+    // Clears the results (keeping the result sets in test-procedure mode)
+    // and analyses again without a progress callback.
+    void Reanalyse();
+
     // A new, empty working-copy file in the temporary folder, created
     // exclusively, named from the title with "_M<n>.kvd"; empty on failure.
     static QString MakeWorkingPath(const QString& title);
@@ -96,6 +114,19 @@ public:
     bool CheckSeismicFinalStage() const;
     // Whether the current stage has nodes at the levels of its seismic struts.
     bool CheckSeismicStrutNodes() const;
+
+    // Stage data by StageDataKind. These neither ask nor broadcast.
+    // Whether the stage's data of the kind differs from the stage before.
+    bool StageDataChanged(int stage, int kind) const;
+    // The first stage after the current one whose data of the kind differs
+    // from its predecessor; the stage count when there is none.
+    int NextStageWithChange(int kind) const;
+    // Copies the kind's data of stage from into stages from + 1 to limit - 1.
+    void PropagateStageData(int kind, int from, int limit);
+    // Recomputes the node EI of the stages that relax the wall.
+    void ApplyWallRelaxation();
+    // Whether one side's water profile of the stage differs from the stage before.
+    bool GroundWaterChanged(int stage, bool left) const;
 
     // Fields (the model's display and output state).
     int m_nExternalDataKind = 0;

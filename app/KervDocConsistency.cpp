@@ -150,6 +150,7 @@ void CKervDoc::ApplyGeneratedNodes(int toeStep)
         }
     }
     SyncStrutNodes(true);
+    ApplyWallRelaxation();
 }
 
 void CKervDoc::RebuildSoilZones()
