@@ -53,8 +53,10 @@ void CKervDoc::ResetModel()
 
 UI::Answer CKervDoc::Tell(const QString& text, UI::Buttons buttons, UI::Icon icon, UI::Answer silentAnswer)
 {
-    if (m_bAutomationMode)
+    if (m_bAutomationMode) {
+        LogUnshownMessage(text);
         return silentAnswer;
+    }
     return m_pUI->MessageBox(text, buttons, icon, silentAnswer);
 }
 
