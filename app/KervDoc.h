@@ -1,6 +1,9 @@
 #pragma once
 
+#include "app/KervDocNotifier.h"
 #include "app/KervDocUIServices.h"
+#include "app/StageDataKind.h"
+#include "app/UpdateHint.h"
 #include "calc/KervData.h"
 #include "platform/data/VekKervTemplate.h"
 #include "platform/fileio/VuDoc.h"
@@ -67,6 +70,47 @@ public:
     static QString MakeWorkingPath(const QString& title);
     const QString& WorkingPath() const { return m_sWorkingPath; }
 
+    // --- Update hints and results invalidation ---------------------------------
+    // Views connect to the notifier's signal; UpdateAllViews emits it.
+    KervDocNotifier& Notifier() { return m_notifier; }
+    void UpdateAllViews(QObject* sender, long hint, QObject* object = nullptr);
+    // Update of all views, then the explorer pane, with one UpdateHint.
+    void UpdateViewsAndGateway(QObject* sender, long hint, QObject* object = nullptr);
+    bool ResultsExist() const;
+    // Asks (when ask) before deleting all results; false only when the user cancelled.
+    bool ConfirmAndDeleteResults(bool ask, bool rebuildZones, bool deleteNodes, bool includeStability);
+    // Empties one result set and undoes what its analysis added to the model.
+    void ClearResultSet(int set, bool includeStability);
+    // Deletes the generated nodes of every stage; false when nothing was done.
+    bool DeleteNodes(bool ask, bool deleteResults);
+
+    // --- Node, soil-zone and strut consistency (neither ask nor broadcast) ------
+    // fromLevels: each strut's node from its level; else its level from its node.
+    void SyncStrutNodes(bool fromLevels);
+    // The generated node levels into every stage, with EI, zones and strut nodes.
+    void ApplyGeneratedNodes(int toeStep);
+    // Every stage's soil layers and wall EI profile from its nodes.
+    void RebuildSoilZones();
+    // Removes layers of one side that repeat the material above; the layer count - 1.
+    int MergeRepeatedSoilZones(int stage, bool left);
+    // Whether the last stage has the node its seismic water strut needs (or needs none).
+    bool CheckSeismicFinalStage() const;
+    // Whether the current stage has nodes at the levels of its seismic struts.
+    bool CheckSeismicStrutNodes() const;
+
+    // Stage data by StageDataKind. These neither ask nor broadcast.
+    // Whether the stage's data of the kind differs from the stage before.
+    bool StageDataChanged(int stage, int kind) const;
+    // The first stage after the current one whose data of the kind differs
+    // from its predecessor; the stage count when there is none.
+    int NextStageWithChange(int kind) const;
+    // Copies the kind's data of stage from into stages from + 1 to limit - 1.
+    void PropagateStageData(int kind, int from, int limit);
+    // Recomputes the node EI of the stages that relax the wall.
+    void ApplyWallRelaxation();
+    // Whether one side's water profile of the stage differs from the stage before.
+    bool GroundWaterChanged(int stage, bool left) const;
+
     // Fields (the model's display and output state).
     int m_nExternalDataKind = 0;
     int m_nCurrentStage = 0;
@@ -114,6 +158,12 @@ private:
     // Empties the stage, stability and integral-bridge results of every result set.
     void ClearResultsOfOtherVersion();
     void RemoveWorkingCopy();
+    // Results invalidation helpers.
+    bool AskToDeleteResults(bool rebuildZones, bool deleteNodes);
+    bool RestoreIntegralBridgeStage(int set, int stage);
+    void ClampCurrentStage();
+    void CloseResultViews(bool includeStability);
+    void RelayoutNodeInputViews();
     IKervDocUIServices::Answer Tell(const QString& text, IKervDocUIServices::Buttons buttons = IKervDocUIServices::Buttons::Ok,
                                     IKervDocUIServices::Icon icon = IKervDocUIServices::Icon::Information,
                                     IKervDocUIServices::Answer silentAnswer = IKervDocUIServices::Answer::Ok);
@@ -126,4 +176,5 @@ private:
     QString m_sTitle;
     bool m_bModified = false;
     QString m_sWorkingPath;
+    KervDocNotifier m_notifier;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -26,7 +28,9 @@ public:
                                 const QString& filter) = 0;
     // Runs the new-model wizard on the document; true when it was finished.
     virtual bool RunNewModelWizard(CKervDoc& doc) = 0;
-    // Opens or closes a view of the document by its title.
+    // Opens or closes a view of the document by its title (a missing view is
+    // skipped; closing the document's last view first opens its titles view,
+    // so that the document stays open).
     virtual void OpenView(CKervDoc& doc, const QString& title) = 0;
     virtual void CloseView(CKervDoc& doc, const QString& title) = 0;
     // Refreshes the explorer pane after an update hint.
@@ -35,6 +39,16 @@ public:
     virtual void UpdateViewTitles(CKervDoc& doc, const QString& fileName) = 0;
     // A usage event ("file::open::kvd").
     virtual void LogEvent(const QString& tag) = 0;
+
+    // Views placed by the document, the main frame's status bar.
+    virtual bool IsViewOpen(CKervDoc& doc, const QString& title) = 0;
+    // Opens a view of the document in a rectangle of the main window's client area.
+    virtual void OpenViewAt(CKervDoc& doc, const QString& title, const QRect& rect) = 0;
+    virtual int ClientAreaHeight() = 0;
+    // Shows text in a field (by its id) of a view of the document, when that view is open.
+    virtual void SetViewFieldText(CKervDoc& doc, const QString& title, int field, const QString& text) = 0;
+    // Shows the stage in the status bar (a negative stage: the stage-selection tip).
+    virtual void SetStatusStage(int stage) = 0;
 };
 
 // A message that no window shows (under automation): written to the log.
@@ -53,6 +67,11 @@ public:
     void RefreshExplorer(long hint) override;
     void UpdateViewTitles(CKervDoc& doc, const QString& fileName) override;
     void LogEvent(const QString& tag) override;
+    bool IsViewOpen(CKervDoc& doc, const QString& title) override;
+    void OpenViewAt(CKervDoc& doc, const QString& title, const QRect& rect) override;
+    int ClientAreaHeight() override;
+    void SetViewFieldText(CKervDoc& doc, const QString& title, int field, const QString& text) override;
+    void SetStatusStage(int stage) override;
 
     // What was shown or asked, in order.
     QStringList m_messages;
@@ -61,6 +80,13 @@ public:
     QStringList m_viewsClosed;
     QStringList m_events;
     int m_explorerRefreshes = 0;
+    QList<long> m_explorerHints;
+    QList<QRect> m_viewRects;      // of the views opened with OpenViewAt, in order
+    QStringList m_fieldTexts;      // "title|field|text"
+    QList<int> m_statusStages;
+    // The views taken as open: OpenView and OpenViewAt add, CloseView removes.
+    QStringList m_openViews;
+    int m_clientHeight = 700;
     int m_wizardRuns = 0;
     // Answers to give: the next save path (empty: cancel) and, while any are
     // queued, the answers to message boxes instead of their silent answers.

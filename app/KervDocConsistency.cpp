@@ -1,0 +1,227 @@
+// Keeping the nodes of every stage, the soil zones and layers, the wall EI
+// profile, the struts' nodes and the nodes of the seismic struts in agreement.
+#include "app/KervDoc.h"
+
+#include <algorithm>
+#include <cmath>
+
+using Pelix::Data::VekGroundWater;
+using Pelix::Data::VekKervNode;
+using Pelix::Data::VekKervNodeGenParam;
+using Pelix::Data::VekKervStage;
+using Pelix::Data::VekKervStrut;
+using Pelix::Data::VekLayer;
+using Pelix::Data::VekLevelRelatedParameter;
+
+namespace {
+
+// A strut snaps to a node this close to its level.
+constexpr double kStrutSnapTolerance = 0.001;
+// EI values closer than this belong to one entry of the wall EI profile.
+constexpr double kEIProfileTolerance = 0.001;
+// A seismic strut needs a node this close to its level.
+constexpr double kSeismicNodeTolerance = 0.01;
+
+// The wall's toe for a toe step: step 0 is the user's or the stability
+// check's toe; later steps walk up the user's toe range, in single precision.
+float ToeLevel(const VekKervNodeGenParam& p, int toeStep)
+{
+    if (toeStep <= 0)
+        return static_cast<float>(p.m_bOverrideToeLevel != 0 ? p.m_dUserToeLevel : p.m_dCalculatedToeLevel);
+    const float fraction = static_cast<float>(toeStep) / static_cast<float>(p.m_nToeIntervals);
+    const float rise = static_cast<float>(std::abs(p.m_dToeRangeLevel - p.m_dUserToeLevel) * fraction);
+    const float lowest = static_cast<float>(std::min(p.m_dUserToeLevel, p.m_dToeRangeLevel));
+    return rise + lowest;
+}
+
+// EI at a level from a wall EI profile (top first): an entry holds from its
+// level down to the next entry's; 0 above the profile.
+double ProfileEI(const std::vector<VekLevelRelatedParameter>& profile, double level)
+{
+    if (profile.empty() || level > profile.front().GetLevel())
+        return 0.0;
+    for (std::size_t l = 0; l + 1 < profile.size(); ++l)
+        if (profile[l].GetLevel() >= level && level > profile[l + 1].GetLevel())
+            return profile[l].GetValue();
+    return profile.back().GetValue();
+}
+
+// Material of the layer (top first) that holds a level; 0 above the layers.
+int ZoneAt(const std::vector<VekLayer>& layers, double level)
+{
+    if (layers.empty())
+        return 0;
+    if (layers.back().GetTopLevel() >= level)
+        return layers.back().GetMaterial();
+    for (std::size_t m = 0; m + 1 < layers.size(); ++m)
+        if (layers[m].GetTopLevel() >= level && level > layers[m + 1].GetTopLevel())
+            return layers[m].GetMaterial();
+    return 0;
+}
+
+// Layers of one side from the nodes' zones: a new layer wherever the zone
+// changes, its top midway between the two nodes.
+void RebuildLayers(VekKervStage& stage, int side)
+{
+    std::vector<VekLayer>& layers = stage.Layers(side);
+    layers.clear();
+    const std::vector<VekKervNode>& nodes = stage.m_vNodes;
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        const int zone = nodes[k].GetZone(side);
+        if (!layers.empty() && zone == layers.back().GetMaterial())
+            continue;
+        const double top = layers.empty() ? nodes[k].GetLevel() : (nodes[k - 1].GetLevel() + nodes[k].GetLevel()) / 2.0;
+        layers.emplace_back(top, zone);
+    }
+}
+
+// The wall EI profile from the nodes: an entry at each node whose EI differs
+// from the last entry's.
+void RebuildEIProfile(VekKervStage& stage)
+{
+    std::vector<VekLevelRelatedParameter>& profile = stage.m_vWallEIProfile;
+    profile.clear();
+    for (const VekKervNode& node : stage.m_vNodes)
+        if (profile.empty() || std::abs(node.GetEIVal() - profile.back().GetValue()) >= kEIProfileTolerance)
+            profile.emplace_back(node.GetEIVal(), node.GetLevel());
+}
+
+bool HasNodeNear(const VekKervStage& stage, double level, double tolerance)
+{
+    return std::any_of(stage.m_vNodes.begin(), stage.m_vNodes.end(), [&](const VekKervNode& node) {
+        return std::abs(node.GetLevel() - level) <= tolerance;
+    });
+}
+
+bool HasNodeStrictlyNear(const VekKervStage& stage, double level)
+{
+    return std::any_of(stage.m_vNodes.begin(), stage.m_vNodes.end(), [&](const VekKervNode& node) {
+        return level - kSeismicNodeTolerance < node.GetLevel() && node.GetLevel() < level + kSeismicNodeTolerance;
+    });
+}
+
+// Top of the soil of a side: the first layer's top with generated nodes,
+// else (and for a side without layers) the top node with soil.
+double SoilTop(const VekKervStage& stage, int side, bool generatedNodes)
+{
+    const std::vector<VekLayer>& layers = stage.Layers(side);
+    return generatedNodes && !layers.empty() ? layers.front().GetTopLevel() : stage.TopLevel(side);
+}
+
+double TopWaterPointLevel(const VekGroundWater& water) { return water.m_vPoints.front().m_dLevel; }
+
+} // namespace
+
+void CKervDoc::SyncStrutNodes(bool fromLevels)
+{
+    static const std::vector<VekKervNode> none;
+    const std::vector<VekKervNode>& nodes = m_model.m_stages.empty() ? none : m_model.m_stages[0].m_vNodes;
+    const int count = static_cast<int>(nodes.size());
+    for (VekKervStrut& strut : m_model.m_struts) {
+        if (fromLevels) {
+            strut.SetNodeStrut(-1);
+            for (int m = 0; m < count; ++m) {
+                if (std::abs(nodes[m].GetLevel() - strut.GetLevelStrut()) <= kStrutSnapTolerance) {
+                    strut.SetNodeStrut(m + 1);
+                    break;
+                }
+            }
+        } else if (strut.GetNodeStrut() >= 1 && strut.GetNodeStrut() <= count) {
+            strut.SetLevelStrut(nodes[strut.GetNodeStrut() - 1].GetLevel());
+        } else {
+            strut.SetNodeStrut(0);
+        }
+    }
+}
+
+void CKervDoc::ApplyGeneratedNodes(int toeStep)
+{
+    const float toe = ToeLevel(m_model.m_nodeGenParams, toeStep);
+    for (VekKervStage& stage : m_model.m_stages) {
+        stage.m_vNodes.clear();
+        for (const float generated : m_model.m_nodeLevels) {
+            const double level = generated;
+            // No wall below the toe.
+            const double ei = level <= static_cast<double>(toe) + 0.001
+                                  ? 0.0
+                                  : static_cast<float>(ProfileEI(stage.m_vWallEIProfile, level));
+            stage.m_vNodes.emplace_back(level, ei, ZoneAt(stage.m_vLeftLayers, level),
+                                        ZoneAt(stage.m_vRightLayers, level));
+        }
+    }
+    SyncStrutNodes(true);
+    ApplyWallRelaxation();
+}
+
+void CKervDoc::RebuildSoilZones()
+{
+    if (m_model.m_stages.empty() || m_model.m_stages[0].m_vNodes.empty())
+        return;
+    for (VekKervStage& stage : m_model.m_stages) {
+        RebuildLayers(stage, 0);
+        RebuildLayers(stage, 1);
+    }
+    for (VekKervStage& stage : m_model.m_stages)
+        RebuildEIProfile(stage);
+    const std::vector<VekKervNode>& nodes = m_model.m_stages[0].m_vNodes;
+    m_model.m_nodeGenParams.m_dRigidBoundaryLevel = nodes.back().GetLevel();
+    const int count = static_cast<int>(nodes.size());
+    for (VekKervStrut& strut : m_model.m_struts)
+        if (strut.GetNodeStrut() >= 1 && strut.GetNodeStrut() <= count)
+            strut.SetLevelStrut(nodes[strut.GetNodeStrut() - 1].GetLevel());
+}
+
+int CKervDoc::MergeRepeatedSoilZones(int stage, bool left)
+{
+    std::vector<VekLayer>& layers = m_model.m_stages[stage].Layers(left ? 0 : 1);
+    const auto repeated =
+        std::unique(layers.begin(), layers.end(),
+                    [](const VekLayer& above, const VekLayer& below) { return above.GetMaterial() == below.GetMaterial(); });
+    layers.erase(repeated, layers.end());
+    return static_cast<int>(layers.size()) - 1;
+}
+
+bool CKervDoc::CheckSeismicFinalStage() const
+{
+    const int last = static_cast<int>(m_model.m_stages.size()) - 1;
+    if (!m_model.IsStageSeismic(last))
+        return true;
+    const VekKervStage& stage = m_model.m_stages[last];
+    const bool anyPervious =
+        std::any_of(m_model.m_materials.begin(), m_model.m_materials.end(),
+                    [](const Pelix::Data::VekKervMaterial& m) { return m.m_Seismic.m_cPervious != 0; });
+    // Only a point load of the soil needs a node for the water strut.
+    if (!anyPervious || stage.m_Seismic.m_nSoilLoadMethod != 1)
+        return true;
+    const bool generatedNodes = m_model.m_nodeGenParams.IsNodeGenerationAutomatic() == 1;
+    const double a = SoilTop(stage, 1, generatedNodes);
+    const double b = SoilTop(stage, 0, generatedNodes);
+    const VekGroundWater& water = stage.Water(a >= b ? 1 : 0);
+    const double g = std::min(a, b);
+    if (water.NumPoints() == 0 || g >= TopWaterPointLevel(water))
+        return true;
+    const double third = static_cast<float>(1.0 / 3.0);
+    return HasNodeNear(stage, g + (TopWaterPointLevel(water) - g) * third, kSeismicNodeTolerance);
+}
+
+bool CKervDoc::CheckSeismicStrutNodes() const
+{
+    if (m_nCurrentStage < 0 || m_nCurrentStage >= static_cast<int>(m_model.m_stages.size()))
+        return false;
+    const VekKervStage& stage = m_model.m_stages[m_nCurrentStage];
+    if (stage.m_vNodes.empty())
+        return false;
+    const bool generatedNodes = m_model.m_nodeGenParams.IsNodeGenerationAutomatic() == 1;
+    const double left = SoilTop(stage, 0, generatedNodes);
+    const double right = SoilTop(stage, 1, generatedNodes);
+    const double lo = std::min(left, right);
+    const double hi = std::max(left, right);
+    // The soil strut acts at f x H above the lower soil top.
+    const bool soilNode = HasNodeStrictlyNear(stage, (hi - lo) * stage.m_Seismic.m_dSoilFraction + lo);
+    const VekGroundWater& water = stage.Water(stage.TopNode(1) < stage.TopNode(0) ? 1 : 0);
+    if (water.NumPoints() == 0 || TopWaterPointLevel(water) <= lo)
+        return soilNode;
+    // The water strut acts at f' x H' above the lower soil top.
+    const double w = TopWaterPointLevel(water);
+    return soilNode && HasNodeStrictlyNear(stage, (w - lo) * stage.m_Seismic.m_dWaterFraction + lo);
+}

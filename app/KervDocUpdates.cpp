@@ -1,0 +1,198 @@
+// The document's editing services around a change: whether results exist,
+// deleting them after a question, clearing one result set, deleting
+// generated nodes and broadcasting update hints.
+#include "app/KervDoc.h"
+
+#include <algorithm>
+
+using Pelix::Data::VekKervSetResult;
+using Pelix::Data::VekKervStage;
+using Pelix::Data::VekKervStrut;
+using UI = IKervDocUIServices;
+
+namespace {
+
+const QString kDeleteNodesAndResults =
+    QStringLiteral("This change will delete nodes and existing results. Do you want to continue?");
+const QString kInvalidateResults = QStringLiteral("This change will invalidate your results and they will be deleted.");
+const QString kDeleteNodes = QStringLiteral("This change will delete nodes. Do you want to continue?");
+const QString kDeleteMesh =
+    QStringLiteral("This change will delete the mesh and any existing results. Do you want to continue?");
+
+// The field of the node-generation view that shows the stability check's outcome.
+constexpr int kNodeGenerationResultField = 1181;
+
+// The question before results go: whether nodes go too depends on how nodes are made.
+const QString& ResultsQuestion(int automaticNodes, bool rebuildZones, bool deleteNodes)
+{
+    switch (automaticNodes) {
+    case 0:
+        return rebuildZones || deleteNodes ? kDeleteNodesAndResults : kInvalidateResults;
+    case 1:
+        return deleteNodes && !rebuildZones ? kDeleteNodesAndResults : kInvalidateResults;
+    default:
+        return kDeleteNodesAndResults;
+    }
+}
+
+} // namespace
+
+void CKervDoc::UpdateAllViews(QObject* sender, long hint, QObject* object)
+{
+    emit m_notifier.ViewsUpdated(sender, hint, object);
+}
+
+void CKervDoc::UpdateViewsAndGateway(QObject* sender, long hint, QObject* object)
+{
+    UpdateAllViews(sender, hint, object);
+    if (hint == UpdateHint::Relayout && m_model.m_nodeGenParams.IsNodeGenerationAutomatic() == 0)
+        RelayoutNodeInputViews();
+    m_pUI->RefreshExplorer(hint);
+}
+
+// With manual nodes the node table and the data-entry view replace the
+// generated-node input views, when any of those was open.
+void CKervDoc::RelayoutNodeInputViews()
+{
+    bool anyOpen = false;
+    for (const QString& title : {QStringLiteral("Wall EI profile"), QStringLiteral("Material Layers"),
+                                 QStringLiteral("Graphical input")}) {
+        if (m_pUI->IsViewOpen(*this, title)) {
+            m_pUI->CloseView(*this, title);
+            anyOpen = true;
+        }
+    }
+    if (!anyOpen)
+        return;
+    const int bottom = std::min(m_pUI->ClientAreaHeight() - 70, 520);
+    m_pUI->OpenViewAt(*this, QStringLiteral("Node Data"), QRect(QPoint(300, 20), QPoint(825, bottom)));
+    m_pUI->OpenViewAt(*this, QStringLiteral("Data Entry View"), QRect(QPoint(20, 20), QPoint(300, bottom)));
+}
+
+bool CKervDoc::ResultsExist() const
+{
+    // The current result set's stage results are among those FullAnalysisDone looks at.
+    return !m_model.m_setResults.empty() && (m_model.FullAnalysisDone(false) || m_model.TolvanAnalysisDone(false));
+}
+
+bool CKervDoc::AskToDeleteResults(bool rebuildZones, bool deleteNodes)
+{
+    const int automaticNodes = m_model.m_nodeGenParams.IsNodeGenerationAutomatic();
+    const bool resultsPresent = m_model.FullAnalysisDone(false) || m_model.TolvanAnalysisDone(false);
+    const bool nodesPresent = !m_model.m_stages.empty() && !m_model.m_stages[0].m_vNodes.empty();
+    QString question;
+    if (resultsPresent)
+        question = ResultsQuestion(automaticNodes, rebuildZones, deleteNodes);
+    else if (deleteNodes && nodesPresent && automaticNodes != 0)
+        question = kDeleteNodes;
+    return question.isEmpty() ||
+           Tell(question, UI::Buttons::OkCancel, UI::Icon::Question, UI::Answer::Ok) != UI::Answer::Cancel;
+}
+
+bool CKervDoc::ConfirmAndDeleteResults(bool ask, bool rebuildZones, bool deleteNodes, bool includeStability)
+{
+    if (ask && !AskToDeleteResults(rebuildZones, deleteNodes))
+        return false;
+    for (int set = 0; set < static_cast<int>(m_model.m_setResults.size()); ++set)
+        ClearResultSet(set, includeStability);
+    m_model.m_setResults.clear();
+    m_model.DeleteSeismicLoads();
+    const int automaticNodes = m_model.m_nodeGenParams.IsNodeGenerationAutomatic();
+    if (rebuildZones && automaticNodes == 0)
+        RebuildSoilZones();
+    else if (!rebuildZones && automaticNodes == 1 && deleteNodes)
+        DeleteNodes(false, false);
+    UpdateViewsAndGateway(nullptr, UpdateHint::ResultsInvalidated);
+    return true;
+}
+
+void CKervDoc::ClearResultSet(int set, bool includeStability)
+{
+    if (set < 0 || set >= static_cast<int>(m_model.m_setResults.size()) ||
+        m_model.m_setResults[set].m_vResults.empty())
+        return;
+    const int stageCount = static_cast<int>(m_model.m_stages.size());
+    for (int k = 0; k < stageCount && k < static_cast<int>(m_model.m_setResults[set].m_vResults.size()); ++k) {
+        const bool restored = RestoreIntegralBridgeStage(set, k);
+        ClampCurrentStage();
+        if (restored)
+            break;
+    }
+    m_pUI->SetStatusStage(m_nCurrentStage);
+    VekKervSetResult& result = m_model.m_setResults[set];
+    result.m_vResults.clear();
+    if (includeStability) {
+        result.m_vStabResults.clear();
+        result.m_vStabResults2.clear();
+        m_model.m_nodeGenParams.m_nStabilityToeFlag = 0;
+    }
+    CloseResultViews(includeStability);
+    UpdateViewsAndGateway(nullptr, UpdateHint::ResultsInvalidated);
+    SetModifiedFlag();
+}
+
+// The integral-bridge analysis replaced stage k with its generated stages:
+// they go, and the stage and deck strut that the set saved come back. Only a
+// stage whose result the analysis marked was replaced (never stage 0).
+bool CKervDoc::RestoreIntegralBridgeStage(int set, int k)
+{
+    std::vector<VekKervStage>& stages = m_model.m_stages;
+    VekKervSetResult& result = m_model.m_setResults[set];
+    if (k == 0 || !stages[k].m_Analysis.GetIntegralBridgeCalcs() || !result.m_vResults[k].IsIBAStage())
+        return false;
+    stages.erase(stages.begin() + k, stages.end());
+    result.m_vPlotList.resize(k, 0);
+    m_model.SetPlotList(k - 1, k - 1, set);
+    stages.push_back(result.m_IBResults.GetOriginalIBStage());
+    std::vector<VekKervStrut>& struts = m_model.m_struts;
+    std::erase_if(struts, [](const VekKervStrut& s) { return s.IsIBAGneratedStrut(); });
+    const int deck = m_model.m_integralBridgeData.GetDeckStrutIndex();
+    if (deck > 0 && deck <= static_cast<int>(struts.size()))
+        struts[deck - 1] = result.m_IBResults.GetOriginalStrut();
+    result.m_IBResults.Empty();
+    return true;
+}
+
+void CKervDoc::ClampCurrentStage()
+{
+    const int last = static_cast<int>(m_model.m_stages.size()) - 1;
+    if (m_nCurrentStage > last)
+        m_nCurrentStage = last;
+}
+
+void CKervDoc::CloseResultViews(bool includeStability)
+{
+    if (includeStability) {
+        for (const QString& title : {QStringLiteral("Stability Check Results"), QStringLiteral("Graphical Output"),
+                                     QStringLiteral("Stability Graphical Output"), QStringLiteral("Summary Output")})
+            m_pUI->CloseView(*this, title);
+        m_pUI->SetViewFieldText(*this, QStringLiteral("Node generation data"), kNodeGenerationResultField,
+                                QStringLiteral("Not calculated."));
+    }
+    for (const QString& title : {QStringLiteral("Output"), QStringLiteral("Graphical Output"),
+                                 QStringLiteral("Solution Progress"), QStringLiteral("Wall loads")})
+        m_pUI->CloseView(*this, title);
+}
+
+bool CKervDoc::DeleteNodes(bool ask, bool deleteResults)
+{
+    const Pelix::Data::VekKervNodeGenParam& params = m_model.m_nodeGenParams;
+    if (params.IsNodeGenerationAutomatic() == 0 || params.m_bStabilityCheckOnly != 0)
+        return false;
+    for (VekKervStage& stage : m_model.m_stages) {
+        if (stage.m_vNodes.empty())
+            continue;
+        // Only the first stage with nodes can ask, before anything is deleted.
+        if (ask && Tell(kDeleteMesh, UI::Buttons::OkCancel, UI::Icon::Question, UI::Answer::Ok) == UI::Answer::Cancel)
+            return false;
+        ask = false;
+        stage.m_vNodes.clear();
+    }
+    for (VekKervStrut& strut : m_model.m_struts)
+        strut.SetNodeStrut(0);
+    SetModifiedFlag();
+    if (deleteResults)
+        ConfirmAndDeleteResults(ask, false, false, false);
+    UpdateViewsAndGateway(nullptr, UpdateHint::NodesDeleted);
+    return true;
+}
