@@ -25,15 +25,13 @@ public:
     void ScaleForceValues(double f) { m_StageDefaults.ScaleForceValues(f); }
     // The base of the problem: the rigid-boundary level.
     double GetBaseLevel() const { return m_dRigidBoundaryLevel; }
-    // The wall toe of a toe step: the stability check's level unless the
-    // user's overrides it; step 0 is the user's level, and the steps up to
-    // the interval count walk evenly from it to the range's other end.
+    // The wall toe of a toe step: step 0 is the user's toe, or the stability
+    // check's without the override; the steps up to the interval count walk
+    // evenly from the user's toe to the range's other end.
     double ToeLevel(int step) const
     {
-        if (!m_bOverrideToeLevel)
-            return m_dCalculatedToeLevel;
         if (step <= 0 || m_nToeIntervals <= 0)
-            return m_dUserToeLevel;
+            return m_bOverrideToeLevel ? m_dUserToeLevel : m_dCalculatedToeLevel;
         return m_dUserToeLevel + (m_dToeRangeLevel - m_dUserToeLevel) * step / m_nToeIntervals;
     }
 
