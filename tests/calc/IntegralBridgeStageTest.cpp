@@ -269,4 +269,31 @@ TEST(IntegralBridgeSoilState, DA11DensifiedUnitWeightFollowsTheMovement)
     EXPECT_DOUBLE_EQ(StageResult(w.model, 3).m_vNodeResults[36].m_dIBDensityLeft, 18000.0);
 }
 
+// The continuum models take the densified backfill's modulus into their
+// modulus line: a soft zone near the top bends the best fit below the sand's.
+TEST(IntegralBridgeSoilState, MindlinModulusLineSeesTheDensifiedBackfill)
+{
+    for (const bool excluded : {true, false}) {
+        wallmodel::WallModel w = Abutment(true, true);
+        w.model.m_integralBridgeData.m_dInitialHfront = 3.0;
+        w.Stage(2).m_Analysis.m_nAnalysisMethod = CKervAnalysis::SoilModelMindlin;
+        w.Stage(2).m_Converge.m_nMaxIterations = 5000;
+        w.Stage(2).m_Analysis.m_dBoundaryDistLeft = w.Stage(2).m_Analysis.m_dBoundaryDistRight = 20.0;
+        Pelix::Data::VekCurve curve;
+        curve.m_vPoints = {{1e-5, 0.8}, {1e-1, 0.8}};
+        w.model.m_integralBridgeData.m_vStiffnessCurves = {curve};
+        w.model.m_materials[0].m_nIBStiffnessCurve = 2;
+        w.model.m_materials[0].m_cIBExcludeStiffness = excluded ? 1 : 0;
+        Analyse(w.model);
+        ASSERT_GE(w.model.m_stages.size(), 4u) << excluded;
+        const Pelix::Data::VekKervCalcDetail& fit = StageResult(w.model, 3).m_CalcDetail;
+        if (excluded) {
+            EXPECT_NEAR(fit.m_dEGLeft, 40e6, 1.0);
+            EXPECT_NEAR(fit.m_dEBLeft, 40e6, 1.0);
+        } else {
+            EXPECT_LT(fit.m_dEGLeft, 0.9 * 40e6);
+        }
+    }
+}
+
 } // namespace
