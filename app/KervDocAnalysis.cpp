@@ -90,5 +90,7 @@ void CKervDoc::Reanalyse()
         m_model.m_setResults.clear();
     if (!m_bAutomationMode)
         UpdateViewsAndGateway(nullptr, UpdateHint::ResultsInvalidated);
+    if (m_model.m_nodeGenParams.IsNodeGenerationAutomatic() != 0)
+        GenerateNodes();
     RunAnalysis(nullptr, testProcedure);
 }
