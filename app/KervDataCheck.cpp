@@ -28,7 +28,8 @@ bool OutOf(double value, double low, double high) { return value < low || value 
 QString Numbered(const char* format, int number) { return QString::asprintf(format, number); }
 
 // The soil model is analysed as Mindlin unless it is ZENF (0) or springs (2).
-bool IsMindlin(int soilModel) { return soilModel != 0 && soilModel != 2; }
+bool IsSprings(int soilModel) { return soilModel == 2; }
+bool IsMindlin(int soilModel) { return soilModel != 0 && !IsSprings(soilModel); }
 
 // The highest top level of the side's layers that hold a material.
 double HighestSoilLevel(const VekKervStage& stage, int side)
@@ -280,8 +281,10 @@ void KervDataCheck::CheckStages()
         }
         CheckSoilContinuity(n);
         CheckZoneMaterials(n);
+        // The continuum models (all but springs) need both boundary distances.
         const VekKervAnalysis& analysis = m_model.m_stages[n].m_Analysis;
-        if (analysis.m_nAnalysisMethod != 2 && (analysis.m_dBoundaryDistLeft < 1e-4 || analysis.m_dBoundaryDistRight < 1e-4))
+        if (!IsSprings(analysis.m_nAnalysisMethod) &&
+            (analysis.m_dBoundaryDistLeft < 1e-4 || analysis.m_dBoundaryDistRight < 1e-4))
             Error(Numbered("ERROR : Zero boundary distance (Stage %d)", n));
         if (n >= 1) {
             CheckSoftening(n, 0, leftExcavated);
