@@ -1,6 +1,7 @@
 #include "app/KervDataHelpers.h"
 
 #include "app/KervDocUIServices.h"
+#include "calc/KervJSONDecorator.h"
 
 #include <algorithm>
 #include <map>
@@ -232,6 +233,27 @@ void KervStagesDataHelper::ApplyOldNodeLevels()
         for (std::size_t k = 0; k < stage.m_vNodes.size(); ++k)
             stage.m_vNodes[k].m_dLevel = m_args.m_oldNodeRecords[k][2];
     }
+}
+
+// ---------------------------------------------------------------- result sets
+
+int KervResultsMasterDataHelper::WriteDataElementRecord(CDataFile& file, int i)
+{
+    if (!file.IsJson())
+        return KervListHelper::WriteDataElementRecord(file, i);
+    KervJSONDecorator::WriteVekKervSetResultJson(file, Model().m_stages, List()[static_cast<std::size_t>(i)], false);
+    file.WriteEnd();
+    return 1;
+}
+
+int KervResultsMasterDataHelper::ReadJsonDataElementRecord(CDataFile& file, int i, int)
+{
+    VekKervSetResult set;
+    JSONDecorator::ReadVekKervSetResultJson(file, set, false);
+    file.ReadEnd();
+    if (!file.Failed())
+        Append(i, std::move(set));
+    return 1;
 }
 
 // ---------------------------------------------------------------- plot list

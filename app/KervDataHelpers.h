@@ -235,6 +235,9 @@ public:
     {
     }
     bool CanWrite() const override { return !OldFormat() && !Model().m_setResults.empty(); }
+    // JSON: the JSON results of the set.
+    int WriteDataElementRecord(Pelix::FileIO::CDataFile& file, int i) override;
+    int ReadJsonDataElementRecord(Pelix::FileIO::CDataFile& file, int i, int version) override;
 
 protected:
     std::vector<Pelix::Data::VekKervSetResult>& List() const override { return Model().m_setResults; }

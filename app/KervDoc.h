@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/KervDataCheck.h"
 #include "app/KervDocNotifier.h"
 #include "app/KervDocUIServices.h"
 #include "app/StageDataKind.h"
 #include "app/UpdateHint.h"
+#include "calc/IAnalysisCallback.h"
 #include "calc/KervData.h"
 #include "platform/data/VekKervTemplate.h"
 #include "platform/fileio/VuDoc.h"
@@ -64,6 +66,21 @@ public:
     QString CopyPathWithSuffix(const QString& suffix) const;
     void OnFileSaveAs();
     void OnFileSaveOldFormat();
+
+    // Pre-analysis data check: status is a CheckDataStatus, report the
+    // findings, one CR LF ended line each. May set a bottom node's EI to 0
+    // (the document is then marked modified).
+    void CheckData(int& status, QString& report);
+    // One analysis per factor set that runs (the unfactored sets when
+    // included, then the selected sets of the current code), each into the
+    // result set of its place in that order; then the two thermal stages
+    // after an integral-bridge stage. callback may be null.
+    void RunAnalysis(IAnalysisCallback* callback, bool reuse);
+    // Moves every result set's stage results to its previous results, then re-analyses.
+    void KeepResultsAndReanalyse();
+    // Clears the results (keeping the result sets in test-procedure mode)
+    // and analyses again without a progress callback.
+    void Reanalyse();
 
     // A new, empty working-copy file in the temporary folder, created
     // exclusively, named from the title with "_M<n>.kvd"; empty on failure.

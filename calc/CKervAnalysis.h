@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 class KervData;
@@ -176,19 +177,28 @@ private:
     // Soil state.
     void PrepareSurcharges();
     void SoilMatrix(Pelix::Data::VekKervResult& result, bool, bool contraction);
-    void SoilMatrixSide(int side);
+    void SoilMatrixSide(int side, bool contraction);
     void CheckMinEffStress();
     void UpdateSoilMatrix(int, int node, int, const Pelix::Data::VekKervResult& result, bool, bool contraction);
     void krvl2a(bool leftSide, int, bool inDensifiedZone, SoilSlots& state, int material,
                 double tributary, double k0, double kr, double ka, double kac, double kpPrime, double kpcPrime,
                 double s1, double s2, double s3, double boundaryDistance, double cohesion, double porePressure,
                 double level, double verticalStress, int signedMaterial, double ibRatio, int curve, bool update);
-    void NodeCoefficients(int node, int side, int material, double& k0, double& kpPrime, double& kpcPrime) const;
+    // Earth-pressure coefficients of a node; kp and kpc as the node result's
+    // integral-bridge parameters take them.
+    struct SoilCoefficients
+    {
+        double k0 = 0.0, ka = 0.0, kac = 0.0, kpPrime = 0.0, kpcPrime = 0.0, kp = 0.0, kpc = 0.0;
+    };
+    SoilCoefficients StandardCoefficients(int node, int side, int material, bool overconsolidatedK0) const;
+    SoilCoefficients DensifiedZoneCoefficients(int node, int side, int material, double ratio,
+                                               bool contraction) const;
     void ApplyNodeState(int node, int side, double verticalStress, double porePressure, int signedMaterial,
-                        bool update);
+                        bool update, double unitWeight, bool contraction);
     double TotalVerticalStressAt(int node, int side) const;
     double SidePorePressure(int node, int side) const;
-    double UnitWeightBelow(int node, int side) const;
+    // Unit weight of a node's soil and of the soil of the node below it.
+    std::pair<double, double> UnitWeights(int node, int side, double densifiedMultiplier) const;
     void WaterOnlySlots(SoilSlots& state, double porePressure, double tributary) const;
     void FailNegativeEffectiveStress(int side, int node);
     bool IsFrozenPorePressure(int material) const;
@@ -218,6 +228,16 @@ private:
     bool GeneratedModulus() const;
     double SpecifiedModulusAt(double level) const;
     MindlinInfluence StageMindlin() const;
+
+    // Integral-bridge soil state of a generated stage.
+    bool InDensifiedZone(int node, int side) const;
+    double IBRatio(int node, int side) const;
+    double OverconsolidationRatio(int node, int side) const;
+    double DensifiedUnitWeightMultiplier(int side, bool contraction) const;
+    bool EnhancesStiffness(int material) const;
+    Pelix::Data::VekKervNodeResult* FilledNodeResult(int node) const;
+    void StoreIBParameters(int node, int side, double unitWeight, const SoilCoefficients& k) const;
+    void StoreIBStiffness(int node, int side, int material, double modulus, double ratio) const;
 
     // The integral-bridge analysis of the last stage.
     void IntegralBridgePhase(int stage);
@@ -339,6 +359,7 @@ private:
     int IBLeftIterationCount = 0;
     int IBRightIterationCount = 0;
     float IBDeckPrestress = 0.0f; // prestress of the deck strut when the run began
+    double m_dIBModulusFactor = 0.0; // C of the generated stage being analysed
     std::vector<double> IBNodeRotationalStrain;                 // d'/H' per node for the next generated stage
     std::vector<Pelix::Data::VekKervNodeResult> IBAtRestProfile; // K0 horizontal effective pressures
     IBWorkingState IBSnapshot;

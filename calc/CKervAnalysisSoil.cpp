@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace Pelix::Data;
 
@@ -14,12 +15,19 @@ double CKervAnalysis::SidePorePressure(int node, int side) const
     return node == m_nTopWaterNode[side] ? m_dTopWaterPressure[side] : m_vPorePressure[side][node];
 }
 
-double CKervAnalysis::UnitWeightBelow(int node, int side) const
+std::pair<double, double> CKervAnalysis::UnitWeights(int node, int side, double densifiedMultiplier) const
 {
-    if (node + 1 >= m_nNodes)
-        return 0.0;
-    const int next = MaterialIndex(node + 1, side);
-    return next >= 0 ? Record(next)[RecUnitWeight] : 0.0;
+    const auto weight = [&](int k, bool densified) {
+        const int m = k < m_nNodes ? MaterialIndex(k, side) : -1;
+        if (m < 0)
+            return 0.0;
+        return densified ? densifiedMultiplier * Record(m)[RecDensifiedUnitWeight] : Record(m)[RecUnitWeight];
+    };
+    if (MaterialIndex(node, side) < 0)
+        return {0.0, 0.0};
+    if (!InDensifiedZone(node, side))
+        return {weight(node, false), weight(node + 1, false)};
+    return {weight(node, true), weight(node + 1, InDensifiedZone(node + 1, side))};
 }
 
 void CKervAnalysis::WaterOnlySlots(SoilSlots& state, double porePressure, double tributary) const
@@ -28,25 +36,34 @@ void CKervAnalysis::WaterOnlySlots(SoilSlots& state, double porePressure, double
     state[ActiveLimit] = state[PassiveLimit] = state[HorizontalForce] = porePressure * tributary;
 }
 
-void CKervAnalysis::NodeCoefficients(int node, int side, int material, double& k0, double& kpPrime,
-                                     double& kpcPrime) const
+CKervAnalysis::SoilCoefficients CKervAnalysis::StandardCoefficients(int node, int side, int material,
+                                                                   bool overconsolidatedK0) const
 {
     const MaterialRecord& r = Record(material);
     const double passiveFactor = 1.0 / m_dDirectKpReciprocal[side]; // factor 44 or 45
-    k0 = r[RecK0];
+    SoilCoefficients k;
+    k.k0 = r[RecK0];
+    // A generated integral-bridge stage may raise K0 by the square root of the overconsolidation ratio.
+    if (overconsolidatedK0 && IBInProgress && m_pModel->m_integralBridgeData.UseOCRInK0())
+        k.k0 *= std::sqrt(OverconsolidationRatio(node, side));
+    k.ka = r[RecKa];
+    k.kac = r[RecKac];
     if (m_bSeismicMOPassive && m_bSeismicSide == (side == 0)) {
-        kpPrime = SeismicKp(node, side) * passiveFactor;
-        kpcPrime = 0.0;
+        k.kpPrime = SeismicKp(node, side) * passiveFactor;
+        k.kpcPrime = 0.0;
     } else {
-        kpPrime = r[RecKp] * passiveFactor;
-        kpcPrime = r[RecKpc] * std::sqrt(passiveFactor);
+        k.kpPrime = r[RecKp] * passiveFactor;
+        k.kpcPrime = r[RecKpc] * std::sqrt(passiveFactor);
     }
+    k.kp = k.kpPrime;
+    k.kpc = k.kpcPrime;
+    return k;
 }
 
-void CKervAnalysis::krvl2a(bool, int, bool, SoilSlots& state, int material, double b, double k0, double kr,
-                           double ka, double kac, double kpPrime, double kpcPrime, double s1, double s2, double s3,
-                           double boundaryDistance, double c, double u, double level, double sv, int signedMaterial,
-                           double, int, bool update)
+void CKervAnalysis::krvl2a(bool leftSide, int node, bool inDensifiedZone, SoilSlots& state, int material,
+                           double b, double k0, double kr, double ka, double kac, double kpPrime, double kpcPrime,
+                           double s1, double s2, double s3, double boundaryDistance, double c, double u,
+                           double level, double sv, int signedMaterial, double ibRatio, int curve, bool update)
 {
     // Active effective pressure, never below zero (tension cut-off).
     const double pa = std::max(0.0, sv * ka - c * kac + s3 / b);
@@ -56,8 +73,13 @@ void CKervAnalysis::krvl2a(bool, int, bool, SoilSlots& state, int material, doub
     // Vertical effective stress at which the passive pressure equals the active one.
     state[MinimumForce] = (pa - c * kpcPrime) / kpPrime;
     const MaterialRecord& r = Record(material);
-    const double E = r[RecE0] + (r[RecY0] - level) * r[RecEGradient];
+    // The densified backfill of an integral bridge is stiffened by its small-strain modulus.
+    const double E = IBRequested && inDensifiedZone && EnhancesStiffness(material)
+                         ? m_pModel->CalculateEnhancedStiffness(sv, k0, kr, ibRatio, curve)
+                         : r[RecE0] + (r[RecY0] - level) * r[RecEGradient];
     state[SpringStiffness] = E * b / boundaryDistance;
+    if (IBInProgress)
+        StoreIBStiffness(node, leftSide ? 0 : 1, material, E, ibRatio);
     if (m_nStage == 0 || signedMaterial < 0) {
         // At rest: new soil, or the initial state.
         state[HorizontalStress] = k0 * sv + s2;
@@ -73,16 +95,20 @@ void CKervAnalysis::krvl2a(bool, int, bool, SoilSlots& state, int material, doub
 }
 
 void CKervAnalysis::ApplyNodeState(int node, int side, double verticalStress, double porePressure,
-                                   int signedMaterial, bool update)
+                                   int signedMaterial, bool update, double unitWeight, bool contraction)
 {
     const int material = std::abs(signedMaterial) - 1;
-    const MaterialRecord& r = Record(material);
-    double k0 = 0.0, kpPrime = 0.0, kpcPrime = 0.0;
-    NodeCoefficients(node, side, material, k0, kpPrime, kpcPrime);
-    krvl2a(side == 0, node, false, m_NodeState[node][side], material, m_vTributary[node], k0, r[RecKr], r[RecKa],
-           r[RecKac], kpPrime, kpcPrime, m_StripStress(node, side), m_StripIncrement(node, side),
-           m_WedgeForce(node, side), m_vBoundaryDistance[side][node], m_Cohesion(node, side), porePressure,
-           Level(node), verticalStress, signedMaterial, 0.0, 0, update);
+    const bool inZone = InDensifiedZone(node, side);
+    const double ratio = IBRatio(node, side);
+    const SoilCoefficients k = inZone ? DensifiedZoneCoefficients(node, side, material, ratio, contraction)
+                                      : StandardCoefficients(node, side, material, !update);
+    if (IBInProgress)
+        StoreIBParameters(node, side, unitWeight, k);
+    krvl2a(side == 0, node, inZone, m_NodeState[node][side], material, m_vTributary[node], k.k0,
+           Record(material)[RecKr], k.ka, k.kac, k.kpPrime, k.kpcPrime, m_StripStress(node, side),
+           m_StripIncrement(node, side), m_WedgeForce(node, side), m_vBoundaryDistance[side][node],
+           m_Cohesion(node, side), porePressure, Level(node), verticalStress, signedMaterial, ratio,
+           m_pModel->m_materials[material].m_nIBStiffnessCurve, update);
 }
 
 void CKervAnalysis::FailNegativeEffectiveStress(int side, int node)
@@ -91,8 +117,9 @@ void CKervAnalysis::FailNegativeEffectiveStress(int side, int node)
     Fail(AnalysisStatus::NegativeEffectiveStress, QStringLiteral("Error:  Negative Effective Stress"), 0, node);
 }
 
-void CKervAnalysis::SoilMatrix(VekKervResult&, bool, bool)
+void CKervAnalysis::SoilMatrix(VekKervResult&, bool, bool contraction)
 {
+    m_dIBModulusFactor = IBInProgress ? m_pModel->CalculateCFactor(IBStageIndex) : 0.0;
     PrepareSurcharges();
     m_UniformStress.setZero();
     m_StripStress.setZero();
@@ -105,12 +132,13 @@ void CKervAnalysis::SoilMatrix(VekKervResult&, bool, bool)
         m_nSide = side;
         std::fill(m_vSurchargeKaDepth.begin(), m_vSurchargeKaDepth.end(), 0.0);
         std::fill(m_vSurchargeAssigned.begin(), m_vSurchargeAssigned.end(), 0.0);
-        SoilMatrixSide(side);
+        SoilMatrixSide(side, contraction);
     }
 }
 
-void CKervAnalysis::SoilMatrixSide(int side)
+void CKervAnalysis::SoilMatrixSide(int side, bool contraction)
 {
+    const double densifiedMultiplier = DensifiedUnitWeightMultiplier(side, contraction);
     const int n = m_nNodes;
     const int top = m_Stage.TopNode(side);
     bool firstFound = false;
@@ -118,8 +146,7 @@ void CKervAnalysis::SoilMatrixSide(int side)
     double M = 0.0; // running total vertical stress
     for (int K = 0; K < n; ++K) {
         const int N = MaterialIndex(K, side);
-        const double gamma = N >= 0 ? Record(N)[RecUnitWeight] : 0.0;
-        const double gammaBelow = N >= 0 ? UnitWeightBelow(K, side) : 0.0;
+        const auto [gamma, gammaBelow] = UnitWeights(K, side, densifiedMultiplier);
         const double u = SidePorePressure(K, side);
         if (N >= 0 && !firstFound && u > 0.0)
             M = u;
@@ -167,7 +194,7 @@ void CKervAnalysis::SoilMatrixSide(int side)
             FailNegativeEffectiveStress(side, K);
             return;
         }
-        ApplyNodeState(K, side, sv, u, m_vMaterial[side][K], false);
+        ApplyNodeState(K, side, sv, u, m_vMaterial[side][K], false, gamma, contraction);
     }
 }
 
@@ -185,7 +212,7 @@ void CKervAnalysis::CheckMinEffStress()
             const double ka = r[RecKa];
             const double kac = r[RecKac];
             const double c = m_Cohesion(i, side);
-            const double gamma = r[RecUnitWeight];
+            const double gamma = r[InDensifiedZone(i, side) ? RecDensifiedUnitWeight : RecUnitWeight];
             double l = 0.0;
             for (int j = i + 1; j < n; ++j)
                 l = std::max(l, m_NodeState[j][side][MinimumForce] - m_NodeState[i][side][VerticalStress] -
@@ -211,24 +238,24 @@ double CKervAnalysis::TotalVerticalStressAt(int k, int side) const
     double S = 0.0;
     for (int i = std::max(top, 0); i < k; ++i) {
         const int N = MaterialIndex(i, side);
-        const double gamma = N >= 0 ? Record(N)[RecUnitWeight] : 0.0;
+        const auto [gamma, gammaBelow] = UnitWeights(i, side, 1.0);
         if (i == top && i > 0) {
             const double L = 0.5 * m_vElementLength[i - 1];
             const bool frozen = N >= 0 && IsFrozenPorePressure(N);
             S = gamma * L + (frozen ? 0.0 : m_Stage.WaterPressure(side, Level(i) + L));
         }
-        S += (gamma + UnitWeightBelow(i, side)) * m_vElementLength[i] / 2.0;
+        S += (gamma + gammaBelow) * m_vElementLength[i] / 2.0;
     }
     if (k == top && k > 0) {
         const int N = MaterialIndex(k, side);
         const double L = 0.5 * m_vElementLength[k - 1];
         const bool frozen = N >= 0 && IsFrozenPorePressure(N);
-        S = (N >= 0 ? Record(N)[RecUnitWeight] : 0.0) * L + (frozen ? 0.0 : m_Stage.WaterPressure(side, Level(k) + L));
+        S = UnitWeights(k, side, 1.0).first * L + (frozen ? 0.0 : m_Stage.WaterPressure(side, Level(k) + L));
     }
     return S;
 }
 
-void CKervAnalysis::UpdateSoilMatrix(int, int k, int, const VekKervResult&, bool, bool)
+void CKervAnalysis::UpdateSoilMatrix(int, int k, int, const VekKervResult&, bool, bool contraction)
 {
     const int side = m_nSide;
     SoilSlots& state = m_NodeState[k][side];
@@ -239,10 +266,11 @@ void CKervAnalysis::UpdateSoilMatrix(int, int k, int, const VekKervResult&, bool
         WaterOnlySlots(state, u, m_vTributary[k]);
         return;
     }
+    const double gamma = UnitWeights(k, side, 1.0).first;
     double sv = TotalVerticalStressAt(k, side) + m_UniformStress(k, side) - u;
     if (k == 0 && m_Stage.TopNode(side) <= 0)
-        sv = Record(material)[RecUnitWeight] * m_vElementLength[0] / 4.0 + m_UniformStress(0, side) - u;
-    ApplyNodeState(k, side, sv, u, material + 1, true);
+        sv = gamma * m_vElementLength[0] / 4.0 + m_UniformStress(0, side) - u;
+    ApplyNodeState(k, side, sv, u, material + 1, true, gamma, contraction);
 }
 
 void CKervAnalysis::UpdateSoilMatrix2(int, int k, int, double newPorePressure, const VekKervResult&, bool, bool)
@@ -257,5 +285,5 @@ void CKervAnalysis::UpdateSoilMatrix2(int, int k, int, double newPorePressure, c
         WaterOnlySlots(state, newPorePressure, m_vTributary[k]);
         return;
     }
-    ApplyNodeState(k, side, sv, newPorePressure, material + 1, true);
+    ApplyNodeState(k, side, sv, newPorePressure, material + 1, true, std::numeric_limits<double>::max(), false);
 }

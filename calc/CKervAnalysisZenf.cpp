@@ -26,6 +26,11 @@ double CKervAnalysis::NodeModulus(int node) const
     const int material = MaterialIndex(node, m_nSide);
     if (material < 0)
         return 0.0;
+    // Inside the densified backfill, the modulus its soil state gave.
+    if (InDensifiedZone(node, m_nSide)) {
+        const Pelix::Data::VekKervNodeResult* r = FilledNodeResult(node);
+        return r ? (m_nSide == 0 ? r->m_dIBELeft : r->m_dIBERight) : 0.0;
+    }
     const MaterialRecord& r = Record(material);
     // E at the reference level plus the gradient down to the node.
     return r[RecE0] + (r[RecY0] - Level(node)) * r[RecEGradient];
@@ -149,7 +154,8 @@ void CKervAnalysis::krvl3d(Matrix& soilStiffness, Matrix& zenfWork, Matrix& zenf
     if (std::abs(bd) < 1e-6)
         return;
     for (int j = s; j < m_nNodes; ++j) {
-        const double E = GeneratedModulus() ? NodeModulus(j) : SpecifiedModulusAt(Level(j));
+        const double E =
+            GeneratedModulus() || InDensifiedZone(j, m_nSide) ? NodeModulus(j) : SpecifiedModulusAt(Level(j));
         soilStiffness(j, j) += E * m_vTributary[j] / bd;
     }
 }

@@ -167,6 +167,8 @@ public:
     // host services), empty on success.
     QString GenerateSeismicLoads(const Pelix::Data::VekPartialFactorSet* set, int stage, int resultSet = -1);
     void DeleteSeismicLoads();
+    // Why the seismic loads of a stage cannot be generated; empty when they can.
+    QString SeismicInputProblem(int stage) const;
     void GenerateMOLoads(const Pelix::Data::VekPartialFactorSet* set, int stage, double direction,
                          int resultSet = -1);
     void GenerateWoodsLoads(int stage);
@@ -245,9 +247,8 @@ private:
     // The retained column of a stage; copies the retained side's water into the work profile.
     SeismicWallForces::Column SeismicColumn(int stage, const Pelix::Data::VekPartialFactorSet* set, int resultSet);
     bool HasRetainedColumn(int stage) const;
-    // Why seismic values of a material (from 1) or of a stage cannot be had; empty when they can.
+    // Why seismic values of a material (from 1) cannot be had; empty when they can.
     QString SeismicMaterialProblem(int material, int stage) const;
-    QString SeismicInputProblem(int stage) const;
     static QString UserSpecifiedKpMessage(int material);
     void StoreSeismicForces(const SeismicWallForces::Column& column, SeismicWallForces::NodeForces forces);
     void ClearSeismicForces();

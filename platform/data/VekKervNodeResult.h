@@ -157,6 +157,65 @@ public:
         io.Double("CalculatedRotationalStrain", s.m_dCalculatedRotationalStrain);
     }
     PELIX_DATA_RECORD(VekKervNodeResult)
+
+    // The values of a node result in JSON results, keyed by id, in their order.
+    template <class Io, class Self> static void TransferJsonValues(Io& io, Self& s)
+    {
+        using ID = FileIO::JsonNameID;
+        const auto d = [](Dimension::Id dimension, ID id) { return FileIO::StorageName{dimension, id}; };
+        constexpr auto stress = Dimension::Stress;
+        io.Double(d(Dimension::Displacement, ID::Displacement), s.m_fDisplacement);
+        io.Double(d(Dimension::Rotation, ID::Rotation), s.m_fRotation);
+        io.Double(d(stress, ID::VertStressLeft), s.m_dVertStressLeft);
+        io.Double(d(stress, ID::HorizStressLeft), s.m_dHorizStressLeft);
+        io.Double(d(stress, ID::PorePressureLeft), s.m_dPorePressureLeft);
+        io.Double(d(stress, ID::VertStressRight), s.m_dVertStressRight);
+        io.Double(d(stress, ID::HorizStressRight), s.m_dHorizStressRight);
+        io.Double(d(stress, ID::PorePressureRight), s.m_dPorePressureRight);
+        io.Double(d(Dimension::MomentPerRun, ID::BendingMoment), s.m_fBendingMoment);
+        io.Double(d(Dimension::ForcePerRun, ID::ShearForce), s.m_fShearForce);
+        io.Double(d(stress, ID::ActiveLeft), s.m_dActiveLeft);
+        io.Double(d(stress, ID::PassiveLeft), s.m_dPassiveLeft);
+        io.Double(d(stress, ID::ActiveRight), s.m_dActiveRight);
+        io.Double(d(stress, ID::PassiveRight), s.m_dPassiveRight);
+        io.Double(d(Dimension::MomentPerRun, ID::StrutBendingMoment), s.m_fStrutBendingMoment);
+        io.Double(d(Dimension::ForcePerRun, ID::StrutShearForce), s.m_fStrutShearForce);
+        io.Int(ID::StatusLeft, s.m_nStatusLeft);
+        io.Int(ID::StatusRight, s.m_nStatusRight);
+        constexpr ID extra[] = {ID::Extra1, ID::Extra2, ID::Extra3, ID::Extra4, ID::Extra5, ID::Extra6};
+        for (std::size_t k = 0; k < s.m_nExtra.size(); ++k)
+            io.Int(extra[k], s.m_nExtra[k]);
+        io.Double(d(stress, ID::VertEffStressLeft), s.m_dVertEffStressLeft);
+        io.Double(d(stress, ID::VertEffStressRight), s.m_dVertEffStressRight);
+        io.Double(d(stress, ID::K0HeffLeft), s.m_dK0HeffLeft);
+        io.Double(d(stress, ID::K0HeffRight), s.m_dK0HeffRight);
+        io.YesNo(ID::Flag1, s.m_bFlag1);
+        io.YesNo(ID::Flag2, s.m_bFlag2);
+        io.Double(d(Dimension::UnitWeight, ID::IBDensityLeft), s.m_dIBDensityLeft);
+        io.Double(d(Dimension::None, ID::IBK0Left), s.m_dIBK0Left);
+        io.Double(d(Dimension::None, ID::IBKacLeft), s.m_dIBKacLeft);
+        io.Double(d(Dimension::None, ID::IBKaLeft), s.m_dIBKaLeft);
+        io.Double(d(Dimension::None, ID::IBKpcLeft), s.m_dIBKpcLeft);
+        io.Double(d(Dimension::None, ID::IBKpLeft), s.m_dIBKpLeft);
+        io.Double(d(Dimension::None, ID::IBELeft), s.m_dIBELeft);
+        io.Double(d(Dimension::None, ID::RfgLeft), s.m_dRfgLeft);
+        io.YesNo(ID::Flag3, s.m_bFlag3);
+        io.Double(d(Dimension::UnitWeight, ID::IBDensityRight), s.m_dIBDensityRight);
+        io.Double(d(Dimension::None, ID::IBK0Right), s.m_dIBK0Right);
+        io.Double(d(Dimension::None, ID::IBKacRight), s.m_dIBKacRight);
+        io.Double(d(Dimension::None, ID::IBKaRight), s.m_dIBKaRight);
+        io.Double(d(Dimension::None, ID::IBKpcRight), s.m_dIBKpcRight);
+        io.Double(d(Dimension::None, ID::IBKpRight), s.m_dIBKpRight);
+        io.Double(d(Dimension::None, ID::IBERight), s.m_dIBERight);
+        io.Double(d(Dimension::None, ID::RfgRight), s.m_dRfgRight);
+        io.Double(d(stress, ID::MaxVertStressLeft), s.m_dMaxVertStressLeft);
+        io.Double(d(stress, ID::MaxVertStressRight), s.m_dMaxVertStressRight);
+        io.Double(d(Dimension::None, ID::AssumedRotationalStrain), s.m_dAssumedRotationalStrain);
+        io.Double(d(Dimension::None, ID::CalculatedRotationalStrain), s.m_dCalculatedRotationalStrain);
+        // Kept after the keyed values so that a JSON file holds every field.
+        io.Double(d(stress, ID::PeLeft), s.m_dPeLeft);
+        io.Double(d(stress, ID::PeRight), s.m_dPeRight);
+    }
 };
 
 } // namespace Pelix::Data

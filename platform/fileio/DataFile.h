@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/fileio/BinaryStream.h"
+#include "platform/fileio/JsonNameID.h"
 #include "platform/fileio/JsonStream.h"
 
 #include <QByteArray>
@@ -138,7 +139,27 @@ public:
     void ReadElementStart();
     void ReadElementEnd();
 
+    // JSON values named by id (the JSON results of a result set). The unit
+    // dimension of a double travels in its StorageName; the dimension
+    // arguments are kept for the callers' sake. The JSON form stores values
+    // in SI units, without their dimension. A writer of the binary form
+    // fails: these have no binary layout.
+    void WriteObjectStart(JsonNameID id, Dimension::Id);
+    void WriteObjectEnd(Dimension::Id);
+    void WriteArrayStart(JsonNameID id, Dimension::Id);
+    void WriteArrayEnd(Dimension::Id);
+    void WriteInt(JsonNameID id, int v);
+    void WriteInt(int v); // an element of the open array
+    void WriteDouble(const StorageName& name, double v, Dimension::Id);
+    void WriteString(JsonNameID id, const QString& v);
+    // A bool written as one of two texts.
+    void WriteBool(JsonNameID id, bool v, const QString& yes, const QString& no);
+    // Reading JSON: the open object has a member of this name (false for
+    // the binary form).
+    bool HasMember(const char* name) const;
+
 private:
+    bool JsonOnly();
     void Touch();
     void ReadHeaderTexts(FileHeader& header);
     const rapidjson::Value* TakeJson(const char* name, bool (rapidjson::Value::*is)() const, const char* what);

@@ -12,6 +12,10 @@ namespace Pelix::FileIO {
 // The record version an entity writes when none is given: its latest layout.
 constexpr int kLatestVersion = INT_MAX;
 
+// The texts of a bool written as text in JSON results.
+inline const QString kYes = QStringLiteral("YES");
+inline const QString kNo = QStringLiteral("NO");
+
 // Entities describe their record once, as a template over one of the two
 // classes below (Transfer(io, self)); the reader fills the fields, the
 // writer writes them, so layout and names can never differ between the two.
@@ -37,6 +41,18 @@ public:
     void FloatNowDouble(const char* name, double& v, int threshold)
     {
         v = m_file.ReadFloatNowDouble(name, m_version, threshold);
+    }
+
+    // JSON values named by id.
+    void Int(JsonNameID id, int& v) { v = m_file.ReadInt(JsonName(id)); }
+    void Double(const StorageName& name, double& v) { v = m_file.ReadDouble(JsonName(name.id)); }
+    void Double(const StorageName& name, float& v) { v = m_file.ReadFloat(JsonName(name.id)); }
+    void YesNo(JsonNameID id, bool& v)
+    {
+        const QString text = m_file.ReadString(JsonName(id));
+        if (text != kYes && text != kNo && !m_file.Failed())
+            m_file.Fail(QStringLiteral("field \"%1\" is neither YES nor NO").arg(QString::fromUtf8(JsonName(id))));
+        v = text == kYes;
     }
 
     // A nested object: body() transfers its fields.
@@ -125,6 +141,11 @@ public:
         else
             m_file.WriteDouble(name, v);
     }
+
+    // JSON values named by id.
+    void Int(JsonNameID id, int v) { m_file.WriteInt(id, v); }
+    void Double(const StorageName& name, double v) { m_file.WriteDouble(name, v, Dimension::None); }
+    void YesNo(JsonNameID id, bool v) { m_file.WriteBool(id, v, kYes, kNo); }
 
     template <class Body> void Object(const char* name, Body&& body)
     {

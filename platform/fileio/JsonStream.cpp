@@ -18,8 +18,20 @@ CJsonWriter::CJsonWriter() : m_writer(m_buffer) {}
 
 void CJsonWriter::Key(const char* name)
 {
-    if (name)
+    const bool element = !m_openIsArray.empty() && m_openIsArray.back();
+    if (name && !element)
         m_writer.Key(name, static_cast<rapidjson::SizeType>(std::strlen(name)));
+}
+
+void CJsonWriter::Open(bool array)
+{
+    m_openIsArray.push_back(array);
+}
+
+void CJsonWriter::Close()
+{
+    if (!m_openIsArray.empty())
+        m_openIsArray.pop_back();
 }
 
 void CJsonWriter::Int(const char* name, int v)
@@ -51,17 +63,27 @@ void CJsonWriter::StartObject(const char* name)
 {
     Key(name);
     m_writer.StartObject();
+    Open(false);
 }
 
-void CJsonWriter::EndObject() { m_writer.EndObject(); }
+void CJsonWriter::EndObject()
+{
+    m_writer.EndObject();
+    Close();
+}
 
 void CJsonWriter::StartArray(const char* name)
 {
     Key(name);
     m_writer.StartArray();
+    Open(true);
 }
 
-void CJsonWriter::EndArray() { m_writer.EndArray(); }
+void CJsonWriter::EndArray()
+{
+    m_writer.EndArray();
+    Close();
+}
 
 QByteArray CJsonWriter::Text() const
 {
@@ -161,6 +183,13 @@ const rapidjson::Value* CJsonReader::Take(const char* name)
     if (!top.value->IsArray() || top.next >= top.value->Size())
         return nullptr;
     return &(*top.value)[top.next++];
+}
+
+bool CJsonReader::Has(const char* name) const
+{
+    if (m_frames.empty() || !m_frames.back().value->IsObject())
+        return false;
+    return m_frames.back().value->HasMember(name);
 }
 
 int CJsonReader::RemainingElements() const

@@ -12,7 +12,8 @@
 namespace Pelix::FileIO {
 
 // Streaming UTF-8 JSON writer. A null name writes a bare value (an array
-// element); any other name writes a member of the open object.
+// element); any other name writes a member of the open object. Inside an
+// array every value is an element: a name given there is not written.
 class CJsonWriter
 {
 public:
@@ -32,11 +33,14 @@ public:
 
 private:
     void Key(const char* name);
+    void Open(bool array);
+    void Close();
 
     using Writer = rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>,
                                      rapidjson::CrtAllocator, rapidjson::kWriteNanAndInfFlag>;
     rapidjson::StringBuffer m_buffer;
     Writer m_writer;
+    std::vector<bool> m_openIsArray; // the open objects and arrays, innermost last
 };
 
 // A parsed JSON document with a cursor: a stack of open objects and arrays.
@@ -51,6 +55,9 @@ public:
     // The member name of the open object, or (null name) the next element of
     // the open array; null when there is none.
     const rapidjson::Value* Take(const char* name);
+
+    // The open object has a member of this name.
+    bool Has(const char* name) const;
 
     void Push(const rapidjson::Value* v) { m_frames.push_back({v, 0}); }
     void Pop()

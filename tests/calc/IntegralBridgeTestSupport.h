@@ -59,14 +59,23 @@ constexpr int Toe = 30;     // wall down to 7.5 m
 constexpr int LastDug = 11; // right side dug to 2.875 m
 constexpr double DeckPrestress = 200e3; // N/m
 
+constexpr double PhiMaxTriaxial = 30.0; // degrees
+
 // Stage 0: soil both sides; stage 1: wall, deck strut at the head, right side
-// dug; stage 2: the integral-bridge stage, as stage 1.
-inline wallmodel::WallModel Abutment(bool pd6694)
+// dug; stage 2: the integral-bridge stage, as stage 1. A granular backfill
+// takes the integral-bridge earth pressures in the densified zone; the
+// cohesive switch keeps the sand's own coefficients, so that the results do
+// not depend on d'/H'.
+inline wallmodel::WallModel Abutment(bool pd6694, bool granular = false)
 {
     wallmodel::WallModel w(0.0, 0.25, Nodes, 5.0);
     wallmodel::Soil sand;
     sand.E = 40e6;
     const int soil = w.AddMaterial(sand);
+    Pelix::Data::VekKervMaterial& backfill = w.model.m_materials[soil - 1];
+    backfill.m_cIBCohesive = granular ? 0 : 1;
+    backfill.m_cIBUseBulkUnitWeight = 1;
+    backfill.m_dIBPhiMaxTriaxial = PhiMaxTriaxial;
     w.SetSoil(0, 0, 0, Nodes - 1, soil);
     w.SetSoil(0, 1, 0, Nodes - 1, soil);
     const int s1 = w.AddStage();

@@ -1,0 +1,631 @@
+#include "app/KervDataCheck.h"
+
+#include "app/KervDoc.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Pelix::Data;
+using Pelix::VekGlobal::FactorParam;
+using Pelix::VekGlobal::FactorSetType;
+using Pelix::VekGlobal::FactorType;
+
+namespace {
+
+const QString kLineEnd = QStringLiteral("\r\n");
+
+// Bounds held in single precision.
+const double kCoefficientMax = static_cast<double>(9.99f);
+const double kCwcMax = static_cast<double>(0.6f);
+const double kExcavationStep = static_cast<double>(0.001f);
+
+// Below this a node's EI means no wall.
+constexpr double kNoWallEI = 1e-4;
+constexpr double kNoLevel = -9e99;
+
+bool OutOf(double value, double low, double high) { return value < low || value > high; }
+
+QString Numbered(const char* format, int number) { return QString::asprintf(format, number); }
+
+// The soil model is analysed as Mindlin unless it is ZENF (0) or springs (2).
+bool IsMindlin(int soilModel) { return soilModel != 0 && soilModel != 2; }
+
+// The highest top level of the side's layers that hold a material.
+double HighestSoilLevel(const VekKervStage& stage, int side)
+{
+    double highest = kNoLevel;
+    for (const VekLayer& layer : stage.Layers(side))
+        if (layer.GetMaterial() != 0)
+            highest = std::max(highest, layer.GetTopLevel());
+    return highest;
+}
+
+double SofteningDepth(const VekKervStage& stage, int side)
+{
+    return side == 0 ? stage.m_Analysis.m_dSofteningDepthLeft : stage.m_Analysis.m_dSofteningDepthRight;
+}
+
+double StrengthRetention(const VekKervStage& stage, int side)
+{
+    return side == 0 ? stage.m_Analysis.m_dStrengthRetentionLeft : stage.m_Analysis.m_dStrengthRetentionRight;
+}
+
+bool SameValue(double a, double b) { return a == b || std::abs(a - b) < 1e-6; }
+
+bool SofteningUnchanged(const VekKervStage& before, const VekKervStage& now, int side)
+{
+    return SameValue(SofteningDepth(before, side), SofteningDepth(now, side)) &&
+           SameValue(StrengthRetention(before, side), StrengthRetention(now, side));
+}
+
+// Smallest and largest distance between neighbouring node levels, in single precision.
+struct NodeSpacing
+{
+    float smallest = 9999.0f;
+    float largest = 0.0f;
+};
+
+NodeSpacing SpacingOf(const std::vector<VekKervNode>& nodes)
+{
+    NodeSpacing spacing;
+    for (std::size_t i = 1; i < nodes.size(); ++i) {
+        const float d = static_cast<float>(std::abs(nodes[i - 1].m_dLevel - nodes[i].m_dLevel));
+        spacing.smallest = std::min(spacing.smallest, d);
+        spacing.largest = std::max(spacing.largest, d);
+    }
+    return spacing;
+}
+
+bool HasCoincidentNodes(const std::vector<VekKervNode>& nodes) { return SpacingOf(nodes).smallest < 1e-10f; }
+
+} // namespace
+
+KervDataCheck::KervDataCheck(CKervDoc& doc) : m_doc(doc), m_model(doc.ModelData()) {}
+
+// ---------------------------------------------------------------- findings
+
+void KervDataCheck::Append(const QString& text) { m_sReport += text + kLineEnd; }
+
+void KervDataCheck::Error(const QString& line)
+{
+    Append(line);
+    m_nStatus = CheckDataErrors;
+}
+
+void KervDataCheck::Error(const QStringList& lines)
+{
+    for (const QString& line : lines)
+        Error(line);
+}
+
+void KervDataCheck::Warning(const QString& line)
+{
+    Append(line);
+    if (m_nStatus == CheckDataClean)
+        m_nStatus = CheckDataWarnings;
+}
+
+void KervDataCheck::Warning(const QStringList& lines)
+{
+    for (const QString& line : lines)
+        Warning(line);
+}
+
+// ---------------------------------------------------------------- model terms
+
+int KervDataCheck::StageCount() const { return static_cast<int>(m_model.m_stages.size()); }
+
+int KervDataCheck::DesignCode() const { return m_model.m_nodeGenParams.GetFactorSetType(); }
+
+bool KervDataCheck::LastStageSeismic() const { return m_model.IsStageSeismic(LastStage()); }
+
+const VekKervMaterial* KervDataCheck::Material(int number) const
+{
+    if (number < 1 || number > static_cast<int>(m_model.m_materials.size()))
+        return nullptr;
+    return &m_model.m_materials[number - 1];
+}
+
+bool KervDataCheck::IsUndrainedZone(int zone) const
+{
+    const VekKervMaterial* material = Material(zone);
+    return material && material->GetDrain_Undrain() != 1;
+}
+
+// ---------------------------------------------------------------- the checks in order
+
+void KervDataCheck::Run()
+{
+    m_nStatus = CheckDataClean;
+    m_sReport.clear();
+    m_bModelChanged = false;
+    if (!CheckStageCount())
+        return;
+    CheckMaterials();
+    if (!CheckUserCoefficientsWithFactors() || !CheckNodes())
+        return;
+    CheckStages();
+    CheckStruts();
+    CheckSeismicStage();
+    CheckFactorTypes();
+    CheckNodeSpacing();
+    CheckUndrainedMaterials();
+    AppendFactorAdvice();
+    CheckFactoredPhi();
+    CheckIntegralBridge();
+    CheckStrutAngles();
+}
+
+bool KervDataCheck::CheckStageCount()
+{
+    if (StageCount() >= 2)
+        return true;
+    Error(QStringLiteral("ERROR : There is only Stage 0 - please add another stage."));
+    return false;
+}
+
+void KervDataCheck::CheckMaterials()
+{
+    const bool seismic = LastStageSeismic();
+    const int count = static_cast<int>(m_model.m_materials.size());
+    for (int i = 1; i <= count; ++i) {
+        const VekKervMaterial& m = m_model.m_materials[i - 1];
+        CheckMaterialRanges(m, i, seismic);
+        const bool undrained = m.GetDrain_Undrain() == 2;
+        if (undrained && m.GetEffParamRef() > 0 && OutOf(m.GetShapeFac(), 0.0, 1.0))
+            Warning(Numbered("WARNING : Shape factor value out of range in material %d", i));
+        if (undrained && m.GetEffParamRef() == i)
+            Error(QStringLiteral("ERROR : Undrained material %1 - %2 refers to itself for effecttive stress parameters.")
+                      .arg(QString::number(i), m.Name()));
+        // The analysis reads the effective-stress material of every material that names one.
+        if (m.GetEffParamRef() > count)
+            Error(QStringLiteral("ERROR : Material %1 - %2 refers to a missing material for effective stress "
+                                 "parameters.")
+                      .arg(QString::number(i), m.Name()));
+    }
+}
+
+void KervDataCheck::CheckMaterialRanges(const VekKervMaterial& m, int i, bool seismic)
+{
+    const VekKervSeisMat& s = m.m_Seismic;
+    if (OutOf(m.GetEref(), 100.0, 9.99e10) || (seismic && OutOf(s.GetSmallStrainE(), 100.0, 9.99e10)))
+        Warning(Numbered("WARNING : E0 value out of range in material %d", i));
+    const auto badWeight = [](double w) { return w <= 0.0 || w > 9.99e10; };
+    if (badWeight(m.GetUnitWeight()) || (seismic && (badWeight(s.GetSatDensity()) || badWeight(s.GetDryDensity()))))
+        Warning(Numbered("WARNING : Unit weight value out of range in material %d", i));
+    if (OutOf(m.GetKref(), 0.0, kCoefficientMax))
+        Warning(Numbered("WARNING : K0 value out of range in material %d", i));
+    if (OutOf(m.GetPhi(), 0.0, 50.0))
+        Warning(Numbered("WARNING : Phi value out of range in material %d", i));
+    const bool calculated = m.GetIEpc() == 1;
+    if (calculated && OutOf(m.GetWallSoilfric_Ratio(), -1.0, 1.0))
+        Warning(Numbered("WARNING : Wall/soil friction ratio out of range in material %d", i));
+    if (calculated && OutOf(m.GetBeta(), -90.0, 90.0))
+        Warning(Numbered("WARNING : Beta value out of range in material %d", i));
+    if (calculated && OutOf(m.GetCw_C_Ratio(), 0.0, kCwcMax))
+        Warning(Numbered("WARNING : Cw/c value out of range in material %d", i));
+    if (OutOf(m.GetKa(), 0.0, kCoefficientMax))
+        Warning(Numbered("WARNING : Ka value out of range in material %d", i));
+    if (OutOf(m.GetKp(), 0.0, 99.0))
+        Warning(Numbered("WARNING : Kp value out of range in material %d", i));
+    if (OutOf(m.GetKac(), 0.0, kCoefficientMax))
+        Warning(Numbered("WARNING : Kac value out of range in material %d", i));
+    if (OutOf(m.GetKpc(), 0.0, kCoefficientMax))
+        Warning(Numbered("WARNING : Kpc value out of range in material %d", i));
+    if (OutOf(m.GetKratio(), 0.0, kCoefficientMax))
+        Warning(Numbered("WARNING : Kr value out of range in material %d", i));
+    if (OutOf(m.GetRefCohesion(), 0.0, 99999.0))
+        Warning(Numbered("WARNING : c0 value out of range in material %d", i));
+}
+
+bool KervDataCheck::CheckUserCoefficientsWithFactors()
+{
+    const int code = DesignCode();
+    if (code < 1 || code > 4)
+        return true;
+    const bool userCoefficients = std::any_of(m_model.m_materials.begin(), m_model.m_materials.end(),
+                                              [](const VekKervMaterial& m) { return m.GetIEpc() == 2; });
+    if (!userCoefficients)
+        return true;
+    Error(QStringLiteral(
+        "ERROR: The user-specified earth pressure coefficients have been specified for one or\r\n"
+        "more materials,and soil partial factors are also active. However,soil partial factors can\r\n"
+        "only be used together with calculated earth pressure coefficients. The analysis will not\r\n"
+        " proceed when soil partial factors are active, and the user-specified earth pressure\r\n"
+        " coefficients are specified for even a single material.\r\n "));
+    return false;
+}
+
+bool KervDataCheck::CheckNodes()
+{
+    const std::vector<VekKervNode>& nodes = m_model.m_stages[0].m_vNodes;
+    if (nodes.empty()) {
+        Error(QStringLiteral("ERROR : Nodes have not been generated or specified."));
+        return false;
+    }
+    const bool zenf = std::any_of(m_model.m_stages.begin(), m_model.m_stages.end(),
+                                  [](const VekKervStage& s) { return s.m_Analysis.m_nAnalysisMethod == 0; });
+    if (nodes.size() < 2 || !zenf)
+        return true;
+    // The ZENF grid wants nodes no closer than 1/150 of the wall's height.
+    const double close = (nodes.front().m_dLevel - nodes.back().m_dLevel) / 150.0;
+    for (std::size_t i = 1; i < nodes.size(); ++i) {
+        if (std::abs(nodes[i - 1].m_dLevel - nodes[i].m_dLevel) < close) {
+            Warning(QStringLiteral("WARNING : Nodes are closely spaced.  If using the ZENF analysis method his may\r\n"
+                                   "result in stages not converging during analysis or the generation of unreliable "
+                                   "results."));
+            break;
+        }
+    }
+    return true;
+}
+
+void KervDataCheck::CheckStages()
+{
+    bool bottomWarned = false;
+    bool leftExcavated = false;
+    bool rightExcavated = false;
+    const int nodes = m_model.m_stages[0].NumNodes();
+    for (int n = 0; n < StageCount(); ++n) {
+        // The analysis walks every stage over the nodes of stage 0.
+        if (m_model.m_stages[n].NumNodes() != nodes) {
+            Error(Numbered("ERROR : Stage %d does not have the same number of nodes as stage 0", n));
+            continue;
+        }
+        if (n >= 1) {
+            CheckWall(n);
+            CorrectBottomEI(n, bottomWarned);
+            CheckSoilZonesPresent(n);
+            CheckWater(n);
+        }
+        CheckSoilContinuity(n);
+        const VekKervAnalysis& analysis = m_model.m_stages[n].m_Analysis;
+        if (analysis.m_nAnalysisMethod != 2 && (analysis.m_dBoundaryDistLeft < 1e-4 || analysis.m_dBoundaryDistRight < 1e-4))
+            Error(Numbered("ERROR : Zero boundary distance (Stage %d)", n));
+        if (n >= 1) {
+            CheckSoftening(n, 0, leftExcavated);
+            CheckSoftening(n, 1, rightExcavated);
+        }
+        CheckStageSettings(n);
+    }
+}
+
+void KervDataCheck::CheckWall(int n)
+{
+    const std::vector<VekKervNode>& nodes = m_model.m_stages[n].m_vNodes;
+    if (nodes.front().m_dEIVal < kNoWallEI)
+        Error(Numbered("ERROR : Wall doesn't extend to top node (Stage %d)", n));
+    const auto toe = std::find_if(nodes.begin() + 1, nodes.end(),
+                                  [](const VekKervNode& node) { return node.m_dEIVal < kNoWallEI; });
+    if (toe != nodes.end() &&
+        std::any_of(toe + 1, nodes.end(), [](const VekKervNode& node) { return node.m_dEIVal > kNoWallEI; }))
+        Error(Numbered("ERROR : Wall is not continuous (Stage %d)", n));
+}
+
+void KervDataCheck::CorrectBottomEI(int n, bool& warned)
+{
+    VekKervNode& bottom = m_model.m_stages[n].m_vNodes.back();
+    if (std::abs(bottom.m_dEIVal) <= 1e-5)
+        return;
+    bottom.m_dEIVal = 0.0;
+    m_bModelChanged = true;
+    if (!warned)
+        Warning(QStringLiteral("WARNING : Toe level of wall not defined, EI for bottom node changed to 0"));
+    warned = true;
+}
+
+void KervDataCheck::CheckSoilZonesPresent(int n)
+{
+    const std::vector<VekKervNode>& nodes = m_model.m_stages[n].m_vNodes;
+    const auto hasSoil = [&](int side) {
+        return std::any_of(nodes.begin(), nodes.end(), [side](const VekKervNode& node) { return node.GetZone(side) >= 1; });
+    };
+    if (!hasSoil(0))
+        Error(Numbered("ERROR : No soil zones defined on left side of wall in stage %d", n));
+    if (!hasSoil(1))
+        Error(Numbered("ERROR : No soil zones defined on right side of wall in stage %d", n));
+}
+
+void KervDataCheck::CheckWater(int n)
+{
+    const VekKervStage& first = m_model.m_stages[0];
+    if (first.m_LeftWater.NumPoints() == 0 || first.m_RightWater.NumPoints() == 0)
+        Error(QStringLiteral("ERROR : Add groundwater data to stage 0"));
+    const VekKervStage& stage = m_model.m_stages[n];
+    if (stage.m_LeftWater.GetUnitWeight() <= 1e-6 || stage.m_RightWater.GetUnitWeight() <= 1e-6)
+        Warning(Numbered("WARNING: Zero unit weight of water (Stage %d)", n));
+    const auto rises = [](const VekGroundWater& water) {
+        for (std::size_t i = 1; i < water.m_vPoints.size(); ++i)
+            if (water.m_vPoints[i].m_dLevel > water.m_vPoints[i - 1].m_dLevel)
+                return true;
+        return false;
+    };
+    if (rises(stage.m_LeftWater))
+        Error(Numbered("ERROR: Left piezometric data levels are not entered in descending order-(Stage %d)", n));
+    if (rises(stage.m_RightWater))
+        Error(Numbered("ERROR: Right piezometric data levels are not entered in descending order-(Stage %d)", n));
+}
+
+void KervDataCheck::CheckSoilContinuity(int n)
+{
+    const std::vector<VekKervNode>& nodes = m_model.m_stages[n].m_vNodes;
+    const char* formats[2] = {"ERROR : Soil on left side not continuous down wall (Stage %d)",
+                              "ERROR : Soil on right side not continuous down wall (Stage %d)"};
+    for (int side = 0; side < 2; ++side) {
+        const auto top = std::find_if(nodes.begin(), nodes.end(),
+                                      [side](const VekKervNode& node) { return node.GetZone(side) >= 1; });
+        if (top == nodes.end())
+            continue;
+        for (auto node = top + 1; node != nodes.end(); ++node)
+            if (node->GetZone(side) == 0)
+                Error(Numbered(formats[side], n));
+    }
+}
+
+void KervDataCheck::CheckSoftening(int n, int side, bool& excavated)
+{
+    const bool left = side == 0;
+    const QString sideName = left ? QStringLiteral("left") : QStringLiteral("right");
+    const VekKervStage& before = m_model.m_stages[n - 1];
+    const VekKervStage& now = m_model.m_stages[n];
+    const double formationBefore = m_model.GetExcavLevel(n - 1, left);
+    const double formationNow = m_model.GetExcavLevel(n, left);
+    // The zone of a stage's node at or below a formation level (0 when no node is).
+    const auto zoneBelow = [&](const VekKervStage& stage, double level) {
+        const int node = m_model.FindNodeBelow(level);
+        return node < stage.NumNodes() ? stage.m_vNodes[node].GetZone(side) : 0;
+    };
+    const int zoneNow = zoneBelow(now, formationNow);
+    const bool unchanged = SofteningUnchanged(before, now, side);
+    if (formationBefore - formationNow > kExcavationStep) {
+        excavated = true;
+        if (unchanged && IsUndrainedZone(zoneNow))
+            Warning(QStringLiteral("WARNING: Softening parameters in Stage %1 are unchanged in spite of excavation on "
+                                   "%2 side.")
+                        .arg(QString::number(n), sideName));
+        return;
+    }
+    if (!excavated)
+        return;
+    const int zoneBefore = zoneBelow(before, formationBefore);
+    if (zoneNow != zoneBefore && unchanged && IsUndrainedZone(zoneNow) && IsUndrainedZone(zoneBefore))
+        Warning(QStringLiteral("WARNING: Softening parameters in Stage %1 are unchanged in spite of soil material "
+                               "change in the top layer on %2 side.")
+                    .arg(QString::number(n), sideName));
+}
+
+void KervDataCheck::CheckStageSettings(int n)
+{
+    const VekKervStage& stage = m_model.m_stages[n];
+    const VekKervAnalysis& analysis = stage.m_Analysis;
+    if (IsMindlin(analysis.m_nAnalysisMethod)) {
+        if (OutOf(analysis.m_dPlanLength, 1e-4, 1e19))
+            Error(Numbered("ERROR : Invalid wall plan length (Stage %d)", n));
+        if (OutOf(analysis.m_dPoissonRatio, 1e-4, 1e19))
+            Error(Numbered("ERROR : Invalid global poisson's ratio (Stage %d)", n));
+    }
+    if (analysis.m_nGenerate == 0 && (analysis.m_dELeft < 1e-4 || analysis.m_dERight < 1e-4))
+        Error(Numbered("ERROR : Zero E value(s) (Stage %d)", n));
+    if (stage.m_Converge.GetMaxIterations() < 1)
+        Error(Numbered("ERROR : The maximum number of iterations must be at least 1 (Stage %d)", n));
+}
+
+void KervDataCheck::CheckStruts()
+{
+    const int nodes = m_model.m_stages[0].NumNodes();
+    for (std::size_t j = 0; j < m_model.m_struts.size(); ++j) {
+        const int node = m_model.m_struts[j].GetNodeStrut();
+        if (node < 1 || node > nodes) {
+            Error(Numbered("ERROR : Invalid node referenced for strut %d", static_cast<int>(j) + 1));
+            return;
+        }
+    }
+}
+
+void KervDataCheck::CheckSeismicStage()
+{
+    if (!LastStageSeismic())
+        return;
+    const int last = LastStage();
+    for (std::size_t k = 0; k < m_model.m_surcharges.size(); ++k)
+        if (m_model.m_surcharges[k].GetStageIn() == last)
+            Warning(QStringList{Numbered("WARNING : Surcharge %d is applied in seismic analysis stage.", static_cast<int>(k) + 1),
+                                QStringLiteral("The vertical effective stress profile used for calculation of additional"),
+                                QStringLiteral("seismic force will ignore this surcharge.")});
+    if (!m_doc.CheckSeismicFinalStage())
+        Warning(QStringList{
+            QStringLiteral("WARNING: No node has been created at the correct level for the strut representing"),
+            QStringLiteral("the seismic load from groundwater.  This will be applied to the nearest node.")});
+    if (!m_doc.CheckSeismicStrutNodes())
+        Warning(QStringList{
+            QStringLiteral("WARNING: No node has been created at the correct level for the strut representing"),
+            QStringLiteral("the seismic load from soil.  This will be applied to the nearest node.")});
+    // The seismic stage's springs take each material's small-strain stiffness.
+    const std::vector<VekKervNode>& nodes = m_model.m_stages[last].m_vNodes;
+    for (int i = 1; i <= static_cast<int>(m_model.m_materials.size()); ++i) {
+        const VekKervSeisMat& s = m_model.m_materials[i - 1].m_Seismic;
+        const bool used = std::any_of(nodes.begin(), nodes.end(), [i](const VekKervNode& node) {
+            return node.m_nLeftZone == i || node.m_nRightZone == i;
+        });
+        if (used && s.GetSmallStrainE() <= 0.0 && s.GetSmallStrainEGradient() == 0.0)
+            Error(QStringLiteral("ERROR : Small-strain stiffness not set for material %1 used in seismic stage %2")
+                      .arg(i)
+                      .arg(last));
+    }
+    const QString problem = m_model.SeismicInputProblem(last);
+    if (!problem.isEmpty())
+        Error(QStringLiteral("ERROR : ") + problem);
+}
+
+void KervDataCheck::CheckFactorTypes()
+{
+    const auto code = static_cast<FactorSetType>(DesignCode());
+    if (code == Pelix::VekGlobal::FactorSetNone)
+        return;
+    // Each finding's first line names the item; the second is the same for all.
+    const auto warnIfUnusual = [&](int type, const QString& first) {
+        if (!FactorParam::IsActive(static_cast<FactorType>(type), code))
+            Warning(QStringList{first, QStringLiteral("selected code.")});
+    };
+    for (std::size_t k = 0; k < m_model.m_wallLoads.size(); ++k)
+        warnIfUnusual(m_model.m_wallLoads[k].GetLoadType(),
+                      Numbered("WARNING: The partial factor type selected for wall load %i is not typically used "
+                               "with the",
+                               static_cast<int>(k) + 1));
+    for (std::size_t k = 0; k < m_model.m_surcharges.size(); ++k)
+        warnIfUnusual(m_model.m_surcharges[k].GetFactorType(),
+                      Numbered("WARNING: The partial factor type selected for load %i is not typically used with the",
+                               static_cast<int>(k) + 1));
+    if (LastStageSeismic())
+        warnIfUnusual(m_model.m_stages[LastStage()].m_Seismic.m_nLoadFactorType,
+                      QStringLiteral("WARNING: The partial factor type selected for seismic loads is not typically "
+                                     "used with the"));
+}
+
+void KervDataCheck::CheckNodeSpacing()
+{
+    const int current = std::clamp(m_doc.m_nCurrentStage, 0, LastStage());
+    const NodeSpacing spacing = SpacingOf(m_model.m_stages[current].m_vNodes);
+    // Every stage is analysed on its own node levels: none may coincide.
+    const bool coincident =
+        spacing.smallest < 1e-10f || std::any_of(m_model.m_stages.begin(), m_model.m_stages.end(),
+                                                 [](const VekKervStage& s) { return HasCoincidentNodes(s.m_vNodes); });
+    if (coincident)
+        Error(QStringLiteral("ERROR : Duplicate nodes at same level"));
+    if (spacing.largest > 2.0f * spacing.smallest)
+        Warning(QStringLiteral("WARNING : Node spacing varies more than recommended - may cause instability"));
+}
+
+void KervDataCheck::CheckUndrainedMaterials()
+{
+    const int count = static_cast<int>(m_model.m_materials.size());
+    const std::vector<VekKervNode>& first = m_model.m_stages[0].m_vNodes;
+    bool shapeShown = false, missingShown = false, checkShown = false, stageZeroShown = false;
+    for (int i = 1; i <= count; ++i) {
+        const VekKervMaterial& m = m_model.m_materials[i - 1];
+        if (m.GetDrain_Undrain() != 2)
+            continue;
+        if (std::abs(m.GetKratio() - 1.0) > 1e-6)
+            Warning(Numbered("WARNING: Kr value may be incorrect for material %d", i));
+        if (m.GetShapeFac() < 1.0 && !shapeShown) {
+            shapeShown = true;
+            Warning(QStringList{QStringLiteral("WARNING : Shape factors less than 1 may give rise to unacceptable"),
+                                QStringLiteral("effective stresses for undrained behaviour."),
+                                QStringLiteral("Check accompanying spreadsheet.")});
+        }
+        const int effective = m.GetEffParamRef();
+        if ((effective < 1 || effective > count) && !missingShown) {
+            missingShown = true;
+            Warning(QStringList{QStringLiteral("NOTE : Missing material(s) for effective stress params"),
+                                QStringLiteral("in undrained pore pressure calcs. (ignore if not using feature)")});
+        }
+        if (effective > 0 && !checkShown) {
+            checkShown = true;
+            Warning(QStringList{QStringLiteral("NOTE : Undrained pore pressures calculated by Kerv should"),
+                                QStringLiteral("be checked to ensure they are reasonable.")});
+        }
+        const bool inStageZero = std::any_of(first.begin(), first.end(), [i](const VekKervNode& node) {
+            return node.m_nLeftZone == i || node.m_nRightZone == i;
+        });
+        if (effective >= 1 && inStageZero && !stageZeroShown) {
+            stageZeroShown = true;
+            Error(QStringLiteral("ERROR : Undrained pore pressures can not be calculated for Stage 0."));
+        }
+    }
+}
+
+void KervDataCheck::AppendFactorAdvice()
+{
+    if (DesignCode() == 0)
+        return;
+    Append(QStringLiteral(
+        "\r\nWarning: Kerv has features to simplify application of partial factors in line with \r\n"
+        "various code standards.However, there are alternative ways of complying with \r\n"
+        "these standards, including manual adjustment of certain values.The features in the program do not \r\n"
+        "automatically make a design code compliant and the user must continue to check the output carefully to \r\n"
+        "ensure the assumptions and adjustments to characteristic values are as they require.  \r\n"
+        "Note that pore pressures and strut pre-stress are not factored.  If a strut pre-stress is \r\n"
+        "used to model a structural force, and other effects of actions are being factored, the user \r\n"
+        "may wish to factor the input value of strut pre-stress."));
+}
+
+void KervDataCheck::CheckFactoredPhi()
+{
+    constexpr double pi = 3.141592653589793;
+    for (const VekPartialFactorSet& set : m_model.m_factorSets) {
+        if (set.m_nType != DesignCode() || !set.m_bUseInAnalysis)
+            continue;
+        const double F = set.GetFactor(Pelix::VekGlobal::FactorTanPhi, true);
+        for (int i = 1; i <= static_cast<int>(m_model.m_materials.size()); ++i) {
+            const VekKervMaterial& m = m_model.m_materials[i - 1];
+            if (m.GetIEpc() != 1)
+                continue;
+            // Design angle of shearing resistance: atan(F tan phi').
+            const double factored = std::atan(F * std::tan(m.GetPhi() * pi / 180.0)) * 180.0 / pi;
+            if (std::abs(m.GetBeta()) > factored) {
+                m_sReport += QStringLiteral("\r\nERROR: factored phi lower than angle of sloping ground (material %1, "
+                                            "set %2).\r\nEarth pressure calculation would be incorrect.\r\n")
+                                 .arg(QString::number(i), set.Name());
+                m_nStatus = CheckDataErrors;
+            }
+        }
+    }
+}
+
+void KervDataCheck::CheckIntegralBridge()
+{
+    const int last = LastStage();
+    bool earlierFlag = false;
+    for (int n = 0; n < last; ++n) {
+        if (m_model.m_stages[n].m_Analysis.GetIntegralBridgeCalcs()) {
+            earlierFlag = true;
+            Error(Numbered("ERROR : Integral bridge analysis can only be set for the last stage.\r\nPlease check stage %d", n));
+        }
+    }
+    if (!m_model.m_stages[last].m_Analysis.GetIntegralBridgeCalcs())
+        return;
+    if (!earlierFlag && m_model.GetExcavLevel(last, true) <= m_model.GetExcavLevel(last, false))
+        Error(Numbered("ERROR : In Integral bridge analysis stage, retained side should be on the left.\r\nPlease check "
+                       "stage %d",
+                       last));
+    const VekKervIntegralBridgeData& ib = m_model.m_integralBridgeData;
+    const int deck = ib.GetDeckStrutIndex();
+    if (deck < 1 || deck > static_cast<int>(m_model.m_struts.size()))
+        Error(QStringLiteral("ERROR : Invalid deck strut index referenced in integral bridge analysis data."));
+    for (int i = 1; i <= static_cast<int>(m_model.m_materials.size()); ++i) {
+        const VekKervMaterial& m = m_model.m_materials[i - 1];
+        if (m.m_cIBCohesive == 0 && m.m_nIBStiffnessCurve < 2)
+            Error(Numbered("ERROR : Invalid stiffness curve specified for material %d.", i));
+    }
+    const QString curveProblem = m_model.IntegralBridgeCurveProblem();
+    if (!curveProblem.isEmpty())
+        Error(QStringLiteral("ERROR : ") + curveProblem);
+    if (ib.UseNodalRotationalStrain())
+        Warning(QStringLiteral("WARNING : Nodal rotational strain is specified for use in integral bridge analysis. "
+                               "Please \nensure that RF,G curves and user specifed K*d curves are appropriate for using "
+                               "\nnodal rotational strain instead of average rotational strain."));
+}
+
+void KervDataCheck::CheckStrutAngles()
+{
+    for (int n = 0; n < StageCount(); ++n) {
+        const VekKervStage& stage = m_model.m_stages[n];
+        const double L = HighestSoilLevel(stage, 0);
+        const double R = HighestSoilLevel(stage, 1);
+        for (int j = 0; j < static_cast<int>(m_model.m_struts.size()); ++j) {
+            if (!m_model.StrutActive(n, j))
+                continue;
+            const double a = m_model.m_struts[j].m_dAngle;
+            if (R > L && ((a > -90.0 && a < 90.0) || a > 180.0 || a < -180.0))
+                Error(QStringLiteral("ERROR: For left excavation in stage %1, the strut angle should be between \r\n"
+                                     "90° and 180° or -90° and -180° for strut %2.")
+                          .arg(n)
+                          .arg(j + 1));
+            else if (L > R && (a > 90.0 || a < -90.0))
+                Error(QStringLiteral("ERROR: For right excavation in stage %1, the strut angle should be between \r\n"
+                                     "-90° and 90° for strut %2.")
+                          .arg(n)
+                          .arg(j + 1));
+        }
+    }
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class CKervDoc;
+class KervData;
+
+namespace Pelix::Data {
+class VekKervMaterial;
+class VekKervStage;
+} // namespace Pelix::Data
+
+// The outcome of the pre-analysis data check.
+enum CheckDataStatus : int { CheckDataClean = 0, CheckDataWarnings = -1, CheckDataErrors = 1 };
+
+// The pre-analysis check of a document's model: a plain-text report of
+// ERROR, WARNING and NOTE lines (each ending in CR LF) and a status. Its one
+// change to the model is the EI of a later stage's bottom node, set to 0.
+class KervDataCheck
+{
+public:
+    explicit KervDataCheck(CKervDoc& doc);
+
+    void Run();
+    int Status() const { return m_nStatus; }
+    const QString& Report() const { return m_sReport; }
+    // The check set a bottom node's EI to 0.
+    bool ModelChanged() const { return m_bModelChanged; }
+
+private:
+    // Each check returns false when the check ends there.
+    bool CheckStageCount();
+    void CheckMaterials();
+    void CheckMaterialRanges(const Pelix::Data::VekKervMaterial& material, int number, bool seismic);
+    bool CheckUserCoefficientsWithFactors();
+    bool CheckNodes();
+    void CheckStages();
+    void CheckWall(int n);
+    void CorrectBottomEI(int n, bool& warned);
+    void CheckSoilZonesPresent(int n);
+    void CheckWater(int n);
+    void CheckSoilContinuity(int n);
+    void CheckSoftening(int n, int side, bool& excavated);
+    void CheckStageSettings(int n);
+    void CheckStruts();
+    void CheckSeismicStage();
+    void CheckFactorTypes();
+    void CheckNodeSpacing();
+    void CheckUndrainedMaterials();
+    void AppendFactorAdvice();
+    void CheckFactoredPhi();
+    void CheckIntegralBridge();
+    void CheckStrutAngles();
+
+    void Error(const QString& line);
+    void Error(const QStringList& lines);
+    void Warning(const QString& line);
+    void Warning(const QStringList& lines);
+    void Append(const QString& text);
+
+    int StageCount() const;
+    int LastStage() const { return StageCount() - 1; }
+    int DesignCode() const;
+    bool LastStageSeismic() const;
+    const Pelix::Data::VekKervMaterial* Material(int number) const;
+    bool IsUndrainedZone(int zone) const;
+
+    CKervDoc& m_doc;
+    KervData& m_model;
+    int m_nStatus = CheckDataClean;
+    QString m_sReport;
+    bool m_bModelChanged = false;
+};

@@ -1,0 +1,88 @@
+// The document's road to results: the pre-analysis data check and the
+// analysis run over the factor sets.
+#include "app/KervDoc.h"
+
+#include "calc/CKervAnalysis.h"
+
+#include <algorithm>
+
+using Pelix::Data::VekKervStage;
+
+namespace {
+
+bool IsIntegralBridgeStage(const VekKervStage& stage) { return stage.m_Analysis.GetIntegralBridgeCalcs(); }
+
+// Makes sure that two stages follow an integral-bridge stage that is the
+// last or second-to-last stage: the winter-contraction and summer-expansion
+// stages, copies of the integral-bridge stage as the user defined it.
+void AppendIntegralBridgeStages(KervData& model)
+{
+    std::vector<VekKervStage>& stages = model.m_stages;
+    const auto flagged = std::find_if(stages.begin(), stages.end(), IsIntegralBridgeStage);
+    if (flagged == stages.end() || flagged == stages.begin())
+        return;
+    const int following = static_cast<int>(stages.end() - flagged) - 1;
+    if (following > 1)
+        return;
+    const Pelix::Data::VekKervIntegralBridgeData& ib = model.m_integralBridgeData;
+    // The pair in the order the cycle runs; legacy on the front side starts with summer.
+    const bool winterFirst = ib.GetAnalysisFull_PD6694() || ib.IsAnalysisAtWallBack();
+    const QString winter = QStringLiteral("WINTER CONTRACTION");
+    const QString summer = QStringLiteral("SUMMER EXPANSION");
+    const QString names[2] = {winterFirst ? winter : summer, winterFirst ? summer : winter};
+    // An engine that never reached the phase kept no copy: the stage itself is the user's.
+    const VekKervStage original = model.IBStageCopy().NumNodes() > 0 ? model.IBStageCopy() : *flagged;
+    for (int i = following; i < 2; ++i) {
+        VekKervStage stage = original;
+        stage.SetName(names[i]);
+        stages.push_back(stage);
+    }
+}
+
+} // namespace
+
+void CKervDoc::CheckData(int& status, QString& report)
+{
+    KervDataCheck check(*this);
+    check.Run();
+    status = check.Status();
+    report = check.Report();
+    if (check.ModelChanged())
+        SetModifiedFlag();
+}
+
+void CKervDoc::RunAnalysis(IAnalysisCallback* callback, bool reuse)
+{
+    m_model.RecreateResultSetToPFSetMap();
+    const std::map<int, int> runs = m_model.m_resultSetToPFSetMap;
+    for (const auto& [resultSet, factorSet] : runs) {
+        // A result set that is not there yet is made, also when reusing.
+        const bool reuseSet = reuse && resultSet < static_cast<int>(m_model.m_setResults.size());
+        CKervAnalysis analysis(callback, &m_model, factorSet, resultSet, reuseSet);
+        analysis.DoLogging();
+        analysis.Do();
+    }
+    AppendIntegralBridgeStages(m_model);
+}
+
+void CKervDoc::KeepResultsAndReanalyse()
+{
+    for (int set = 0; set < static_cast<int>(m_model.m_setResults.size()); ++set) {
+        Pelix::Data::VekKervSetResult& results = m_model.m_setResults[set];
+        results.m_vResults2 = results.m_vResults;
+        ClearResultSet(set, true);
+    }
+    Reanalyse();
+}
+
+void CKervDoc::Reanalyse()
+{
+    for (int set = 0; set < static_cast<int>(m_model.m_setResults.size()); ++set)
+        ClearResultSet(set, true);
+    const bool testProcedure = GetAnalysisRunMode() == AnalysisRunMode::TestProcedure;
+    if (!testProcedure)
+        m_model.m_setResults.clear();
+    if (!m_bAutomationMode)
+        UpdateViewsAndGateway(nullptr, UpdateHint::ResultsInvalidated);
+    RunAnalysis(nullptr, testProcedure);
+}
