@@ -32,6 +32,7 @@ inline constexpr long ResultsInvalidated = 50161;
 inline constexpr long MaterialsChanged = 205020;
 inline constexpr long StrutsChanged = 205030;
 inline constexpr long SurchargesChanged = 205040;
+inline constexpr long WallLoadsChanged = 205045;
 inline constexpr long EIProfileChanged = 205137;
 
 // The stage data of one kind (2 to 6 or 18, the stage-data kind's own

@@ -222,9 +222,9 @@ TEST_F(EditedDoc, ClearResultSetWithStabilityClosesItsViewsAndForgetsTheCheckedT
 class IntegralBridgeDoc : public EditedDoc
 {
 protected:
-    void Analyse()
+    void Analyse(bool pd6694 = true)
     {
-        model() = ibtest::Abutment(true).model;
+        model() = ibtest::Abutment(pd6694).model;
         userStages = model().m_stages;
         userStruts = model().m_struts;
         analysistest::RecordingCallback cb;
@@ -238,21 +238,24 @@ protected:
 
 TEST_F(IntegralBridgeDoc, ClearingRestoresTheUserStagesAndDeckStrut)
 {
-    Analyse();
-    ASSERT_TRUE(analysisSucceeded);
-    ASSERT_EQ(model().m_stages.size(), 5u);
-    ASSERT_GT(model().m_struts.size(), userStruts.size());
-    doc.m_nCurrentStage = 4;
+    for (const bool pd6694 : {true, false}) {
+        Analyse(pd6694);
+        ASSERT_TRUE(analysisSucceeded) << pd6694;
+        ASSERT_GT(model().m_stages.size(), 3u) << pd6694;
+        ASSERT_GT(model().m_struts.size(), userStruts.size()) << pd6694;
+        doc.m_nCurrentStage = static_cast<int>(model().m_stages.size()) - 1;
+        ui.m_statusStages.clear();
 
-    doc.ClearResultSet(0, false);
-    DataFileTest::ExpectSameRecords(model().m_stages, userStages, "stages");
-    DataFileTest::ExpectSameRecords(model().m_struts, userStruts, "struts");
-    EXPECT_EQ(doc.m_nCurrentStage, 2);
-    EXPECT_EQ(ui.m_statusStages, QList<int>{2});
-    const VekKervSetResult& set = model().m_setResults[0];
-    EXPECT_TRUE(set.m_vResults.empty());
-    EXPECT_EQ(set.m_vPlotList, (std::vector<int>{0, 1}));
-    EXPECT_TRUE(set.m_IBResults.GetOriginalIBStage().m_vNodes.empty());
+        doc.ClearResultSet(0, false);
+        DataFileTest::ExpectSameRecords(model().m_stages, userStages, "stages");
+        DataFileTest::ExpectSameRecords(model().m_struts, userStruts, "struts");
+        EXPECT_EQ(doc.m_nCurrentStage, 2) << pd6694;
+        EXPECT_EQ(ui.m_statusStages, QList<int>{2}) << pd6694;
+        const VekKervSetResult& set = model().m_setResults[0];
+        EXPECT_TRUE(set.m_vResults.empty()) << pd6694;
+        EXPECT_EQ(set.m_vPlotList, (std::vector<int>{0, 1})) << pd6694;
+        EXPECT_TRUE(set.m_IBResults.GetOriginalIBStage().m_vNodes.empty()) << pd6694;
+    }
 }
 
 TEST_F(IntegralBridgeDoc, ADeckStrutIndexPastTheStrutsIsNotRestored)

@@ -207,8 +207,92 @@ TEST(IntegralBridgeSoilState, PassiveLimitInTheDensifiedZoneIsKStarTimesTheVerti
             EXPECT_DOUBLE_EQ(pressure, 3.0 * n.m_dVertEffStressLeft) << node;
             EXPECT_DOUBLE_EQ(n.m_dIBKpLeft, 3.0) << node;
         }
-        // Every node of a generated stage keeps the modulus of its soil state.
+        // A backfill without a stiffness curve keeps its own modulus, in the zone too.
         EXPECT_DOUBLE_EQ(n.m_dIBELeft, 40e6) << node;
+    }
+}
+
+// Young's modulus of the densified backfill: E = (r/(r + 1) + 1) 2 x 330 R
+// sqrt(p') kPa, p' = sigma'v (1 + 2 K0) / 3, r = Kr, R from the stiffness
+// curve at d'/H'; below the zone, or for an excluded material, the sand's own.
+TEST(IntegralBridgeSoilState, DensifiedBackfillModulusFollowsItsStiffnessCurve)
+{
+    for (const bool excluded : {false, true}) {
+        wallmodel::WallModel w = Abutment(true, true);
+        w.model.m_integralBridgeData.m_dInitialHfront = 3.0;
+        Pelix::Data::VekCurve curve;
+        curve.m_vPoints = {{1e-5, 0.8}, {1e-1, 0.8}};
+        w.model.m_integralBridgeData.m_vStiffnessCurves = {curve};
+        w.model.m_materials[0].m_nIBStiffnessCurve = 2;
+        w.model.m_materials[0].m_cIBExcludeStiffness = excluded ? 1 : 0;
+        Analyse(w.model);
+        ASSERT_GE(w.model.m_stages.size(), 4u);
+        constexpr int summer = 3;
+        const double H = w.model.m_stages[summer].GetHBack();
+        const VekKervResult& r = StageResult(w.model, summer);
+        for (int node = 1; node < Nodes - 1; ++node) {
+            const VekKervNodeResult& n = r.m_vNodeResults[node];
+            const double sv = n.m_dVertEffStressLeft;
+            const double enhanced = (0.5 / 1.5 + 1.0) * 2.0 * 330.0 * 0.8 * std::sqrt(sv * 2.0 / 3.0 / 1000.0) * 1000.0;
+            const bool inZone = Depth(node) <= H && !excluded;
+            EXPECT_NEAR(n.m_dIBELeft, inZone ? enhanced : 40e6, 1e-9 * n.m_dIBELeft) << node << excluded;
+            EXPECT_DOUBLE_EQ(n.m_dRfgLeft, excluded ? 0.0 : 0.8) << node;
+        }
+    }
+}
+
+// Design Approach 1 combination 1: the densified backfill weighs 1.35 times
+// its unit weight on the side the deck movement loads, 0.95 on the other.
+TEST(IntegralBridgeSoilState, DA11DensifiedUnitWeightFollowsTheMovement)
+{
+    wallmodel::WallModel w = Abutment(true, true);
+    w.model.m_integralBridgeData.m_dInitialHfront = 3.0;
+    constexpr int da11 = 15;
+    ASSERT_EQ(w.model.m_factorSets[da11].Name(), QStringLiteral("DA1-1"));
+    CKervAnalysis analysis(nullptr, &w.model, da11, 0, false);
+    analysis.Do();
+    ASSERT_GE(w.model.m_stages.size(), 4u);
+    struct Case
+    {
+        int stage; // 2 winter contraction, 3 summer expansion
+        int node;  // in the left zone, or in the right one
+        bool left;
+        double multiplier;
+    };
+    for (const Case& c : {Case{2, 4, true, 0.95}, Case{2, 16, false, 1.35}, Case{3, 4, true, 1.35},
+                          Case{3, 16, false, 0.95}}) {
+        const VekKervNodeResult& n = StageResult(w.model, c.stage).m_vNodeResults[c.node];
+        EXPECT_DOUBLE_EQ(c.left ? n.m_dIBDensityLeft : n.m_dIBDensityRight, c.multiplier * 18000.0)
+            << c.stage << " " << c.node;
+    }
+    // Outside the zone the unit weight is the sand's.
+    EXPECT_DOUBLE_EQ(StageResult(w.model, 3).m_vNodeResults[36].m_dIBDensityLeft, 18000.0);
+}
+
+// The continuum models take the densified backfill's modulus into their
+// modulus line: a soft zone near the top bends the best fit below the sand's.
+TEST(IntegralBridgeSoilState, MindlinModulusLineSeesTheDensifiedBackfill)
+{
+    for (const bool excluded : {true, false}) {
+        wallmodel::WallModel w = Abutment(true, true);
+        w.model.m_integralBridgeData.m_dInitialHfront = 3.0;
+        w.Stage(2).m_Analysis.m_nAnalysisMethod = CKervAnalysis::SoilModelMindlin;
+        w.Stage(2).m_Converge.m_nMaxIterations = 5000;
+        w.Stage(2).m_Analysis.m_dBoundaryDistLeft = w.Stage(2).m_Analysis.m_dBoundaryDistRight = 20.0;
+        Pelix::Data::VekCurve curve;
+        curve.m_vPoints = {{1e-5, 0.8}, {1e-1, 0.8}};
+        w.model.m_integralBridgeData.m_vStiffnessCurves = {curve};
+        w.model.m_materials[0].m_nIBStiffnessCurve = 2;
+        w.model.m_materials[0].m_cIBExcludeStiffness = excluded ? 1 : 0;
+        Analyse(w.model);
+        ASSERT_GE(w.model.m_stages.size(), 4u) << excluded;
+        const Pelix::Data::VekKervCalcDetail& fit = StageResult(w.model, 3).m_CalcDetail;
+        if (excluded) {
+            EXPECT_NEAR(fit.m_dEGLeft, 40e6, 1.0);
+            EXPECT_NEAR(fit.m_dEBLeft, 40e6, 1.0);
+        } else {
+            EXPECT_LT(fit.m_dEGLeft, 0.9 * 40e6);
+        }
     }
 }
 
