@@ -54,8 +54,10 @@ void CKervDoc::ResetModel()
 
 UI::Answer CKervDoc::Tell(const QString& text, UI::Buttons buttons, UI::Icon icon, UI::Answer silentAnswer)
 {
-    if (m_bAutomationMode)
+    if (m_bAutomationMode) {
+        LogUnshownMessage(text);
         return silentAnswer;
+    }
     return m_pUI->MessageBox(text, buttons, icon, silentAnswer);
 }
 
@@ -254,18 +256,19 @@ QString CKervDoc::CopyPathWithSuffix(const QString& suffix) const
     return info.dir().filePath(info.completeBaseName() + suffix + QLatin1Char('.') + extension);
 }
 
-void CKervDoc::SaveCopyWithSuffix(const QString& suffix)
+bool CKervDoc::SaveCopyWithSuffix(const QString& suffix)
 {
     const QString path = CopyPathWithSuffix(suffix);
     if (path.isEmpty())
-        return; // never saved: no folder to put the copy in
+        return false; // never saved: no folder to put the copy in
     const bool modified = m_bModified;
     m_nUpdateTitlesAfterSave = 0;
     m_bSavingCopy = true;
-    OnSaveDocument(path);
+    const bool saved = OnSaveDocument(path);
     m_bSavingCopy = false;
     m_nUpdateTitlesAfterSave = 1;
     m_bModified = modified;
+    return saved;
 }
 
 void CKervDoc::DeleteBackupFile()

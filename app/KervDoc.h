@@ -61,7 +61,8 @@ public:
 
     // A copy beside the document: its name without the last extension, the
     // suffix, then the document's extension ("bak" gives the backup copy).
-    void SaveCopyWithSuffix(const QString& suffix);
+    // False when it was not written (never saved, or the save failed).
+    bool SaveCopyWithSuffix(const QString& suffix);
     void DeleteBackupFile();
     QString CopyPathWithSuffix(const QString& suffix) const;
     void OnFileSaveAs();
@@ -114,6 +115,11 @@ public:
     bool CheckSeismicFinalStage() const;
     // Whether the current stage has nodes at the levels of its seismic struts.
     bool CheckSeismicStrutNodes() const;
+
+    // --- Node generation -------------------------------------------------------
+    // Generates the nodes of every stage, or with a varying toe level writes
+    // one "_Toe<n>" copy per toe step; false after a refusal or a failure.
+    bool GenerateNodes();
 
     // Stage data by StageDataKind. These neither ask nor broadcast.
     // Whether the stage's data of the kind differs from the stage before.
@@ -196,6 +202,11 @@ private:
     void ClampCurrentStage();
     void CloseResultViews(bool includeStability);
     void RelayoutNodeInputViews();
+    // Node generation helpers.
+    bool CheckToeForNodeGeneration();
+    bool GenerateNodesForToe(int toeStep);
+    bool GenerateToeLevelFiles();
+    bool SaveToeLevelCopy(int toeStep);
     IKervDocUIServices::Answer Tell(const QString& text, IKervDocUIServices::Buttons buttons = IKervDocUIServices::Buttons::Ok,
                                     IKervDocUIServices::Icon icon = IKervDocUIServices::Icon::Information,
                                     IKervDocUIServices::Answer silentAnswer = IKervDocUIServices::Answer::Ok);

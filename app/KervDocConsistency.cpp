@@ -7,7 +7,6 @@
 
 using Pelix::Data::VekGroundWater;
 using Pelix::Data::VekKervNode;
-using Pelix::Data::VekKervNodeGenParam;
 using Pelix::Data::VekKervStage;
 using Pelix::Data::VekKervStrut;
 using Pelix::Data::VekLayer;
@@ -21,18 +20,6 @@ constexpr double kStrutSnapTolerance = 0.001;
 constexpr double kEIProfileTolerance = 0.001;
 // A seismic strut needs a node this close to its level.
 constexpr double kSeismicNodeTolerance = 0.01;
-
-// The wall's toe for a toe step: step 0 is the user's or the stability
-// check's toe; later steps walk up the user's toe range, in single precision.
-float ToeLevel(const VekKervNodeGenParam& p, int toeStep)
-{
-    if (toeStep <= 0)
-        return static_cast<float>(p.m_bOverrideToeLevel != 0 ? p.m_dUserToeLevel : p.m_dCalculatedToeLevel);
-    const float fraction = static_cast<float>(toeStep) / static_cast<float>(p.m_nToeIntervals);
-    const float rise = static_cast<float>(std::abs(p.m_dToeRangeLevel - p.m_dUserToeLevel) * fraction);
-    const float lowest = static_cast<float>(std::min(p.m_dUserToeLevel, p.m_dToeRangeLevel));
-    return rise + lowest;
-}
 
 // EI at a level from a wall EI profile (top first): an entry holds from its
 // level down to the next entry's; 0 above the profile.
@@ -136,7 +123,7 @@ void CKervDoc::SyncStrutNodes(bool fromLevels)
 
 void CKervDoc::ApplyGeneratedNodes(int toeStep)
 {
-    const float toe = ToeLevel(m_model.m_nodeGenParams, toeStep);
+    const float toe = static_cast<float>(m_model.m_nodeGenParams.ToeLevel(toeStep));
     for (VekKervStage& stage : m_model.m_stages) {
         stage.m_vNodes.clear();
         for (const float generated : m_model.m_nodeLevels) {

@@ -1,5 +1,9 @@
 #include "app/KervDocUIServices.h"
 
+#include <QDebug>
+
+void LogUnshownMessage(const QString& text) { qInfo().noquote() << text; }
+
 IKervDocUIServices::Answer SilentDocUIServices::MessageBox(const QString& text, Buttons, Icon, Answer silentAnswer)
 {
     m_messages << text;

@@ -53,6 +53,9 @@ public:
     virtual void SetStatusStage(int stage) = 0;
 };
 
+// A message that no window shows (under automation): written to the log.
+void LogUnshownMessage(const QString& text);
+
 // Shows nothing and never blocks: records what would have been shown and
 // answers every question with its silent answer (or the answers queued).
 class SilentDocUIServices : public IKervDocUIServices

@@ -25,6 +25,15 @@ public:
     void ScaleForceValues(double f) { m_StageDefaults.ScaleForceValues(f); }
     // The base of the problem: the rigid-boundary level.
     double GetBaseLevel() const { return m_dRigidBoundaryLevel; }
+    // The wall toe of a toe step: step 0 is the user's toe, or the stability
+    // check's without the override; the steps up to the interval count walk
+    // evenly from the user's toe to the range's other end.
+    double ToeLevel(int step) const
+    {
+        if (step <= 0 || m_nToeIntervals <= 0)
+            return m_bOverrideToeLevel ? m_dUserToeLevel : m_dCalculatedToeLevel;
+        return m_dUserToeLevel + (m_dToeRangeLevel - m_dUserToeLevel) * step / m_nToeIntervals;
+    }
 
     int m_nNodeGeneration = 1;              // 0 manual, 1 automatic
     int m_bStabilityCheckOnly = 0;          // not 0: the model is only checked for stability

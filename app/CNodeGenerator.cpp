@@ -1,0 +1,401 @@
+#include "app/CNodeGenerator.h"
+
+#include "calc/KervData.h"
+#include "platform/util/CUnit.h"
+#include "platform/util/Dimension.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+using Pelix::Data::VekKervStage;
+using Pelix::Data::VekLayer;
+using UI = IKervDocUIServices;
+
+namespace {
+
+// Ground levels and wall tops agree within the single-precision 0.001.
+constexpr double kLevelTolerance = static_cast<double>(0.001f);
+// Levels closer than this are one level.
+constexpr double kSameLevel = 0.001;
+// Proximity: the smallest gap is the wall height over this, a third less
+// between a fixed level and a soil boundary.
+constexpr double kProximityDivisor = 150.0;
+constexpr double kMixedProximityFactor = 0.666;
+
+bool HasLevelNear(const std::vector<double>& levels, double level)
+{
+    return std::any_of(levels.begin(), levels.end(),
+                       [level](double other) { return std::abs(other - level) < kSameLevel; });
+}
+
+double WallTop(const VekKervStage& stage) { return stage.m_vWallEIProfile.front().GetLevel(); }
+
+} // namespace
+
+CNodeGenerator::CNodeGenerator(KervData* model, Pelix::Data::CUnit* units, int toeStep, IKervDocUIServices* ui)
+    : m_pModel(model), m_pUnits(units ? units : &model->Units()), m_nToeStep(toeStep), m_pUI(ui)
+{
+    if (!CollectLevels() || CheckProximity()) {
+        m_bOk = false;
+        return;
+    }
+    m_dRatio = m_pModel->m_nodeGenParams.m_dElementRatio;
+    m_nMaxNodes = m_pModel->m_nodeGenParams.m_nMaxNodes;
+    m_vMerged.reserve(m_vFixed.size() + m_vSoil.size());
+    m_nNodeCount = static_cast<int>(m_vFixed.size());
+}
+
+CNodeGenerator::~CNodeGenerator() = default;
+
+UI::Answer CNodeGenerator::Tell(const QString& text, UI::Buttons buttons, UI::Icon icon)
+{
+    if (m_pUI)
+        return m_pUI->MessageBox(text, buttons, icon, UI::Answer::Ok);
+    LogUnshownMessage(text);
+    return UI::Answer::Ok;
+}
+
+double CNodeGenerator::LengthShown(double level) const
+{
+    return level * m_pUnits->Conversion(Pelix::Dimension::Length);
+}
+
+QString CNodeGenerator::LengthLabel() const { return m_pUnits->Label(Pelix::Dimension::Length); }
+
+// ---------------------------------------------------------------- collecting the levels
+
+bool CNodeGenerator::CollectLevels()
+{
+    if (!CheckLayersAndWallTop())
+        return false;
+    m_dRigidBoundary = m_pModel->m_nodeGenParams.m_dRigidBoundaryLevel;
+    CollectFixedLevels(m_pModel->m_nodeGenParams.ToeLevel(m_nToeStep));
+    return CollectSoilLevels(0) && CollectSoilLevels(1);
+}
+
+bool CNodeGenerator::CheckLayersAndWallTop()
+{
+    const std::vector<VekKervStage>& stages = m_pModel->m_stages;
+    const int count = static_cast<int>(stages.size());
+    for (int s = 0; s < count; ++s) {
+        if (stages[s].m_vLeftLayers.empty() || stages[s].m_vRightLayers.empty()) {
+            Tell(QStringLiteral("Node generation error: Every stage should have at least one soil layer on the left "
+                                "side as well as right side. Check stage %1.")
+                     .arg(s));
+            return false;
+        }
+    }
+    if (count > 0 && std::abs(stages[0].m_vLeftLayers.front().GetTopLevel() -
+                              stages[0].m_vRightLayers.front().GetTopLevel()) > kLevelTolerance) {
+        Tell(QStringLiteral("Node generation error: In the initial stage, ground levels on the left and right side "
+                            "should be same."));
+        return false;
+    }
+    for (int s = 1; s < count; ++s) {
+        if (stages[s].m_vWallEIProfile.empty()) {
+            Tell(QStringLiteral("Node generation error: Wall EI profile should be defined for all the stages from "
+                                "Stage 1. Check stage %1.")
+                     .arg(s));
+            return false;
+        }
+    }
+    for (int w = 1; w + 1 < count; ++w) {
+        if (std::abs(WallTop(stages[w]) - WallTop(stages[w + 1])) > kLevelTolerance) {
+            Tell(QStringLiteral("Node generation error: Level of the wall top( as entered in the first record of "
+                                "\"Wall Data\" table) should be the \nsame across all stages starting from Stage 1. "
+                                "Check stage %1 and stage %2.")
+                     .arg(w)
+                     .arg(w + 1));
+            return false;
+        }
+    }
+    for (int s = 1; s < count; ++s) {
+        const double ground = std::max(stages[s].m_vLeftLayers.front().GetTopLevel(),
+                                       stages[s].m_vRightLayers.front().GetTopLevel());
+        if (WallTop(stages[s]) < ground - kLevelTolerance) {
+            Tell(QStringLiteral("Node generation error: Level of the wall top( as entered in the first record of "
+                                "\"Wall Data\" table) should be the \ngreater than the ground level on left and right "
+                                "side of the wall. Check stage %1.")
+                     .arg(s));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CNodeGenerator::AddFixedLevel(double level)
+{
+    if (level < m_dRigidBoundary - kSameLevel || HasLevelNear(m_vFixed, level))
+        return false;
+    m_vFixed.push_back(level);
+    return true;
+}
+
+void CNodeGenerator::CollectFixedLevels(double toe)
+{
+    m_dLowestFixed = 999999.0;
+    m_dHighestFixed = -999999.0;
+    const auto track = [this](double level) {
+        m_dLowestFixed = std::min(m_dLowestFixed, level);
+        m_dHighestFixed = std::max(m_dHighestFixed, level);
+    };
+    const auto append = [this, &track](double level) {
+        m_vFixed.push_back(level);
+        track(level);
+    };
+
+    track(toe);
+    AddFixedLevel(toe);
+    const std::vector<VekKervStage>& stages = m_pModel->m_stages;
+    for (std::size_t s = 1; s < stages.size(); ++s) {
+        for (const auto& entry : stages[s].m_vWallEIProfile) {
+            if (entry.GetLevel() > toe && AddFixedLevel(entry.GetLevel()))
+                track(entry.GetLevel());
+        }
+    }
+
+    const int last = static_cast<int>(stages.size()) - 1;
+    if (m_pModel->IsStageSeismic(last)) {
+        const Pelix::Data::VekKervSeismic& seismic = stages[last].m_Seismic;
+        const double left = m_pModel->GetExcavLevel(last, true);
+        const double right = m_pModel->GetExcavLevel(last, false);
+        const double hi = std::max(left, right);
+        const double lo = std::min(left, right);
+        // The soil's seismic force acts at f x H above the lower formation.
+        if (seismic.m_nSoilLoadMethod == 1)
+            append(lo + seismic.m_dSoilFraction * (hi - lo));
+        // The water's at f' x H' above it, H' up to the retained side's water.
+        if (seismic.m_nWaterLoadMethod == 1) {
+            const Pelix::Data::VekGroundWater& water = stages[last].Water(left > right ? 0 : 1);
+            const double top = water.NumPoints() > 0 ? water.m_vPoints.front().m_dLevel : lo - 1.0;
+            if (lo < top)
+                append(lo + seismic.m_dWaterFraction * (top - lo));
+        }
+    }
+
+    for (const Pelix::Data::VekKervWallLoad& load : m_pModel->m_wallLoads) {
+        if (load.GetLoadDistribution() == Pelix::Data::VekKervWallLoad::PointLoad)
+            AddFixedLevel(load.m_dTopLevel);
+    }
+    AddFixedLevel(m_dRigidBoundary);
+    track(m_dRigidBoundary);
+    for (const Pelix::Data::VekKervStrut& strut : m_pModel->m_struts) {
+        AddFixedLevel(strut.GetLevelStrut());
+        track(strut.GetLevelStrut());
+    }
+}
+
+bool CNodeGenerator::CollectSoilLevels(int side)
+{
+    const std::vector<VekKervStage>& stages = m_pModel->m_stages;
+    for (std::size_t s = 0; s < stages.size(); ++s) {
+        const std::vector<VekLayer>& layers = stages[s].Layers(side);
+        for (std::size_t j = 0; j < layers.size(); ++j) {
+            if (layers[j].GetMaterial() == 0) {
+                if (j == 0)
+                    continue;
+                if (layers[j - 1].GetMaterial() != 0) {
+                    Tell(QStringLiteral("Node generation error: Cannot have void empty soil layer(\"None\") below a "
+                                        "valid soil layer. Check %1 soil layer %2 in stage %3.")
+                             .arg(side == 0 ? QStringLiteral("left") : QStringLiteral("right"))
+                             .arg(j + 1)
+                             .arg(s));
+                    return false;
+                }
+            }
+            const double level = layers[j].GetTopLevel();
+            if (m_dLowestFixed < level && level < m_dHighestFixed && level >= m_dRigidBoundary - kSameLevel &&
+                !HasLevelNear(m_vSoil, level))
+                m_vSoil.push_back(level);
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- proximity
+
+bool CNodeGenerator::CheckProximity()
+{
+    const std::vector<VekKervStage>& stages = m_pModel->m_stages;
+    if (stages.size() < 2) {
+        Tell(QStringLiteral("No wall data for node generation."));
+        return true;
+    }
+    std::sort(m_vFixed.begin(), m_vFixed.end(), std::greater<>());
+    std::sort(m_vSoil.begin(), m_vSoil.end(), std::greater<>());
+    const double gap = (WallTop(stages[1]) - m_dRigidBoundary) / kProximityDivisor;
+
+    constexpr double kExhausted = -9e99;
+    std::vector<std::pair<double, double>> closePairs;
+    double previous = 9e99;
+    bool previousFixed = true;
+    std::size_t f = 0;
+    std::size_t s = 0;
+    while (f < m_vFixed.size() || s < m_vSoil.size()) {
+        const double fixed = f < m_vFixed.size() ? m_vFixed[f] : kExhausted;
+        const double soil = s < m_vSoil.size() ? m_vSoil[s] : kExhausted;
+        if (fixed == soil && f > 0 && s > 0) {
+            Tell(QStringLiteral("There is a clash between a fixed node and soil boundary at %1 %2, this must be "
+                                "corrected prior to generating nodes.")
+                     .arg(QString::asprintf("%.2f", LengthShown(fixed)), LengthLabel()));
+            return true;
+        }
+        const bool takeSoil = soil >= fixed;
+        const double level = takeSoil ? m_vSoil[s++] : m_vFixed[f++];
+        const double limit = takeSoil == !previousFixed ? gap : kMixedProximityFactor * gap;
+        if (previous - level < limit)
+            closePairs.emplace_back(previous, level);
+        previous = level;
+        previousFixed = !takeSoil;
+    }
+    if (closePairs.empty())
+        return false;
+    const QString text =
+        QStringLiteral("There are fixed and/or intermediate points in close proximity at the following levels; ") +
+        CloseLevelList(closePairs) +
+        QStringLiteral("  If using the ZENF method of analysis this may prevent convergence or generate unreliable "
+                       "results.  Press 'Cancel' to stop node generation or 'OK' to continue.\n\nNote: fixed points "
+                       "indicate the level of struts, wall top/section change/toe level and the rigid boundary level."
+                       "  Intermediate points indicate the level of soil boundaries.");
+    return Tell(text, UI::Buttons::OkCancel, UI::Icon::Warning) == UI::Answer::Cancel;
+}
+
+QString CNodeGenerator::CloseLevelList(const std::vector<std::pair<double, double>>& pairs) const
+{
+    const QString label = LengthLabel();
+    QStringList items;
+    for (const auto& [upper, lower] : pairs)
+        items << QString::asprintf("%.2f", LengthShown(upper)) + label + QStringLiteral(" and ") +
+                     QString::asprintf("%.2f", LengthShown(lower)) + label;
+    return items.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+// ---------------------------------------------------------------- segments
+
+bool CNodeGenerator::CheckFixedNodes()
+{
+    if (!m_bOk)
+        return false;
+    std::sort(m_vFixed.begin(), m_vFixed.end());
+    std::sort(m_vSoil.begin(), m_vSoil.end());
+    if (m_vFixed.size() < 2) {
+        Tell(QStringLiteral("Enter at least two fixed nodes."));
+        return false;
+    }
+    if (!m_vSoil.empty() && !(m_vSoil.front() > m_vFixed.front() && m_vFixed.back() > m_vSoil.back())) {
+        Tell(QStringLiteral("Some soil nodes fall outside extreme fixed nodes. Please\nenter soil nodes only between "
+                            "fixed nodes."));
+        return false;
+    }
+    if (!MergeLevels())
+        return false;
+    BuildSegments();
+    return true;
+}
+
+bool CNodeGenerator::MergeLevels()
+{
+    m_vMerged.clear();
+    std::size_t f = 0;
+    std::size_t s = 0;
+    while (f < m_vFixed.size() && s < m_vSoil.size()) {
+        if (m_vFixed[f] == m_vSoil[s]) {
+            Tell(QStringLiteral("Coincident soil node and fixed node at %1 %2! Stopping node generation.")
+                     .arg(QString::asprintf("%.3f", LengthShown(m_vFixed[f])), LengthLabel()));
+            return false;
+        }
+        if (m_vSoil[s] <= m_vFixed[f])
+            m_vMerged.push_back({m_vSoil[s++], true});
+        else
+            m_vMerged.push_back({m_vFixed[f++], false});
+    }
+    for (; f < m_vFixed.size(); ++f)
+        m_vMerged.push_back({m_vFixed[f], false});
+    return true;
+}
+
+void CNodeGenerator::BuildSegments()
+{
+    m_vSegments.clear();
+    int chain = -1;
+    for (std::size_t p = 0; p + 1 < m_vMerged.size(); ++p) {
+        const MergedLevel& lower = m_vMerged[p];
+        const MergedLevel& upper = m_vMerged[p + 1];
+        NodeSegment segment;
+        segment.m_index = static_cast<int>(p) + 1;
+        segment.m_lower = lower.m_dLevel;
+        segment.m_upper = upper.m_dLevel;
+        segment.m_length = upper.m_dLevel - lower.m_dLevel;
+        if (!lower.m_bSoil && !upper.m_bSoil) {
+            segment.m_kind = NodeSegment::FixedToFixed;
+            segment.m_chain = -1;
+            segment.m_endLength = segment.m_elementLength = segment.m_length;
+        } else {
+            if (lower.m_bSoil && upper.m_bSoil)
+                segment.m_kind = NodeSegment::SoilToSoil;
+            else {
+                segment.m_kind = NodeSegment::FixedToSoil;
+                if (!lower.m_bSoil)
+                    ++chain;
+            }
+            segment.m_chain = chain;
+            segment.m_endLength = segment.m_elementLength = 2.0 * segment.m_length;
+        }
+        m_vSegments.push_back(segment);
+    }
+}
+
+// ---------------------------------------------------------------- node levels
+
+void CNodeGenerator::BuildNodeLevels()
+{
+    m_vOutput.clear();
+    const std::size_t count = m_vSegments.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const NodeSegment& s = m_vSegments[i];
+        const int n = s.m_count;
+        const double L = s.m_length;
+        const double b = s.m_elementLength;
+        const double bPrev = i > 0 ? m_vSegments[i - 1].m_elementLength : 0.0;
+        const double bNext = i + 1 < count ? m_vSegments[i + 1].m_elementLength : 0.0;
+        switch (s.m_kind) {
+        case NodeSegment::FixedToFixed:
+            m_vOutput.push_back(s.m_lower);
+            if (n > 0) {
+                m_vOutput.push_back(s.m_lower + b);
+                for (int k = 1; k < n; ++k)
+                    m_vOutput.push_back(s.m_lower + b + k * (L - b) / n);
+            }
+            break;
+        case NodeSegment::FixedToSoil:
+            if (i == 0 || s.m_chain != m_vSegments[i - 1].m_chain) {
+                // Opens a chain: the last node half an element below the boundary.
+                m_vOutput.push_back(s.m_lower);
+                for (int k = 1; k <= n; ++k)
+                    m_vOutput.push_back(s.m_lower + k * (L - 0.5 * b) / n);
+            } else if (n > 0) {
+                // Closes a chain: the first node half an element above the boundary.
+                const double h = s.m_reversed ? b : bPrev;
+                for (int k = 0; k < n; ++k)
+                    m_vOutput.push_back(s.m_lower + 0.5 * h + k * (L - 0.5 * h) / n);
+            }
+            break;
+        case NodeSegment::SoilToSoil: {
+            const double first = s.m_lower + 0.5 * (s.m_reversed ? b : bPrev);
+            const double span = L - 0.5 * (b + (s.m_reversed ? bNext : bPrev));
+            m_vOutput.push_back(first);
+            for (int k = 1; k <= n; ++k)
+                m_vOutput.push_back(first + k * span / n);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (count > 0)
+        m_vOutput.push_back(m_vSegments.back().m_upper);
+
+    std::vector<float>& levels = m_pModel->m_nodeLevels;
+    levels.assign(m_vOutput.rbegin(), m_vOutput.rend());
+}

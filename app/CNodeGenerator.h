@@ -1,0 +1,124 @@
+#pragma once
+
+#include "app/KervDocUIServices.h"
+
+#include <QString>
+
+#include <vector>
+
+class KervData;
+namespace Pelix::Data {
+class CUnit;
+}
+
+// A stretch of wall between two consecutive levels that need a node or a
+// soil boundary, and the nodes the balancing puts inside it.
+struct NodeSegment
+{
+    enum Kind : int { SoilToSoil = 0, FixedToSoil = 1, FixedToFixed = 2 };
+
+    int m_index = 0;              // position from 1
+    int m_link = -1;              // balancing: the kind-1 segment last paired with this critical one
+    double m_lower = 0.0;         // m
+    double m_upper = 0.0;
+    double m_length = 0.0;        // upper - lower
+    int m_count = 0;              // nodes inside the segment
+    double m_endLength = 0.0;     // end-element length
+    double m_elementLength = 0.0;
+    int m_kind = -1;              // Kind; either order for FixedToSoil
+    int m_chain = -2;             // run of soil boundaries between two fixed levels, from 0 bottom up; -1 kind 2
+    bool m_reversed = false;      // graded from the chain's upper end
+};
+
+// Generates the wall's nodes of a model with automatic nodes for one toe
+// step: the levels that need a node (wall top, EI changes, toe, struts,
+// point wall loads, seismic point loads, rigid boundary) are kept as nodes,
+// soil boundaries fall midway between two nodes, and no element is more
+// than the model's ratio longer than the shortest. Call CheckFixedNodes,
+// then Generate, and only when both succeed BuildNodeLevels. Every failure
+// is a message; without UI services messages go to the log.
+class CNodeGenerator
+{
+public:
+    CNodeGenerator(KervData* model, Pelix::Data::CUnit* units, int toeStep, IKervDocUIServices* ui = nullptr);
+    ~CNodeGenerator();
+    CNodeGenerator(const CNodeGenerator&) = delete;
+    CNodeGenerator& operator=(const CNodeGenerator&) = delete;
+
+    // Sorts and merges the levels into segments; false after a message.
+    bool CheckFixedNodes();
+    // Chooses the node count of every segment; false, after a message, when
+    // the node limit would be exceeded.
+    bool Generate();
+    // Replaces the model's generated-node levels, wall top first.
+    void BuildNodeLevels();
+
+    bool IsOk() const { return m_bOk; }
+    int NodeCount() const { return m_nNodeCount; }
+    const std::vector<double>& FixedLevels() const { return m_vFixed; }
+    const std::vector<double>& SoilLevels() const { return m_vSoil; }
+    const std::vector<NodeSegment>& Segments() const { return m_vSegments; }
+
+private:
+    struct MergedLevel
+    {
+        double m_dLevel;
+        bool m_bSoil;
+    };
+
+    // Levels (CNodeGenerator.cpp).
+    bool CollectLevels();
+    bool CheckLayersAndWallTop();
+    void CollectFixedLevels(double toe);
+    bool CollectSoilLevels(int side);
+    bool AddFixedLevel(double level);
+    bool CheckProximity();
+    QString CloseLevelList(const std::vector<std::pair<double, double>>& pairs) const;
+    bool MergeLevels();
+    void BuildSegments();
+    double LengthShown(double level) const;
+    QString LengthLabel() const;
+    IKervDocUIServices::Answer Tell(const QString& text,
+                                    IKervDocUIServices::Buttons buttons = IKervDocUIServices::Buttons::Ok,
+                                    IKervDocUIServices::Icon icon = IKervDocUIServices::Icon::Information);
+
+    // Balancing (CNodeGeneratorBalancing.cpp).
+    bool Fail();
+    bool BalanceSegments(int& k);
+    void MatchEndLengths(int k);
+    void GiveBackSoilCounts();
+    int FindCriticalSegment() const;
+    bool BalancePair(int k, int s);
+    int BalanceChain(int first, int k);
+    void LimitToCritical(int i, int k);
+    void PropagateBack(int i, int k);
+    void EqualiseChain(int i);
+    void Recompute(NodeSegment& s) const;
+    void RecomputeAll();
+    void ResetCritical(NodeSegment& k) const;
+    bool AddNode(NodeSegment& s);
+    bool OverLimit() const { return m_nNodeCount > m_nMaxNodes; }
+    bool Adjacent(const NodeSegment& a, const NodeSegment& b) const;
+    void ReverseChain(int first, int last);
+    void RestoreChain(int first, int last, bool markReversed);
+    void PullBackLowerEnd(int i, int k);
+    double RestAtCriticalScale(const NodeSegment& s, const NodeSegment& k) const;
+    double RestAtCriticalElement(const NodeSegment& s, const NodeSegment& k) const;
+
+    KervData* m_pModel;
+    Pelix::Data::CUnit* m_pUnits;
+    int m_nToeStep;
+    IKervDocUIServices* m_pUI;
+    bool m_bOk = true;
+    int m_nNodeCount = 0;
+    std::vector<double> m_vFixed;            // m
+    std::vector<double> m_vSoil;
+    std::vector<MergedLevel> m_vMerged;
+    std::vector<NodeSegment> m_vSegments;
+    std::vector<double> m_vOutput;
+    double m_dRatio = 1.0;                   // maximum / minimum element length
+    int m_nMaxNodes = 0;
+    double m_dRigidBoundary = 0.0;
+    double m_dLowestFixed = 0.0;             // fixed levels' range for the soil levels
+    double m_dHighestFixed = 0.0;
+};

@@ -1,0 +1,97 @@
+// The document's driver of automatic node generation: the toe checks, one
+// toe level into every stage, or one data file per level of a toe range.
+#include "app/CNodeGenerator.h"
+#include "app/KervDoc.h"
+
+#include <algorithm>
+
+using UI = IKervDocUIServices;
+
+bool CKervDoc::GenerateNodes()
+{
+    if (!CheckToeForNodeGeneration())
+        return false;
+    if (m_model.m_nodeGenParams.IsVaryingToeLevel())
+        return GenerateToeLevelFiles();
+    if (!GenerateNodesForToe(0))
+        return false;
+    UpdateViewsAndGateway(nullptr, UpdateHint::NodesGenerated);
+    return true;
+}
+
+// The wall must reach down to a known toe, not above the rigid boundary.
+bool CKervDoc::CheckToeForNodeGeneration()
+{
+    const Pelix::Data::VekKervNodeGenParam& params = m_model.m_nodeGenParams;
+    if (params.m_bOverrideToeLevel) {
+        if (params.m_dRigidBoundaryLevel <= params.m_dUserToeLevel)
+            return true;
+        Tell(QStringLiteral("Rigid boundary level cannot be above user specified toe level.\nTo allow node "
+                            "generation, please set a suitable rigid boundary level in the Specification dialog.\n"),
+             UI::Buttons::Ok, UI::Icon::Warning);
+        return false;
+    }
+    const bool stabilityChecked =
+        std::any_of(m_model.m_setResults.begin(), m_model.m_setResults.end(),
+                    [](const Pelix::Data::VekKervSetResult& set) { return !set.m_vStabResults.empty(); });
+    if (!stabilityChecked) {
+        Tell(QStringLiteral("Toe depth has not been calculated using stability check.\nPlease run stability check "
+                            "for toe depth or specify toe-depth directly."),
+             UI::Buttons::Ok, UI::Icon::Warning);
+        return false;
+    }
+    if (params.m_dRigidBoundaryLevel > params.m_dCalculatedToeLevel) {
+        Tell(QStringLiteral("Rigid boundary level is above calculated toe level.\nTo allow node generation, please "
+                            "set a suitable rigid boundary level in the Specification dialog.\n"),
+             UI::Buttons::Ok, UI::Icon::Warning);
+        return false;
+    }
+    return true;
+}
+
+bool CKervDoc::GenerateNodesForToe(int toeStep)
+{
+    CNodeGenerator generator(&m_model, &m_model.Units(), toeStep, m_bAutomationMode ? nullptr : m_pUI);
+    if (!generator.CheckFixedNodes() || !generator.Generate())
+        return false;
+    generator.BuildNodeLevels();
+    ApplyGeneratedNodes(toeStep);
+    return true;
+}
+
+bool CKervDoc::GenerateToeLevelFiles()
+{
+    const QString question = QStringLiteral(
+        "The program will generate a set of\ndata files with different wall toe levels.  These can be analysed as a\n"
+        "batch using the Tools Batch Testing option, or individually.\n\nThe files will have _Toe1, _Toe2 etc. "
+        "appended to this filename.");
+    if (Tell(question, UI::Buttons::OkCancel, UI::Icon::Question) != UI::Answer::Ok)
+        return false;
+    int written = 0;
+    for (int step = 0; step <= m_model.m_nodeGenParams.m_nToeIntervals; ++step) {
+        if (!GenerateNodesForToe(step))
+            return false;
+        if (SaveToeLevelCopy(step))
+            ++written;
+    }
+    DeleteNodes(false, true);
+    Tell(QStringLiteral("Finished file generation.  %1 files were created.").arg(written));
+    return true;
+}
+
+// Each copy holds its own toe as the user's single toe level, so that it is
+// analysed, and its nodes generated again, for that toe alone.
+bool CKervDoc::SaveToeLevelCopy(int toeStep)
+{
+    Pelix::Data::VekKervNodeGenParam& params = m_model.m_nodeGenParams;
+    const Pelix::Data::VekKervNodeGenParam kept = params;
+    const double toe = kept.ToeLevel(toeStep);
+    params.m_bOverrideToeLevel = 1;
+    params.m_dUserToeLevel = toe;
+    params.m_nVaryingToeLevel = 0;
+    params.m_dToeRangeLevel = toe;
+    params.m_nToeIntervals = 1;
+    const bool saved = SaveCopyWithSuffix(QStringLiteral("_Toe%1").arg(toeStep + 1));
+    params = kept;
+    return saved;
+}

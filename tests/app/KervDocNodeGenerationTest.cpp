@@ -1,0 +1,301 @@
+// The document's node generation: the toe checks, nodes of one toe level
+// into every stage, and the "_Toe<n>" data files of a toe range, each of
+// which opens, generates its own nodes again and analyses.
+#include "app/KervDoc.h"
+#include "calc/CKervAnalysis.h"
+#include "calc/WallModel.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+using namespace Pelix::Data;
+using UI = IKervDocUIServices;
+
+namespace {
+
+const QString kToeFilesQuestion = QStringLiteral(
+    "The program will generate a set of\ndata files with different wall toe levels.  These can be analysed as a\n"
+    "batch using the Tools Batch Testing option, or individually.\n\nThe files will have _Toe1, _Toe2 etc. appended "
+    "to this filename.");
+
+// A propped wall in sand with generated nodes: ground at 0, a prop at -1
+// and excavation to -3 on the right in stage 1, the user's toe at -8, the
+// rigid boundary at -15.
+KervData ProppedWall()
+{
+    wallmodel::WallModel materials(0.0, 1.0, 1);
+    materials.AddMaterial(wallmodel::StiffSand());
+    KervData model;
+    model.m_materials = materials.model.m_materials;
+    VekKervNodeGenParam& params = model.m_nodeGenParams;
+    params.m_nNodeGeneration = 1;
+    params.m_bOverrideToeLevel = 1;
+    params.m_dUserToeLevel = -8.0;
+    params.m_dRigidBoundaryLevel = -15.0;
+    params.m_dElementRatio = 2.0;
+    params.m_nMaxNodes = 100;
+    VekKervStage stage = materials.Stage(0);
+    stage.m_vNodes.clear();
+    stage.m_Converge = VekKervConverge();
+    stage.m_Analysis.m_nAnalysisMethod = 1; // Mindlin
+    stage.m_Analysis.m_dBoundaryDistLeft = stage.m_Analysis.m_dBoundaryDistRight = 20.0;
+    stage.m_vLeftLayers = stage.m_vRightLayers = {VekLayer(0.0, 1)};
+    stage.m_vWallEIProfile = {{5e7, 0.0}};
+    stage.SetName(QStringLiteral("Initial condition"));
+    model.m_stages = {stage, stage};
+    model.m_stages[1].m_vRightLayers = {VekLayer(0.0, 0), VekLayer(-3.0, 1)};
+    model.m_stages[1].SetName(QStringLiteral("Excavate"));
+    VekKervStrut prop;
+    prop.m_nStageIn = 1;
+    prop.m_dLevelStrut = -1.0;
+    prop.m_dStiffness = 1e8;
+    model.m_struts = {prop};
+    return model;
+}
+
+// The levels of stage 0's nodes, top first.
+std::vector<double> NodeLevels(const KervData& model)
+{
+    std::vector<double> levels;
+    for (const VekKervNode& node : model.m_stages[0].m_vNodes)
+        levels.push_back(node.GetLevel());
+    return levels;
+}
+
+bool HasNodeAt(const KervData& model, double level)
+{
+    const std::vector<double> levels = NodeLevels(model);
+    return std::any_of(levels.begin(), levels.end(), [level](double l) { return std::abs(l - level) < 1e-5; });
+}
+
+class NodeGenerationDoc : public ::testing::Test
+{
+protected:
+    NodeGenerationDoc()
+    {
+        model() = ProppedWall();
+        QObject::connect(&doc.Notifier(), &KervDocNotifier::ViewsUpdated,
+                         [this](QObject*, long hint, QObject*) { hints << hint; });
+    }
+
+    KervData& model() { return doc.ModelData(); }
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    // Saves the document as wall.kvd and asks for toe levels from the
+    // user's toe to `from` in `intervals` steps.
+    void VaryToe(double from, int intervals)
+    {
+        ASSERT_TRUE(doc.OnSaveDocument(Path("wall.kvd")));
+        VekKervNodeGenParam& params = model().m_nodeGenParams;
+        params.m_nVaryingToeLevel = 1;
+        params.m_dToeRangeLevel = from;
+        params.m_nToeIntervals = intervals;
+    }
+
+    QTemporaryDir dir;
+    SilentDocUIServices ui;
+    CKervDoc doc{&ui};
+    QList<long> hints;
+};
+
+} // namespace
+
+TEST_F(NodeGenerationDoc, ToeChecksRefuseBeforeAnythingChanges)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(KervData&)> edit;
+        QString message; // empty: nodes are generated
+    };
+    const auto stabilityChecked = [](KervData& m, double toe) {
+        m.m_nodeGenParams.m_bOverrideToeLevel = 0;
+        m.m_nodeGenParams.m_dCalculatedToeLevel = toe;
+        m.m_setResults.resize(2);
+        m.m_setResults[1].m_vStabResults.resize(1);
+    };
+    const std::vector<Case> cases = {
+        {"rigid boundary above the user's toe", [](KervData& m) { m.m_nodeGenParams.m_dRigidBoundaryLevel = -7.9; },
+         QStringLiteral("Rigid boundary level cannot be above user specified toe level.\nTo allow node generation, "
+                        "please set a suitable rigid boundary level in the Specification dialog.\n")},
+        {"rigid boundary at the user's toe", [](KervData& m) { m.m_nodeGenParams.m_dRigidBoundaryLevel = -8.0; }, {}},
+        {"no result set", [](KervData& m) { m.m_nodeGenParams.m_bOverrideToeLevel = 0; },
+         QStringLiteral("Toe depth has not been calculated using stability check.\nPlease run stability check for "
+                        "toe depth or specify toe-depth directly.")},
+        {"result sets without stability results",
+         [](KervData& m) {
+             m.m_nodeGenParams.m_bOverrideToeLevel = 0;
+             m.m_setResults.resize(2);
+             m.m_setResults[0].m_vStabResults2.resize(1);
+         },
+         QStringLiteral("Toe depth has not been calculated using stability check.\nPlease run stability check for "
+                        "toe depth or specify toe-depth directly.")},
+        {"rigid boundary above the calculated toe",
+         [&](KervData& m) { stabilityChecked(m, -16.0); },
+         QStringLiteral("Rigid boundary level is above calculated toe level.\nTo allow node generation, please set "
+                        "a suitable rigid boundary level in the Specification dialog.\n")},
+        {"calculated toe", [&](KervData& m) { stabilityChecked(m, -9.0); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model() = ProppedWall();
+        c.edit(model());
+        ui.m_messages.clear();
+        hints.clear();
+        const bool generated = doc.GenerateNodes();
+        EXPECT_EQ(generated, c.message.isEmpty());
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(ui.m_messages.isEmpty()) << ui.m_messages.join('|').toStdString();
+            EXPECT_EQ(hints, QList<long>{UpdateHint::NodesGenerated});
+            EXPECT_TRUE(HasNodeAt(model(), model().m_nodeGenParams.ToeLevel(0)));
+        } else {
+            EXPECT_EQ(ui.m_messages, QStringList{c.message});
+            EXPECT_TRUE(model().m_stages[0].m_vNodes.empty());
+            EXPECT_TRUE(hints.isEmpty());
+        }
+    }
+}
+
+TEST_F(NodeGenerationDoc, OneToeLevelGivesEveryStageTheMeshWithWallDownToTheToe)
+{
+    const int refreshes = ui.m_explorerRefreshes;
+    ASSERT_TRUE(doc.GenerateNodes());
+    EXPECT_EQ(ui.m_explorerRefreshes, refreshes + 1);
+    const std::vector<double> levels = NodeLevels(model());
+    ASSERT_EQ(levels.size(), model().m_nodeLevels.size());
+    EXPECT_EQ(levels.front(), 0.0);
+    EXPECT_EQ(levels.back(), -15.0);
+    EXPECT_TRUE(HasNodeAt(model(), -8.0));
+    for (const VekKervStage& stage : model().m_stages) {
+        ASSERT_EQ(stage.m_vNodes.size(), levels.size());
+        for (const VekKervNode& node : stage.m_vNodes)
+            EXPECT_EQ(node.GetEIVal() > 0.0, node.GetLevel() > -8.0 + 0.001) << node.GetLevel();
+    }
+}
+
+TEST_F(NodeGenerationDoc, FailedGenerationLeavesTheNodesAndTellsWhy)
+{
+    model().m_nodeGenParams.m_nMaxNodes = 2;
+    model().m_stages[0].m_vNodes = {VekKervNode(1.0, 0.0, 0, 0)};
+    EXPECT_FALSE(doc.GenerateNodes());
+    EXPECT_EQ(ui.m_messages, QStringList{QStringLiteral("Total number of nodes exceeds the user specified "
+                                                        "limit.\nStopping node generation.")});
+    EXPECT_EQ(NodeLevels(model()), std::vector<double>{1.0});
+    EXPECT_TRUE(hints.isEmpty());
+}
+
+TEST_F(NodeGenerationDoc, ToeRangeWritesOneFilePerToeEachReopenedRegeneratedAndAnalysed)
+{
+    // From the user's toe at -8 down to -12 in two steps: -8, -10, -12.
+    VaryToe(-12.0, 2);
+    ASSERT_TRUE(doc.GenerateNodes());
+    EXPECT_EQ(ui.m_messages,
+              (QStringList{kToeFilesQuestion, QStringLiteral("Finished file generation.  3 files were created.")}));
+    EXPECT_EQ(doc.GetPathName(), Path("wall.kvd"));
+    for (const VekKervStage& stage : model().m_stages)
+        EXPECT_TRUE(stage.m_vNodes.empty());
+    EXPECT_TRUE(model().m_nodeGenParams.IsVaryingToeLevel());
+
+    const double toes[] = {-8.0, -10.0, -12.0};
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const double toe = toes[n - 1];
+        SilentDocUIServices copyUI;
+        CKervDoc copy(&copyUI);
+        ASSERT_TRUE(copy.OnOpenDocument(Path(QStringLiteral("wall_Toe%1.kvd").arg(n))));
+        KervData& m = copy.ModelData();
+        EXPECT_EQ(m.m_nodeGenParams.m_bOverrideToeLevel, 1);
+        EXPECT_EQ(m.m_nodeGenParams.m_dUserToeLevel, toe);
+        EXPECT_FALSE(m.m_nodeGenParams.IsVaryingToeLevel());
+        EXPECT_TRUE(HasNodeAt(m, toe));
+        for (const VekKervNode& node : m.m_stages[1].m_vNodes)
+            EXPECT_EQ(node.GetEIVal() > 0.0, node.GetLevel() > toe + 0.001) << node.GetLevel();
+        const std::vector<double> saved = NodeLevels(m);
+
+        // Generating again stays with the copy's own toe: no further files.
+        ASSERT_TRUE(copy.GenerateNodes());
+        EXPECT_EQ(NodeLevels(m), saved);
+        EXPECT_TRUE(copyUI.m_messages.isEmpty());
+
+        CKervAnalysis analysis(nullptr, &m, 0, 0, false);
+        analysis.DoLogging();
+        analysis.Do();
+        ASSERT_EQ(m.m_setResults.size(), 1u);
+        ASSERT_EQ(m.m_setResults[0].m_vResults.size(), 2u);
+        for (const VekKervResult& result : m.m_setResults[0].m_vResults)
+            EXPECT_EQ(result.GetError(), 0);
+    }
+    EXPECT_FALSE(QFileInfo::exists(Path("wall_Toe4.kvd")));
+}
+
+TEST_F(NodeGenerationDoc, ToeRangeUpwardsAndSingleStepFiles)
+{
+    struct Case
+    {
+        double from;
+        int intervals;
+        std::vector<double> toes;
+    };
+    for (const Case& c : std::vector<Case>{{-6.0, 2, {-8.0, -7.0, -6.0}}, {-12.0, 0, {-8.0}}}) {
+        SCOPED_TRACE(c.intervals);
+        model() = ProppedWall();
+        ui.m_messages.clear();
+        VaryToe(c.from, c.intervals);
+        ASSERT_TRUE(doc.GenerateNodes());
+        EXPECT_EQ(ui.m_messages.last(),
+                  QStringLiteral("Finished file generation.  %1 files were created.").arg(c.toes.size()));
+        for (std::size_t n = 0; n < c.toes.size(); ++n) {
+            CKervDoc copy;
+            ASSERT_TRUE(copy.OnOpenDocument(Path(QStringLiteral("wall_Toe%1.kvd").arg(n + 1))));
+            EXPECT_EQ(copy.ModelData().m_nodeGenParams.m_dUserToeLevel, c.toes[n]);
+            EXPECT_TRUE(HasNodeAt(copy.ModelData(), c.toes[n]));
+        }
+        EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("wall_Toe%1.kvd").arg(c.toes.size() + 1))));
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+    }
+}
+
+TEST_F(NodeGenerationDoc, ToeRangeCancelledOrUnsavedWritesNothing)
+{
+    VaryToe(-12.0, 2);
+    ui.m_queuedAnswers = {UI::Answer::Cancel};
+    EXPECT_FALSE(doc.GenerateNodes());
+    EXPECT_EQ(ui.m_messages, QStringList{kToeFilesQuestion});
+    EXPECT_EQ(QDir(dir.path()).entryList({"*_Toe*"}, QDir::Files), QStringList{});
+
+    // A document never saved has no folder for its copies: none is reported.
+    SilentDocUIServices unsavedUI;
+    CKervDoc unsaved(&unsavedUI);
+    unsaved.ModelData() = model();
+    EXPECT_TRUE(unsaved.GenerateNodes());
+    EXPECT_EQ(unsavedUI.m_messages.last(), QStringLiteral("Finished file generation.  0 files were created."));
+}
+
+TEST_F(NodeGenerationDoc, UnderAutomationMessagesGoToTheLogAndTheToeFilesAreWritten)
+{
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { logged << text; });
+    VaryToe(-12.0, 1);
+    doc.SetAutomationMode(true);
+    const bool generated = doc.GenerateNodes();
+    model().m_nodeGenParams.m_nVaryingToeLevel = 0;
+    model().m_nodeGenParams.m_nMaxNodes = 2;
+    const bool failed = !doc.GenerateNodes();
+    qInstallMessageHandler(previous);
+
+    EXPECT_TRUE(generated);
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(ui.m_messages.isEmpty());
+    EXPECT_EQ(logged, (QStringList{kToeFilesQuestion, QStringLiteral("Finished file generation.  2 files were created."),
+                                   QStringLiteral("Total number of nodes exceeds the user specified limit.\nStopping "
+                                                  "node generation.")}));
+    EXPECT_TRUE(QFileInfo::exists(Path("wall_Toe2.kvd")));
+}

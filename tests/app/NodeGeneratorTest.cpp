@@ -1,0 +1,428 @@
+// Automatic node generation: the levels a wall needs as nodes, soil
+// boundaries midway between nodes, grading by the element ratio, the node
+// limit and every refusal message.
+#include "app/CNodeGenerator.h"
+#include "calc/KervData.h"
+
+#include <gtest/gtest.h>
+
+#include <QtGlobal>
+
+#include <cmath>
+#include <functional>
+
+using Pelix::Data::VekLayer;
+using Answer = IKervDocUIServices::Answer;
+
+namespace {
+
+// A two-stage wall with generated nodes: the wall top, the user's toe and
+// the rigid boundary; both sides hold the same layers (ground at the wall
+// top by default); element ratio 2 and a limit of 100 nodes.
+KervData Wall(double top, double toe, double rigid, std::vector<VekLayer> layers = {VekLayer(0.0, 1)})
+{
+    KervData model;
+    Pelix::Data::VekKervNodeGenParam& params = model.m_nodeGenParams;
+    params.m_nNodeGeneration = 1;
+    params.m_bOverrideToeLevel = 1;
+    params.m_dUserToeLevel = toe;
+    params.m_dRigidBoundaryLevel = rigid;
+    params.m_dElementRatio = 2.0;
+    params.m_nMaxNodes = 100;
+    model.m_stages.resize(2);
+    for (Pelix::Data::VekKervStage& stage : model.m_stages) {
+        stage.m_vLeftLayers = layers;
+        stage.m_vRightLayers = layers;
+    }
+    model.m_stages[1].m_vWallEIProfile = {{1e5, top}};
+    return model;
+}
+
+Pelix::Data::VekKervStrut StrutAt(double level)
+{
+    Pelix::Data::VekKervStrut strut;
+    strut.m_nStageIn = 1;
+    strut.SetLevelStrut(level);
+    return strut;
+}
+
+struct Outcome
+{
+    bool ok = false;
+    std::vector<double> fixed;     // ascending, after the check
+    std::vector<double> soil;
+    std::vector<NodeSegment> segments;
+    QStringList messages;
+};
+
+// Construct, check, generate and, when both succeed, write the levels.
+Outcome Generate(KervData& model, int toeStep = 0, QList<Answer> answers = {})
+{
+    SilentDocUIServices ui;
+    ui.m_queuedAnswers = answers;
+    CNodeGenerator generator(&model, &model.Units(), toeStep, &ui);
+    Outcome run;
+    run.ok = generator.CheckFixedNodes() && generator.Generate();
+    if (run.ok) {
+        generator.BuildNodeLevels();
+        EXPECT_EQ(static_cast<int>(model.m_nodeLevels.size()), generator.NodeCount());
+    }
+    run.fixed = generator.FixedLevels();
+    run.soil = generator.SoilLevels();
+    run.segments = generator.Segments();
+    run.messages = ui.m_messages;
+    return run;
+}
+
+std::vector<double> Levels(const KervData& model) { return {model.m_nodeLevels.begin(), model.m_nodeLevels.end()}; }
+
+void ExpectLevels(const std::vector<double>& actual, const std::vector<double>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-5) << "node " << i;
+}
+
+// Top first and falling; every fixed level a node; every soil boundary
+// midway between the nodes around it; no element longer than ratio times
+// the shortest.
+void ExpectSoundMesh(const KervData& model, const Outcome& run)
+{
+    const std::vector<double> levels = Levels(model);
+    ASSERT_GE(levels.size(), 2u);
+    double shortest = 1e30;
+    double longest = 0.0;
+    for (std::size_t i = 1; i < levels.size(); ++i) {
+        ASSERT_LT(levels[i], levels[i - 1]) << "node " << i;
+        shortest = std::min(shortest, levels[i - 1] - levels[i]);
+        longest = std::max(longest, levels[i - 1] - levels[i]);
+    }
+    EXPECT_LE(longest, model.m_nodeGenParams.m_dElementRatio * shortest * (1.0 + 1e-5));
+    for (double fixed : run.fixed) {
+        EXPECT_TRUE(std::any_of(levels.begin(), levels.end(), [fixed](double l) { return std::abs(l - fixed) < 1e-5; }))
+            << "fixed level " << fixed;
+    }
+    for (double soil : run.soil) {
+        const auto below = std::find_if(levels.begin(), levels.end(), [soil](double l) { return l < soil; });
+        ASSERT_NE(below, levels.begin());
+        ASSERT_NE(below, levels.end());
+        EXPECT_NEAR(*(below - 1) - soil, soil - *below, 1e-4) << "soil boundary " << soil;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- hand-worked meshes
+
+TEST(NodeGenerator, WallTopAndToeOnlyGiveOneSegmentAndNoNodeBetween)
+{
+    KervData model = Wall(0.0, -10.0, -10.0);
+    const Outcome run = Generate(model);
+    ASSERT_TRUE(run.ok) << run.messages.join('|').toStdString();
+    ASSERT_EQ(run.segments.size(), 1u);
+    EXPECT_EQ(run.segments[0].m_kind, NodeSegment::FixedToFixed);
+    EXPECT_EQ(run.segments[0].m_chain, -1);
+    ExpectLevels(Levels(model), {0.0, -10.0});
+    EXPECT_TRUE(run.messages.isEmpty());
+}
+
+TEST(NodeGenerator, StrutLevelSetsTheScaleOfTheLongSpanBelowIt)
+{
+    // The 2 m element above the strut is critical; with ratio 2 the 8 m
+    // span below takes one node, giving two 4 m elements.
+    KervData model = Wall(0.0, -10.0, -10.0);
+    model.m_struts = {StrutAt(-2.0)};
+    const Outcome run = Generate(model);
+    ASSERT_TRUE(run.ok);
+    ExpectLevels(Levels(model), {0.0, -2.0, -6.0, -10.0});
+}
+
+TEST(NodeGenerator, SoilBoundaryFallsMidwayBetweenTwoNodes)
+{
+    // Boundary at -4 between fixed -10 and 0: one node each side, the
+    // boundary centred on a 2.667 m element, 4.667 m below it.
+    KervData model = Wall(0.0, -10.0, -10.0, {VekLayer(0.0, 1), VekLayer(-4.0, 2)});
+    const Outcome run = Generate(model);
+    ASSERT_TRUE(run.ok);
+    ASSERT_EQ(run.segments.size(), 2u);
+    EXPECT_EQ(run.segments[0].m_kind, NodeSegment::FixedToSoil);
+    EXPECT_EQ(run.segments[1].m_kind, NodeSegment::FixedToSoil);
+    EXPECT_EQ(run.segments[0].m_chain, 0);
+    EXPECT_EQ(run.segments[1].m_chain, 0);
+    ExpectLevels(Levels(model), {0.0, -4.0 + 4.0 / 3.0, -4.0 - 4.0 / 3.0, -10.0});
+}
+
+TEST(NodeGenerator, FixedLevelsOfToeEiChangesStrutsPointLoadsAndRigidBoundary)
+{
+    KervData model = Wall(0.0, -10.0, -12.0, {VekLayer(0.0, 1), VekLayer(-3.0, 2), VekLayer(-11.0, 3)});
+    model.m_stages[1].m_vWallEIProfile.push_back({2e5, -6.0});   // section change
+    model.m_stages[1].m_vWallEIProfile.push_back({2e5, -11.0});  // below the toe: not a node
+    model.m_struts = {StrutAt(-1.0), StrutAt(-1.0005)};            // one level
+    Pelix::Data::VekKervWallLoad point;
+    point.m_dTopLevel = -7.5;
+    Pelix::Data::VekKervWallLoad pressure;
+    pressure.SetLoadDistribution(Pelix::Data::VekKervWallLoad::UniformPressure);
+    pressure.m_dTopLevel = -8.5;
+    model.m_wallLoads = {point, pressure};
+    const Outcome run = Generate(model);
+    ASSERT_TRUE(run.ok) << run.messages.join('|').toStdString();
+    ExpectLevels(run.fixed, {-12.0, -10.0, -7.5, -6.0, -1.0, 0.0});
+    ExpectLevels(run.soil, {-11.0, -3.0});
+    ExpectSoundMesh(model, run);
+}
+
+TEST(NodeGenerator, SeismicPointLoadHeightsOfSoilAndWaterAreNodes)
+{
+    // Last stage excavated to -3 on the left; soil force at 0.5 H above
+    // -3, water force at f' of the way from -3 up to the right side's
+    // water at -1.
+    KervData model = Wall(0.0, -10.0, -10.0);
+    Pelix::Data::VekKervStage& last = model.m_stages[1];
+    last.m_vLeftLayers = {VekLayer(0.0, 0), VekLayer(-3.0, 1)};
+    last.m_RightWater.m_vPoints = {{0.0, -1.0, 0.0}};
+    last.m_Seismic.SetDoSeismic(true);
+    last.m_Seismic.m_nSoilLoadMethod = 1;
+    last.m_Seismic.m_dSoilFraction = 0.5;
+    last.m_Seismic.m_nWaterLoadMethod = 1;
+    last.m_Seismic.m_dWaterFraction = 0.25;
+    const Outcome run = Generate(model);
+    ASSERT_TRUE(run.ok) << run.messages.join('|').toStdString();
+    ExpectLevels(run.fixed, {-10.0, -2.5, -1.5, 0.0});
+    ExpectLevels(run.soil, {-3.0});
+    ExpectSoundMesh(model, run);
+}
+
+TEST(NodeGenerator, CriticalChainStartIsGradedFromTheUpperEnd)
+{
+    // The 0.5 m stretch above the toe is critical and opens a chain of two
+    // soil boundaries: that chain comes out marked reversed.
+    KervData model = Wall(0.0, -10.0, -10.0, {VekLayer(0.0, 1), VekLayer(-5.0, 2), VekLayer(-9.5, 3)});
+    const Outcome run = Generate(model);
+    ASSERT_TRUE(run.ok) << run.messages.join('|').toStdString();
+    ASSERT_EQ(run.segments.size(), 3u);
+    for (const NodeSegment& segment : run.segments)
+        EXPECT_TRUE(segment.m_reversed) << segment.m_index;
+    ExpectSoundMesh(model, run);
+}
+
+TEST(NodeGenerator, GradedMeshesKeepFixedLevelsAndCentreSoilBoundaries)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<VekLayer> layers;
+        std::vector<double> struts;
+    };
+    const std::vector<Case> cases = {
+        {"three boundaries, no strut", {{0.0, 1}, {-2.0, 2}, {-4.5, 3}, {-8.0, 1}}, {}},
+        {"boundaries either side of a strut", {{0.0, 1}, {-1.3, 2}, {-4.4, 3}, {-7.7, 1}}, {-3.3}},
+        {"boundaries close under the top", {{0.0, 1}, {-0.6, 2}, {-1.4, 3}, {-12.0, 1}}, {-5.0, -9.0}},
+        {"long wall, many strata", {{0.0, 1}, {-1.0, 2}, {-2.5, 3}, {-6.0, 1}, {-9.0, 2}, {-13.0, 3}}, {-4.0, -11.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KervData model = Wall(0.0, -15.0, -20.0, c.layers);
+        for (double level : c.struts)
+            model.m_struts.push_back(StrutAt(level));
+        const Outcome run = Generate(model);
+        ASSERT_TRUE(run.ok) << run.messages.join('|').toStdString();
+        ExpectSoundMesh(model, run);
+    }
+}
+TEST(NodeGenerator, EqualStretchesAroundASoilBoundaryEndDespiteRounding)
+{
+    // Struts either side of a boundary 1.1 m away from each; the two
+    // lengths differ only by rounding, in either order.
+    for (double boundary : {-4.4, -3.3}) {
+        SCOPED_TRACE(boundary);
+        KervData model = Wall(0.0, -15.0, -15.0, {{0.0, 1}, {boundary, 2}});
+        model.m_struts = {StrutAt(boundary - 1.1), StrutAt(boundary + 1.1)};
+        const Outcome run = Generate(model);
+        ASSERT_TRUE(run.ok);
+        ExpectSoundMesh(model, run);
+    }
+}
+
+// ---------------------------------------------------------------- refusals
+
+TEST(NodeGenerator, ModelsThatCannotBeMeshedAreRefusedWithTheirMessage)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(KervData&)> edit;
+        QString message;
+    };
+    const QString wallTop = QStringLiteral(
+        "Node generation error: Level of the wall top( as entered in the first record of \"Wall Data\" table) "
+        "should be the \n");
+    const std::vector<Case> cases = {
+        {"stage without right layers", [](KervData& m) { m.m_stages[1].m_vRightLayers.clear(); },
+         QStringLiteral("Node generation error: Every stage should have at least one soil layer on the left side as "
+                        "well as right side. Check stage 1.")},
+        {"initial ground levels differ", [](KervData& m) { m.m_stages[0].m_vRightLayers[0].SetTopLevel(-0.002); },
+         QStringLiteral("Node generation error: In the initial stage, ground levels on the left and right side "
+                        "should be same.")},
+        {"stage without wall", [](KervData& m) { m.m_stages.push_back(m.m_stages[0]); },
+         QStringLiteral("Node generation error: Wall EI profile should be defined for all the stages from Stage 1. "
+                        "Check stage 2.")},
+        {"wall top moves",
+         [](KervData& m) {
+             m.m_stages.push_back(m.m_stages[1]);
+             m.m_stages[2].m_vWallEIProfile[0].SetLevel(0.5);
+         },
+         wallTop + QStringLiteral("same across all stages starting from Stage 1. Check stage 1 and stage 2.")},
+        {"wall top below the ground",
+         [](KervData& m) {
+             for (auto& stage : m.m_stages)
+                 stage.m_vLeftLayers[0].SetTopLevel(0.5), stage.m_vRightLayers[0].SetTopLevel(0.5);
+         },
+         wallTop + QStringLiteral("greater than the ground level on left and right side of the wall. Check stage 1.")},
+        {"void below soil",
+         [](KervData& m) { m.m_stages[1].m_vRightLayers = {VekLayer(0.0, 1), VekLayer(-2.0, 0)}; },
+         QStringLiteral("Node generation error: Cannot have void empty soil layer(\"None\") below a valid soil "
+                        "layer. Check right soil layer 2 in stage 1.")},
+        {"one stage", [](KervData& m) { m.m_stages.pop_back(); },
+         QStringLiteral("No wall data for node generation.")},
+        {"strut on a soil boundary",
+         [](KervData& m) {
+             for (auto& stage : m.m_stages)
+                 stage.m_vLeftLayers = {VekLayer(0.0, 1), VekLayer(-3.0, 2), VekLayer(-6.0, 3)};
+             m.m_struts = {StrutAt(-6.0)};
+         },
+         QStringLiteral("There is a clash between a fixed node and soil boundary at -6.00 m, this must be corrected "
+                        "prior to generating nodes.")},
+        {"wall top at the rigid boundary",
+         [](KervData& m) {
+             m.m_nodeGenParams.m_dRigidBoundaryLevel = 0.0;
+             m.m_nodeGenParams.m_dUserToeLevel = -5.0;
+         },
+         QStringLiteral("Enter at least two fixed nodes.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KervData model = Wall(0.0, -10.0, -10.0);
+        c.edit(model);
+        const Outcome run = Generate(model);
+        EXPECT_FALSE(run.ok);
+        ASSERT_EQ(run.messages.size(), 1) << run.messages.join('|').toStdString();
+        EXPECT_EQ(run.messages[0], c.message);
+        EXPECT_TRUE(model.m_nodeLevels.empty());
+    }
+}
+
+TEST(NodeGenerator, CloseLevelsAreReportedAndCancelStops)
+{
+    // A soil boundary 0.0005 m above a strut stays a soil level: it is
+    // reported as close, not as a clash; so is a strut 0.02 m below the top.
+    KervData model = Wall(0.0, -15.0, -15.0, {{0.0, 1}, {-4.9995, 2}});
+    model.m_struts = {StrutAt(-5.0), StrutAt(-0.02)};
+    const Outcome stopped = Generate(model, 0, {Answer::Cancel});
+    EXPECT_FALSE(stopped.ok);
+    EXPECT_EQ(stopped.messages,
+              QStringList{QStringLiteral(
+                  "There are fixed and/or intermediate points in close proximity at the following levels; 0.00m and "
+                  "-0.02m, -5.00m and -5.00m.  If using the ZENF method of analysis this may prevent convergence or "
+                  "generate unreliable results.  Press 'Cancel' to stop node generation or 'OK' to continue.\n\n"
+                  "Note: fixed points indicate the level of struts, wall top/section change/toe level and the rigid "
+                  "boundary level.  Intermediate points indicate the level of soil boundaries.")});
+    ExpectLevels(stopped.soil, {-4.9995});
+    EXPECT_TRUE(model.m_nodeLevels.empty());
+
+    // OK goes on and meshes the close levels.
+    KervData close = Wall(0.0, -15.0, -15.0, {{0.0, 1}, {-4.95, 2}});
+    close.m_struts = {StrutAt(-5.0)};
+    close.m_nodeGenParams.m_nMaxNodes = 1000;
+    const Outcome continued = Generate(close, 0, {Answer::Ok});
+    ASSERT_TRUE(continued.ok);
+    EXPECT_EQ(continued.messages.size(), 1);
+    ExpectSoundMesh(close, continued);
+}
+
+TEST(NodeGenerator, SoilBoundaryOnTheHighestFixedOrBelowTheLowestIsRefusedAfterTheCheck)
+{
+    // A boundary level with the highest strut: no clash in the walk, but
+    // the merge finds them coincident.
+    KervData coincident = Wall(0.0, -10.0, -10.0, {{0.0, 1}, {-4.0, 2}});
+    coincident.m_struts = {StrutAt(-4.0)};
+    Outcome run = Generate(coincident);
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.messages.last(), QStringLiteral("Coincident soil node and fixed node at -4.000 m! Stopping node "
+                                                  "generation."));
+
+    // A boundary within 0.001 under the rigid boundary, the toe further down.
+    KervData outside = Wall(0.0, -12.0, -10.0, {{0.0, 1}, {-10.0005, 2}});
+    run = Generate(outside);
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.messages.last(), QStringLiteral("Some soil nodes fall outside extreme fixed nodes. Please\nenter "
+                                                  "soil nodes only between fixed nodes."));
+}
+
+TEST(NodeGenerator, NodeLimitStopsGenerationAndLeavesTheModel)
+{
+    // The strut mesh needs 4 nodes: 3 fixed levels and one added.
+    KervData model = Wall(0.0, -10.0, -10.0);
+    model.m_struts = {StrutAt(-2.0)};
+    model.m_nodeLevels = {1.0f};
+    model.m_nodeGenParams.m_nMaxNodes = 3;
+    const Outcome run = Generate(model);
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.messages, QStringList{QStringLiteral("Total number of nodes exceeds the user specified "
+                                                       "limit.\nStopping node generation.")});
+    EXPECT_TRUE(run.segments.empty());
+    EXPECT_EQ(model.m_nodeLevels, std::vector<float>{1.0f});
+
+    model.m_nodeGenParams.m_nMaxNodes = 4;
+    EXPECT_TRUE(Generate(model).ok);
+}
+
+TEST(NodeGenerator, WithoutServicesMessagesGoToTheLogAndQuestionsContinue)
+{
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { logged << text; });
+    KervData model = Wall(0.0, -15.0, -15.0, {{0.0, 1}, {-4.95, 2}});
+    model.m_struts = {StrutAt(-5.0)};
+    model.m_nodeGenParams.m_nMaxNodes = 1000;
+    CNodeGenerator generator(&model, &model.Units(), 0, nullptr);
+    const bool ok = generator.CheckFixedNodes() && generator.Generate();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(ok);
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged[0].startsWith(QStringLiteral("There are fixed and/or intermediate points")));
+}
+
+// ---------------------------------------------------------------- toe steps
+
+TEST(NodeGenerator, ToeStepsWalkTheRangeInEitherDirection)
+{
+    struct Case
+    {
+        double to, from;
+        std::vector<double> toes;
+    };
+    for (const Case& c : std::vector<Case>{{-10.0, -20.0, {-10.0, -15.0, -20.0}}, {-20.0, -10.0, {-20.0, -15.0, -10.0}}}) {
+        for (int step = 0; step < 3; ++step) {
+            KervData model = Wall(0.0, c.to, -25.0);
+            model.m_nodeGenParams.m_nVaryingToeLevel = 1;
+            model.m_nodeGenParams.m_dToeRangeLevel = c.from;
+            model.m_nodeGenParams.m_nToeIntervals = 2;
+            const Outcome run = Generate(model, step);
+            ASSERT_TRUE(run.ok);
+            ExpectLevels(run.fixed, {-25.0, c.toes[step], 0.0});
+        }
+    }
+}
+
+TEST(NodeGenerator, StabilityToeBelowTheRigidBoundaryIsNoNodeButItsLayersCount)
+{
+    KervData model = Wall(0.0, 0.0, -10.0, {{0.0, 1}, {-8.0, 2}});
+    model.m_nodeGenParams.m_bOverrideToeLevel = 0;
+    model.m_nodeGenParams.m_dCalculatedToeLevel = -12.0;
+    const Outcome run = Generate(model);
+    ASSERT_TRUE(run.ok);
+    ExpectLevels(run.fixed, {-10.0, 0.0});
+    ExpectLevels(run.soil, {-8.0});
+    ExpectSoundMesh(model, run);
+}
