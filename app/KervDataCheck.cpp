@@ -279,6 +279,7 @@ void KervDataCheck::CheckStages()
             CheckWater(n);
         }
         CheckSoilContinuity(n);
+        CheckZoneMaterials(n);
         const VekKervAnalysis& analysis = m_model.m_stages[n].m_Analysis;
         if (analysis.m_nAnalysisMethod != 2 && (analysis.m_dBoundaryDistLeft < 1e-4 || analysis.m_dBoundaryDistRight < 1e-4))
             Error(Numbered("ERROR : Zero boundary distance (Stage %d)", n));
@@ -360,6 +361,17 @@ void KervDataCheck::CheckSoilContinuity(int n)
             if (node->GetZone(side) == 0)
                 Error(Numbered(formats[side], n));
     }
+}
+
+void KervDataCheck::CheckZoneMaterials(int n)
+{
+    const std::vector<VekKervNode>& nodes = m_model.m_stages[n].m_vNodes;
+    const int count = static_cast<int>(m_model.m_materials.size());
+    const bool missing = std::any_of(nodes.begin(), nodes.end(), [count](const VekKervNode& node) {
+        return node.m_nLeftZone < 0 || node.m_nLeftZone > count || node.m_nRightZone < 0 || node.m_nRightZone > count;
+    });
+    if (missing)
+        Error(Numbered("ERROR : Soil zone refers to a missing material (Stage %d)", n));
 }
 
 void KervDataCheck::CheckSoftening(int n, int side, bool& excavated)

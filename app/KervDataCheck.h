@@ -41,6 +41,7 @@ private:
     void CheckSoilZonesPresent(int n);
     void CheckWater(int n);
     void CheckSoilContinuity(int n);
+    void CheckZoneMaterials(int n);
     void CheckSoftening(int n, int side, bool& excavated);
     void CheckStageSettings(int n);
     void CheckStruts();

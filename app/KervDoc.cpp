@@ -114,6 +114,7 @@ bool CKervDoc::OnOpenDocument(const QString& path)
         UpgradeAfterLoad();
         m_pUI->LogEvent(QStringLiteral("file::open::kvd"));
         SetPathName(path);
+        AfterOpen();
     } else {
         ResetModel();
     }

@@ -189,6 +189,8 @@ protected:
     int CheckFileVersion(bool& ok, const Pelix::Data::CProgTitles& running);
     void WarnOldVersion(int comparison, const Pelix::FileIO::CDataFile& file);
     void AfterRead(int comparison, const Pelix::Data::CProgTitles& running);
+    // The batch test re-analyses an opened model that has results.
+    void AfterOpen();
 
 private:
     // A fresh model with one stage, "Initial condition".

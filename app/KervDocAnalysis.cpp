@@ -75,6 +75,12 @@ void CKervDoc::KeepResultsAndReanalyse()
     Reanalyse();
 }
 
+void CKervDoc::AfterOpen()
+{
+    if (GetAnalysisRunMode() == AnalysisRunMode::TestProcedure && !m_model.m_setResults.empty())
+        KeepResultsAndReanalyse();
+}
+
 void CKervDoc::Reanalyse()
 {
     for (int set = 0; set < static_cast<int>(m_model.m_setResults.size()); ++set)
@@ -84,5 +90,7 @@ void CKervDoc::Reanalyse()
         m_model.m_setResults.clear();
     if (!m_bAutomationMode)
         UpdateViewsAndGateway(nullptr, UpdateHint::ResultsInvalidated);
+    if (m_model.m_nodeGenParams.IsNodeGenerationAutomatic() != 0)
+        GenerateNodes();
     RunAnalysis(nullptr, testProcedure);
 }

@@ -341,6 +341,8 @@ TEST(CheckData, RefusesWhatTheAnalysisCannotTake)
              m.m_materials[0].m_nEffParamRef = 2;
          },
          "ERROR : Material 1 -  refers to a missing material for effective stress parameters."},
+        {"zone material", [](KervData& m) { m.m_stages[0].m_vNodes[5].m_nRightZone = 2; },
+         "ERROR : Soil zone refers to a missing material (Stage 0)"},
         {"node count", [](KervData& m) { m.m_stages[1].m_vNodes.pop_back(); },
          "ERROR : Stage 1 does not have the same number of nodes as stage 0"},
         {"soil model outside the list",

@@ -185,3 +185,32 @@ TEST(RunAnalysis, ReanalyseStartsFromNoResultSets)
     EXPECT_EQ(model.m_setResults[1].m_FactorSet.Name(), "DA1-2");
     EXPECT_TRUE(model.m_setResults[0].m_vResults2.empty());
 }
+
+TEST(RunAnalysis, OpeningAModelWithResultsReanalysesItOnlyInTestProcedureMode)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("analysed.kvd"));
+    {
+        CKervDoc author;
+        author.ModelData() = FactoredCantilever().model;
+        author.RunAnalysis(nullptr, false);
+        // Results that a new analysis would not give.
+        author.ModelData().m_setResults[0].m_vResults[1].m_vNodeResults[0].m_fDisplacement = 1.0f;
+        ASSERT_TRUE(author.OnSaveDocument(path));
+    }
+    {
+        CKervDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        EXPECT_EQ(doc.ModelData().m_setResults[0].m_vResults[1].m_vNodeResults[0].m_fDisplacement, 1.0f);
+        EXPECT_TRUE(doc.ModelData().m_setResults[0].m_vResults2.empty());
+    }
+    RunModeGuard mode(AnalysisRunMode::TestProcedure);
+    CKervDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    const VekKervSetResult& set = doc.ModelData().m_setResults.at(0);
+    ASSERT_EQ(set.m_vResults2.size(), 2u);
+    EXPECT_EQ(set.m_vResults2[1].m_vNodeResults[0].m_fDisplacement, 1.0f);
+    ASSERT_EQ(set.m_vResults.size(), 2u);
+    EXPECT_NE(set.m_vResults[1].m_vNodeResults[0].m_fDisplacement, 1.0f);
+    EXPECT_EQ(set.m_vResults[1].m_nError, 0);
+}
