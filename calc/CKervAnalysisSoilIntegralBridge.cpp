@@ -36,8 +36,9 @@ double CKervAnalysis::OverconsolidationRatio(int node, int side) const
     const VekKervNodeResult& r = before.m_vNodeResults[node];
     const double largest = side == 0 ? r.m_dMaxVertStressLeft : r.m_dMaxVertStressRight;
     const double now = m_NodeState[node][side][VerticalStressStrip];
-    // The largest vertical stress the soil has carried over the one it carries now.
-    if (largest > 0.0 && largest > now)
+    // The largest vertical stress the soil has carried over the one it carries
+    // now; soil that carries none has no ratio (its K0 multiplies zero stress).
+    if (largest > 0.0 && largest > now && now > 0.0)
         return std::max(1.0, largest / now);
     return 1.0;
 }

@@ -174,6 +174,23 @@ TEST(IntegralBridgeSnapshot, RestoresTheWorkingStateBitForBit)
     EXPECT_EQ(std::memcmp(after.data(), before.data(), before.size() * sizeof(double)), 0);
 }
 
+// OCR = the largest vertical stress carried over the present one, never below 1;
+// soil that now carries none has no ratio rather than an infinite one.
+TEST(IntegralBridgeSoilState, OverconsolidationRatio)
+{
+    wallmodel::WallModel w = Abutment(true);
+    CKervAnalysis analysis(nullptr, &w.model, 0, 0, false);
+    ASSERT_TRUE(analysis.Do());
+    CKervAnalysisIBTestAccess access(analysis);
+    const struct
+    {
+        double largest, now, ocr;
+    } cases[] = {{40000.0, 10000.0, 4.0}, {10000.0, 40000.0, 1.0}, {0.0, 10000.0, 1.0}, {40000.0, 0.0, 1.0},
+                 {40000.0, -5.0, 1.0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(access.OverconsolidationRatio(c.largest, c.now), c.ocr) << c.largest << " over " << c.now;
+}
+
 // PD 6694-1 9.4.3: K* = K0 + (C d'/H')^0.6 Kp;t, Kp;t of the maximum triaxial
 // angle with delta = phi/2 (EN 1997-1 Annex C: 4.288 for 30 degrees), C = 20
 // for soil of 40 MPa below the toe.

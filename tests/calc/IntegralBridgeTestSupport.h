@@ -20,6 +20,19 @@ public:
     }
     std::vector<double>& NodeStrains() { return a.IBNodeRotationalStrain; }
     void Cache() { a.CacheIBAResultVariables(); }
+    // The overconsolidation ratio of a node in stage 1 whose vertical stress
+    // is now `now` after a largest earlier one of `largest` (left side).
+    double OverconsolidationRatio(double largest, double now)
+    {
+        a.m_nStage = 1;
+        Pelix::Data::VekKervSetResult& set = a.m_pModel->m_setResults.at(a.m_nResultSet);
+        set.m_vResults.resize(2);
+        set.m_vResults[0].m_vNodeResults.assign(1, Pelix::Data::VekKervNodeResult());
+        set.m_vResults[0].m_vNodeResults[0].m_dMaxVertStressLeft = largest;
+        a.m_NodeState.assign(1, CKervAnalysis::SideSlots());
+        a.m_NodeState[0][0][CKervAnalysis::VerticalStressStrip] = now;
+        return a.OverconsolidationRatio(0, 0);
+    }
     void Restore() { a.RestoreIBAResultVariables(); }
 
     // Every value the snapshot covers, in one list.

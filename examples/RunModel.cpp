@@ -1,0 +1,144 @@
+// Analyses a Kerv data file without a window, as the program's Analyse
+// command does: open, generate nodes when the model asks for it, check,
+// analyse every factor set that runs, and save the model with its results.
+//
+//   kerv_run_model MODEL [RESULTS]
+//
+// RESULTS (a .json or .kvd path) receives the analysed model; without it
+// nothing is written. Prints the check's findings, the engine's messages and,
+// per result set and stage, the status, the extreme wall results and the
+// strut forces (factored by the set's effects factor); on a failed run, the
+// engine's lines for the stage that failed.
+#include "app/KervDoc.h"
+#include "app/KervDataCheck.h"
+#include "calc/IAnalysisCallback.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+#include <cstdio>
+
+using namespace Pelix::Data;
+
+namespace {
+
+void Print(const QString& text) { std::printf("%s\n", qPrintable(text)); }
+
+// Keeps the engine's lines of the stage being analysed, to show them when
+// the run fails; shows errors and integral-bridge progress at once.
+class ConsoleCallback : public IAnalysisCallback
+{
+public:
+    void LogFeature(const QString&) override {}
+    void OnStageStart(int) override { m_stageLines.clear(); }
+    void OnIntegralBridgeProgress(const QString& text) override
+    {
+        m_stageLines.clear();
+        Print(text.trimmed());
+    }
+    void AddMessage(const QString& text) override { m_stageLines << text; }
+    void ShowError(const QString& text) override { Print(QStringLiteral("ERROR: ") + text); }
+    void OnAnalysisComplete() override {}
+
+    QStringList m_stageLines;
+};
+
+// Index of the node result with the largest magnitude of a value.
+template <typename Value>
+int Largest(const VekKervResult& result, Value value)
+{
+    int best = 0;
+    for (int i = 1; i < static_cast<int>(result.m_vNodeResults.size()); ++i)
+        if (std::fabs(value(result.m_vNodeResults[i])) > std::fabs(value(result.m_vNodeResults[best])))
+            best = i;
+    return best;
+}
+
+void PrintStage(const VekKervStage& stage, const VekKervResult& result)
+{
+    QString line = QStringLiteral("  %1: status %2").arg(stage.Name().trimmed()).arg(result.m_nError);
+    if (!result.m_vNodeResults.empty()) {
+        const auto& nodes = stage.m_vNodes;
+        const int d = Largest(result, [](const VekKervNodeResult& r) { return double(r.m_fDisplacement); });
+        const int m = Largest(result, [](const VekKervNodeResult& r) { return double(r.m_fBendingMoment); });
+        line += QStringLiteral(", displacement %1 mm at %2 m, bending moment %3 kN·m/m at %4 m")
+                    .arg(result.m_vNodeResults[d].m_fDisplacement * 1000.0, 0, 'f', 2)
+                    .arg(nodes[d].m_dLevel, 0, 'f', 2)
+                    .arg(result.m_vNodeResults[m].m_fBendingMoment / 1000.0, 0, 'f', 1)
+                    .arg(nodes[m].m_dLevel, 0, 'f', 2);
+    }
+    for (const VekKervStrutResult& strut : result.m_vStrutResults)
+        if (strut.m_dStrutForce != 0.0)
+            line += QStringLiteral(", strut force %1 kN/m").arg(strut.GetFactStrutForce() / 1000.0, 0, 'f', 1);
+    Print(line);
+}
+
+void PrintResults(const KervData& model)
+{
+    for (const VekKervSetResult& set : model.m_setResults) {
+        Print(QStringLiteral("Factor set %1").arg(set.m_FactorSet.Name()));
+        for (std::size_t s = 0; s < set.m_vResults.size() && s < model.m_stages.size(); ++s)
+            PrintStage(model.m_stages[s], set.m_vResults[s]);
+    }
+}
+
+bool Failed(const KervData& model)
+{
+    for (const VekKervSetResult& set : model.m_setResults)
+        for (const VekKervResult& r : set.m_vResults)
+            if (r.m_nError != 0)
+                return true;
+    return model.m_setResults.empty();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2 || args.size() > 3) {
+        std::fprintf(stderr, "usage: kerv_run_model MODEL [RESULTS]\n");
+        return 2;
+    }
+    SilentDocUIServices ui;
+    CKervDoc doc(&ui);
+    doc.SetAutomationMode(true);
+    const auto printMessages = [&ui] {
+        for (const QString& m : ui.m_messages)
+            Print(m);
+        ui.m_messages.clear();
+    };
+    if (!doc.OnOpenDocument(args[1])) {
+        printMessages();
+        return 1;
+    }
+    Print(QStringLiteral("%1: %2 stages, %3 materials").arg(args[1]).arg(doc.ModelData().m_stages.size())
+              .arg(doc.ModelData().m_materials.size()));
+    if (doc.ModelData().m_nodeGenParams.m_nNodeGeneration != 0 && !doc.GenerateNodes()) {
+        printMessages();
+        return 1;
+    }
+    int status = 0;
+    QString report;
+    doc.CheckData(status, report);
+    if (!report.isEmpty())
+        Print(report.trimmed());
+    if (status == CheckDataErrors) {
+        Print(QStringLiteral("Must correct errors before proceeding"));
+        return 1;
+    }
+    ConsoleCallback callback;
+    doc.RunAnalysis(&callback, false);
+    printMessages();
+    PrintResults(doc.ModelData());
+    const bool failed = Failed(doc.ModelData());
+    if (failed)
+        for (const QString& line : callback.m_stageLines)
+            Print(line);
+    if (args.size() == 3 && !doc.OnSaveDocument(args[2])) {
+        printMessages();
+        return 1;
+    }
+    return failed ? 1 : 0;
+}
