@@ -49,6 +49,7 @@ void CKervDoc::ResetModel()
     m_model = KervData();
     m_model.m_stages.resize(1);
     m_model.m_stages.front().SetName(QStringLiteral("Initial condition"));
+    m_fileTitles = Pelix::Data::CProgTitles();
 }
 
 UI::Answer CKervDoc::Tell(const QString& text, UI::Buttons buttons, UI::Icon icon, UI::Answer silentAnswer)
@@ -98,6 +99,7 @@ bool CKervDoc::OnOpenDocument(const QString& path)
     file.SetRealFilePath(path);
 
     bool ok = ReadHeader(file);
+    m_fileTitles = m_model.ProgTitles();
     const Pelix::Data::CProgTitles running;
     int comparison = 0;
     if (ok)
@@ -109,6 +111,7 @@ bool CKervDoc::OnOpenDocument(const QString& path)
     if (ok) {
         WarnOldVersion(comparison, file);
         AfterRead(comparison, running);
+        UpgradeAfterLoad();
         m_pUI->LogEvent(QStringLiteral("file::open::kvd"));
         SetPathName(path);
         AfterOpen();
@@ -179,6 +182,8 @@ int CKervDoc::ReadData(CDataFile& file)
     if (!CVuDoc::ReadData(file))
         return 0;
     const auto& args = static_cast<const CKervDocArgs&>(*CurrentArgs());
+    if (args.m_oldPartialFactorsRead)
+        MapOldPartialFactors();
     if (args.m_loadsRecordVersion > 0)
         m_nFileGeneration = args.m_loadsRecordVersion < 2 ? 3 : 4;
     Pelix::Data::CHistory& history = m_model.History();

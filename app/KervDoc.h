@@ -134,6 +134,19 @@ public:
     // Whether one side's water profile of the stage differs from the stage before.
     bool GroundWaterChanged(int stage, bool left) const;
 
+    // Post-load upgrade: brings a model read from a file up to this
+    // program's rules (the version gates compare with the file's versions).
+    void UpgradeAfterLoad();
+    // Recomputes the calculated earth-pressure coefficients of the materials;
+    // when any changed, deletes all results.
+    void CheckEarthPressureCoefficients();
+    // Maps the single factor-of-safety record of an old file onto the
+    // design code and the factor sets.
+    void MapOldPartialFactors();
+    // Clears the use-in-analysis flag of the first factor set of that name
+    // (case-sensitive); false when there is none.
+    bool DeselectFactorSet(const QString& name);
+
     // Fields (the model's display and output state).
     int m_nExternalDataKind = 0;
     int m_nCurrentStage = 0;
@@ -144,6 +157,8 @@ public:
     int m_nComparisonResultSet = 0;
     bool m_bComparisonOn = false;
     bool m_bOldResults = false;
+    // Which results the graphical output shows: true a full analysis's, false the stability check's.
+    bool m_bAnalysedKind = false;
     int m_factorViewCode = 1;
     int m_bSelNotes = 0, m_bSelGeometry = 0, m_bSelSoilProperties = 0, m_bSelSurcharges = 0, m_bSelWallLoads = 0,
         m_bSelStruts = 0, m_bSelStageChanges = 0, m_bSelFullResults = 0, m_bSelMaterialLayers = 0,
@@ -197,6 +212,12 @@ private:
     IKervDocUIServices::Answer Tell(const QString& text, IKervDocUIServices::Buttons buttons = IKervDocUIServices::Buttons::Ok,
                                     IKervDocUIServices::Icon icon = IKervDocUIServices::Icon::Information,
                                     IKervDocUIServices::Answer silentAnswer = IKervDocUIServices::Answer::Ok);
+    // An information message; true when it was shown and answered OK. Under
+    // automation it goes to the log instead and gives false.
+    bool TellUnlessAutomated(const QString& text);
+    // Post-load upgrade helpers.
+    void TakeProblemLevelsFromNodes();
+    void UpgradeDrainage();
 
     KervData m_model;
     std::unique_ptr<SilentDocUIServices> m_ownUI;
@@ -206,5 +227,8 @@ private:
     QString m_sTitle;
     bool m_bModified = false;
     QString m_sWorkingPath;
+    // The program and file versions of the file last read (this program's
+    // until one is read); the post-load upgrade's version gates use them.
+    Pelix::Data::CProgTitles m_fileTitles;
     KervDocNotifier m_notifier;
 };

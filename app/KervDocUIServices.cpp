@@ -41,6 +41,7 @@ void SilentDocUIServices::RefreshExplorer(long hint)
 }
 void SilentDocUIServices::UpdateViewTitles(CKervDoc&, const QString&) {}
 void SilentDocUIServices::LogEvent(const QString& tag) { m_events << tag; }
+void SilentDocUIServices::LogMessage(const QString& text) { m_log << text; }
 
 bool SilentDocUIServices::IsViewOpen(CKervDoc&, const QString& title) { return m_openViews.contains(title); }
 

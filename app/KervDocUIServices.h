@@ -39,6 +39,8 @@ public:
     virtual void UpdateViewTitles(CKervDoc& doc, const QString& fileName) = 0;
     // A usage event ("file::open::kvd").
     virtual void LogEvent(const QString& tag) = 0;
+    // A message written to the program's log instead of being shown (under automation).
+    virtual void LogMessage(const QString& text) = 0;
 
     // Views placed by the document, the main frame's status bar.
     virtual bool IsViewOpen(CKervDoc& doc, const QString& title) = 0;
@@ -67,6 +69,7 @@ public:
     void RefreshExplorer(long hint) override;
     void UpdateViewTitles(CKervDoc& doc, const QString& fileName) override;
     void LogEvent(const QString& tag) override;
+    void LogMessage(const QString& text) override;
     bool IsViewOpen(CKervDoc& doc, const QString& title) override;
     void OpenViewAt(CKervDoc& doc, const QString& title, const QRect& rect) override;
     int ClientAreaHeight() override;
@@ -79,6 +82,7 @@ public:
     QStringList m_viewsOpened;
     QStringList m_viewsClosed;
     QStringList m_events;
+    QStringList m_log;
     int m_explorerRefreshes = 0;
     QList<long> m_explorerHints;
     QList<QRect> m_viewRects;      // of the views opened with OpenViewAt, in order

@@ -161,10 +161,7 @@ bool CKervAnalysis::Do()
     m_nNodes = static_cast<int>(m_pModel->m_stages[0].m_vNodes.size());
     CalcWallLoadForces(false);
     m_pModel->CreateMaterialBackup();
-    const VekPartialFactorSet& factors = FactorSet();
-    m_fEffectsFactor = factors.m_bEffectsFactorAvailable && factors.m_bEffectsFactorUsed
-                           ? static_cast<float>(factors.FactorOnEffectsOfActions())
-                           : 1.0f;
+    m_fEffectsFactor = static_cast<float>(FactorSet().AppliedEffectsFactor());
     AllocateRunArrays();
     PrepareResultSet();
     PrepareIntegralBridge();
@@ -294,10 +291,7 @@ void CKervAnalysis::StoreNodeResults(VekKervResult& result, int s) const
 
 void CKervAnalysis::StoreStrutResults(VekKervResult& result, int s) const
 {
-    const VekPartialFactorSet& factors = FactorSet();
-    const double factor = factors.m_bEffectsFactorAvailable && factors.m_bEffectsFactorUsed
-                              ? factors.FactorOnEffectsOfActions()
-                              : 1.0;
+    const double factor = FactorSet().AppliedEffectsFactor();
     for (size_t j = 0; j < m_pModel->m_struts.size(); ++j) {
         const VekKervStrut& strut = m_pModel->m_struts[j];
         if (strut.m_nStageIn < 0 || strut.m_nStageIn > s)

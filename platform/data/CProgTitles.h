@@ -11,7 +11,9 @@ class CProgTitles
 public:
     static constexpr const char* c_szProgramName = "Kerv";
     static constexpr const char* c_szProgramVersion = "20.0.1.0";
-    static constexpr const char* c_szFileVersion = "1.0";
+    // The program's build (file) version, which the files it writes carry;
+    // older files are recognised by comparing with it.
+    static constexpr const char* c_szFileVersion = "20.0.1.0";
 
     // The version text: "Kerv " first when withName; the four numbers when
     // allParts, else without trailing zero numbers after the second (a text

@@ -28,6 +28,12 @@ public:
     void SetNullFactors();
 
     double FactorOnEffectsOfActions() const { return m_dEffectsFactor; }
+    // The factor on effects of actions in force: the set's factor when it
+    // offers one and applies it, else 1.
+    double AppliedEffectsFactor() const
+    {
+        return m_bEffectsFactorAvailable && m_bEffectsFactorUsed ? m_dEffectsFactor : 1.0;
+    }
 
     bool HasLoadFactors() const;
     bool HasSoilFactors() const;

@@ -11,14 +11,16 @@ namespace DataFileTest {
 
 namespace {
 
-VekKervStage MakeStage(const QString& name, double shift)
+// marks: the change marks that the stage's data gives (the post-load
+// upgrade sets them again), so that a file of the model reads back unchanged.
+VekKervStage MakeStage(const QString& name, double shift, unsigned int marks)
 {
     VekKervStage stage;
     stage.SetName(name);
     for (int i = 0; i < 4; ++i) {
         VekKervNode node;
         node.m_dLevel = 10.0 - 2.5 * i;
-        node.m_dEIVal = 2.1e8 + i;
+        node.m_dEIVal = i < 3 ? 2.1e8 + i : 0.0; // no wall below the last node
         node.m_nLeftZone = 1;
         node.m_nRightZone = i > 1 ? 2 : 0;
         node.m_dLeftSpringLength = 1.25;
@@ -45,7 +47,7 @@ VekKervStage MakeStage(const QString& name, double shift)
     stage.m_StabilityParams.m_bChangeFlags = {true, false, true, false};
     stage.m_dHBack = 4.5;
     stage.m_dDFront = 0.02;
-    stage.m_nChangeMarks = 0x12;
+    stage.m_nChangeMarks = marks;
     return stage;
 }
 
@@ -91,6 +93,7 @@ KervData FullModel()
     clay.m_dKa = 0.42;
     clay.m_dKp = 2.37;
     clay.m_nDrain_Undrain = 2;
+    clay.m_nIEpc = 2; // user-specified coefficients
     clay.m_Seismic.m_dDryDensity = 17000.0;
     clay.m_dIBRelativeDensity = 0.6;
     clay.m_nIBKdCurve = 2;
@@ -100,7 +103,10 @@ KervData FullModel()
     sand.m_cIBExcludeStiffness = 1;
     model.m_materials = {clay, sand};
 
-    model.m_stages = {MakeStage(QStringLiteral("Initial condition"), 0.0), MakeStage(QStringLiteral("Excavate to -3 m"), 0.5)};
+    // Kind 1 (node levels) is never set again; stage 0 has its own water,
+    // zones, convergence and spring lengths, stage 1 its own analysis settings.
+    model.m_stages = {MakeStage(QStringLiteral("Initial condition"), 0.0, 0x4005A),
+                      MakeStage(QStringLiteral("Excavate to -3 m"), 0.5, 0x22)};
 
     VekKervStrut strut;
     strut.m_nStageIn = 1;
@@ -164,7 +170,7 @@ KervData FullModel()
     stab.m_vRows = {row, row};
     set.m_vStabResults = {stab, stab};
     set.m_vPlotList = {0, 1};
-    set.m_FactorSet = model.m_factorSets.at(2);
+    set.m_FactorSet = model.m_factorSets.at(0); // the first set the analysis runs
     set.m_IBResults.m_OriginalIBStage = model.m_stages[1];
     set.m_IBResults.m_OriginalStrut = strut;
     set.m_vIBIterLeft.resize(2);
@@ -174,10 +180,11 @@ KervData FullModel()
     return model;
 }
 
-QByteArray WriteFile(Pelix::FileIO::FileType type, const QString& programVersion, const std::vector<Module>& modules)
+QByteArray WriteFile(Pelix::FileIO::FileType type, const QString& programVersion, const std::vector<Module>& modules,
+                     const QString& fileVersion)
 {
     CDataFile file(type);
-    file.WriteHeader({QStringLiteral("Kerv"), programVersion, QStringLiteral("1.0")});
+    file.WriteHeader({QStringLiteral("Kerv"), programVersion, fileVersion.isEmpty() ? programVersion : fileVersion});
     for (const Module& m : modules) {
         file.WriteModuleStart({m.key, m.version, 0, KervModuleDescription(m.key)});
         for (const auto& record : m.records) {

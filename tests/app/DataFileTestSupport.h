@@ -24,8 +24,26 @@ struct Module
     std::vector<std::function<void(Pelix::FileIO::CDataFile&)>> records;
 };
 
-// A whole file of the given modules, with the program version given.
-QByteArray WriteFile(Pelix::FileIO::FileType type, const QString& programVersion, const std::vector<Module>& modules);
+using Record = std::function<void(Pelix::FileIO::CDataFile&)>;
+
+// A record holding an entity written with a record version.
+template <class T> Record EntityRecord(const T& entity, int version)
+{
+    return [entity, version](Pelix::FileIO::CDataFile& f) { entity.Write(f, version); };
+}
+
+template <class T> std::vector<Record> EntityRecords(const std::vector<T>& entities, int version)
+{
+    std::vector<Record> records;
+    for (const T& entity : entities)
+        records.push_back(EntityRecord(entity, version));
+    return records;
+}
+
+// A whole file of the given modules, with the program version given and
+// the file version given (the program version when empty), as that program wrote it.
+QByteArray WriteFile(Pelix::FileIO::FileType type, const QString& programVersion, const std::vector<Module>& modules,
+                     const QString& fileVersion = QString());
 
 // The module keys (and record versions, counts) of a binary file, in order.
 std::vector<Pelix::FileIO::ModuleHeader> ModuleFrames(const QByteArray& bytes);

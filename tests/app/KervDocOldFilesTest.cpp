@@ -11,23 +11,10 @@ using Pelix::FileIO::FileType;
 
 namespace {
 
-using Record = std::function<void(CDataFile&)>;
-
 // Files of this program's version keep their results.
 const QString kRunning = QString::fromLatin1(CProgTitles::c_szProgramVersion);
 
-template <class T> Record EntityRecord(const T& entity, int version)
-{
-    return [entity, version](CDataFile& f) { entity.Write(f, version); };
-}
-
-std::vector<Record> Stages(const KervData& model, int version)
-{
-    std::vector<Record> records;
-    for (const VekKervStage& stage : model.m_stages)
-        records.push_back(EntityRecord(stage, version));
-    return records;
-}
+std::vector<Record> Stages(const KervData& model, int version) { return EntityRecords(model.m_stages, version); }
 
 Record IntRecord(int value)
 {
@@ -132,8 +119,10 @@ TEST_F(OldFiles, LoadsOfVersionOneKeepDefaultFactorsAndGiveTheLongWarning)
     EXPECT_EQ(Model().m_surcharges[0].m_dOffsetLoad, 2.0);
     EXPECT_EQ(Model().m_surcharges[0].m_dLoadFactor, 1.0);
     EXPECT_EQ(Model().m_surcharges[0].m_nLoadFactoring, 1);
-    ASSERT_EQ(ui.m_messages.size(), 1);
+    // Then the drainage note of the upgrade, for a file before 18.0.3.
+    ASSERT_EQ(ui.m_messages.size(), 2);
     EXPECT_TRUE(ui.m_messages[0].contains("partial factor format has changed"));
+    EXPECT_TRUE(ui.m_messages[1].startsWith("New Material values for Drained/Undrained"));
 }
 
 TEST_F(OldFiles, OldMaterialsAndStrutsLackTheirLaterFields)

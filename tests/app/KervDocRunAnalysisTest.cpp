@@ -193,6 +193,7 @@ TEST(RunAnalysis, OpeningAModelWithResultsReanalysesItOnlyInTestProcedureMode)
     {
         CKervDoc author;
         author.ModelData() = FactoredCantilever().model;
+        author.CheckEarthPressureCoefficients(); // as the Analyse command does first
         author.RunAnalysis(nullptr, false);
         // Results that a new analysis would not give.
         author.ModelData().m_setResults[0].m_vResults[1].m_vNodeResults[0].m_fDisplacement = 1.0f;

@@ -1,0 +1,290 @@
+// CKervDoc: bringing a model read from a file up to the running program's rules.
+#include "app/KervDoc.h"
+
+#include "app/KervDocArgs.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Pelix::Data;
+
+namespace {
+
+// The file was written by a program earlier than the version.
+bool OlderProgramThan(const CProgTitles& file, const char* version)
+{
+    return file.CompareVersion(QString::fromLatin1(version), false) > 0;
+}
+
+bool OlderFileThan(const CProgTitles& file, const char* version)
+{
+    return file.CompareVersion(QString::fromLatin1(version), true) > 0;
+}
+
+bool ManualNodes(const KervData& model) { return model.m_nodeGenParams.IsNodeGenerationAutomatic() == 0; }
+
+// Each stage's change marks from its data, the kinds in their fixed order;
+// a ZENF or Mindlin stage without specified moduli has them generated.
+void MarkStageChanges(CKervDoc& doc)
+{
+    static constexpr int kinds[] = {StageDataKind::AnalysisMethod, StageDataKind::ConvergenceControl,
+                                    StageDataKind::WallData,       StageDataKind::WaterData,
+                                    StageDataKind::SoilZones,      StageDataKind::SpringLengths};
+    std::vector<VekKervStage>& stages = doc.ModelData().m_stages;
+    for (int i = 0; i < static_cast<int>(stages.size()); ++i) {
+        for (int kind : kinds) {
+            if (kind != StageDataKind::WallData || i > 0)
+                stages[i].SetChange(doc.StageDataChanged(i, kind), kind);
+        }
+        VekKervAnalysis& analysis = stages[i].m_Analysis;
+        if (analysis.m_nAnalysisMethod < 2 && analysis.m_nGenerate == 0 && analysis.m_dELeft < 1e-6 &&
+            analysis.m_dERight < 1e-6)
+            analysis.m_nGenerate = 1;
+    }
+}
+
+// A removal stage of 0 or beyond the last stage means never removed.
+template <class Items> void ClearInvalidRemovalStages(Items& items, int stageCount)
+{
+    for (auto& item : items) {
+        if (item.GetStageOut() == 0 || std::abs(item.GetStageOut()) > stageCount)
+            item.SetStageOut(-1);
+    }
+}
+
+// A negative offset makes a surcharge uniform. Loads records before version
+// 2 had no factor of their own: they take the old safety record's factor.
+void UpgradeSurcharges(KervData& model, bool loadsWithoutFactors)
+{
+    for (VekSurcharge& surcharge : model.m_surcharges) {
+        const bool uniform = surcharge.GetOffsetLoad() < 0.0;
+        surcharge.SetIsUniformLoad(uniform ? 1 : 0);
+        if (loadsWithoutFactors)
+            surcharge.SetLoadFactor(model.m_factSafetyValues.SurchargeFactor(surcharge.GetLoadSide(), uniform));
+    }
+}
+
+// The wall ends at the last node: no EI below it. True when any was cleared.
+bool ClearEIBelowLastNodes(KervData& model)
+{
+    bool cleared = false;
+    for (VekKervStage& stage : model.m_stages) {
+        if (!stage.m_vNodes.empty() && stage.m_vNodes.back().GetEIVal() > 1e-4) {
+            stage.m_vNodes.back().SetEIVal(0.0);
+            cleared = true;
+        }
+    }
+    return cleared;
+}
+
+// Older programs stored node EI in the stress x length units shown at the
+// time; it becomes the node-EI value, in single precision.
+void ConvertOldNodeEI(KervData& model)
+{
+    const CUnit& units = model.Units();
+    const double stress = units.Conversion(Pelix::Dimension::Stress);
+    const double length = units.Conversion(Pelix::Dimension::Length);
+    const float fromShown = static_cast<float>(1.0 / units.Conversion(Pelix::Dimension::NodeEI));
+    for (VekKervStage& stage : model.m_stages) {
+        for (VekKervNode& node : stage.m_vNodes) {
+            if (node.GetEIVal() > 1e-4)
+                node.SetEIVal(static_cast<float>(node.GetEIVal() * stress * length) * fromShown);
+        }
+    }
+}
+
+// Ka, Kp, Kac and Kpc from phi', each in single precision; all four are
+// stored when any is more than 0.001 from its stored value.
+bool RecomputeCoefficients(VekKervMaterial& material)
+{
+    const double computed[] = {
+        static_cast<float>(material.CalculateKh(true, 1.0)), static_cast<float>(material.CalculateKh(false, 1.0)),
+        static_cast<float>(material.CalculateKac(1, 1.0)), static_cast<float>(material.CalculateKpc(1, 1.0))};
+    double* const stored[] = {&material.m_dKa, &material.m_dKp, &material.m_dKac, &material.m_dKpc};
+    bool differs = false;
+    for (int i = 0; i < 4; ++i)
+        differs = differs || std::abs(computed[i] - *stored[i]) > 0.001;
+    if (differs) {
+        for (int i = 0; i < 4; ++i)
+            *stored[i] = computed[i];
+    }
+    return differs;
+}
+
+// Older programs had no drainage choice: Ka = Kp = 1 marked an undrained material.
+void SetDrainageFromCoefficients(KervData& model)
+{
+    for (VekKervMaterial& material : model.m_materials) {
+        const bool undrained = std::abs(material.GetKa() - 1.0) <= 1e-6 && std::abs(material.GetKp() - 1.0) <= 1e-6;
+        material.m_nDrain_Undrain = undrained ? 2 : 1;
+    }
+}
+
+template <class Named> void TrimTrailingBlanks(Named& entity)
+{
+    QString name = entity.Name();
+    qsizetype end = name.size();
+    while (end > 0 && name.at(end - 1).isSpace())
+        --end;
+    if (end < name.size())
+        entity.SetName(name.left(end));
+}
+
+// Layers that refer to a deleted material take the last material; the
+// count of distinct numbers that were out of range.
+int ResetMissingLayerMaterials(KervData& model)
+{
+    const int count = static_cast<int>(model.m_materials.size());
+    QSet<int> missing;
+    for (VekKervStage& stage : model.m_stages) {
+        for (int side : {0, 1}) {
+            for (VekLayer& layer : stage.Layers(side)) {
+                const int material = layer.GetMaterial();
+                if (material > count || material < 0) {
+                    missing.insert(material);
+                    layer.SetMaterial(count);
+                }
+            }
+        }
+    }
+    return static_cast<int>(missing.size());
+}
+
+// Strut results carry the factor on effects of actions of the factor set
+// their result set was analysed with (the k-th set the analysis runs).
+void SetStrutResultFactors(KervData& model, bool integralBridgeStagesOnly)
+{
+    for (const auto& [resultSet, factorSet] : model.m_resultSetToPFSetMap) {
+        if (resultSet >= static_cast<int>(model.m_setResults.size()))
+            break;
+        const double factor = model.m_factorSets[factorSet].AppliedEffectsFactor();
+        for (VekKervResult& result : model.m_setResults[resultSet].m_vResults) {
+            if (integralBridgeStagesOnly && !result.IsIBAStage())
+                continue;
+            for (VekKervStrutResult& strut : result.m_vStrutResults)
+                strut.m_dFactor = factor;
+        }
+    }
+}
+
+void CopyFactorSetsIntoResultSets(KervData& model)
+{
+    for (const auto& [resultSet, factorSet] : model.m_resultSetToPFSetMap) {
+        if (resultSet >= static_cast<int>(model.m_setResults.size()))
+            break;
+        model.m_setResults[resultSet].m_FactorSet = model.m_factorSets[factorSet];
+    }
+}
+
+// Older files stored the seismic acceleration of a wall retaining on the
+// left with the opposite sign.
+void ReverseOldSeismicDirection(KervData& model)
+{
+    const int last = static_cast<int>(model.m_stages.size()) - 1;
+    if (model.IsStageSeismic(last) && model.GetExcavLevel(last, false) > model.GetExcavLevel(last, true))
+        model.m_stages[last].m_Seismic.m_dAg = -model.m_stages[last].m_Seismic.m_dAg;
+}
+
+} // namespace
+
+bool CKervDoc::TellUnlessAutomated(const QString& text)
+{
+    if (m_bAutomationMode) {
+        m_pUI->LogMessage(text);
+        return false;
+    }
+    return m_pUI->MessageBox(text) == IKervDocUIServices::Answer::Ok;
+}
+
+void CKervDoc::TakeProblemLevelsFromNodes()
+{
+    const std::vector<VekKervNode>& nodes = m_model.m_stages.front().m_vNodes;
+    if (nodes.size() < 2)
+        return;
+    float bottom = 9990000.0f;
+    float top = -9990000.0f;
+    for (const VekKervNode& node : nodes) {
+        const float level = static_cast<float>(node.GetLevel());
+        bottom = std::min(bottom, level);
+        top = std::max(top, level);
+    }
+    m_fProblemBottom = bottom;
+    m_fProblemTop = top;
+}
+
+void CKervDoc::UpgradeAfterLoad()
+{
+    m_model.RecreateResultSetToPFSetMap();
+    MarkStageChanges(*this);
+    if (ManualNodes(m_model))
+        ApplyWallRelaxation();
+    const int stageCount = static_cast<int>(m_model.m_stages.size());
+    ClearInvalidRemovalStages(m_model.m_struts, stageCount);
+    ClearInvalidRemovalStages(m_model.m_surcharges, stageCount);
+    const auto* args = dynamic_cast<const CKervDocArgs*>(CurrentArgs());
+    const int loadsVersion = args ? args->m_loadsRecordVersion : 0;
+    UpgradeSurcharges(m_model, loadsVersion > 0 && loadsVersion < 2);
+    if (!m_model.m_stages.empty())
+        TakeProblemLevelsFromNodes();
+    if (ClearEIBelowLastNodes(m_model))
+        SetModifiedFlag();
+    if (OlderProgramThan(m_fileTitles, "17.8.2")) {
+        ConvertOldNodeEI(m_model);
+        SetModifiedFlag();
+    }
+    if (OlderProgramThan(m_fileTitles, "18.0.3"))
+        UpgradeDrainage();
+    for (VekKervStage& stage : m_model.m_stages)
+        TrimTrailingBlanks(stage);
+    for (VekKervMaterial& material : m_model.m_materials)
+        TrimTrailingBlanks(material);
+    CheckEarthPressureCoefficients();
+    if (const int missing = ResetMissingLayerMaterials(m_model))
+        TellUnlessAutomated(QStringLiteral("%1 deleted material(s) referenced in material layers\n"
+                                           "reset to highest available number.")
+                                .arg(missing));
+    if (ManualNodes(m_model))
+        SyncStrutNodes(false);
+    if (m_model.FullAnalysisDone(false))
+        m_bAnalysedKind = true;
+    else if (m_model.TolvanAnalysisDone(false))
+        m_bAnalysedKind = false;
+    if (m_bOldResults)
+        SetStrutResultFactors(m_model, false);
+    CopyFactorSetsIntoResultSets(m_model);
+    if (OlderFileThan(m_fileTitles, "19.4.0.24"))
+        SetStrutResultFactors(m_model, true);
+    if (OlderFileThan(m_fileTitles, "19.4.31.0"))
+        ReverseOldSeismicDirection(m_model);
+}
+
+void CKervDoc::UpgradeDrainage()
+{
+    SetDrainageFromCoefficients(m_model);
+    SetModifiedFlag();
+    if (GetAnalysisRunMode() == AnalysisRunMode::TestProcedure)
+        return;
+    const QString text = QStringLiteral("New Material values for Drained/Undrained\n"
+                                        "have been automatically set.\n\n"
+                                        "Please CHECK the Drained/Undrained column\n"
+                                        "in Materials Properties table if these\n"
+                                        "set values are correct.\n");
+    if (TellUnlessAutomated(text))
+        m_pUI->OpenView(*this, QStringLiteral("Materials"));
+}
+
+void CKervDoc::CheckEarthPressureCoefficients()
+{
+    bool changed = false;
+    for (VekKervMaterial& material : m_model.m_materials) {
+        if (material.GetIEpc() != 2 && RecomputeCoefficients(material)) // 2: user specified
+            changed = true;
+    }
+    if (!changed)
+        return;
+    Tell(QStringLiteral("Computed values of Ka, Kp, Kac or Kpc differ from the values stored in the file. The computed "
+                        "values are being saved to file overwriting the old values. Results are also being deleted."));
+    ConfirmAndDeleteResults(false, false, false, true);
+}
