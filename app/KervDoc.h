@@ -195,7 +195,8 @@ protected:
 private:
     // A fresh model with one stage, "Initial condition".
     void ResetModel();
-    // Empties the stage, stability and integral-bridge results of every result set.
+    // Clears every result set (undoing what its analysis added to the model)
+    // and empties its stability and integral-bridge results.
     void ClearResultsOfOtherVersion();
     void RemoveWorkingCopy();
     // Results invalidation helpers.

@@ -258,6 +258,40 @@ TEST_F(IntegralBridgeDoc, ClearingRestoresTheUserStagesAndDeckStrut)
     }
 }
 
+// An earlier version's file loses its results on opening; its integral-bridge
+// stages and struts go with them and the user's come back.
+TEST_F(IntegralBridgeDoc, OpeningAnEarlierVersionsFileRestoresTheUserStages)
+{
+    Analyse();
+    ASSERT_TRUE(analysisSucceeded);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("abutment.kvd"));
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const QByteArray running(Pelix::Data::CProgTitles::c_szProgramVersion);
+    const qsizetype at = bytes.indexOf(running);
+    ASSERT_GE(at, 0);
+    bytes.replace(at, running.size(), QByteArray("20.0.0.9").leftJustified(running.size(), '\0', true));
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+
+    CKervDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(path));
+    const KervData& read = reopened.ModelData();
+    // Opening marks each stage's changes afresh.
+    ASSERT_EQ(read.m_stages.size(), userStages.size());
+    for (std::size_t k = 0; k < userStages.size(); ++k)
+        userStages[k].m_nChangeMarks = read.m_stages[k].m_nChangeMarks;
+    DataFileTest::ExpectSameRecords(read.m_stages, userStages, "stages");
+    DataFileTest::ExpectSameRecords(read.m_struts, userStruts, "struts");
+    ASSERT_FALSE(read.m_setResults.empty());
+    EXPECT_TRUE(read.m_setResults[0].m_vResults.empty());
+    EXPECT_TRUE(reopened.IsModified());
+}
+
 TEST_F(IntegralBridgeDoc, ADeckStrutIndexPastTheStrutsIsNotRestored)
 {
     Analyse();
