@@ -10,6 +10,7 @@
 // bending moment with their nodes (numbered from 1 at the top).
 #include "calc/CKervAnalysis.h"
 #include "calc/KervData.h"
+#include "examples/ExampleResults.h"
 
 #include <cmath>
 #include <cstdio>
@@ -75,17 +76,6 @@ KervData BuildModel()
         excavation.m_vNodes[i].m_nRightZone = 0;
     model.m_stages.push_back(excavation);
     return model;
-}
-
-// Node with the largest magnitude of a node-result value.
-template <typename Value>
-int LargestNode(const VekKervResult& result, Value value)
-{
-    int best = 0;
-    for (int i = 1; i < static_cast<int>(result.m_vNodeResults.size()); ++i)
-        if (std::abs(value(result.m_vNodeResults[i])) > std::abs(value(result.m_vNodeResults[best])))
-            best = i;
-    return best;
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "app/KervDoc.h"
 #include "app/KervDataCheck.h"
 #include "calc/IAnalysisCallback.h"
+#include "examples/ExampleResults.h"
 
 #include <QCoreApplication>
 
@@ -43,24 +44,13 @@ public:
     QStringList m_stageLines;
 };
 
-// Index of the node result with the largest magnitude of a value.
-template <typename Value>
-int Largest(const VekKervResult& result, Value value)
-{
-    int best = 0;
-    for (int i = 1; i < static_cast<int>(result.m_vNodeResults.size()); ++i)
-        if (std::fabs(value(result.m_vNodeResults[i])) > std::fabs(value(result.m_vNodeResults[best])))
-            best = i;
-    return best;
-}
-
 void PrintStage(const VekKervStage& stage, const VekKervResult& result)
 {
     QString line = QStringLiteral("  %1: status %2").arg(stage.Name().trimmed()).arg(result.m_nError);
     if (!result.m_vNodeResults.empty()) {
         const auto& nodes = stage.m_vNodes;
-        const int d = Largest(result, [](const VekKervNodeResult& r) { return double(r.m_fDisplacement); });
-        const int m = Largest(result, [](const VekKervNodeResult& r) { return double(r.m_fBendingMoment); });
+        const int d = LargestNode(result, [](const VekKervNodeResult& r) { return double(r.m_fDisplacement); });
+        const int m = LargestNode(result, [](const VekKervNodeResult& r) { return double(r.m_fBendingMoment); });
         line += QStringLiteral(", displacement %1 mm at %2 m, bending moment %3 kN·m/m at %4 m")
                     .arg(result.m_vNodeResults[d].m_fDisplacement * 1000.0, 0, 'f', 2)
                     .arg(nodes[d].m_dLevel, 0, 'f', 2)

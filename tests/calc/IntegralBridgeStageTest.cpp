@@ -229,6 +229,17 @@ TEST(IntegralBridgeSoilState, PassiveLimitInTheDensifiedZoneIsKStarTimesTheVerti
     }
 }
 
+// A flat stiffness-reduction curve (R = 0.8) for the backfill sand, which may
+// be excluded from the enhanced stiffness.
+void GiveTheSandAStiffnessCurve(wallmodel::WallModel& w, bool excluded)
+{
+    Pelix::Data::VekCurve curve;
+    curve.m_vPoints = {{1e-5, 0.8}, {1e-1, 0.8}};
+    w.model.m_integralBridgeData.m_vStiffnessCurves = {curve};
+    w.model.m_materials[0].m_nIBStiffnessCurve = 2;
+    w.model.m_materials[0].m_cIBExcludeStiffness = excluded ? 1 : 0;
+}
+
 // Young's modulus of the densified backfill: E = (r/(r + 1) + 1) 2 x 330 R
 // sqrt(p') kPa, p' = sigma'v (1 + 2 K0) / 3, r = Kr, R from the stiffness
 // curve at d'/H'; below the zone, or for an excluded material, the sand's own.
@@ -237,11 +248,7 @@ TEST(IntegralBridgeSoilState, DensifiedBackfillModulusFollowsItsStiffnessCurve)
     for (const bool excluded : {false, true}) {
         wallmodel::WallModel w = Abutment(true, true);
         w.model.m_integralBridgeData.m_dInitialHfront = 3.0;
-        Pelix::Data::VekCurve curve;
-        curve.m_vPoints = {{1e-5, 0.8}, {1e-1, 0.8}};
-        w.model.m_integralBridgeData.m_vStiffnessCurves = {curve};
-        w.model.m_materials[0].m_nIBStiffnessCurve = 2;
-        w.model.m_materials[0].m_cIBExcludeStiffness = excluded ? 1 : 0;
+        GiveTheSandAStiffnessCurve(w, excluded);
         Analyse(w.model);
         ASSERT_GE(w.model.m_stages.size(), 4u);
         constexpr int summer = 3;
@@ -296,11 +303,7 @@ TEST(IntegralBridgeSoilState, MindlinModulusLineSeesTheDensifiedBackfill)
         w.Stage(2).m_Analysis.m_nAnalysisMethod = CKervAnalysis::SoilModelMindlin;
         w.Stage(2).m_Converge.m_nMaxIterations = 5000;
         w.Stage(2).m_Analysis.m_dBoundaryDistLeft = w.Stage(2).m_Analysis.m_dBoundaryDistRight = 20.0;
-        Pelix::Data::VekCurve curve;
-        curve.m_vPoints = {{1e-5, 0.8}, {1e-1, 0.8}};
-        w.model.m_integralBridgeData.m_vStiffnessCurves = {curve};
-        w.model.m_materials[0].m_nIBStiffnessCurve = 2;
-        w.model.m_materials[0].m_cIBExcludeStiffness = excluded ? 1 : 0;
+        GiveTheSandAStiffnessCurve(w, excluded);
         Analyse(w.model);
         ASSERT_GE(w.model.m_stages.size(), 4u) << excluded;
         const Pelix::Data::VekKervCalcDetail& fit = StageResult(w.model, 3).m_CalcDetail;
