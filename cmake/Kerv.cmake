@@ -43,3 +43,13 @@ function(kerv_test_suite label)
     PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 120)
 endfunction()
+
+# kerv_fuzz_target(<name> <sources...> LIBS <libs...>): a libFuzzer program
+# (clang builds with KERV_FUZZ on).
+function(kerv_fuzz_target name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()
