@@ -5,18 +5,18 @@
 
 #include "calc/IntegralBridgeCoefficients.h"
 #include "platform/data/EarthPressureCoefficients.h"
+#include "platform/util/Degree.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
+using Pelix::kDegree;
 using Pelix::Data::VekCurve;
 using Pelix::Data::VekKervMaterial;
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr double kNoModulus = 3e30;
 constexpr double kRigidBaseC = 66.0; // wall fixed at the base of the model
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

@@ -4,13 +4,14 @@
 
 #include "calc/KervHostServices.h"
 #include "calc/SeismicCoefficients.h"
+#include "platform/util/Degree.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <numeric>
 
+using Pelix::kDegree;
 using Pelix::Data::VekKervMaterial;
 using Pelix::Data::VekKervStage;
 using Pelix::Data::VekKervWallLoad;
@@ -18,7 +19,6 @@ using Pelix::Data::VekPartialFactorSet;
 
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr double kNoR = 9.9e50; // shown for a calculated kh whose r is 0
 constexpr double kLevelMatch = 0.001;
 constexpr double kSmallForce = 0.001;

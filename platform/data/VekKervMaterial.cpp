@@ -1,18 +1,12 @@
 #include "platform/data/VekKervMaterial.h"
 
 #include "platform/data/EarthPressureCoefficients.h"
+#include "platform/util/Degree.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace Pelix::Data {
-
-namespace {
-
-constexpr double kDegree = std::numbers::pi / 180.0;
-
-} // namespace
 
 double VekKervMaterial::DesignPhi(double factor) const
 {

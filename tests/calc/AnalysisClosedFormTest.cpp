@@ -7,24 +7,11 @@
 #include <cmath>
 
 using namespace analysistest;
+using wallmodel::ElasticSoil;
 using wallmodel::Soil;
 using wallmodel::WallModel;
 
 namespace {
-
-// A soil so heavy that its at-rest forces dwarf any change the tests make:
-// the springs stay elastic. Spring stiffness E / spring length per side.
-Soil ElasticSoil(double E)
-{
-    Soil s;
-    s.unitWeight = 1e8;
-    s.E = E;
-    s.K0 = 1.0;
-    s.Ka = 0.01;
-    s.Kp = 100.0;
-    s.Kr = 1.0;
-    return s;
-}
 
 // A wall over the full node list in elastic soil on both sides: stage 0
 // balanced, stage 1 as the caller loads it.

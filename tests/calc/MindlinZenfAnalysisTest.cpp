@@ -11,6 +11,7 @@
 #include <functional>
 
 using namespace analysistest;
+using wallmodel::ElasticSoil;
 using wallmodel::Soil;
 using wallmodel::WallModel;
 
@@ -20,19 +21,6 @@ constexpr int Zenf = CKervAnalysis::SoilModelZenf;
 constexpr int Mindlin = CKervAnalysis::SoilModelMindlin;
 
 const QString ShippedMatrices = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
-
-// Heavy soil at rest far from its limits: the soil stays elastic.
-Soil ElasticSoil(double E)
-{
-    Soil s;
-    s.unitWeight = 1e8;
-    s.E = E;
-    s.K0 = 1.0;
-    s.Ka = 0.01;
-    s.Kp = 100.0;
-    s.Kr = 1.0;
-    return s;
-}
 
 void UseSoilModel(WallModel& w, int model, double boundaryDistance)
 {

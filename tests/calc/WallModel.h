@@ -35,6 +35,20 @@ inline Soil StiffSand()
     return sand;
 }
 
+// A soil so heavy that its at-rest forces dwarf any change the tests make:
+// the springs stay elastic. Spring stiffness E / spring length per side.
+inline Soil ElasticSoil(double E)
+{
+    Soil s;
+    s.unitWeight = 1e8;
+    s.E = E;
+    s.K0 = 1.0;
+    s.Ka = 0.01;
+    s.Kp = 100.0;
+    s.Kr = 1.0;
+    return s;
+}
+
 class WallModel
 {
 public:
