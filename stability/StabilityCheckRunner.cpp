@@ -5,10 +5,10 @@
 #include "stability/TolvanStageCalculation.h"
 
 #include "calc/KervData.h"
+#include "platform/util/Degree.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 using Pelix::Data::VekGroundWater;
 using Pelix::Data::VekKervStabilityCheckParams;
@@ -129,13 +129,12 @@ bool StabilityCheckRunner::CheckFreeEarthStruts()
 
 bool StabilityCheckRunner::CheckSlopingGround()
 {
-    const double degree = std::numbers::pi / 180.0;
     for (int set : AnalysedFactorSets()) {
         const Pelix::Data::VekPartialFactorSet& factorSet = m_model.m_factorSets[set];
         const double f = factorSet.GetFactor(Pelix::VekGlobal::FactorTanPhi, true);
         for (size_t m = 0; m < m_model.m_materials.size(); ++m) {
             const Pelix::Data::VekKervMaterial& material = m_model.m_materials[m];
-            const double factoredPhi = std::atan(std::tan(material.GetPhi() * degree) * f) / degree;
+            const double factoredPhi = std::atan(std::tan(material.GetPhi() * Pelix::kDegree) * f) / Pelix::kDegree;
             if (std::fabs(material.GetBeta()) > factoredPhi && material.GetIEpc() == 1) {
                 m_ui.ShowMessage(
                     QStringLiteral("\r\nERROR: factored phi lower than angle of sloping ground (material %1, set %2).")

@@ -234,19 +234,32 @@ void TolvanStageCalculation::ChooseMechanism()
     m_r.m_nIterationLimit = m_model.m_tolvanOptions.GetIterationLimit();
 }
 
-void TolvanStageCalculation::CopyActingSurcharges()
+std::vector<VekSurcharge> TolvanStageCalculation::ActingSurchargesBackSided() const
 {
+    std::vector<VekSurcharge> acting;
     for (const VekSurcharge& surcharge : m_model.m_surcharges) {
         if (!ActsInStage(surcharge.GetStageIn(), surcharge.GetStageOut()))
             continue;
-        VekSurcharge copy = surcharge;
+        VekSurcharge load = surcharge;
         if (!m_bBackIsLeft)
-            copy.SetLoadSide(copy.GetLoadSide() == 0 ? 1 : 0);
-        copy.SetStageIn(m_nStage);
-        copy.SetStageOut(m_nStage + 1);
-        FactorSurcharge(copy);
-        Copy().m_vSurcharges.push_back(copy);
+            load.SetLoadSide(load.GetLoadSide() == 0 ? 1 : 0);
+        acting.push_back(load);
     }
+    return acting;
+}
+
+void TolvanStageCalculation::AddFactoredSurcharge(VekSurcharge load)
+{
+    load.SetStageIn(m_nStage);
+    load.SetStageOut(m_nStage + 1);
+    FactorSurcharge(load);
+    Copy().m_vSurcharges.push_back(load);
+}
+
+void TolvanStageCalculation::CopyActingSurcharges()
+{
+    for (const VekSurcharge& load : ActingSurchargesBackSided())
+        AddFactoredSurcharge(load);
 }
 
 void TolvanStageCalculation::CutAtLowestStrut()
@@ -263,12 +276,7 @@ void TolvanStageCalculation::CutAtLowestStrut()
     CutWater(copy.m_FrontWater, 1 - backSide, cut, false);
 
     // Surcharges above the cut act at the cut level, strips spread down to it.
-    for (const VekSurcharge& surcharge : m_model.m_surcharges) {
-        if (!ActsInStage(surcharge.GetStageIn(), surcharge.GetStageOut()))
-            continue;
-        VekSurcharge load = surcharge;
-        if (!m_bBackIsLeft)
-            load.SetLoadSide(load.GetLoadSide() == 0 ? 1 : 0);
+    for (VekSurcharge load : ActingSurchargesBackSided()) {
         const float level = static_cast<float>(load.GetLevelLoad());
         if (level > cut) {
             if (!IsUniform(load)) {
@@ -282,10 +290,7 @@ void TolvanStageCalculation::CutAtLowestStrut()
             }
             load.SetLevelLoad(cut);
         }
-        load.SetStageIn(m_nStage);
-        load.SetStageOut(m_nStage + 1);
-        FactorSurcharge(load);
-        copy.m_vSurcharges.push_back(load);
+        AddFactoredSurcharge(load);
     }
 
     // The soil above the cut on the back side becomes a uniform surcharge.

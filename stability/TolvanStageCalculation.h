@@ -35,6 +35,8 @@ private:
     void BuildFactoredCopy();
     void FillCopySides(int backSide);
     void ChooseMechanism();
+    std::vector<Pelix::Data::VekSurcharge> ActingSurchargesBackSided() const;
+    void AddFactoredSurcharge(Pelix::Data::VekSurcharge load);
     void CopyActingSurcharges();
     void CutAtLowestStrut();
     void CutBackLayers(float cutLevel);

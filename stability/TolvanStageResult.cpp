@@ -60,7 +60,7 @@ int TolvanStageResult::FindLayerAtLevel(float level, float tolerance, int side) 
     return found;
 }
 
-float TolvanStageResult::PorePressureAt(float unitWeight, float level, Pelix::Data::VekGroundWater profile) const
+float TolvanStageResult::PorePressureAt(float unitWeight, float level, const Pelix::Data::VekGroundWater& profile) const
 {
     size_t used = profile.m_vPoints.size();
     if (m_bBalancePorePressure)

@@ -34,7 +34,7 @@ public:
     // linear between points, hydrostatic below the lowest. While the pore
     // pressure at the toe is balanced only the first point counts in the
     // first pass and the first two afterwards.
-    float PorePressureAt(float unitWeight, float level, Pelix::Data::VekGroundWater profile) const;
+    float PorePressureAt(float unitWeight, float level, const Pelix::Data::VekGroundWater& profile) const;
 
     // Collects the wall loads acting in the stage with the factored force of
     // each point load (a stored load P counts as -P x its partial factor).

@@ -64,9 +64,7 @@ TEST(StabilityCheckRunner, SkippedStagesKeepTheirPlaces)
 
 TEST(StabilityCheckRunner, FirstStageWithoutDigIsSkipped)
 {
-    StabilityTestModel m;
-    m.AddStage(0.0, 0.0);
-    m.AddStage(0.0, 0.0);
+    TwoStages m(0.0); // no dig
     SilentStabilityUiServices ui;
     StabilityCheckRunner runner(m.model, ui);
     runner.PresetStageBlocks();
@@ -267,9 +265,7 @@ TEST(StabilityCheckRunner, FactoredPhiBelowTheGroundSlope)
 
 TEST(StabilityCheckRunner, StageDataChanges)
 {
-    StabilityTestModel m;
-    m.AddStage(0.0, 0.0);
-    m.AddStage(0.0, 0.0);
+    TwoStages m(0.0); // no dig
     SilentStabilityUiServices ui;
     StabilityCheckRunner runner(m.model, ui);
     EXPECT_FALSE(runner.StageDataChanged(1, 3));
