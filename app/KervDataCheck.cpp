@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 using namespace Pelix::Data;
 using Pelix::VekGlobal::FactorParam;
@@ -566,7 +567,7 @@ void KervDataCheck::AppendFactorAdvice()
 
 void KervDataCheck::CheckFactoredPhi()
 {
-    constexpr double pi = 3.141592653589793;
+    constexpr double pi = std::numbers::pi;
     for (const VekPartialFactorSet& set : m_model.m_factorSets) {
         if (set.m_nType != DesignCode() || !set.m_bUseInAnalysis)
             continue;

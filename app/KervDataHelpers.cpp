@@ -159,11 +159,6 @@ int DataHelperHistory::ReadDataElementRecord(CDataFile& file, int, int)
     return 1;
 }
 
-int DataHelperHistory::ReadJsonDataElementRecord(CDataFile& file, int i, int version)
-{
-    return ReadDataElementRecord(file, i, version);
-}
-
 // One record per dimension with units: the dimension and the chosen unit.
 int DataHelperVekUnit::GetNumDataItems() const { return static_cast<int>(Model().Units().Dimensions().size()); }
 
@@ -183,11 +178,6 @@ int DataHelperVekUnit::ReadDataElementRecord(CDataFile& file, int, int)
     if (!file.Failed())
         Model().Units().SetCurSel(dimension, unit); // an unknown dimension or unit keeps the default
     return 1;
-}
-
-int DataHelperVekUnit::ReadJsonDataElementRecord(CDataFile& file, int i, int version)
-{
-    return ReadDataElementRecord(file, i, version);
 }
 
 // ---------------------------------------------------------------- record versions
@@ -288,11 +278,6 @@ int KervPlotListDataHelper::ReadDataElementRecord(CDataFile& file, int i, int)
     return 1;
 }
 
-int KervPlotListDataHelper::ReadJsonDataElementRecord(CDataFile& file, int i, int version)
-{
-    return ReadDataElementRecord(file, i, version);
-}
-
 // ---------------------------------------------------------------- factor sets
 
 bool KervPartialfactorsetsDataHelper::Skipped(const VekPartialFactorSet& set) const
@@ -365,11 +350,6 @@ int KervMefpDataHelper::ReadDataElementRecord(CDataFile& file, int i, int versio
         list.insert(list.end(), entries.begin(), entries.end());
     }
     return 1;
-}
-
-int KervMefpDataHelper::ReadJsonDataElementRecord(CDataFile& file, int i, int version)
-{
-    return ReadDataElementRecord(file, i, version);
 }
 
 int KervPartialFactorsDataHelper::ReadDataElements(CDataFile& file, int count, int version)

@@ -52,6 +52,11 @@ public:
     int GetDataBinary() const override { return m_version; }
     int GetNumDataItems() const override { return 1; }
     int StartElementRecord() override { return m_records ? 0 : 1; }
+    // A JSON record reads as a binary one unless the module says otherwise.
+    int ReadJsonDataElementRecord(Pelix::FileIO::CDataFile& file, int i, int version) override
+    {
+        return ReadDataElementRecord(file, i, version);
+    }
 
 protected:
     KervData& Model() const { return *m_args.m_pModel; }
@@ -94,10 +99,6 @@ public:
         if (!file.Failed())
             Append(i, std::move(item));
         return 1;
-    }
-    int ReadJsonDataElementRecord(Pelix::FileIO::CDataFile& file, int i, int version) override
-    {
-        return ReadDataElementRecord(file, i, version);
     }
 
 protected:
@@ -143,7 +144,6 @@ public:
     int GetNumDataItems() const override;
     int WriteDataElementRecord(Pelix::FileIO::CDataFile& file, int i) override;
     int ReadDataElementRecord(Pelix::FileIO::CDataFile& file, int i, int version) override;
-    int ReadJsonDataElementRecord(Pelix::FileIO::CDataFile& file, int i, int version) override;
 };
 
 class DataHelperVekUnit : public KervItemHelper
@@ -153,7 +153,6 @@ public:
     int GetNumDataItems() const override;
     int WriteDataElementRecord(Pelix::FileIO::CDataFile& file, int i) override;
     int ReadDataElementRecord(Pelix::FileIO::CDataFile& file, int i, int version) override;
-    int ReadJsonDataElementRecord(Pelix::FileIO::CDataFile& file, int i, int version) override;
 };
 
 // ---- modules written by a save
@@ -252,7 +251,6 @@ public:
     int WriteDataElementRecord(Pelix::FileIO::CDataFile& file, int i) override;
     int ReadDataElement(Pelix::FileIO::CDataFile& file, int count, int version) override;
     int ReadDataElementRecord(Pelix::FileIO::CDataFile& file, int i, int version) override;
-    int ReadJsonDataElementRecord(Pelix::FileIO::CDataFile& file, int i, int version) override;
 };
 
 class KervPartialfactorsetsDataHelper : public KervListHelper<Pelix::Data::VekPartialFactorSet>
@@ -318,7 +316,6 @@ public:
     explicit KervMefpDataHelper(CKervDocArgs& args) : KervItemHelper(args, KervModuleKey::Mefp, true) {}
     bool CanWrite() const override { return false; }
     int ReadDataElementRecord(Pelix::FileIO::CDataFile& file, int i, int version) override;
-    int ReadJsonDataElementRecord(Pelix::FileIO::CDataFile& file, int i, int version) override;
 };
 
 class KervPartialFactorsDataHelper : public KervElementHelper<Pelix::Data::VekKervFactSafetyValues>

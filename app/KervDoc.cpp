@@ -170,8 +170,7 @@ void CKervDoc::ClearResultsOfOtherVersion()
     // Clearing a set also undoes what its analysis added to the model (the
     // integral-bridge stages and struts); a set with stability results only
     // is emptied too.
-    for (int set = 0; set < static_cast<int>(m_model.m_setResults.size()); ++set)
-        ClearResultSet(set, true);
+    ClearAllResultSets(true);
     for (Pelix::Data::VekKervSetResult& set : m_model.m_setResults) {
         set.m_vResults.clear();
         set.m_vStabResults.clear();

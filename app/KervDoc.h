@@ -99,6 +99,8 @@ public:
     bool ConfirmAndDeleteResults(bool ask, bool rebuildZones, bool deleteNodes, bool includeStability);
     // Empties one result set and undoes what its analysis added to the model.
     void ClearResultSet(int set, bool includeStability);
+    // ClearResultSet of every result set; the sets themselves stay.
+    void ClearAllResultSets(bool includeStability);
     // Deletes the generated nodes of every stage; false when nothing was done.
     bool DeleteNodes(bool ask, bool deleteResults);
 

@@ -83,8 +83,7 @@ void CKervDoc::AfterOpen()
 
 void CKervDoc::Reanalyse()
 {
-    for (int set = 0; set < static_cast<int>(m_model.m_setResults.size()); ++set)
-        ClearResultSet(set, true);
+    ClearAllResultSets(true);
     const bool testProcedure = GetAnalysisRunMode() == AnalysisRunMode::TestProcedure;
     if (!testProcedure)
         m_model.m_setResults.clear();

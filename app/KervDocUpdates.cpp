@@ -93,8 +93,7 @@ bool CKervDoc::ConfirmAndDeleteResults(bool ask, bool rebuildZones, bool deleteN
 {
     if (ask && !AskToDeleteResults(rebuildZones, deleteNodes))
         return false;
-    for (int set = 0; set < static_cast<int>(m_model.m_setResults.size()); ++set)
-        ClearResultSet(set, includeStability);
+    ClearAllResultSets(includeStability);
     m_model.m_setResults.clear();
     m_model.DeleteSeismicLoads();
     const int automaticNodes = m_model.m_nodeGenParams.IsNodeGenerationAutomatic();
@@ -129,6 +128,12 @@ void CKervDoc::ClearResultSet(int set, bool includeStability)
     CloseResultViews(includeStability);
     UpdateViewsAndGateway(nullptr, UpdateHint::ResultsInvalidated);
     SetModifiedFlag();
+}
+
+void CKervDoc::ClearAllResultSets(bool includeStability)
+{
+    for (int set = 0; set < static_cast<int>(m_model.m_setResults.size()); ++set)
+        ClearResultSet(set, includeStability);
 }
 
 // The integral-bridge analysis replaced stage k with its generated stages:

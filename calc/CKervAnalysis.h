@@ -197,6 +197,8 @@ private:
                         bool update, double unitWeight, bool contraction);
     double TotalVerticalStressAt(int node, int side) const;
     double SidePorePressure(int node, int side) const;
+    // A material's Young's modulus at a level, from its reference level and gradient.
+    double MaterialModulusAt(int material, double level) const;
     // Unit weight of a node's soil and of the soil of the node below it.
     std::pair<double, double> UnitWeights(int node, int side, double densifiedMultiplier) const;
     void WaterOnlySlots(SoilSlots& state, double porePressure, double tributary) const;

@@ -15,6 +15,13 @@ double CKervAnalysis::SidePorePressure(int node, int side) const
     return node == m_nTopWaterNode[side] ? m_dTopWaterPressure[side] : m_vPorePressure[side][node];
 }
 
+double CKervAnalysis::MaterialModulusAt(int material, double level) const
+{
+    const MaterialRecord& r = Record(material);
+    // E at the reference level plus the gradient down to the level.
+    return r[RecE0] + (r[RecY0] - level) * r[RecEGradient];
+}
+
 std::pair<double, double> CKervAnalysis::UnitWeights(int node, int side, double densifiedMultiplier) const
 {
     const auto weight = [&](int k, bool densified) {
@@ -72,11 +79,10 @@ void CKervAnalysis::krvl2a(bool leftSide, int node, bool inDensifiedZone, SoilSl
     state[PassiveLimit] = (sv * kpPrime + c * kpcPrime + u) * b;
     // Vertical effective stress at which the passive pressure equals the active one.
     state[MinimumForce] = (pa - c * kpcPrime) / kpPrime;
-    const MaterialRecord& r = Record(material);
     // The densified backfill of an integral bridge is stiffened by its small-strain modulus.
     const double E = IBRequested && inDensifiedZone && EnhancesStiffness(material)
                          ? m_pModel->CalculateEnhancedStiffness(sv, k0, kr, ibRatio, curve)
-                         : r[RecE0] + (r[RecY0] - level) * r[RecEGradient];
+                         : MaterialModulusAt(material, level);
     state[SpringStiffness] = E * b / boundaryDistance;
     if (IBInProgress)
         StoreIBStiffness(node, leftSide ? 0 : 1, material, E, ibRatio);

@@ -31,9 +31,7 @@ double CKervAnalysis::NodeModulus(int node) const
         const Pelix::Data::VekKervNodeResult* r = FilledNodeResult(node);
         return r ? (m_nSide == 0 ? r->m_dIBELeft : r->m_dIBERight) : 0.0;
     }
-    const MaterialRecord& r = Record(material);
-    // E at the reference level plus the gradient down to the node.
-    return r[RecE0] + (r[RecY0] - Level(node)) * r[RecEGradient];
+    return MaterialModulusAt(material, Level(node));
 }
 
 SoilColumn CKervAnalysis::CurrentSideSoil() const

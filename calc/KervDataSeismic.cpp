@@ -30,6 +30,12 @@ double Factor(const VekPartialFactorSet* set, Pelix::VekGlobal::FactorType type)
     return set ? set->GetFactor(type, true) : 1.0;
 }
 
+// Design phi' in radians: the set's factor multiplies tan(phi').
+double DesignPhi(const VekKervMaterial& m, const VekPartialFactorSet* set)
+{
+    return std::atan(Factor(set, Pelix::VekGlobal::FactorTanPhi) * std::tan(m.GetPhi() * kDegree));
+}
+
 // The retained side is the one whose soil starts higher (left when equal is false).
 bool RetainedLeft(const VekKervStage& stage)
 {
@@ -140,7 +146,7 @@ SeismicWallForces::Material KervData::SeismicMaterial(int material, int stage, c
     SeismicWallForces::Material out;
     out.kh = stage < 0 ? std::numeric_limits<double>::quiet_NaN()
                        : SeismicKh(material, stage).value_or(std::numeric_limits<double>::quiet_NaN());
-    out.phi = std::atan(G * std::tan(m.GetPhi() * kDegree));
+    out.phi = DesignPhi(m, set);
     out.delta = m.GetWallSoilfric_Ratio() * out.phi;
     out.beta = m.GetBeta() * kDegree;
     out.Ka = m.CalculateKh(true, 1.0 / G);
@@ -260,8 +266,7 @@ double KervData::CalculateKp(int node, int stage, bool leftSide, const VekPartia
         ratio = gammaFactor * driving / (gammaFactor * m.m_Seismic.m_dSatDensity - water.GetUnitWeight());
     }
     const double theta = SeismicCoefficients::SeismicAngle(*kh, kv, ratio);
-    const double phiD = std::atan(Factor(set, Pelix::VekGlobal::FactorTanPhi) * std::tan(m.GetPhi() * kDegree));
-    return CalcKPassive(theta, phiD, m.GetBeta() * kDegree);
+    return CalcKPassive(theta, DesignPhi(m, set), m.GetBeta() * kDegree);
 }
 
 void KervData::DeleteSeismicLoads()

@@ -241,4 +241,11 @@ QByteArray ReadBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool OpenedFileTest::Open(const QString& version, const std::vector<Module>& modules)
+{
+    const QString path = dir.filePath("old.kvd");
+    WriteBytes(path, WriteFile(Pelix::FileIO::FileType::Binary, version, modules));
+    return doc.OnOpenDocument(path);
+}
+
 } // namespace DataFileTest

@@ -69,4 +69,27 @@ void ExpectSameModelData(const KervData& a, const KervData& b);
 void WriteBytes(const QString& path, const QByteArray& bytes);
 QByteArray ReadBytes(const QString& path);
 
+// The version this program writes into its files.
+inline const QString kRunning = QString::fromLatin1(Pelix::Data::CProgTitles::c_szProgramVersion);
+
+// Sets a run mode and restores the normal one when a test leaves.
+struct RunModeGuard
+{
+    explicit RunModeGuard(AnalysisRunMode mode) { SetAnalysisRunMode(mode); }
+    ~RunModeGuard() { SetAnalysisRunMode(AnalysisRunMode::Normal); }
+};
+
+// A document that opens files written as the given program version wrote them.
+class OpenedFileTest : public ::testing::Test
+{
+protected:
+    // Opens a binary file written with the given modules; the document is kept.
+    bool Open(const QString& version, const std::vector<Module>& modules);
+    KervData& Model() { return doc.ModelData(); }
+
+    QTemporaryDir dir;
+    SilentDocUIServices ui;
+    CKervDoc doc{&ui};
+};
+
 } // namespace DataFileTest

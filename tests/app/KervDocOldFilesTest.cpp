@@ -11,9 +11,6 @@ using Pelix::FileIO::FileType;
 
 namespace {
 
-// Files of this program's version keep their results.
-const QString kRunning = QString::fromLatin1(CProgTitles::c_szProgramVersion);
-
 std::vector<Record> Stages(const KervData& model, int version) { return EntityRecords(model.m_stages, version); }
 
 Record IntRecord(int value)
@@ -21,21 +18,9 @@ Record IntRecord(int value)
     return [value](CDataFile& f) { f.WriteInt("Value", value); };
 }
 
-class OldFiles : public ::testing::Test
+class OldFiles : public OpenedFileTest
 {
 protected:
-    // Opens a file written with the given modules; the document is kept.
-    bool Open(const QString& version, const std::vector<Module>& modules, FileType type = FileType::Binary)
-    {
-        const QString path = dir.filePath(type == FileType::Json ? "old.json" : "old.kvd");
-        WriteBytes(path, WriteFile(type, version, modules));
-        return doc.OnOpenDocument(path);
-    }
-    KervData& Model() { return doc.ModelData(); }
-
-    QTemporaryDir dir;
-    SilentDocUIServices ui;
-    CKervDoc doc{&ui};
     KervData full = FullModel();
 };
 

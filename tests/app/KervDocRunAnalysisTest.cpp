@@ -48,13 +48,6 @@ QStringList StageNames(const KervData& model)
     return names;
 }
 
-// Restores the normal run mode when a test leaves.
-struct RunModeGuard
-{
-    explicit RunModeGuard(AnalysisRunMode mode) { SetAnalysisRunMode(mode); }
-    ~RunModeGuard() { SetAnalysisRunMode(AnalysisRunMode::Normal); }
-};
-
 } // namespace
 
 TEST(RunAnalysis, UnfactoredThenTheCodesSetsFillResultSetsInOrder)
@@ -152,7 +145,7 @@ TEST(RunAnalysis, AnIntegralBridgeRunEndsWithTwoStagesAfterTheFlaggedOne)
 
 TEST(RunAnalysis, TestProcedureReanalysisKeepsAndMakesResultSets)
 {
-    RunModeGuard mode(AnalysisRunMode::TestProcedure);
+    DataFileTest::RunModeGuard mode(AnalysisRunMode::TestProcedure);
     CKervDoc doc;
     KervData& model = doc.ModelData();
     model = FactoredCantilever().model;
@@ -205,7 +198,7 @@ TEST(RunAnalysis, OpeningAModelWithResultsReanalysesItOnlyInTestProcedureMode)
         EXPECT_EQ(doc.ModelData().m_setResults[0].m_vResults[1].m_vNodeResults[0].m_fDisplacement, 1.0f);
         EXPECT_TRUE(doc.ModelData().m_setResults[0].m_vResults2.empty());
     }
-    RunModeGuard mode(AnalysisRunMode::TestProcedure);
+    DataFileTest::RunModeGuard mode(AnalysisRunMode::TestProcedure);
     CKervDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(path));
     const VekKervSetResult& set = doc.ModelData().m_setResults.at(0);

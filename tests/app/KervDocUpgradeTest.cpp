@@ -14,15 +14,7 @@ using Pelix::FileIO::FileType;
 
 namespace {
 
-const QString kRunning = QString::fromLatin1(CProgTitles::c_szProgramVersion);
 const QString kDrainageNote = QStringLiteral("New Material values for Drained/Undrained\n");
-
-// Restores the normal run mode after a test that sets the test-procedure mode.
-struct RunMode
-{
-    explicit RunMode(AnalysisRunMode mode) { SetAnalysisRunMode(mode); }
-    ~RunMode() { SetAnalysisRunMode(AnalysisRunMode::Normal); }
-};
 
 Record UnitRecord(int dimension, int unit)
 {
@@ -61,20 +53,8 @@ VekKervNodeGenParam ManualNodes(Pelix::VekGlobal::FactorSetType code = Pelix::Ve
     return params;
 }
 
-class Upgrade : public ::testing::Test
+class Upgrade : public OpenedFileTest
 {
-protected:
-    bool Open(const QString& version, const std::vector<Module>& modules, const QString& fileVersion = QString())
-    {
-        const QString path = dir.filePath("old.kvd");
-        WriteBytes(path, WriteFile(FileType::Binary, version, modules, fileVersion));
-        return doc.OnOpenDocument(path);
-    }
-    KervData& Model() { return doc.ModelData(); }
-
-    QTemporaryDir dir;
-    SilentDocUIServices ui;
-    CKervDoc doc{&ui};
 };
 
 TEST_F(Upgrade, NodeEIOfProgramsBefore17_8_2TakesTheNodeEIUnit)
@@ -122,7 +102,7 @@ TEST_F(Upgrade, DrainageOfProgramsBefore18_0_3ComesFromTheCoefficients)
     };
     const std::vector<VekKervMaterial> materials = {Material(1.0000005, 0.9999995, 1), Material(0.3, 3.0, 2)};
     for (const Case& c : cases) {
-        RunMode mode(c.mode);
+        RunModeGuard mode(c.mode);
         SilentDocUIServices answers;
         CKervDoc d(&answers);
         d.SetAutomationMode(c.automation);
