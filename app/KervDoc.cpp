@@ -85,7 +85,8 @@ bool CKervDoc::OnOpenDocument(const QString& path)
 {
     const QString extension = LowerExtension(path);
     SetTitle(QFileInfo(path).completeBaseName());
-    int timer = StartTimer(timer);
+    int timer = 0;
+    StartTimer(timer);
     ResetModel();
 
     const QString working = MakeWorkingCopy(path);
