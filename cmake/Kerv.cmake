@@ -15,28 +15,83 @@ function(kerv_sources var)
   set(${var} ${found} PARENT_SCOPE)
 endfunction()
 
-# kerv_library(<name> <STATIC|SHARED> LIBS <libs...>): a library of every
-# source below the current folder; include paths are relative to the top.
+# kerv_library(<name> <STATIC|SHARED> [DIR <dir>] [EXCLUDE <regex>] LIBS <libs...>):
+# a library of every source below the current folder (or DIR), less the paths
+# matching EXCLUDE; include paths are relative to the top.
 function(kerv_library name type)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  kerv_sources(srcs)
+  cmake_parse_arguments(ARG "" "DIR;EXCLUDE" "LIBS" ${ARGN})
+  kerv_sources(srcs ${ARG_DIR})
+  if(ARG_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   add_library(${name} ${type} ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# kerv_test_suite(<label> LIBS <libs...>): one GoogleTest program of every
-# test source in tests/<label>, its cases registered with ctest under <label>.
+# kerv_gui_libraries(<prefix> CORE_LIBS <libs...> LIBS <libs...>): a window-side
+# folder's two libraries: <prefix>Core of the sources under core/ (QtCore and
+# QtGui at most, tested without a window) and <prefix> of the rest (widgets),
+# which links the core. Either is skipped while it has no sources.
+# Kerv's own libraries named there that do not exist yet (a folder still
+# without sources) are left out.
+function(kerv_existing_libs var)
+  set(out)
+  foreach(lib ${ARGN})
+    if(TARGET ${lib} OR lib MATCHES "::")
+      list(APPEND out ${lib})
+    endif()
+  endforeach()
+  set(${var} ${out} PARENT_SCOPE)
+endfunction()
+
+function(kerv_gui_libraries prefix)
+  cmake_parse_arguments(ARG "" "" "CORE_LIBS;LIBS" ${ARGN})
+  kerv_existing_libs(ARG_CORE_LIBS ${ARG_CORE_LIBS})
+  kerv_existing_libs(ARG_LIBS ${ARG_LIBS})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  kerv_sources(core_srcs ${dir}/core)
+  if(core_srcs)
+    kerv_library(${prefix}Core STATIC DIR ${dir}/core LIBS ${ARG_CORE_LIBS} Qt6::Core Qt6::Gui)
+  endif()
+  kerv_sources(widget_srcs ${dir})
+  list(FILTER widget_srcs EXCLUDE REGEX "^${dir}/core/")
+  if(widget_srcs)
+    set(core)
+    if(TARGET ${prefix}Core)
+      set(core ${prefix}Core)
+    endif()
+    kerv_library(${prefix} STATIC EXCLUDE "^${dir}/core/" LIBS ${core} ${ARG_LIBS} Qt6::Widgets)
+  endif()
+endfunction()
+
+# kerv_test_suite(<label> [DIR <dir>] [EXCLUDE <regex>] [GUI] LIBS <libs...>):
+# one GoogleTest program of every test source in tests/<label> (or DIR), its
+# cases registered with ctest under <label>. GUI programs run their tests
+# inside a QApplication (offscreen) and may save screenshots.
 function(kerv_test_suite label)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  kerv_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR}/${label})
+  cmake_parse_arguments(ARG "GUI" "DIR;EXCLUDE" "LIBS" ${ARGN})
+  set(dir ${label})
+  if(ARG_DIR)
+    set(dir ${ARG_DIR})
+  endif()
+  kerv_sources(srcs ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+  if(ARG_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   if(NOT srcs)
     return()
   endif()
-  set(target kerv_${label}_tests)
+  string(REPLACE "-" "_" target_label ${label})
+  set(target kerv_${target_label}_tests)
   add_executable(${target} ${srcs})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(ARG_GUI)
+    set(main KervQtTestMain)
+  else()
+    set(main GTest::gtest_main)
+  endif()
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock ${main})
   target_compile_definitions(${target} PRIVATE
     KERV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KERV_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${target}
