@@ -87,6 +87,7 @@ void LayerTable::AfterLayersChanged()
 {
     m_doc.MergeRepeatedSoilZones(m_doc.m_nCurrentStage, GetPage() == 0);
     Broadcast(UpdateHint::Refresh, false);
+    RegenerateTableView();
 }
 
 int LayerTable::ValidateField(int /*rec*/, int field)
@@ -108,6 +109,7 @@ bool LayerTable::OnEditPaste(const QString& text, int rec, int field)
 {
     const bool pasted = Paste(text, rec, field);
     AfterLayersChanged();
+    Refresh();
     return pasted;
 }
 

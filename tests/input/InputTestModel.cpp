@@ -21,6 +21,7 @@ InputTestModel::InputTestModel()
         material.m_dKp = material.CalculateKh(false, 1.0);
         material.m_dKac = material.CalculateKac(1, 1.0);
         material.m_dKpc = material.CalculateKpc(1, 1.0);
+        material.InitialiseSeismic();
         m.m_materials.push_back(material);
     }
     m.m_stages.resize(3);

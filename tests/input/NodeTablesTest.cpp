@@ -52,10 +52,8 @@ TEST(NodeTables, LevelsMustRunDownwards)
             } else {
                 EXPECT_EQ(Levels(m.Model().m_stages[1]), before) << c.name;
                 EXPECT_FALSE(m.doc.IsModified()) << c.name;
-                if (QString(c.text).isEmpty())
-                    EXPECT_EQ(m.ui.m_messages.value(0), "Please enter a value.") << c.name;
-                else
-                    EXPECT_EQ(m.ui.m_messages.value(0), "Enter nodes in descending order.") << c.name;
+                const QString message = QString(c.text).isEmpty() ? "Please enter a value." : "Enter nodes in descending order.";
+                EXPECT_EQ(m.ui.m_messages.value(0), message) << c.name;
             }
         }
     }
