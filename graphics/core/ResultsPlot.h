@@ -115,6 +115,9 @@ public:
     // first without a result or with a failed one; skipped receives a note
     // naming the stages left out (empty when none).
     std::vector<int> StagesToPrint(QString* skipped) const;
+    // One page per stage on a paged device the painter has open, with the
+    // document's job titles; the shown stage is the document's again after.
+    void PrintStagePages(QPainter& painter, QPagedPaintDevice& device, const std::vector<int>& stages);
 
     // --- Fields ------------------------------------------------------------------
     int m_bShowDisplacement = 0;

@@ -5,6 +5,8 @@
 #include "app/KervDoc.h"
 #include "app/UpdateHint.h"
 
+#include <QPagedPaintDevice>
+
 #include <algorithm>
 #include <cmath>
 
@@ -249,4 +251,19 @@ std::vector<int> ResultsPlot::StagesToPrint(QString* skipped) const
         break;
     }
     return stages;
+}
+
+void ResultsPlot::PrintStagePages(QPainter& painter, QPagedPaintDevice& device, const std::vector<int>& stages)
+{
+    // A pending selection keeps m_nStage as set here while each page draws.
+    const int pending = m_pDoc->m_bPrintSelectionPending;
+    m_pDoc->m_bPrintSelectionPending = 1;
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        if (i > 0)
+            device.newPage();
+        m_nStage = stages[i];
+        RenderPage(painter, device, Model().Titles(), GetTitle());
+    }
+    m_pDoc->m_bPrintSelectionPending = pending;
+    TakeShownStage();
 }
