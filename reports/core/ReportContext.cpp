@@ -13,5 +13,6 @@ ReportContext ReportContext::Of(CKervDoc& doc, const Pelix::Data::CPrefData& pre
     context.prefs = &prefs;
     context.messages = messages;
     context.automation = doc.AutomationMode();
+    context.stageDataChanged = [&doc](int stage, int kind) { return doc.StageDataChanged(stage, kind); };
     return context;
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class CKervDoc;
 class KervData;
 
@@ -34,6 +36,9 @@ struct ReportContext
     const Pelix::Data::CPrefData* prefs = nullptr;
     IReportMessages* messages = nullptr;
     bool automation = false;
+    // Whether a kind of stage data (StageDataKind) of a stage differs from
+    // the stage before; none: never.
+    std::function<bool(int stage, int kind)> stageDataChanged;
 
     // The context of a document: its model, current result set, selection,
     // notes, units and automation mode.

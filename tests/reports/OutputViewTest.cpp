@@ -97,15 +97,24 @@ TEST(OutputView, OpensOnTheAnalysedExampleAndExportsEveryFormat)
     }
     EXPECT_FALSE(frame.View()->Export(OutputPath("ProppedWall.doc"), true));
 
+    // The "Full" tab: the full form of every stage section.
+    emit frame.Tabs()->tabBarClicked(1);
+    EXPECT_FALSE(frame.IsSummary());
+    const QString fullPdf = OutputPath("ProppedWall-full.pdf");
+    EXPECT_TRUE(frame.View()->Export(fullPdf, true));
+    EXPECT_TRUE(frame.View()->Export(OutputPath("ProppedWall-full.txt"), true));
+    SaveScreenshot(frame, "output-view-full");
+
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
     if (pdftotext.isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
     QProcess process;
-    process.start(pdftotext, {OutputPath("ProppedWall.pdf"), "-"});
+    process.start(pdftotext, {fullPdf, "-"});
     ASSERT_TRUE(process.waitForFinished(30000));
     const QString pdfText = QString::fromUtf8(process.readAllStandardOutput());
     EXPECT_TRUE(pdfText.contains("INITIAL DATA")) << pdfText.left(400).toStdString();
     EXPECT_TRUE(pdfText.contains("STAGE 1 : "));
+    EXPECT_TRUE(pdfText.contains("Results Envelope"));
 }
 
 TEST(OutputView, SummaryViewOpensSmallOnTheExample)
