@@ -16,3 +16,10 @@ ReportContext ReportContext::Of(CKervDoc& doc, const Pelix::Data::CPrefData& pre
     context.stageDataChanged = [&doc](int stage, int kind) { return doc.StageDataChanged(stage, kind); };
     return context;
 }
+
+CKervPrefData StoredPreferences()
+{
+    CKervPrefData prefs;
+    prefs.RestoreFromRegistry();
+    return prefs;
+}

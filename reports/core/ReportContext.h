@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/CKervPrefData.h"
 #include "reports/core/OutputSelection.h"
 
 #include <QString>
@@ -50,3 +51,6 @@ struct ReportViewState
 {
     int summary = 1; // 1 while the frame's "Summary" tab is selected
 };
+
+// The program's preferences as stored in the application profile.
+CKervPrefData StoredPreferences();

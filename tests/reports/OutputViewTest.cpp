@@ -4,7 +4,11 @@
 #include "ReportFixtures.h"
 
 #include "common/Screenshot.h"
+#include "platform/gui/ViewRegistry.h"
 #include "platform/gui/VutView.h"
+#include "platform/gui/core/CommandIds.h"
+#include "platform/gui/core/CommandRegistry.h"
+#include "reports/ReportViews.h"
 #include "reports/ResultsView.h"
 #include "reports/ResultsViewFrame.h"
 #include "reports/SummaryResView.h"
@@ -12,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -77,8 +82,7 @@ TEST(OutputView, OpensOnTheAnalysedExampleAndExportsEveryFormat)
     auto doc = AnalysedExample();
     ASSERT_TRUE(doc);
     ASSERT_FALSE(doc->ModelData().m_setResults.empty());
-    Pelix::Data::CPrefData prefs;
-    ResultsViewFrame frame(*doc, prefs);
+    ResultsViewFrame frame(*doc);
     frame.resize(1000, 700);
     frame.show();
     frame.View()->CreateOutputView();
@@ -121,8 +125,7 @@ TEST(OutputView, SummaryViewOpensSmallOnTheExample)
 {
     auto doc = AnalysedExample();
     ASSERT_TRUE(doc);
-    Pelix::Data::CPrefData prefs;
-    SummaryResView view(*doc, prefs);
+    SummaryResView view(*doc);
     view.resize(900, 600);
     view.show();
     view.CreateOutputView();
@@ -152,8 +155,7 @@ TEST(OutputView, StageNavigationHintsLeaveTheReport)
 {
     auto doc = std::make_unique<CKervDoc>();
     ReportFixtures::BuildModel(doc->ModelData(), 3, 4, 2);
-    Pelix::Data::CPrefData prefs;
-    ResultsViewFrame frame(*doc, prefs);
+    ResultsViewFrame frame(*doc);
     frame.show();
     frame.View()->CreateOutputView();
     for (long hint : {UpdateHint::StagePrevious, UpdateHint::StageNext, UpdateHint::StageSelected}) {
@@ -168,4 +170,24 @@ TEST(OutputView, StageNavigationHintsLeaveTheReport)
     frame.FactorSetCombo()->setCurrentIndex(1);
     EXPECT_EQ(doc->m_nCurrentResultSet, 1);
     EXPECT_EQ(changes, 1);
+}
+
+TEST(OutputView, RegisteredViewsOpenAndAreFoundByTheirTitles)
+{
+    QMdiArea area;
+    Pelix::ViewRegistry views(area);
+    Pelix::CommandRegistry commands;
+    RegisterReportViews(views, commands);
+    CKervDoc doc;
+    ReportFixtures::BuildModel(doc.ModelData(), 2, 3, 1);
+    QWidget* summary = views.OpenView(doc, "Results Summary Table");
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(views.GetView(doc, "Summary Output"), summary);
+    QWidget* output = views.OpenView(doc, "Output");
+    ASSERT_TRUE(dynamic_cast<ResultsViewFrame*>(output));
+    // Written at creation, and the report commands reach the view.
+    auto* frame = static_cast<ResultsViewFrame*>(output);
+    EXPECT_TRUE(frame->View()->toPlainText().contains("STAGE 1 : EXCAVATE 1"));
+    EXPECT_TRUE(frame->Commands().Handles(ResultsView::ID_GRID_VIEW));
+    EXPECT_TRUE(frame->Commands().Handles(ID_FILE_EXPORT));
 }
