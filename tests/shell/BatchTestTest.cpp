@@ -1,13 +1,16 @@
 // The batch test: comparisons on copies, its verdicts and report, the
 // sensitivity table, and the command line.
+#include "shell/BatchTestCommand.h"
 #include "shell/BatchTestCommandLine.h"
 #include "shell/TestProcedure.h"
+#include "shell/TestView.h"
 
 #include "AnalysisTestFixtures.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -75,7 +78,7 @@ TEST(BatchTest, ComparesCopiesAndJudgesEachModel)
     folder.Edit("C.kvd", [](KervData& m) { ScaleLastStageDisplacements(m, 1.00001f); }); // within 0.01 %
     folder.Edit("D.kvd", [](KervData& m) { m.m_setResults[1].m_vResults.pop_back(); });
     QMap<QString, QByteArray> before;
-    for (const QString& name : {"A.kvd", "B.kvd", "C.kvd", "D.kvd"})
+    for (const QString name : {"A.kvd", "B.kvd", "C.kvd", "D.kvd"})
         before[name] = Hash(folder.Path(name));
 
     const AnalysisRunMode mode = GetAnalysisRunMode();
@@ -156,4 +159,27 @@ TEST(BatchTest, SensitivityTableCollectsTheToeVariants)
 
     KervData single;
     EXPECT_EQ(CTestProcedure::SensitivityLine("x", single), "");
+}
+
+TEST(BatchTest, ResultsViewAndItsKey)
+{
+    EXPECT_EQ(CTestView::BuildText({"A.kvd: Identical", "EOF", "1 passed, 0 failed"}),
+              "Results of batch testing\n\nA.kvd: Identical\n\n1 passed, 0 failed");
+    struct Case
+    {
+        Qt::KeyboardModifiers modifiers;
+        QEvent::Type type;
+        bool batchKey;
+    };
+    const Case cases[] = {
+        {Qt::AltModifier, QEvent::KeyPress, true},
+        {Qt::AltModifier | Qt::ShiftModifier, QEvent::KeyPress, false},
+        {Qt::NoModifier, QEvent::KeyPress, false},
+        {Qt::AltModifier | Qt::ControlModifier, QEvent::KeyPress, false},
+        {Qt::AltModifier, QEvent::KeyRelease, false},
+    };
+    for (const Case& c : cases) {
+        QKeyEvent event(c.type, Qt::Key_B, c.modifiers, "b");
+        EXPECT_EQ(BatchTestCommand::IsBatchTestKey(&event), c.batchKey) << int(c.modifiers);
+    }
 }
