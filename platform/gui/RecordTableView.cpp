@@ -181,6 +181,7 @@ RecordTableView::RecordTableView(RecordTable& table, QWidget* parent)
     layout->addWidget(m_tabs);
     layout->addWidget(m_grid);
     m_grid->setModel(m_model.get());
+    m_tabs->setExpanding(false);
     connect(m_tabs, &QTabBar::currentChanged, this, &RecordTableView::OnPageChosen);
     AddCommand(tr("Copy"), QKeySequence::Copy, &RecordTableView::OnEditCopy);
     AddCommand(tr("Cut"), QKeySequence::Cut, &RecordTableView::OnEditCut);
@@ -238,10 +239,15 @@ void RecordTableView::SizeColumns()
                     width = std::max(width, metrics.horizontalAdvance(line));
         return width + 12;
     };
+    auto contentWidth = [&](int field) {
+        int width = table.Field(field).m_nWidth * metrics.averageCharWidth();
+        for (int rec = 1; rec <= table.RowCount(); ++rec)
+            width = std::max(width, metrics.horizontalAdvance(table.CellText(rec, field)));
+        return width + 12;
+    };
     m_grid->setColumnWidth(0, std::max(headerWidth(0), metrics.horizontalAdvance("0000")));
     for (int field = 1; field <= table.FieldCount(); ++field)
-        m_grid->setColumnWidth(field, std::max(headerWidth(field),
-                                               table.Field(field).m_nWidth * metrics.averageCharWidth() + 12));
+        m_grid->setColumnWidth(field, std::max(headerWidth(field), contentWidth(field)));
     m_grid->horizontalHeader()->updateGeometry();
 }
 

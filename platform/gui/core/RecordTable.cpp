@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace Pelix {
@@ -482,7 +483,9 @@ bool RecordTable::SetCellText(int rec, int field, const QString& text)
     OnEndEditing(rec, field);
     m_rows[rec - 1].m_bPending = true;
     if (CommitRecord(rec))
-        LoadAll(true);
+        Refresh();
+    else if (rec <= m_nRecords)
+        Refuse(QString("Record %1 is not saved until it is valid: %2").arg(rec).arg(m_sLastRefusal), true);
     return true;
 }
 
@@ -552,8 +555,16 @@ bool RecordTable::Paste(const QString& text, int rec, int field)
                 Refuse(QString("Record %1 was not pasted: %2").arg(rec + i).arg(m_sLastRefusal), true);
         }
     }
-    LoadAll(true);
+    Refresh();
     return ok;
+}
+
+void RecordTable::Refresh()
+{
+    if (std::exchange(m_bRegenerate, false))
+        Rebuild();
+    else
+        LoadAll(true);
 }
 
 bool RecordTable::InsertRecords(int rec, int count)

@@ -192,6 +192,11 @@ protected:
     // whether to keep the value (Cancel refuses), a silent one accepts.
     int RangeCheck(double value, int field, double min, double lowWarn, double highWarn, double max,
                    int showMessage);
+    // Asks for the table to be defined and loaded again once the running
+    // save or paste is done (its record count changed).
+    void RegenerateTableView() { m_bRegenerate = true; }
+    // Loads the records again, or rebuilds the table when asked to.
+    void Refresh();
     // Records reason and tells it when show; returns 0.
     int Refuse(const QString& reason, bool show);
     ITablePrompter::Answer Ask(const QString& text, ITablePrompter::Buttons buttons);
@@ -242,6 +247,7 @@ private:
     int m_nPasteFirst = 0;
     int m_nPasteLast = 0;
     QString m_sLastRefusal;
+    bool m_bRegenerate = false;
 };
 
 } // namespace Pelix
