@@ -4,6 +4,7 @@
 #include "platform/gui/core/BusyGuard.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/WindowPlacement.h"
+#include "shell/AnalysisCommands.h"
 #include "shell/KervApp.h"
 #include "shell/ViewKinds.h"
 
@@ -12,10 +13,6 @@
 #include <QMdiArea>
 #include <QStatusBar>
 
-#if __has_include("shell/AnalysisCommands.h")
-#include "shell/AnalysisCommands.h"
-#define KERV_ANALYSIS_COMMANDS 1
-#endif
 #if __has_include("input/NewModelWizard.h")
 #include "input/NewModelWizard.h"
 #define KERV_NEW_MODEL_WIZARD 1
@@ -44,9 +41,7 @@ CMainFrame::CMainFrame(CKervApp& app, QWidget* parent)
     connect(m_pViews.get(), &Pelix::ViewRegistry::ActiveViewChanged, this, &CMainFrame::UpdateCaption);
     CreateStatusBar();
     RegisterFileCommands();
-#ifdef KERV_ANALYSIS_COMMANDS
     RegisterAnalysisCommands(*this);
-#endif
     connect(&m_autosave, &QTimer::timeout, this, &CMainFrame::OnAutosave);
     if (m_app.m_bTimedBackup)
         StartAutosave(m_app.m_nTimedBackupInterval * 60000);
