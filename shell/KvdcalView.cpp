@@ -63,7 +63,7 @@ KvdcalView::KvdcalView(CKervDoc* doc, QWidget* parent)
     layout->addWidget(m_columnHeader, 2, 0, 1, 4);
     layout->addWidget(m_log, 3, 0, 1, 4);
     layout->setColumnStretch(2, 1);
-    layout->setRowStretch(3, 1);
+    layout->setRowStretch(4, 1); // a larger frame leaves room below the form
 
     m_startTimer.setInterval(kStartDelayMs);
     connect(&m_startTimer, &QTimer::timeout, this, &KvdcalView::OnProceed);
@@ -76,9 +76,10 @@ void KvdcalView::OnInitialUpdate()
         return;
     parentWidget()->setWindowTitle(m_pDoc->GetTitle() + QStringLiteral(" : ") + Title());
     m_columnHeader->setText(AnalysisProgressText::ColumnHeader(m_pDoc->ModelData().Units()));
-    // The frame fits the form, whose width the header sets.
+    // A frame of its own (not a maximised tab) fits the form, whose width the header sets.
     adjustSize();
-    parentWidget()->adjustSize();
+    if (!parentWidget()->isMaximized())
+        parentWidget()->adjustSize();
     QString report;
     m_pDoc->CheckData(m_nCheckStatus, report);
     AppendToLog(report + QStringLiteral("\r\n"));

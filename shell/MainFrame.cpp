@@ -5,6 +5,7 @@
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/WindowPlacement.h"
 #include "platform/util/Profile.h"
+#include "shell/AnalysisCommands.h"
 #include "shell/ExplorerPane.h"
 #include "shell/KervApp.h"
 #include "shell/ViewKinds.h"
@@ -16,10 +17,6 @@
 #include <QMdiArea>
 #include <QStatusBar>
 
-#if __has_include("shell/AnalysisCommands.h")
-#include "shell/AnalysisCommands.h"
-#define KERV_ANALYSIS_COMMANDS 1
-#endif
 #if __has_include("input/NewModelWizard.h")
 #include "input/NewModelWizard.h"
 #define KERV_NEW_MODEL_WIZARD 1
@@ -53,9 +50,7 @@ CMainFrame::CMainFrame(CKervApp& app, QWidget* parent)
     CreateStatusBar();
     CreatePanes();
     RegisterCommands();
-#ifdef KERV_ANALYSIS_COMMANDS
     RegisterAnalysisCommands(*this);
-#endif
     connect(&m_autosave, &QTimer::timeout, this, &CMainFrame::OnAutosave);
     if (m_app.m_bTimedBackup)
         StartAutosave(m_app.m_nTimedBackupInterval * 60000);
