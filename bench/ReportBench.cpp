@@ -15,49 +15,20 @@ namespace {
 
 void FullReport(benchmark::State& state)
 {
-    KervData model;
-    ReportFixtures::BuildModel(model, 30, 150, 3);
-    Pelix::Data::CPrefData prefs;
-    ReportContext context;
-    context.model = &model;
-    context.units = &model.Units();
-    context.prefs = &prefs;
-    for (int* flag : {&context.selection.m_bSelNotes, &context.selection.m_bSelStageChanges,
-                      &context.selection.m_bSelFullResults, &context.selection.m_bSelMaterialLayers,
-                      &context.selection.m_bSelWallEIProfile})
+    ReportFixtures::FixtureReport fixture(30, 150, 3);
+    OutputSelection& selection = fixture.context.selection;
+    for (int* flag : {&selection.m_bSelNotes, &selection.m_bSelStageChanges, &selection.m_bSelFullResults,
+                      &selection.m_bSelMaterialLayers, &selection.m_bSelWallEIProfile})
         *flag = 1;
-    ReportViewState view;
-    view.summary = 0;
-    ResultsReport report(prefs);
+    fixture.view.summary = 0;
+    ResultsReport report(fixture.prefs);
     for (auto _ : state) {
-        Pelix::ReportDocument doc;
-        report.WriteOutput(doc, context, view);
-        auto text = Pelix::ReportToTextDocument(doc, QFont());
+        report.WriteOutput(fixture.doc, fixture.context, fixture.view);
+        auto text = Pelix::ReportToTextDocument(fixture.doc, QFont());
         benchmark::DoNotOptimize(text->blockCount());
     }
 }
 BENCHMARK(FullReport)->Unit(benchmark::kMillisecond);
-
-void WriteOnly(benchmark::State& state)
-{
-    KervData model;
-    ReportFixtures::BuildModel(model, 30, 150, 3);
-    Pelix::Data::CPrefData prefs;
-    ReportContext context;
-    context.model = &model;
-    context.units = &model.Units();
-    context.prefs = &prefs;
-    context.selection.m_bSelFullResults = 1;
-    ReportViewState view;
-    view.summary = 0;
-    ResultsReport report(prefs);
-    for (auto _ : state) {
-        Pelix::ReportDocument doc;
-        report.WriteOutput(doc, context, view);
-        benchmark::DoNotOptimize(Pelix::ReportToHtml(doc).size());
-    }
-}
-BENCHMARK(WriteOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -58,6 +58,7 @@ void ResultsReport::WriteInitialData()
         CVutFormat::AddString(*m_buf, m_ctx->notes, 0);
         CVutFormat::AddBlankLine(*m_buf);
     }
+    WriteSoilProperties();
     WriteSurcharges();
     WriteWallLoads();
     WriteStruts();

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace Pelix::Data {
 class VekKervMaterial;
 class VekKervNode;
@@ -49,6 +51,18 @@ protected:
     void WriteGroundLevels(int stage);
 
     // --- Initial data ----------------------------------------------------------------
+    void WriteSoilProperties();
+    // The unit row under a soil table's heading: empty cells, the unit weight, "coefficients.".
+    void UnitWeightHeaderRow(int leading);
+    // The strength parameters of the calculated materials (designPhi: the design angles, bold).
+    void WriteCoefficientParameters(const QString& heading, const std::vector<double>* designPhi);
+    void WriteFactorSets();
+    void WriteStrengthDesign(const Pelix::Data::VekPartialFactorSet& factors);
+    void WriteDirectKpDesign(const Pelix::Data::VekPartialFactorSet& factors);
+    void WriteSeismicParameters();
+    // A partial factor as stored; "-" for 0.
+    QString Factor(double factor) const;
+    QString StressPerLength() const;
     void WriteSurcharges();
     void WriteWallLoads();
     void WriteStruts();

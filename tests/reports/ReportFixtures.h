@@ -280,4 +280,25 @@ public:
     QStringList m_messages;
 };
 
+// A model built by BuildModel with a report context on it (default
+// preferences, the model's units, recorded messages, nothing selected).
+struct FixtureReport
+{
+    KervData model;
+    Pelix::Data::CPrefData prefs;
+    RecordedMessages messages;
+    ReportContext context;
+    ReportViewState view;
+    Pelix::ReportDocument doc;
+
+    FixtureReport(int stages, int nodes, int sets)
+    {
+        BuildModel(model, stages, nodes, sets);
+        context.model = &model;
+        context.units = &model.Units();
+        context.prefs = &prefs;
+        context.messages = &messages;
+    }
+};
+
 } // namespace ReportFixtures

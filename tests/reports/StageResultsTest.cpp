@@ -15,23 +15,12 @@ using Pelix::ReportTable;
 
 namespace {
 
-struct Report
+struct Report : FixtureReport
 {
-    KervData model;
-    Pelix::Data::CPrefData prefs;
-    RecordedMessages messages;
-    ReportContext context;
-    ReportViewState view;
-    Pelix::ReportDocument doc;
     std::unique_ptr<ResultsReport> report;
 
-    Report(int stages = 4, int nodes = 6, int sets = 1)
+    Report(int stages = 4, int nodes = 6, int sets = 1) : FixtureReport(stages, nodes, sets)
     {
-        BuildModel(model, stages, nodes, sets);
-        context.model = &model;
-        context.units = &model.Units();
-        context.prefs = &prefs;
-        context.messages = &messages;
         context.selection.m_bSelFullResults = 1;
         view.summary = 0;
         report = std::make_unique<ResultsReport>(prefs);
