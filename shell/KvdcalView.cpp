@@ -2,7 +2,7 @@
 
 #include "app/KervDoc.h"
 #include "shell/AnalysisProgressText.h"
-#include "shell/BusyGuard.h"
+#include "shell/LongWorkGuard.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -95,7 +95,7 @@ void KvdcalView::OnProceed()
 {
     if (!m_pDoc)
         return;
-    const BusyGuard busy;
+    const LongWorkGuard busy;
     if (m_nCheckStatus > 0) {
         m_pDoc->UI().MessageBox(QStringLiteral("Must correct errors before proceeding"));
         return;

@@ -1,5 +1,6 @@
 // The "Solution Progress" view: its texts, its three states after the data
 // check, the log, and what a run leaves behind.
+#include "platform/gui/core/BusyGuard.h"
 #include "shell/AnalysisProgressText.h"
 #include "shell/KvdcalView.h"
 
@@ -180,4 +181,27 @@ TEST(KvdcalView, AnOpenOutputKeepsItsSelection)
     window.view->OnProceed();
     EXPECT_EQ(example.doc.m_bSelNotes, 0);
     EXPECT_TRUE(example.ui.m_viewsOpened.isEmpty());
+}
+
+// While the engine runs, the busy guard holds autosave, edits and automation.
+TEST(KvdcalView, TheRunHoldsTheBusyGuard)
+{
+    struct BusyProbe : SilentDocUIServices
+    {
+        void LogEvent(const QString& tag) override
+        {
+            busyDuringRun = busyDuringRun || Pelix::BusyGuard::IsBusy();
+            SilentDocUIServices::LogEvent(tag);
+        }
+        bool busyDuringRun = false;
+    } ui;
+    CKervDoc doc(&ui);
+    ASSERT_TRUE(doc.OnOpenDocument(shelltest::ExampleModelPath()));
+    doc.GenerateNodes();
+    doc.ModelData().m_materials[0].m_dPhi = 55.0;
+    ProgressWindow window(doc);
+    window.view->OnProceed();
+    ASSERT_FALSE(doc.ModelData().m_setResults.empty());
+    EXPECT_TRUE(ui.busyDuringRun);
+    EXPECT_FALSE(Pelix::BusyGuard::IsBusy());
 }
