@@ -108,6 +108,7 @@ TEST(BatchTest, ComparesCopiesAndJudgesEachModel)
     EXPECT_EQ(report.count("</table>**Different**\n"), 1);
     EXPECT_EQ(report.count("</table>**Different** (Total stage count missmatch)\n"), 1);
     EXPECT_TRUE(report.endsWith("</body>\n</html>\n"));
+    EXPECT_TRUE(report.contains("libKervCal.so")) << report.left(300).toStdString();
     EXPECT_EQ(report.count("</html>"), 1);
 }
 

@@ -88,9 +88,9 @@ TEST(KvdcalView, CleanCheckRunsOnceByItselfAndFinishes)
     EXPECT_EQ(view.StageFieldText(), "");
     EXPECT_EQ(example.ui.m_viewsOpened, QStringList{"Output"});
     for (int flag : {doc.m_bSelNotes, doc.m_bSelGeometry, doc.m_bSelSoilProperties, doc.m_bSelSurcharges,
-                     doc.m_bSelWallLoads, doc.m_bSelStruts, doc.m_bSelStageChanges, doc.m_bSelFullResults,
-                     doc.m_bSelMaterialLayers, doc.m_bSelWallEIProfile})
+                     doc.m_bSelWallLoads, doc.m_bSelStruts, doc.m_bSelStageChanges, doc.m_bSelFullResults})
         EXPECT_EQ(flag, 1);
+    EXPECT_EQ(doc.m_bSelMaterialLayers + doc.m_bSelWallEIProfile, 0); // the exports' sections only
     EXPECT_EQ(hints.last(), UpdateHint::AnalysisDone);
     EXPECT_EQ(example.ui.m_explorerHints.mid(example.ui.m_explorerHints.size() - 2),
               (QList<long>{UpdateHint::AnalysisDone, 5}));
