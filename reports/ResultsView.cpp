@@ -24,10 +24,11 @@ private:
 
 } // namespace
 
-ResultsView::ResultsView(CKervDoc& doc, const Pelix::Data::CPrefData& prefs, QWidget* parent)
-    : CVutView(parent), m_doc(doc), m_prefs(prefs), m_report(prefs)
+ResultsView::ResultsView(CKervDoc& doc, QWidget* parent)
+    : CVutView(parent), m_doc(doc), m_report(StoredPreferences())
 {
     connect(&doc.Notifier(), &KervDocNotifier::ViewsUpdated, this, &ResultsView::OnUpdate);
+    Commands().On(ID_GRID_VIEW, [this] { OnGridView(); });
 }
 
 bool ResultsView::IsStageNavigationHint(long hint)
@@ -37,8 +38,11 @@ bool ResultsView::IsStageNavigationHint(long hint)
 
 void ResultsView::WriteOutput(Pelix::ReportDocument& buf)
 {
+    // The number formats of the report are fixed at creation; the
+    // significant-figure texts follow the preferences of the day.
+    const CKervPrefData current = StoredPreferences();
     LogMessages messages(m_doc);
-    ReportContext context = ReportContext::Of(m_doc, m_prefs, &messages);
+    ReportContext context = ReportContext::Of(m_doc, current, &messages);
     if (m_pFrame)
         m_state.summary = m_pFrame->IsSummary() ? 1 : 0;
     m_report.WriteOutput(buf, context, m_state);

@@ -9,16 +9,15 @@
 class CKervDoc;
 class ResultsViewFrame;
 
-namespace Pelix::Data {
-class CPrefData;
-}
-
-// The "Output" report view of a document.
+// The "Output" report view of a document. Its number formats are the
+// preferences' at its creation.
 class ResultsView : public Pelix::CVutView
 {
     Q_OBJECT
 public:
-    ResultsView(CKervDoc& doc, const Pelix::Data::CPrefData& prefs, QWidget* parent = nullptr);
+    static constexpr int ID_GRID_VIEW = 33002;
+
+    explicit ResultsView(CKervDoc& doc, QWidget* parent = nullptr);
 
     QString GetTitle() const override { return QStringLiteral("Output"); }
     void WriteOutput(Pelix::ReportDocument& buf) override;
@@ -29,11 +28,6 @@ public:
 
     // Every document broadcast but the stage-navigation hints rebuilds.
     void OnUpdate(QObject* sender, long hint, QObject* object);
-    void OnExpandText() { SetReducedText(false); }
-    void OnShrinkText() { SetReducedText(true); }
-    bool OnUpdateExpandText() const { return IsReducedText(); }
-    bool OnUpdateShrinkText() const { return !IsReducedText(); }
-    void OnFileExport() { Export(QString(), false); }
     // Opens (or reuses) the grid view of this report and rebuilds it.
     void OnGridView();
     QTableView* GridView() const { return m_pGridView; }
@@ -46,7 +40,6 @@ protected:
 
 private:
     CKervDoc& m_doc;
-    const Pelix::Data::CPrefData& m_prefs;
     ResultsReport m_report;
     ReportViewState m_state;
     ResultsViewFrame* m_pFrame = nullptr;

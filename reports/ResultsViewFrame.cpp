@@ -11,7 +11,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-ResultsViewFrame::ResultsViewFrame(CKervDoc& doc, const Pelix::Data::CPrefData& prefs, QWidget* parent)
+ResultsViewFrame::ResultsViewFrame(CKervDoc& doc, QWidget* parent)
     : QWidget(parent), m_doc(doc)
 {
     auto* pane = new QHBoxLayout;
@@ -26,7 +26,7 @@ ResultsViewFrame::ResultsViewFrame(CKervDoc& doc, const Pelix::Data::CPrefData& 
     m_pFactorSetCombo->setMinimumContentsLength(20);
     pane->addWidget(m_pFactorSetCombo);
 
-    m_pView = new ResultsView(doc, prefs, this);
+    m_pView = new ResultsView(doc, this);
     m_pView->SetFrame(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -37,6 +37,12 @@ ResultsViewFrame::ResultsViewFrame(CKervDoc& doc, const Pelix::Data::CPrefData& 
     FillFactorSetCombo();
     connect(m_pTabs, &QTabBar::tabBarClicked, this, &ResultsViewFrame::OnTabClick);
     connect(m_pFactorSetCombo, &QComboBox::currentIndexChanged, this, &ResultsViewFrame::OnFactorSetChanged);
+    m_pView->CreateOutputView();
+}
+
+Pelix::CommandMap& ResultsViewFrame::Commands()
+{
+    return m_pView->Commands();
 }
 
 void ResultsViewFrame::FillFactorSetCombo()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gui/core/CommandMap.h"
+
 #include <QWidget>
 
 class CKervDoc;
@@ -7,17 +9,16 @@ class QComboBox;
 class QTabBar;
 class ResultsView;
 
-namespace Pelix::Data {
-class CPrefData;
-}
-
 // The frame of the "Output" view: a pane with the "Summary" and "Full" tabs
-// and the "Show results for factor set" list above the report.
-class ResultsViewFrame : public QWidget
+// and the "Show results for factor set" list above the report. It writes
+// the report when it is made; the report's commands are its view's.
+class ResultsViewFrame : public QWidget, public Pelix::ICommandTarget
 {
     Q_OBJECT
 public:
-    ResultsViewFrame(CKervDoc& doc, const Pelix::Data::CPrefData& prefs, QWidget* parent = nullptr);
+    explicit ResultsViewFrame(CKervDoc& doc, QWidget* parent = nullptr);
+
+    Pelix::CommandMap& Commands() override;
 
     ResultsView* View() const { return m_pView; }
     bool IsSummary() const { return m_bSummary; }

@@ -3,12 +3,13 @@
 #include "app/KervDoc.h"
 #include "reports/ResultsView.h"
 
-SummaryResView::SummaryResView(CKervDoc& doc, const Pelix::Data::CPrefData& prefs, QWidget* parent)
-    : CVutView(parent), m_doc(doc), m_report(prefs)
+SummaryResView::SummaryResView(CKervDoc& doc, QWidget* parent)
+    : CVutView(parent), m_doc(doc), m_report(StoredPreferences())
 {
     SetReducedText(true);
     setWindowTitle(doc.GetTitle() + QStringLiteral(" : ") + GetTitle());
     connect(&doc.Notifier(), &KervDocNotifier::ViewsUpdated, this, &SummaryResView::OnUpdate);
+    CreateOutputView();
 }
 
 void SummaryResView::WriteOutput(Pelix::ReportDocument& buf)

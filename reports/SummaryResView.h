@@ -5,17 +5,13 @@
 
 class CKervDoc;
 
-namespace Pelix::Data {
-class CPrefData;
-}
-
 // The "Summary Output" report view of a document; opens in the smaller
-// text size.
+// text size. It writes the report when it is made.
 class SummaryResView : public Pelix::CVutView
 {
     Q_OBJECT
 public:
-    SummaryResView(CKervDoc& doc, const Pelix::Data::CPrefData& prefs, QWidget* parent = nullptr);
+    explicit SummaryResView(CKervDoc& doc, QWidget* parent = nullptr);
 
     QString GetTitle() const override { return QStringLiteral("Summary Output"); }
     void WriteOutput(Pelix::ReportDocument& buf) override;

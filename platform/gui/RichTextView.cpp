@@ -8,6 +8,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
@@ -108,14 +109,26 @@ std::unique_ptr<QTextDocument> CRichTextView::PrintDocument() const
     return ReportToTextDocument(m_report, m_font, m_options);
 }
 
-void CRichTextView::PrintTo(QPrinter* printer) const
+void CRichTextView::PrintTo(QPagedPaintDevice* device) const
 {
-    PrintDocument()->print(printer);
+    // Laid out for the device's printable area at its resolution, so the
+    // page margins are the device's alone.
+    auto doc = PrintDocument();
+    doc->documentLayout()->setPaintDevice(device);
+    doc->setDocumentMargin(0);
+    doc->setPageSize(device->pageLayout().paintRectPixels(device->logicalDpiX()).size());
+    doc->print(device);
+}
+
+QPageLayout::Orientation CRichTextView::PrintOrientation() const
+{
+    return ReportHasWideTables(m_report) ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
 void CRichTextView::OnFilePrint()
 {
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(PrintOrientation());
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
         PrintTo(&printer);
@@ -124,14 +137,16 @@ void CRichTextView::OnFilePrint()
 void CRichTextView::OnFilePrintDirect()
 {
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(PrintOrientation());
     PrintTo(&printer);
 }
 
 void CRichTextView::OnFilePrintPreview()
 {
     QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(PrintOrientation());
     QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, &CRichTextView::PrintTo);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintTo(p); });
     preview.exec();
 }
 
@@ -144,10 +159,10 @@ bool CRichTextView::ExportOutput(const QString& path) const
         return WriteText(path, ReportToHtml(m_report, m_options));
     if (ext == QLatin1String("pdf")) {
         QPdfWriter writer(path);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), PrintOrientation(), QMarginsF(12, 12, 12, 12),
+                                         QPageLayout::Millimeter));
         writer.setTitle(m_options.title);
-        PrintDocument()->print(&writer);
+        PrintTo(&writer);
         return QFileInfo(path).size() > 0;
     }
     if (ext == QLatin1String("odt")) {

@@ -3,12 +3,13 @@
 #include "platform/gui/core/ReportDocument.h"
 #include "platform/gui/core/ReportRender.h"
 
+#include <QPageLayout>
 #include <QTextBrowser>
 
 #include <memory>
 
 class QFontComboBox;
-class QPrinter;
+class QPagedPaintDevice;
 
 namespace Pelix {
 
@@ -50,7 +51,9 @@ public:
     bool ExportOutput(const QString& path) const;
     // The report laid out for paper or PDF, in the view's font at full size.
     std::unique_ptr<QTextDocument> PrintDocument() const;
-    void PrintTo(QPrinter* printer) const;
+    void PrintTo(QPagedPaintDevice* device) const;
+    // Landscape for a report with wide tables, else portrait.
+    QPageLayout::Orientation PrintOrientation() const;
 
 protected:
     void Render();

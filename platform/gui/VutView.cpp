@@ -1,11 +1,21 @@
 #include "platform/gui/VutView.h"
 
+#include "platform/gui/core/CommandIds.h"
+
 #include <QFileDialog>
 #include <QTimer>
 
 namespace Pelix {
 
-CVutView::CVutView(QWidget* parent) : CRichTextView(parent) {}
+CVutView::CVutView(QWidget* parent) : CRichTextView(parent)
+{
+    m_commands.On(ID_FILE_PRINT, [this] { OnFilePrint(); });
+    m_commands.On(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+    m_commands.On(ID_FILE_EXPORT, [this] { Export(QString(), false); });
+    m_commands.On(ID_CUSTOM_FONT, [this] { OnCustomFont(); });
+    m_commands.On(ID_EXPAND_TEXT, [this] { SetReducedText(false); }, [this](CCmdUI& ui) { ui.Enable(IsReducedText()); });
+    m_commands.On(ID_SHRINK_TEXT, [this] { SetReducedText(true); }, [this](CCmdUI& ui) { ui.Enable(!IsReducedText()); });
+}
 
 void CVutView::CreateOutputView()
 {

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "platform/gui/RichTextView.h"
+#include "platform/gui/core/CommandMap.h"
 
 namespace Pelix {
 
 // The base of the report views: a view writes its whole report in
 // WriteOutput and is found by GetTitle. Rebuilds asked for while the view
 // is hidden wait until it is shown; several asked for in one pass of the
-// event loop make one.
-class CVutView : public CRichTextView
+// event loop make one. Handles the report commands: print, print preview,
+// export, custom font, bigger and smaller text.
+class CVutView : public CRichTextView, public ICommandTarget
 {
     Q_OBJECT
 public:
@@ -29,12 +31,18 @@ public:
     // empty path asks for the file (silent: never ask, fail instead).
     bool Export(const QString& path, bool silent);
 
+    // Bigger and smaller text ("&Bigger font", "&Smaller font").
+    static constexpr int ID_EXPAND_TEXT = 49709;
+    static constexpr int ID_SHRINK_TEXT = 49710;
+    CommandMap& Commands() override { return m_commands; }
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void RecreateIfDue();
 
+    CommandMap m_commands;
     bool m_bRecreatePending = false;
     bool m_bStale = false;
 };

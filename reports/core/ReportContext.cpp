@@ -13,5 +13,13 @@ ReportContext ReportContext::Of(CKervDoc& doc, const Pelix::Data::CPrefData& pre
     context.prefs = &prefs;
     context.messages = messages;
     context.automation = doc.AutomationMode();
+    context.stageDataChanged = [&doc](int stage, int kind) { return doc.StageDataChanged(stage, kind); };
     return context;
+}
+
+CKervPrefData StoredPreferences()
+{
+    CKervPrefData prefs;
+    prefs.RestoreFromRegistry();
+    return prefs;
 }

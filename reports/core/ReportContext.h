@@ -1,8 +1,11 @@
 #pragma once
 
+#include "calc/CKervPrefData.h"
 #include "reports/core/OutputSelection.h"
 
 #include <QString>
+
+#include <functional>
 
 class CKervDoc;
 class KervData;
@@ -34,6 +37,9 @@ struct ReportContext
     const Pelix::Data::CPrefData* prefs = nullptr;
     IReportMessages* messages = nullptr;
     bool automation = false;
+    // Whether a kind of stage data (StageDataKind) of a stage differs from
+    // the stage before; none: never.
+    std::function<bool(int stage, int kind)> stageDataChanged;
 
     // The context of a document: its model, current result set, selection,
     // notes, units and automation mode.
@@ -45,3 +51,6 @@ struct ReportViewState
 {
     int summary = 1; // 1 while the frame's "Summary" tab is selected
 };
+
+// The program's preferences as stored in the application profile.
+CKervPrefData StoredPreferences();

@@ -37,6 +37,7 @@ void ResultsReport::WriteOutput(Pelix::ReportDocument& buf, ReportContext& conte
     if (set && map != model.m_resultSetToPFSetMap.end() && map->second >= 0 &&
         map->second < int(model.m_factorSets.size()))
         model.CalcLoadNodes(&model.m_factorSets[std::size_t(map->second)]);
+    m_bFactorWarningPending = true;
     m_dMinDisp = m_dMinShear = m_dMinMoment = 1e20;
     m_dMaxDisp = m_dMaxShear = m_dMaxMoment = -1e20;
 
@@ -98,8 +99,24 @@ int ResultsReport::WriteHeadingFor(int stage, const VekKervSetResult&)
     return stage;
 }
 
-void ResultsReport::WriteStageSections(int, int, bool)
+void ResultsReport::WriteStageSections(int stage, int inputStage, bool iterationSummary)
 {
+    const OutputSelection& sel = m_ctx->selection;
+    const bool changes = sel.m_bSelStageChanges || sel.m_bSelFullResults;
+    if (changes)
+        WriteStageGeometry(inputStage);
+    if (sel.m_bSelMaterialLayers)
+        WriteMaterialLayers(inputStage);
+    if (sel.m_bSelWallEIProfile)
+        WriteWallEIProfile(inputStage);
+    if (changes && ModelStage(inputStage)->m_Analysis.GetMefp() != 0)
+        WriteMefpParameters(inputStage);
+    if (sel.m_bSelFullResults)
+        WriteStageResults(stage);
+    if (iterationSummary)
+        WriteIntegralBridgeIterations();
+    if (sel.m_bSelFullResults && stage + 1 == StageResultCount())
+        WriteResultsEnvelope(stage);
 }
 
 void ResultsReport::WriteStageHeading(int stage)
@@ -194,6 +211,18 @@ bool ResultsReport::IsGeneratedStage(int stage) const
 void ResultsReport::Heading(const QString& text)
 {
     CVutFormat::AddHeader(*m_buf, text, kHeadingLevel, kHeadingFlags);
+}
+
+void ResultsReport::Paragraph(const QString& text)
+{
+    CVutFormat::AddString(*m_buf, text, 0);
+    CVutFormat::AddBlankLine(*m_buf);
+}
+
+QString ResultsReport::ForReport(double stored, int dimension) const
+{
+    return IsNoValue(stored) ? QStringLiteral("-")
+                             : FormatNumberForReport(stored * m_ctx->units->Conversion(dimension), *m_ctx->prefs);
 }
 
 QString ResultsReport::Num(double stored, int dimension) const

@@ -6,6 +6,7 @@
 #include "platform/data/VekKervKeyResult.h"
 #include "platform/gui/core/ReportWriter.h"
 #include "reports/core/ReportNumbers.h"
+#include "reports/core/ReportRows.h"
 
 #include <array>
 
@@ -17,22 +18,6 @@ namespace {
 
 constexpr unsigned kHeadingRow = 0x400001;
 constexpr unsigned kUnitRow = 0x400000;
-
-void HeaderRow(Pelix::ReportDocument& buf, const QStringList& texts, unsigned flags)
-{
-    CVutFormat::StartTableRow(buf);
-    for (const QString& t : texts)
-        CVutFormat::AddTableHeader(buf, t, flags, 1, 1);
-    CVutFormat::EndTableRow(buf);
-}
-
-void DataRow(Pelix::ReportDocument& buf, const QStringList& texts)
-{
-    CVutFormat::StartTableRow(buf);
-    for (const QString& t : texts)
-        CVutFormat::AddTableData(buf, t, 0, 1, 1, true);
-    CVutFormat::EndTableRow(buf);
-}
 
 } // namespace
 

@@ -4,7 +4,11 @@
 #include "ReportFixtures.h"
 
 #include "common/Screenshot.h"
+#include "platform/gui/ViewRegistry.h"
 #include "platform/gui/VutView.h"
+#include "platform/gui/core/CommandIds.h"
+#include "platform/gui/core/CommandRegistry.h"
+#include "reports/ReportViews.h"
 #include "reports/ResultsView.h"
 #include "reports/ResultsViewFrame.h"
 #include "reports/SummaryResView.h"
@@ -12,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -77,8 +82,7 @@ TEST(OutputView, OpensOnTheAnalysedExampleAndExportsEveryFormat)
     auto doc = AnalysedExample();
     ASSERT_TRUE(doc);
     ASSERT_FALSE(doc->ModelData().m_setResults.empty());
-    Pelix::Data::CPrefData prefs;
-    ResultsViewFrame frame(*doc, prefs);
+    ResultsViewFrame frame(*doc);
     frame.resize(1000, 700);
     frame.show();
     frame.View()->CreateOutputView();
@@ -97,23 +101,31 @@ TEST(OutputView, OpensOnTheAnalysedExampleAndExportsEveryFormat)
     }
     EXPECT_FALSE(frame.View()->Export(OutputPath("ProppedWall.doc"), true));
 
+    // The "Full" tab: the full form of every stage section.
+    emit frame.Tabs()->tabBarClicked(1);
+    EXPECT_FALSE(frame.IsSummary());
+    const QString fullPdf = OutputPath("ProppedWall-full.pdf");
+    EXPECT_TRUE(frame.View()->Export(fullPdf, true));
+    EXPECT_TRUE(frame.View()->Export(OutputPath("ProppedWall-full.txt"), true));
+    SaveScreenshot(frame, "output-view-full");
+
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
     if (pdftotext.isEmpty())
         GTEST_SKIP() << "pdftotext is not installed";
     QProcess process;
-    process.start(pdftotext, {OutputPath("ProppedWall.pdf"), "-"});
+    process.start(pdftotext, {fullPdf, "-"});
     ASSERT_TRUE(process.waitForFinished(30000));
     const QString pdfText = QString::fromUtf8(process.readAllStandardOutput());
     EXPECT_TRUE(pdfText.contains("INITIAL DATA")) << pdfText.left(400).toStdString();
     EXPECT_TRUE(pdfText.contains("STAGE 1 : "));
+    EXPECT_TRUE(pdfText.contains("Results Envelope"));
 }
 
 TEST(OutputView, SummaryViewOpensSmallOnTheExample)
 {
     auto doc = AnalysedExample();
     ASSERT_TRUE(doc);
-    Pelix::Data::CPrefData prefs;
-    SummaryResView view(*doc, prefs);
+    SummaryResView view(*doc);
     view.resize(900, 600);
     view.show();
     view.CreateOutputView();
@@ -143,8 +155,7 @@ TEST(OutputView, StageNavigationHintsLeaveTheReport)
 {
     auto doc = std::make_unique<CKervDoc>();
     ReportFixtures::BuildModel(doc->ModelData(), 3, 4, 2);
-    Pelix::Data::CPrefData prefs;
-    ResultsViewFrame frame(*doc, prefs);
+    ResultsViewFrame frame(*doc);
     frame.show();
     frame.View()->CreateOutputView();
     for (long hint : {UpdateHint::StagePrevious, UpdateHint::StageNext, UpdateHint::StageSelected}) {
@@ -159,4 +170,24 @@ TEST(OutputView, StageNavigationHintsLeaveTheReport)
     frame.FactorSetCombo()->setCurrentIndex(1);
     EXPECT_EQ(doc->m_nCurrentResultSet, 1);
     EXPECT_EQ(changes, 1);
+}
+
+TEST(OutputView, RegisteredViewsOpenAndAreFoundByTheirTitles)
+{
+    QMdiArea area;
+    Pelix::ViewRegistry views(area);
+    Pelix::CommandRegistry commands;
+    RegisterReportViews(views, commands);
+    CKervDoc doc;
+    ReportFixtures::BuildModel(doc.ModelData(), 2, 3, 1);
+    QWidget* summary = views.OpenView(doc, "Results Summary Table");
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(views.GetView(doc, "Summary Output"), summary);
+    QWidget* output = views.OpenView(doc, "Output");
+    ASSERT_TRUE(dynamic_cast<ResultsViewFrame*>(output));
+    // Written at creation, and the report commands reach the view.
+    auto* frame = static_cast<ResultsViewFrame*>(output);
+    EXPECT_TRUE(frame->View()->toPlainText().contains("STAGE 1 : EXCAVATE 1"));
+    EXPECT_TRUE(frame->Commands().Handles(ResultsView::ID_GRID_VIEW));
+    EXPECT_TRUE(frame->Commands().Handles(ID_FILE_EXPORT));
 }
