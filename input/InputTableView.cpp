@@ -5,6 +5,9 @@
 #include "input/core/LayerTable.h"
 #include "input/core/MaterialTable.h"
 #include "input/core/NodeTables.h"
+#include "input/core/PartialFactorTable.h"
+#include "input/core/SurchargeTables.h"
+#include "input/core/WallLoadTables.h"
 
 #include <QMdiSubWindow>
 
@@ -31,6 +34,11 @@ const std::vector<std::pair<QString, Factory>>& Factories()
         Entry<LayerTable>("Material layers"),
         Entry<MefpTable>("MEFP Parameters"),
         Entry<CSeismicMatsTable>("Seismic material properties"),
+        Entry<LoadTable>("Surcharges"),
+        Entry<StrutTable>("Struts"),
+        Entry<WallLoadsTab>("Wall loads"),
+        Entry<WaterDataTable>("Water data"),
+        Entry<PartialFactorTable>("Partial factor sets"),
     };
     return factories;
 }

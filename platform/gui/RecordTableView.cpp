@@ -1,5 +1,6 @@
 #include "platform/gui/RecordTableView.h"
 
+#include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/RecordTable.h"
 #include "platform/gui/core/RecordTableModel.h"
 
@@ -7,7 +8,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QHeaderView>
 #include <QMetaProperty>
 #include <QPainter>
@@ -189,6 +193,7 @@ RecordTableView::RecordTableView(RecordTable& table, QWidget* parent)
     AddCommand(tr("Insert record"), QKeySequence(Qt::Key_Insert), &RecordTableView::OnEditInsert);
     AddCommand(tr("Delete records"), QKeySequence(Qt::CTRL | Qt::Key_Delete), &RecordTableView::OnEditDelete);
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    AddCommandHandlers();
     FillTabs();
     SizeColumns();
     setWindowTitle(table.Title());
@@ -213,6 +218,32 @@ void RecordTableView::AddCommand(const QString& text, const QKeySequence& key, v
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(action, &QAction::triggered, this, slot);
     m_grid->addAction(action);
+}
+
+void RecordTableView::AddCommandHandlers()
+{
+    auto editable = [this](CCmdUI& ui) { ui.Enable(m_model->Table().IsTableEditable()); };
+    m_commands.On(ID_EDIT_COPY, [this] { OnEditCopy(); });
+    m_commands.On(ID_EDIT_CUT, [this] { OnEditCut(); }, editable);
+    m_commands.On(ID_EDIT_PASTE, [this] { OnEditPaste(); }, editable);
+    m_commands.On(ID_FILE_PRINT, [this] { OnFilePrint(); });
+    m_commands.On(ID_FILE_EXPORT, [this] { OnFileExport(); });
+}
+
+void RecordTableView::OnFilePrint()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        Print(printer);
+}
+
+void RecordTableView::OnFileExport()
+{
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export"), m_model->Table().Title() + ".pdf",
+                                                      tr("PDF files (*.pdf)"));
+    if (!path.isEmpty())
+        ExportPdf(path);
 }
 
 void RecordTableView::FillTabs()

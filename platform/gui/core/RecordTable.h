@@ -169,13 +169,15 @@ protected:
     int AddIntField(int width, const QString& tooltip);
     int AddComboField(int width, const QStringList& entries, const QString& tooltip);
     int AddFloatField(int width, int decimals, char format, const QString& tooltip);
+    // The text a new record's field starts with ('#' stands for its number).
+    void SetFieldDefault(int field, const QString& text);
     // A range that every entry of the field must lie in.
     void SetFieldRange(int field, double min, double max);
     void SetUp(const CTableViewSetUp& setUp);
 
     // --- The record in hand (loading, validating, saving) ----------------------
     void SetFieldValue(int field, double value);  // NaN shows blank
-    void SetFieldValue(int field, const QString& text);
+    void SetFieldValue(int field, const QString& text);  // a combo: the entry of that text
     void SetFieldInt(int field, int value);       // int and combo (entry from 1) fields
     void SetFieldBlank(int field);
     bool IsBlank(int field) const;
@@ -215,6 +217,7 @@ private:
         bool m_bPending = false;
     };
     class PasteScope;
+    class EditScope;
 
     void ClearDefinition();
     void LoadAll(bool keepPending);
@@ -248,6 +251,7 @@ private:
     int m_nPasteLast = 0;
     QString m_sLastRefusal;
     bool m_bRegenerate = false;
+    int m_nEditDepth = 0;  // a rebuild asked for meanwhile waits for the edit's end
 };
 
 } // namespace Pelix
