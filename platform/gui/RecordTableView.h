@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QWidget>
+
+class QPagedPaintDevice;
+class QTabBar;
+class QTableView;
+
+namespace Pelix {
+
+class RecordTable;
+class RecordTableModel;
+class RecordGrid;
+
+// The window of a record table: page tabs over a grid with the table's
+// spanned header rows, a combo editor for combo fields and the edit commands
+// (copy, cut, paste, insert, delete) on keys and a context menu. Serves as an
+// MDI view or embedded in a dialog. The table outlives the widget.
+class RecordTableView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit RecordTableView(RecordTable& table, QWidget* parent = nullptr);
+    ~RecordTableView() override;
+
+    RecordTable& Table();
+    RecordTableModel& Model() { return *m_model; }
+    QTableView& Grid();
+
+    // Rebuilds the table and the grid (a model update).
+    void RebuildTableView();
+    // The record and field of the current cell (field 0: the record column).
+    int CurrentRecord() const;
+    int CurrentField() const;
+    void SetCurrentCell(int rec, int field);
+    // The records the selection covers: first and last, 0 without one.
+    std::pair<int, int> SelectedRecords() const;
+
+    // Prints the table's title and grid (a printer or a PDF writer).
+    void Print(QPagedPaintDevice& device) const;
+    bool ExportPdf(const QString& path) const;
+
+public slots:
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnEditInsert();
+    void OnEditDelete();
+
+private:
+    void OnPageChosen(int page);
+    void FillTabs();
+    void SizeColumns();
+    void AddCommand(const QString& text, const QKeySequence& key, void (RecordTableView::*slot)());
+
+    std::unique_ptr<RecordTableModel> m_model;
+    QTabBar* m_tabs;
+    RecordGrid* m_grid;
+};
+
+} // namespace Pelix
