@@ -37,14 +37,18 @@ bool IsTraceIteration(int k)
 
 } // namespace
 
-// The substitution matrix serves the continuum models only.
-CKervAnalysis::IterationWork::IterationWork(int n, bool springs)
-    : response(Pairs::Zero(n, 2)),
-      correction(Pairs::Zero(n, 2)),
-      springCorrection(Pairs::Zero(n, 2)),
-      plastic(Pairs::Zero(n, 2)),
-      substitution(springs ? 0 : n, springs ? 0 : n, 0.0)
+// The substitution and transposed soil matrices serve the continuum models only.
+void CKervAnalysis::IterationWork::Reset(int n, bool springs)
 {
+    for (Pairs* p : {&response, &correction, &springCorrection, &plastic})
+        p->setZero(n, 2);
+    activeLimit.resize(n, 2);
+    passiveLimit.resize(n, 2);
+    for (Eigen::VectorXd* v : {&force, &next, &partialSums})
+        v->resize(n);
+    if (!springs)
+        for (Matrix& m : substitution)
+            m.setZero(n, n);
 }
 
 QString CKervAnalysis::krvl4b(int iteration, double displacementError, double pressureError, int maxIncrementNode,
@@ -69,8 +73,12 @@ QString CKervAnalysis::krvl4b(int iteration, double displacementError, double pr
 void CKervAnalysis::Iterate(Matrix& totalFlexibility, Matrix& leftSoil, Matrix& rightSoil,
                             const VekKervResult& result, bool flag1, bool flag2)
 {
-    const int n = m_nNodes;
-    IterationWork work(n, UsesSprings());
+    IterationWork& work = m_Work->iteration;
+    work.Reset(m_nNodes, UsesSprings());
+    if (!UsesSprings()) {
+        work.soilTransposed[0] = leftSoil.transpose();
+        work.soilTransposed[1] = rightSoil.transpose();
+    }
     if (m_nStatus != AnalysisStatus::NoConvergence)
         m_vIncrement.setZero();
     m_nStatus = AnalysisStatus::Success;
@@ -97,11 +105,12 @@ void CKervAnalysis::Iterate(Matrix& totalFlexibility, Matrix& leftSoil, Matrix& 
             krvl4a(k, pass, leftSoil, rightSoil, work, result, flag1, flag2);
             if (m_nStatus != AnalysisStatus::Success)
                 return;
-            const Eigen::VectorXd force = m_vOutOfBalance + m_NodePair.col(0) - m_NodePair.col(1);
-            const Eigen::VectorXd next = totalFlexibility * force;
+            work.force = m_vOutOfBalance + m_NodePair.col(0) - m_NodePair.col(1);
+            work.next.noalias() = totalFlexibility * work.force;
             maxIncrement = LargestMagnitude(m_vIncrement, maxIncrementNode);
-            displacementError = LargestMagnitude(next - m_vIncrement, errorNode);
-            m_vIncrement = next;
+            work.force = work.next - m_vIncrement;
+            displacementError = LargestMagnitude(work.force, errorNode);
+            m_vIncrement = work.next;
             if (maxIncrement > settings.m_dMaxIncDisplacement) {
                 Fail(AnalysisStatus::ExcessiveDisplacement, QStringLiteral("Error:  Deflection exceeds allowable limit"),
                      k);
@@ -143,7 +152,10 @@ void CKervAnalysis::krvl4a(int iteration, int pass, const Matrix& leftSoil, cons
     const bool minimumFluid = m_Stage.m_Analysis.m_nMefp != 0;
     m_dPressureError = 0.0;
     m_NodePair.setZero();
-    Pairs A = Pairs::Zero(n, 2), B = Pairs::Zero(n, 2);
+    Pairs& A = work.activeLimit;
+    Pairs& B = work.passiveLimit;
+    A.setZero();
+    B.setZero();
 
     for (int side = 0; side < 2; ++side) {
         m_nSide = side;
@@ -312,25 +324,30 @@ void CKervAnalysis::PlasticDisplacements(int side, const Matrix& K, IterationWor
     const int T = std::max(0, m_Stage.TopNode(side));
     auto c = work.correction.col(side);
     auto d = work.plastic.col(side);
-    Matrix& SM = work.substitution;
-    // The right side keeps its substitution matrix transposed.
-    auto sm = [&](int a, int b) -> double& { return side == 0 ? SM(a, b) : SM(b, a); };
+    Matrix& SM = work.substitution[side];
+    const Matrix& Kt = work.soilTransposed[side]; // Kt(k, s) = K(s, k), a row of K read down a column
+    Eigen::VectorXd& head = work.partialSums;
     for (int I = T; I < n; ++I) {
-        sm(I, I) = c[I];
+        SM(I, I) = c[I];
         d[I] = c[I];
     }
     for (int I = T + 1; I < n; ++I) {
         if (std::abs(c[I]) >= 1e-12) {
+            // Row s sums SM(k, I) K(s, k) over k = T..I in order. The terms up
+            // to k = s read values this pass has not changed yet, so they are
+            // summed for every row first, column by column of K.
+            head.segment(T, I - T).setZero();
+            for (int k = T; k < I; ++k)
+                head.segment(k, I - k) += SM(k, I) * K.col(k).segment(k, I - k);
             for (int s = I - 1; s >= T; --s) {
-                double sum = 0.0;
-                for (int k = T; k <= I; ++k)
-                    sum += sm(k, I) * K(s, k);
-                sm(s, I) -= sum / K(s, s);
-                d[s] += sm(s, I);
+                double sum = head[s];
+                for (int k = s + 1; k <= I; ++k)
+                    sum += SM(k, I) * Kt(k, s);
+                SM(s, I) -= sum / K(s, s);
+                d[s] += SM(s, I);
             }
-        } else if (std::abs(sm(I - 1, I)) >= 1e-12) {
-            for (int k = T; k <= I; ++k)
-                sm(k, I) = 0.0;
+        } else if (std::abs(SM(I - 1, I)) >= 1e-12) {
+            SM.col(I).segment(T, I - T + 1).setZero();
         }
     }
     const Eigen::VectorXd correctionForce = K * Eigen::VectorXd(d);
