@@ -140,6 +140,8 @@ private:
         std::vector<SideSlots> nodeState;
     };
 
+    static constexpr size_t SubstitutionGroup = 4; // substitution columns solved in step
+
     // Work arrays of the iteration of one stage: corrections start at 0.
     struct IterationWork
     {
@@ -147,7 +149,9 @@ private:
         Pairs response, correction, springCorrection, plastic, activeLimit, passiveLimit;
         std::array<Matrix, 2> substitution;   // per side: column I the substitution of node I
         std::array<Matrix, 2> soilTransposed; // per side: the soil stiffness transposed
-        Eigen::VectorXd force, next, partialSums;
+        Eigen::VectorXd force, next;
+        Matrix partialSums;              // per column of a substitution group
+        std::vector<int> plasticColumns; // nodes with a plastic correction
     };
 
     // The matrices and decompositions of one analysis: sized once, kept from
@@ -233,6 +237,7 @@ private:
     void krvl4a(int iteration, int pass, const Matrix& leftSoil, const Matrix& rightSoil, IterationWork& work,
                 const Pelix::Data::VekKervResult& result, bool, bool);
     void PlasticDisplacements(int side, const Matrix& soil, IterationWork& work);
+    void SubstituteColumns(int side, int T, const Matrix& K, IterationWork& work, const int* columns, size_t count);
     double undrpwp(int node, int material, double horizontalStress);
     void CalculateForces(Matrix& momentTransfer, Matrix& wallStiffness, Matrix& rotationFlexibility,
                          Matrix& couplingBand, Matrix& rotationBand, Matrix& translationBand);

@@ -44,8 +44,9 @@ void CKervAnalysis::IterationWork::Reset(int n, bool springs)
         p->setZero(n, 2);
     activeLimit.resize(n, 2);
     passiveLimit.resize(n, 2);
-    for (Eigen::VectorXd* v : {&force, &next, &partialSums})
-        v->resize(n);
+    force.resize(n);
+    next.resize(n);
+    partialSums.resize(n, SubstitutionGroup);
     if (!springs)
         for (Matrix& m : substitution)
             m.setZero(n, n);
@@ -325,34 +326,65 @@ void CKervAnalysis::PlasticDisplacements(int side, const Matrix& K, IterationWor
     auto c = work.correction.col(side);
     auto d = work.plastic.col(side);
     Matrix& SM = work.substitution[side];
-    const Matrix& Kt = work.soilTransposed[side]; // Kt(k, s) = K(s, k), a row of K read down a column
-    Eigen::VectorXd& head = work.partialSums;
     for (int I = T; I < n; ++I) {
         SM(I, I) = c[I];
         d[I] = c[I];
     }
+    // Column I of SM depends on no other column: the columns of the nodes
+    // with a correction are solved a group at a time, and d takes their
+    // values afterwards in column order.
+    std::vector<int>& columns = work.plasticColumns;
+    columns.clear();
     for (int I = T + 1; I < n; ++I) {
-        if (std::abs(c[I]) >= 1e-12) {
-            // Row s sums SM(k, I) K(s, k) over k = T..I in order. The terms up
-            // to k = s read values this pass has not changed yet, so they are
-            // summed for every row first, column by column of K.
-            head.segment(T, I - T).setZero();
-            for (int k = T; k < I; ++k)
-                head.segment(k, I - k) += SM(k, I) * K.col(k).segment(k, I - k);
-            for (int s = I - 1; s >= T; --s) {
-                double sum = head[s];
-                for (int k = s + 1; k <= I; ++k)
-                    sum += SM(k, I) * Kt(k, s);
-                SM(s, I) -= sum / K(s, s);
-                d[s] += SM(s, I);
-            }
-        } else if (std::abs(SM(I - 1, I)) >= 1e-12) {
+        if (std::abs(c[I]) >= 1e-12)
+            columns.push_back(I);
+        else if (std::abs(SM(I - 1, I)) >= 1e-12)
             SM.col(I).segment(T, I - T + 1).setZero();
-        }
     }
+    for (size_t first = 0; first < columns.size(); first += SubstitutionGroup)
+        SubstituteColumns(side, T, K, work, &columns[first], std::min(SubstitutionGroup, columns.size() - first));
+    for (const int I : columns)
+        d.segment(T, I - T) += SM.col(I).segment(T, I - T);
     const Eigen::VectorXd correctionForce = K * Eigen::VectorXd(d);
     m_NodePair.col(side) = correctionForce;
     m_SoilForce.col(side) = correctionForce;
+}
+
+// Row s of column I: SM(s, I) -= sum over k = T..I, in order, of SM(k, I)
+// K(s, k) / K(s, s), rows from I - 1 up to T. The terms up to k = s read
+// values not yet changed, so they are summed first for every row, column
+// by column of K; the rest run in step for the columns of the group.
+void CKervAnalysis::SubstituteColumns(int side, int T, const Matrix& K, IterationWork& work, const int* columns,
+                                      size_t count)
+{
+    Matrix& SM = work.substitution[side];
+    const Matrix& Kt = work.soilTransposed[side]; // Kt(k, s) = K(s, k)
+    Matrix& head = work.partialSums;
+    for (size_t j = 0; j < count; ++j) {
+        const int I = columns[j];
+        auto h = head.col(j);
+        h.segment(T, I - T).setZero();
+        for (int k = T; k < I; ++k)
+            h.segment(k, I - k) += SM(k, I) * K.col(k).segment(k, I - k);
+    }
+    std::array<double, SubstitutionGroup> sums{};
+    const int last = columns[count - 1];
+    size_t from = count - 1; // the columns from here on hold row s
+    for (int s = last - 1; s >= T; --s) {
+        while (from > 0 && columns[from - 1] > s)
+            --from;
+        for (size_t j = from; j < count; ++j)
+            sums[j] = head(s, j);
+        int k = s + 1;
+        for (size_t j = from; j < count; ++j)
+            for (; k <= columns[j]; ++k) {
+                const double kt = Kt(k, s);
+                for (size_t t = j; t < count; ++t)
+                    sums[t] += SM(k, columns[t]) * kt;
+            }
+        for (size_t j = from; j < count; ++j)
+            SM(s, columns[j]) -= sums[j] / K(s, s);
+    }
 }
 
 double CKervAnalysis::undrpwp(int node, int m, double x)
