@@ -52,6 +52,9 @@ public:
     using SoilSlots = std::array<double, NumSlots>;
     using SideSlots = std::array<SoilSlots, 2>;
 
+    // Plastic substitution columns solved in step.
+    static constexpr size_t SubstitutionGroup = 4;
+
     // Soil model of a stage: any other value is analysed as Mindlin.
     enum SoilModelKind : int { SoilModelZenf = 0, SoilModelMindlin = 1, SoilModelSprings = 2 };
 
@@ -139,8 +142,6 @@ private:
         Pairs soilForce, nodePair;
         std::vector<SideSlots> nodeState;
     };
-
-    static constexpr size_t SubstitutionGroup = 4; // substitution columns solved in step
 
     // Work arrays of the iteration of one stage: corrections start at 0.
     struct IterationWork

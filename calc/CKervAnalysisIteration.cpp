@@ -35,6 +35,35 @@ bool IsTraceIteration(int k)
            k % 50 == 0;
 }
 
+// Rows k = first..last of a column of K transposed: the terms of one row sum.
+struct TermRange
+{
+    int first;
+    int last;
+    const double* kt;
+};
+
+// Adds the terms SM(k, column) K(s, k) over a range of k, in order, to the
+// sums of W columns at once (kept in registers).
+template <int W>
+void AddSubstitutionTerms(const TermRange& range, const CKervAnalysis::Matrix& SM, const int* columns, double* sums)
+{
+    static_assert(W >= 1 && W <= 4 && CKervAnalysis::SubstitutionGroup == 4);
+    double a[W];
+    const double* column[W];
+    for (int t = 0; t < W; ++t) {
+        a[t] = sums[t];
+        column[t] = SM.data() + static_cast<Eigen::Index>(columns[t]) * SM.rows();
+    }
+    for (int k = range.first; k <= range.last; ++k) {
+        const double kt = range.kt[k];
+        for (int t = 0; t < W; ++t)
+            a[t] += column[t][k] * kt;
+    }
+    for (int t = 0; t < W; ++t)
+        sums[t] = a[t];
+}
+
 } // namespace
 
 // The substitution and transposed soil matrices serve the continuum models only.
@@ -376,12 +405,19 @@ void CKervAnalysis::SubstituteColumns(int side, int T, const Matrix& K, Iteratio
         for (size_t j = from; j < count; ++j)
             sums[j] = head(s, j);
         int k = s + 1;
-        for (size_t j = from; j < count; ++j)
-            for (; k <= columns[j]; ++k) {
-                const double kt = Kt(k, s);
-                for (size_t t = j; t < count; ++t)
-                    sums[t] += SM(k, columns[t]) * kt;
-            }
+        for (size_t j = from; j < count; k = columns[j++] + 1) {
+            // Terms k..columns[j] belong to the columns from j on.
+            const int width = static_cast<int>(count - j);
+            const TermRange range{k, columns[j], &Kt(0, s)};
+            if (width == 4)
+                AddSubstitutionTerms<4>(range, SM, columns + j, sums.data() + j);
+            else if (width == 3)
+                AddSubstitutionTerms<3>(range, SM, columns + j, sums.data() + j);
+            else if (width == 2)
+                AddSubstitutionTerms<2>(range, SM, columns + j, sums.data() + j);
+            else
+                AddSubstitutionTerms<1>(range, SM, columns + j, sums.data() + j);
+        }
         for (size_t j = from; j < count; ++j)
             SM(s, columns[j]) -= sums[j] / K(s, s);
     }
