@@ -526,6 +526,12 @@ void CKervAnalysis::Fail(int status, const QString& logLine, int iteration, int 
     m_bContinue = false;
 }
 
+void CKervAnalysis::Advise(const QString& advice)
+{
+    m_pCallback->AddMessage(advice);
+    AppendStageMessage(advice);
+}
+
 void CKervAnalysis::FailWithCause(int status, const QString& cause)
 {
     Fail(status, QStringLiteral("Error:  ") + cause);

@@ -250,6 +250,9 @@ private:
                    double maxIncrement, int displacementErrorNode, int pressureErrorNode);
     void Fail(int status, const QString& logLine, int iteration = 0, int node = 0);
     void FailWithCause(int status, const QString& cause);
+    // Tells the user what to do about a failure: to the callback and the stage log.
+    void Advise(const QString& advice);
+    void AdviseOnZenfGrid();
     void AppendStageMessage(const QString& text);
 
     // Continuum soil models: the soil of the current side and a node's modulus.

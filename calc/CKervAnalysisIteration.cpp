@@ -144,6 +144,7 @@ void CKervAnalysis::Iterate(Matrix& totalFlexibility, Matrix& leftSoil, Matrix& 
             if (maxIncrement > settings.m_dMaxIncDisplacement) {
                 Fail(AnalysisStatus::ExcessiveDisplacement, QStringLiteral("Error:  Deflection exceeds allowable limit"),
                      k);
+                AdviseOnZenfGrid();
                 break;
             }
             if (pass == 1 && displacementError <= settings.m_dDisplacementTolerance &&
@@ -162,6 +163,8 @@ void CKervAnalysis::Iterate(Matrix& totalFlexibility, Matrix& leftSoil, Matrix& 
             m_pCallback->ShowError(QStringLiteral("Failed to converge\r\nCalculation terminating"));
             AppendStageMessage(QStringLiteral("Failed to Converge"));
             krvl4c(k, 0, 0);
+            Advise(QStringLiteral("Raise the maximum number of iterations, or use fewer nodes: with the ZENF and "
+                                  "Mindlin soil models the iteration needs more iterations the finer the mesh"));
             m_bContinue = false;
         }
     }
