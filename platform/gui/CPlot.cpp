@@ -152,7 +152,7 @@ void CPlot::OnEditCopy()
         PlotExport::CopyToClipboard(*m_pPlot, size());
 }
 
-void CPlot::PrintPages(QPrinter& printer)
+void CPlot::PrintPages(QPrinter& printer, bool)
 {
     if (!m_pPlot)
         return;
@@ -169,7 +169,7 @@ void CPlot::OnFilePrint()
     printer.setPageOrientation(QPageLayout::Landscape);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
-        PrintPages(printer);
+        PrintPages(printer, false);
 }
 
 void CPlot::OnFilePrintPreview()
@@ -177,7 +177,7 @@ void CPlot::OnFilePrintPreview()
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintPages(*p); });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintPages(*p, true); });
     preview.exec();
 }
 

@@ -39,8 +39,9 @@ public:
     void OnFilePrint();
     void OnFilePrintPreview();
 
-    // Prints the view's pages on an open printer; one page of the plot by default.
-    virtual void PrintPages(QPrinter& printer);
+    // Prints the view's pages on a printer (preview: for the print preview);
+    // one page of the plot by default.
+    virtual void PrintPages(QPrinter& printer, bool preview);
 
 signals:
     // The world point under the mouse.

@@ -57,9 +57,7 @@ bool SaveSvg(PlotBase& plot, const QString& path, QSize size, double dpi)
 void PaintPage(PlotBase& plot, QPainter& painter, QPagedPaintDevice& device, const Data::CTitles& titles,
                const QString& pageText)
 {
-    const int dpi = device.logicalDpiX();
-    const QRect page = device.pageLayout().paintRectPixels(dpi);
-    plot.RenderPage(painter, QRectF(QPointF(0, 0), QSizeF(page.size())), dpi, titles, pageText);
+    plot.RenderPage(painter, device, titles, pageText);
 }
 
 bool SavePdf(PlotBase& plot, const QString& path, const Data::CTitles& titles, const QString& pageText)

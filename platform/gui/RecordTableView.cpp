@@ -1,5 +1,6 @@
 #include "platform/gui/RecordTableView.h"
 
+#include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/RecordTable.h"
 #include "platform/gui/core/RecordTableModel.h"
 
@@ -7,7 +8,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QHeaderView>
 #include <QMetaProperty>
 #include <QPainter>
@@ -181,6 +185,7 @@ RecordTableView::RecordTableView(RecordTable& table, QWidget* parent)
     layout->addWidget(m_tabs);
     layout->addWidget(m_grid);
     m_grid->setModel(m_model.get());
+    m_tabs->setExpanding(false);
     connect(m_tabs, &QTabBar::currentChanged, this, &RecordTableView::OnPageChosen);
     AddCommand(tr("Copy"), QKeySequence::Copy, &RecordTableView::OnEditCopy);
     AddCommand(tr("Cut"), QKeySequence::Cut, &RecordTableView::OnEditCut);
@@ -188,6 +193,7 @@ RecordTableView::RecordTableView(RecordTable& table, QWidget* parent)
     AddCommand(tr("Insert record"), QKeySequence(Qt::Key_Insert), &RecordTableView::OnEditInsert);
     AddCommand(tr("Delete records"), QKeySequence(Qt::CTRL | Qt::Key_Delete), &RecordTableView::OnEditDelete);
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    AddCommandHandlers();
     FillTabs();
     SizeColumns();
     setWindowTitle(table.Title());
@@ -214,6 +220,32 @@ void RecordTableView::AddCommand(const QString& text, const QKeySequence& key, v
     m_grid->addAction(action);
 }
 
+void RecordTableView::AddCommandHandlers()
+{
+    auto editable = [this](CCmdUI& ui) { ui.Enable(m_model->Table().IsTableEditable()); };
+    m_commands.On(ID_EDIT_COPY, [this] { OnEditCopy(); });
+    m_commands.On(ID_EDIT_CUT, [this] { OnEditCut(); }, editable);
+    m_commands.On(ID_EDIT_PASTE, [this] { OnEditPaste(); }, editable);
+    m_commands.On(ID_FILE_PRINT, [this] { OnFilePrint(); });
+    m_commands.On(ID_FILE_EXPORT, [this] { OnFileExport(); });
+}
+
+void RecordTableView::OnFilePrint()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        Print(printer);
+}
+
+void RecordTableView::OnFileExport()
+{
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export"), m_model->Table().Title() + ".pdf",
+                                                      tr("PDF files (*.pdf)"));
+    if (!path.isEmpty())
+        ExportPdf(path);
+}
+
 void RecordTableView::FillTabs()
 {
     const QSignalBlocker block(m_tabs);
@@ -238,10 +270,15 @@ void RecordTableView::SizeColumns()
                     width = std::max(width, metrics.horizontalAdvance(line));
         return width + 12;
     };
+    auto contentWidth = [&](int field) {
+        int width = table.Field(field).m_nWidth * metrics.averageCharWidth();
+        for (int rec = 1; rec <= table.RowCount(); ++rec)
+            width = std::max(width, metrics.horizontalAdvance(table.CellText(rec, field)));
+        return width + 12;
+    };
     m_grid->setColumnWidth(0, std::max(headerWidth(0), metrics.horizontalAdvance("0000")));
     for (int field = 1; field <= table.FieldCount(); ++field)
-        m_grid->setColumnWidth(field, std::max(headerWidth(field),
-                                               table.Field(field).m_nWidth * metrics.averageCharWidth() + 12));
+        m_grid->setColumnWidth(field, std::max(headerWidth(field), contentWidth(field)));
     m_grid->horizontalHeader()->updateGeometry();
 }
 

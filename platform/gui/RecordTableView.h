@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/gui/core/CommandMap.h"
+
 #include <QWidget>
 
 class QPagedPaintDevice;
@@ -15,8 +17,9 @@ class RecordGrid;
 // The window of a record table: page tabs over a grid with the table's
 // spanned header rows, a combo editor for combo fields and the edit commands
 // (copy, cut, paste, insert, delete) on keys and a context menu. Serves as an
-// MDI view or embedded in a dialog. The table outlives the widget.
-class RecordTableView : public QWidget
+// MDI view or embedded in a dialog. The table outlives the widget. As the
+// active view it handles the copy, cut and paste, print and export commands.
+class RecordTableView : public QWidget, public ICommandTarget
 {
     Q_OBJECT
 
@@ -41,6 +44,8 @@ public:
     void Print(QPagedPaintDevice& device) const;
     bool ExportPdf(const QString& path) const;
 
+    CommandMap& Commands() override { return m_commands; }
+
 public slots:
     void OnEditCopy();
     void OnEditCut();
@@ -53,10 +58,14 @@ private:
     void FillTabs();
     void SizeColumns();
     void AddCommand(const QString& text, const QKeySequence& key, void (RecordTableView::*slot)());
+    void AddCommandHandlers();
+    void OnFilePrint();
+    void OnFileExport();
 
     std::unique_ptr<RecordTableModel> m_model;
     QTabBar* m_tabs;
     RecordGrid* m_grid;
+    CommandMap m_commands;
 };
 
 } // namespace Pelix

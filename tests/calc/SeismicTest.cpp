@@ -181,6 +181,23 @@ TEST(SeismicWallForces, WestergaardTotalOverTheSubmergedDepth)
     EXPECT_EQ(std::accumulate(f.water.begin(), f.water.end(), 0.0), 0.0);
 }
 
+// Westergaard's force is spread as a pressure linear with depth, so it acts
+// at a third of the submerged depth above its base, not at the 0.4 h of the
+// parabola (7/8) kh gamma_w sqrt(h z); lumping at the 1 m nodes moves it by
+// 0.008 m.
+TEST(SeismicWallForces, WestergaardActsAtAThirdOfTheSubmergedDepth)
+{
+    auto column = UniformColumn(Sand(0.2, true), 10000.0);
+    column.waterLevel = 0.0;
+    const auto f = SeismicWallForces::MononobeOkabe(column, 1.0);
+    double total = 0.0, moment = 0.0;
+    for (std::size_t k = 0; k < f.water.size(); ++k) {
+        total += f.water[k];
+        moment += f.water[k] * (column.levels[k] - (-10.0));
+    }
+    EXPECT_NEAR(moment / total, 10.0 / 3.0, 0.01);
+}
+
 TEST(SeismicWallForces, WoodTotalIsFpKhGammaHSquared)
 {
     // EN 1998-5 E.9 (rigid wall): resultant Fp kh gamma H^2, here H = 9.5.

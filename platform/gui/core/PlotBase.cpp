@@ -4,6 +4,7 @@
 #include "platform/gui/core/PlotPainterCanvas.h"
 #include "platform/gui/core/PlotPalette.h"
 
+#include <QPagedPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
@@ -102,6 +103,14 @@ void PlotBase::RenderPage(QPainter& painter, const QRectF& page, double dpi, con
     const QRectF plot(page.left() + inset, page.top() + inset, page.width() - 2 * inset,
                       page.height() - inset - (boxTop + 50) * perLogical);
     Render(painter, plot, dpi);
+}
+
+void PlotBase::RenderPage(QPainter& painter, QPagedPaintDevice& device, const Data::CTitles& titles,
+                          const QString& pageText)
+{
+    const int dpi = device.logicalDpiX();
+    const QRect page = device.pageLayout().paintRectPixels(dpi);
+    RenderPage(painter, QRectF(QPointF(0, 0), QSizeF(page.size())), dpi, titles, pageText);
 }
 
 void PlotBase::SelectPen(PlotCanvas& canvas, int colour, PlotPenStyle style, int width) const

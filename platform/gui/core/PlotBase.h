@@ -9,6 +9,7 @@
 
 #include <array>
 
+class QPagedPaintDevice;
 class QPainter;
 
 namespace Pelix {
@@ -45,6 +46,8 @@ public:
     // A printed page: the page frame with the job titles, the plot inside.
     void RenderPage(QPainter& painter, const QRectF& page, double dpi, const Data::CTitles& titles,
                     const QString& pageText);
+    // The same on the current page of a paged device (printer, PDF writer) the painter has open.
+    void RenderPage(QPainter& painter, QPagedPaintDevice& device, const Data::CTitles& titles, const QString& pageText);
 
     // Pens and brushes by palette index; a canvas keeps them until the next call.
     void SelectPen(PlotCanvas& canvas, int colour, PlotPenStyle style, int width) const;

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace Pelix {
@@ -63,6 +64,21 @@ private:
     RecordTable& m_table;
 };
 
+// Marks an edit (typing, paste, insert, delete) as running while it lives: a
+// rebuild asked for meanwhile (a model update the edit itself broadcast)
+// happens when the edit has ended.
+class RecordTable::EditScope
+{
+public:
+    explicit EditScope(RecordTable& table) : m_table(table) { ++m_table.m_nEditDepth; }
+    ~EditScope() { --m_table.m_nEditDepth; }
+    EditScope(const EditScope&) = delete;
+    EditScope& operator=(const EditScope&) = delete;
+
+private:
+    RecordTable& m_table;
+};
+
 RecordTable::RecordTable(ITablePrompter* prompter) : m_pPrompter(prompter) {}
 
 RecordTable::~RecordTable() = default;
@@ -78,6 +94,10 @@ void RecordTable::ClearDefinition()
 
 void RecordTable::Rebuild()
 {
+    if (m_nEditDepth > 0) {
+        m_bRegenerate = true;
+        return;
+    }
     const int page = m_nPage;
     ClearDefinition();
     DefineTable();
@@ -202,6 +222,11 @@ int RecordTable::AddFloatField(int width, int decimals, char format, const QStri
     return FieldCount();
 }
 
+void RecordTable::SetFieldDefault(int field, const QString& text)
+{
+    m_fields[field - 1].m_sDefault = text;
+}
+
 void RecordTable::SetFieldRange(int field, double min, double max)
 {
     m_fields[field - 1].m_min = min;
@@ -273,6 +298,12 @@ void RecordTable::SetFieldValue(int field, double value)
 void RecordTable::SetFieldValue(int field, const QString& text)
 {
     Cell& cell = HandCell(field);
+    if (Field(field).m_kind == FieldKind::Combo) {
+        const int entry = static_cast<int>(Field(field).m_entries.indexOf(text));
+        cell.m_bBlank = entry < 0;
+        cell.m_dValue = entry + 1;
+        return;
+    }
     cell.m_bBlank = text.isEmpty();
     cell.m_sText = text;
 }
@@ -372,8 +403,9 @@ void RecordTable::FillDefaults(int rec)
         const QString& text = Field(field).m_sDefault;
         Cell& cell = CellAt(rec, field);
         if (!text.isEmpty() && cell.m_bBlank) {
-            cell.m_sText = QString(text).replace('#', QString::number(rec));
-            cell.m_bBlank = false;
+            const int state = cell.m_nState;
+            ParseInto(field, QString(text).replace('#', QString::number(rec)), cell);
+            cell.m_nState = state;
         }
     }
 }
@@ -463,6 +495,7 @@ bool RecordTable::StartEditing(int rec, int field)
 
 bool RecordTable::SetCellText(int rec, int field, const QString& text)
 {
+    EditScope scope(*this);
     if (!StartEditing(rec, field))
         return false;
     if (text == CellText(rec, field) && !IsPending(rec))
@@ -482,7 +515,9 @@ bool RecordTable::SetCellText(int rec, int field, const QString& text)
     OnEndEditing(rec, field);
     m_rows[rec - 1].m_bPending = true;
     if (CommitRecord(rec))
-        LoadAll(true);
+        Refresh();
+    else if (rec <= m_nRecords)
+        Refuse(QString("Record %1 is not saved until it is valid: %2").arg(rec).arg(m_sLastRefusal), true);
     return true;
 }
 
@@ -543,6 +578,7 @@ bool RecordTable::Paste(const QString& text, int rec, int field)
     if (rec > m_nRecords + 1 || (!IsGrowing() && last > m_nRecords))
         return Refuse("The pasted block has more rows than the table.", true) != 0;
 
+    EditScope edit(*this);
     bool ok = true;
     {
         PasteScope scope(*this, rec, last);
@@ -552,20 +588,33 @@ bool RecordTable::Paste(const QString& text, int rec, int field)
                 Refuse(QString("Record %1 was not pasted: %2").arg(rec + i).arg(m_sLastRefusal), true);
         }
     }
-    LoadAll(true);
+    Refresh();
     return ok;
+}
+
+void RecordTable::Refresh()
+{
+    if (!std::exchange(m_bRegenerate, false)) {
+        LoadAll(true);
+        return;
+    }
+    const int depth = std::exchange(m_nEditDepth, 0);
+    Rebuild();
+    m_nEditDepth = depth;
 }
 
 bool RecordTable::InsertRecords(int rec, int count)
 {
     if (!m_setUp.m_bEditable || count < 1 || rec < 1 || rec > m_nRecords + 1)
         return false;
+    EditScope scope(*this);
     m_nRec = rec;
     if (ValidateMove(RecInsert, rec) == 0 || !IsGrowing())
         return false;
     ChangeRecs(RecInsert, rec, rec + count - 1, count);
     m_nRecords += count;
-    LoadAll(false);
+    m_bRegenerate = true;
+    Refresh();
     return true;
 }
 
@@ -573,6 +622,7 @@ bool RecordTable::DeleteRecords(int first, int last)
 {
     if (!m_setUp.m_bEditable || first < 1 || last < first || first > RowCount())
         return false;
+    EditScope scope(*this);
     m_nRec = first;
     if (ValidateMove(RecDelete, first) == 0 || !IsGrowing())
         return false;
@@ -581,7 +631,8 @@ bool RecordTable::DeleteRecords(int first, int last)
         ChangeRecs(RecDelete, first, last, last - first + 1);
         m_nRecords -= last - first + 1;
     }
-    LoadAll(false);
+    m_bRegenerate = true;
+    Refresh();
     return true;
 }
 

@@ -169,13 +169,15 @@ protected:
     int AddIntField(int width, const QString& tooltip);
     int AddComboField(int width, const QStringList& entries, const QString& tooltip);
     int AddFloatField(int width, int decimals, char format, const QString& tooltip);
+    // The text a new record's field starts with ('#' stands for its number).
+    void SetFieldDefault(int field, const QString& text);
     // A range that every entry of the field must lie in.
     void SetFieldRange(int field, double min, double max);
     void SetUp(const CTableViewSetUp& setUp);
 
     // --- The record in hand (loading, validating, saving) ----------------------
     void SetFieldValue(int field, double value);  // NaN shows blank
-    void SetFieldValue(int field, const QString& text);
+    void SetFieldValue(int field, const QString& text);  // a combo: the entry of that text
     void SetFieldInt(int field, int value);       // int and combo (entry from 1) fields
     void SetFieldBlank(int field);
     bool IsBlank(int field) const;
@@ -192,6 +194,11 @@ protected:
     // whether to keep the value (Cancel refuses), a silent one accepts.
     int RangeCheck(double value, int field, double min, double lowWarn, double highWarn, double max,
                    int showMessage);
+    // Asks for the table to be defined and loaded again once the running
+    // save or paste is done (its record count changed).
+    void RegenerateTableView() { m_bRegenerate = true; }
+    // Loads the records again, or rebuilds the table when asked to.
+    void Refresh();
     // Records reason and tells it when show; returns 0.
     int Refuse(const QString& reason, bool show);
     ITablePrompter::Answer Ask(const QString& text, ITablePrompter::Buttons buttons);
@@ -210,6 +217,7 @@ private:
         bool m_bPending = false;
     };
     class PasteScope;
+    class EditScope;
 
     void ClearDefinition();
     void LoadAll(bool keepPending);
@@ -242,6 +250,8 @@ private:
     int m_nPasteFirst = 0;
     int m_nPasteLast = 0;
     QString m_sLastRefusal;
+    bool m_bRegenerate = false;
+    int m_nEditDepth = 0;  // a rebuild asked for meanwhile waits for the edit's end
 };
 
 } // namespace Pelix

@@ -46,7 +46,9 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
         return m_table.Field(field).m_sTooltip.isEmpty() ? QVariant() : QVariant(m_table.Field(field).m_sTooltip);
     case Qt::TextAlignmentRole:
-        return int((m_table.Field(field).m_kind == FieldKind::String ? Qt::AlignLeft : Qt::AlignRight) |
+        return int((m_table.Field(field).m_kind == FieldKind::String || m_table.Field(field).m_kind == FieldKind::Combo
+                        ? Qt::AlignLeft
+                        : Qt::AlignRight) |
                    Qt::AlignVCenter);
     case Qt::ForegroundRole:
         if (state == CellDimmed || m_table.IsPending(rec))

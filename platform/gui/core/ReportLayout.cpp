@@ -1,4 +1,5 @@
 #include "platform/gui/core/ReportLayout.h"
+#include "platform/gui/core/ReportRender.h"
 
 #include <QStringList>
 
@@ -155,6 +156,15 @@ double ReportTableLayout::SpanPercent(const ReportLaidCell& cell) const
     for (int c = cell.column; c < cell.column + cell.colspan && c < columns; ++c)
         sum += percent[std::size_t(c)];
     return sum;
+}
+
+bool ReportHasWideTables(const ReportDocument& doc)
+{
+    constexpr int kPortraitColumns = 12;
+    for (const ReportBlock& block : doc.Blocks())
+        if (block.kind == ReportBlock::Kind::Table && ReportTableLayout::Of(block.table).columns > kPortraitColumns)
+            return true;
+    return false;
 }
 
 } // namespace Pelix

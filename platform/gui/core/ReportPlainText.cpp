@@ -106,6 +106,7 @@ void AppendTable(QString& out, const ReportTable& table, const ReportRenderOptio
         inHeader = header;
         out += TableRowLine(layout, row, width) + QLatin1Char('\n');
     }
+    out += QLatin1Char('\n');
 }
 
 } // namespace

@@ -27,6 +27,9 @@ std::unique_ptr<QTextDocument> ReportToTextDocument(const ReportDocument& doc, c
 // The report as plain text: headings underlined, tables in padded columns
 // with a rule under their heading rows; lines end with "\n".
 QString ReportToPlainText(const ReportDocument& doc, const ReportRenderOptions& options = {});
+// Whether a table of the report is too wide for a portrait page (more than
+// twelve columns).
+bool ReportHasWideTables(const ReportDocument& doc);
 // A canonical dump of the intermediate form, one line per block, row or
 // cell with its flags and spans (the goldens of the report tests).
 QString ReportDump(const ReportDocument& doc);
