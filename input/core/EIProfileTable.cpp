@@ -68,16 +68,10 @@ void EIProfileTable::ChangeRecs(int kind, int first, int last, int count)
 {
     m_doc.DeleteNodes(false, false);
     Model().DeleteSeismicLoads();
-    auto& profile = CurrentStage().m_vWallEIProfile;
-    const double unset = std::numeric_limits<double>::quiet_NaN();
-    if (kind == RecDelete)
-        profile.erase(profile.begin() + first - 1, profile.begin() + std::min(last, static_cast<int>(profile.size())));
-    else if (kind == RecAppend)
-        profile.insert(profile.end(), static_cast<size_t>(count), VekLevelRelatedParameter(unset, unset));
-    else if (kind == RecInsert)
-        profile.insert(profile.begin() + first - 1, static_cast<size_t>(count), VekLevelRelatedParameter(unset, unset));
-    else
+    if (kind != RecDelete && kind != RecAppend && kind != RecInsert)
         return;
+    const double unset = std::numeric_limits<double>::quiet_NaN();
+    ChangeRecords(CurrentStage().m_vWallEIProfile, kind, first, last, count, VekLevelRelatedParameter(unset, unset));
     AfterChange();
 }
 

@@ -399,32 +399,20 @@ void MaterialTable::KeepMefpListsInStep(int kind, int first, int last, int count
     fresh.m_dYoLeft = fresh.m_dYoRight = nodes.empty() ? 0.0 : nodes.front().m_dLevel;
     const size_t materials = Model().m_materials.size();
     for (auto& stage : Model().m_stages) {
-        std::vector<VekKervMefp>& list = stage.m_vMefp;
-        const auto at = [&](int record) { return list.begin() + std::min(static_cast<long>(record - 1), static_cast<long>(list.size())); };
-        if (kind == RecDelete)
-            list.erase(at(first), at(last + 1));
-        else if (kind == RecAppend)
-            list.insert(list.end(), static_cast<size_t>(count), fresh);
-        else if (kind == RecInsert)
-            list.insert(at(first), static_cast<size_t>(count), fresh);
-        list.resize(materials, fresh);
+        ChangeRecords(stage.m_vMefp, kind, first, last, count, fresh);
+        stage.m_vMefp.resize(materials, fresh);
     }
 }
 
 void MaterialTable::ChangeRecs(int kind, int first, int last, int count)
 {
-    auto& materials = Model().m_materials;
-    if (kind == RecDelete) {
-        materials.erase(materials.begin() + first - 1, materials.begin() + last);
-        RenumberReferences(first, last, 0);
-    } else if (kind == RecAppend) {
-        materials.insert(materials.end(), static_cast<size_t>(count), VekKervMaterial());
-    } else if (kind == RecInsert) {
-        materials.insert(materials.begin() + first - 1, static_cast<size_t>(count), VekKervMaterial());
-        RenumberReferences(first, last, count);
-    } else {
+    if (kind != RecDelete && kind != RecAppend && kind != RecInsert)
         return;
-    }
+    ChangeRecords(Model().m_materials, kind, first, last, count);
+    if (kind == RecDelete)
+        RenumberReferences(first, last, 0);
+    else if (kind == RecInsert)
+        RenumberReferences(first, last, count);
     KeepMefpListsInStep(kind, first, last, count);
     MarkModified();
     Broadcast(UpdateHint::MaterialsChanged, true);

@@ -140,13 +140,7 @@ void LoadTable::SaveRec(int rec)
 
 void LoadTable::ChangeRecs(int kind, int first, int last, int count)
 {
-    auto& list = Model().m_surcharges;
-    if (kind == RecDelete)
-        list.erase(list.begin() + first - 1, list.begin() + last);
-    else if (kind == RecAppend)
-        list.insert(list.end(), static_cast<size_t>(count), VekSurcharge());
-    else if (kind == RecInsert)
-        list.insert(list.begin() + first - 1, static_cast<size_t>(count), VekSurcharge());
+    ChangeRecords(Model().m_surcharges, kind, first, last, count);
     MarkModified();
     Broadcast(UpdateHint::SurchargesChanged, true);
 }
@@ -290,15 +284,9 @@ void StrutTable::SaveRec(int rec)
 void StrutTable::ChangeRecs(int kind, int first, int last, int count)
 {
     m_doc.DeleteNodes(false, false);
-    auto& list = Model().m_struts;
-    if (kind == RecDelete) {
-        list.erase(list.begin() + first - 1, list.begin() + last);
+    ChangeRecords(Model().m_struts, kind, first, last, count);
+    if (kind == RecDelete)
         Model().DeleteSeismicLoads();
-    } else if (kind == RecAppend) {
-        list.insert(list.end(), static_cast<size_t>(count), VekKervStrut());
-    } else if (kind == RecInsert) {
-        list.insert(list.begin() + first - 1, static_cast<size_t>(count), VekKervStrut());
-    }
     MarkModified();
     Broadcast(UpdateHint::StrutsChanged, true);
 }

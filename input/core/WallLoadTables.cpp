@@ -146,13 +146,7 @@ void WallLoadsTab::SaveRec(int rec)
 
 void WallLoadsTab::ChangeRecs(int kind, int first, int last, int count)
 {
-    auto& list = Model().m_wallLoads;
-    if (kind == RecDelete)
-        list.erase(list.begin() + first - 1, list.begin() + last);
-    else if (kind == RecAppend)
-        list.insert(list.end(), static_cast<size_t>(count), VekKervWallLoad());
-    else if (kind == RecInsert)
-        list.insert(list.begin() + first - 1, static_cast<size_t>(count), VekKervWallLoad());
+    ChangeRecords(Model().m_wallLoads, kind, first, last, count);
     MarkModified();
     Broadcast(UpdateHint::WallLoadsChanged, true);
 }
@@ -263,13 +257,7 @@ void WaterDataTable::SaveRec(int rec)
 void WaterDataTable::ChangeRecs(int kind, int first, int last, int count)
 {
     const int limit = m_doc.NextStageWithChange(StageDataKind::WaterData);
-    auto& points = CurrentStage().Water(Side()).m_vPoints;
-    if (kind == RecDelete)
-        points.erase(points.begin() + first - 1, points.begin() + last);
-    else if (kind == RecAppend)
-        points.insert(points.end(), static_cast<size_t>(count), VekGroundWater::Point());
-    else if (kind == RecInsert)
-        points.insert(points.begin() + first - 1, static_cast<size_t>(count), VekGroundWater::Point());
+    ChangeRecords(CurrentStage().Water(Side()).m_vPoints, kind, first, last, count);
     m_doc.PropagateStageData(StageDataKind::WaterData, m_doc.m_nCurrentStage, limit);
     AfterWaterChanged(Side() == 0 ? UpdateHint::WaterLeftChanged : UpdateHint::WaterRightChanged, true);
 }
