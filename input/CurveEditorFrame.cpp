@@ -124,7 +124,11 @@ CGraphFrame::CGraphFrame(CKervDoc& doc, bool kdCurves, QWidget* parent)
     setWindowTitle(kdCurves ? "Kp Curves" : "Stiffness Curves");
 }
 
-CGraphFrame::~CGraphFrame() = default;
+CGraphFrame::~CGraphFrame()
+{
+    // The table and the plot read the editor until they are gone.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
 
 Pelix::CommandMap& CGraphFrame::Commands()
 {

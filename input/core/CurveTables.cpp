@@ -33,11 +33,7 @@ void CGraphDataTable::DefineTable()
     Header(2, 3, 2, 2, m_editor.IsKdFamily() ? "K*d" : "RF,G");
     AddFloatField(8, m_nDecimals, 'f', {});
     AddFloatField(8, m_nDecimals, 'f', {});
-    CTableViewSetUp setUp;
-    setUp.m_sTitle = m_editor.IsKdFamily() ? "K*d Curves" : "Stiffness Curves";
-    setUp.m_nRecords = m_editor.EditCurve().NumPoints();
-    setUp.m_bEditable = NoResults();
-    SetUp(setUp);
+    SetUp(m_editor.IsKdFamily() ? "K*d Curves" : "Stiffness Curves", m_editor.EditCurve().NumPoints(), false, NoResults());
 }
 
 void CGraphDataTable::ReloadFields()
@@ -144,12 +140,7 @@ void XYTable::DefineTable()
     Header(2, 2, 2, 2, {});
     AddFloatField(10, 2, 'f', {});
     AddFloatField(10, 2, 'f', {});
-    CTableViewSetUp setUp;
-    setUp.m_sTitle = TitleOf(m_doc.m_nExternalDataKind);
-    setUp.m_sTabTitle = "Curve";
-    setUp.m_nRecords = ShownCurve().NumPoints();
-    setUp.m_bEditable = true;
-    SetUp(setUp);
+    SetUp(TitleOf(m_doc.m_nExternalDataKind), ShownCurve().NumPoints(), false, true, "Curve");
 }
 
 void XYTable::LoadRec(int rec)

@@ -24,11 +24,7 @@ void EIProfileTable::DefineTable()
     AddFloatField(12, 2, 'f', kLevelTooltip);
     const int ei = AddFloatField(12, 2, 'f', kLevelTooltip);
     SetFieldRange(ei, 1e-6, 1e20);
-    CTableViewSetUp setUp;
-    setUp.m_sTitle = "Wall EI profile";
-    setUp.m_nRecords = static_cast<int>(CurrentStage().m_vWallEIProfile.size());
-    setUp.m_bEditable = NoResults();
-    SetUp(setUp);
+    SetUp("Wall EI profile", static_cast<int>(CurrentStage().m_vWallEIProfile.size()), false, NoResults());
 }
 
 double EIProfileTable::EIFactor() const
@@ -147,12 +143,7 @@ void SpringLengthsTable::DefineTable()
     Header(2, 2, 2, 2, "Right");
     AddFloatField(12, 2, 'f', {});
     AddFloatField(12, 2, 'f', {});
-    CTableViewSetUp setUp;
-    setUp.m_sTitle = "Spring Lengths";
-    setUp.m_nRecords = CurrentStage().NumNodes();
-    setUp.m_nMaxRecords = setUp.m_nRecords;
-    setUp.m_bEditable = NoResults();
-    SetUp(setUp);
+    SetUp("Spring Lengths", CurrentStage().NumNodes(), true, NoResults());
 }
 
 void SpringLengthsTable::LoadRec(int rec)

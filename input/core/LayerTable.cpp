@@ -28,12 +28,7 @@ void LayerTable::DefineTable()
     Header(1, 2, 2, 2, "Material");
     AddFloatField(10, 2, 'f', {});
     AddComboField(16, MaterialEntries(), {});
-    CTableViewSetUp setUp;
-    setUp.m_sTitle = "Material layers";
-    setUp.m_sTabTitle = GetPage() == 0 ? "Left" : "Right";
-    setUp.m_nRecords = static_cast<int>(Layers().size());
-    setUp.m_bEditable = NoResults();
-    SetUp(setUp);
+    SetUp("Material layers", static_cast<int>(Layers().size()), false, NoResults(), GetPage() == 0 ? "Left" : "Right");
 }
 
 void LayerTable::LoadRec(int rec)

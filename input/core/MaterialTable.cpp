@@ -102,11 +102,7 @@ void MaterialTable::DefineTable()
     AddFloatField(7, 2, 'f', "Shape factor for failure envelope - 1 for Mohr-Coulomb, 0 for Mod CamClay");
     AddIntField(13, "Material from which to obtain effective stress parameters");
 
-    CTableViewSetUp setUp;
-    setUp.m_sTitle = "Materials";
-    setUp.m_nRecords = static_cast<int>(Model().m_materials.size());
-    setUp.m_bEditable = NoResults();
-    SetUp(setUp);
+    SetUp("Materials", static_cast<int>(Model().m_materials.size()), false, NoResults());
 }
 
 void MaterialTable::SetCoefficientCellStates(int rec, int mode, int drainage)
@@ -460,12 +456,7 @@ void CSeismicMatsTable::DefineTable()
     AddFloatField(7, 2, 'f', "Factor Fp for calculating seismic pressure using Woods method");
     AddFloatField(7, 2, 'f', "Small strain stiffness for seismic deformation of soil");
     AddFloatField(9, 2, 'f', "Increase in small strain stiffness with depth (y0 from material table)");
-    CTableViewSetUp setUp;
-    setUp.m_sTitle = "Seismic material properties";
-    setUp.m_nRecords = static_cast<int>(Model().m_materials.size());
-    setUp.m_nMaxRecords = setUp.m_nRecords;
-    setUp.m_bEditable = NoResults();
-    SetUp(setUp);
+    SetUp("Seismic material properties", static_cast<int>(Model().m_materials.size()), true, NoResults());
 }
 
 void CSeismicMatsTable::LoadRec(int rec)
@@ -611,12 +602,7 @@ void MefpTable::DefineTable()
     AddStringField(20, {});
     for (int field = 2; field <= 7; ++field)
         AddFloatField(6, 2, 'f', {});
-    CTableViewSetUp setUp;
-    setUp.m_sTitle = "MEFP Parameters";
-    setUp.m_nRecords = static_cast<int>(materials);
-    setUp.m_nMaxRecords = setUp.m_nRecords;
-    setUp.m_bEditable = NoResults();
-    SetUp(setUp);
+    SetUp("MEFP Parameters", static_cast<int>(materials), true, NoResults());
 }
 
 void MefpTable::LoadRec(int rec)

@@ -55,11 +55,7 @@ void LoadTable::DefineTable()
     AddFloatField(10, 2, 'f', "Distance from line of wall to nearest edge of strip surcharge");
     AddFloatField(10, 2, 'f', "Width of strip surcharge");
     AddFloatField(8, 2, 'f', {});
-    CTableViewSetUp setUp;
-    setUp.m_sTitle = "Surcharges";
-    setUp.m_nRecords = static_cast<int>(Model().m_surcharges.size());
-    setUp.m_bEditable = NoResults();
-    SetUp(setUp);
+    SetUp("Surcharges", static_cast<int>(Model().m_surcharges.size()), false, NoResults());
 }
 
 bool LoadTable::IsStrip() const
@@ -233,11 +229,7 @@ void StrutTable::DefineTable()
     AddFloatField(10, 2, 'f', "Change in force in strut for a unit change in node displacement");
     AddFloatField(6, 2, 'f', "Angle of strut to horizontal ( +ve anticlockwise )");
     AddFloatField(10, 2, 'f', "Distance from neutral axis of wall to the strut ( +ve to the right )");
-    CTableViewSetUp setUp;
-    setUp.m_sTitle = "Struts";
-    setUp.m_nRecords = static_cast<int>(Model().m_struts.size());
-    setUp.m_bEditable = NoResults();
-    SetUp(setUp);
+    SetUp("Struts", static_cast<int>(Model().m_struts.size()), false, NoResults());
 }
 
 void StrutTable::LoadRec(int rec)

@@ -67,11 +67,7 @@ void WallLoadsTab::DefineTable()
         Header(1, 2, W::LoadType, W::LoadType, "Load\nType");
         AddComboField(14, loadTypes, {});
     }
-    CTableViewSetUp setUp;
-    setUp.m_sTitle = "Wall loads";
-    setUp.m_nRecords = static_cast<int>(Model().m_wallLoads.size());
-    setUp.m_bEditable = NoResults();
-    SetUp(setUp);
+    SetUp("Wall loads", static_cast<int>(Model().m_wallLoads.size()), false, NoResults());
 }
 
 void WallLoadsTab::SetCellStates(int rec, int distribution)
@@ -206,12 +202,7 @@ void WaterDataTable::DefineTable()
     AddFloatField(12, 2, 'f', "Level of phreatic surface or piezometer - can be between node levels");
     AddFloatField(12, 2, 'f', "Pressure at this level - first one should be zero");
     AddFloatField(12, 2, 'f', "Unit weight of water ");
-    CTableViewSetUp setUp;
-    setUp.m_sTitle = "Water data";
-    setUp.m_sTabTitle = GetPage() == 0 ? "Left" : "Right";
-    setUp.m_nRecords = CurrentStage().Water(Side()).NumPoints();
-    setUp.m_bEditable = NoResults();
-    SetUp(setUp);
+    SetUp("Water data", CurrentStage().Water(Side()).NumPoints(), false, NoResults(), GetPage() == 0 ? "Left" : "Right");
 }
 
 void WaterDataTable::SetRowStates(int rec)
