@@ -7,9 +7,14 @@
 #include "graphics/GraphicsView.h"
 #include "platform/gui/core/CommandIds.h"
 #include "graphics/GraphicsCommands.h"
+#include "graphics/GraphicsViews.h"
+#include "platform/gui/PlotExport.h"
+#include "platform/gui/ViewRegistry.h"
+#include "platform/gui/core/CommandRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMdiArea>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -53,6 +58,16 @@ TEST(GraphicsView, FrameListsTheResultSetsAndShowsThePlot)
     frame.OnShowAdditionalSet(true);
     EXPECT_TRUE(doc->m_bComparisonOn);
     EXPECT_FALSE(SaveScreenshot(frame, "graphics-frame").isEmpty());
+    // The same plot as a PDF page and an SVG drawing, with their texts.
+    const QString base = QStringLiteral(KERV_BINARY_DIR "/screenshots/graphics-frame");
+    ResultsPlot& plot = frame.View().Plot();
+    ASSERT_TRUE(Pelix::PlotExport::Save(plot, base + ".pdf", QSize(1100, 800), 96.0, doc->ModelData().Titles()));
+    ASSERT_TRUE(Pelix::PlotExport::Save(plot, base + ".svg", QSize(1100, 800), 96.0, {}));
+    QFile svg(base + ".svg");
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QByteArray drawing = svg.readAll();
+    EXPECT_TRUE(drawing.contains("STAGE 3 : Excavate to -5.0 m, dewater the dig"));
+    EXPECT_TRUE(drawing.contains("(dashed line)"));
     // One result set: the choices are disabled.
     doc->ModelData().m_setResults.resize(1);
     GraphicsFrame single(*doc);
@@ -174,4 +189,32 @@ TEST(GraphicsView, PrintSelectionToAPdfPrinter)
         GTEST_SKIP() << "poppler-utils missing";
     const QByteArray out = info.readAllStandardOutput();
     EXPECT_TRUE(QString::fromUtf8(out).contains(QRegularExpression("Pages:\\s+1\\n"))) << out.constData();
+}
+
+TEST(GraphicsView, RegisteredViewTakesItsCommandsThroughTheRegistry)
+{
+    QMdiArea area;
+    area.setViewMode(QMdiArea::TabbedView);
+    Pelix::CommandRegistry commands;
+    Pelix::ViewRegistry views(area);
+    views.Attach(commands);
+    RegisterGraphicsViews(views, commands);
+    area.resize(1100, 850);
+    area.show();
+    auto doc = AnalysedProppedWall();
+    doc->m_bPlotPressures = 1;
+    QWidget* view = views.OpenView(*doc, "Graphical Output");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(views.OpenView(*doc, 256), view);
+    EXPECT_EQ(commands.Action(ID_SHOW_SHEAR)->text(), "Shear");
+    EXPECT_TRUE(commands.Execute(ID_SHOW_SHEAR));
+    EXPECT_TRUE(commands.Query(ID_SHOW_SHEAR).m_bChecked);
+    // Under automation the switches come from the document's plot selection.
+    EXPECT_FALSE(commands.Query(ID_SHOW_TOTAL_PRESSURE).m_bChecked);
+    EXPECT_TRUE(commands.Query(ID_SHOW_EFFECTIVE_PRESSURE).m_bChecked);
+    EXPECT_FALSE(commands.Query(GraphicsCommand::LoadTemplate).m_bEnabled);
+    EXPECT_TRUE(commands.Execute(ID_SHOW_ENVELOPE));
+    EXPECT_FALSE(commands.Query(ID_STAGE_NEXT).m_bEnabled);
+    EXPECT_FALSE(SaveScreenshot(area, "graphics-in-window").isEmpty());
+    views.CloseAllViews(*doc);
 }

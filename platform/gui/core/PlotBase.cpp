@@ -113,6 +113,17 @@ void PlotBase::RenderPage(QPainter& painter, QPagedPaintDevice& device, const Da
     RenderPage(painter, QRectF(QPointF(0, 0), QSizeF(page.size())), dpi, titles, pageText);
 }
 
+bool PlotBase::SetDrawingScale(double ratio)
+{
+    if (!(ratio > 0.0) || !std::isfinite(ratio))
+        return false;
+    m_dScaleX = m_dScaleY = m_dLogicalPerWorldUnit / ratio;
+    m_nScaleMode = 1;
+    return true;
+}
+
+double PlotBase::DrawingScale() const { return m_dLogicalPerWorldUnit / m_mapping.Hx(); }
+
 void PlotBase::SelectPen(PlotCanvas& canvas, int colour, PlotPenStyle style, int width) const
 {
     canvas.SetPen(LineColor(colour), style, width);
@@ -208,8 +219,9 @@ void PlotBase::DrawHorizontalAxis(PlotCanvas& canvas, const PlotAxisSlot& slot, 
             const int x = m_mapping.WorldToLogical(QPointF(t / v, 0.0)).x();
             const QString label = PlotTicks::Label(t, step);
             const int half = canvas.TextWidth(label) / 2;
-            // A label that would stick out of the area's width is left out.
-            if (x - half < area.left() || x + half > area.right())
+            // A label that would stick out of the area's width, or touch the
+            // level axis title at its left end, is left out.
+            if (x - half < area.left() + hA || x + half > area.right())
                 continue;
             canvas.Line(QPoint(x, y), QPoint(x, Round(y + 0.3 * hA)));
             canvas.Text(QPoint(x, Round(y + 0.35 * hA)), label);
