@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
@@ -99,6 +100,7 @@ QString ProcessFolder(QString* reason)
     if (native.size() < static_cast<qsizetype>(kPathBytes) && !g_processFolder[0]) {
         std::memcpy(g_processFolder, native.constData(), native.size() + 1);
         InstallSignalHandlers();
+        std::atexit([] { ::rmdir(g_processFolder); }); // once the documents took their copies along
     }
     return folder;
 }
