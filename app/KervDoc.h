@@ -174,6 +174,7 @@ public:
     int m_bSelNotes = 0, m_bSelGeometry = 0, m_bSelSoilProperties = 0, m_bSelSurcharges = 0, m_bSelWallLoads = 0,
         m_bSelStruts = 0, m_bSelStageChanges = 0, m_bSelFullResults = 0, m_bSelMaterialLayers = 0,
         m_bSelWallEIProfile = 0;
+    int m_bSelStabilityResults = 0;   // chosen in the print selection; no report reads it
     int m_bPlotDisplacement = 0, m_bPlotPressures = 0, m_bPlotBending = 0, m_bPlotShear = 0, m_bPlotEnvelope = 0;
     bool m_bFullGraphicalOutput = false;
     bool m_bWriteOldFormat = false;

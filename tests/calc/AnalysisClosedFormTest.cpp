@@ -66,6 +66,30 @@ TEST(AnalysisClosedForm, HetenyiSemiInfiniteBeamLoadedAtItsHead)
     }
 }
 
+// Infinite beam on elastic foundation under a central load P (Hetényi):
+// y = P lambda / (2k) and M = P / (4 lambda) under the load. A 40 m wall
+// loaded at its middle node: lambda L / 2 = 6.3.
+TEST(AnalysisClosedForm, HetenyiInfiniteBeamLoadedAtItsMiddle)
+{
+    const double EI = 1e8, E = 2e7, springLength = 10.0, spacing = 0.1, P = 1e5;
+    const int nodes = 401, middle = 200;
+    const double k = 2.0 * E / springLength;
+    const double lambda = std::pow(k / (4.0 * EI), 0.25);
+    WallModel w = LongWall(nodes, spacing, EI, E, springLength);
+    w.AddPointLoad(1, middle, P);
+    ASSERT_TRUE(Analyse(w.model));
+    const Pelix::Data::VekKervResult& r = StageResult(w.model, 1);
+    ASSERT_EQ(r.m_nError, 0);
+    const double y = P * lambda / (2.0 * k), M = P / (4.0 * lambda);
+    EXPECT_NEAR(std::abs(r.m_vNodeResults[middle].m_fDisplacement), y, 0.01 * y);
+    EXPECT_NEAR(std::abs(r.m_vNodeResults[middle].m_fBendingMoment), M, 0.01 * M);
+    // The beam is symmetric about the load.
+    for (int d : {10, 50, 100})
+        EXPECT_NEAR(r.m_vNodeResults[middle - d].m_fDisplacement, r.m_vNodeResults[middle + d].m_fDisplacement,
+                    1e-3 * y)
+            << d;
+}
+
 // A propped wall of five nodes solved by hand with the direct stiffness
 // method: beam elements with a displacement and a rotation per node, the
 // soil springs and the prop on the displacements, a point load at node 2.

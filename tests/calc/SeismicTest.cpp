@@ -181,6 +181,23 @@ TEST(SeismicWallForces, WestergaardTotalOverTheSubmergedDepth)
     EXPECT_EQ(std::accumulate(f.water.begin(), f.water.end(), 0.0), 0.0);
 }
 
+// Westergaard's force is spread as a pressure linear with depth, so it acts
+// at a third of the submerged depth above its base, not at the 0.4 h of the
+// parabola (7/8) kh gamma_w sqrt(h z); lumping at the 1 m nodes moves it by
+// 0.008 m.
+TEST(SeismicWallForces, WestergaardActsAtAThirdOfTheSubmergedDepth)
+{
+    auto column = UniformColumn(Sand(0.2, true), 10000.0);
+    column.waterLevel = 0.0;
+    const auto f = SeismicWallForces::MononobeOkabe(column, 1.0);
+    double total = 0.0, moment = 0.0;
+    for (std::size_t k = 0; k < f.water.size(); ++k) {
+        total += f.water[k];
+        moment += f.water[k] * (column.levels[k] - (-10.0));
+    }
+    EXPECT_NEAR(moment / total, 10.0 / 3.0, 0.01);
+}
+
 TEST(SeismicWallForces, WoodTotalIsFpKhGammaHSquared)
 {
     // EN 1998-5 E.9 (rigid wall): resultant Fp kh gamma H^2, here H = 9.5.
@@ -230,6 +247,27 @@ TEST(SeismicWallForces, LayerModel)
     EXPECT_NEAR(SeismicWallForces::LayerWood(dry, {sand}), 0.2 * 18000.0 * 100.0, 1e-6);
     EXPECT_NEAR(SeismicWallForces::LayerWood(wet, {sand}), 0.2 * (w1 + 6.0 * 20000.0) * 10.0, 1e-6);
     EXPECT_EQ(SeismicWallForces::LayerWood({}, {sand}), 0.0);
+}
+
+// The stability check's layer model takes kv into the seismic angle only,
+// without the factor (1 + kv) on the coefficient: phi 30, kh 0.2, kv = 0.1
+// down gives K = 0.45810 (EN 1998-5 E.2, tan theta = kh / (1 + kv)), 0.1 up
+// K = 0.49266; the increments K - Ka are 0.12477 and 0.15932, where the
+// engine's (1 + kv) K - Ka gives 0.17057 and 0.11006.
+TEST(SeismicWallForces, LayerModelTakesKvOnlyThroughTheSeismicAngle)
+{
+    const auto sand = Sand(0.2, false);
+    const std::vector<SeismicWallForces::Layer> dry = {{0.0, -10.0, 0.2, 0, false}};
+    struct Case { double direction; double checkIncrement; double engineIncrement; };
+    for (const Case& c : {Case{1.0, 0.12477, 0.17057}, Case{-1.0, 0.15932, 0.11006}}) {
+        SCOPED_TRACE(c.direction);
+        EXPECT_NEAR(SeismicWallForces::LayerMononobeOkabe(dry, {sand}, 10000.0, 0.5, c.direction),
+                    0.5 * 18000.0 * 100.0 * c.checkIncrement, 1e-4 * 0.5 * 18000.0 * 100.0);
+        auto column = UniformColumn(sand, 18000.0);
+        column.kvRatio = 0.5;
+        EXPECT_NEAR(SoilTotal(column, SeismicWallForces::MononobeOkabe(column, c.direction)),
+                    0.5 * 18000.0 * 9.5 * 9.5 * c.engineIncrement, 1e-4 * 0.5 * 18000.0 * 9.5 * 9.5);
+    }
 }
 
 } // namespace

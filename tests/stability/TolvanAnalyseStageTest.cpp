@@ -397,3 +397,35 @@ TEST(TolvanAnalyseStage, RotationJustBelowDatumZeroIsFound)
     ASSERT_EQ(c.Run().m_nResultCode, 0);
     EXPECT_NEAR(Toe(c.Final(1)), -0.1821, 0.01);
 }
+
+// Anchored sheet piling in sand by the free-earth support method, the
+// textbook example of Das (Principles of Foundation Engineering, anchored
+// sheet pile walls in granular soil): ground and wall top at 0, anchor at
+// -1.53, water table at -3.05 on both sides, dredge line at -9.15; phi' 30
+// (Ka 1/3, Kp 3), gamma 16 kN/m3 above the water table and 19.5 below,
+// gamma_w 9.81. Net pressure zero at L3 = 1.392 below the dredge line,
+// P = 209.16 kN/m above it; moments about the anchor give L4 = 2.682, so the
+// theoretical toe is at -13.224; anchor force P - gamma' (Kp - Ka) L4^2 / 2
+// = 116.20 kN/m; zero shear at -7.067 with the maximum moment 352.38 kN m/m
+// (the 0.5 m calculation levels miss that peak by 0.02%).
+TEST(TolvanAnalyseStage, AnchoredWallInSandBelowWaterByFreeEarth)
+{
+    StabilityTestModel m;
+    m.model.m_materials = {StabilityTestModel::Sand(1.0 / 3.0, 3.0), StabilityTestModel::Sand(1.0 / 3.0, 3.0)};
+    m.model.m_materials[0].m_dUnitWeight = 16000.0;
+    m.model.m_materials[1].m_dUnitWeight = 19500.0;
+    m.AddStage(0.0, 0.0);
+    const int dug = m.AddStage(0.0, -9.15, 2);
+    auto& stage = m.model.m_stages[dug];
+    stage.m_vLeftLayers = {Pelix::Data::VekLayer(0.0, 1), Pelix::Data::VekLayer(-3.05, 2)};
+    for (VekGroundWater* water : {&stage.m_LeftWater, &stage.m_RightWater}) {
+        StabilityTestModel::SetWaterTable(*water, -3.05);
+        water->SetUnitWeight(9810.0);
+    }
+    m.UseFreeEarth(dug, m.AddStrut(-1.53, dug));
+    const TolvanStageResult r = TolvanAnalyseStage(m.model, dug, 0.5f, m.model.m_factorSets[0], 0);
+    ASSERT_EQ(r.m_nResultCode, 0);
+    EXPECT_NEAR(Toe(m.Final(dug)), -13.2245, 0.005);
+    EXPECT_NEAR(m.Final(dug).m_dStrutForce, 116197.0, 120.0);
+    EXPECT_NEAR(MaxAbsMoment(m.Final(dug)), 352376.0f, 360.0f);
+}

@@ -1,0 +1,60 @@
+#include "graphics/GraphicsViews.h"
+
+#include "app/KervDoc.h"
+#include "graphics/GraphicsCommands.h"
+#include "graphics/GraphicsFrame.h"
+#include "platform/gui/ViewRegistry.h"
+#include "platform/gui/core/CommandIds.h"
+#include "platform/gui/core/CommandRegistry.h"
+
+namespace {
+
+struct CommandText
+{
+    int id;
+    const char* label;
+    const char* prompt;
+};
+
+// Labels and prompts of the results plot's commands; the shell's own
+// declarations of the shared ids come first and are kept.
+const CommandText c_commands[] = {
+    {ID_SHOW_DISPLACEMENTS, "Displacements", "Show displacements\nDisplacement"},
+    {ID_SHOW_TOTAL_PRESSURE, "Total Pressure", "Show  horizontal total pressures\nHorizontal total stress"},
+    {ID_SHOW_EFFECTIVE_PRESSURE, "Effective Pressure",
+     "Show horizontal effective pressures and water pressures\nHorizontal effective stress"},
+    {ID_SHOW_BENDING, "Bending", "Show bending moment\nBending"},
+    {ID_SHOW_SHEAR, "Shear", "Show shear force\nShear"},
+    {ID_SHOW_ENVELOPE, "Envelope", "Show parameter envelopes\nEnvelopes"},
+    {ID_SHOW_STRATA, "Strata", "Toggle the strata file on and off\nToggle strata"},
+    {ID_AXES_SCALE, "Axes", "Edit X axes scale\nAxes scaling"},
+    {GraphicsCommand::ExternalDataDisplacement, "Displacement", "Data for plotting on displacement axis"},
+    {GraphicsCommand::ExternalDataBM, "Bending moment", "Data for plotting on bending moment axis"},
+    {GraphicsCommand::ExternalDataPressure, "Pressure", "Data for plotting on pressure axis"},
+    {ID_SAVE_TEMPLATE, "Save template", "Save current settings as a view template"},
+    {GraphicsCommand::LoadTemplate, "Load template", "Load one of the templates from the current list"},
+    {GraphicsCommand::PreviousTemplate, "Previous template", "Switch to previous template\nPrev template"},
+    {GraphicsCommand::NextTemplate, "Next template", "Switch to next template\nNext template"},
+    {GraphicsCommand::ResetDefaults, "Reset &defaults", "Reset view defaults (clear graphics template)"},
+    {ID_SHOW_GRID, "Grid", "Grid"},
+    {GraphicsCommand::AutoScale, "Auto scale", "Auto scale"},
+    {ID_UNZOOM, "UnZoom", "UnZoom"},
+    {ID_SAVE_VIEW, "Save", "Save"},
+    {GraphicsCommand::TextLarger, "Expand text", "Expand text"},
+    {GraphicsCommand::TextSmaller, "Shrink text", "Shrink text"},
+};
+
+} // namespace
+
+void RegisterGraphicsViews(Pelix::ViewRegistry& views, Pelix::CommandRegistry& commands)
+{
+    for (const CommandText& c : c_commands)
+        if (!commands.HasAction(c.id))
+            commands.AddCommand(c.id, QString::fromUtf8(c.label), QString::fromUtf8(c.prompt));
+    views.Register({QStringLiteral("Graphical Output"), IDS_GRAPHICAL_OUTPUT,
+                    [](Pelix::CVuDoc& doc) -> QWidget* {
+                        auto* kerv = dynamic_cast<CKervDoc*>(&doc);
+                        return kerv ? new GraphicsFrame(*kerv) : nullptr;
+                    },
+                    {}});
+}

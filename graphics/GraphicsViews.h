@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Pelix {
+class CommandRegistry;
+class ViewRegistry;
+} // namespace Pelix
+
+// Registers the graphics views ("Graphical Output") and declares their commands.
+void RegisterGraphicsViews(Pelix::ViewRegistry& views, Pelix::CommandRegistry& commands);

@@ -1,0 +1,189 @@
+#pragma once
+
+#include "platform/gui/core/PlotBase.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class CKervDoc;
+class KervData;
+namespace Pelix::Data {
+class VekKervResult;
+class VekKervStage;
+class VekPartialFactorSet;
+class VekCurve;
+} // namespace Pelix::Data
+
+// The envelope of one result set over the nodes of the shown stage, in
+// display units; entries no stage reached keep their start values.
+struct ResultEnvelope
+{
+    static constexpr float c_start = 9.99e10f;
+
+    std::vector<float> m_aMinDisp, m_aMaxDisp;
+    std::vector<float> m_aMinMoment, m_aMaxMoment;
+    std::vector<float> m_aMinShear, m_aMaxShear;
+
+    void Reset(int nodes);
+    // Whether an entry holds a value (not a start value).
+    static bool IsSet(float value) { return value > -c_start && value < c_start; }
+    // The largest magnitude over the set entries of two arrays; 0 without any.
+    static float LargestMagnitude(const std::vector<float>& a, const std::vector<float>& b);
+};
+
+// The results plot "Graphical Output" without its window: the wall, ground
+// and results of one stage of the document's current result set, a
+// comparison set dashed, envelopes, axis scaling, view templates and the
+// stage list of a print selection. Reads the document afresh at every
+// drawing.
+class ResultsPlot : public Pelix::PlotBase
+{
+public:
+    explicit ResultsPlot(CKervDoc* doc);
+
+    CKervDoc* Document() const { return m_pDoc; }
+
+    // --- Plot base ------------------------------------------------------------
+    void CalcExtents() override;
+    void UpdateAxes() override { SetAxisScales(); }
+    void DrawPlot(Pelix::PlotCanvas& canvas) override;
+    QString GetTitle() const override { return m_strTitle; }
+
+    // The first update: stage, automation switches, envelope pass, format.
+    void OnInitialUpdate(bool automation);
+    // Envelope pass over the current result set and, when comparison, the comparison set.
+    void CalcEnvelopes(bool comparison);
+    void SetAxisScales();
+    // World length per display unit for an axis maximum.
+    float RoundedScale(float maximum) const;
+
+    // --- Curves, title block and legend -----------------------------------------
+    void DrawDisplacement(Pelix::PlotCanvas& canvas, int set, bool comparison);
+    void DrawPressures(Pelix::PlotCanvas& canvas, int set, bool comparison);
+    void DrawBendingMoment(Pelix::PlotCanvas& canvas, int set, bool comparison);
+    void DrawShearForce(Pelix::PlotCanvas& canvas, int set, bool comparison);
+    void DrawTitleBlock(Pelix::PlotCanvas& canvas, int h, int yb);
+    void DrawLegend(Pelix::PlotCanvas& canvas);
+
+    // --- Model drawing, in the order DrawPlot calls them ----------------------------
+    void DrawSoilZones(Pelix::PlotCanvas& canvas);
+    void DrawWall(Pelix::PlotCanvas& canvas);
+    void DrawWaterLevels(Pelix::PlotCanvas& canvas);
+    void DrawSurcharges(Pelix::PlotCanvas& canvas);
+    void DrawStruts(Pelix::PlotCanvas& canvas);
+    void DrawWallLoads(Pelix::PlotCanvas& canvas);
+    void DrawSofteningLines(Pelix::PlotCanvas& canvas);
+    // Point markers at the canvas's current position.
+    void DrawTriangleMarker(Pelix::PlotCanvas& canvas);
+    void DrawCircleCrossMarker(Pelix::PlotCanvas& canvas);
+    void DrawSquareMarker(Pelix::PlotCanvas& canvas);
+    void DrawMarker(Pelix::PlotCanvas& canvas, int kind);
+
+    // --- Commands ----------------------------------------------------------------
+    void OnPlotDisplacement() { m_bShowDisplacement = !m_bShowDisplacement; }
+    void OnPlotTotalPressure();
+    void OnPlotEffectivePressure();
+    void OnPlotBending() { m_bShowBending = !m_bShowBending; }
+    void OnPlotShear() { m_bShowShear = !m_bShowShear; }
+    void OnPlotEnvelope();
+    void OnToggleStrata() { m_bShowStrata = !m_bShowStrata; }
+    // The axis maxima dialog's values; noAdjustment ticked turns rounding off.
+    void SetAxisMaxima(float pressure, float displacement, float moment, float shear, bool noAdjustment);
+    void OnSaveTemplate();
+    void OnLoadTemplate();
+    void OnPreviousTemplate();
+    void OnNextTemplate();
+    void OnResetDefaults();
+    bool CanLoadTemplate() const;
+    bool CanPreviousTemplate() const;
+    bool CanNextTemplate() const;
+    bool CanResetDefaults() const { return m_nTemplate >= 0; }
+    bool CanStageNext() const;
+    bool CanStagePrevious() const;
+    // Copies template index of the document's list into the view; false,
+    // with nothing changed, for an index outside the list. Extents and
+    // scales that are not finite (or not increasing) keep the view's own.
+    bool ApplyTemplate(int index);
+    void ResetDefaults();
+
+    // --- Printing a selection ----------------------------------------------------
+    // Takes the plot switches from the document's output selection.
+    void TakePrintSwitches();
+    // The listed stages of the current result set that print, up to the
+    // first without a result or with a failed one; skipped receives a note
+    // naming the stages left out (empty when none).
+    std::vector<int> StagesToPrint(QString* skipped) const;
+    // One page per stage on a paged device the painter has open, with the
+    // document's job titles; the shown stage is the document's again after.
+    void PrintStagePages(QPainter& painter, QPagedPaintDevice& device, const std::vector<int>& stages);
+
+    // --- Fields ------------------------------------------------------------------
+    int m_bShowDisplacement = 0;
+    int m_bShowTotalPressure = 1;
+    int m_bShowEffectivePressure = 0;
+    int m_bShowBending = 0;
+    int m_bShowShear = 0;
+    int m_bShowEnvelope = 0;
+    int m_bShowStrata = 1;
+    int m_bPrintPreview = 0;
+    QString m_strTitle = QStringLiteral("Graphical Output");
+    QString m_strPrinterName;
+    QString m_strTemplateName;
+    int m_nStage = 0;
+    int m_nStageBeforeEnvelope = 0;
+    int m_nTemplate = -1;
+    int m_bStageFailed = 0;
+    bool m_bEffParamRefZone = false;
+    bool m_bUserPwpUndrainedZone = false;
+    float m_fPressureScale = 1.0f;
+    float m_fDisplacementScale = 1.0f;
+    float m_fMomentScale = 1.0f;
+    float m_fShearScale = 1.0f;
+    float m_fMaxPressure = -1e12f;
+    float m_fMaxDisplacement = -1e12f;
+    float m_fMaxMoment = -1e12f;
+    float m_fMaxShear = -1e12f;
+    bool m_bFactoredEffects = false;
+    bool m_bRoundAxisValues = true;
+    ResultEnvelope m_envelope;            // the current set's
+    ResultEnvelope m_comparisonEnvelope;  // the comparison set's
+    int m_nFormatDigits = 6;              // significant digits of the model labels
+    double m_dFormatZero = 1e-30;         // magnitudes below it are written 0
+
+private:
+    KervData& Model() const;
+    // Clamped to the model's stages; -1 without stages.
+    int ShownStage() const;
+    const Pelix::Data::VekKervStage* Stage() const;
+    // The stage result at the shown stage of a set when it has node results.
+    const Pelix::Data::VekKervResult* ShownResult(int set) const;
+    // The factor set of the current result set; null without one.
+    const Pelix::Data::VekPartialFactorSet* CurrentFactorSet() const;
+    // m_nStage from the document, unless a print selection is pending.
+    void TakeShownStage();
+    // Leading stage results with node results; a failed one ends the count
+    // when stopAtFailure (and sets failed).
+    int AnalysedRun(int set, bool stopAtFailure, bool* failed) const;
+    void AddEnvelope(ResultEnvelope& envelope, int set, int lastStage) const;
+    float LargestEffectiveStress(int set) const;
+    double Conversion(int dimension) const;
+    QString UnitLabel(int dimension, bool brackets) const;
+    QString FormatLevel(double value) const;
+    QString StatusText() const;
+    QString FactorSetLine() const;
+    // Curve helpers.
+    QPoint CurvePoint(double value, float scale, double level) const;
+    void DrawExternalCurves(Pelix::PlotCanvas& canvas, int kind, float scale, bool splitAtRise);
+    void DrawEnvelopePair(Pelix::PlotCanvas& canvas, const std::vector<float>& low, const std::vector<float>& high,
+                          float scale);
+    void DrawLegendEntry(Pelix::PlotCanvas& canvas, int colour, const QString& text, int marker = -1);
+    // Model helpers.
+    double ZoneTop(int node) const;
+    void DrawArrow(Pelix::PlotCanvas& canvas, QPoint tail, QPoint head, QPoint barb1, QPoint barb2);
+
+    CKervDoc* m_pDoc;
+    int m_legendX = 0;
+    int m_legendY = 0;
+};

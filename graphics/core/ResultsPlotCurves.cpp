@@ -1,0 +1,447 @@
+// The result curves, the title block and the legend of the results plot.
+#include "graphics/core/ResultsPlot.h"
+
+#include "app/KervDoc.h"
+#include "calc/CKervAnalysisStatus.h"
+#include "platform/data/FactorParam.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+
+using namespace Pelix;
+using namespace Pelix::Data;
+
+namespace {
+
+PlotPenStyle CurveStyle(bool comparison) { return comparison ? PlotPenStyle::Dash : PlotPenStyle::Solid; }
+
+// Colour indices of the curve families.
+enum CurveColour : int {
+    ExternalPressureColour = 0,
+    DisplacementColour = 1,
+    IntegralBridgeK0Colour = 1,
+    WaterColour = 2,
+    MomentColour = 3,
+    PassiveColour = 4,
+    K0Colour = 5,
+    ShearColour = 5,
+    TotalStressColour = 6,
+    ActiveColour = 7,
+    EffectiveStressColour = 8,
+};
+
+// The points of a polyline up to where it leaves the area across edge x
+// (left side: at or left of it; right side: at or right of it): the
+// segment is cut at the edge and later points are dropped.
+QPolygon CutAtEdge(const QPolygon& points, int edge, bool left)
+{
+    QPolygon out;
+    for (const QPoint& p : points) {
+        const bool beyond = left ? p.x() <= edge : p.x() >= edge;
+        if (!beyond) {
+            out << p;
+            continue;
+        }
+        if (!out.isEmpty()) {
+            const QPoint a = out.back();
+            const double t = a.x() == p.x() ? 0.0 : double(edge - a.x()) / double(p.x() - a.x());
+            out << QPoint(edge, static_cast<int>(a.y() + t * (p.y() - a.y())));
+        }
+        break;
+    }
+    return out;
+}
+
+} // namespace
+
+QPoint ResultsPlot::CurvePoint(double value, float scale, double level) const
+{
+    return QPoint(static_cast<int>(value * scale * ScaleX()),
+                  static_cast<int>(level * Conversion(Dimension::Length) * ScaleY()));
+}
+
+void ResultsPlot::DrawEnvelopePair(PlotCanvas& canvas, const std::vector<float>& low, const std::vector<float>& high,
+                                   float scale)
+{
+    const VekKervStage* stage = Stage();
+    for (const auto* values : {&low, &high}) {
+        QPolygon line;
+        const int n = std::min(stage->NumNodes(), static_cast<int>(values->size()));
+        for (int i = 0; i < n; ++i) {
+            const float v = (*values)[static_cast<std::size_t>(i)];
+            if (ResultEnvelope::IsSet(v)) {
+                line << CurvePoint(v, scale, stage->m_vNodes[static_cast<std::size_t>(i)].GetLevel());
+                continue;
+            }
+            canvas.Polyline(line);   // a node no stage reached breaks the curve
+            line.clear();
+        }
+        canvas.Polyline(line);
+    }
+}
+
+void ResultsPlot::DrawExternalCurves(PlotCanvas& canvas, int kind, float scale, bool splitAtRise)
+{
+    const auto& curves = Model().m_externalCurves[static_cast<std::size_t>(kind)];
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        QPolygon points;
+        int split = -1;
+        for (const auto& p : curves[i].m_vPoints) {
+            if (!std::isfinite(p.m_dX) || !std::isfinite(p.m_dY))
+                continue;
+            points << CurvePoint(p.m_dX, scale, p.m_dY);
+            canvas.MoveTo(points.back());
+            DrawMarker(canvas, static_cast<int>(i % 3));
+            // Down one side and up the other: the rising part is its own polyline.
+            if (split < 0 && points.size() > 1 && points.back().y() > points[points.size() - 2].y())
+                split = static_cast<int>(points.size()) - 1;
+        }
+        if (splitAtRise && split > 0) {
+            canvas.Polyline(points.mid(0, split));
+            canvas.Polyline(points.mid(split));
+        } else {
+            canvas.Polyline(points);
+        }
+    }
+}
+
+void ResultsPlot::DrawDisplacement(PlotCanvas& canvas, int set, bool comparison)
+{
+    const VekKervResult* result = ShownResult(set);
+    if (!result)
+        return;
+    SelectPen(canvas, DisplacementColour, CurveStyle(comparison), 2);
+    const VekKervStage& stage = *Stage();
+    if (m_bShowEnvelope) {
+        const ResultEnvelope& e = comparison ? m_comparisonEnvelope : m_envelope;
+        DrawEnvelopePair(canvas, e.m_aMinDisp, e.m_aMaxDisp, m_fDisplacementScale);
+    } else {
+        const double c = Conversion(Dimension::Displacement);
+        QPolygon line;
+        const int n = std::min(stage.NumNodes(), static_cast<int>(result->m_vNodeResults.size()));
+        for (int i = 0; i < n; ++i)
+            line << CurvePoint(result->m_vNodeResults[static_cast<std::size_t>(i)].GetDisplacement() * c,
+                               m_fDisplacementScale, stage.m_vNodes[static_cast<std::size_t>(i)].GetLevel());
+        canvas.Polyline(line);
+    }
+    DrawExternalCurves(canvas, static_cast<int>(ExternalDataKind::Displacement), m_fDisplacementScale, false);
+    SelectStockPen(canvas);
+}
+
+void ResultsPlot::DrawPressures(PlotCanvas& canvas, int set, bool comparison)
+{
+    const VekKervResult* result = ShownResult(set);
+    if (m_bShowEnvelope || !result)
+        return;
+    const VekKervStage& stage = *Stage();
+    const KervData& model = Model();
+    const int n = std::min(stage.NumNodes(), static_cast<int>(result->m_vNodeResults.size()));
+    const auto z = [&](int i) { return stage.m_vNodes[static_cast<std::size_t>(i)].GetLevel(); };
+    const auto res = [&](int i) -> const VekKervNodeResult& { return result->m_vNodeResults[static_cast<std::size_t>(i)]; };
+
+    m_bEffParamRefZone = m_bUserPwpUndrainedZone = false;
+    for (const VekKervNode& node : stage.m_vNodes)
+        for (int zone : {node.GetLeftZone(), node.GetRightZone()}) {
+            if (zone < 1 || zone > static_cast<int>(model.m_materials.size()))
+                continue;
+            const VekKervMaterial& material = model.m_materials[static_cast<std::size_t>(zone - 1)];
+            if (material.GetEffParamRef() > 0)
+                m_bEffParamRefZone = true;
+            else if (material.GetDrain_Undrain() == 2)
+                m_bUserPwpUndrainedZone = true;
+        }
+
+    // Tributary half-length of each node; 0 where neighbouring levels are equal
+    // or the stage has one node (no pressure can be formed there).
+    const auto d = [&](int i) {
+        if (n < 2)
+            return 0.0;
+        if (i == 0)
+            return (z(0) - z(1)) / 2.0;
+        if (i == n - 1)
+            return (z(n - 2) - z(n - 1)) / 2.0;
+        return (z(i - 1) - z(i + 1)) / 2.0;
+    };
+    const auto shiftedLevel = [&](int i) { return i == 0 && n > 1 ? z(0) - (z(0) - z(1)) / 4.0 : z(i); };
+    const bool effective = m_bShowEffectivePressure != 0;
+    const auto u = [&](int i, int side) { return model.GetDataPWP(z(i), m_nStage, side + 1); };
+    const double cs = Conversion(Dimension::Stress);
+    const PlotPenStyle style = CurveStyle(comparison);
+    const QRect area = Mapping().LogicalArea();
+
+    using Value = std::function<std::optional<double>(int i, int side)>;
+    // One polyline per side (only the nodes with soil there when soilOnly);
+    // value gives the stored pressure drawn to the right of the wall.
+    const auto bySide = [&](const Value& value, const std::function<double(int)>& level, bool soilOnly,
+                            int nodeLimit, bool cutAtEdge, int onlySide) {
+        for (int side = 0; side < 2; ++side) {
+            if (onlySide >= 0 && side != onlySide)
+                continue;
+            const double sign = side == 0 ? -1.0 : 1.0;
+            QPolygon line;
+            for (int i = 0; i < nodeLimit; ++i) {
+                if (soilOnly && stage.m_vNodes[static_cast<std::size_t>(i)].GetZone(side) <= 0)
+                    continue;
+                if (const std::optional<double> v = value(i, side))
+                    line << CurvePoint(sign * *v * cs, m_fPressureScale, level(i));
+            }
+            if (cutAtEdge && m_bPrintPreview)
+                line = CutAtEdge(line, side == 0 ? area.left() : area.right(), side == 0);
+            canvas.Polyline(line);
+        }
+    };
+    const auto limit = [&](bool active) -> Value {
+        return [&, active](int i, int side) -> std::optional<double> {
+            const double di = d(i);
+            if (!(di > 0.0))
+                return std::nullopt;
+            const VekKervNodeResult& r = res(i);
+            const double force = side == 0 ? (active ? r.GetActiveLeft() : r.GetPassiveLeft())
+                                           : (active ? r.GetActiveRight() : r.GetPassiveRight());
+            return force / di - (effective ? u(i, side) : 0.0);
+        };
+    };
+    const auto k0 = [&](int i, int side) -> std::optional<double> {
+        const double k = side == 0 ? res(i).GetK0HeffLeft() : res(i).GetK0HeffRight();
+        return k + (effective ? 0.0 : u(i, side));
+    };
+    const bool integralBridge = stage.m_Analysis.GetIntegralBridgeCalcs();
+
+    SelectPen(canvas, ActiveColour, style, 2);
+    bySide(limit(true), shiftedLevel, true, n, false, -1);
+    SelectPen(canvas, PassiveColour, style, 2);
+    bySide(limit(false), shiftedLevel, true, n, true, -1);
+    if (integralBridge) {
+        SelectPen(canvas, K0Colour, style, 2);
+        bySide(k0, shiftedLevel, true, n, false, -1);
+    }
+    SelectPen(canvas, !effective || m_bEffParamRefZone ? TotalStressColour : EffectiveStressColour, style, 2);
+    bySide([&](int i, int side) -> std::optional<double> {
+        const VekKervNodeResult& r = res(i);
+        const double stress = side == 0 ? r.m_dHorizStressLeft : r.m_dHorizStressRight;
+        const double water = side == 0 ? r.GetPorePressureLeft() : r.GetPorePressureRight();
+        return stress + (effective ? 0.0 : water);
+    }, z, true, n, false, -1);
+    SelectPen(canvas, ExternalPressureColour, style, 2);
+    DrawExternalCurves(canvas, static_cast<int>(ExternalDataKind::Pressure), m_fPressureScale, true);
+    if (effective) {
+        SelectPen(canvas, WaterColour, style, 2);
+        bySide([&](int i, int side) -> std::optional<double> {
+            return side == 0 ? res(i).GetPorePressureLeft() : res(i).GetPorePressureRight();
+        }, z, false, m_bEffParamRefZone ? n - 1 : n, false, -1);
+    }
+    if (integralBridge) {
+        SelectPen(canvas, IntegralBridgeK0Colour, PlotPenStyle::Solid, 2);
+        const int side = model.m_integralBridgeData.IsAnalysisAtWallBack() ? 0 : 1;
+        bySide(k0, z, false, side == 1 && m_bEffParamRefZone ? n - 1 : n, false, side);
+    }
+    SelectStockPen(canvas);
+}
+
+void ResultsPlot::DrawBendingMoment(PlotCanvas& canvas, int set, bool comparison)
+{
+    const VekKervResult* result = ShownResult(set);
+    if (!result)
+        return;
+    SelectPen(canvas, MomentColour, CurveStyle(comparison), 2);
+    const VekKervStage& stage = *Stage();
+    if (m_bShowEnvelope) {
+        const ResultEnvelope& e = comparison ? m_comparisonEnvelope : m_envelope;
+        DrawEnvelopePair(canvas, e.m_aMinMoment, e.m_aMaxMoment, m_fMomentScale);
+    } else {
+        const double c = Conversion(Dimension::Force);
+        QPolygon line;
+        const int n = std::min(stage.NumNodes(), static_cast<int>(result->m_vNodeResults.size()));
+        for (int i = 0; i < n; ++i) {
+            const VekKervNodeResult& r = result->m_vNodeResults[static_cast<std::size_t>(i)];
+            const double level = stage.m_vNodes[static_cast<std::size_t>(i)].GetLevel();
+            line << CurvePoint(r.GetBendingMoment() * c, m_fMomentScale, level);
+            // The moment steps at a strut standing on the node.
+            for (const VekKervStrut& strut : Model().m_struts)
+                if (strut.GetNodeStrut() == i + 1 && strut.GetStageIn() >= 0 && strut.GetStageIn() <= m_nStage &&
+                    (strut.GetStageOut() > m_nStage || strut.GetStageOut() < 0))
+                    line << CurvePoint((r.GetBendingMoment() - r.GetStrutBendingMoment()) * c, m_fMomentScale, level);
+        }
+        canvas.Polyline(line);
+    }
+    DrawExternalCurves(canvas, static_cast<int>(ExternalDataKind::BendingMoment), m_fMomentScale, false);
+    SelectStockPen(canvas);
+}
+
+void ResultsPlot::DrawShearForce(PlotCanvas& canvas, int set, bool comparison)
+{
+    const VekKervResult* result = ShownResult(set);
+    if (!result)
+        return;
+    SelectPen(canvas, ShearColour, CurveStyle(comparison), 2);
+    const VekKervStage& stage = *Stage();
+    if (m_bShowEnvelope) {
+        const ResultEnvelope& e = comparison ? m_comparisonEnvelope : m_envelope;
+        DrawEnvelopePair(canvas, e.m_aMinShear, e.m_aMaxShear, m_fShearScale);
+    } else {
+        const KervData& model = Model();
+        const double c = Conversion(Dimension::ForcePerRun);
+        QPolygon line;
+        const int n = std::min(stage.NumNodes(), static_cast<int>(result->m_vNodeResults.size()));
+        for (int i = 0; i < n; ++i) {
+            const VekKervNodeResult& r = result->m_vNodeResults[static_cast<std::size_t>(i)];
+            const double level = stage.m_vNodes[static_cast<std::size_t>(i)].GetLevel();
+            line << CurvePoint(r.GetShearForce() * c, m_fShearScale, level);
+            // The shear steps below a strut or a loaded node.
+            const bool strut = std::any_of(model.m_struts.begin(), model.m_struts.end(), [&](const VekKervStrut& s) {
+                return s.GetNodeStrut() == i + 1 && s.IsActive(m_nStage);
+            });
+            const bool load = std::any_of(model.m_wallLoads.begin(), model.m_wallLoads.end(), [&](const VekKervWallLoad& l) {
+                return l.LoadInStage(m_nStage) && std::fabs(l.GetNodeForce(i)) > 0.001;
+            });
+            if (strut || load)
+                line << CurvePoint(r.GetStrutShearForce() * c, m_fShearScale, level);
+        }
+        canvas.Polyline(line);
+    }
+    SelectStockPen(canvas);
+}
+
+QString ResultsPlot::StatusText() const
+{
+    const auto& sets = Model().m_setResults;
+    const int set = m_pDoc->m_nCurrentResultSet;
+    if (m_bShowEnvelope || set < 0 || set >= static_cast<int>(sets.size()))
+        return {};
+    const auto& results = sets[static_cast<std::size_t>(set)].m_vResults;
+    const VekKervResult* shown = m_nStage >= 0 && m_nStage < static_cast<int>(results.size())
+                                     ? &results[static_cast<std::size_t>(m_nStage)] : nullptr;
+    // A shown stage that succeeded while a later one failed: the note is the failed stage's.
+    if ((!shown || shown->GetError() == 0) && m_bStageFailed) {
+        const auto failed = std::find_if(results.begin(), results.end(), [](const VekKervResult& r) { return r.GetError() > 0; });
+        if (failed != results.end())
+            shown = &*failed;
+    }
+    const int status = shown ? shown->GetError() : 0;
+    switch (status) {
+    case AnalysisStatus::Success:
+        return QStringLiteral("Note: Effective stress shown is always total stress minus the displayed water pressure. ");
+    case AnalysisStatus::NoConvergence:
+        return QStringLiteral("Analysis not converged within specified number of iterations");
+    case AnalysisStatus::ExcessiveDisplacement:
+        return QString::asprintf("Displacement excessive at iteration %d", shown->GetNumIt());
+    case AnalysisStatus::NegativeEffectiveStress:
+        return QStringLiteral("Vertical effective stress < 0 ");
+    default:
+        // Any other failure: the engine's own message, the last line it logged for the stage.
+        return shown->m_vIterLog.isEmpty() ? AnalysisStatus::Message(status, shown->GetNumIt(), 0, 0)
+                                           : shown->m_vIterLog.back().trimmed();
+    }
+}
+
+QString ResultsPlot::FactorSetLine() const
+{
+    const auto& sets = Model().m_setResults;
+    const int current = m_pDoc->m_nCurrentResultSet;
+    if (sets.size() < 2 || current < 0 || current >= static_cast<int>(sets.size()))
+        return {};
+    const QString name = sets[static_cast<std::size_t>(current)].m_FactorSet.Name();
+    QString line = QStringLiteral("Results for factor set ");
+    if (name.compare(QLatin1String("SLS"), Qt::CaseInsensitive) == 0)
+        line += name;
+    else
+        line += VekGlobal::FactorSetParam::Description(Model().m_nodeGenParams.GetFactorSetType()) + " " + name;
+    const int other = m_pDoc->m_nComparisonResultSet;
+    if (m_pDoc->m_bComparisonOn && other >= 0 && other < static_cast<int>(sets.size()))
+        line += " (solid line) and " + sets[static_cast<std::size_t>(other)].m_FactorSet.Name() + " (dashed line)";
+    return line;
+}
+
+void ResultsPlot::DrawTitleBlock(PlotCanvas& canvas, int h, int yb)
+{
+    const auto& sets = Model().m_setResults;
+    const int current = m_pDoc->m_nCurrentResultSet;
+    const int n = current >= 0 && current < static_cast<int>(sets.size())
+                      ? static_cast<int>(sets[static_cast<std::size_t>(current)].m_vResults.size()) : 0;
+    QString title;
+    if (m_bShowEnvelope)
+        title = m_bStageFailed ? QString::asprintf("Envelope for stages 0 to %d", n - 2) +
+                                     QString::asprintf(" ONLY.  Stage %d failed", n - 1)
+                               : QString::asprintf("Envelope for stages 0 to %d", n - 1);
+    else if (const VekKervStage* stage = Stage())
+        title = QStringLiteral("STAGE %1 : %2").arg(m_nStage).arg(stage->Name());
+    canvas.Text(QPoint(0, yb - 5 * h), title);
+    const QString status = StatusText();
+
+    if (m_nTemplate >= 0) {
+        const QString text = QStringLiteral("Template: %1").arg(m_strTemplateName);
+        // Centred on the plot's left edge, but kept inside the plot's width.
+        const int x = std::max(static_cast<int>(Mapping().Extents().xmin * ScaleX()),
+                               Mapping().LogicalArea().left() + canvas.TextWidth(text) / 2);
+        canvas.Text(QPoint(x, yb - 5 * h), text);
+    }
+    const QString factorLine = FactorSetLine();
+    if (!factorLine.isEmpty())
+        canvas.Text(QPoint(0, yb - 6 * h), factorLine);
+    if (m_bStageFailed || (m_bShowEffectivePressure && m_bUserPwpUndrainedZone)) {
+        canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), true);
+        canvas.Text(QPoint(0, factorLine.isEmpty() ? yb - 6 * h : yb - 6 * h - h), status);
+        canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
+    }
+}
+
+void ResultsPlot::DrawLegendEntry(PlotCanvas& canvas, int colour, const QString& text, int marker)
+{
+    SelectPen(canvas, colour, PlotPenStyle::Solid, 2);
+    canvas.Line(QPoint(m_legendX, m_legendY), QPoint(m_legendX + 105, m_legendY));
+    if (marker >= 0) {
+        canvas.MoveTo(QPoint(m_legendX + 52, m_legendY));
+        DrawMarker(canvas, marker);
+    }
+    canvas.SetTextColor(LineColor(colour));
+    canvas.Text(QPoint(m_legendX + 115, m_legendY), text);
+    m_legendY += 50;
+}
+
+void ResultsPlot::DrawLegend(PlotCanvas& canvas)
+{
+    canvas.SetTextAlign(PlotAlign::Left | PlotAlign::Baseline);
+    const PlotExtents& e = Mapping().Extents();
+    m_legendX = static_cast<int>(e.xmin * ScaleX() + 20);
+    m_legendY = static_cast<int>(e.ymin * ScaleY() + 20);
+    const KervData& model = Model();
+    const auto external = [&](ExternalDataKind kind, int colour, const char* format) {
+        const auto& curves = model.m_externalCurves[static_cast<std::size_t>(kind)];
+        for (std::size_t i = 0; i < curves.size(); ++i)
+            if (!curves[i].m_vPoints.empty())
+                DrawLegendEntry(canvas, colour, QString::asprintf(format, static_cast<int>(i) + 1), static_cast<int>(i % 3));
+    };
+    const VekKervStage* stage = Stage();
+    const bool integralBridge = stage && stage->m_Analysis.GetIntegralBridgeCalcs();
+    if (m_bShowDisplacement) {
+        DrawLegendEntry(canvas, DisplacementColour, QStringLiteral("Displacements"));
+        external(ExternalDataKind::Displacement, DisplacementColour, "External displacement %d");
+    }
+    if (m_bShowTotalPressure || m_bShowEffectivePressure) {
+        DrawLegendEntry(canvas, ActiveColour, QStringLiteral("Active Limit"));
+        DrawLegendEntry(canvas, PassiveColour, QStringLiteral("Passive Limit"));
+        // The stress entry takes the colour its curves are drawn in.
+        const bool total = m_bShowTotalPressure != 0;
+        DrawLegendEntry(canvas, total || m_bEffParamRefZone ? TotalStressColour : EffectiveStressColour,
+                        total ? QStringLiteral("Total Stress") : QStringLiteral("Effective Stress"));
+        if (integralBridge)
+            DrawLegendEntry(canvas, K0Colour, QStringLiteral("K0 pressures"));
+        external(ExternalDataKind::Pressure, ExternalPressureColour, "External Pressures %d");
+        if (m_bShowEffectivePressure)
+            DrawLegendEntry(canvas, WaterColour, QStringLiteral("Water Pressure"));
+        if (integralBridge)
+            DrawLegendEntry(canvas, IntegralBridgeK0Colour, QStringLiteral("K0 Pressure"));
+    }
+    const VekPartialFactorSet* set = CurrentFactorSet();
+    m_bFactoredEffects = model.m_nodeGenParams.GetFactorSetType() != VekGlobal::FactorSetNone && set &&
+                         set->m_bEffectsFactorAvailable && set->m_bEffectsFactorUsed;
+    if (m_bShowBending) {
+        DrawLegendEntry(canvas, MomentColour, m_bFactoredEffects ? QStringLiteral("Moment(Factored)") : QStringLiteral("Moment"));
+        external(ExternalDataKind::BendingMoment, MomentColour, "External BM %d");
+    }
+    if (m_bShowShear)
+        DrawLegendEntry(canvas, ShearColour, m_bFactoredEffects ? QStringLiteral("Shear(Factored)") : QStringLiteral("Shear"));
+    SelectStockPen(canvas);
+}

@@ -1,0 +1,488 @@
+// The model under the results: soil zones, wall, water, surcharges, struts,
+// wall loads, softening lines and the point markers.
+#include "graphics/core/ResultsPlot.h"
+
+#include "app/KervDoc.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Pelix;
+using namespace Pelix::Data;
+
+namespace {
+
+constexpr double c_pi = 3.14159265358979323846;
+const double c_cos30 = std::cos(c_pi / 6.0);
+const double c_sin30 = std::sin(c_pi / 6.0);
+constexpr int c_materialColours = 8;
+
+int Trunc(double v) { return static_cast<int>(v); }
+
+bool Active(int stageIn, int stageOut, int stage)
+{
+    return stageIn >= 0 && stageIn <= stage && (stageOut > stage || stageOut < 0);
+}
+
+// Length of a strut or wall-load arrowhead barb (world units) for an arrow of length e.
+float BarbLength(float e) { return 0.25f * std::sqrt(std::max(0.0f, e)) / static_cast<float>(c_cos30); }
+
+} // namespace
+
+double ResultsPlot::ZoneTop(int node) const
+{
+    const VekKervStage& stage = *Stage();
+    if (node == 0)
+        return stage.m_vNodes[0].GetLevel();
+    return (stage.m_vNodes[static_cast<std::size_t>(node - 1)].GetLevel() +
+            stage.m_vNodes[static_cast<std::size_t>(node)].GetLevel()) / 2.0;
+}
+
+QString ResultsPlot::FormatLevel(double value) const
+{
+    if (std::fabs(value) < m_dFormatZero)
+        value = 0.0;
+    return QString::number(value, 'g', m_nFormatDigits);
+}
+
+void ResultsPlot::DrawArrow(PlotCanvas& canvas, QPoint tail, QPoint head, QPoint barb1, QPoint barb2)
+{
+    canvas.Line(tail, head);
+    canvas.Line(head, barb1);
+    canvas.Line(head, barb2);
+}
+
+void ResultsPlot::DrawSoilZones(PlotCanvas& canvas)
+{
+    const VekKervStage* stage = Stage();
+    if (!stage || stage->NumNodes() == 0)
+        return;
+    const KervData& model = Model();
+    const PlotExtents& e = Mapping().Extents();
+    const double c = Conversion(Dimension::Length);
+    const double sx = ScaleX();
+    const double sy = ScaleY();
+    const int n = stage->NumNodes();
+    const int xLeft = Trunc(e.xmin * sx);
+    const int xRight = Trunc(e.xmax * sx);
+    const int yBottom = Trunc(e.ymin * sy);
+
+    if (m_bShowStrata) {
+        for (int m = 0; m < static_cast<int>(model.m_materials.size()); ++m) {
+            canvas.SetPen(FillColor(m % c_materialColours), PlotPenStyle::Solid, 1);
+            SelectBrush(canvas, m % c_materialColours + 1, PlotBrushStyle::Light);
+            for (int side = 0; side < 2; ++side) {
+                const int outer = side == 0 ? xLeft : xRight;
+                bool open = false;
+                int top = 0;
+                for (int i = 0; i < n; ++i) {
+                    const bool inZone = stage->m_vNodes[static_cast<std::size_t>(i)].GetZone(side) == m + 1;
+                    if (inZone && !open) {
+                        open = true;
+                        top = Trunc(c * ZoneTop(i) * sy);
+                    } else if (inZone && i == n - 1) {
+                        canvas.Rectangle(QPoint(outer, top), QPoint(0, yBottom));
+                    } else if (!inZone && open) {
+                        canvas.Rectangle(QPoint(outer, top), QPoint(0, Trunc(c * ZoneTop(i) * sy)));
+                        open = false;
+                    }
+                }
+            }
+            SelectStockPen(canvas);
+        }
+    }
+    canvas.SetBrush(Qt::white, PlotBrushStyle::None);
+    if (m_bGridLines)
+        DrawGridlines(canvas);
+
+    SelectPen(canvas, 0, PlotPenStyle::Model, 1);
+    canvas.SetTextColor(LineColor(0));
+    for (int side = 0; side < 2; ++side) {
+        const int x = side == 0 ? xLeft : xRight;
+        const int o = side == 0 ? 1 : -1;    // towards the wall
+        const int topNode = stage->TopNode(side);
+        int previous = 0;
+        for (int i = 0; i < n; ++i) {
+            const int zone = stage->m_vNodes[static_cast<std::size_t>(i)].GetZone(side);
+            if (i == topNode || zone != previous) {
+                const double level = c * ZoneTop(i);
+                const int y = Trunc(level * sy);
+                canvas.Line(QPoint(x, y), QPoint(0, y));
+                canvas.SetTextAlign((side == 0 ? PlotAlign::Left : PlotAlign::Right) | PlotAlign::Top);
+                canvas.Text(QPoint(x + o * 20, y - 10), QString::asprintf("[%d]", zone));
+                if (i == topNode) {
+                    canvas.Polyline(QPolygon({QPoint(x + o * 80, y), QPoint(x + o * 100, y + 20), QPoint(x + o * 60, y + 20),
+                                              QPoint(x + o * 80, y)}));
+                    canvas.SetTextAlign(PlotAlign::Center | PlotAlign::Bottom);
+                    canvas.Text(QPoint(x + o * 80, y + 20), FormatLevel(level));
+                }
+            }
+            previous = zone;
+        }
+    }
+
+    if (stage->m_Analysis.GetIntegralBridgeCalcs()) {
+        const QColor band(132, 112, 255);
+        canvas.SetBrush(band, PlotBrushStyle::ForwardDiagonal);
+        const bool back = model.m_integralBridgeData.IsAnalysisAtWallBack();
+        const int side = back ? 0 : 1;
+        const int top = std::min(stage->TopNode(side), n - 1);
+        const double ground = c * ZoneTop(top);
+        const double depth = c * (back ? stage->GetHBack() : stage->GetHFront());
+        const int edge = back ? xLeft : xRight;
+        canvas.Rectangle(QPoint(edge, Trunc(ground * sy)), QPoint(0, Trunc((ground - depth) * sy)));
+        // The key sits in the band's upper outer corner, inside the plot on either side.
+        const int t = Trunc(e.ymax * sy);
+        const int o = back ? 1 : -1;
+        canvas.Rectangle(QPoint(edge + o * 10, t - 22), QPoint(edge + o * 50, t - 42));
+        canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
+        canvas.SetTextAlign((back ? PlotAlign::Left : PlotAlign::Right) | PlotAlign::Top);
+        canvas.Text(QPoint(edge + o * 60, t - 20), QStringLiteral("Soil zones affected by abutment movement"));
+    }
+    SelectStockPen(canvas);
+    canvas.SetBrush(Qt::white, PlotBrushStyle::None);
+}
+
+void ResultsPlot::DrawWall(PlotCanvas& canvas)
+{
+    const VekKervStage* stage = Stage();
+    if (!stage || stage->NumNodes() == 0)
+        return;
+    const double c = Conversion(Dimension::Length);
+    const double sy = ScaleY();
+    SelectPen(canvas, 8, PlotPenStyle::Model, 1);
+    // Node squares a fifteenth of an inch wide.
+    const double dpi = Mapping().Dpi();
+    const int markerPixels = static_cast<int>(dpi) / 15;
+    const int mx = Trunc(markerPixels * PlotMapping::c_logicalPerInch / dpi);
+    const int my = mx;
+    canvas.SetBrush(LineColor(8), PlotBrushStyle::Solid);
+    for (const VekKervNode& node : stage->m_vNodes) {
+        const int y = Trunc(c * node.GetLevel() * sy - my / 2);
+        canvas.Rectangle(QPoint(-(mx / 2), y), QPoint(mx - mx / 2, y + my));
+    }
+    canvas.SetBrush(Qt::white, PlotBrushStyle::None);
+    if (m_nStage < 1) {
+        SelectStockPen(canvas);
+        return;
+    }
+    // The wall runs from the top while the nodes have stiffness.
+    const auto ei = [&](int k) { return stage->m_vNodes[static_cast<std::size_t>(k)].GetEIVal(); };
+    int count = 0;
+    float largest = 0.0f;
+    while (count < stage->NumNodes() && ei(count) >= 1e-4) {
+        largest = std::max(largest, static_cast<float>(ei(count)));
+        ++count;
+    }
+    const int last = std::min(count, stage->NumNodes() - 1);
+    const auto y = [&](int k) { return Trunc(c * stage->m_vNodes[static_cast<std::size_t>(k)].GetLevel() * sy); };
+    for (int k = 0; k <= last; ++k) {
+        const double stiffness = k == last && last > 0 ? ei(k - 1) : ei(k);
+        // Width in proportion to the stiffness, half to full; full without any stiffness to compare with.
+        const double r = largest > 0.0f ? stiffness / largest : 1.0;
+        const int h = Trunc(mx * std::clamp(r, 0.5, 1.0));
+        if (k < last)
+            canvas.Line(QPoint(-h, y(k)), QPoint(-h, y(k + 1)));
+        canvas.Line(QPoint(-h, y(k)), QPoint(h, y(k)));
+        if (k < last)
+            canvas.Line(QPoint(h, y(k)), QPoint(h, y(k + 1)));
+    }
+    SelectStockPen(canvas);
+}
+
+void ResultsPlot::DrawWaterLevels(PlotCanvas& canvas)
+{
+    const VekKervStage* stage = Stage();
+    if (m_bShowEnvelope || !stage)
+        return;
+    const PlotExtents& e = Mapping().Extents();
+    const double c = Conversion(Dimension::Length);
+    SelectPen(canvas, 2, PlotPenStyle::Solid, 1);
+    canvas.SetBrush(Qt::white, PlotBrushStyle::None);
+    for (int side = 0; side < 2; ++side) {
+        const VekGroundWater& water = stage->Water(side);
+        if (water.NumPoints() < 1 || !std::isfinite(water.m_vPoints.front().m_dLevel))
+            continue;
+        const int y = Trunc(c * water.m_vPoints.front().m_dLevel * ScaleY());
+        const int outer = Trunc((side == 0 ? e.xmin : e.xmax) * ScaleX());
+        const int xc = Trunc(0.5 * (side == 0 ? e.xmin : e.xmax) * ScaleX());
+        canvas.Polyline(QPolygon({QPoint(xc, y), QPoint(xc - 20, y + 20), QPoint(xc + 20, y + 20), QPoint(xc, y)}));
+        canvas.Line(side == 0 ? QPoint(outer, y) : QPoint(0, y), side == 0 ? QPoint(0, y) : QPoint(outer, y));
+    }
+    SelectStockPen(canvas);
+}
+
+void ResultsPlot::DrawSurcharges(PlotCanvas& canvas)
+{
+    if (m_bShowEnvelope || !Stage())
+        return;
+    const PlotExtents& e = Mapping().Extents();
+    const double c = Conversion(Dimension::Length);
+    const double sx = ScaleX();
+    const double sy = ScaleY();
+    SelectPen(canvas, 5, PlotPenStyle::Model, 1);
+    canvas.SetTextColor(LineColor(5));
+    for (const VekSurcharge& s : Model().m_surcharges) {
+        if (!Active(s.GetStageIn(), s.GetStageOut(), m_nStage))
+            continue;
+        const int y = Trunc(c * s.GetLevelLoad() * sy);
+        const bool strip = std::fabs(s.GetOffsetLoad() + 1.0) > 1e-4;
+        int a = 0;
+        int b = 0;
+        if (s.GetLoadSide() != 0) {
+            a = strip ? Trunc(c * s.GetOffsetLoad() * sx) : Trunc(e.xmax * sx);
+            b = strip ? a + Trunc(c * s.GetWidthLoad() * sx) : 0;
+        } else if (strip) {
+            a = Trunc(-c * s.GetOffsetLoad() * sx);
+            b = std::max(a - Trunc(c * s.GetWidthLoad() * sx), Trunc(e.xmin * sx));
+        } else {
+            b = Trunc(e.xmin * sx);
+        }
+        const double intensity = s.GetVertLoadIntensity();
+        if (std::abs(b - a) < 6 || std::fabs(intensity) < 1e-6)
+            continue;
+        const int o = intensity < 0.0 ? -1 : 1;    // positive intensities press down on the surface
+        const int d = Trunc(50.0 * c);
+        const float g = static_cast<float>(20.0 * c / c_cos30);
+        const int k = Trunc(g * c_sin30);
+        const int v = o * Trunc(g * c_cos30);
+        const auto arrow = [&](int x) {
+            DrawArrow(canvas, QPoint(x, y + o * d), QPoint(x, y), QPoint(x - k, y + v), QPoint(x + k, y + v));
+        };
+        canvas.SetTextAlign(PlotAlign::Center | (o > 0 ? PlotAlign::Bottom : PlotAlign::Top));
+        canvas.Text(QPoint(b + (a - b) / 2, y + o * d),
+                    QString::asprintf("%.6g %s", intensity * Conversion(Dimension::Stress),
+                                      qPrintable(UnitLabel(Dimension::Stress, false))));
+        arrow(b);
+        int step = (a - b) / 5;
+        while (step > 80)
+            step /= 2;
+        const int count = step != 0 ? (a - b) / step : 0;
+        for (int j = 1; j < count; ++j)
+            arrow(b + j * step);
+        arrow(a);
+    }
+    SelectStockPen(canvas);
+}
+
+void ResultsPlot::DrawStruts(PlotCanvas& canvas)
+{
+    const VekKervStage* stage = Stage();
+    if (m_bShowEnvelope || !stage)
+        return;
+    const KervData& model = Model();
+    const double c = Conversion(Dimension::Length);
+    const double sx = ScaleX();
+    const double sy = ScaleY();
+    const float length = static_cast<float>(m_extents.xmax / 6.0);
+    const float barb = BarbLength(length);
+    SelectPen(canvas, 1, PlotPenStyle::Model, 2);
+    canvas.SetTextColor(LineColor(1));
+    canvas.SetTextAlign(PlotAlign::Left | PlotAlign::Bottom);
+    // Draws strut i's arrow and returns the point its label goes to; none for a strut without a node.
+    const auto arrow = [&](const VekKervStrut& strut, QPoint* labelAt) {
+        const int node = strut.GetNodeStrut();
+        if (node < 1 || node > stage->NumNodes())
+            return false;
+        const QPoint p(Trunc(c * strut.m_dLeverArm * sx),
+                       Trunc(c * stage->m_vNodes[static_cast<std::size_t>(node - 1)].GetLevel() * sy));
+        const double a = strut.m_dAngle * c_pi / 180.0;
+        const QPoint q = p + QPoint(Trunc(std::cos(a) * length * sx), Trunc(std::sin(a) * length * sy));
+        const double da = c_pi / 6.0;
+        DrawArrow(canvas, q, p, p + QPoint(Trunc(std::cos(a - da) * barb * sx), Trunc(std::sin(a - da) * barb * sy)),
+                  p + QPoint(Trunc(std::cos(a + da) * barb * sx), Trunc(std::sin(a + da) * barb * sy)));
+        *labelAt = q;
+        return true;
+    };
+    const auto installed = [&](const VekKervStrut& s) { return s.GetStageIn() != -1 && Active(s.GetStageIn(), s.GetStageOut(), m_nStage); };
+    const int strutCount = static_cast<int>(model.m_struts.size());
+    const VekKervResult* result = nullptr;
+    const auto& sets = model.m_setResults;
+    const int current = m_pDoc->m_nCurrentResultSet;
+    if (current >= 0 && current < static_cast<int>(sets.size()) &&
+        m_nStage < static_cast<int>(sets[static_cast<std::size_t>(current)].m_vResults.size()))
+        result = &sets[static_cast<std::size_t>(current)].m_vResults[static_cast<std::size_t>(m_nStage)];
+    QPoint at;
+    if (!result) {
+        for (int i = 0; i < strutCount; ++i)
+            if (installed(model.m_struts[static_cast<std::size_t>(i)]) && arrow(model.m_struts[static_cast<std::size_t>(i)], &at))
+                canvas.Text(at, QString::asprintf("Strut %d", i + 1));
+        SelectStockPen(canvas);
+        return;
+    }
+    const VekPartialFactorSet* set = CurrentFactorSet();
+    const bool showFactored = set && set->m_bEffectsFactorAvailable && set->m_bEffectsFactorUsed &&
+                              std::fabs(set->FactorOnEffectsOfActions() - 1.0) >= 1e-4;
+    const double cf = Conversion(Dimension::ForcePerRun);
+    const int results = std::min(strutCount, static_cast<int>(result->m_vStrutResults.size()));
+    std::vector<bool> marks(static_cast<std::size_t>(stage->NumNodes() + 1), false);
+    const auto mark = [&](int node) -> std::vector<bool>::reference {
+        return marks[static_cast<std::size_t>(std::clamp(node, 0, stage->NumNodes()))];
+    };
+    for (int i = 0; i < results; ++i) {
+        const VekKervStrut& strut = model.m_struts[static_cast<std::size_t>(i)];
+        if (!installed(strut))
+            continue;
+        bool counted = false;
+        for (int j = 0; j < i && !counted; ++j)
+            counted = model.StrutsCoincide(i, j);
+        if (mark(strut.GetNodeStrut()) && counted)
+            continue;
+        if (!arrow(strut, &at))
+            continue;
+        float force = static_cast<float>(result->m_vStrutResults[static_cast<std::size_t>(i)].GetStrutForce());
+        for (int j = i + 1; j < results; ++j)
+            if (installed(model.m_struts[static_cast<std::size_t>(j)]) && model.StrutsCoincide(i, j)) {
+                force += static_cast<float>(result->m_vStrutResults[static_cast<std::size_t>(j)].GetStrutForce());
+                mark(strut.GetNodeStrut()) = true;
+            }
+        QString label = QString::asprintf("%7.2f ", force * cf);
+        if (showFactored)
+            label += QString::asprintf("(%.2f) ", force * result->m_vStrutResults[static_cast<std::size_t>(i)].GetFactor() * cf);
+        canvas.Text(at, label + UnitLabel(Dimension::ForcePerRun, false));
+    }
+    SelectStockPen(canvas);
+}
+
+void ResultsPlot::DrawWallLoads(PlotCanvas& canvas)
+{
+    const VekKervStage* stage = Stage();
+    if (m_bShowEnvelope || !stage)
+        return;
+    KervData& model = Model();
+    const VekPartialFactorSet* set = CurrentFactorSet();
+    if (set)
+        model.CalcLoadNodes(set);
+    const double c = Conversion(Dimension::Length);
+    const double sx = ScaleX();
+    const double sy = ScaleY();
+    SelectPen(canvas, 5, PlotPenStyle::Model, 2);
+    canvas.SetTextColor(LineColor(5));
+    const float length = static_cast<float>(m_extents.xmax / 6.0);
+    const float barb = BarbLength(length);
+    const auto factor = [&](const VekKervWallLoad& load) {
+        return set ? set->GetFactor(static_cast<VekGlobal::FactorType>(load.GetLoadType()), true) : 1.0;
+    };
+    // An arrow onto the wall at y from a tail at x t on side s.
+    const auto arrow = [&](int y, int s, int t) {
+        DrawArrow(canvas, QPoint(t, y), QPoint(0, y),
+                  QPoint(Trunc(std::cos(-c_pi / 6.0) * barb * s * sx), y + Trunc(std::sin(-c_pi / 6.0) * barb * sy)),
+                  QPoint(Trunc(c_cos30 * barb * s * sx), y + Trunc(c_sin30 * barb * sy)));
+        canvas.SetTextAlign((s > 0 ? PlotAlign::Left : PlotAlign::Right) | PlotAlign::Bottom);
+    };
+    const double cf = Conversion(Dimension::ForcePerRun);
+    const double cs = Conversion(Dimension::Stress);
+    const QString forceUnit = UnitLabel(Dimension::ForcePerRun, false);
+    const QString stressUnit = UnitLabel(Dimension::Stress, false);
+    std::vector<int> drawnNodes;
+    const auto& loads = model.m_wallLoads;
+    for (std::size_t i = 0; i < loads.size(); ++i) {
+        const VekKervWallLoad& load = loads[i];
+        if (!load.LoadInStage(m_nStage))
+            continue;
+        if (load.GetLoadDistribution() == VekKervWallLoad::PointLoad) {
+            const int node = load.GetPointLoadNode();
+            if (std::fabs(load.m_dLoad) <= 0.001 || node < 0 || node >= stage->NumNodes() ||
+                std::find(drawnNodes.begin(), drawnNodes.end(), node) != drawnNodes.end())
+                continue;
+            drawnNodes.push_back(node);
+            double total = 0.0;
+            for (std::size_t j = i; j < loads.size(); ++j)
+                if (loads[j].GetLoadDistribution() == VekKervWallLoad::PointLoad && loads[j].GetPointLoadNode() == node &&
+                    loads[j].LoadInStage(m_nStage))
+                    total += factor(loads[j]) * loads[j].m_dLoad;
+            const int s = load.m_dLoad < 0.0 ? -1 : 1;
+            const int y = Trunc(c * stage->m_vNodes[static_cast<std::size_t>(node)].GetLevel() * sy);
+            const int t = Trunc(length * s * sx);
+            arrow(y, s, t);
+            canvas.Text(QPoint(t, y), QString::asprintf("%7.2f %s", s * total * cf, qPrintable(forceUnit)));
+            continue;
+        }
+        const bool linear = load.GetLoadDistribution() == VekKervWallLoad::LinearPressure;
+        const double top = c * load.m_dTopLevel;
+        const double height = top - c * load.m_dBaseLevel;
+        const bool left = linear ? cs * (load.m_dTopPressure + load.m_dBasePressure) < 0.0 : load.m_dTopPressure < 0.0;
+        const int s = left ? -1 : 1;
+        const float tail = 0.5f * length * s;
+        const int count = std::max(3, Trunc(height / (0.5 * tail)));
+        const double step = height / count;
+        const int t = Trunc(tail * sx);
+        const auto y = [&](int k) { return Trunc((top - k * step) * sy); };
+        for (int k = 0; k <= count; ++k)
+            arrow(y(k), s, t);
+        const auto label = [&](double intensity) {
+            return QString::asprintf("%7.2f %s", s * intensity * factor(load) * cs, qPrintable(stressUnit));
+        };
+        if (linear)
+            canvas.Text(QPoint(t, y(0)), label(load.m_dTopPressure));
+        canvas.Text(QPoint(t, y(count)), label(linear ? load.m_dBasePressure : load.m_dTopPressure));
+    }
+    SelectStockPen(canvas);
+}
+
+void ResultsPlot::DrawSofteningLines(PlotCanvas& canvas)
+{
+    const VekKervStage* stage = Stage();
+    if (!stage || stage->NumNodes() == 0)
+        return;
+    const KervData& model = Model();
+    const PlotExtents& e = Mapping().Extents();
+    const double c = Conversion(Dimension::Length);
+    SelectPen(canvas, 6, PlotPenStyle::Model, 1);
+    canvas.SetTextColor(LineColor(6));
+    canvas.SetTextAlign(PlotAlign::Center | PlotAlign::Top);
+    for (int side = 0; side < 2; ++side) {
+        const VekKervAnalysis& a = stage->m_Analysis;
+        const double depth = side == 0 ? a.m_dSofteningDepthLeft : a.m_dSofteningDepthRight;
+        if (!(depth > 0.0))
+            continue;
+        const float x = static_cast<float>(model.GetExcavLevel(m_nStage, side == 0));
+        const int k = model.FindNodeBelow(x);
+        if (k < 0 || k >= stage->NumNodes())
+            continue;
+        const int zone = stage->m_vNodes[static_cast<std::size_t>(k)].GetZone(side);
+        if (x == static_cast<float>(stage->m_vNodes[0].GetLevel()) || zone < 1 ||
+            zone > static_cast<int>(model.m_materials.size()) ||
+            model.m_materials[static_cast<std::size_t>(zone - 1)].GetDrain_Undrain() != 2)
+            continue;
+        const int y = Trunc(c * (x - depth) * ScaleY());
+        const int outer = Trunc((side == 0 ? e.xmin : e.xmax) * ScaleX());
+        canvas.Line(side == 0 ? QPoint(outer, y) : QPoint(0, y), side == 0 ? QPoint(0, y) : QPoint(outer, y));
+        const double softening = side == 0 ? a.m_dStrengthRetentionLeft : a.m_dStrengthRetentionRight;
+        canvas.Text(QPoint((2 * outer) / 3, y - 5), QString::asprintf("%.6g%s", softening, "%"));
+    }
+    SelectStockPen(canvas);
+}
+
+void ResultsPlot::DrawTriangleMarker(PlotCanvas& canvas)
+{
+    const QPoint p = canvas.Position();
+    const int py = canvas.PixelSize().y();
+    canvas.Polyline(QPolygon({p + QPoint(0, 14), p + QPoint(-7, 0), p + QPoint(7 + py, 0), p + QPoint(0, 14)}));
+}
+
+void ResultsPlot::DrawCircleCrossMarker(PlotCanvas& canvas)
+{
+    const QPoint p = canvas.Position();
+    const QPoint px = canvas.PixelSize();
+    canvas.SetBrush(Qt::white, PlotBrushStyle::None);
+    canvas.Line(p + QPoint(-7, 7), p + QPoint(7 + px.x(), -px.y() - 7));
+    canvas.Line(p + QPoint(-7, -7), p + QPoint(7 + px.x(), px.y() + 7));
+    canvas.MoveTo(p);
+    canvas.Ellipse(p + QPoint(-7, 7), p + QPoint(7 + px.x(), -px.y() - 7));
+}
+
+void ResultsPlot::DrawSquareMarker(PlotCanvas& canvas)
+{
+    const QPoint p = canvas.Position();
+    canvas.Polyline(QPolygon({p + QPoint(-7, 7), p + QPoint(7, 7), p + QPoint(7, -7), p + QPoint(-7, -7), p + QPoint(-7, 7)}));
+}
+
+void ResultsPlot::DrawMarker(PlotCanvas& canvas, int kind)
+{
+    switch (kind) {
+    case 0: DrawTriangleMarker(canvas); break;
+    case 1: DrawCircleCrossMarker(canvas); break;
+    default: DrawSquareMarker(canvas); break;
+    }
+}

@@ -1,0 +1,216 @@
+#include "input/core/EIProfileTable.h"
+
+#include "app/KervDoc.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace Pelix;
+using Pelix::Data::VekLevelRelatedParameter;
+
+namespace {
+
+const QString kBlankEntry = "A blank entry is not acceptable";
+const QString kLevelTooltip = "Level of node - nodes must be entered in decreasing level order";
+
+} // namespace
+
+// --- Wall EI profile -------------------------------------------------------------------
+
+void EIProfileTable::DefineTable()
+{
+    Header(1, 3, 1, 1, "Level\n" + Label(Dimension::Length));
+    Header(1, 3, 2, 2, "EI\n[" + BareLabel(Dimension::ProfileEI) + "/" + BareLabel(Dimension::Length) + "]");
+    AddFloatField(12, 2, 'f', kLevelTooltip);
+    const int ei = AddFloatField(12, 2, 'f', kLevelTooltip);
+    SetFieldRange(ei, 1e-6, 1e20);
+    CTableViewSetUp setUp;
+    setUp.m_sTitle = "Wall EI profile";
+    setUp.m_nRecords = static_cast<int>(CurrentStage().m_vWallEIProfile.size());
+    setUp.m_bEditable = NoResults();
+    SetUp(setUp);
+}
+
+double EIProfileTable::EIFactor() const
+{
+    // The unit the header names: profile EI per length.
+    return D(Dimension::ProfileEI) / D(Dimension::Length);
+}
+
+float EIProfileTable::ShownLevel(int point) const
+{
+    const auto& profile = const_cast<EIProfileTable*>(this)->CurrentStage().m_vWallEIProfile;
+    return static_cast<float>(profile[static_cast<size_t>(point - 1)].m_dLevel * D(Dimension::Length));
+}
+
+void EIProfileTable::LoadRec(int rec)
+{
+    if (rec < 1)
+        return;
+    const VekLevelRelatedParameter& point = CurrentStage().m_vWallEIProfile[static_cast<size_t>(rec - 1)];
+    SetFieldValue(1, point.m_dLevel * D(Dimension::Length));
+    SetFieldValue(2, point.m_dValue * EIFactor());
+}
+
+void EIProfileTable::SaveRec(int rec)
+{
+    if (rec < 1)
+        return;
+    m_doc.DeleteNodes(false, false);
+    Model().DeleteSeismicLoads();
+    VekLevelRelatedParameter& point = CurrentStage().m_vWallEIProfile[static_cast<size_t>(rec - 1)];
+    point.m_dLevel = StoredLength(FieldFloat(1));
+    point.m_dValue = FieldFloat(2) / EIFactor();
+    AfterChange();
+}
+
+void EIProfileTable::ChangeRecs(int kind, int first, int last, int count)
+{
+    m_doc.DeleteNodes(false, false);
+    Model().DeleteSeismicLoads();
+    auto& profile = CurrentStage().m_vWallEIProfile;
+    const double unset = std::numeric_limits<double>::quiet_NaN();
+    if (kind == RecDelete)
+        profile.erase(profile.begin() + first - 1, profile.begin() + std::min(last, static_cast<int>(profile.size())));
+    else if (kind == RecAppend)
+        profile.insert(profile.end(), static_cast<size_t>(count), VekLevelRelatedParameter(unset, unset));
+    else if (kind == RecInsert)
+        profile.insert(profile.begin() + first - 1, static_cast<size_t>(count), VekLevelRelatedParameter(unset, unset));
+    else
+        return;
+    AfterChange();
+}
+
+void EIProfileTable::AfterChange()
+{
+    MarkModified();
+    Broadcast(UpdateHint::EIProfileChanged, false);
+}
+
+bool EIProfileTable::LevelInOrder(int rec, bool show)
+{
+    const float level = FieldFloat(1);
+    const int points = static_cast<int>(CurrentStage().m_vWallEIProfile.size());
+    auto set = [&](int point) { return point >= 1 && point <= points && !std::isnan(ShownLevel(point)); };
+    bool above = false;
+    if (IsPasting() && rec > PasteFirstRecord())
+        above = IsLevelAbove(level, m_fLastLevel);
+    else
+        above = set(rec - 1) && IsLevelAbove(level, ShownLevel(rec - 1));
+    // The point below: the next one, or while pasting the point after the pasted block.
+    const int below = IsPasting() ? PasteLastRecord() + 1 : rec + 1;
+    if (!above && set(below))
+        above = IsLevelAbove(ShownLevel(below), level);
+    if (above)
+        return Refuse("Enter levels in descending order.", show) != 0;
+    m_fLastLevel = level;
+    return true;
+}
+
+int EIProfileTable::ValidateField(int rec, int field)
+{
+    if (IsPasting())
+        return 1;
+    if (StringCheck(field, 1) == 0)
+        return 0;
+    return field == 2 || LevelInOrder(rec, true) ? 1 : 0;
+}
+
+int EIProfileTable::ValidateRec(int rec)
+{
+    // Neither an unset level nor an unset EI is stored; pasted levels pass
+    // the same order test as typed ones.
+    if (StringCheck(1, 0) == 0 || StringCheck(2, 0) == 0)
+        return 0;
+    return LevelInOrder(rec, false) ? 1 : 0;
+}
+
+bool EIProfileTable::OnStartEditing(int rec, int /*field*/)
+{
+    if (rec > RecordCount() + 1)
+        return Refuse("Cannot edit second append record.", true) != 0;
+    return true;
+}
+
+bool EIProfileTable::OnEditPaste(const QString& text, int rec, int field)
+{
+    m_fLastLevel = 3.4e38f;
+    return Paste(text, rec, field);
+}
+
+KervInputTable::UpdateAction EIProfileTable::DoUpdateTableView(long hint)
+{
+    return RebuildFor(hint, {2, 5, 7, 257, 42003, 42021, 42022, 48913, 50161});
+}
+
+// --- Spring lengths --------------------------------------------------------------------
+
+void SpringLengthsTable::DefineTable()
+{
+    Header(1, 2, 0, 0, "Node");
+    Header(1, 1, 1, 2, "Spring lengths " + Label(Dimension::Length));
+    Header(2, 2, 1, 1, "Left");
+    Header(2, 2, 2, 2, "Right");
+    AddFloatField(12, 2, 'f', {});
+    AddFloatField(12, 2, 'f', {});
+    CTableViewSetUp setUp;
+    setUp.m_sTitle = "Spring Lengths";
+    setUp.m_nRecords = CurrentStage().NumNodes();
+    setUp.m_nMaxRecords = setUp.m_nRecords;
+    setUp.m_bEditable = NoResults();
+    SetUp(setUp);
+}
+
+void SpringLengthsTable::LoadRec(int rec)
+{
+    if (rec < 1)
+        return;
+    const auto& node = CurrentStage().m_vNodes[static_cast<size_t>(rec - 1)];
+    SetFieldValue(1, node.m_dLeftSpringLength * D(Dimension::Length));
+    SetFieldValue(2, node.m_dRightSpringLength * D(Dimension::Length));
+}
+
+void SpringLengthsTable::SaveRec(int rec)
+{
+    const int limit = m_doc.NextStageWithChange(StageDataKind::SpringLengths);
+    if (rec < 1)
+        return;
+    auto& node = CurrentStage().m_vNodes[static_cast<size_t>(rec - 1)];
+    node.m_dLeftSpringLength = StoredLength(FieldFloat(1));
+    node.m_dRightSpringLength = StoredLength(FieldFloat(2));
+    m_doc.PropagateStageData(StageDataKind::SpringLengths, m_doc.m_nCurrentStage, limit);
+    MarkModified();
+    Broadcast(UpdateHint::StageData(StageDataKind::SpringLengths), true);
+}
+
+int SpringLengthsTable::ValidateField(int /*rec*/, int field)
+{
+    if (IsPasting())
+        return 1;
+    // Retry edits the cell again; Cancel gives up the edit (the old length stays).
+    if (IsBlank(field)) {
+        Ask(kBlankEntry, ITablePrompter::Buttons::RetryCancel);
+        return Refuse(kBlankEntry, false);
+    }
+    if (FieldFloat(field) < 1e-6f)
+        return Refuse("Please enter a non-zero value", true);
+    return 1;
+}
+
+int SpringLengthsTable::ValidateRec(int /*rec*/)
+{
+    for (int field = 1; field <= 2; ++field)
+        if (IsBlank(field) || FieldFloat(field) < 1e-6f)
+            return Refuse("Please enter a non-zero value", false);
+    return 1;
+}
+
+KervInputTable::UpdateAction StageTableUpdate(long hint)
+{
+    return KervInputTable::RebuildFor(hint, {5, 7, 257, 42001, 42002, 42021, 42022, 48913, 50161});
+}
+
+KervInputTable::UpdateAction SpringLengthsTable::DoUpdateTableView(long hint)
+{
+    return StageTableUpdate(hint);
+}

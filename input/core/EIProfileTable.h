@@ -1,0 +1,54 @@
+#pragma once
+
+#include "input/core/KervInputTable.h"
+
+// "Wall EI profile": the current stage's wall EI profile, (level, EI) points
+// with levels running downwards. New points are unset (shown blank).
+class EIProfileTable : public KervInputTable
+{
+public:
+    using KervInputTable::KervInputTable;
+    UpdateAction DoUpdateTableView(long hint) override;
+    int HelpTopic() const override { return 167; }
+    bool OnEditPaste(const QString& text, int rec, int field) override;
+
+protected:
+    void DefineTable() override;
+    void LoadRec(int rec) override;
+    void SaveRec(int rec) override;
+    void ChangeRecs(int kind, int first, int last, int count) override;
+    int ValidateField(int rec, int field) override;
+    int ValidateRec(int rec) override;
+    bool OnStartEditing(int rec, int field) override;
+
+private:
+    double EIFactor() const;
+    float ShownLevel(int point) const;
+    // The level order test, "Enter levels in descending order.".
+    bool LevelInOrder(int rec, bool show);
+    void AfterChange();
+
+    float m_fLastLevel = 3.4e38f;
+};
+
+// "Spring Lengths": the spring length left and right of every node of the
+// current stage; the rows are the nodes (no insert or delete).
+class SpringLengthsTable : public KervInputTable
+{
+public:
+    using KervInputTable::KervInputTable;
+    UpdateAction DoUpdateTableView(long hint) override;
+    int HelpTopic() const override { return 165; }
+
+protected:
+    void DefineTable() override;
+    void LoadRec(int rec) override;
+    void SaveRec(int rec) override;
+    void ChangeRecs(int, int, int, int) override {}
+    int ValidateField(int rec, int field) override;
+    int ValidateRec(int rec) override;
+    int ValidateMove(int, int) override { return 0; }
+};
+
+// The hints on which the spring-length and water tables rebuild.
+KervInputTable::UpdateAction StageTableUpdate(long hint);

@@ -1,0 +1,98 @@
+#include "input/core/KervInputTable.h"
+
+#include "app/KervDoc.h"
+
+#include <algorithm>
+
+using Pelix::ITablePrompter;
+
+ITablePrompter::Answer DocTablePrompter::Ask(const QString& text, Buttons buttons)
+{
+    using UI = IKervDocUIServices;
+    const UI::Buttons shown = buttons == Buttons::Ok ? UI::Buttons::Ok : UI::Buttons::OkCancel;
+    const UI::Icon icon = buttons == Buttons::Ok ? UI::Icon::Information : UI::Icon::Question;
+    const UI::Answer answer = m_doc.UI().MessageBox(text, shown, icon, UI::Answer::Ok);
+    if (answer == UI::Answer::Cancel || answer == UI::Answer::No)
+        return Answer::Cancel;
+    return buttons == Buttons::RetryCancel ? Answer::Retry : Answer::Ok;
+}
+
+KervInputTable::KervInputTable(CKervDoc& doc) : m_doc(doc), m_prompter(doc)
+{
+    SetPrompter(&m_prompter);
+}
+
+KervData& KervInputTable::Model()
+{
+    return m_doc.ModelData();
+}
+
+const KervData& KervInputTable::Model() const
+{
+    return m_doc.ModelData();
+}
+
+Pelix::Data::VekKervStage& KervInputTable::CurrentStage()
+{
+    std::vector<Pelix::Data::VekKervStage>& stages = Model().m_stages;
+    return stages[static_cast<size_t>(std::clamp(m_doc.m_nCurrentStage, 0, static_cast<int>(stages.size()) - 1))];
+}
+
+const Pelix::Data::CUnit& KervInputTable::Units() const
+{
+    return Model().Units();
+}
+
+double KervInputTable::D(int dimension) const
+{
+    return Units().Conversion(dimension);
+}
+
+QString KervInputTable::Label(int dimension) const
+{
+    return Units().Label(dimension, true, false);
+}
+
+QString KervInputTable::BareLabel(int dimension) const
+{
+    return Units().Label(dimension, false, false);
+}
+
+QStringList KervInputTable::MaterialEntries() const
+{
+    QStringList entries{"None"};
+    for (const Pelix::Data::VekKervMaterial& material : Model().m_materials)
+        entries << material.Name();
+    return entries;
+}
+
+bool KervInputTable::NoResults() const
+{
+    return !m_doc.ResultsExist();
+}
+
+double KervInputTable::StoredLength(float shown) const
+{
+    return static_cast<float>(shown / D(Pelix::Dimension::Length));
+}
+
+void KervInputTable::Broadcast(long hint, bool fromTable)
+{
+    m_doc.UpdateViewsAndGateway(fromTable ? m_pSender : nullptr, hint);
+}
+
+void KervInputTable::MarkModified()
+{
+    m_doc.SetModifiedFlag(true);
+}
+
+KervInputTable::UpdateAction KervInputTable::RebuildFor(long hint, std::initializer_list<long> hints)
+{
+    return std::find(hints.begin(), hints.end(), hint) != hints.end() ? UpdateAction::Rebuild : UpdateAction::Ignore;
+}
+
+bool IsLevelAbove(float level, float other)
+{
+    const float sign = other > 0.0f ? 1.0f : (other < 0.0f ? -1.0f : 0.0f);
+    return level > other * (1.0f + sign * 1e-6f);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/gui/core/RecordTable.h"
+
+#include <QStringList>
+
+#include <initializer_list>
+
+class CKervDoc;
+class KervData;
+class QObject;
+namespace Pelix::Data {
+class CUnit;
+class VekKervStage;
+}
+
+// Asks through the document's UI services (a Retry/Cancel question is asked
+// as OK/Cancel, OK meaning retry).
+class DocTablePrompter : public Pelix::ITablePrompter
+{
+public:
+    explicit DocTablePrompter(CKervDoc& doc) : m_doc(doc) {}
+    Answer Ask(const QString& text, Buttons buttons) override;
+
+private:
+    CKervDoc& m_doc;
+};
+
+// A record table of the document's model: unit conversion, the current stage,
+// update hints and the rule that most tables edit only while no results exist.
+class KervInputTable : public Pelix::RecordTable
+{
+public:
+    enum class UpdateAction { Ignore, Rebuild, Close };
+
+    explicit KervInputTable(CKervDoc& doc);
+
+    // What the table does on an update hint of the document.
+    virtual UpdateAction DoUpdateTableView(long hint) = 0;
+    // The table's help topic (F1); 0 for none.
+    virtual int HelpTopic() const { return 0; }
+    // The view that shows the table: it is the sender of the table's own hints.
+    void SetSender(QObject* view) { m_pSender = view; }
+    CKervDoc& Document() { return m_doc; }
+    // Rebuild when the hint is one of hints, else ignore it.
+    static UpdateAction RebuildFor(long hint, std::initializer_list<long> hints);
+
+protected:
+    KervData& Model();
+    const KervData& Model() const;
+    Pelix::Data::VekKervStage& CurrentStage();
+    const Pelix::Data::CUnit& Units() const;
+    // Factor from a stored to a shown value of the dimension.
+    double D(int dimension) const;
+    // The unit text in brackets ("[m]") or without.
+    QString Label(int dimension) const;
+    QString BareLabel(int dimension) const;
+    // "None", then every material's name in order.
+    QStringList MaterialEntries() const;
+    bool NoResults() const;
+    // A shown length as a stored level, rounded to single precision.
+    double StoredLength(float shown) const;
+    // Every view, then the explorer; the table's view is the sender when fromTable.
+    void Broadcast(long hint, bool fromTable);
+    void MarkModified();
+
+    CKervDoc& m_doc;
+
+private:
+    DocTablePrompter m_prompter;
+    QObject* m_pSender = nullptr;
+};
+
+// Whether level (shown) lies above other (shown): level > other (1 + s 1e-6)
+// with s the sign of other, so that equal levels within rounding pass.
+bool IsLevelAbove(float level, float other);

@@ -1,0 +1,201 @@
+#include "input/core/LayerTable.h"
+
+#include "app/KervDoc.h"
+
+using namespace Pelix;
+using Pelix::Data::VekLayer;
+
+namespace {
+
+const QString kBlankEntry = "A blank entry is not acceptable";
+
+} // namespace
+
+void ChangeLayerRecords(std::vector<VekLayer>& layers, int kind, int first, int last, int count)
+{
+    if (kind == RecDelete)
+        layers.erase(layers.begin() + first - 1, layers.begin() + std::min(last, static_cast<int>(layers.size())));
+    else if (kind == RecAppend)
+        layers.insert(layers.end(), static_cast<size_t>(count), VekLayer());
+    else if (kind == RecInsert)
+        layers.insert(layers.begin() + first - 1, static_cast<size_t>(count), VekLayer());
+}
+
+// --- Material layers ------------------------------------------------------------------
+
+std::vector<VekLayer>& LayerTable::Layers()
+{
+    return CurrentStage().Layers(GetPage() == 0 ? 0 : 1);
+}
+
+void LayerTable::DefineTable()
+{
+    AddPage("Left");
+    AddPage("Right");
+    Header(1, 2, 0, 0, "Layer");
+    Header(1, 1, 1, 1, "Level at top");
+    Header(2, 2, 1, 1, Label(Dimension::Length));
+    Header(1, 2, 2, 2, "Material");
+    AddFloatField(10, 2, 'f', {});
+    AddComboField(16, MaterialEntries(), {});
+    CTableViewSetUp setUp;
+    setUp.m_sTitle = "Material layers";
+    setUp.m_sTabTitle = GetPage() == 0 ? "Left" : "Right";
+    setUp.m_nRecords = static_cast<int>(Layers().size());
+    setUp.m_bEditable = NoResults();
+    SetUp(setUp);
+}
+
+void LayerTable::LoadRec(int rec)
+{
+    if (rec < 1)
+        return;
+    const VekLayer& layer = Layers()[static_cast<size_t>(rec - 1)];
+    SetFieldValue(1, layer.GetTopLevel() * D(Dimension::Length));
+    SetFieldInt(2, layer.GetMaterial() + 1);
+}
+
+void LayerTable::SaveRec(int rec)
+{
+    m_doc.DeleteNodes(false, false);
+    Model().DeleteSeismicLoads();
+    std::vector<VekLayer>& layers = Layers();
+    VekLayer& layer = layers[static_cast<size_t>(rec - 1)];
+    layer.SetTopLevel(StoredLength(FieldFloat(1)));
+    layer.m_Material.SetRef(FieldInt(2) - 1);
+    // Highest top level first: each position takes any later layer above it.
+    for (size_t i = 0; i < layers.size(); ++i)
+        for (size_t j = i + 1; j < layers.size(); ++j)
+            if (layers[j].GetTopLevel() > layers[i].GetTopLevel())
+                std::swap(layers[i], layers[j]);
+    MarkModified();
+    if (!IsPasting())
+        AfterLayersChanged();
+}
+
+void LayerTable::ChangeRecs(int kind, int first, int last, int count)
+{
+    m_doc.DeleteNodes(false, false);
+    Model().DeleteSeismicLoads();
+    ChangeLayerRecords(Layers(), kind, first, last, count);
+    MarkModified();
+    // The explorer counts the layers.
+    Broadcast(UpdateHint::Refresh, false);
+}
+
+void LayerTable::AfterLayersChanged()
+{
+    m_doc.MergeRepeatedSoilZones(m_doc.m_nCurrentStage, GetPage() == 0);
+    Broadcast(UpdateHint::Refresh, false);
+    RegenerateTableView();
+}
+
+int LayerTable::ValidateField(int /*rec*/, int field)
+{
+    if (!IsPasting() && IsBlank(field)) {
+        // Retry edits the cell again; Cancel gives up the edit (nothing blank is stored).
+        Ask(kBlankEntry, ITablePrompter::Buttons::RetryCancel);
+        return Refuse(kBlankEntry, false);
+    }
+    return 1;
+}
+
+int LayerTable::ValidateRec(int /*rec*/)
+{
+    return StringCheck(1, 0);
+}
+
+bool LayerTable::OnEditPaste(const QString& text, int rec, int field)
+{
+    const bool pasted = Paste(text, rec, field);
+    AfterLayersChanged();
+    Refresh();
+    return pasted;
+}
+
+KervInputTable::UpdateAction LayerTable::DoUpdateTableView(long hint)
+{
+    return RebuildFor(hint, {3, 5, 7, 42001, 42003, 42016, 42017, 42021, 42022, 257, 50161, 205020, 48913});
+}
+
+// --- Initial soil levels ----------------------------------------------------------------
+
+CInitialSoilLevelsTable::CInitialSoilLevelsTable(int side, float minimumLevel, float maximumLevel)
+    : m_nSide(side), m_fMinimumLevel(minimumLevel), m_fMaximumLevel(maximumLevel)
+{
+}
+
+std::vector<VekLayer>& CInitialSoilLevelsTable::Layers()
+{
+    return m_pModel->m_stages.front().Layers(m_nSide);
+}
+
+double CInitialSoilLevelsTable::LengthConversion() const
+{
+    return m_pModel->Units().Conversion(Dimension::Length);
+}
+
+void CInitialSoilLevelsTable::DefineTable()
+{
+    Header(1, 2, 0, 0, {});
+    Header(1, 2, 1, 1, "Level");
+    Header(1, 2, 2, 2, "Material");
+    const int level = AddFloatField(7, 2, 'f', {});
+    SetFieldRange(level, m_fMinimumLevel, m_fMaximumLevel);
+    QStringList entries{"None"};
+    if (m_pModel)
+        for (const auto& material : m_pModel->m_materials)
+            entries << material.Name();
+    AddComboField(11, entries, {});
+    CTableViewSetUp setUp;
+    setUp.m_nRecords = m_pModel && !m_pModel->m_stages.empty() ? static_cast<int>(Layers().size()) : 0;
+    setUp.m_bEditable = m_pModel && !m_pModel->m_stages.empty();
+    SetUp(setUp);
+}
+
+void CInitialSoilLevelsTable::LoadRec(int rec)
+{
+    if (rec < 1)
+        return;
+    const VekLayer& layer = Layers()[static_cast<size_t>(rec - 1)];
+    SetFieldValue(1, layer.GetTopLevel() * LengthConversion());
+    SetFieldInt(2, layer.GetMaterial() + 1);
+}
+
+void CInitialSoilLevelsTable::SaveRec(int rec)
+{
+    if (rec < 1)
+        return;
+    VekLayer& layer = Layers()[static_cast<size_t>(rec - 1)];
+    layer.SetTopLevel(static_cast<float>(FieldFloat(1) / LengthConversion()));
+    layer.m_Material.SetRef(FieldInt(2) - 1);
+}
+
+void CInitialSoilLevelsTable::ChangeRecs(int kind, int first, int last, int count)
+{
+    ChangeLayerRecords(Layers(), kind, first, last, count);
+}
+
+bool CInitialSoilLevelsTable::LevelBelowLayerAbove(int rec, bool show)
+{
+    if (rec < 2 || rec - 1 > static_cast<int>(Layers().size()))
+        return true;
+    const float above = static_cast<float>(Layers()[static_cast<size_t>(rec - 2)].GetTopLevel() * LengthConversion());
+    if (FieldFloat(1) < above)
+        return true;
+    return Refuse("Coordinates must be entered in \norder of decreasing x", show) != 0;
+}
+
+int CInitialSoilLevelsTable::ValidateField(int rec, int field)
+{
+    if (IsBlank(field)) {
+        Ask(kBlankEntry, ITablePrompter::Buttons::RetryCancel);
+        return Refuse(kBlankEntry, false);
+    }
+    return field != 1 || LevelBelowLayerAbove(rec, true) ? 1 : 0;
+}
+
+int CInitialSoilLevelsTable::ValidateRec(int rec)
+{
+    return StringCheck(1, 0) && LevelBelowLayerAbove(rec, false) ? 1 : 0;
+}

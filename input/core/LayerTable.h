@@ -1,0 +1,68 @@
+#pragma once
+
+#include "input/core/KervInputTable.h"
+
+#include <vector>
+
+namespace Pelix::Data {
+class VekLayer;
+}
+
+
+// "Material layers": the soil layers of the current stage, page "Left" and
+// page "Right", each from the top down.
+class LayerTable : public KervInputTable
+{
+public:
+    using KervInputTable::KervInputTable;
+    UpdateAction DoUpdateTableView(long hint) override;
+    bool OnEditPaste(const QString& text, int rec, int field) override;
+
+protected:
+    void DefineTable() override;
+    void LoadRec(int rec) override;
+    void SaveRec(int rec) override;
+    void ChangeRecs(int kind, int first, int last, int count) override;
+    int ValidateField(int rec, int field) override;
+    int ValidateRec(int rec) override;
+
+private:
+    std::vector<Pelix::Data::VekLayer>& Layers();
+    // Merges repeated layers of the shown side, broadcasts and marks the document.
+    void AfterLayersChanged();
+};
+
+class KervData;
+
+// The initial soil levels of one side (stage 0) in the new-model wizard:
+// levels within the wizard's limits, each strictly below the layer above.
+// The wizard owns the model until it ends: nothing is broadcast.
+class CInitialSoilLevelsTable : public Pelix::RecordTable
+{
+public:
+    CInitialSoilLevelsTable(int side, float minimumLevel, float maximumLevel);
+    // The model whose stage 0 the grid edits (set by the wizard page).
+    void SetModel(KervData* model) { m_pModel = model; }
+
+protected:
+    void DefineTable() override;
+    void LoadRec(int rec) override;
+    void SaveRec(int rec) override;
+    void ChangeRecs(int kind, int first, int last, int count) override;
+    int ValidateField(int rec, int field) override;
+    int ValidateRec(int rec) override;
+
+private:
+    std::vector<Pelix::Data::VekLayer>& Layers();
+    double LengthConversion() const;
+    bool LevelBelowLayerAbove(int rec, bool show);
+
+    int m_nSide;
+    float m_fMinimumLevel;
+    float m_fMaximumLevel;
+    KervData* m_pModel = nullptr;
+};
+
+// Record changes of a layer list: deletes first..last, appends or inserts
+// count default layers.
+void ChangeLayerRecords(std::vector<Pelix::Data::VekLayer>& layers, int kind, int first, int last, int count);

@@ -1,0 +1,301 @@
+#include "input/core/NodeTables.h"
+
+#include "app/KervDoc.h"
+
+#include <cmath>
+
+using namespace Pelix;
+using Pelix::Data::VekKervNode;
+using Pelix::Data::VekKervStage;
+
+namespace {
+
+const QString kNodeOrder = "Enter nodes in descending order.";
+const QString kLevelTooltip = "Level of node - nodes must be entered in decreasing level order";
+
+} // namespace
+
+// --- Shared ------------------------------------------------------------------------------
+
+void NodeTableBase::SetUpNodeTable(const QString& title)
+{
+    CTableViewSetUp setUp;
+    setUp.m_sTitle = title;
+    setUp.m_nRecords = CurrentStage().NumNodes();
+    setUp.m_bEditable = Model().m_nodeGenParams.IsNodeGenerationAutomatic() != 1 && NoResults();
+    SetUp(setUp);
+}
+
+float NodeTableBase::ShownLevel(int node) const
+{
+    const VekKervStage& stage = const_cast<NodeTableBase*>(this)->CurrentStage();
+    return static_cast<float>(stage.m_vNodes[static_cast<size_t>(node - 1)].m_dLevel * D(Dimension::Length));
+}
+
+bool NodeTableBase::LevelInOrder(int rec, bool show)
+{
+    const float level = FieldFloat(1);
+    const int nodes = CurrentStage().NumNodes();
+    bool above = false;
+    if (!IsPasting() || rec == PasteFirstRecord()) {
+        above = rec > 1 && nodes >= rec - 1 && IsLevelAbove(level, ShownLevel(rec - 1));
+    } else {
+        above = IsLevelAbove(level, m_fLastLevel);
+    }
+    // The node below: the next record, or while pasting the node after the pasted block.
+    const int below = IsPasting() ? PasteLastRecord() + 1 : rec + 1;
+    if (!above && below <= nodes && below > rec)
+        above = IsLevelAbove(ShownLevel(below), level);
+    if (above)
+        return Refuse(kNodeOrder, show) != 0;
+    m_fLastLevel = level;
+    return true;
+}
+
+int NodeTableBase::ValidateField(int rec, int field)
+{
+    if (IsPasting())
+        return 1;
+    if (m_bInserting && IsBlank(field))
+        return 1;
+    if (!m_bInserting && StringCheck(field, 1) == 0)
+        return 0;
+    return CheckField(rec, field, true) ? 1 : 0;
+}
+
+int NodeTableBase::ValidateRec(int rec)
+{
+    // A blank level is never stored.
+    if (StringCheck(1, 0) == 0)
+        return 0;
+    for (int field = 1; field <= FieldsChecked(); ++field)
+        if (!CheckField(rec, field, false))
+            return 0;
+    return 1;
+}
+
+int NodeTableBase::ValidateMove(int kind, int rec)
+{
+    if (kind != RecInsert)
+        return 1;
+    m_bInserting = true;
+    if (rec <= CurrentStage().NumNodes() && IsLevelAbove(ShownLevel(rec), m_fLastLevel))
+        return Refuse(kNodeOrder, true);
+    return 1;
+}
+
+bool NodeTableBase::OnStartEditing(int rec, int /*field*/)
+{
+    if (rec > RecordCount() + 1)
+        return Refuse("Cannot edit second append record.", true) != 0;
+    return true;
+}
+
+bool NodeTableBase::OnEditPaste(const QString& text, int rec, int field)
+{
+    if (rec > RecordCount() + 1)
+        return Refuse("Cannot paste into second append record.", true) != 0;
+    m_fLastLevel = 3.4e38f;
+    m_bInserting = false;
+    const bool pasted = Paste(text, rec, field);
+    m_bInserting = false;
+    return pasted;
+}
+
+void NodeTableBase::ChangeRecs(int kind, int first, int last, int count)
+{
+    BeforeChange();
+    const int changeKind = ChangeKind();
+    const int limit = m_doc.NextStageWithChange(changeKind);
+    for (VekKervStage& stage : Model().m_stages) {
+        std::vector<VekKervNode>& nodes = stage.m_vNodes;
+        if (kind == RecDelete) {
+            const int end = std::min(last, static_cast<int>(nodes.size()));
+            if (first <= end)
+                nodes.erase(nodes.begin() + first - 1, nodes.begin() + end);
+        } else if (kind == RecAppend) {
+            const VekKervNode copy = nodes.empty() ? VekKervNode() : nodes.back();
+            nodes.insert(nodes.end(), static_cast<size_t>(count), copy);
+        } else if (kind == RecInsert) {
+            const size_t at = std::min(static_cast<size_t>(first - 1), nodes.size());
+            const size_t source = first < 2 ? 0 : std::min(static_cast<size_t>(first - 2), nodes.size() - 1);
+            const VekKervNode copy = nodes.empty() ? VekKervNode() : nodes[source];
+            nodes.insert(nodes.begin() + static_cast<long>(at), static_cast<size_t>(count), copy);
+        }
+    }
+    m_doc.PropagateStageData(changeKind, m_doc.m_nCurrentStage, limit);
+    MarkModified();
+    m_doc.SyncStrutNodes(false);
+    Broadcast(UpdateHint::NodeDataChanged, true);
+}
+
+void NodeTableBase::AfterSave()
+{
+    MarkModified();
+    m_doc.SyncStrutNodes(false);
+    Broadcast(UpdateHint::NodeDataChanged, true);
+}
+
+// --- Node Data -------------------------------------------------------------------------
+
+void DataTable::DefineTable()
+{
+    Header(1, 3, 0, 0, "Node");
+    Header(1, 3, 1, 1, "Level\n" + Label(Dimension::Length));
+    Header(1, 3, 2, 2,
+           QString("EI below\nnode\n[%1%2%3%4]")
+               .arg(BareLabel(Dimension::Force), BareLabel(Dimension::Length), "2", BareLabel(Dimension::PerRun)));
+    Header(1, 3, 3, 3, "Left\nmaterial");
+    Header(1, 3, 4, 4, "Right\nmaterial");
+    AddFloatField(10, 2, 'f', kLevelTooltip);
+    AddFloatField(10, 2, 'f', "Wall EI value below this node");
+    AddComboField(16, MaterialEntries(), "Soil to left of node (None implies air or water)");
+    AddComboField(16, MaterialEntries(), "Soil to right of node (None implies air or water)");
+    SetUpNodeTable("Node Data");
+}
+
+void DataTable::SetEICellState(int rec)
+{
+    int state = CellEditable;
+    if (m_doc.m_nCurrentStage == 0)
+        state = CellNotApplicable;
+    else if (CurrentStage().m_Analysis.GetWallRelaxation() > 0.0)
+        state = CellReadOnly;
+    SetDisplayFlag(rec, 2, state);
+}
+
+void DataTable::LoadRec(int rec)
+{
+    const VekKervStage& stage = CurrentStage();
+    if (rec < 1 || rec > stage.NumNodes())
+        return;
+    SetEICellState(rec);
+    const VekKervNode& node = stage.m_vNodes[static_cast<size_t>(rec - 1)];
+    SetFieldValue(1, node.m_dLevel * D(Dimension::Length));
+    SetFieldValue(2, node.m_dEIVal * D(Dimension::NodeEI));
+    SetFieldInt(3, node.m_nLeftZone + 1);
+    SetFieldInt(4, node.m_nRightZone + 1);
+}
+
+void DataTable::SaveRec(int rec)
+{
+    if (rec < 1)
+        return;
+    m_doc.DeleteNodes(false, false);
+    Model().DeleteSeismicLoads();
+    const int wallLimit = m_doc.NextStageWithChange(StageDataKind::WallData);
+    const int zoneLimit = m_doc.NextStageWithChange(StageDataKind::SoilZones);
+    VekKervNode& node = CurrentStage().m_vNodes[static_cast<size_t>(rec - 1)];
+    node.m_dLevel = StoredLength(FieldFloat(1));
+    node.m_dEIVal = FieldFloat(2) / D(Dimension::NodeEI);
+    node.m_nLeftZone = FieldInt(3) - 1;
+    node.m_nRightZone = FieldInt(4) - 1;
+    m_doc.PropagateStageData(StageDataKind::WallData, m_doc.m_nCurrentStage, wallLimit);
+    m_doc.PropagateStageData(StageDataKind::SoilZones, m_doc.m_nCurrentStage, zoneLimit);
+    AfterSave();
+}
+
+int DataTable::ValidateField(int rec, int field)
+{
+    if (field == 2)
+        SetEICellState(rec);
+    return NodeTableBase::ValidateField(rec, field);
+}
+
+int DataTable::ValidateMove(int kind, int rec)
+{
+    if (kind == RecDelete && rec == 1 && m_doc.m_graphicalInputMode == CKervDoc::GraphicalInputMode::Water)
+        return Refuse("Cannot delete first point", true);
+    return NodeTableBase::ValidateMove(kind, rec);
+}
+
+int DataTable::ChangeKind() const
+{
+    // The graphical input mode's node data (levels, wall EI or soil zones);
+    // never a kind whose copy would reset the later stages' wall relaxation.
+    const int kind = static_cast<int>(m_doc.m_graphicalInputMode) + 1;
+    return kind >= StageDataKind::NodeLevels && kind <= StageDataKind::SoilZones ? kind : StageDataKind::NodeLevels;
+}
+
+void DataTable::BeforeChange()
+{
+    m_doc.DeleteNodes(false, false);
+    Model().DeleteSeismicLoads();
+}
+
+bool DataTable::CheckField(int rec, int field, bool show)
+{
+    if (field == 1)
+        return LevelInOrder(rec, show);
+    if (field != 2)
+        return true;
+    if (RangeCheck(FieldFloat(2), 2, 0, 0, 1e19, 1e19, show) == 0)
+        return false;
+    if (show && m_doc.m_nCurrentStage >= 2 && CurrentStage().m_Analysis.GetWallRelaxation() > 0.0 &&
+        Ask("This change will remove wall relaxation", ITablePrompter::Buttons::OkCancel) ==
+            ITablePrompter::Answer::Cancel)
+        return Refuse("This change will remove wall relaxation", false) != 0;
+    return true;
+}
+
+KervInputTable::UpdateAction DataTable::DoUpdateTableView(long hint)
+{
+    return RebuildFor(hint, {1, 2, 3, 5, 7, 257, 42001, 42002, 42003, 42103, 42104, 42110, 48913, 50161, 205020,
+                             42021, 42022});
+}
+
+int DataTable::HelpTopic() const
+{
+    switch (m_doc.m_graphicalInputMode) {
+    case CKervDoc::GraphicalInputMode::NodeLevels:
+        return 167;
+    case CKervDoc::GraphicalInputMode::WallEI:
+        return 196;
+    case CKervDoc::GraphicalInputMode::SoilZones:
+        return 163;
+    default:
+        return 0;
+    }
+}
+
+// --- Node Levels -----------------------------------------------------------------------
+
+void NodesTable::DefineTable()
+{
+    Header(1, 3, 0, 0, "Node");
+    Header(1, 3, 1, 1, "Level\n" + Label(Dimension::Length));
+    AddFloatField(12, 2, 'f', kLevelTooltip);
+    SetUpNodeTable("Node Levels");
+}
+
+void NodesTable::LoadRec(int rec)
+{
+    const VekKervStage& stage = CurrentStage();
+    if (rec >= 1 && rec <= stage.NumNodes())
+        SetFieldValue(1, stage.m_vNodes[static_cast<size_t>(rec - 1)].m_dLevel * D(Dimension::Length));
+}
+
+void NodesTable::SaveRec(int rec)
+{
+    if (rec < 1)
+        return;
+    const int limit = m_doc.NextStageWithChange(StageDataKind::Nodes);
+    CurrentStage().m_vNodes[static_cast<size_t>(rec - 1)].m_dLevel = StoredLength(FieldFloat(1));
+    m_doc.PropagateStageData(StageDataKind::Nodes, m_doc.m_nCurrentStage, limit);
+    AfterSave();
+}
+
+int NodesTable::ChangeKind() const
+{
+    return StageDataKind::Nodes;
+}
+
+bool NodesTable::CheckField(int rec, int field, bool show)
+{
+    return field != 1 || LevelInOrder(rec, show);
+}
+
+KervInputTable::UpdateAction NodesTable::DoUpdateTableView(long hint)
+{
+    return RebuildFor(hint, {5, 7, 257, 42003, 42021, 42022, 48913, 50161});
+}

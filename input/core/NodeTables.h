@@ -1,0 +1,80 @@
+#pragma once
+
+#include "input/core/KervInputTable.h"
+
+// What the two node tables share: the current stage's nodes, one record each,
+// with levels running downwards. Inserting, appending or deleting acts on
+// every stage; an edited value goes into the current stage and is copied
+// forward by the document.
+class NodeTableBase : public KervInputTable
+{
+public:
+    using KervInputTable::KervInputTable;
+
+    bool OnEditPaste(const QString& text, int rec, int field) override;
+
+protected:
+    // The stage-data kind that record changes copy forward.
+    virtual int ChangeKind() const = 0;
+    // Node and seismic-load deletion before a change (Node Data only).
+    virtual void BeforeChange() {}
+    // The field check, with messages when show.
+    virtual bool CheckField(int rec, int field, bool show) = 0;
+    virtual int FieldsChecked() const = 0;
+
+    void SetUpNodeTable(const QString& title);
+    void ChangeRecs(int kind, int first, int last, int count) override;
+    int ValidateField(int rec, int field) override;
+    int ValidateRec(int rec) override;
+    int ValidateMove(int kind, int rec) override;
+    bool OnStartEditing(int rec, int field) override;
+    // The level order test of the level field; refusal "Enter nodes in descending order.".
+    bool LevelInOrder(int rec, bool show);
+    // Ends a value edit: modified flag, strut nodes, broadcast.
+    void AfterSave();
+
+private:
+    float ShownLevel(int node) const;
+
+    float m_fLastLevel = 3.4e38f;
+    bool m_bInserting = false;
+};
+
+// "Node Data": level, wall EI below the node, soil material on each side.
+class DataTable : public NodeTableBase
+{
+public:
+    using NodeTableBase::NodeTableBase;
+    UpdateAction DoUpdateTableView(long hint) override;
+    int HelpTopic() const override;
+
+protected:
+    void DefineTable() override;
+    void LoadRec(int rec) override;
+    void SaveRec(int rec) override;
+    int ValidateField(int rec, int field) override;
+    int ValidateMove(int kind, int rec) override;
+    int ChangeKind() const override;
+    void BeforeChange() override;
+    bool CheckField(int rec, int field, bool show) override;
+    int FieldsChecked() const override { return 4; }
+
+private:
+    void SetEICellState(int rec);
+};
+
+// "Node Levels": the level alone.
+class NodesTable : public NodeTableBase
+{
+public:
+    using NodeTableBase::NodeTableBase;
+    UpdateAction DoUpdateTableView(long hint) override;
+
+protected:
+    void DefineTable() override;
+    void LoadRec(int rec) override;
+    void SaveRec(int rec) override;
+    int ChangeKind() const override;
+    bool CheckField(int rec, int field, bool show) override;
+    int FieldsChecked() const override { return 1; }
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "input/core/KervInputTable.h"
+
+// A table whose records are applied in one stage and removed in a later one
+// (surcharges, struts, wall loads): fields 1 and 2 are the stages in and out
+// under a "Stage" header; blank in is -1 (none), blank out -1 (never).
+class StagedRecordTable : public KervInputTable
+{
+public:
+    using KervInputTable::KervInputTable;
+
+protected:
+    // The record column heading and "Stage" over "In" and "Out"; the two int fields.
+    void DefineStageFields(const QString& recordHeading, const QString& inTooltip, const QString& outTooltip);
+    void LoadStages(int in, int out);
+    int StageIn() const;
+    int StageOut() const;
+    // The stage-out rule: never 0 (asked Retry/Cancel when shown; either
+    // answer refuses), never the stage in ("Cannot apply and remove <what> in
+    // same stage") and never before it.
+    bool StageOutAccepted(const QString& what, bool show);
+};

@@ -1,0 +1,316 @@
+#include "input/core/WallLoadTables.h"
+
+#include "app/KervDoc.h"
+#include "input/core/EIProfileTable.h"
+#include "input/core/SurchargeTables.h"
+#include "platform/data/FactorParam.h"
+
+#include <cmath>
+
+using namespace Pelix;
+using Pelix::Data::VekGroundWater;
+using Pelix::Data::VekKervWallLoad;
+using Pelix::VekGlobal::FactorParam;
+using Pelix::VekGlobal::FactorType;
+using W = WallLoadsTab::WallLoadField;
+
+namespace {
+
+const QString kBlankEntry = "A blank entry is not acceptable";
+const QString kNodesRegenerated =
+    "Nodes have been regenerated to allow dynamic water force to be applied at the correct node level.";
+
+} // namespace
+
+// --- Wall loads ---------------------------------------------------------------------------
+
+bool WallLoadsTab::GeneratedNodes() const
+{
+    return Model().m_nodeGenParams.IsNodeGenerationAutomatic() == 1;
+}
+
+void WallLoadsTab::DefineTable()
+{
+    QStringList loadTypes;
+    const auto code = Model().m_nodeGenParams.GetFactorSetType();
+    for (int type = 6; type <= 41; ++type)
+        if (FactorParam::IsActive(static_cast<FactorType>(type), code))
+            loadTypes << FactorParam::Description(static_cast<FactorType>(type));
+    m_bLoadTypes = !loadTypes.isEmpty();
+
+    Header(1, 2, 0, 0, "Load");
+    Header(1, 2, W::Description, W::Description, "Description");
+    Header(1, 2, W::In, W::In, "Stage In");
+    Header(1, 2, W::Out, W::Out, "Stage Out");
+    Header(1, 2, W::Distribution, W::Distribution, "Load\nDistribution");
+    Header(1, 2, W::Node, W::Node, "Node");
+    Header(1, 1, W::TopLevel, W::BottomLevel, "Level " + Label(Dimension::Length));
+    Header(2, 2, W::TopLevel, W::TopLevel, "Top");
+    Header(2, 2, W::BottomLevel, W::BottomLevel, "Bottom");
+    Header(1, 2, W::Load, W::Load, "Load\n" + Label(Dimension::ForcePerRun));
+    Header(1, 1, W::TopPressure, W::BottomPressure, "Pressure " + Label(Dimension::Stress));
+    Header(2, 2, W::TopPressure, W::TopPressure, "Top");
+    Header(2, 2, W::BottomPressure, W::BottomPressure, "Bottom");
+    AddStringField(20, {});
+    AddIntField(10, {});
+    AddIntField(10, {});
+    const QStringList distributions = {VekKervWallLoad::LoadDistDesc(0), VekKervWallLoad::LoadDistDesc(1),
+                                       VekKervWallLoad::LoadDistDesc(2)};
+    SetFieldDefault(AddComboField(16, distributions, {}), distributions.front());
+    AddIntField(8, {});
+    AddFloatField(10, 2, 'f', {});
+    AddFloatField(12, 2, 'f', {});
+    AddFloatField(10, 2, 'f', {});
+    AddFloatField(10, 2, 'f', {});
+    AddFloatField(10, 2, 'f', {});
+    if (m_bLoadTypes) {
+        Header(1, 2, W::LoadType, W::LoadType, "Load\nType");
+        AddComboField(14, loadTypes, {});
+    }
+    CTableViewSetUp setUp;
+    setUp.m_sTitle = "Wall loads";
+    setUp.m_nRecords = static_cast<int>(Model().m_wallLoads.size());
+    setUp.m_bEditable = NoResults();
+    SetUp(setUp);
+}
+
+void WallLoadsTab::SetCellStates(int rec, int distribution)
+{
+    if (distribution < 0 || distribution > 2)
+        return;
+    const bool point = distribution == VekKervWallLoad::PointLoad;
+    auto state = [](bool on) { return on ? CellEditable : CellNotApplicable; };
+    SetDisplayFlag(rec, W::Node, state(point && !GeneratedNodes()));
+    SetDisplayFlag(rec, W::TopLevel, state(!point || GeneratedNodes()));
+    SetDisplayFlag(rec, W::BottomLevel, state(!point));
+    SetDisplayFlag(rec, W::Load, state(point));
+    SetDisplayFlag(rec, W::TopPressure, state(!point));
+    SetDisplayFlag(rec, W::BottomPressure, state(distribution == 2));
+}
+
+void WallLoadsTab::LoadRec(int rec)
+{
+    if (rec < 1)
+        return;
+    const VekKervWallLoad& w = Model().m_wallLoads[static_cast<size_t>(rec - 1)];
+    SetFieldValue(W::Description, w.Name());
+    if (w.m_nStageIn >= 1)
+        SetFieldInt(W::In, w.m_nStageIn);
+    if (w.m_nStageOut >= 1)
+        SetFieldInt(W::Out, w.m_nStageOut);
+    SetFieldInt(W::Distribution, w.m_nLoadDistribution + 1);
+    SetFieldInt(W::Node, w.m_nNode);
+    SetFieldValue(W::TopLevel, w.m_dTopLevel * D(Dimension::Length));
+    SetFieldValue(W::BottomLevel, w.m_dBaseLevel * D(Dimension::Length));
+    SetFieldValue(W::Load, w.m_dLoad * D(Dimension::ForcePerRun));
+    SetFieldValue(W::TopPressure, w.m_dTopPressure * D(Dimension::Stress));
+    SetFieldValue(W::BottomPressure, w.m_dBasePressure * D(Dimension::Stress));
+    if (m_bLoadTypes) {
+        const int entry = Field(W::LoadType).m_entries.indexOf(w.GetLoadTypeDesc());
+        SetFieldInt(W::LoadType, entry >= 0 ? entry + 1 : 1);
+    }
+    SetCellStates(rec, w.m_nLoadDistribution);
+}
+
+void WallLoadsTab::SaveRec(int rec)
+{
+    if (rec < 1 || rec > static_cast<int>(Model().m_wallLoads.size()))
+        return;
+    const int distribution = FieldInt(W::Distribution) - 1;
+    if (distribution == VekKervWallLoad::PointLoad)
+        m_doc.DeleteNodes(false, false);
+    VekKervWallLoad& w = Model().m_wallLoads[static_cast<size_t>(rec - 1)];
+    w.SetName(FieldText(W::Description));
+    w.m_nStageIn = IsBlank(W::In) ? -1 : FieldInt(W::In);
+    w.m_nStageOut = IsBlank(W::Out) ? -1 : FieldInt(W::Out);
+    w.m_nLoadDistribution = distribution;
+    const double length = D(Dimension::Length);
+    if (distribution == VekKervWallLoad::PointLoad) {
+        if (GeneratedNodes())
+            w.m_dTopLevel = FieldFloat(W::TopLevel) / length;
+        else
+            w.m_nNode = FieldInt(W::Node);
+        w.m_dLoad = FieldFloat(W::Load) / D(Dimension::ForcePerRun);
+    } else {
+        w.m_dTopLevel = FieldFloat(W::TopLevel) / length;
+        w.m_dBaseLevel = FieldFloat(W::BottomLevel) / length;
+        w.m_dTopPressure = FieldFloat(W::TopPressure) / D(Dimension::Stress);
+        if (distribution == 2)
+            w.m_dBasePressure = FieldFloat(W::BottomPressure) / D(Dimension::Stress);
+    }
+    if (m_bLoadTypes)
+        w.SetLoadTypeString(FieldText(W::LoadType));
+    MarkModified();
+    Broadcast(UpdateHint::WallLoadsChanged, true);
+}
+
+void WallLoadsTab::ChangeRecs(int kind, int first, int last, int count)
+{
+    auto& list = Model().m_wallLoads;
+    if (kind == RecDelete)
+        list.erase(list.begin() + first - 1, list.begin() + last);
+    else if (kind == RecAppend)
+        list.insert(list.end(), static_cast<size_t>(count), VekKervWallLoad());
+    else if (kind == RecInsert)
+        list.insert(list.begin() + first - 1, static_cast<size_t>(count), VekKervWallLoad());
+    MarkModified();
+    Broadcast(UpdateHint::WallLoadsChanged, true);
+}
+
+bool WallLoadsTab::StagesAccepted(int field, bool show)
+{
+    // Typed values may be kept on Cancel; the record check (typed or
+    // pasted) refuses them, so that no such load is stored.
+    auto ask = [&](const QString& text) {
+        if (show && Ask(text, ITablePrompter::Buttons::RetryCancel) == ITablePrompter::Answer::Cancel)
+            return true;
+        return Refuse(text, false) != 0;
+    };
+    if (field == W::In && (IsBlank(W::In) || FieldInt(W::In) < 1))
+        return ask("Wall loads cannot be applied before Stage 1");
+    if (field == W::Out && !IsBlank(W::Out) && !IsBlank(W::In) && FieldInt(W::Out) <= FieldInt(W::In))
+        return ask("Cannot remove wall load at the same stage or earlier stage than application");
+    return true;
+}
+
+int WallLoadsTab::ValidateField(int rec, int field)
+{
+    if (field == W::Distribution)
+        SetCellStates(rec, FieldInt(W::Distribution) - 1);
+    return StagesAccepted(field, true) ? 1 : 0;
+}
+
+int WallLoadsTab::ValidateRec(int /*rec*/)
+{
+    if (StringCheck(W::Distribution, 0) == 0 || !StagesAccepted(W::In, false) || !StagesAccepted(W::Out, false))
+        return 0;
+    const int distribution = FieldInt(W::Distribution) - 1;
+    const bool point = distribution == VekKervWallLoad::PointLoad;
+    const std::vector<int> needed = point ? std::vector<int>{GeneratedNodes() ? int(W::TopLevel) : int(W::Node), W::Load}
+                                          : std::vector<int>{W::TopLevel, W::BottomLevel, W::TopPressure};
+    for (int field : needed)
+        if (StringCheck(field, 0) == 0)
+            return 0;
+    return distribution != 2 || StringCheck(W::BottomPressure, 0) != 0 ? 1 : 0;
+}
+
+KervInputTable::UpdateAction WallLoadsTab::DoUpdateTableView(long hint)
+{
+    return LoadTableUpdate(hint);
+}
+
+// --- Water data ---------------------------------------------------------------------------
+
+void WaterDataTable::DefineTable()
+{
+    AddPage("Left");
+    AddPage("Right");
+    Header(1, 2, 0, 0, "Piezo");
+    Header(1, 2, 1, 1, "Level\n" + Label(Dimension::Length));
+    Header(1, 2, 2, 2, "Pressure\n" + Label(Dimension::Stress));
+    Header(1, 2, 3, 3, "Unit weight\n" + Label(Dimension::UnitWeight));
+    AddFloatField(12, 2, 'f', "Level of phreatic surface or piezometer - can be between node levels");
+    AddFloatField(12, 2, 'f', "Pressure at this level - first one should be zero");
+    AddFloatField(12, 2, 'f', "Unit weight of water ");
+    CTableViewSetUp setUp;
+    setUp.m_sTitle = "Water data";
+    setUp.m_sTabTitle = GetPage() == 0 ? "Left" : "Right";
+    setUp.m_nRecords = CurrentStage().Water(Side()).NumPoints();
+    setUp.m_bEditable = NoResults();
+    SetUp(setUp);
+}
+
+void WaterDataTable::SetRowStates(int rec)
+{
+    SetDisplayFlag(rec, 2, rec == 1 ? CellNotApplicable : CellEditable);
+    SetDisplayFlag(rec, 3, rec == 1 ? CellEditable : CellNotApplicable);
+}
+
+void WaterDataTable::LoadRec(int rec)
+{
+    const VekGroundWater water = CurrentStage().Water(Side());
+    if (rec < 1 || rec > water.NumPoints())
+        return;
+    const VekGroundWater::Point& point = water.m_vPoints[static_cast<size_t>(rec - 1)];
+    SetFieldValue(1, point.m_dLevel * D(Dimension::Length));
+    SetFieldValue(2, point.m_dPressure * D(Dimension::Stress));
+    SetFieldValue(3, water.m_dUnitWeight * D(Dimension::UnitWeight));
+    SetRowStates(rec);
+}
+
+void WaterDataTable::SaveRec(int rec)
+{
+    if (rec < 1)
+        return;
+    const int limit = m_doc.NextStageWithChange(StageDataKind::WaterData);
+    VekGroundWater& water = CurrentStage().Water(Side());
+    VekGroundWater::Point& point = water.m_vPoints[static_cast<size_t>(rec - 1)];
+    point.m_dLevel = StoredLength(FieldFloat(1));
+    if (rec == 1) {
+        water.m_dUnitWeight = FieldFloat(3) / D(Dimension::UnitWeight);
+        point.m_dPressure = 0.0;
+    } else {
+        point.m_dPressure = FieldFloat(2) / D(Dimension::Stress);
+    }
+    m_doc.PropagateStageData(StageDataKind::WaterData, m_doc.m_nCurrentStage, limit);
+    AfterWaterChanged(UpdateHint::Refresh, false);
+    if (!m_doc.CheckSeismicFinalStage()) {
+        m_doc.GenerateNodes();
+        Ask(kNodesRegenerated, ITablePrompter::Buttons::Ok);
+    }
+}
+
+void WaterDataTable::ChangeRecs(int kind, int first, int last, int count)
+{
+    const int limit = m_doc.NextStageWithChange(StageDataKind::WaterData);
+    auto& points = CurrentStage().Water(Side()).m_vPoints;
+    if (kind == RecDelete)
+        points.erase(points.begin() + first - 1, points.begin() + last);
+    else if (kind == RecAppend)
+        points.insert(points.end(), static_cast<size_t>(count), VekGroundWater::Point());
+    else if (kind == RecInsert)
+        points.insert(points.begin() + first - 1, static_cast<size_t>(count), VekGroundWater::Point());
+    m_doc.PropagateStageData(StageDataKind::WaterData, m_doc.m_nCurrentStage, limit);
+    AfterWaterChanged(Side() == 0 ? UpdateHint::WaterLeftChanged : UpdateHint::WaterRightChanged, true);
+}
+
+void WaterDataTable::AfterWaterChanged(long hint, bool fromTable)
+{
+    MarkModified();
+    Broadcast(hint, fromTable);
+}
+
+bool WaterDataTable::FirstPressureZero(int rec, bool show)
+{
+    if (rec == 1 && std::fabs(FieldFloat(2)) > 1e-6f)
+        return Refuse("First point must have zero pressure", show) != 0;
+    return true;
+}
+
+int WaterDataTable::ValidateField(int rec, int field)
+{
+    if (IsPasting())
+        return 1;
+    if (IsBlank(field)) {
+        if (field == 3 && rec > 1)
+            return 1;
+        // Retry edits the cell again; Cancel gives up the edit (nothing blank is stored).
+        Ask(kBlankEntry, ITablePrompter::Buttons::RetryCancel);
+        return Refuse(kBlankEntry, false);
+    }
+    SetRowStates(rec);
+    return field != 2 || FirstPressureZero(rec, true) ? 1 : 0;
+}
+
+int WaterDataTable::ValidateRec(int rec)
+{
+    // Neither an unset level nor an unset pressure is stored (a paste included).
+    if (StringCheck(1, 0) == 0 || (rec == 1 ? StringCheck(3, 0) : StringCheck(2, 0)) == 0)
+        return 0;
+    return FirstPressureZero(rec, false) ? 1 : 0;
+}
+
+KervInputTable::UpdateAction WaterDataTable::DoUpdateTableView(long hint)
+{
+    return StageTableUpdate(hint);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "input/core/StagedRecordTable.h"
+
+// "Wall loads": loads applied directly to the wall (at a node or level, or a
+// pressure between two levels), applied and removed by stage.
+class WallLoadsTab : public KervInputTable
+{
+public:
+    using KervInputTable::KervInputTable;
+    UpdateAction DoUpdateTableView(long hint) override;
+    int HelpTopic() const override { return 189; }
+
+    enum WallLoadField : int { Description = 1, In, Out, Distribution, Node, TopLevel, BottomLevel, Load, TopPressure,
+                               BottomPressure, LoadType };
+
+protected:
+    void DefineTable() override;
+    void LoadRec(int rec) override;
+    void SaveRec(int rec) override;
+    void ChangeRecs(int kind, int first, int last, int count) override;
+    int ValidateField(int rec, int field) override;
+    int ValidateRec(int rec) override;
+
+private:
+    bool GeneratedNodes() const;
+    void SetCellStates(int rec, int distribution);
+    // The stage rules: applied from stage 1 on, removed after it is applied.
+    bool StagesAccepted(int field, bool show);
+    bool m_bLoadTypes = false;
+};
+
+// "Water data": the ground-water profile of the current stage, page "Left"
+// and page "Right"; an edit is carried into the following stages that had
+// the same water.
+class WaterDataTable : public KervInputTable
+{
+public:
+    using KervInputTable::KervInputTable;
+    UpdateAction DoUpdateTableView(long hint) override;
+    int HelpTopic() const override { return 165; }
+
+protected:
+    void DefineTable() override;
+    void LoadRec(int rec) override;
+    void SaveRec(int rec) override;
+    void ChangeRecs(int kind, int first, int last, int count) override;
+    int ValidateField(int rec, int field) override;
+    int ValidateRec(int rec) override;
+
+private:
+    int Side() const { return GetPage() == 0 ? 0 : 1; }
+    void SetRowStates(int rec);
+    bool FirstPressureZero(int rec, bool show);
+    void AfterWaterChanged(long hint, bool fromTable);
+};

@@ -1,0 +1,184 @@
+#include "platform/gui/CPlot.h"
+
+#include "platform/gui/PlotExport.h"
+#include "platform/gui/core/PlotBase.h"
+
+#include <QFileDialog>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace Pelix {
+
+namespace {
+constexpr double c_wheelZoom = 0.8;
+constexpr int c_minFontSize = 40;
+constexpr int c_maxFontSize = 200;
+constexpr int c_fontStep = 10;
+} // namespace
+
+CPlot::CPlot(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setMinimumSize(200, 150);
+}
+
+QString CPlot::GetTitle() const { return m_pPlot ? m_pPlot->GetTitle() : QString(); }
+
+void CPlot::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    if (m_pPlot)
+        m_pPlot->Render(painter, QRectF(rect()), logicalDpiX());
+    if (m_dragButton == Qt::RightButton) {
+        painter.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(m_dragStart, m_dragNow).normalized());
+    }
+}
+
+void CPlot::wheelEvent(QWheelEvent* event)
+{
+    if (!m_pPlot || event->angleDelta().y() == 0)
+        return;
+    const double factor = event->angleDelta().y() > 0 ? c_wheelZoom : 1.0 / c_wheelZoom;
+    m_pPlot->Zoom().ZoomBy(factor, m_pPlot->PointtoXY(event->position()), m_pPlot->FullExtents());
+    update();
+}
+
+void CPlot::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_pPlot)
+        return;
+    if (event->button() == Qt::LeftButton) {
+        OnLButtonDown(m_pPlot->PointtoXY(event->position()), event->modifiers());
+        return;
+    }
+    m_dragButton = event->button();
+    m_dragStart = m_dragNow = event->position().toPoint();
+}
+
+void CPlot::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pPlot)
+        return;
+    emit CursorMoved(m_pPlot->PointtoXY(event->position()));
+    if (m_dragButton == Qt::MiddleButton) {
+        const QPointF from = m_pPlot->PointtoXY(m_dragNow);
+        const QPointF to = m_pPlot->PointtoXY(event->position());
+        m_pPlot->Zoom().Pan(from - to, m_pPlot->FullExtents());
+    }
+    m_dragNow = event->position().toPoint();
+    if (m_dragButton != Qt::NoButton)
+        update();
+}
+
+void CPlot::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_pPlot && m_dragButton == Qt::RightButton && event->button() == Qt::RightButton)
+        m_pPlot->Zoom().ZoomTo(QRectF(m_pPlot->PointtoXY(m_dragStart), m_pPlot->PointtoXY(event->position())),
+                               m_pPlot->FullExtents());
+    if (event->button() == m_dragButton) {
+        m_dragButton = Qt::NoButton;
+        update();
+    }
+}
+
+void CPlot::OnLButtonDown(QPointF, Qt::KeyboardModifiers) {}
+
+void CPlot::OnGrid()
+{
+    if (!m_pPlot)
+        return;
+    m_pPlot->m_bGridLines = !m_pPlot->m_bGridLines;
+    update();
+}
+
+void CPlot::OnAutoScale()
+{
+    if (!m_pPlot)
+        return;
+    m_pPlot->m_nScaleMode = 0;
+    m_pPlot->UnZoom();
+    update();
+}
+
+void CPlot::OnUnZoom()
+{
+    if (m_pPlot)
+        m_pPlot->UnZoom();
+    update();
+}
+
+void CPlot::OnTextLarger()
+{
+    if (!m_pPlot)
+        return;
+    m_pPlot->m_nFontSize = std::min(c_maxFontSize, m_pPlot->m_nFontSize + c_fontStep);
+    update();
+}
+
+void CPlot::OnTextSmaller()
+{
+    if (!m_pPlot)
+        return;
+    m_pPlot->m_nFontSize = std::max(c_minFontSize, m_pPlot->m_nFontSize - c_fontStep);
+    update();
+}
+
+bool CPlot::OnSave(const QString& path)
+{
+    if (!m_pPlot)
+        return false;
+    QString target = path;
+    if (target.isEmpty())
+        target = QFileDialog::getSaveFileName(this, tr("Save plot"), GetTitle(),
+                                              tr("PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)"));
+    if (target.isEmpty())
+        return false;
+    return PlotExport::Save(*m_pPlot, target, size() * 2, logicalDpiX() * 2.0, JobTitles());
+}
+
+void CPlot::OnEditCopy()
+{
+    if (m_pPlot)
+        PlotExport::CopyToClipboard(*m_pPlot, size());
+}
+
+void CPlot::PrintPages(QPrinter& printer, bool)
+{
+    if (!m_pPlot)
+        return;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return;
+    PlotExport::PaintPage(*m_pPlot, painter, printer, JobTitles(), GetTitle());
+    painter.end();
+}
+
+void CPlot::OnFilePrint()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        PrintPages(printer, false);
+}
+
+void CPlot::OnFilePrintPreview()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintPages(*p, true); });
+    preview.exec();
+}
+
+} // namespace Pelix

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/data/CTitles.h"
+
+#include <QPoint>
+#include <QWidget>
+
+class QPrinter;
+
+namespace Pelix {
+
+class PlotBase;
+
+// The plot view base: a widget showing a PlotBase, with zoom (wheel, or a
+// rectangle dragged with the right button), pan (middle button), grid,
+// text size, save as PNG/SVG/PDF, copy, print and print preview. Views
+// derive from it and hand it their plot; a left press goes to
+// OnLButtonDown with its world point.
+class CPlot : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CPlot(QWidget* parent = nullptr);
+
+    PlotBase* Plot() const { return m_pPlot; }
+    virtual QString GetTitle() const;
+    // The job titles printed in the page frame; none by default.
+    virtual Data::CTitles JobTitles() const { return {}; }
+
+    // Commands of the base.
+    void OnGrid();
+    void OnAutoScale();
+    void OnUnZoom();
+    void OnTextLarger();
+    void OnTextSmaller();
+    // Saves by the path's suffix (.png, .svg, .pdf); asks for a path when empty.
+    bool OnSave(const QString& path = {});
+    void OnEditCopy();
+    void OnFilePrint();
+    void OnFilePrintPreview();
+
+    // Prints the view's pages on a printer (preview: for the print preview);
+    // one page of the plot by default.
+    virtual void PrintPages(QPrinter& printer, bool preview);
+
+signals:
+    // The world point under the mouse.
+    void CursorMoved(QPointF world);
+
+protected:
+    void SetPlot(PlotBase* plot) { m_pPlot = plot; }
+    virtual void OnLButtonDown(QPointF world, Qt::KeyboardModifiers modifiers);
+
+    void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    PlotBase* m_pPlot = nullptr;
+    QPoint m_dragStart;
+    QPoint m_dragNow;
+    Qt::MouseButton m_dragButton = Qt::NoButton;
+};
+
+} // namespace Pelix

@@ -1,0 +1,400 @@
+#include "platform/gui/RecordTableView.h"
+
+#include "platform/gui/core/CommandIds.h"
+#include "platform/gui/core/RecordTable.h"
+#include "platform/gui/core/RecordTableModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QHeaderView>
+#include <QMetaProperty>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTableView>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace Pelix {
+
+namespace {
+
+// The table's header rows, each cell painted over the columns and rows it spans.
+class RecordTableHeader : public QHeaderView
+{
+public:
+    RecordTableHeader(const RecordTable& table, QWidget* parent)
+        : QHeaderView(Qt::Horizontal, parent), m_table(table)
+    {
+        setSectionsClickable(false);
+        setHighlightSections(false);
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize size = QHeaderView::sizeHint();
+        size.setHeight(RowHeight() * m_table.HeaderRowCount() + 2);
+        return size;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(viewport());
+        const int rowHeight = RowHeight();
+        const int height = rowHeight * m_table.HeaderRowCount();
+        for (int col = 0; col < count(); ++col)
+            PaintCell(painter, QRect(sectionViewportPosition(col), 0, sectionSize(col), height), {});
+        for (const HeaderCell& cell : m_table.HeaderCells()) {
+            if (cell.m_nFirstCol >= count())
+                continue;
+            const int last = std::min(cell.m_nLastCol, count() - 1);
+            const int x = sectionViewportPosition(cell.m_nFirstCol);
+            const int right = sectionViewportPosition(last) + sectionSize(last);
+            PaintCell(painter,
+                      QRect(x, (cell.m_nFirstRow - 1) * rowHeight, right - x,
+                            (cell.m_nLastRow - cell.m_nFirstRow + 1) * rowHeight),
+                      cell.m_sText);
+        }
+    }
+
+private:
+    int RowHeight() const
+    {
+        int lines = 1;
+        for (const HeaderCell& cell : m_table.HeaderCells()) {
+            const int span = cell.m_nLastRow - cell.m_nFirstRow + 1;
+            const int cellLines = static_cast<int>(cell.m_sText.count('\n')) + 1;
+            lines = std::max(lines, (cellLines + span - 1) / span);
+        }
+        return lines * fontMetrics().height() + 4;
+    }
+
+    void PaintCell(QPainter& painter, const QRect& rect, const QString& text) const
+    {
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = rect;
+        option.text = text;
+        option.textAlignment = Qt::AlignCenter;
+        option.position = QStyleOptionHeader::Middle;
+        style()->drawControl(QStyle::CE_Header, &option, &painter, this);
+    }
+
+    const RecordTable& m_table;
+};
+
+// A combo box for combo fields; the rest edit as text.
+class RecordTableDelegate : public QStyledItemDelegate
+{
+public:
+    RecordTableDelegate(const RecordTable& table, QObject* parent) : QStyledItemDelegate(parent), m_table(table) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.column() < 1 || m_table.Field(index.column()).m_kind != FieldKind::Combo)
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* combo = new QComboBox(parent);
+        combo->addItems(m_table.Field(index.column()).m_entries);
+        return combo;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            combo->setCurrentText(index.data(Qt::EditRole).toString());
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            m_bRefused = !model->setData(index, combo->currentText(), Qt::EditRole);
+        else {
+            const QByteArray property = editor->metaObject()->userProperty().name();
+            m_bRefused = !model->setData(index, editor->property(property), Qt::EditRole);
+        }
+    }
+
+    // Whether the last value the editor gave was refused (and its reset).
+    bool TakeRefused() const { return std::exchange(m_bRefused, false); }
+
+private:
+    const RecordTable& m_table;
+    mutable bool m_bRefused = false;
+};
+
+} // namespace
+
+// The grid: keeps the cursor in a cell whose value was refused, and asks the
+// table before an edit starts.
+class RecordGrid : public QTableView
+{
+public:
+    RecordGrid(RecordTable& table, QWidget* parent) : QTableView(parent), m_table(table)
+    {
+        m_delegate = new RecordTableDelegate(table, this);
+        setItemDelegate(m_delegate);
+        setHorizontalHeader(new RecordTableHeader(table, this));
+        verticalHeader()->hide();
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+        setSelectionMode(QAbstractItemView::ContiguousSelection);
+        setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                        QAbstractItemView::AnyKeyPressed);
+    }
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
+    {
+        if (trigger != NoEditTriggers && trigger != CurrentChanged && index.isValid() && index.column() > 0 &&
+            (model()->flags(index) & Qt::ItemIsEditable) && state() != EditingState &&
+            !m_table.StartEditing(index.row() + 1, index.column()))
+            return false;
+        return QTableView::edit(index, trigger, event);
+    }
+
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        if (m_delegate->TakeRefused())
+            hint = QAbstractItemDelegate::NoHint;
+        QTableView::closeEditor(editor, hint);
+    }
+
+private:
+    RecordTable& m_table;
+    RecordTableDelegate* m_delegate;
+};
+
+RecordTableView::RecordTableView(RecordTable& table, QWidget* parent)
+    : QWidget(parent), m_model(std::make_unique<RecordTableModel>(table)), m_tabs(new QTabBar(this)),
+      m_grid(new RecordGrid(table, this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_tabs);
+    layout->addWidget(m_grid);
+    m_grid->setModel(m_model.get());
+    m_tabs->setExpanding(false);
+    connect(m_tabs, &QTabBar::currentChanged, this, &RecordTableView::OnPageChosen);
+    AddCommand(tr("Copy"), QKeySequence::Copy, &RecordTableView::OnEditCopy);
+    AddCommand(tr("Cut"), QKeySequence::Cut, &RecordTableView::OnEditCut);
+    AddCommand(tr("Paste"), QKeySequence::Paste, &RecordTableView::OnEditPaste);
+    AddCommand(tr("Insert record"), QKeySequence(Qt::Key_Insert), &RecordTableView::OnEditInsert);
+    AddCommand(tr("Delete records"), QKeySequence(Qt::CTRL | Qt::Key_Delete), &RecordTableView::OnEditDelete);
+    m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    AddCommandHandlers();
+    FillTabs();
+    SizeColumns();
+    setWindowTitle(table.Title());
+}
+
+RecordTableView::~RecordTableView() = default;
+
+RecordTable& RecordTableView::Table()
+{
+    return m_model->Table();
+}
+
+QTableView& RecordTableView::Grid()
+{
+    return *m_grid;
+}
+
+void RecordTableView::AddCommand(const QString& text, const QKeySequence& key, void (RecordTableView::*slot)())
+{
+    auto* action = new QAction(text, m_grid);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(action, &QAction::triggered, this, slot);
+    m_grid->addAction(action);
+}
+
+void RecordTableView::AddCommandHandlers()
+{
+    auto editable = [this](CCmdUI& ui) { ui.Enable(m_model->Table().IsTableEditable()); };
+    m_commands.On(ID_EDIT_COPY, [this] { OnEditCopy(); });
+    m_commands.On(ID_EDIT_CUT, [this] { OnEditCut(); }, editable);
+    m_commands.On(ID_EDIT_PASTE, [this] { OnEditPaste(); }, editable);
+    m_commands.On(ID_FILE_PRINT, [this] { OnFilePrint(); });
+    m_commands.On(ID_FILE_EXPORT, [this] { OnFileExport(); });
+}
+
+void RecordTableView::OnFilePrint()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        Print(printer);
+}
+
+void RecordTableView::OnFileExport()
+{
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export"), m_model->Table().Title() + ".pdf",
+                                                      tr("PDF files (*.pdf)"));
+    if (!path.isEmpty())
+        ExportPdf(path);
+}
+
+void RecordTableView::FillTabs()
+{
+    const QSignalBlocker block(m_tabs);
+    while (m_tabs->count() > 0)
+        m_tabs->removeTab(0);
+    const RecordTable& table = m_model->Table();
+    for (int page = 0; page < table.PageCount(); ++page)
+        m_tabs->addTab(table.PageTitle(page));
+    m_tabs->setCurrentIndex(table.GetPage());
+    m_tabs->setVisible(table.PageCount() > 1);
+}
+
+void RecordTableView::SizeColumns()
+{
+    const RecordTable& table = m_model->Table();
+    const QFontMetrics metrics = m_grid->fontMetrics();
+    auto headerWidth = [&](int col) {
+        int width = 0;
+        for (const HeaderCell& cell : table.HeaderCells())
+            if (cell.m_nFirstCol == col && cell.m_nLastCol == col)
+                for (const QString& line : cell.m_sText.split('\n'))
+                    width = std::max(width, metrics.horizontalAdvance(line));
+        return width + 12;
+    };
+    auto contentWidth = [&](int field) {
+        int width = table.Field(field).m_nWidth * metrics.averageCharWidth();
+        for (int rec = 1; rec <= table.RowCount(); ++rec)
+            width = std::max(width, metrics.horizontalAdvance(table.CellText(rec, field)));
+        return width + 12;
+    };
+    m_grid->setColumnWidth(0, std::max(headerWidth(0), metrics.horizontalAdvance("0000")));
+    for (int field = 1; field <= table.FieldCount(); ++field)
+        m_grid->setColumnWidth(field, std::max(headerWidth(field), contentWidth(field)));
+    m_grid->horizontalHeader()->updateGeometry();
+}
+
+void RecordTableView::RebuildTableView()
+{
+    const int rec = CurrentRecord();
+    const int field = CurrentField();
+    m_model->Rebuild();
+    FillTabs();
+    SizeColumns();
+    setWindowTitle(m_model->Table().Title());
+    SetCurrentCell(rec, field);
+}
+
+void RecordTableView::OnPageChosen(int page)
+{
+    m_model->Table().SetPage(page);
+    m_model->Rebuild();
+    SizeColumns();
+}
+
+int RecordTableView::CurrentRecord() const
+{
+    const QModelIndex index = m_grid->currentIndex();
+    return index.isValid() ? index.row() + 1 : 0;
+}
+
+int RecordTableView::CurrentField() const
+{
+    const QModelIndex index = m_grid->currentIndex();
+    return index.isValid() ? index.column() : 0;
+}
+
+void RecordTableView::SetCurrentCell(int rec, int field)
+{
+    const QModelIndex index = m_model->index(std::clamp(rec, 1, std::max(1, m_model->rowCount())) - 1,
+                                             std::clamp(field, 0, m_model->columnCount() - 1));
+    if (index.isValid())
+        m_grid->setCurrentIndex(index);
+}
+
+std::pair<int, int> RecordTableView::SelectedRecords() const
+{
+    const QModelIndexList selected = m_grid->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return CurrentRecord() > 0 ? std::pair{CurrentRecord(), CurrentRecord()} : std::pair{0, 0};
+    int first = selected.front().row();
+    int last = first;
+    for (const QModelIndex& index : selected) {
+        first = std::min(first, index.row());
+        last = std::max(last, index.row());
+    }
+    return {first + 1, last + 1};
+}
+
+void RecordTableView::OnEditCopy()
+{
+    const QModelIndexList selected = m_grid->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return;
+    int r1 = selected.front().row(), r2 = r1, c1 = selected.front().column(), c2 = c1;
+    for (const QModelIndex& index : selected) {
+        r1 = std::min(r1, index.row());
+        r2 = std::max(r2, index.row());
+        c1 = std::min(c1, index.column());
+        c2 = std::max(c2, index.column());
+    }
+    QApplication::clipboard()->setText(m_model->Table().CopyText(r1 + 1, std::max(c1, 1), r2 + 1, c2));
+}
+
+void RecordTableView::OnEditCut()
+{
+    const auto [first, last] = SelectedRecords();
+    if (first < 1)
+        return;
+    QString clip;
+    if (m_model->Change([&](RecordTable& t) { return t.OnEditCut(first, last, clip); }))
+        QApplication::clipboard()->setText(clip);
+}
+
+void RecordTableView::OnEditPaste()
+{
+    const QString text = QApplication::clipboard()->text();
+    const int rec = std::max(1, CurrentRecord());
+    const int field = std::max(1, CurrentField());
+    m_model->Change([&](RecordTable& t) { return t.OnEditPaste(text, rec, field); });
+}
+
+void RecordTableView::OnEditInsert()
+{
+    const int rec = std::max(1, CurrentRecord());
+    m_model->Change([&](RecordTable& t) { return t.OnEditInsert(rec, 1); });
+}
+
+void RecordTableView::OnEditDelete()
+{
+    const auto [first, last] = SelectedRecords();
+    if (first >= 1)
+        m_model->Change([&](RecordTable& t) { return t.OnEditDelete(first, last); });
+}
+
+void RecordTableView::Print(QPagedPaintDevice& device) const
+{
+    QTextDocument document;
+    const RecordTable& table = m_model->Table();
+    document.setHtml(QString("<h3>%1</h3>").arg(table.Title().toHtmlEscaped()) + table.ToHtml());
+    document.print(&device);
+}
+
+bool RecordTableView::ExportPdf(const QString& path) const
+{
+    {
+        QPdfWriter writer(path);
+        Print(writer);
+    }
+    return QFileInfo(path).size() > 0;
+}
+
+} // namespace Pelix

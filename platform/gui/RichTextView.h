@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/gui/core/ReportDocument.h"
+#include "platform/gui/core/ReportRender.h"
+
+#include <QPageLayout>
+#include <QTextBrowser>
+
+#include <memory>
+
+class QFontComboBox;
+class QPagedPaintDevice;
+
+namespace Pelix {
+
+// A read-only rich-text view of a report: renders a ReportDocument with the
+// view's font and options, prints it, previews and exports it.
+class CRichTextView : public QTextBrowser
+{
+    Q_OBJECT
+public:
+    explicit CRichTextView(QWidget* parent = nullptr);
+    ~CRichTextView() override;
+
+    // Shows the report (kept for printing and export).
+    void SetReport(const ReportDocument& report);
+    const ReportDocument& Report() const { return m_report; }
+
+    void SetConvTabsToSpaces(bool on);
+    bool IsConvTabsToSpaces() const { return m_options.tabsToSpaces; }
+    void SetUseAltBackColour(bool on);
+    bool IsUseAltBackColour() const { return m_options.altBackground; }
+    // The reduced-text flag: the report shown in a smaller size.
+    void SetReducedText(bool on);
+    bool IsReducedText() const { return m_bReducedText; }
+    QFont ReportFont() const { return m_font; }
+    void SetReportFont(const QFont& font);
+
+    // The quick-font combo shows the view's font family; choosing one there
+    // sets it.
+    void SetFontComboBoxSelection(QFontComboBox* combo) const;
+    void OnQuickFont(const QFontComboBox* combo);
+    // Asks for a font.
+    void OnCustomFont();
+    // Print through the print dialog; without it to the default printer.
+    void OnFilePrint();
+    void OnFilePrintDirect();
+    void OnFilePrintPreview();
+    // Writes the shown report by the file's extension (.txt, .html or .htm,
+    // .pdf, .odt); false when the extension is none of these or writing fails.
+    bool ExportOutput(const QString& path) const;
+    // The report laid out for paper or PDF, in the view's font at full size.
+    std::unique_ptr<QTextDocument> PrintDocument() const;
+    void PrintTo(QPagedPaintDevice* device) const;
+    // Landscape for a report with wide tables, else portrait.
+    QPageLayout::Orientation PrintOrientation() const;
+
+protected:
+    void Render();
+
+    ReportDocument m_report;
+    ReportRenderOptions m_options;
+    QFont m_font;
+    bool m_bReducedText = false;
+};
+
+} // namespace Pelix

@@ -1,0 +1,70 @@
+#include "platform/gui/VutView.h"
+
+#include "platform/gui/core/CommandIds.h"
+
+#include <QFileDialog>
+#include <QTimer>
+
+namespace Pelix {
+
+CVutView::CVutView(QWidget* parent) : CRichTextView(parent)
+{
+    m_commands.On(ID_FILE_PRINT, [this] { OnFilePrint(); });
+    m_commands.On(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+    m_commands.On(ID_FILE_EXPORT, [this] { Export(QString(), false); });
+    m_commands.On(ID_CUSTOM_FONT, [this] { OnCustomFont(); });
+    m_commands.On(ID_EXPAND_TEXT, [this] { SetReducedText(false); }, [this](CCmdUI& ui) { ui.Enable(IsReducedText()); });
+    m_commands.On(ID_SHRINK_TEXT, [this] { SetReducedText(true); }, [this](CCmdUI& ui) { ui.Enable(!IsReducedText()); });
+}
+
+void CVutView::CreateOutputView()
+{
+    RecreateOutputView();
+}
+
+void CVutView::RecreateOutputView()
+{
+    m_bStale = false;
+    ReportDocument buf;
+    WriteOutput(buf);
+    m_options.title = GetTitle();
+    SetReport(buf);
+}
+
+void CVutView::ScheduleRecreate()
+{
+    if (m_bRecreatePending)
+        return;
+    m_bRecreatePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_bRecreatePending = false;
+        m_bStale = true;
+        RecreateIfDue();
+    });
+}
+
+void CVutView::RecreateIfDue()
+{
+    if (m_bStale && isVisible())
+        RecreateOutputView();
+}
+
+void CVutView::showEvent(QShowEvent* event)
+{
+    CRichTextView::showEvent(event);
+    RecreateIfDue();
+}
+
+bool CVutView::Export(const QString& path, bool silent)
+{
+    QString target = path;
+    if (target.isEmpty() && !silent)
+        target = QFileDialog::getSaveFileName(this, tr("Export"), GetTitle(),
+                                              tr("Text (*.txt);;HTML (*.html);;PDF (*.pdf);;OpenDocument text (*.odt)"));
+    if (target.isEmpty())
+        return false;
+    RecreateOutputView();
+    return ExportOutput(target);
+}
+
+} // namespace Pelix

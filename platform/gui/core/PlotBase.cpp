@@ -1,0 +1,242 @@
+#include "platform/gui/core/PlotBase.h"
+
+#include "platform/data/CTitles.h"
+#include "platform/gui/core/PlotPainterCanvas.h"
+#include "platform/gui/core/PlotPalette.h"
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Pelix {
+
+namespace {
+
+const QString c_font = QStringLiteral("Arial");
+const QColor c_gridColour(205, 205, 205);
+// Logical height of one horizontal axis row, in axis text heights.
+constexpr double c_axisRow = 2.4;
+// Room below the plot for the title block, in heights of the title font.
+constexpr double c_titleBlockLines = 8.5;
+
+int Round(double v) { return static_cast<int>(std::lround(v)); }
+
+// Level labels of the level axis; none for a degenerate mapping.
+std::vector<double> LevelTicks(const PlotMapping& mapping, int textHeight)
+{
+    const PlotExtents& e = mapping.Extents();
+    const double heightLogical = e.Height() * mapping.Hy();
+    const int maxTicks = std::max(2, static_cast<int>(heightLogical / (2.5 * std::max(1, textHeight))));
+    return PlotTicks::Values(e.ymin, e.ymax, PlotTicks::NiceStep(e.Height(), maxTicks));
+}
+
+} // namespace
+
+void PlotBase::Draw(PlotCanvas& canvas, const QRectF& device, double dpi)
+{
+    CalcExtents();
+    m_fullExtents = m_extents.Sanitised();
+    UpdateAxes();
+    const PlotExtents shown = m_zoom.Apply(m_fullExtents);
+    // A first mapping gives the canvas its resolution for measuring text.
+    m_mapping.Fit(shown, device, dpi, true);
+    const QRectF area = LayOut(canvas, device);
+    if (m_nScaleMode == 1)
+        m_mapping.SetScales(shown, area, dpi, m_dScaleX, m_dScaleY);
+    else
+        m_mapping.Fit(shown, area, dpi, true);
+
+    const QRect logicalArea = m_mapping.LogicalArea();
+    canvas.SetClip(logicalArea);
+    SelectStockPen(canvas);
+    canvas.SetBrush(Qt::white, PlotBrushStyle::None);
+    canvas.SetFont(c_font, m_nFontSize, false);
+    DrawPlot(canvas);
+    canvas.ClearClip();
+    SelectStockPen(canvas);
+    canvas.SetBrush(Qt::white, PlotBrushStyle::None);
+    canvas.Rectangle(logicalArea.topLeft(), logicalArea.bottomRight());
+    DrawAxes(canvas);
+}
+
+void PlotBase::Render(QPainter& painter, const QRectF& device, double dpi)
+{
+    PlotPainterCanvas canvas(painter, m_mapping);
+    Draw(canvas, device, dpi);
+}
+
+void PlotBase::RenderPage(QPainter& painter, const QRectF& page, double dpi, const Data::CTitles& titles,
+                          const QString& pageText)
+{
+    // The page frame is drawn in logical units (0.1 mm) of the page itself.
+    const double perLogical = dpi / PlotMapping::c_logicalPerInch;
+    PlotMapping pageMapping;
+    pageMapping.SetScales({0.0, page.width() / perLogical, 0.0, page.height() / perLogical}, page, dpi, 1.0, 1.0);
+    PlotPainterCanvas frame(painter, pageMapping);
+    const int w = static_cast<int>(page.width() / perLogical);
+    const int h = static_cast<int>(page.height() / perLogical);
+    constexpr int margin = 100;
+    frame.SetFont(c_font, 90, false);
+    const int line = frame.TextHeight();
+    const int boxTop = margin + 3 * line + 40;
+    SelectStockPen(frame);
+    frame.SetBrush(Qt::white, PlotBrushStyle::None);
+    frame.Rectangle(QPoint(margin, margin), QPoint(w - margin, h - margin));
+    frame.Line(QPoint(margin, boxTop), QPoint(w - margin, boxTop));
+    frame.SetTextColor(Qt::black);
+    frame.SetTextAlign(PlotAlign::Left | PlotAlign::Top);
+    const QStringList left = {titles.m_sJobTitle, titles.m_sSubTitle, titles.m_sCalcHeading};
+    const QStringList right = {titles.m_sJobNumber, titles.m_sInitials, titles.m_sDateSaved};
+    for (int i = 0; i < 3; ++i) {
+        const int y = boxTop - 20 - i * line;
+        frame.SetTextAlign(PlotAlign::Left | PlotAlign::Top);
+        frame.Text(QPoint(margin + 30, y), left[i]);
+        frame.SetTextAlign(PlotAlign::Right | PlotAlign::Top);
+        frame.Text(QPoint(w - margin - 30, y), right[i]);
+    }
+    frame.SetTextAlign(PlotAlign::Center | PlotAlign::Top);
+    frame.Text(QPoint(w / 2, boxTop - 20 - line), pageText);
+
+    const double inset = (margin + 50) * perLogical;
+    const QRectF plot(page.left() + inset, page.top() + inset, page.width() - 2 * inset,
+                      page.height() - inset - (boxTop + 50) * perLogical);
+    Render(painter, plot, dpi);
+}
+
+void PlotBase::RenderPage(QPainter& painter, QPagedPaintDevice& device, const Data::CTitles& titles,
+                          const QString& pageText)
+{
+    const int dpi = device.logicalDpiX();
+    const QRect page = device.pageLayout().paintRectPixels(dpi);
+    RenderPage(painter, QRectF(QPointF(0, 0), QSizeF(page.size())), dpi, titles, pageText);
+}
+
+void PlotBase::SelectPen(PlotCanvas& canvas, int colour, PlotPenStyle style, int width) const
+{
+    canvas.SetPen(LineColor(colour), style, width);
+}
+
+void PlotBase::SelectPen(PlotCanvas& canvas, int colour, int style, int width) const
+{
+    SelectPen(canvas, colour, static_cast<PlotPenStyle>(std::clamp(style, 0, 3)), width);
+}
+
+void PlotBase::SelectBrush(PlotCanvas& canvas, int colour, PlotBrushStyle style) const
+{
+    canvas.SetBrush(FillColor(colour), style);
+}
+
+void PlotBase::SelectStockPen(PlotCanvas& canvas) { canvas.SetPen(Qt::black, PlotPenStyle::Solid, 1); }
+
+QColor PlotBase::LineColor(int index) { return PlotPalette::LineColor(index); }
+QColor PlotBase::FillColor(int index) { return PlotPalette::FillColor(index); }
+
+int PlotBase::ShownAxisCount() const
+{
+    return static_cast<int>(std::count_if(m_axes.begin(), m_axes.end(), [](const PlotAxisSlot& s) { return s.m_bShown; }));
+}
+
+QRectF PlotBase::LayOut(PlotCanvas& canvas, const QRectF& device) const
+{
+    const double perLogical = m_mapping.DevicePerLogical();
+    canvas.SetFont(c_font, AxisFont(), false);
+    const int hA = canvas.TextHeight();
+    const int labelWidth = std::max(canvas.TextWidth(QStringLiteral("-000.00")), canvas.TextWidth(m_sVerticalAxisTitle) / 2);
+    canvas.SetFont(c_font, static_cast<int>(1.25 * m_nFontSize), false);
+    const int hT = canvas.TextHeight();
+    const double top = (std::max(1, ShownAxisCount()) * c_axisRow + 0.6) * hA;
+    const double left = labelWidth + 1.2 * hA;
+    const double right = 2.0 * hA;
+    const double bottom = c_titleBlockLines * hT;
+    QRectF area(device.left() + left * perLogical, device.top() + top * perLogical,
+                device.width() - (left + right) * perLogical, device.height() - (top + bottom) * perLogical);
+    if (area.width() < 1.0 || area.height() < 1.0)
+        area = QRectF(device.center(), QSizeF(1.0, 1.0));
+    return area;
+}
+
+void PlotBase::DrawGridlines(PlotCanvas& canvas) const
+{
+    const PlotExtents& e = m_mapping.Extents();
+    const QRect area = m_mapping.LogicalArea();
+    canvas.SetPen(c_gridColour, PlotPenStyle::Solid, 1);
+    canvas.SetFont(c_font, AxisFont(), false);
+    for (double y : LevelTicks(m_mapping, canvas.TextHeight())) {
+        const int ly = m_mapping.WorldToLogical(QPointF(0.0, y)).y();
+        canvas.Line(QPoint(area.left(), ly), QPoint(area.right(), ly));
+    }
+    const double step = PlotTicks::NiceStep(e.Width(), 10);
+    for (double x : PlotTicks::Values(e.xmin, e.xmax, step)) {
+        const int lx = m_mapping.WorldToLogical(QPointF(x, 0.0)).x();
+        canvas.Line(QPoint(lx, area.top()), QPoint(lx, area.bottom()));
+    }
+    SelectStockPen(canvas);
+}
+
+void PlotBase::DrawAxes(PlotCanvas& canvas) const
+{
+    canvas.SetFont(c_font, AxisFont(), false);
+    canvas.SetTextColor(Qt::black);
+    int row = 0;
+    for (const PlotAxisSlot& slot : m_axes)
+        if (slot.m_bShown)
+            DrawHorizontalAxis(canvas, slot, row++);
+    DrawLevelAxis(canvas);
+}
+
+void PlotBase::DrawHorizontalAxis(PlotCanvas& canvas, const PlotAxisSlot& slot, int row) const
+{
+    const QRect area = m_mapping.LogicalArea();
+    const int hA = canvas.TextHeight();
+    const int y = Round(area.bottom() + row * c_axisRow * hA);   // the area's upper edge (y up)
+    SelectStockPen(canvas);
+    canvas.Line(QPoint(area.left(), y), QPoint(area.right(), y));
+    const PlotExtents& e = m_mapping.Extents();
+    const double v = slot.m_dValuePerWorld;
+    if (std::isfinite(v) && v > 0.0) {
+        const double lo = e.xmin * v;
+        const double hi = e.xmax * v;
+        const double roughStep = PlotTicks::NiceStep(hi - lo, 10);
+        const int width = std::max(canvas.TextWidth(PlotTicks::Label(lo, roughStep)),
+                                   canvas.TextWidth(PlotTicks::Label(hi, roughStep)));
+        const int maxTicks = std::max(2, static_cast<int>(area.width() / (width + 1.5 * hA)));
+        const double step = PlotTicks::NiceStep(hi - lo, maxTicks);
+        canvas.SetTextAlign(PlotAlign::Center | PlotAlign::Bottom);
+        for (double t : PlotTicks::Values(lo, hi, step)) {
+            const int x = m_mapping.WorldToLogical(QPointF(t / v, 0.0)).x();
+            const QString label = PlotTicks::Label(t, step);
+            const int half = canvas.TextWidth(label) / 2;
+            // A label that would stick out of the area's width is left out.
+            if (x - half < area.left() || x + half > area.right())
+                continue;
+            canvas.Line(QPoint(x, y), QPoint(x, Round(y + 0.3 * hA)));
+            canvas.Text(QPoint(x, Round(y + 0.35 * hA)), label);
+        }
+    }
+    canvas.SetTextAlign(PlotAlign::Center | PlotAlign::Bottom);
+    canvas.Text(QPoint((area.left() + area.right()) / 2, Round(y + 1.35 * hA)), slot.m_sTitle);
+}
+
+void PlotBase::DrawLevelAxis(PlotCanvas& canvas) const
+{
+    const QRect area = m_mapping.LogicalArea();
+    const int hA = canvas.TextHeight();
+    const int x = area.left();
+    const std::vector<double> ticks = LevelTicks(m_mapping, hA);
+    const double step = ticks.size() > 1 ? ticks[1] - ticks[0] : 1.0;
+    SelectStockPen(canvas);
+    canvas.SetTextAlign(PlotAlign::Right | PlotAlign::Baseline);
+    for (double t : ticks) {
+        const int y = m_mapping.WorldToLogical(QPointF(0.0, t)).y();
+        canvas.Line(QPoint(x, y), QPoint(Round(x - 0.3 * hA), y));
+        canvas.Text(QPoint(Round(x - 0.4 * hA), Round(y - 0.3 * hA)), PlotTicks::Label(t, step));
+    }
+    if (!m_sVerticalAxisTitle.isEmpty()) {
+        canvas.SetTextAlign(PlotAlign::Right | PlotAlign::Bottom);
+        canvas.Text(QPoint(x, Round(area.bottom() + 0.3 * hA)), m_sVerticalAxisTitle);
+    }
+}
+
+} // namespace Pelix

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/gui/core/PlotAxes.h"
+#include "platform/gui/core/PlotCanvas.h"
+#include "platform/gui/core/PlotMapping.h"
+
+#include <QRectF>
+#include <QString>
+
+#include <array>
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace Pelix {
+
+namespace Data {
+class CTitles;
+}
+
+// The drawing side of a plot view, without a window: world extents, scales,
+// axis slots, grid and the settings that view templates keep. A view
+// derives from it, sets the extents in CalcExtents and draws in DrawPlot on
+// any canvas; Draw fits the extents into a device rectangle (leaving room
+// for the axes and the title block), clips to the plot area, calls
+// DrawPlot and draws the axes.
+class PlotBase
+{
+public:
+    static constexpr int c_axisSlots = 4;
+
+    virtual ~PlotBase() = default;
+
+    // Sets the world extents (display units) of the next drawing.
+    virtual void CalcExtents() = 0;
+    // Draws the plot in logical units through the current mapping.
+    virtual void DrawPlot(PlotCanvas& canvas) = 0;
+    // Fills the axis slots before the layout is made; nothing by default.
+    virtual void UpdateAxes() {}
+    virtual QString GetTitle() const { return {}; }
+
+    // A whole drawing into a device rectangle at a resolution (dots per inch).
+    void Draw(PlotCanvas& canvas, const QRectF& device, double dpi);
+    // The same on a painter (screen, image, SVG, PDF, printer).
+    void Render(QPainter& painter, const QRectF& device, double dpi);
+    // A printed page: the page frame with the job titles, the plot inside.
+    void RenderPage(QPainter& painter, const QRectF& page, double dpi, const Data::CTitles& titles,
+                    const QString& pageText);
+    // The same on the current page of a paged device (printer, PDF writer) the painter has open.
+    void RenderPage(QPainter& painter, QPagedPaintDevice& device, const Data::CTitles& titles, const QString& pageText);
+
+    // Pens and brushes by palette index; a canvas keeps them until the next call.
+    void SelectPen(PlotCanvas& canvas, int colour, PlotPenStyle style, int width) const;
+    void SelectPen(PlotCanvas& canvas, int colour, int style, int width) const;
+    void SelectBrush(PlotCanvas& canvas, int colour, PlotBrushStyle style) const;
+    // The stock black pen (after a drawing step).
+    static void SelectStockPen(PlotCanvas& canvas);
+    static QColor LineColor(int index);
+    static QColor FillColor(int index);
+    // Grid lines over the plot area at the level and world-x tick steps.
+    void DrawGridlines(PlotCanvas& canvas) const;
+    // Device point to world.
+    QPointF PointtoXY(QPointF device) const { return m_mapping.DeviceToWorld(device); }
+
+    // --- Zoom and pan --------------------------------------------------------------
+    // The extents CalcExtents set last (before zoom).
+    const PlotExtents& FullExtents() const { return m_fullExtents; }
+    PlotZoom& Zoom() { return m_zoom; }
+    const PlotZoom& Zoom() const { return m_zoom; }
+    void UnZoom() { m_zoom.UnZoom(); }
+
+    // --- State of the last drawing ----------------------------------------------
+    const PlotMapping& Mapping() const { return m_mapping; }
+    // Plot area in device units of the last drawing.
+    const QRectF& PlotArea() const { return m_mapping.DeviceArea(); }
+    double ScaleX() const { return m_mapping.Hx(); }
+    double ScaleY() const { return m_mapping.Hy(); }
+
+    // --- Fields ------------------------------------------------------------------
+    PlotExtents m_extents;                       // world extents, display units
+    double m_dScaleX = 1.0;                      // logical per world unit with m_nScaleMode 1
+    double m_dScaleY = 1.0;
+    int m_nFontSize = 80;                        // tenths of a point
+    std::array<PlotAxisSlot, c_axisSlots> m_axes;
+    QString m_sVerticalAxisTitle;
+    int m_nPlotOption1 = 0;
+    int m_nPlotOption2 = 0;
+    int m_nPlotOption3 = 0;
+    int m_nPlotOption4 = 0;
+    float m_fPlotOption5 = 0.0f;
+    int m_nScaleMode = 0;                        // 0 fit the window, 1 fixed scales m_dScaleX/Y
+    int m_bGridLines = 0;
+    int m_nPlotOption6 = 0;
+
+private:
+    // The plot area inside the device rectangle, leaving room for the axes,
+    // the level labels and the title block below.
+    QRectF LayOut(PlotCanvas& canvas, const QRectF& device) const;
+    void DrawAxes(PlotCanvas& canvas) const;
+    void DrawHorizontalAxis(PlotCanvas& canvas, const PlotAxisSlot& slot, int row) const;
+    void DrawLevelAxis(PlotCanvas& canvas) const;
+    int ShownAxisCount() const;
+    int AxisFont() const { return m_nFontSize; }
+
+    PlotExtents m_fullExtents;
+    PlotZoom m_zoom;
+    PlotMapping m_mapping;
+};
+
+} // namespace Pelix

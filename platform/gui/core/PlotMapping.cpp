@@ -1,0 +1,177 @@
+#include "platform/gui/core/PlotMapping.h"
+
+#include <QLineF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Pelix {
+
+namespace {
+
+bool ValidRange(double lo, double hi) { return std::isfinite(lo) && std::isfinite(hi) && lo < hi; }
+
+// A range made usable: a unit range about its middle when it is empty or
+// not finite.
+void SanitiseRange(double& lo, double& hi)
+{
+    if (ValidRange(lo, hi))
+        return;
+    double mid = 0.5 * (lo + hi);
+    if (!std::isfinite(mid))
+        mid = std::isfinite(lo) ? lo : (std::isfinite(hi) ? hi : 0.0);
+    lo = mid - 0.5;
+    hi = mid + 0.5;
+}
+
+} // namespace
+
+bool PlotExtents::IsValid() const { return ValidRange(xmin, xmax) && ValidRange(ymin, ymax); }
+
+PlotExtents PlotExtents::Sanitised() const
+{
+    PlotExtents e = *this;
+    SanitiseRange(e.xmin, e.xmax);
+    SanitiseRange(e.ymin, e.ymax);
+    return e;
+}
+
+void PlotMapping::Fit(const PlotExtents& extents, const QRectF& deviceArea, double dpi, bool equalScales)
+{
+    const PlotExtents e = extents.Sanitised();
+    const double perLogical = dpi / c_logicalPerInch;
+    const double widthLogical = std::max(1.0, deviceArea.width()) / perLogical;
+    const double heightLogical = std::max(1.0, deviceArea.height()) / perLogical;
+    double hx = widthLogical / e.Width();
+    double hy = heightLogical / e.Height();
+    PlotExtents shown = e;
+    if (equalScales) {
+        const double h = std::min(hx, hy);
+        // Widen the axis with room to spare so that the extents sit centred.
+        const double extraX = (widthLogical / h - e.Width()) / 2.0;
+        const double extraY = (heightLogical / h - e.Height()) / 2.0;
+        shown.xmin -= extraX;
+        shown.xmax += extraX;
+        shown.ymin -= extraY;
+        shown.ymax += extraY;
+        hx = hy = h;
+    }
+    SetScales(shown, deviceArea, dpi, hx, hy);
+}
+
+void PlotMapping::SetScales(const PlotExtents& extents, const QRectF& deviceArea, double dpi, double hx, double hy)
+{
+    m_extents = extents.Sanitised();
+    m_area = deviceArea;
+    m_dpi = dpi > 0.0 ? dpi : 96.0;
+    m_hx = (std::isfinite(hx) && hx > 0.0) ? hx : 1.0;
+    m_hy = (std::isfinite(hy) && hy > 0.0) ? hy : 1.0;
+    m_logicalOrigin = QPointF(m_extents.xmin * m_hx, m_extents.ymin * m_hy);
+}
+
+QPoint PlotMapping::WorldToLogical(QPointF world) const
+{
+    return QPoint(static_cast<int>(world.x() * m_hx), static_cast<int>(world.y() * m_hy));
+}
+
+QPointF PlotMapping::LogicalToDevice(QPointF logical) const
+{
+    const double k = DevicePerLogical();
+    return QPointF(m_area.left() + (logical.x() - m_logicalOrigin.x()) * k,
+                   m_area.bottom() - (logical.y() - m_logicalOrigin.y()) * k);
+}
+
+QPointF PlotMapping::DeviceToLogical(QPointF device) const
+{
+    const double k = DevicePerLogical();
+    return QPointF(m_logicalOrigin.x() + (device.x() - m_area.left()) / k,
+                   m_logicalOrigin.y() + (m_area.bottom() - device.y()) / k);
+}
+
+QPointF PlotMapping::WorldToDevice(QPointF world) const
+{
+    return LogicalToDevice(QPointF(world.x() * m_hx, world.y() * m_hy));
+}
+
+QPointF PlotMapping::DeviceToWorld(QPointF device) const
+{
+    const QPointF l = DeviceToLogical(device);
+    return QPointF(l.x() / m_hx, l.y() / m_hy);
+}
+
+QRect PlotMapping::LogicalArea() const
+{
+    const QPointF a = DeviceToLogical(m_area.bottomLeft());
+    const QPointF b = DeviceToLogical(m_area.topRight());
+    return QRect(QPoint(static_cast<int>(std::floor(a.x())), static_cast<int>(std::floor(a.y()))),
+                 QPoint(static_cast<int>(std::ceil(b.x())), static_cast<int>(std::ceil(b.y()))));
+}
+
+PlotExtents PlotZoom::Apply(const PlotExtents& full) const { return m_bZoomed ? m_window : full; }
+
+bool PlotZoom::ZoomTo(const QRectF& world, const PlotExtents& full)
+{
+    const QRectF r = world.normalized();
+    const PlotExtents f = full.Sanitised();
+    if (!(r.width() > f.Width() * 1e-3) || !(r.height() > f.Height() * 1e-3))
+        return false;
+    m_window = {r.left(), r.right(), r.top(), r.bottom()};
+    m_bZoomed = true;
+    return true;
+}
+
+void PlotZoom::ZoomBy(double factor, QPointF centre, const PlotExtents& full)
+{
+    if (!(factor > 0.0) || !std::isfinite(factor))
+        return;
+    const PlotExtents w = Apply(full).Sanitised();
+    ZoomTo(QRectF(QPointF(centre.x() + (w.xmin - centre.x()) * factor, centre.y() + (w.ymin - centre.y()) * factor),
+                  QPointF(centre.x() + (w.xmax - centre.x()) * factor, centre.y() + (w.ymax - centre.y()) * factor)),
+           full);
+}
+
+void PlotZoom::Pan(QPointF offset, const PlotExtents& full)
+{
+    const PlotExtents w = Apply(full).Sanitised();
+    m_window = {w.xmin + offset.x(), w.xmax + offset.x(), w.ymin + offset.y(), w.ymax + offset.y()};
+    m_bZoomed = true;
+}
+
+namespace PlotHit {
+
+int NearestPoint(const PlotMapping& mapping, const QPointF* points, int count, QPointF device, double tolerance)
+{
+    int best = -1;
+    double bestDistance = tolerance;
+    for (int i = 0; i < count; ++i) {
+        const double d = QLineF(mapping.WorldToDevice(points[i]), device).length();
+        if (d <= bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+bool NearSegment(const PlotMapping& mapping, QPointF from, QPointF to, QPointF device, double tolerance)
+{
+    const QPointF a = mapping.WorldToDevice(from);
+    const QPointF b = mapping.WorldToDevice(to);
+    const QPointF ab = b - a;
+    const double length2 = QPointF::dotProduct(ab, ab);
+    const double t = length2 > 0.0 ? std::clamp(QPointF::dotProduct(device - a, ab) / length2, 0.0, 1.0) : 0.0;
+    return QLineF(a + t * ab, device).length() <= tolerance;
+}
+
+bool InPlotArea(const PlotMapping& mapping, QPointF device) { return mapping.DeviceArea().contains(device); }
+
+double Snap(double value, double interval)
+{
+    if (!(interval > 0.0))
+        return value;
+    return std::round(value / interval) * interval;
+}
+
+} // namespace PlotHit
+
+} // namespace Pelix

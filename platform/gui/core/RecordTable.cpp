@@ -1,0 +1,671 @@
+#include "platform/gui/core/RecordTable.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <utility>
+#include <cmath>
+
+namespace Pelix {
+
+namespace {
+
+QString Number(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+// Lines of tab-separated cells; a final line end adds no empty line.
+std::vector<QStringList> SplitClipboardText(QString text)
+{
+    text.replace("\r\n", "\n").replace('\r', '\n');
+    if (text.endsWith('\n'))
+        text.chop(1);
+    std::vector<QStringList> lines;
+    if (text.isEmpty())
+        return lines;
+    for (const QString& line : text.split('\n'))
+        lines.push_back(line.split('\t'));
+    return lines;
+}
+
+} // namespace
+
+ITablePrompter::Answer SilentTablePrompter::Ask(const QString& text, Buttons buttons)
+{
+    m_messages << text;
+    if (!m_queuedAnswers.empty()) {
+        const Answer answer = m_queuedAnswers.front();
+        m_queuedAnswers.erase(m_queuedAnswers.begin());
+        return answer;
+    }
+    return buttons == Buttons::RetryCancel ? Answer::Retry : Answer::Ok;
+}
+
+// Marks a paste of records first..last as running while it lives.
+class RecordTable::PasteScope
+{
+public:
+    PasteScope(RecordTable& table, int first, int last) : m_table(table)
+    {
+        m_table.m_bPasting = true;
+        m_table.m_nPasteFirst = first;
+        m_table.m_nPasteLast = last;
+    }
+    ~PasteScope()
+    {
+        m_table.m_bPasting = false;
+        m_table.m_nPasteFirst = m_table.m_nPasteLast = 0;
+    }
+    PasteScope(const PasteScope&) = delete;
+    PasteScope& operator=(const PasteScope&) = delete;
+
+private:
+    RecordTable& m_table;
+};
+
+// Marks an edit (typing, paste, insert, delete) as running while it lives: a
+// rebuild asked for meanwhile (a model update the edit itself broadcast)
+// happens when the edit has ended.
+class RecordTable::EditScope
+{
+public:
+    explicit EditScope(RecordTable& table) : m_table(table) { ++m_table.m_nEditDepth; }
+    ~EditScope() { --m_table.m_nEditDepth; }
+    EditScope(const EditScope&) = delete;
+    EditScope& operator=(const EditScope&) = delete;
+
+private:
+    RecordTable& m_table;
+};
+
+RecordTable::RecordTable(ITablePrompter* prompter) : m_pPrompter(prompter) {}
+
+RecordTable::~RecordTable() = default;
+
+void RecordTable::ClearDefinition()
+{
+    m_pages.clear();
+    m_header.clear();
+    m_fields.clear();
+    m_setUp = CTableViewSetUp();
+    m_nRecords = 0;
+}
+
+void RecordTable::Rebuild()
+{
+    if (m_nEditDepth > 0) {
+        m_bRegenerate = true;
+        return;
+    }
+    const int page = m_nPage;
+    ClearDefinition();
+    DefineTable();
+    m_nPage = std::clamp(page, 0, std::max(0, static_cast<int>(m_pages.size()) - 1));
+    if (m_nPage != page) {
+        ClearDefinition();
+        DefineTable();
+    }
+    LoadAll(false);
+}
+
+void RecordTable::SetPage(int page)
+{
+    if (page == m_nPage || page < 0 || page >= m_pages.size())
+        return;
+    m_nPage = page;
+    Rebuild();
+}
+
+int RecordTable::HeaderRowCount() const
+{
+    int rows = 1;
+    for (const HeaderCell& cell : m_header)
+        rows = std::max(rows, cell.m_nLastRow);
+    return rows;
+}
+
+RecordTable::Row RecordTable::BlankRow() const
+{
+    Row row;
+    row.m_cells.resize(m_fields.size());
+    if (!m_setUp.m_bEditable)
+        for (Cell& cell : row.m_cells)
+            cell.m_nState = CellReadOnly;
+    return row;
+}
+
+void RecordTable::EnsureAppendRow()
+{
+    const bool wantAppend = IsGrowing() && m_setUp.m_bEditable;
+    const size_t rows = static_cast<size_t>(m_nRecords) + (wantAppend ? 1 : 0);
+    while (m_rows.size() < rows)
+        m_rows.push_back(BlankRow());
+    m_rows.resize(rows);
+}
+
+void RecordTable::LoadAll(bool keepPending)
+{
+    std::vector<Row> old;
+    old.swap(m_rows);
+    for (int rec = 1; rec <= m_nRecords; ++rec) {
+        const size_t i = static_cast<size_t>(rec - 1);
+        if (keepPending && i < old.size() && old[i].m_bPending) {
+            m_rows.push_back(old[i]);
+            continue;
+        }
+        m_rows.push_back(BlankRow());
+        m_nRec = rec;
+        LoadRec(rec);
+    }
+    const size_t append = static_cast<size_t>(m_nRecords);
+    const bool keepAppend = keepPending && append < old.size() && old[append].m_bPending;
+    EnsureAppendRow();
+    if (keepAppend && append < m_rows.size())
+        m_rows[append] = old[append];
+}
+
+// --- Definition -----------------------------------------------------------------------
+
+int RecordTable::AddPage(const QString& title)
+{
+    m_pages << title;
+    return m_pages.size() - 1;
+}
+
+void RecordTable::Header(int firstRow, int lastRow, int firstCol, int lastCol, const QString& text)
+{
+    m_header.push_back({firstRow, lastRow, firstCol, lastCol, text});
+}
+
+int RecordTable::AddStringField(int width, const QString& tooltip, const QString& defaultText)
+{
+    TableField field;
+    field.m_kind = FieldKind::String;
+    field.m_nWidth = width;
+    field.m_sTooltip = tooltip;
+    field.m_sDefault = defaultText;
+    m_fields.push_back(field);
+    return FieldCount();
+}
+
+int RecordTable::AddIntField(int width, const QString& tooltip)
+{
+    TableField field;
+    field.m_kind = FieldKind::Int;
+    field.m_nWidth = width;
+    field.m_sTooltip = tooltip;
+    m_fields.push_back(field);
+    return FieldCount();
+}
+
+int RecordTable::AddComboField(int width, const QStringList& entries, const QString& tooltip)
+{
+    TableField field;
+    field.m_kind = FieldKind::Combo;
+    field.m_nWidth = width;
+    field.m_entries = entries;
+    field.m_sTooltip = tooltip;
+    m_fields.push_back(field);
+    return FieldCount();
+}
+
+int RecordTable::AddFloatField(int width, int decimals, char format, const QString& tooltip)
+{
+    TableField field;
+    field.m_kind = FieldKind::Float;
+    field.m_nWidth = width;
+    field.m_nDecimals = decimals;
+    field.m_cFormat = format;
+    field.m_sTooltip = tooltip;
+    m_fields.push_back(field);
+    return FieldCount();
+}
+
+void RecordTable::SetFieldDefault(int field, const QString& text)
+{
+    m_fields[field - 1].m_sDefault = text;
+}
+
+void RecordTable::SetFieldRange(int field, double min, double max)
+{
+    m_fields[field - 1].m_min = min;
+    m_fields[field - 1].m_max = max;
+}
+
+void RecordTable::SetUp(const CTableViewSetUp& setUp)
+{
+    m_setUp = setUp;
+    m_nRecords = std::max(0, setUp.m_nRecords);
+}
+
+// --- Cells --------------------------------------------------------------------------------
+
+QString RecordTable::FormatCell(int field, const Cell& cell) const
+{
+    if (cell.m_bBlank || cell.m_nState == CellNotApplicable)
+        return {};
+    const TableField& def = Field(field);
+    switch (def.m_kind) {
+    case FieldKind::String:
+        return cell.m_sText;
+    case FieldKind::Int:
+        return QString::number(static_cast<int>(cell.m_dValue));
+    case FieldKind::Combo:
+        return def.m_entries.value(static_cast<int>(cell.m_dValue) - 1);
+    case FieldKind::Float:
+        return QString::number(cell.m_dValue, def.m_cFormat, def.m_nDecimals);
+    }
+    return {};
+}
+
+QString RecordTable::CellText(int rec, int field) const
+{
+    if (rec < 1 || rec > RowCount() || field < 1 || field > FieldCount())
+        return {};
+    return FormatCell(field, CellAt(rec, field));
+}
+
+int RecordTable::CellStateOf(int rec, int field) const
+{
+    if (rec < 1 || rec > RowCount() || field < 1 || field > FieldCount())
+        return CellNotApplicable;
+    return CellAt(rec, field).m_nState;
+}
+
+bool RecordTable::IsBlankCell(int rec, int field) const
+{
+    return rec < 1 || rec > RowCount() || field < 1 || field > FieldCount() || CellAt(rec, field).m_bBlank;
+}
+
+bool RecordTable::IsPending(int rec) const
+{
+    return rec >= 1 && rec <= RowCount() && m_rows[rec - 1].m_bPending;
+}
+
+bool RecordTable::IsCellEditable(int rec, int field) const
+{
+    return m_setUp.m_bEditable && CellStateOf(rec, field) == CellEditable;
+}
+
+void RecordTable::SetFieldValue(int field, double value)
+{
+    Cell& cell = HandCell(field);
+    cell.m_bBlank = std::isnan(value);
+    cell.m_dValue = Field(field).m_kind == FieldKind::Float ? static_cast<double>(static_cast<float>(value)) : value;
+}
+
+void RecordTable::SetFieldValue(int field, const QString& text)
+{
+    Cell& cell = HandCell(field);
+    if (Field(field).m_kind == FieldKind::Combo) {
+        const int entry = static_cast<int>(Field(field).m_entries.indexOf(text));
+        cell.m_bBlank = entry < 0;
+        cell.m_dValue = entry + 1;
+        return;
+    }
+    cell.m_bBlank = text.isEmpty();
+    cell.m_sText = text;
+}
+
+void RecordTable::SetFieldInt(int field, int value)
+{
+    Cell& cell = HandCell(field);
+    cell.m_bBlank = false;
+    cell.m_dValue = value;
+}
+
+void RecordTable::SetFieldBlank(int field)
+{
+    Cell& cell = HandCell(field);
+    cell.m_bBlank = true;
+    cell.m_dValue = 0.0;
+    cell.m_sText.clear();
+}
+
+bool RecordTable::IsBlank(int field) const
+{
+    return HandCell(field).m_bBlank;
+}
+
+float RecordTable::FieldFloat(int field) const
+{
+    const Cell& cell = HandCell(field);
+    if (cell.m_bBlank)
+        return 0.0f;
+    // A combo's value as a number is its entry's position from 0.
+    if (Field(field).m_kind == FieldKind::Combo)
+        return static_cast<float>(cell.m_dValue - 1.0);
+    return static_cast<float>(cell.m_dValue);
+}
+
+int RecordTable::FieldInt(int field) const
+{
+    const Cell& cell = HandCell(field);
+    return cell.m_bBlank ? 0 : static_cast<int>(std::lround(cell.m_dValue));
+}
+
+QString RecordTable::FieldText(int field) const
+{
+    const Cell& cell = HandCell(field);
+    return Field(field).m_kind == FieldKind::String ? cell.m_sText : FormatCell(field, cell);
+}
+
+void RecordTable::SetDisplayFlag(int rec, int field, int state)
+{
+    if (rec >= 1 && rec <= RowCount() && field >= 1 && field <= FieldCount())
+        CellAt(rec, field).m_nState = m_setUp.m_bEditable || state != CellEditable ? state : CellReadOnly;
+}
+
+bool RecordTable::ParseInto(int field, const QString& input, Cell& cell)
+{
+    const TableField& def = Field(field);
+    const QString text = def.m_kind == FieldKind::String ? input : input.trimmed();
+    cell.m_bBlank = text.isEmpty();
+    cell.m_sText = def.m_kind == FieldKind::String ? text : QString();
+    cell.m_dValue = 0.0;
+    if (cell.m_bBlank || def.m_kind == FieldKind::String)
+        return true;
+    bool ok = false;
+    switch (def.m_kind) {
+    case FieldKind::Int:
+        cell.m_dValue = text.toInt(&ok);
+        break;
+    case FieldKind::Combo: {
+        const int entry = def.m_entries.indexOf(QRegularExpression("^" + QRegularExpression::escape(text) + "$",
+                                                                     QRegularExpression::CaseInsensitiveOption));
+        const int number = text.toInt(&ok);
+        ok = entry >= 0 || (ok && number >= 1 && number <= def.m_entries.size());
+        cell.m_dValue = entry >= 0 ? entry + 1 : number;
+        if (!ok)
+            return Refuse(QString("Choose one of: %1.").arg(def.m_entries.join(", ")), true) != 0;
+        return true;
+    }
+    case FieldKind::Float: {
+        const float value = text.toFloat(&ok);
+        ok = ok && std::isfinite(value);
+        cell.m_dValue = value;
+        break;
+    }
+    case FieldKind::String:
+        break;
+    }
+    if (!ok)
+        return Refuse(def.m_kind == FieldKind::Int ? QString("Please enter a whole number.")
+                                                   : QString("Please enter a number."),
+                      true) != 0;
+    return true;
+}
+
+void RecordTable::FillDefaults(int rec)
+{
+    for (int field = 1; field <= FieldCount(); ++field) {
+        const QString& text = Field(field).m_sDefault;
+        Cell& cell = CellAt(rec, field);
+        if (!text.isEmpty() && cell.m_bBlank) {
+            const int state = cell.m_nState;
+            ParseInto(field, QString(text).replace('#', QString::number(rec)), cell);
+            cell.m_nState = state;
+        }
+    }
+}
+
+// --- Checks ---------------------------------------------------------------------------------
+
+int RecordTable::Refuse(const QString& reason, bool show)
+{
+    m_sLastRefusal = reason;
+    if (show)
+        Ask(reason, ITablePrompter::Buttons::Ok);
+    return 0;
+}
+
+ITablePrompter::Answer RecordTable::Ask(const QString& text, ITablePrompter::Buttons buttons)
+{
+    return (m_pPrompter ? *m_pPrompter : static_cast<ITablePrompter&>(m_silent)).Ask(text, buttons);
+}
+
+int RecordTable::StringCheck(int field, int showMessage)
+{
+    if (!IsBlank(field))
+        return 1;
+    return Refuse("Please enter a value.", showMessage != 0);
+}
+
+int RecordTable::RangeCheck(double value, int /*field*/, double min, double lowWarn, double highWarn, double max,
+                            int showMessage)
+{
+    if (!(value >= min && value <= max))
+        return Refuse(QString("Please enter a value between %1 and %2.").arg(Number(min), Number(max)),
+                      showMessage != 0);
+    if (value >= lowWarn && value <= highWarn)
+        return 1;
+    if (!showMessage)
+        return 1;
+    const QString text = QString("The value %1 lies outside the usual range %2 to %3.\nKeep it?")
+                             .arg(Number(value), Number(lowWarn), Number(highWarn));
+    if (Ask(text, ITablePrompter::Buttons::OkCancel) == ITablePrompter::Answer::Cancel) {
+        m_sLastRefusal = text;
+        return 0;
+    }
+    return 1;
+}
+
+// The field's own range, then the table's ValidateField.
+bool RecordTable::FieldAccepted(int rec, int field)
+{
+    m_nRec = rec;
+    const TableField& def = Field(field);
+    if (def.m_min && def.m_max && !IsBlank(field)) {
+        const double value = FieldFloat(field);
+        if (RangeCheck(value, field, *def.m_min, *def.m_min, *def.m_max, *def.m_max, !m_bPasting) == 0)
+            return false;
+    }
+    m_nRec = rec;
+    return ValidateField(rec, field) != 0;
+}
+
+bool RecordTable::CommitRecord(int rec)
+{
+    m_nRec = rec;
+    if (ValidateRec(rec) == 0)
+        return false;
+    if (rec > m_nRecords) {
+        m_nRec = rec;
+        if (ValidateMove(RecAppend, rec) == 0)
+            return false;
+        ChangeRecs(RecAppend, rec, rec, 1);
+        ++m_nRecords;
+    }
+    m_nRec = rec;
+    SaveRec(rec);
+    m_rows[rec - 1].m_bPending = false;
+    return true;
+}
+
+// --- Editing ------------------------------------------------------------------------------
+
+bool RecordTable::StartEditing(int rec, int field)
+{
+    if (!IsCellEditable(rec, field))
+        return false;
+    m_nRec = rec;
+    return OnStartEditing(rec, field);
+}
+
+bool RecordTable::SetCellText(int rec, int field, const QString& text)
+{
+    EditScope scope(*this);
+    if (!StartEditing(rec, field))
+        return false;
+    if (text == CellText(rec, field) && !IsPending(rec))
+        return true;
+    const Row before = m_rows[rec - 1];
+    Cell edited = CellAt(rec, field);
+    if (!ParseInto(field, text, edited))
+        return false;
+    if (rec > m_nRecords)
+        FillDefaults(rec);
+    CellAt(rec, field) = edited;
+    if (!FieldAccepted(rec, field)) {
+        m_rows[rec - 1] = before;
+        return false;
+    }
+    m_nRec = rec;
+    OnEndEditing(rec, field);
+    m_rows[rec - 1].m_bPending = true;
+    if (CommitRecord(rec))
+        Refresh();
+    else if (rec <= m_nRecords)
+        Refuse(QString("Record %1 is not saved until it is valid: %2").arg(rec).arg(m_sLastRefusal), true);
+    return true;
+}
+
+QString RecordTable::CopyText(int r1, int f1, int r2, int f2) const
+{
+    QStringList lines;
+    for (int rec = std::max(1, r1); rec <= std::min(r2, RowCount()); ++rec) {
+        QStringList cells;
+        for (int field = std::max(1, f1); field <= std::min(f2, FieldCount()); ++field)
+            cells << CellText(rec, field);
+        lines << cells.join('\t');
+    }
+    return lines.isEmpty() ? QString() : lines.join('\n') + '\n';
+}
+
+bool RecordTable::PasteRecord(int rec, int field, const QStringList& cells)
+{
+    if (rec > m_nRecords) {
+        EnsureAppendRow();
+        if (rec > RowCount())
+            m_rows.push_back(BlankRow());
+    }
+    const Row before = m_rows[rec - 1];
+    if (rec > m_nRecords)
+        FillDefaults(rec);
+    for (int i = 0; i < cells.size(); ++i) {
+        Cell& cell = CellAt(rec, field + i);
+        const int state = cell.m_nState;
+        if (!ParseInto(field + i, cells[i], cell)) {
+            m_rows[rec - 1] = before;
+            return false;
+        }
+        cell.m_nState = state;
+    }
+    bool ok = true;
+    for (int i = 0; i < cells.size() && ok; ++i)
+        ok = FieldAccepted(rec, field + i);
+    if (ok)
+        ok = CommitRecord(rec);
+    if (!ok)
+        m_rows[rec - 1] = before;
+    return ok;
+}
+
+bool RecordTable::Paste(const QString& text, int rec, int field)
+{
+    if (!m_setUp.m_bEditable || rec < 1 || field < 1 || field > FieldCount())
+        return false;
+    const std::vector<QStringList> lines = SplitClipboardText(text);
+    if (lines.empty())
+        return false;
+    int columns = 0;
+    for (const QStringList& line : lines)
+        columns = std::max(columns, static_cast<int>(line.size()));
+    if (field + columns - 1 > FieldCount())
+        return Refuse("The pasted block has more columns than the table.", true) != 0;
+    const int last = rec + static_cast<int>(lines.size()) - 1;
+    if (rec > m_nRecords + 1 || (!IsGrowing() && last > m_nRecords))
+        return Refuse("The pasted block has more rows than the table.", true) != 0;
+
+    EditScope edit(*this);
+    bool ok = true;
+    {
+        PasteScope scope(*this, rec, last);
+        for (int i = 0; i < static_cast<int>(lines.size()) && ok; ++i) {
+            ok = PasteRecord(rec + i, field, lines[static_cast<size_t>(i)]);
+            if (!ok)
+                Refuse(QString("Record %1 was not pasted: %2").arg(rec + i).arg(m_sLastRefusal), true);
+        }
+    }
+    Refresh();
+    return ok;
+}
+
+void RecordTable::Refresh()
+{
+    if (!std::exchange(m_bRegenerate, false)) {
+        LoadAll(true);
+        return;
+    }
+    const int depth = std::exchange(m_nEditDepth, 0);
+    Rebuild();
+    m_nEditDepth = depth;
+}
+
+bool RecordTable::InsertRecords(int rec, int count)
+{
+    if (!m_setUp.m_bEditable || count < 1 || rec < 1 || rec > m_nRecords + 1)
+        return false;
+    EditScope scope(*this);
+    m_nRec = rec;
+    if (ValidateMove(RecInsert, rec) == 0 || !IsGrowing())
+        return false;
+    ChangeRecs(RecInsert, rec, rec + count - 1, count);
+    m_nRecords += count;
+    m_bRegenerate = true;
+    Refresh();
+    return true;
+}
+
+bool RecordTable::DeleteRecords(int first, int last)
+{
+    if (!m_setUp.m_bEditable || first < 1 || last < first || first > RowCount())
+        return false;
+    EditScope scope(*this);
+    m_nRec = first;
+    if (ValidateMove(RecDelete, first) == 0 || !IsGrowing())
+        return false;
+    last = std::min(last, m_nRecords);
+    if (last >= first) {
+        ChangeRecs(RecDelete, first, last, last - first + 1);
+        m_nRecords -= last - first + 1;
+    }
+    m_bRegenerate = true;
+    Refresh();
+    return true;
+}
+
+bool RecordTable::OnEditCut(int first, int last, QString& clip)
+{
+    clip = CopyText(first, 1, last, FieldCount());
+    return OnEditDelete(first, last);
+}
+
+QString RecordTable::ToHtml() const
+{
+    auto escape = [](const QString& s) { return s.toHtmlEscaped().replace('\n', "<br>"); };
+    QString html = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">";
+    std::vector<HeaderCell> header = m_header;
+    std::stable_sort(header.begin(), header.end(),
+                     [](const HeaderCell& a, const HeaderCell& b) { return a.m_nFirstCol < b.m_nFirstCol; });
+    for (int row = 1; row <= HeaderRowCount(); ++row) {
+        html += "<tr>";
+        for (const HeaderCell& cell : header)
+            if (cell.m_nFirstRow == row)
+                html += QString("<th rowspan=\"%1\" colspan=\"%2\">%3</th>")
+                            .arg(cell.m_nLastRow - cell.m_nFirstRow + 1)
+                            .arg(cell.m_nLastCol - cell.m_nFirstCol + 1)
+                            .arg(escape(cell.m_sText));
+        html += "</tr>";
+    }
+    for (int rec = 1; rec <= m_nRecords; ++rec) {
+        html += QString("<tr><td>%1</td>").arg(rec);
+        for (int field = 1; field <= FieldCount(); ++field)
+            html += QString("<td align=\"right\">%1</td>").arg(escape(CellText(rec, field)));
+        html += "</tr>";
+    }
+    return html + "</table>";
+}
+
+} // namespace Pelix

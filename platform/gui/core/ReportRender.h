@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/gui/core/ReportDocument.h"
+
+#include <QString>
+
+#include <memory>
+
+class QFont;
+class QTextDocument;
+
+namespace Pelix {
+
+// How a report is drawn: the view's options.
+struct ReportRenderOptions
+{
+    bool tabsToSpaces = false;    // a tab in running text becomes spaces
+    bool altBackground = false;   // data rows alternately shaded
+    QString title;                // document title (HTML head)
+};
+
+// A standalone HTML page of the report (UTF-8).
+QString ReportToHtml(const ReportDocument& doc, const ReportRenderOptions& options = {});
+// The report laid out in a QTextDocument for the screen, printing and PDF.
+std::unique_ptr<QTextDocument> ReportToTextDocument(const ReportDocument& doc, const QFont& font,
+                                                    const ReportRenderOptions& options = {});
+// The report as plain text: headings underlined, tables in padded columns
+// with a rule under their heading rows; lines end with "\n".
+QString ReportToPlainText(const ReportDocument& doc, const ReportRenderOptions& options = {});
+// Whether a table of the report is too wide for a portrait page (more than
+// twelve columns).
+bool ReportHasWideTables(const ReportDocument& doc);
+// A canonical dump of the intermediate form, one line per block, row or
+// cell with its flags and spans (the goldens of the report tests).
+QString ReportDump(const ReportDocument& doc);
+
+} // namespace Pelix

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace Pelix {
+class CommandRegistry;
+class ViewRegistry;
+} // namespace Pelix
+
+// Registers the report views: "Output" (with its frame) and the summary
+// report, opened as "Results Summary Table" and found as "Summary Output".
+void RegisterReportViews(Pelix::ViewRegistry& views, Pelix::CommandRegistry& commands);

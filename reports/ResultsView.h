@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/gui/VutView.h"
+#include "reports/core/ResultsReport.h"
+
+#include <QPointer>
+#include <QTableView>
+
+class CKervDoc;
+class ResultsViewFrame;
+
+// The "Output" report view of a document. Its number formats are the
+// preferences' at its creation.
+class ResultsView : public Pelix::CVutView
+{
+    Q_OBJECT
+public:
+    static constexpr int ID_GRID_VIEW = 33002;
+
+    explicit ResultsView(CKervDoc& doc, QWidget* parent = nullptr);
+
+    QString GetTitle() const override { return QStringLiteral("Output"); }
+    void WriteOutput(Pelix::ReportDocument& buf) override;
+
+    // The frame whose tab chooses the summary or full form; may be null.
+    void SetFrame(ResultsViewFrame* frame) { m_pFrame = frame; }
+    CKervDoc& Document() const { return m_doc; }
+
+    // Every document broadcast but the stage-navigation hints rebuilds.
+    void OnUpdate(QObject* sender, long hint, QObject* object);
+    // Opens (or reuses) the grid view of this report and rebuilds it.
+    void OnGridView();
+    QTableView* GridView() const { return m_pGridView; }
+
+    // Whether a stage-navigation hint, which leaves report views unchanged.
+    static bool IsStageNavigationHint(long hint);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    CKervDoc& m_doc;
+    ResultsReport m_report;
+    ReportViewState m_state;
+    ResultsViewFrame* m_pFrame = nullptr;
+    QPointer<QTableView> m_pGridView;
+};

@@ -1,0 +1,24 @@
+#include "reports/SummaryResView.h"
+
+#include "app/KervDoc.h"
+#include "reports/ResultsView.h"
+
+SummaryResView::SummaryResView(CKervDoc& doc, QWidget* parent)
+    : CVutView(parent), m_doc(doc), m_report(StoredPreferences())
+{
+    SetReducedText(true);
+    setWindowTitle(doc.GetTitle() + QStringLiteral(" : ") + GetTitle());
+    connect(&doc.Notifier(), &KervDocNotifier::ViewsUpdated, this, &SummaryResView::OnUpdate);
+    CreateOutputView();
+}
+
+void SummaryResView::WriteOutput(Pelix::ReportDocument& buf)
+{
+    m_report.WriteOutput(buf, m_doc.ModelData(), m_doc.ModelData().Units());
+}
+
+void SummaryResView::OnUpdate(QObject*, long hint, QObject*)
+{
+    if (!ResultsView::IsStageNavigationHint(hint))
+        ScheduleRecreate();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/util/CNumFormat.h"
+
+#include <QString>
+
+namespace Pelix::Data {
+class CPrefData;
+class CUnit;
+} // namespace Pelix::Data
+
+// Numbers as the reports write them. A value that marks "no value" in the
+// model (not finite, the largest single-precision value, the 1e20 start
+// values of extremes and larger) is written "-".
+bool IsNoValue(double value);
+
+// x with the preferences' significant-figures format while it is below
+// 10 to the power of their significant figures (every negative number),
+// else with no decimals; trailing points removed.
+QString FormatNumberForReport(double x, const Pelix::Data::CPrefData& prefs);
+
+// A stored value shown in a unit set: converted by its dimension and
+// written with a format; "-" for no value.
+QString ReportNumber(double stored, int dimension, const Pelix::Data::CUnit& units,
+                     const Pelix::Util::CNumFormat& format);
+// A value written as it is (already converted or without a dimension).
+QString ReportNumber(double value, const Pelix::Util::CNumFormat& format);

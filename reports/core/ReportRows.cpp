@@ -1,0 +1,26 @@
+#include "reports/core/ReportRows.h"
+
+#include "platform/gui/core/ReportWriter.h"
+
+using Pelix::CVutFormat;
+
+void HeaderRow(Pelix::ReportDocument& buf, const QStringList& texts, unsigned flags)
+{
+    HeaderRow(buf, texts, flags, flags);
+}
+
+void HeaderRow(Pelix::ReportDocument& buf, const QStringList& texts, unsigned flags, unsigned emptyFlags)
+{
+    CVutFormat::StartTableRow(buf);
+    for (const QString& t : texts)
+        CVutFormat::AddTableHeader(buf, t, t.isEmpty() ? emptyFlags : flags, 1, 1);
+    CVutFormat::EndTableRow(buf);
+}
+
+void DataRow(Pelix::ReportDocument& buf, const QStringList& texts, unsigned flags)
+{
+    CVutFormat::StartTableRow(buf);
+    for (const QString& t : texts)
+        CVutFormat::AddTableData(buf, t, flags, 1, 1, true);
+    CVutFormat::EndTableRow(buf);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/gui/core/ReportDocument.h"
+
+#include <QStringList>
+
+// One table row of heading cells or of data cells, each of span 1 with the
+// same flags. A heading row may give its empty cells flags of their own.
+void HeaderRow(Pelix::ReportDocument& buf, const QStringList& texts, unsigned flags);
+void HeaderRow(Pelix::ReportDocument& buf, const QStringList& texts, unsigned flags, unsigned emptyFlags);
+void DataRow(Pelix::ReportDocument& buf, const QStringList& texts, unsigned flags = 0);

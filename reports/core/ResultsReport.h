@@ -1,0 +1,119 @@
+#pragma once
+
+#include "platform/gui/core/ReportDocument.h"
+#include "platform/util/CNumFormat.h"
+#include "reports/core/ReportContext.h"
+
+#include <QString>
+
+namespace Pelix::Data {
+class VekKervMaterial;
+class VekKervResult;
+class VekKervSetResult;
+class VekKervStage;
+} // namespace Pelix::Data
+
+// The "Output" report: the model's input and the results of the shown
+// result set, stage by stage, in the sections the output selection
+// chooses. Written without a window into a ReportDocument; the same
+// context gives the same document on every run.
+class ResultsReport
+{
+public:
+    // Copies the preferences' number formats (kinds 2 and 1) once.
+    explicit ResultsReport(const Pelix::Data::CPrefData& prefs);
+
+    // Empties buf and writes the whole report.
+    void WriteOutput(Pelix::ReportDocument& buf, ReportContext& context, ReportViewState& view);
+
+    // kind 1: the results heading of a stage; kind 2: its ground-level
+    // line; any other kind an empty text.
+    QString StageResultText(int stage, int kind) const;
+
+    const Pelix::Util::CNumFormat& ReportFormat() const { return m_fmtReport; }
+    const Pelix::Util::CNumFormat& SigFigFormat() const { return m_fmtSigFig; }
+
+protected:
+    // --- Driver ------------------------------------------------------------------
+    void WriteInitialData();
+    void WriteStageWalk(const Pelix::Data::VekKervSetResult& set);
+    // The input stage whose data describes the listed stage, after writing
+    // its heading.
+    int WriteHeadingFor(int stage, const Pelix::Data::VekKervSetResult& set);
+    void WriteStageSections(int stage, int inputStage, bool iterationSummary);
+    void WriteStageHeading(int stage);
+    void WriteGeneratedStageHeading(int stage);
+    void WriteGroundLevels(int stage);
+
+    // --- Per-stage input echo ------------------------------------------------------
+    void WriteStageGeometry(int stage);
+    void WriteMaterialLayers(int stage);
+    void WriteWallEIProfile(int stage);
+    bool StageDataChanged(int stage, int kind) const;
+
+    // --- Per-stage results (s a stage result, d its data stage) ---------------------
+    void WriteStageResults(int s);
+    void ScanUndrained(const Pelix::Data::VekKervStage& stage);
+    void WriteStageChanges(int s, int d);
+    void WriteCalculationDetails(const Pelix::Data::VekKervResult& result, const Pelix::Data::VekKervStage& data);
+    void WriteSummaryResults(int s, int d);
+    void WriteFullResultsTable(int s, int d);
+    void WriteNodeResultRow(int s, int node);
+    void WriteNotesAndBanners(const Pelix::Data::VekKervResult& result, int d);
+    void WriteStatusBanner(const Pelix::Data::VekKervResult& result);
+    void WriteSeismicKp(int d);
+    void WriteExtremes(const Pelix::Data::VekKervResult& result, int d);
+    void WriteLoadsPresent(int d);
+    void WriteStrutForces(const Pelix::Data::VekKervResult& result, int s, int d);
+    void WriteStrutTable(const Pelix::Data::VekKervResult& result, int s, int d, bool factored);
+    // "* Wall toe level: %.2f" of a node of the stage; "-" for no node.
+    QString ToeLevelText(const Pelix::Data::VekKervStage& stage, int toe) const;
+
+    // --- Envelope, MEFP and integral-bridge summaries ------------------------------
+    void WriteResultsEnvelope(int s);
+    void WriteMefpParameters(int stage);
+    void WriteIntegralBridgeSummary(int s);
+    void WriteIntegralBridgeIterations();
+
+    // --- Reads, each guarded --------------------------------------------------------
+    // The shown result set; null when the index names none.
+    const Pelix::Data::VekKervSetResult* ShownSet() const;
+    // A stage result of the shown set; null when there is none at the index.
+    const Pelix::Data::VekKervResult* StageResult(int stage) const;
+    // A model stage; null when there is none at the index.
+    const Pelix::Data::VekKervStage* ModelStage(int stage) const;
+    int StageResultCount() const;
+    bool IsGeneratedStage(int stage) const;
+    // The model stage whose input describes a stage result: for a generated
+    // stage the first integral-bridge stage, else the stage itself.
+    int DataStage(int stage) const;
+    // A material by its number from 1; null for none.
+    const Pelix::Data::VekKervMaterial* Material(int number) const;
+    // The ground level of a side (0 left, 1 right) in shown units; no value
+    // when the side has no soil.
+    double GroundLevel(int stage, int side) const;
+
+    // --- Writing helpers ------------------------------------------------------------
+    void Heading(const QString& text);
+    // A paragraph (style 0) followed by a blank line.
+    void Paragraph(const QString& text);
+    // A stored value in the report format; through FormatNumberForReport.
+    QString Num(double stored, int dimension) const;
+    QString ForReport(double stored, int dimension) const;
+    QString Label(int dimension) const;
+
+    Pelix::ReportDocument* m_buf = nullptr;
+    ReportContext* m_ctx = nullptr;
+    ReportViewState* m_view = nullptr;
+    int m_nColumns = 0;
+    // The partial-factor warning is due once in every report.
+    bool m_bFactorWarningPending = true;
+    int m_bFactorEffects = 0;
+    bool m_bUserPorePressure = false;
+    bool m_bCalculatedPorePressure = false;
+    Pelix::Util::CNumFormat m_fmtReport;
+    Pelix::Util::CNumFormat m_fmtSigFig;
+    double m_dMinDisp = 1e20, m_dMaxDisp = -1e20;
+    double m_dMinShear = 1e20, m_dMaxShear = -1e20;
+    double m_dMinMoment = 1e20, m_dMaxMoment = -1e20;
+};

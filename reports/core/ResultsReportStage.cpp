@@ -1,0 +1,584 @@
+// The per-stage results section of the Output report: heading, changes at
+// the stage, calculation details, the summary or full node results, notes
+// and banners, seismic Kp, extremes, loads present and strut forces.
+#include "reports/core/ResultsReport.h"
+
+#include "calc/KervData.h"
+#include "platform/gui/core/ReportWriter.h"
+#include "reports/core/ReportNumbers.h"
+#include "reports/core/ReportRows.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+using Pelix::CVutFormat;
+using namespace Pelix::Data;
+namespace Dim = Pelix::Dimension;
+
+namespace {
+
+const char* const kFactorWarning =
+    "Warning: Kerv has features to simplify application of partial factors in line with \r\n"
+    "various code standards.  However, there are alternative ways of complying with \r\n"
+    "these standards, including manual adjustment of certain values.  The features in the program do not \r\n"
+    "automatically make a design code compliant and the user must continue to check the output carefully to \r\n"
+    "ensure the assumptions and adjustments to characteristic values are as they require.  \r\n"
+    "Note that pore pressures and strut pre-stress are not factored.  If a strut pre-stress is \r\n"
+    "used to model a structural force, and other effects of actions are being factored, the user \r\n"
+    "may wish to factor the input value of strut pre-stress.";
+
+constexpr int kUndrained = 2;
+
+bool StrutActive(const VekKervStrut& strut, int stage)
+{
+    return strut.GetStageIn() >= 0 && strut.GetStageIn() <= stage &&
+           (strut.GetStageOut() > stage || strut.GetStageOut() == -1);
+}
+
+// The soil-state letters of one side of a node result.
+QString SoilStateLetters(int bits, int zone)
+{
+    QString text = QStringLiteral(" ");
+    if (zone != 0) {
+        if (bits & 0x10)
+            text = QStringLiteral("r");
+        if (bits & 0x40)
+            text = QStringLiteral("m");
+        if (bits & 0x01)
+            text += QLatin1Char('a');
+        else if (bits & 0x02)
+            text += QLatin1Char('A');
+        if (bits & 0x04)
+            text += QLatin1Char('p');
+        else if (bits & 0x08)
+            text += QLatin1Char('P');
+        if (bits & 0x20)
+            text += QLatin1Char('*');
+    }
+    if (bits & 0x80)
+        text += QLatin1Char('s');
+    if (bits & 0x100)
+        text += QLatin1Char('u');
+    return text;
+}
+
+} // namespace
+
+int ResultsReport::DataStage(int stage) const
+{
+    if (!IsGeneratedStage(stage))
+        return stage;
+    const auto& stages = m_ctx->model->m_stages;
+    for (std::size_t i = 0; i < stages.size(); ++i)
+        if (stages[i].m_Analysis.GetIntegralBridgeCalcs())
+            return int(i);
+    return stage;
+}
+
+const VekKervMaterial* ResultsReport::Material(int number) const
+{
+    const auto& materials = m_ctx->model->m_materials;
+    return number >= 1 && number <= int(materials.size()) ? &materials[std::size_t(number - 1)] : nullptr;
+}
+
+void ResultsReport::WriteStageResults(int s)
+{
+    const VekKervResult* result = StageResult(s);
+    const VekKervSetResult* set = ShownSet();
+    if (!result || !set)
+        return;
+    const int d = DataStage(s);
+    const VekKervStage* data = ModelStage(d);
+    if (!data)
+        return;
+    const VekPartialFactorSet& factors = set->m_FactorSet;
+    m_bFactorEffects = factors.m_bEffectsFactorAvailable && factors.m_bEffectsFactorUsed ? 1 : 0;
+    ScanUndrained(*data);
+
+    QString heading = StageResultText(s, 1);
+    if (m_ctx->model->m_setResults.size() > 1)
+        heading += QStringLiteral(" (") + factors.Name() + QStringLiteral(")");
+    Heading(heading);
+    if (m_ctx->model->m_nodeGenParams.GetFactorSetType() != Pelix::VekGlobal::FactorSetNone &&
+        m_bFactorWarningPending) {
+        CVutFormat::AddBlankLine(*m_buf);
+        CVutFormat::AddString(*m_buf, QString::fromLatin1(kFactorWarning), 1);
+        CVutFormat::AddBlankLine(*m_buf);
+        m_bFactorWarningPending = false;
+    }
+    WriteStageChanges(s, d);
+    const bool summary = m_view->summary != 0;
+    if (!summary)
+        WriteCalculationDetails(*result, *data);
+    if (result->m_nError != 0 && result->m_vNodeResults.empty())
+        return;
+    if (summary) {
+        WriteSummaryResults(s, d);
+    } else {
+        WriteGroundLevels(d);
+        WriteFullResultsTable(s, d);
+        WriteNotesAndBanners(*result, d);
+        WriteSeismicKp(d);
+        WriteExtremes(*result, d);
+        WriteLoadsPresent(d);
+    }
+    WriteStrutForces(*result, s, d);
+}
+
+void ResultsReport::ScanUndrained(const VekKervStage& stage)
+{
+    m_bUserPorePressure = m_bCalculatedPorePressure = false;
+    for (const VekKervNode& node : stage.m_vNodes)
+        for (int side : {0, 1})
+            if (const VekKervMaterial* m = Material(node.GetZone(side)); m && m->GetDrain_Undrain() == kUndrained)
+                (m->m_nEffParamRef < 1 ? m_bUserPorePressure : m_bCalculatedPorePressure) = true;
+}
+
+void ResultsReport::WriteStageChanges(int s, int d)
+{
+    const KervData& model = *m_ctx->model;
+    QStringList lines;
+    for (std::size_t k = 0; k < model.m_struts.size(); ++k) {
+        const VekKervStrut& strut = model.m_struts[k];
+        if (strut.GetStageIn() == s)
+            lines << QStringLiteral("Strut no. %1 inserted at this stage").arg(k + 1);
+        else if (strut.GetStageOut() == d && d >= 1)
+            lines << QStringLiteral("Strut no. %1 removed at this stage").arg(k + 1);
+    }
+    for (std::size_t k = 0; k < model.m_surcharges.size(); ++k) {
+        const VekSurcharge& surcharge = model.m_surcharges[k];
+        if (surcharge.GetStageIn() == s)
+            lines << QStringLiteral("Surcharge no. %1 applied at this stage").arg(k + 1);
+        else if (surcharge.GetStageOut() == s && s >= 1)
+            lines << QStringLiteral("Surcharge no. %1 removed at this stage").arg(k + 1);
+    }
+    for (std::size_t k = 0; k < model.m_wallLoads.size(); ++k) {
+        const VekKervWallLoad& load = model.m_wallLoads[k];
+        if (load.GetStageIn() == s)
+            lines << QStringLiteral("Wall load no. %1 inserted at this stage").arg(k + 1);
+        else if (load.GetStageOut() == s && s >= 1)
+            lines << QStringLiteral("Wall load no. %1 removed at this stage").arg(k + 1);
+    }
+    if (lines.isEmpty())
+        return;
+    Heading(QStringLiteral("Surcharge, strut or wall load changes"));
+    for (const QString& line : lines) {
+        CVutFormat::AddString(*m_buf, line, 0);
+        CVutFormat::AddBlankLine(*m_buf);
+    }
+    CVutFormat::AddBlankLine(*m_buf);
+}
+
+void ResultsReport::WriteCalculationDetails(const VekKervResult& result, const VekKervStage& data)
+{
+    if (result.m_vIterLog.isEmpty())
+        return;
+    Heading(QStringLiteral("Calculation details"));
+    Paragraph(QStringLiteral("E Profiles assumed for calculation") +
+              (data.m_Analysis.GetGenerate() != 0 ? QStringLiteral(" (generated):") : QStringLiteral(" (specified):")));
+    const QString label = m_ctx->units->Label(Dim::Stress, false);
+    const auto e = [this](double stored) { return ReportNumber(stored, Dim::Stress, *m_ctx->units, m_fmtSigFig); };
+    const VekKervCalcDetail& detail = result.m_CalcDetail;
+    if (data.m_Analysis.GetAnalysisMethod() == 0) {
+        Paragraph(QStringLiteral("On the LEFT:  E at ground level = %1   E at bottom node = %2 %3")
+                      .arg(e(detail.GetEGLeft()), e(detail.GetEBLeft()), label));
+        Paragraph(QStringLiteral("On the RIGHT: E at ground level = %1   E at bottom node = %2 %3")
+                      .arg(e(detail.GetEGRight()), e(detail.GetEBRight()), label));
+    } else if (data.m_Analysis.GetAnalysisMethod() == 1) {
+        Paragraph(QStringLiteral("On the LEFT: E = %1 %2").arg(e(detail.GetEGLeft()), label));
+        Paragraph(QStringLiteral("On the RIGHT: E = %1 %2").arg(e(detail.GetEGRight()), label));
+    }
+    if (data.m_Analysis.GetMefp() != 0)
+        Paragraph(QStringLiteral("Minimum equivalent fluid pressure used in this stage."));
+    m_nColumns = 7;
+    CVutFormat::StartTable(*m_buf, m_nColumns);
+    HeaderRow(*m_buf, {"Iter no.", "Inc max displ", "Node no.", "Disp error.", "Node no.", "Press error", "Node no."}, 0x200001);
+    CVutFormat::StartTableRow(*m_buf);
+    const QString disp = Label(Dim::Displacement);
+    const std::pair<QString, unsigned> units[] = {{"", 0}, {disp, 0x200000}, {"", 0}, {disp, 0x200000}, {"", 0},
+                                                  {Label(Dim::Stress), 0x200000}};
+    for (const auto& [text, flags] : units)
+        CVutFormat::AddTableHeader(*m_buf, text, flags, 1, 1);
+    CVutFormat::EndTableRow(*m_buf);
+    for (const QString& line : result.m_vIterLog)
+        DataRow(*m_buf, {line});
+    CVutFormat::EndTable(*m_buf);
+    CVutFormat::AddBlankLine(*m_buf);
+}
+
+void ResultsReport::WriteSummaryResults(int s, int d)
+{
+    const KervData& model = *m_ctx->model;
+    const VekKervResult& result = *StageResult(s);
+    const VekKervStage& data = *ModelStage(d);
+    // Labelled nodes by index; the first label given to a node stays.
+    std::map<int, QString> labels;
+    const auto label = [&labels](int node, const QString& text) { labels.emplace(node, text); };
+    for (std::size_t k = 0; k < model.m_struts.size(); ++k)
+        if (StrutActive(model.m_struts[k], s))
+            label(model.m_struts[k].GetNodeStrut() - 1, QStringLiteral("strut %1").arg(k + 1));
+    label(0, QStringLiteral("Top wall node"));
+    if (d > 0)
+        label(model.GetToeNode(d), QStringLiteral("Wall toe"));
+    label(data.TopNode(0), QStringLiteral("Dig level (L)"));
+    label(data.TopNode(1), QStringLiteral("Dig level (R)"));
+    label(result.NodeMaxMoment(), QStringLiteral("Max BM"));
+    label(result.NodeMaxShear(), QStringLiteral("Max Shear"));
+
+    Heading(QStringLiteral("Summary Results"));
+    m_nColumns = 6;
+    CVutFormat::StartTable(*m_buf, m_nColumns, {15, 7, 10, 10, 10, 10}, 0, nullptr, QString());
+    HeaderRow(*m_buf, {" ", "Node", "Level", QStringLiteral("Displacement %1").arg(Label(Dim::Displacement)),
+               QStringLiteral("Moment %1").arg(Label(Dim::MomentPerRun)),
+               QStringLiteral("Shear %1").arg(Label(Dim::ForcePerRun))},
+              0x400001);
+    CVutFormat::StartTableRow(*m_buf);
+    CVutFormat::AddTableHeader(*m_buf, QString(), 0, 1, 1);
+    CVutFormat::AddTableHeader(*m_buf, QString(), 0, 1, 1);
+    CVutFormat::AddTableHeader(*m_buf, Label(Dim::Length), 0x400000, 1, 1);
+    CVutFormat::EndTableRow(*m_buf);
+    for (const auto& [node, text] : labels) {
+        // A label whose node lies outside the stage shows no values.
+        const bool valid = node >= 0 && node < int(result.m_vNodeResults.size()) && node < data.NumNodes();
+        const VekKervNodeResult* r = valid ? &result.m_vNodeResults[std::size_t(node)] : nullptr;
+        const bool strut = text.contains(QLatin1String("strut"));
+        DataRow(*m_buf, {strut ? QStringLiteral("Above ") + text : text, valid ? QString::number(node + 1) : QStringLiteral("-"),
+                 valid ? Num(data.m_vNodes[std::size_t(node)].GetLevel(), Dim::Length) : QStringLiteral("-"),
+                 r ? ForReport(r->m_fDisplacement, Dim::Displacement) : QStringLiteral("-"),
+                 r ? ForReport(r->m_fBendingMoment, Dim::MomentPerRun) : QStringLiteral("-"),
+                 r ? ForReport(r->m_fShearForce, Dim::ForcePerRun) : QStringLiteral("-")});
+        if (strut)
+            DataRow(*m_buf, {QStringLiteral("Below ") + text, "", "", "",
+                     r ? ForReport(double(r->m_fBendingMoment) - r->m_fStrutBendingMoment, Dim::MomentPerRun) : "-",
+                     r ? ForReport(r->m_fStrutShearForce, Dim::ForcePerRun) : "-"});
+    }
+    CVutFormat::EndTable(*m_buf);
+}
+
+void ResultsReport::WriteFullResultsTable(int s, int d)
+{
+    const KervData& model = *m_ctx->model;
+    const VekKervResult& result = *StageResult(s);
+    const VekKervStage& data = *ModelStage(d);
+    m_nColumns = 19;
+    CVutFormat::StartTable(*m_buf, m_nColumns, {4, 6, 6, 7, 7, 7, 7, 8, 5, 3, 3, 5, 7, 7, 7, 7, 8, 8, 7}, 0, nullptr,
+                           QString());
+    const auto cell = [this](const QString& text, unsigned flags, int span = 1) {
+        CVutFormat::AddTableHeader(*m_buf, text, flags, span, 1);
+    };
+    CVutFormat::StartTableRow(*m_buf);
+    for (int i = 0; i < 3; ++i)
+        cell(QString(), 0);
+    cell("Stress", 0x400001, 4);
+    cell("Pore", 0x400001);
+    for (int i = 0; i < 4; ++i)
+        cell(QString(), 0);
+    cell("Stress", 0x400001, 4);
+    cell("Pore", 0x400001);
+    CVutFormat::EndTableRow(*m_buf);
+    CVutFormat::StartTableRow(*m_buf);
+    for (const char* t : {"Node", "Level", "Disp", "Vt", "Ve", "Pt", "Pe", "Pressure"})
+        cell(t, 0x200001);
+    cell("Soil", 0x400001, 4);
+    for (const char* t : {"Vt", "Ve", "Pt", "Pe", "Pressure"})
+        cell(t, 0x200001);
+    cell(m_bFactorEffects ? "BM**" : "BM", 0x200001);
+    cell(m_bFactorEffects ? "SF**" : "SF", 0x200001);
+    CVutFormat::EndTableRow(*m_buf);
+    CVutFormat::StartTableRow(*m_buf);
+    const QString stress = Label(Dim::Stress);
+    cell(QString(), 0);
+    cell(Label(Dim::Length), 0x200000);
+    cell(Label(Dim::Displacement), 0x200000);
+    for (int i = 0; i < 5; ++i)
+        cell(stress, 0x200000);
+    cell("Left", 0x200000, 2);
+    cell("Right", 0x100000, 2);
+    for (int i = 0; i < 5; ++i)
+        cell(stress, 0x200000);
+    cell(Label(Dim::MomentPerRun), 0x200000);
+    cell(Label(Dim::ForcePerRun), 0x200000);
+    CVutFormat::EndTableRow(*m_buf);
+
+    const unsigned effects = unsigned(m_bFactorEffects);
+    for (int i = 0; i < int(result.m_vNodeResults.size()); ++i) {
+        WriteNodeResultRow(s, i);
+        const VekKervNodeResult& r = result.m_vNodeResults[std::size_t(i)];
+        const QString level = i < data.NumNodes() ? Num(data.m_vNodes[std::size_t(i)].GetLevel(), Dim::Length)
+                                                  : QStringLiteral("-");
+        const auto strutHere = std::find_if(model.m_struts.begin(), model.m_struts.end(), [&](const VekKervStrut& strut) {
+            return strut.GetNodeStrut() == i + 1 && StrutActive(strut, s);
+        });
+        const auto loadHere = std::find_if(model.m_wallLoads.begin(), model.m_wallLoads.end(),
+                                           [&](const VekKervWallLoad& load) {
+                                               return std::fabs(load.GetNodeForce(i)) > 0.001 && load.LoadInStage(d);
+                                           });
+        if (strutHere == model.m_struts.end() && loadHere == model.m_wallLoads.end())
+            continue;
+        CVutFormat::StartTableRow(*m_buf);
+        CVutFormat::AddTableData(*m_buf, QString(), 0, 1, 1, true);
+        CVutFormat::AddTableData(*m_buf, level, 0, 1, 1, true);
+        const int blanks = strutHere != model.m_struts.end() ? 15 : 16;
+        for (int k = 0; k < blanks; ++k)
+            CVutFormat::AddTableData(*m_buf, QString(), 0, 1, 1, true);
+        if (strutHere != model.m_struts.end())
+            CVutFormat::AddTableData(*m_buf, ForReport(double(r.m_fBendingMoment) - r.m_fStrutBendingMoment, Dim::MomentPerRun),
+                                     effects, 1, 1, true);
+        CVutFormat::AddTableData(*m_buf, ForReport(r.m_fStrutShearForce, Dim::ForcePerRun), effects, 1, 1, true);
+        CVutFormat::EndTableRow(*m_buf);
+    }
+    CVutFormat::EndTable(*m_buf);
+}
+
+void ResultsReport::WriteNodeResultRow(int s, int node)
+{
+    const VekKervNodeResult& r = StageResult(s)->m_vNodeResults[std::size_t(node)];
+    const VekKervStage* stage = ModelStage(s);
+    const VekKervNode* n = stage && node < stage->NumNodes() ? &stage->m_vNodes[std::size_t(node)] : nullptr;
+    const bool toe = s > 0 && node == m_ctx->model->GetToeNode(s);
+    const unsigned effects = unsigned(m_bFactorEffects);
+    CVutFormat::StartTableRow(*m_buf);
+    const auto add = [this](const QString& text, unsigned flags) { CVutFormat::AddTableData(*m_buf, text, flags, 1, 1, true); };
+    add(toe ? QStringLiteral("*%1").arg(node + 1) : QString::number(node + 1), toe ? 0x200003 : 0x200000);
+    add(n ? Num(n->GetLevel(), Dim::Length) : QStringLiteral("-"), 0);
+    add(Num(r.m_fDisplacement, Dim::Displacement), 0);
+    struct Side
+    {
+        double vertical, horizontal, pore;
+        int bits, zone;
+    };
+    const Side left{r.m_dVertStressLeft, r.m_dHorizStressLeft, r.m_dPorePressureLeft, r.m_nStatusLeft,
+                    n ? n->GetLeftZone() : 0};
+    const Side right{r.m_dVertStressRight, r.m_dHorizStressRight, r.m_dPorePressureRight, r.m_nStatusRight,
+                     n ? n->GetRightZone() : 0};
+    const auto stresses = [&](const Side& side) {
+        const VekKervMaterial* m = Material(side.zone);
+        const bool undrained = m && m->GetDrain_Undrain() == kUndrained;
+        const bool userDefined = undrained && m->m_nEffParamRef < 1;
+        const auto bracket = [userDefined](const QString& t) { return userDefined ? "(" + t + ")" : t; };
+        add(Num(side.vertical + side.pore, Dim::Stress), 0);
+        add(bracket(Num(side.vertical, Dim::Stress)), 0x200000);
+        add(Num(side.horizontal + side.pore, Dim::Stress), 0);
+        add(bracket(Num(side.horizontal, Dim::Stress)), 0x200000);
+        add(bracket(Num(side.pore, Dim::Stress)), undrained && !userDefined ? 0x200002 : 0x200000);
+    };
+    stresses(left);
+    add(SoilStateLetters(left.bits, left.zone), 0);
+    add(QString::number(left.zone), 0);
+    add(QString::number(right.zone), 0);
+    add(SoilStateLetters(right.bits, right.zone), 0);
+    stresses(right);
+    add(Num(r.m_fBendingMoment, Dim::MomentPerRun), effects);
+    const float shearFactor = float(m_ctx->units->Conversion(Dim::Force)) / float(m_ctx->units->Conversion(Dim::Length));
+    add(ReportNumber(double(r.m_fShearForce * shearFactor), m_fmtReport), effects);
+    CVutFormat::EndTableRow(*m_buf);
+}
+
+void ResultsReport::WriteNotesAndBanners(const VekKervResult& result, int d)
+{
+    if (d == 0) {
+        CVutFormat::AddBlankLine(*m_buf);
+        Paragraph(QStringLiteral("NOTE: Displacements from STAGE 0 are disregarded in later stages"));
+    }
+    CVutFormat::AddBlankLine(*m_buf);
+    Paragraph(QStringLiteral("Vt, Ve : vertical total and effective stress\nPt, Pe : horizontal total and effective stress\n"));
+    if (d > 0) {
+        const VekKervStage& data = *ModelStage(d);
+        const int toe = m_ctx->model->GetToeNode(d);
+        CVutFormat::AddBlankLine(*m_buf);
+        CVutFormat::AddString(*m_buf, ToeLevelText(data, toe), 3);
+        CVutFormat::AddBlankLine(*m_buf);
+        CVutFormat::AddBlankLine(*m_buf);
+        if (m_bUserPorePressure) {
+            CVutFormat::AddString(*m_buf,
+                                  QStringLiteral("Note: for undrained materials with user-defined pore pressures, the total stresses are correct, but\n"
+                                                 "the pore pressures are the nominal values given by the user.  For these cases, tabulated pore pressures\n"
+                                                 "and effective stresses are usually unrealistic, and are shown in brackets.\n"),
+                                  1);
+            CVutFormat::AddBlankLine(*m_buf);
+        }
+        if (m_bCalculatedPorePressure) {
+            CVutFormat::AddString(*m_buf,
+                                  QStringLiteral("Undrained pore pressures calculated by the program are shown in italics.\n"
+                                                 "Users are advised to inspect these and amend data if necessary.\n"),
+                                  1);
+            CVutFormat::AddBlankLine(*m_buf);
+            CVutFormat::AddString(*m_buf,
+                                  QStringLiteral("Warnings for undrained pore pressure values:\n"
+                                                 "'s' - initial stress outside effective strength limits\n"
+                                                 "'u' - undrained strength unreasonably low for stress state\n"),
+                                  1);
+        }
+        if (m_bFactorEffects) {
+            CVutFormat::AddString(
+                *m_buf, QStringLiteral("** The values of BM and SF are multiplied by the partial factor for effects of actions.\n"), 1);
+            CVutFormat::AddBlankLine(*m_buf);
+        }
+        WriteStatusBanner(result);
+        const int bottom = data.GetBottomNode();
+        if (result.GetResidWarning(bottom))
+            CVutFormat::AddString(*m_buf, QStringLiteral("WARNING - Residual moment > 1% of peak moment in wall\n"), 0);
+        if (result.GetBaseWarning(bottom))
+            CVutFormat::AddString(*m_buf, QStringLiteral("WARNING - Wall base moment > 20% of average wall moment\n"), 0);
+    }
+    CVutFormat::AddBlankLine(*m_buf);
+}
+
+QString ResultsReport::ToeLevelText(const VekKervStage& stage, int toe) const
+{
+    if (toe < 0 || toe >= stage.NumNodes())
+        return QStringLiteral("* Wall toe level: -");
+    const double level = stage.m_vNodes[std::size_t(toe)].GetLevel() * m_ctx->units->Conversion(Dim::Length);
+    return QString::asprintf("* Wall toe level: %.2f", level);
+}
+
+void ResultsReport::WriteStatusBanner(const VekKervResult& result)
+{
+    QString text;
+    switch (result.m_nError) {
+    case 9: text = QStringLiteral("Analysis not converged within specified number of iterations"); break;
+    case 6: text = QStringLiteral("Displacement excessive at iteration %1").arg(result.m_nNumIt); break;
+    case 7: text = QStringLiteral("Vertical effective stress < 0 "); break;
+    default: return;
+    }
+    text = text.toUpper();
+    const QString stars(text.size(), QLatin1Char('*'));
+    CVutFormat::AddBlankLine(*m_buf);
+    CVutFormat::AddString(*m_buf, stars + "\n" + text + "\n" + stars, 1);
+}
+
+void ResultsReport::WriteSeismicKp(int d)
+{
+    KervData& model = *m_ctx->model;
+    const VekKervStage& data = *ModelStage(d);
+    if (!data.IsSeismic() || d + 1 != int(model.m_stages.size()))
+        return;
+    // A user-specified Kp is never recalculated: said once, above the table.
+    QStringList userKp;
+    for (const VekKervNode& node : data.m_vNodes)
+        for (int side : {0, 1})
+            if (const VekKervMaterial* m = Material(node.GetZone(side)); m && m->GetIEpc() == 2) {
+                const QString message =
+                    QStringLiteral("Kp is user specified for material %1, so seismic Kp cannot be calculated.")
+                        .arg(node.GetZone(side));
+                if (!userKp.contains(message))
+                    userKp << message;
+            }
+    CVutFormat::AddString(*m_buf,
+                          QStringLiteral("For this stage seismic Kp values have been used. Calculated values for each\n"
+                                         "node on the passive side are shown below."),
+                          1);
+    CVutFormat::AddBlankLine(*m_buf);
+    for (const QString& message : userKp) {
+        CVutFormat::AddString(*m_buf, message, 1);
+        if (m_ctx->messages)
+            m_ctx->messages->ReportMessage(message);
+    }
+    m_nColumns = 3;
+    CVutFormat::StartTable(*m_buf, m_nColumns, {8, 8, 8}, 0, nullptr, QString());
+    HeaderRow(*m_buf, {"Node", "Kp left", "Kp right"}, 0x200001);
+    const VekPartialFactorSet* factors = &ShownSet()->m_FactorSet;
+    for (int i = 0; i < data.NumNodes(); ++i) {
+        const auto kp = [&](int side) {
+            const VekKervMaterial* m = Material(data.m_vNodes[std::size_t(i)].GetZone(side));
+            if (m && m->GetIEpc() == 2)
+                return QStringLiteral("-");
+            return ReportNumber(model.CalculateKp(i, d, side == 0, factors), m_fmtReport);
+        };
+        DataRow(*m_buf, {QString::number(i + 1), kp(0), kp(1)});
+    }
+    CVutFormat::EndTable(*m_buf);
+}
+
+void ResultsReport::WriteExtremes(const VekKervResult& result, int d)
+{
+    if (d <= 0)
+        return;
+    m_dMinDisp = std::min(m_dMinDisp, result.GetMinDisp());
+    m_dMaxDisp = std::max(m_dMaxDisp, result.GetMaxDisp());
+    m_dMinShear = std::min(m_dMinShear, result.GetMinShear());
+    m_dMaxShear = std::max(m_dMaxShear, result.GetMaxShear());
+    m_dMinMoment = std::min(m_dMinMoment, result.GetMinBM());
+    m_dMaxMoment = std::max(m_dMaxMoment, result.GetMaxBM());
+    Heading(QStringLiteral("EXTREME values so far"));
+    m_nColumns = 6;
+    CVutFormat::StartTable(*m_buf, m_nColumns);
+    CVutFormat::StartTableRow(*m_buf);
+    CVutFormat::AddTableHeader(*m_buf, QStringLiteral("Displacements %1").arg(Label(Dim::Displacement)), 0x400001, 2, 1);
+    CVutFormat::AddTableHeader(*m_buf, QStringLiteral("Moments %1").arg(Label(Dim::MomentPerRun)), 0x400001, 2, 1);
+    CVutFormat::AddTableHeader(*m_buf, QStringLiteral("Shears %1").arg(Label(Dim::ForcePerRun)), 0x400001, 2, 1);
+    CVutFormat::EndTableRow(*m_buf);
+    HeaderRow(*m_buf, {"Min", "Max", "Min", "Max", "Min", "Max"}, 0x200000);
+    const double shear = m_ctx->units->Conversion(Dim::Force) / m_ctx->units->Conversion(Dim::Length);
+    DataRow(*m_buf, {Num(m_dMinDisp, Dim::Displacement), Num(m_dMaxDisp, Dim::Displacement), Num(m_dMinMoment, Dim::MomentPerRun),
+             Num(m_dMaxMoment, Dim::MomentPerRun), ReportNumber(m_dMinShear * shear, m_fmtReport),
+             ReportNumber(m_dMaxShear * shear, m_fmtReport)});
+    CVutFormat::EndTable(*m_buf);
+}
+
+void ResultsReport::WriteLoadsPresent(int d)
+{
+    const KervData& model = *m_ctx->model;
+    bool any = false;
+    const auto line = [&](const QString& text) {
+        Paragraph(text);
+        any = true;
+    };
+    for (std::size_t k = 0; k < model.m_surcharges.size(); ++k) {
+        const VekSurcharge& s = model.m_surcharges[k];
+        if (s.GetStageIn() >= 0 && s.GetStageIn() <= d && (s.GetStageOut() > d || s.GetStageOut() < 0))
+            line(QStringLiteral("Surcharge %1 present in this stage").arg(k + 1));
+    }
+    for (std::size_t k = 0; k < model.m_wallLoads.size(); ++k)
+        if (model.m_wallLoads[k].LoadInStage(d))
+            line(QStringLiteral("Wall load %1 present in this stage").arg(k + 1));
+    if (any)
+        CVutFormat::AddBlankLine(*m_buf);
+}
+
+void ResultsReport::WriteStrutForces(const VekKervResult& result, int s, int d)
+{
+    const KervData& model = *m_ctx->model;
+    const auto installed = [s](const VekKervStrut& strut) { return strut.GetStageIn() >= 0 && strut.GetStageIn() <= s; };
+    if (std::none_of(model.m_struts.begin(), model.m_struts.end(), installed))
+        return;
+    WriteStrutTable(result, s, d, false);
+    const VekPartialFactorSet& factors = ShownSet()->m_FactorSet;
+    if (factors.m_bEffectsFactorAvailable && factors.m_bEffectsFactorUsed &&
+        std::fabs(factors.m_dEffectsFactor - 1.0) > 0.0001)
+        WriteStrutTable(result, s, d, true);
+}
+
+void ResultsReport::WriteStrutTable(const VekKervResult& result, int s, int d, bool factored)
+{
+    const KervData& model = *m_ctx->model;
+    Heading(factored ? QStringLiteral("Factored Strut Forces") : QStringLiteral("Strut Forces"));
+    m_nColumns = 6;
+    CVutFormat::StartTable(*m_buf, m_nColumns);
+    HeaderRow(*m_buf, {"No.", "Node no.", "Strut force", "Horiz force", "Moment", "Max strut force"}, 0x400001);
+    CVutFormat::StartTableRow(*m_buf);
+    CVutFormat::AddTableHeader(*m_buf, QString(), 0, 1, 1);
+    CVutFormat::AddTableHeader(*m_buf, QString(), 0, 1, 1);
+    for (int dim : {Dim::ForcePerRun, Dim::ForcePerRun, Dim::MomentPerRun, Dim::ForcePerRun})
+        CVutFormat::AddTableHeader(*m_buf, Label(dim), 0x200000, 1, 1);
+    CVutFormat::EndTableRow(*m_buf);
+    for (std::size_t i = 0; i < model.m_struts.size() && i < result.m_vStrutResults.size(); ++i) {
+        const VekKervStrut& strut = model.m_struts[i];
+        if (strut.GetStageIn() > s || strut.GetStageIn() == -1)
+            continue;
+        const VekKervStrutResult& r = result.m_vStrutResults[i];
+        const double maxForce = factored ? r.GetFactMaxForce() : r.GetMaxForce();
+        if (strut.GetStageOut() > d || strut.GetStageOut() == -1)
+            DataRow(*m_buf, {QString::number(i + 1), QString::number(strut.GetNodeStrut()),
+                     Num(factored ? r.GetFactStrutForce() : r.GetStrutForce(), Dim::ForcePerRun),
+                     Num(factored ? r.GetFactHorizForce() : r.GetHorizForce(), Dim::ForcePerRun),
+                     Num(factored ? r.GetFactMoment() : r.GetMoment(), Dim::MomentPerRun), Num(maxForce, Dim::ForcePerRun)});
+        else
+            DataRow(*m_buf, {QString::number(i + 1), QString::number(strut.GetNodeStrut()), "", "", "",
+                     Num(maxForce, Dim::ForcePerRun)});
+    }
+    CVutFormat::EndTable(*m_buf);
+}

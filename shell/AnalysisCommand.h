@@ -1,0 +1,26 @@
+#pragma once
+
+class CKervDoc;
+class IMainFrameServices;
+
+// The "Analyse" and "Delete Results" commands on one document.
+class AnalysisCommand
+{
+public:
+    AnalysisCommand(CKervDoc& doc, IMainFrameServices& frame) : m_doc(doc), m_frame(frame) {}
+
+    // Prepares the model (coefficients, results cleared, nodes generated when
+    // automatic) and opens the "Solution Progress" view, which runs it.
+    void OnAnalyse();
+    // Deletes every result without a question.
+    void OnDeleteResults();
+
+    static bool CanAnalyse(const CKervDoc* doc);
+    static bool CanDeleteResults(const CKervDoc* doc);
+
+private:
+    void CloseResultViews();
+
+    CKervDoc& m_doc;
+    IMainFrameServices& m_frame;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace Pelix::Data {
+class CUnit;
+}
+
+// The fixed texts of the "Solution Progress" view: its column header and the
+// banners that open each stage in the log.
+namespace AnalysisProgressText {
+
+// The header over the engine's iteration lines, with the model's units.
+QString ColumnHeader(const Pelix::Data::CUnit& units);
+// The log lines that open the analysis of a stage (0-based index).
+QString StageBanner(int stage);
+// The log lines that open a generated integral-bridge stage; the engine's
+// names end with their own line break.
+QString IntegralBridgeBanner(const QString& stageName);
+
+} // namespace AnalysisProgressText

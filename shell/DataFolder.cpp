@@ -1,0 +1,13 @@
+#include "shell/DataFolder.h"
+
+#include "calc/CKervAnalysis.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+void UseDataFolderBesideProgram()
+{
+    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/kerv"));
+    if (folder.exists())
+        CKervAnalysis::DataFileDir = folder.canonicalPath();
+}

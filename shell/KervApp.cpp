@@ -1,0 +1,267 @@
+#include "shell/KervApp.h"
+
+#include "app/KervDoc.h"
+#include "calc/KervHostServices.h"
+#include "platform/data/CModelData.h"
+#include "platform/data/VekUnitProfile.h"
+#include "platform/gui/Prompter.h"
+#include "platform/gui/ViewRegistry.h"
+#include "platform/gui/core/UsageLog.h"
+#include "platform/util/Profile.h"
+#include "shell/MainFrame.h"
+#include "support/Maintenance.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSysInfo>
+
+#include <dlfcn.h>
+
+namespace {
+
+CKervApp* s_app = nullptr;
+constexpr int kRecentFileCount = 4;
+const char* const kPreferencesSection = "Preferences";
+const char* const kTimedBackupKey = "Timed Backup Interval";
+const char* const kRecentSection = "Recent File List";
+
+} // namespace
+
+// The calculation library's host: message boxes through the prompter, the
+// application's preferences and the help-file path.
+class CQtHostServices : public IKervHostServices
+{
+public:
+    explicit CQtHostServices(CKervApp& app) : m_app(app) {}
+
+    Answer MessageBox(const QString& text, Buttons buttons, Answer headlessAnswer) override
+    {
+        using P = Pelix::Prompter;
+        const P::Buttons qtButtons = buttons == Buttons::YesNo         ? P::Buttons::YesNo
+                                     : buttons == Buttons::YesNoCancel ? P::Buttons::YesNoCancel
+                                     : buttons == Buttons::OkCancel    ? P::Buttons::OkCancel
+                                                                       : P::Buttons::Ok;
+        return static_cast<Answer>(P::Message(text, qtButtons, P::Icon::Information,
+                                              static_cast<P::Answer>(headlessAnswer), m_app.MainFrame()));
+    }
+    CKervPrefData* GetPrefData() override { return m_app.GetPrefData(); }
+    // The program's own path with the extension "chm".
+    QString GetHelpFilePath() override
+    {
+        const QFileInfo program(m_app.ProgramPath());
+        return program.dir().filePath(program.completeBaseName() + QStringLiteral(".chm"));
+    }
+
+private:
+    CKervApp& m_app;
+};
+
+namespace Kerv {
+
+CStartupController::CStartupController()
+{
+    Brenn::Maintenance::initialise(QStringLiteral("Kerv"), dlopen(nullptr, RTLD_NOW), true, true);
+}
+
+CStartupController::~CStartupController() { Brenn::Maintenance::uninitialise(); }
+
+} // namespace Kerv
+
+CKervApp::CKervApp()
+{
+    s_app = this;
+    SetAnalysisRunMode(AnalysisRunMode::Normal);
+}
+
+CKervApp::~CKervApp()
+{
+    m_pMainFrame.reset();
+    m_docs.clear();
+    if (s_app == this)
+        s_app = nullptr;
+}
+
+CKervApp* CKervApp::Instance() { return s_app; }
+
+CKervApp::CommandLine CKervApp::ParseCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption automation(QStringLiteral("automation"));
+    parser.addOption(automation);
+    parser.addPositionalArgument(QStringLiteral("file"), QString());
+    parser.parse(arguments);
+    CommandLine line;
+    line.m_bAutomation = parser.isSet(automation);
+    line.m_sFileName = parser.positionalArguments().value(0);
+    return line;
+}
+
+QString CKervApp::ProgramPath() const { return QCoreApplication::applicationFilePath(); }
+
+bool CKervApp::InitInstance(const CommandLine& commandLine)
+{
+    m_bAutomationMode = false;
+    m_pStartupController = std::make_unique<Kerv::CStartupController>();
+    m_steps << QStringLiteral("support library");
+    m_bAutomationMode = commandLine.m_bAutomation;
+    Pelix::Prompter::SetQuiet(m_bAutomationMode);
+    LogStartEvents();
+    ReadSettings();
+    m_pPrefData = std::make_unique<CKervPrefData>();
+    m_pPrefData->RestoreFromRegistry();
+    m_steps << QStringLiteral("preferences");
+    m_pHost = std::make_unique<CQtHostServices>(*this);
+    SetKervHost(m_pHost.get());
+
+    m_pMainFrame = std::make_unique<CMainFrame>(*this);
+    m_steps << QStringLiteral("main frame");
+    connect(&m_pMainFrame->Views(), &Pelix::ViewRegistry::DocumentClosed, this,
+            [this](Pelix::CVuDoc* doc) { CloseDocument(dynamic_cast<CKervDoc*>(doc)); });
+
+    if (!commandLine.m_sFileName.isEmpty() && OpenDocumentFile(commandLine.m_sFileName)) {
+        m_steps << QStringLiteral("file opened");
+        if (!m_bAutomationMode)
+            m_pMainFrame->ShowWithPlacement();
+        return true;
+    }
+    if (m_bAutomationMode) {
+        m_steps << QStringLiteral("hidden for automation");
+        return true;
+    }
+    m_pMainFrame->ShowWithPlacement();
+    m_steps << QStringLiteral("shown");
+    return true;
+}
+
+void CKervApp::LogStartEvents()
+{
+    const Pelix::CModelData model;
+    Pelix::LogEvent(QStringLiteral("version::") + model.ProgTitles().ProgramVersion(false, false, false));
+    Pelix::LogEvent(QStringLiteral("os::") + QSysInfo::productType() + QLatin1Char('_') + QSysInfo::productVersion());
+    Pelix::LogEvent(QStringLiteral("platform::64-bit"));
+    m_steps << QStringLiteral("usage events");
+}
+
+void CKervApp::ReadSettings()
+{
+    const auto recent = Pelix::Util::OpenPelixProfile(QString::fromLatin1(kRecentSection));
+    m_recentFiles.clear();
+    for (int i = 1; i <= kRecentFileCount; ++i) {
+        const QString path = recent->value(QStringLiteral("File%1").arg(i)).toString();
+        if (!path.isEmpty())
+            m_recentFiles << path;
+    }
+    m_steps << QStringLiteral("recent files");
+    const auto prefs = Pelix::Util::OpenPelixProfile(QString::fromLatin1(kPreferencesSection));
+    m_nTimedBackupInterval = prefs->value(QString::fromLatin1(kTimedBackupKey), 10).toInt();
+    m_bTimedBackup = m_nTimedBackupInterval > 0;
+    m_steps << QStringLiteral("timed backup interval");
+    if (Pelix::VekGlobal::GetVekUnitProfile(m_Units) == 0)
+        Pelix::VekGlobal::SetVekUnitDefaults(m_Units);
+    m_steps << QStringLiteral("units");
+    m_bSettingsRead = true;
+}
+
+void CKervApp::WriteSettings()
+{
+    const auto prefs = Pelix::Util::OpenPelixProfile(QString::fromLatin1(kPreferencesSection));
+    prefs->setValue(QString::fromLatin1(kTimedBackupKey), m_bTimedBackup ? m_nTimedBackupInterval : 0);
+    m_steps << QStringLiteral("timed backup interval written");
+    Pelix::VekGlobal::WriteVekUnitProfile(m_Units);
+    m_steps << QStringLiteral("units written");
+}
+
+int CKervApp::ExitInstance()
+{
+    m_pMainFrame.reset();
+    m_docs.clear();
+    SetKervHost(nullptr);
+    m_pPrefData.reset();
+    m_steps << QStringLiteral("preferences deleted");
+    if (m_bSettingsRead)
+        WriteSettings();
+    m_pStartupController.reset();
+    m_steps << QStringLiteral("support library stopped");
+    Pelix::Prompter::SetQuiet(false);
+    return 0;
+}
+
+CKervDoc* CKervApp::OpenDocumentFile(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    for (const auto& doc : m_docs)
+        if (QFileInfo(doc->GetPathName()).absoluteFilePath() == absolute) {
+            m_pMainFrame->ShowDocument(*doc);
+            return doc.get();
+        }
+    if (!m_bAutomationMode && m_pPrefData && m_pPrefData->GetOpenFileNewInstance() && !m_docs.empty()) {
+        if (!OpenInNewProcess(absolute))
+            Pelix::Prompter::Message(QStringLiteral("Error opening %1").arg(absolute));
+        return nullptr;
+    }
+    auto doc = std::make_unique<CKervDoc>(&m_pMainFrame->DocUI());
+    doc->SetAutomationMode(m_bAutomationMode);
+    if (!doc->OnOpenDocument(absolute))
+        return nullptr;
+    m_docs.push_back(std::move(doc));
+    CKervDoc* opened = m_docs.back().get();
+    AddToRecentFiles(absolute);
+    m_pMainFrame->ShowDocument(*opened);
+    return opened;
+}
+
+bool CKervApp::OpenInNewProcess(const QString& path)
+{
+    return QProcess::startDetached(ProgramPath(), {path});
+}
+
+void CKervApp::OnFileNew()
+{
+    auto doc = std::make_unique<CKervDoc>(&m_pMainFrame->DocUI());
+    doc->SetAutomationMode(m_bAutomationMode);
+    static int untitled = 0;
+    doc->SetTitle(QStringLiteral("Kerv%1").arg(++untitled));
+    m_pMainFrame->ResetWizardFlag();
+    if (!doc->OnNewDocument())
+        return;
+    m_docs.push_back(std::move(doc));
+    CKervDoc* created = m_docs.back().get();
+    m_pMainFrame->ShowDocument(*created);
+    if (m_pMainFrame->WizardNewModel())
+        m_pMainFrame->OnStageSoilZones();
+}
+
+void CKervApp::OnFileOpen()
+{
+    const QString start = m_strLastOpenFolder.isEmpty() ? QString() : m_strLastOpenFolder;
+    const QString path = QFileDialog::getOpenFileName(
+        m_pMainFrame.get(), QString(), start,
+        QStringLiteral("Kerv data files (*.kvd);;JSON data files (*.json);;All Files (*)"));
+    if (path.isEmpty())
+        return;
+    m_strLastOpenFolder = QFileInfo(path).absolutePath();
+    OpenDocumentFile(path);
+}
+
+void CKervApp::CloseDocument(CKervDoc* doc)
+{
+    for (auto it = m_docs.begin(); it != m_docs.end(); ++it)
+        if (it->get() == doc) {
+            m_docs.erase(it);
+            return;
+        }
+}
+
+void CKervApp::AddToRecentFiles(const QString& path)
+{
+    m_recentFiles.removeAll(path);
+    m_recentFiles.prepend(path);
+    while (m_recentFiles.size() > kRecentFileCount)
+        m_recentFiles.removeLast();
+    const auto recent = Pelix::Util::OpenPelixProfile(QString::fromLatin1(kRecentSection));
+    for (int i = 1; i <= kRecentFileCount; ++i)
+        recent->setValue(QStringLiteral("File%1").arg(i), m_recentFiles.value(i - 1));
+}

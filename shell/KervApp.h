@@ -1,0 +1,98 @@
+#pragma once
+
+#include "calc/CKervPrefData.h"
+#include "platform/util/CUnit.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class CKervDoc;
+class CMainFrame;
+class CQtHostServices;
+
+namespace Kerv {
+// Starts the support library for the program's lifetime and shuts it down
+// when deleted.
+class CStartupController
+{
+public:
+    CStartupController();
+    ~CStartupController();
+    CStartupController(const CStartupController&) = delete;
+    CStartupController& operator=(const CStartupController&) = delete;
+};
+} // namespace Kerv
+
+// The program's application object: start-up and exit, the open documents,
+// the preferences, the unit set, File New and File Open, recent documents,
+// help and About.
+class CKervApp : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct CommandLine
+    {
+        QString m_sFileName;
+        bool m_bAutomation = false;
+    };
+
+    CKervApp();
+    ~CKervApp() override;
+
+    static CKervApp* Instance();
+
+    // The switches: a file name, --automation.
+    static CommandLine ParseCommandLine(const QStringList& arguments);
+
+    // The start-up sequence; false when the program is to end.
+    bool InitInstance(const CommandLine& commandLine);
+    // The shut-down sequence (the main window has closed).
+    int ExitInstance();
+
+    // Opens a data file; null when it did not open or opened in a new process.
+    CKervDoc* OpenDocumentFile(const QString& path);
+    void OnFileNew();
+    void OnFileOpen();
+    // Closes a document whose views are gone.
+    void CloseDocument(CKervDoc* doc);
+    const std::vector<std::unique_ptr<CKervDoc>>& Documents() const { return m_docs; }
+
+    CKervPrefData* GetPrefData() { return m_pPrefData.get(); }
+    CMainFrame* MainFrame() { return m_pMainFrame.get(); }
+    QString ProgramPath() const;
+
+    // Recent documents, newest first (at most four).
+    QStringList RecentFiles() const { return m_recentFiles; }
+    void AddToRecentFiles(const QString& path);
+
+    // What start-up and exit did, in order (for the log and the tests).
+    QStringList m_steps;
+
+    bool m_bAutomationMode = false;
+    int m_nAppLook = 136;
+    int m_nTimedBackupInterval = 10;
+    bool m_bTimedBackup = true;
+    Pelix::Data::CUnit m_Units;
+    QStringList m_TestResultLines;
+    QString m_strLastOpenFolder;
+
+private:
+    void LogStartEvents();
+    void ReadSettings();
+    void WriteSettings();
+    // Starts this program again on the file; false when it did not start.
+    bool OpenInNewProcess(const QString& path);
+
+    std::unique_ptr<Kerv::CStartupController> m_pStartupController;
+    std::unique_ptr<CKervPrefData> m_pPrefData;
+    std::unique_ptr<CQtHostServices> m_pHost;
+    std::vector<std::unique_ptr<CKervDoc>> m_docs; // outlive the main frame's views
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+    QStringList m_recentFiles;
+    bool m_bSettingsRead = false; // exit writes settings only after they were read
+};

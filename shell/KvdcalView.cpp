@@ -1,0 +1,208 @@
+#include "shell/KvdcalView.h"
+
+#include "app/KervDoc.h"
+#include "shell/AnalysisProgressText.h"
+#include "shell/BusyGuard.h"
+
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
+
+namespace {
+
+constexpr int kStartDelayMs = 100;
+constexpr int kLogLinesInView = 8;
+
+using UI = IKervDocUIServices;
+
+// The edit box holds "\n" line breaks; the log keeps the engine's "\r\n".
+QString ForDisplay(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.remove(QLatin1Char('\r'));
+    return text;
+}
+
+} // namespace
+
+KvdcalView::KvdcalView(CKervDoc* doc, QWidget* parent)
+    : QWidget(parent), m_pDoc(doc)
+{
+    setWindowTitle(Title());
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+
+    m_proceed = new QPushButton(QStringLiteral("Proceed"), this);
+    m_proceed->setDefault(true);
+    m_status = new QLabel(QStringLiteral("Analysing for stage :"), this);
+    m_stageField = new QLabel(this);
+    m_checkResult = new QLabel(this);
+    m_columnHeader = new QLabel(this);
+    m_columnHeader->setFont(fixed);
+    m_columnHeader->setTextFormat(Qt::PlainText);
+    m_log = new QPlainTextEdit(this);
+    m_log->setReadOnly(true);
+    m_log->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_log->setFont(fixed);
+    m_log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The box shows eight lines.
+    m_log->setFixedHeight(QFontMetrics(fixed).lineSpacing() * kLogLinesInView +
+                          2 * static_cast<int>(m_log->document()->documentMargin()) + 2 * m_log->frameWidth() +
+                          m_log->horizontalScrollBar()->sizeHint().height());
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Checking data :"), this), 0, 0);
+    layout->addWidget(m_checkResult, 0, 1);
+    layout->addWidget(m_proceed, 0, 3, Qt::AlignRight);
+    layout->addWidget(m_status, 1, 0, 1, 2);
+    layout->addWidget(m_stageField, 1, 2);
+    layout->addWidget(m_columnHeader, 2, 0, 1, 4);
+    layout->addWidget(m_log, 3, 0, 1, 4);
+    layout->setColumnStretch(2, 1);
+    layout->setRowStretch(4, 1); // a larger frame leaves room below the form
+
+    m_startTimer.setInterval(kStartDelayMs);
+    connect(&m_startTimer, &QTimer::timeout, this, &KvdcalView::OnProceed);
+    connect(m_proceed, &QPushButton::clicked, this, &KvdcalView::OnProceed);
+}
+
+void KvdcalView::OnInitialUpdate()
+{
+    if (!m_pDoc || !parentWidget())
+        return;
+    parentWidget()->setWindowTitle(m_pDoc->GetTitle() + QStringLiteral(" : ") + Title());
+    m_columnHeader->setText(AnalysisProgressText::ColumnHeader(m_pDoc->ModelData().Units()));
+    // A frame of its own (not a maximised tab) fits the form, whose width the header sets.
+    adjustSize();
+    if (!parentWidget()->isMaximized())
+        parentWidget()->adjustSize();
+    QString report;
+    m_pDoc->CheckData(m_nCheckStatus, report);
+    AppendToLog(report + QStringLiteral("\r\n"));
+    if (m_nCheckStatus <= 0)
+        m_checkResult->setText(QStringLiteral("OK"));
+    if (m_nCheckStatus == 0) {
+        m_proceed->setEnabled(false);
+        m_startTimer.start();
+    }
+}
+
+void KvdcalView::OnProceed()
+{
+    if (!m_pDoc)
+        return;
+    const BusyGuard busy;
+    if (m_nCheckStatus > 0) {
+        m_pDoc->UI().MessageBox(QStringLiteral("Must correct errors before proceeding"));
+        return;
+    }
+    m_startTimer.stop();
+    // A second run on the same view would analyse the model with the stages
+    // that the first run generated still in it: one run per view, a new
+    // "Analyse" clears the results properly first.
+    m_proceed->setEnabled(false);
+    RunAnalysis();
+    AfterRun();
+}
+
+void KvdcalView::RunAnalysis()
+{
+    m_pDoc->ModelData().m_setResults.clear();
+    m_pDoc->RunAnalysis(this, false);
+}
+
+void KvdcalView::AfterRun()
+{
+    m_pDoc->SetModifiedFlag();
+    for (Pelix::Data::VekKervSetResult& set : m_pDoc->ModelData().m_setResults) {
+        set.m_vPlotList.resize(set.m_vResults.size());
+        for (std::size_t k = 0; k < set.m_vPlotList.size(); ++k)
+            set.m_vPlotList[k] = static_cast<int>(k);
+    }
+    OpenOutputReport();
+    m_pDoc->UpdateAllViews(nullptr, UpdateHint::AnalysisDone);
+    m_pDoc->UI().RefreshExplorer(UpdateHint::AnalysisDone);
+    m_pDoc->UI().RefreshExplorer(StageDataKind::AnalysisMethod);
+    m_pDoc->DeleteBackupFile();
+    m_pDoc->m_bFullGraphicalOutput = true;
+}
+
+// An "Output" view that is already open keeps its selection; a new one
+// shows every section.
+void KvdcalView::OpenOutputReport()
+{
+    const QString output = QStringLiteral("Output");
+    if (m_pDoc->UI().IsViewOpen(*m_pDoc, output))
+        return;
+    CKervDoc& d = *m_pDoc;
+    for (int* flag : {&d.m_bSelNotes, &d.m_bSelGeometry, &d.m_bSelSoilProperties, &d.m_bSelSurcharges,
+                      &d.m_bSelWallLoads, &d.m_bSelStruts, &d.m_bSelStageChanges, &d.m_bSelFullResults,
+                      &d.m_bSelMaterialLayers, &d.m_bSelWallEIProfile})
+        *flag = 1;
+    d.UI().OpenView(d, output);
+}
+
+void KvdcalView::AppendToLog(const QString& text)
+{
+    m_sLog += text;
+    QTextCursor end(m_log->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(ForDisplay(text));
+    m_log->viewport()->repaint();
+    const int lines = m_log->document()->blockCount();
+    if (lines > kLogLinesInView)
+        m_log->verticalScrollBar()->setValue(lines - kLogLinesInView);
+}
+
+// No events are processed while the engine runs: the texts are painted at once.
+void KvdcalView::ShowText(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->repaint();
+}
+
+void KvdcalView::LogFeature(const QString& tag)
+{
+    if (m_pDoc)
+        m_pDoc->UI().LogEvent(tag);
+}
+
+void KvdcalView::OnStageStart(int stage)
+{
+    ShowText(m_status, QStringLiteral("Analysing for stage: %1").arg(stage));
+    ShowText(m_stageField, QString());
+    AppendToLog(AnalysisProgressText::StageBanner(stage));
+}
+
+void KvdcalView::OnIntegralBridgeProgress(const QString& text)
+{
+    ShowText(m_status, QStringLiteral("Performing integral bridge analysis..."));
+    ShowText(m_stageField, QString());
+    AppendToLog(AnalysisProgressText::IntegralBridgeBanner(text));
+}
+
+void KvdcalView::AddMessage(const QString& text) { AppendToLog(text + QStringLiteral("\r\n")); }
+
+void KvdcalView::ShowError(const QString& text)
+{
+    if (m_pDoc)
+        m_pDoc->UI().MessageBox(text, UI::Buttons::Ok, UI::Icon::Error);
+}
+
+void KvdcalView::OnAnalysisComplete() { ShowText(m_status, QStringLiteral("Analysis complete")); }
+
+QString KvdcalView::StatusText() const { return m_status->text(); }
+QString KvdcalView::StageFieldText() const { return m_stageField->text(); }
+QString KvdcalView::CheckResultText() const { return m_checkResult->text(); }
+QString KvdcalView::ColumnHeaderText() const { return m_columnHeader->text(); }
+bool KvdcalView::ProceedEnabled() const { return m_proceed->isEnabled(); }
+int KvdcalView::FirstVisibleLogLine() const { return m_log->verticalScrollBar()->value(); }
+
+int KvdcalView::LastVisibleLogLine() const
+{
+    return m_log->cursorForPosition(QPoint(0, m_log->viewport()->height() - 1)).blockNumber();
+}

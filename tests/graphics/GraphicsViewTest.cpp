@@ -1,0 +1,177 @@
+// The results plot window: its frame's result-set choice, its commands and
+// the printing of a print selection.
+#include "ResultsFixture.h"
+
+#include "common/Screenshot.h"
+#include "graphics/GraphicsFrame.h"
+#include "graphics/GraphicsView.h"
+#include "platform/gui/core/CommandIds.h"
+#include "graphics/GraphicsCommands.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList& Messages(CKervDoc& doc) { return dynamic_cast<SilentDocUIServices&>(doc.UI()).m_messages; }
+
+void RunCommand(GraphicsView& view, int id)
+{
+    const Pelix::CommandMap::Entry* entry = view.Commands().Find(id);
+    ASSERT_NE(entry, nullptr) << id;
+    entry->m_handler(id);
+}
+
+Pelix::CCmdUI State(GraphicsView& view, int id)
+{
+    Pelix::CCmdUI ui(id);
+    if (const Pelix::CommandMap::Entry* entry = view.Commands().Find(id); entry && entry->m_update)
+        entry->m_update(ui);
+    return ui;
+}
+
+} // namespace
+
+TEST(GraphicsView, FrameListsTheResultSetsAndShowsThePlot)
+{
+    auto doc = AnalysedProppedWall();
+    GraphicsFrame frame(*doc);
+    frame.resize(1100, 800);
+    EXPECT_EQ(frame.PrimaryCombo().count(), 2);
+    EXPECT_EQ(frame.PrimaryCombo().itemText(1), "DA1-2");
+    EXPECT_TRUE(frame.PrimaryCombo().isEnabled());
+    RunCommand(frame.View(), ID_SHOW_DISPLACEMENTS);
+    frame.AdditionalCheck().setChecked(true);
+    frame.ComparisonCombo().setCurrentIndex(1);
+    frame.OnComparisonSetChanged(1);
+    frame.OnShowAdditionalSet(true);
+    EXPECT_TRUE(doc->m_bComparisonOn);
+    EXPECT_FALSE(SaveScreenshot(frame, "graphics-frame").isEmpty());
+    // One result set: the choices are disabled.
+    doc->ModelData().m_setResults.resize(1);
+    GraphicsFrame single(*doc);
+    EXPECT_FALSE(single.PrimaryCombo().isEnabled());
+    EXPECT_FALSE(single.AdditionalCheck().isEnabled());
+}
+
+TEST(GraphicsView, PrimarySetWithFewerStagesRevertsTheStage)
+{
+    auto doc = AnalysedProppedWall();
+    doc->ModelData().m_setResults[1].m_vResults.resize(2);
+    GraphicsFrame frame(*doc);
+    frame.OnPrimarySetChanged(1);
+    ASSERT_EQ(Messages(*doc).size(), 1);
+    EXPECT_TRUE(Messages(*doc)[0].startsWith("The current partial factor set does not have results for the current stage."));
+    EXPECT_EQ(doc->m_nCurrentResultSet, 1);
+    EXPECT_EQ(doc->m_nCurrentStage, 1);
+    EXPECT_EQ(frame.View().Plot().m_nStage, 1);
+    // A set without any stage result is refused.
+    doc->ModelData().m_setResults[0].m_vResults.clear();
+    frame.OnPrimarySetChanged(0);
+    EXPECT_EQ(doc->m_nCurrentResultSet, 1);
+    EXPECT_EQ(Messages(*doc).size(), 2);
+}
+
+TEST(GraphicsView, ComparisonSetThatCannotBePlotted)
+{
+    auto doc = AnalysedProppedWall();
+    doc->ModelData().m_setResults[1].m_vResults.resize(2);   // none at stage 3
+    GraphicsFrame frame(*doc);
+    // Ticking with the comparison set equal to the current one never asks.
+    doc->m_nComparisonResultSet = 0;
+    frame.OnShowAdditionalSet(true);
+    EXPECT_TRUE(Messages(*doc).isEmpty());
+    EXPECT_TRUE(doc->m_bComparisonOn);
+    // Choosing a set without results at the stage while ticked: told and cleared.
+    frame.OnComparisonSetChanged(1);
+    ASSERT_EQ(Messages(*doc).size(), 1);
+    EXPECT_EQ(Messages(*doc)[0], "The comaparison partial factor set does not have results for the current stage to plot.");
+    EXPECT_FALSE(doc->m_bComparisonOn);
+    EXPECT_FALSE(frame.AdditionalCheck().isChecked());
+}
+
+TEST(GraphicsView, SwitchesAndTemplateCommands)
+{
+    auto doc = AnalysedProppedWall();
+    GraphicsFrame frame(*doc);
+    GraphicsView& view = frame.View();
+    // Total and effective pressure exclude each other; switching one off leaves the other off.
+    struct Step { int id; bool total; bool effective; };
+    for (const Step& s : {Step{ID_SHOW_EFFECTIVE_PRESSURE, false, true}, Step{ID_SHOW_TOTAL_PRESSURE, true, false},
+                          Step{ID_SHOW_TOTAL_PRESSURE, false, false}, Step{ID_SHOW_EFFECTIVE_PRESSURE, false, true},
+                          Step{ID_SHOW_EFFECTIVE_PRESSURE, false, false}}) {
+        RunCommand(view, s.id);
+        EXPECT_EQ(State(view, ID_SHOW_TOTAL_PRESSURE).m_bChecked, s.total);
+        EXPECT_EQ(State(view, ID_SHOW_EFFECTIVE_PRESSURE).m_bChecked, s.effective);
+    }
+    using namespace GraphicsCommand;
+    EXPECT_FALSE(State(view, LoadTemplate).m_bEnabled);
+    RunCommand(view, ID_SHOW_EFFECTIVE_PRESSURE);
+    RunCommand(view, ID_SAVE_TEMPLATE);
+    ASSERT_EQ(doc->m_vTemplates.size(), 1u);
+    EXPECT_EQ(doc->m_vTemplates[0].Name(), "Template 0");
+    EXPECT_TRUE(State(view, LoadTemplate).m_bEnabled);
+    EXPECT_FALSE(State(view, NextTemplate).m_bEnabled);     // one template
+    EXPECT_FALSE(State(view, PreviousTemplate).m_bEnabled);
+    RunCommand(view, ID_SHOW_BENDING);
+    RunCommand(view, ID_SAVE_TEMPLATE);
+    EXPECT_FALSE(State(view, NextTemplate).m_bEnabled);     // none applied yet
+    RunCommand(view, LoadTemplate);
+    EXPECT_EQ(view.Plot().m_bShowEffectivePressure, 0);     // not kept by templates
+    EXPECT_EQ(view.Plot().m_bShowBending, 0);
+    EXPECT_TRUE(State(view, NextTemplate).m_bEnabled);
+    RunCommand(view, NextTemplate);
+    EXPECT_EQ(view.Plot().m_nTemplate, 1);
+    EXPECT_EQ(view.Plot().m_bShowBending, 1);
+    EXPECT_TRUE(State(view, ResetDefaults).m_bEnabled);
+    RunCommand(view, ResetDefaults);
+    EXPECT_EQ(view.Plot().m_nTemplate, -1);
+    EXPECT_EQ(view.Plot().m_bShowTotalPressure, 1);
+    // A stored template with broken extents and scales leaves the view's own.
+    auto& bad = doc->m_vTemplates[0];
+    bad.m_dLeft = std::nan("");
+    bad.m_dPressureScale = -1.0;
+    bad.m_dScaleX = 0.0;
+    const float scale = view.Plot().m_fPressureScale;
+    ASSERT_TRUE(view.Plot().ApplyTemplate(0));
+    EXPECT_EQ(view.Plot().m_fPressureScale, scale);
+    EXPECT_TRUE(view.Plot().m_extents.IsValid());
+    EXPECT_FALSE(view.Plot().ApplyTemplate(7));
+}
+
+TEST(GraphicsView, PrintSelectionToAPdfPrinter)
+{
+    QTemporaryDir dir;
+    auto doc = AnalysedProppedWall();
+    GraphicsFrame frame(*doc);
+    GraphicsView& view = frame.View();
+    // Nothing listed: nothing printed, still pending.
+    doc->m_bPrintSelectionPending = 1;
+    view.PrintSelectedStages();
+    EXPECT_EQ(doc->m_bPrintSelectionPending, 1);
+    // Stages 1 to 3 with stage 2 failed: one page, the rest reported.
+    auto& set = doc->ModelData().m_setResults[0];
+    set.m_vPlotList = {1, 2, 3};
+    set.m_vResults[2].SetError(9);
+    doc->m_bSelGeometry = doc->m_bSelSoilProperties = 1;
+    QPrinter& printer = view.SelectionPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("selection.pdf"));
+    view.OnUpdate(nullptr, 9);
+    EXPECT_EQ(doc->m_bPrintSelectionPending, 0);
+    EXPECT_EQ(view.Plot().m_bShowBending, 1);
+    ASSERT_FALSE(Messages(*doc).isEmpty());
+    EXPECT_EQ(Messages(*doc).back(), "Stage 2 failed; stages not printed: 2, 3");
+    QProcess info;
+    info.start("pdfinfo", {dir.filePath("selection.pdf")});
+    if (!info.waitForFinished())
+        GTEST_SKIP() << "poppler-utils missing";
+    const QByteArray out = info.readAllStandardOutput();
+    EXPECT_TRUE(QString::fromUtf8(out).contains(QRegularExpression("Pages:\\s+1\\n"))) << out.constData();
+}

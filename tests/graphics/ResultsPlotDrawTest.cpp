@@ -1,0 +1,294 @@
+// Results plot drawing: recorded primitives, titles, legend, metamorphic
+// changes, and pictures of every plot kind of the bundled example.
+#include "ResultsFixture.h"
+
+#include "graphics/core/ResultsPlot.h"
+#include "platform/gui/core/PlotRecorder.h"
+
+#include <QDir>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Pelix;
+using Kind = PlotPrimitive::Kind;
+
+namespace {
+
+constexpr double c_dpi = 96.0;
+const QSize c_size(1200, 900);
+
+QImage Render(ResultsPlot& plot)
+{
+    QImage image(c_size, QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    plot.Render(painter, QRectF(QPointF(0, 0), QSizeF(c_size)), c_dpi);
+    return image;
+}
+
+QString SavePicture(ResultsPlot& plot, const QString& name)
+{
+    const QString dir = QStringLiteral(KERV_BINARY_DIR "/screenshots");
+    QDir().mkpath(dir);
+    const QString path = dir + "/" + name + ".png";
+    return Render(plot).save(path) ? path : QString();
+}
+
+PlotRecorder Record(ResultsPlot& plot)
+{
+    PlotRecorder rec(c_dpi);
+    plot.Draw(rec, QRectF(QPointF(0, 0), QSizeF(c_size)), c_dpi);
+    return rec;
+}
+
+void ShowOnly(ResultsPlot& plot, int ResultsPlot::*field)
+{
+    plot.m_bShowDisplacement = plot.m_bShowTotalPressure = plot.m_bShowEffectivePressure = 0;
+    plot.m_bShowBending = plot.m_bShowShear = plot.m_bShowEnvelope = 0;
+    plot.*field = 1;
+}
+
+} // namespace
+
+TEST(ResultsPlotDraw, EveryPlotKindOfTheExample)
+{
+    auto doc = AnalysedProppedWall();
+    ResultsPlot plot(doc.get());
+    plot.OnInitialUpdate(false);
+    struct Case { const char* name; int ResultsPlot::*field; bool comparison; };
+    for (const Case& c : {Case{"total-pressure", &ResultsPlot::m_bShowTotalPressure, false},
+                          Case{"effective-pressure", &ResultsPlot::m_bShowEffectivePressure, false},
+                          Case{"displacement", &ResultsPlot::m_bShowDisplacement, true},
+                          Case{"bending", &ResultsPlot::m_bShowBending, true},
+                          Case{"shear", &ResultsPlot::m_bShowShear, false}}) {
+        ShowOnly(plot, c.field);
+        doc->m_bComparisonOn = c.comparison;
+        doc->m_nComparisonResultSet = 1;
+        EXPECT_FALSE(SavePicture(plot, QStringLiteral("graphics-%1").arg(c.name)).isEmpty());
+    }
+    doc->m_bComparisonOn = false;
+    plot.OnPlotEnvelope();
+    EXPECT_FALSE(SavePicture(plot, "graphics-envelope").isEmpty());
+    plot.OnPlotEnvelope();
+    plot.m_bShowDisplacement = plot.m_bShowBending = plot.m_bShowShear = plot.m_bShowTotalPressure = 1;
+    plot.m_bShowEnvelope = 0;
+    plot.m_bGridLines = 1;
+    EXPECT_FALSE(SavePicture(plot, "graphics-all").isEmpty());
+    doc->m_nCurrentStage = 0;
+    EXPECT_FALSE(SavePicture(plot, "graphics-stage0").isEmpty());
+}
+
+namespace {
+
+// The y co-ordinates of the polylines drawn with a colour, in order.
+std::vector<QPolygon> Polylines(const PlotRecorder& rec, int colour)
+{
+    std::vector<QPolygon> out;
+    for (const PlotPrimitive& p : rec.WithPen(Kind::Polyline, PlotBase::LineColor(colour)))
+        out.push_back(p.points);
+    return out;
+}
+
+// The legend texts (drawn left-aligned on a baseline) with their text colours.
+std::vector<std::pair<QString, QColor>> Legend(const PlotRecorder& rec)
+{
+    std::vector<std::pair<QString, QColor>> out;
+    for (const PlotPrimitive& p : rec.Primitives())
+        if (p.kind == Kind::Text && p.align == (PlotAlign::Left | PlotAlign::Baseline))
+            out.emplace_back(p.text, p.textColour);
+    return out;
+}
+
+} // namespace
+
+TEST(ResultsPlotDraw, TitleFactorSetLineAndLegend)
+{
+    auto doc = AnalysedProppedWall();
+    ResultsPlot plot(doc.get());
+    plot.OnInitialUpdate(false);
+    plot.m_bShowDisplacement = plot.m_bShowBending = plot.m_bShowShear = 1;
+    doc->m_bComparisonOn = true;
+    doc->m_nComparisonResultSet = 1;
+    PlotRecorder rec = Record(plot);
+    const QStringList texts = rec.Texts();
+    EXPECT_TRUE(texts.contains("STAGE 3 : Excavate to -5.0 m, dewater the dig"));
+    EXPECT_TRUE(texts.contains("Results for factor set Eurocode 7 DA1-1 (solid line) and DA1-2 (dashed line)"));
+    // Each legend entry is written in the colour its curves are drawn in.
+    struct Entry { const char* text; int colour; };
+    const std::vector<Entry> expected = {{"Displacements", 1}, {"Active Limit", 7}, {"Passive Limit", 4},
+                                         {"Total Stress", 6}, {"Moment(Factored)", 3}, {"Shear(Factored)", 5}};
+    const auto legend = Legend(rec);
+    ASSERT_EQ(legend.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(legend[i].first, expected[i].text);
+        EXPECT_EQ(legend[i].second, PlotBase::LineColor(expected[i].colour)) << expected[i].text;
+        EXPECT_FALSE(Polylines(rec, expected[i].colour).empty()) << expected[i].text;
+    }
+    // Effective pressure: the stress entry and its curves share the effective colour.
+    plot.OnPlotEffectivePressure();
+    rec = Record(plot);
+    const auto effective = Legend(rec);
+    const auto stress = std::find_if(effective.begin(), effective.end(), [](const auto& e) { return e.first == "Effective Stress"; });
+    ASSERT_NE(stress, effective.end());
+    EXPECT_EQ(stress->second, PlotBase::LineColor(8));
+    EXPECT_FALSE(Polylines(rec, 8).empty());
+    EXPECT_TRUE(Polylines(rec, 6).empty());
+    EXPECT_NE(std::find_if(effective.begin(), effective.end(), [](const auto& e) { return e.first == "Water Pressure"; }),
+              effective.end());
+    // A factor set named sls in lower case: no design-code description.
+    doc->ModelData().m_setResults[0].m_FactorSet.SetName("sls");
+    doc->m_bComparisonOn = false;
+    EXPECT_TRUE(Record(plot).Texts().contains("Results for factor set sls"));
+}
+
+TEST(ResultsPlotDraw, FailureNotes)
+{
+    struct Case { int status; QString log; QString note; };
+    for (const Case& c : {Case{6, {}, "Displacement excessive at iteration 12"},
+                          Case{9, {}, "Analysis not converged within specified number of iterations"},
+                          Case{7, {}, "Vertical effective stress < 0 "},
+                          Case{3, {}, "Failure to invert ZENF matrix"},
+                          Case{8, "Active > passive in iteration 4 on LEFT side, node 7", "Active > passive in iteration 4 on LEFT side, node 7"}}) {
+        auto doc = AnalysedProppedWall();
+        auto& result = doc->ModelData().m_setResults[0].m_vResults[3];
+        result.SetError(c.status);
+        result.SetNumIt(12);
+        result.m_vIterLog.clear();
+        if (!c.log.isEmpty())
+            result.m_vIterLog << c.log;
+        ResultsPlot plot(doc.get());
+        plot.OnInitialUpdate(false);
+        const PlotRecorder rec = Record(plot);
+        EXPECT_EQ(plot.m_bStageFailed, 1);
+        const auto italic = std::find_if(rec.Primitives().begin(), rec.Primitives().end(),
+                                         [](const PlotPrimitive& p) { return p.kind == Kind::Text && p.italic; });
+        ASSERT_NE(italic, rec.Primitives().end()) << c.status;
+        EXPECT_EQ(italic->text, c.note);
+    }
+}
+
+TEST(ResultsPlotDraw, EnvelopeModeAndItsTitle)
+{
+    auto doc = AnalysedProppedWall();
+    ResultsPlot plot(doc.get());
+    plot.OnInitialUpdate(false);
+    plot.OnPlotEnvelope();
+    EXPECT_EQ(plot.m_bShowTotalPressure + plot.m_bShowEffectivePressure, 0);
+    EXPECT_EQ(plot.m_bShowDisplacement + plot.m_bShowBending + plot.m_bShowShear, 3);
+    EXPECT_FALSE(plot.CanStageNext());
+    EXPECT_FALSE(plot.CanStagePrevious());
+    PlotRecorder rec = Record(plot);
+    EXPECT_TRUE(rec.Texts().contains("Envelope for stages 0 to 3"));
+    for (int colour : {7, 4, 6, 8})
+        EXPECT_TRUE(Polylines(rec, colour).empty()) << colour;   // no pressures
+    EXPECT_EQ(Polylines(rec, 1).size(), 2u);                     // minimum and maximum
+    EXPECT_EQ(Polylines(rec, 3).size(), 2u);
+    // The struts, water and surcharges are hidden.
+    EXPECT_FALSE(rec.Texts().join("|").contains(") kN/m"));
+    EXPECT_FALSE(rec.Texts().contains("10 kPa"));
+    doc->ModelData().m_setResults[0].m_vResults[3].SetError(6);
+    EXPECT_TRUE(Record(plot).Texts().contains("Envelope for stages 0 to 2 ONLY.  Stage 3 failed"));
+    plot.OnPlotEnvelope();
+    EXPECT_EQ(plot.m_bShowDisplacement, 1);   // switches stay as they are
+}
+
+TEST(ResultsPlotDraw, MovingOneNodeMovesOneVertexPerCurve)
+{
+    auto doc = AnalysedProppedWall();
+    ResultsPlot plot(doc.get());
+    plot.OnInitialUpdate(false);
+    plot.m_bShowTotalPressure = 0;
+    plot.m_bShowDisplacement = plot.m_bShowBending = plot.m_bShowShear = 1;
+    const PlotRecorder before = Record(plot);
+    doc->ModelData().m_stages[3].m_vNodes[6].m_dLevel -= 0.2;
+    const PlotRecorder after = Record(plot);
+    for (int colour : {1, 3, 5}) {
+        const auto a = Polylines(before, colour);
+        const auto b = Polylines(after, colour);
+        ASSERT_EQ(a.size(), 1u) << colour;
+        ASSERT_EQ(b.size(), 1u) << colour;
+        ASSERT_EQ(a[0].size(), b[0].size());
+        int moved = 0;
+        for (int i = 0; i < a[0].size(); ++i)
+            moved += a[0][i] != b[0][i];
+        EXPECT_EQ(moved, 1) << colour;
+    }
+}
+
+TEST(ResultsPlotDraw, UnitsChangeTheLabels)
+{
+    struct Case { Pelix::Data::CUnit::System system; QStringList titles; QString strut; };
+    for (const Case& c : {Case{Pelix::Data::CUnit::System::Metric,
+                               {"Pressure [kPa]", "Displacement [mm]", "Moment [kNm/m]", "Shear [kN/m]", "Level [m]"}, ") kN/m"},
+                          Case{Pelix::Data::CUnit::System::USCustomary,
+                               {"Pressure [ksf]", "Displacement [in]", "Moment [kipft/ft]", "Shear [kip/ft]", "Level [ft]"}, ") kip/ft"}}) {
+        auto doc = AnalysedProppedWall();
+        doc->ModelData().Units().SetSystem(c.system);
+        ResultsPlot plot(doc.get());
+        plot.OnInitialUpdate(false);
+        plot.m_bShowDisplacement = plot.m_bShowBending = plot.m_bShowShear = 1;
+        const QStringList texts = Record(plot).Texts();
+        for (const QString& title : c.titles)
+            EXPECT_TRUE(texts.contains(title)) << qPrintable(title) << " in " << qPrintable(texts.join("|"));
+        EXPECT_TRUE(texts.join("|").contains(c.strut)) << qPrintable(c.strut);
+    }
+}
+
+TEST(ResultsPlotDraw, RendersAreRepeatable)
+{
+    auto doc = AnalysedProppedWall();
+    ResultsPlot plot(doc.get());
+    plot.OnInitialUpdate(false);
+    plot.m_bShowDisplacement = plot.m_bShowBending = 1;
+    EXPECT_EQ(Render(plot), Render(plot));
+    EXPECT_EQ(Record(plot).Primitives().size(), Record(plot).Primitives().size());
+}
+
+TEST(ResultsPlotDraw, PrintsListedStagesUpToAFailedOne)
+{
+    if (QProcess::execute("pdfinfo", {"-v"}) < 0)
+        GTEST_SKIP() << "poppler-utils missing";
+    QTemporaryDir dir;
+    struct Case { int failed; int pages; QString note; };
+    for (const Case& c : {Case{-1, 3, {}}, Case{2, 1, "Stage 2 failed; stages not printed: 2, 3"}}) {
+        auto doc = AnalysedProppedWall();
+        auto& set = doc->ModelData().m_setResults[0];
+        set.m_vPlotList = {1, 2, 3};
+        if (c.failed >= 0)
+            set.m_vResults[static_cast<std::size_t>(c.failed)].SetError(6);
+        ResultsPlot plot(doc.get());
+        plot.OnInitialUpdate(false);
+        QString note;
+        const std::vector<int> stages = plot.StagesToPrint(&note);
+        EXPECT_EQ(note, c.note);
+        const QString path = dir.filePath(QStringLiteral("stages%1.pdf").arg(c.pages));
+        {
+            QPdfWriter pdf(path);
+            pdf.setResolution(300);
+            pdf.setPageOrientation(QPageLayout::Landscape);
+            QPainter painter(&pdf);
+            plot.PrintStagePages(painter, pdf, stages);
+        }
+        EXPECT_EQ(plot.m_nStage, doc->m_nCurrentStage);
+        QProcess info;
+        info.start("pdfinfo", {path});
+        info.waitForFinished();
+        EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(c.pages))));
+        QProcess text;
+        text.start("pdftotext", {path, "-"});
+        text.waitForFinished();
+        const QString content = QString::fromUtf8(text.readAllStandardOutput());
+        EXPECT_TRUE(content.contains("STAGE 1 : Install wall, excavate to -1.5 m"));
+        EXPECT_EQ(content.contains("STAGE 3 :"), c.failed < 0);
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/KervDoc.h"
+
+#include <memory>
+
+// A document with a small manual-node model: five materials "M1".."M5"
+// (calculated coefficients), three stages of four nodes at 10, 8, 5 and 0 m
+// whose nodes and layers refer to materials 1 to 5, MEFP on in stage 1 only.
+struct InputTestModel
+{
+    InputTestModel();
+    KervData& Model() { return doc.ModelData(); }
+    // Makes results exist (the tables then refuse edits).
+    void AddResults();
+    void UseUSCustomaryUnits();
+
+    SilentDocUIServices ui;
+    CKervDoc doc{&ui};
+};
+
+// A table of the document, defined and loaded.
+template <class Table> std::unique_ptr<Table> OpenTable(CKervDoc& doc)
+{
+    auto table = std::make_unique<Table>(doc);
+    table->Rebuild();
+    return table;
+}

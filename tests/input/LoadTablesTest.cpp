@@ -1,0 +1,239 @@
+#include "InputTestModel.h"
+
+#include "input/core/SurchargeTables.h"
+#include "input/core/WallLoadTables.h"
+
+#include <gtest/gtest.h>
+
+using S = LoadTable::SurchargeField;
+using W = WallLoadsTab::WallLoadField;
+using Answer = IKervDocUIServices::Answer;
+
+namespace {
+
+Pelix::Data::VekSurcharge Strip(double offset, int uniform)
+{
+    Pelix::Data::VekSurcharge s;
+    s.m_nStageIn = 1;
+    s.m_dOffsetLoad = offset;
+    s.m_dWidthLoad = 2.0;
+    s.m_dKs = 1.0;
+    s.m_nIsUniformLoad = uniform;
+    s.m_dVertLoadIntensity = 10000.0;
+    return s;
+}
+
+} // namespace
+
+TEST(SurchargeTable, TheUniformFlagDecidesUdlOrStrip)
+{
+    struct Case
+    {
+        const char* name;
+        double offset;
+        int uniform;
+        const char* type;
+        int offsetState;
+    };
+    const Case cases[] = {
+        {"a UDL at -1.00005", -1.00005, 1, "UDL", Pelix::CellNotApplicable},
+        {"a UDL at -1.001", -1.001, 1, "UDL", Pelix::CellNotApplicable},
+        {"a strip at -1.001", -1.001, 0, "Strip", Pelix::CellEditable},
+        {"a strip at -1 shown units", -1.0, 0, "Strip", Pelix::CellEditable},
+    };
+    for (const Case& c : cases) {
+        InputTestModel m;
+        m.Model().m_surcharges = {Strip(c.offset, c.uniform)};
+        auto table = OpenTable<LoadTable>(m.doc);
+        EXPECT_EQ(table->CellText(1, S::Type), c.type) << c.name;
+        EXPECT_EQ(table->CellStateOf(1, S::Offset), c.offsetState) << c.name;
+    }
+    // Saved as a UDL: offset, width and Ks -1; as a strip: the flag 0.
+    InputTestModel m;
+    m.Model().m_surcharges = {Strip(0.5, 0)};
+    auto table = OpenTable<LoadTable>(m.doc);
+    ASSERT_TRUE(table->SetCellText(1, S::Type, "UDL"));
+    const auto& s = m.Model().m_surcharges[0];
+    EXPECT_EQ(s.m_nIsUniformLoad, 1);
+    EXPECT_EQ(std::vector<double>({s.m_dOffsetLoad, s.m_dWidthLoad, s.m_dKs}), std::vector<double>({-1.0, -1.0, -1.0}));
+    EXPECT_EQ(table->CellStateOf(1, S::Offset), Pelix::CellNotApplicable);
+    ASSERT_TRUE(table->OnEditPaste("Strip\t20\tNo factoring\t\t0\t3\t1\n", 1, S::Type));
+    EXPECT_EQ(s.m_nIsUniformLoad, 0);
+    EXPECT_DOUBLE_EQ(s.m_dOffsetLoad, 0.0) << "a strip at the wall";
+    EXPECT_DOUBLE_EQ(s.m_dWidthLoad, 3.0);
+}
+
+TEST(SurchargeTable, FactorTypesFollowTheDesignCode)
+{
+    InputTestModel m;
+    m.Model().m_nodeGenParams.SetFactorSetType(Pelix::VekGlobal::FactorSetType(1));
+    m.Model().m_surcharges = {Strip(0.5, 0)};
+    auto table = OpenTable<LoadTable>(m.doc);
+    const QStringList entries = table->Field(S::FactorKind).m_entries;
+    ASSERT_GE(entries.size(), 3);
+    EXPECT_EQ(entries[0], "No factoring");
+    EXPECT_EQ(entries[1], "User spec.");
+    for (int i = 2; i < entries.size(); ++i) {
+        const auto type = Pelix::VekGlobal::FactorParam::StringToID(entries[i], Pelix::VekGlobal::FactorType(5));
+        EXPECT_TRUE(Pelix::VekGlobal::FactorParam::IsActive(type, Pelix::VekGlobal::FactorSetType(1))) << entries[i].toStdString();
+    }
+    // "User spec." makes the factor editable at once; the factor is range-checked.
+    EXPECT_EQ(table->CellStateOf(1, S::UserFactor), Pelix::CellNotApplicable);
+    ASSERT_TRUE(table->SetCellText(1, S::FactorKind, "User spec."));
+    EXPECT_EQ(table->CellStateOf(1, S::UserFactor), Pelix::CellEditable);
+    for (const char* refused : {"0", "-1.2"}) {
+        EXPECT_FALSE(table->SetCellText(1, S::UserFactor, refused)) << refused;
+        EXPECT_DOUBLE_EQ(m.Model().m_surcharges[0].m_dLoadFactor, 1.0) << refused;
+    }
+    ASSERT_TRUE(table->SetCellText(1, S::UserFactor, "1.35"));
+    EXPECT_EQ(m.Model().m_surcharges[0].m_nLoadFactoring, 2);
+    EXPECT_FLOAT_EQ(static_cast<float>(m.Model().m_surcharges[0].m_dLoadFactor), 1.35f);
+    ASSERT_TRUE(table->SetCellText(1, S::FactorKind, entries[2]));
+    EXPECT_EQ(m.Model().m_surcharges[0].m_nLoadFactoring, 3);
+    EXPECT_EQ(Pelix::VekGlobal::FactorParam::Description(
+                  Pelix::VekGlobal::FactorType(m.Model().m_surcharges[0].m_nFactorType)),
+              entries[2]);
+    EXPECT_FLOAT_EQ(static_cast<float>(m.Model().m_surcharges[0].m_dLoadFactor), 1.35f) << "the user factor stays";
+}
+
+TEST(StagedTables, StageOutRulesRefuseTypedAndPastedValues)
+{
+    struct Case
+    {
+        const char* name;
+        const char* out;
+        std::vector<Answer> answers;
+        const char* message;
+    };
+    // Applied in stage 2.
+    const Case cases[] = {
+        {"out in the same stage", "2", {}, "Cannot apply and remove %1 in same stage"},
+        {"out before in", "1", {}, "Cannot remove %1 before the stage it is applied in"},
+        {"out 0, retried", "0", {Answer::Ok}, "Cannot remove in Stage 0"},
+        {"out 0, cancelled", "0", {Answer::Cancel}, "Cannot remove in Stage 0"},
+    };
+    for (const Case& c : cases) {
+        for (bool paste : {false, true}) {
+            InputTestModel m;
+            m.Model().m_surcharges = {Strip(0.5, 0)};
+            m.Model().m_surcharges[0].m_nStageIn = 2;
+            m.Model().m_struts.resize(1);
+            m.Model().m_struts[0].m_nStageIn = 2;
+            m.Model().m_struts[0].m_nNodeStrut = 1;
+            auto surcharges = OpenTable<LoadTable>(m.doc);
+            auto struts = OpenTable<StrutTable>(m.doc);
+            for (Pelix::RecordTable* table : {static_cast<Pelix::RecordTable*>(surcharges.get()),
+                                              static_cast<Pelix::RecordTable*>(struts.get())}) {
+                m.ui.m_messages.clear();
+                m.ui.m_queuedAnswers = QList<Answer>(c.answers.begin(), c.answers.end());
+                const QString what = table == surcharges.get() ? "surcharge" : "strut";
+                const bool ok = paste ? table->OnEditPaste(QString(c.out), 1, 2) : table->SetCellText(1, 2, c.out);
+                EXPECT_FALSE(ok) << c.name << " " << what.toStdString() << (paste ? " pasted" : " typed");
+                const QString message = QString(c.message).arg(what);
+                EXPECT_TRUE(m.ui.m_messages.join('|').contains(message))
+                    << c.name << ": " << m.ui.m_messages.join('|').toStdString();
+            }
+            EXPECT_EQ(m.Model().m_surcharges[0].m_nStageOut, -1) << c.name;
+            EXPECT_EQ(m.Model().m_struts[0].m_nStageOut, -1) << c.name;
+        }
+    }
+}
+
+TEST(StrutTable, StabilityOnlyStagesAndRanges)
+{
+    InputTestModel m;
+    m.Model().m_struts.resize(1);
+    m.Model().m_struts[0].m_nStageIn = 1;
+    m.Model().m_struts[0].m_nNodeStrut = 2;
+    auto table = OpenTable<StrutTable>(m.doc);
+    EXPECT_FALSE(table->SetCellText(1, 6, "180.5"));
+    EXPECT_FALSE(table->SetCellText(1, 3, "5")) << "stage 0 has four nodes";
+    ASSERT_TRUE(table->SetCellText(1, 3, "0"));
+    ASSERT_TRUE(table->SetCellText(1, 4, "100"));
+    const auto& units = m.Model().Units();
+    EXPECT_NEAR(m.Model().m_struts[0].m_dPrestress,
+                100 * units.Conversion(Pelix::Dimension::Length) / units.Conversion(Pelix::Dimension::Force), 1e-6);
+    m.Model().m_nodeGenParams.m_bStabilityCheckOnly = 1;
+    table->Rebuild();
+    ASSERT_TRUE(table->SetCellText(1, 7, "0.5"));
+    EXPECT_EQ(m.Model().m_struts[0].m_nStageIn, 0);
+    EXPECT_EQ(m.Model().m_struts[0].m_nStageOut, -1);
+}
+
+TEST(WallLoadsTable, StageRulesApplyToPastedRowsAndRecordsReallyValidate)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        bool ok;
+    };
+    // Description, in, out, distribution, node, top, bottom, load.
+    const Case cases[] = {
+        {"a point load at node 2", "P\t1\t\tPoint load\t2\t\t\t50", true},
+        {"applied in stage 0", "P\t0\t\tPoint load\t2\t\t\t50", false},
+        {"removed where applied", "P\t2\t2\tPoint load\t2\t\t\t50", false},
+        {"removed before applied", "P\t2\t1\tPoint load\t2\t\t\t50", false},
+        {"a point load without its load", "P\t1\t\tPoint load\t2", false},
+    };
+    for (const Case& c : cases) {
+        InputTestModel m;
+        auto table = OpenTable<WallLoadsTab>(m.doc);
+        const QString text = QString(c.text).replace("Point load", table->Field(W::Distribution).m_entries[0]);
+        EXPECT_EQ(table->OnEditPaste(text, 1, 1), c.ok) << c.name;
+        EXPECT_EQ(m.Model().m_wallLoads.size(), c.ok ? 1u : 0u) << c.name;
+    }
+    // Typed: Cancel keeps the value in the cell, but the record is not stored.
+    InputTestModel m;
+    m.ui.m_queuedAnswers = {Answer::Cancel};
+    auto table = OpenTable<WallLoadsTab>(m.doc);
+    ASSERT_TRUE(table->SetCellText(1, W::In, "0"));
+    EXPECT_EQ(m.ui.m_messages.value(0), "Wall loads cannot be applied before Stage 1");
+    EXPECT_TRUE(m.Model().m_wallLoads.empty());
+}
+
+TEST(WallLoadsTable, SavingADistributedLoadKeepsThePointValues)
+{
+    InputTestModel m;
+    Pelix::Data::VekKervWallLoad load;
+    load.m_nStageIn = 1;
+    load.m_nNode = 3;
+    load.m_dLoad = 5000.0;
+    load.m_dBasePressure = 7000.0;
+    m.Model().m_wallLoads = {load};
+    auto table = OpenTable<WallLoadsTab>(m.doc);
+    ASSERT_TRUE(table->OnEditPaste(table->Field(W::Distribution).m_entries[1] + "\t\t6\t2\t\t30", 1, W::Distribution));
+    const auto& w = m.Model().m_wallLoads[0];
+    EXPECT_EQ(w.m_nLoadDistribution, 1);
+    EXPECT_DOUBLE_EQ(w.m_dTopLevel, 6.0);
+    EXPECT_DOUBLE_EQ(w.m_dBaseLevel, 2.0);
+    EXPECT_DOUBLE_EQ(w.m_dTopPressure, 30000.0);
+    EXPECT_EQ(w.m_nNode, 3);
+    EXPECT_DOUBLE_EQ(w.m_dLoad, 5000.0);
+    EXPECT_DOUBLE_EQ(w.m_dBasePressure, 7000.0);
+    EXPECT_EQ(table->CellStateOf(1, W::BottomPressure), Pelix::CellNotApplicable);
+}
+
+TEST(WaterDataTable, EditsReachTheFollowingStagesWithTheSameWater)
+{
+    InputTestModel m;
+    m.Model().m_stages.resize(6);
+    for (size_t s = 0; s < 6; ++s) {
+        auto& water = m.Model().m_stages[s].m_LeftWater;
+        water.m_vPoints = {{0.0, 8.0, 0.0}, {0.0, 0.0, 80000.0}};
+    }
+    m.Model().m_stages[5].m_LeftWater.m_vPoints[0].m_dLevel = 6.0;
+    m.doc.m_nCurrentStage = 2;
+    auto table = OpenTable<WaterDataTable>(m.doc);
+    ASSERT_TRUE(table->SetCellText(1, 1, "7"));
+    for (size_t s : {2u, 3u, 4u})
+        EXPECT_DOUBLE_EQ(m.Model().m_stages[s].m_LeftWater.m_vPoints[0].m_dLevel, 7.0) << s;
+    EXPECT_DOUBLE_EQ(m.Model().m_stages[1].m_LeftWater.m_vPoints[0].m_dLevel, 8.0);
+    EXPECT_DOUBLE_EQ(m.Model().m_stages[5].m_LeftWater.m_vPoints[0].m_dLevel, 6.0);
+
+    // The first point's pressure is zero; a blank level is never stored.
+    EXPECT_FALSE(table->OnEditPaste("7\t5\t10\n", 1, 1));
+    EXPECT_FALSE(table->SetCellText(2, 1, ""));
+    EXPECT_DOUBLE_EQ(m.Model().m_stages[2].m_LeftWater.m_vPoints[1].m_dLevel, 0.0);
+    EXPECT_FALSE(table->IsCellEditable(2, 3)) << "row 2's unit weight is not applicable";
+}

@@ -1,0 +1,201 @@
+// The plot base: mapping, zoom and pan, hit-testing, axis steps, drawing.
+#include "platform/data/CTitles.h"
+#include "platform/gui/PlotExport.h"
+#include "platform/gui/core/PlotBase.h"
+#include "platform/gui/core/PlotRecorder.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace Pelix;
+
+namespace {
+
+// A square from (-1, 0) to (1, 2) with one axis slot.
+class SquarePlot : public PlotBase
+{
+public:
+    void CalcExtents() override { m_extents = m_next; }
+    void UpdateAxes() override
+    {
+        m_axes[0].m_bShown = 1;
+        m_axes[0].m_sTitle = QStringLiteral("Force [kN]");
+        m_axes[0].m_dValuePerWorld = 50.0;
+        m_sVerticalAxisTitle = QStringLiteral("Level [m]");
+    }
+    void DrawPlot(PlotCanvas& canvas) override
+    {
+        if (m_bGridLines)
+            DrawGridlines(canvas);
+        SelectPen(canvas, 3, PlotPenStyle::Solid, 2);
+        canvas.Polyline(QPolygon({Mapping().WorldToLogical({-1, 0}), Mapping().WorldToLogical({1, 2})}));
+        canvas.SetTextAlign(PlotAlign::Center | PlotAlign::Top);
+        canvas.Text(Mapping().WorldToLogical({0, 1}), QStringLiteral("middle"));
+    }
+    PlotExtents m_next{-1.0, 1.0, 0.0, 2.0};
+};
+
+} // namespace
+
+TEST(PlotMapping, LogicalUnitsAreTenthsOfAMillimetreWithYUp)
+{
+    PlotMapping m;
+    // 254 dpi: one device pixel per logical unit; 1000 x 500 pixels show 10 x 5 world units.
+    m.Fit({0.0, 10.0, 0.0, 5.0}, QRectF(0, 0, 1000, 500), 254.0, true);
+    EXPECT_DOUBLE_EQ(m.Hx(), 100.0);
+    EXPECT_DOUBLE_EQ(m.Hy(), 100.0);
+    struct Case { QPointF world; QPointF device; };
+    for (const Case& c : {Case{{0, 0}, {0, 500}}, Case{{10, 5}, {1000, 0}}, Case{{2.5, 1}, {250, 400}}}) {
+        EXPECT_EQ(m.WorldToDevice(c.world), c.device);
+        EXPECT_EQ(m.DeviceToWorld(c.device), c.world);
+    }
+    EXPECT_EQ(m.WorldToLogical({2.509, -1.999}), QPoint(250, -199)); // truncated toward zero
+}
+
+TEST(PlotMapping, EqualScalesCentreTheExtents)
+{
+    PlotMapping m;
+    m.Fit({-1.0, 1.0, 0.0, 2.0}, QRectF(0, 0, 400, 200), 254.0, true);
+    EXPECT_DOUBLE_EQ(m.Hx(), 100.0);
+    EXPECT_DOUBLE_EQ(m.Hy(), 100.0);
+    EXPECT_EQ(m.WorldToDevice({0, 1}), QPointF(200, 100));
+    EXPECT_DOUBLE_EQ(m.Extents().xmin, -2.0);
+    EXPECT_DOUBLE_EQ(m.Extents().xmax, 2.0);
+}
+
+TEST(PlotMapping, DegenerateExtentsNeverGiveAnInfiniteScale)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const PlotExtents& e : {PlotExtents{3, 3, 0, 1}, PlotExtents{0, 1, 5, 5}, PlotExtents{2, 1, 0, 1},
+                                 PlotExtents{nan, 1, 0, 1}, PlotExtents{0, inf, 0, 1}, PlotExtents{-9.99e10, 9.99e10, 0, 0}}) {
+        PlotMapping m;
+        m.Fit(e, QRectF(0, 0, 300, 300), 96.0, true);
+        EXPECT_TRUE(std::isfinite(m.Hx()) && m.Hx() > 0.0);
+        EXPECT_TRUE(std::isfinite(m.Hy()) && m.Hy() > 0.0);
+        EXPECT_TRUE(m.Extents().IsValid());
+        const QPointF p = m.WorldToDevice({m.Extents().xmin, m.Extents().ymax});
+        EXPECT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()));
+    }
+}
+
+TEST(PlotZoom, ZoomPanAndUnzoom)
+{
+    const PlotExtents full{0, 10, 0, 10};
+    PlotZoom zoom;
+    EXPECT_FALSE(zoom.ZoomTo(QRectF(QPointF(1, 1), QPointF(1.005, 5)), full)); // too thin
+    EXPECT_FALSE(zoom.IsZoomed());
+    EXPECT_TRUE(zoom.ZoomTo(QRectF(QPointF(6, 8), QPointF(2, 4)), full));        // corners in any order
+    PlotExtents w = zoom.Apply(full);
+    EXPECT_DOUBLE_EQ(w.xmin, 2);
+    EXPECT_DOUBLE_EQ(w.ymax, 8);
+    zoom.ZoomBy(0.5, QPointF(4, 6), full);
+    w = zoom.Apply(full);
+    EXPECT_DOUBLE_EQ(w.xmin, 3);
+    EXPECT_DOUBLE_EQ(w.xmax, 5);
+    zoom.Pan(QPointF(1, -1), full);
+    w = zoom.Apply(full);
+    EXPECT_DOUBLE_EQ(w.xmin, 4);
+    EXPECT_DOUBLE_EQ(w.ymin, 4);
+    zoom.UnZoom();
+    EXPECT_DOUBLE_EQ(zoom.Apply(full).xmax, 10);
+}
+
+TEST(PlotHit, NearestPointSegmentAndSnap)
+{
+    PlotMapping m;
+    m.Fit({0.0, 10.0, 0.0, 10.0}, QRectF(0, 0, 1000, 1000), 254.0, true);
+    const QPointF points[] = {{1, 1}, {5, 5}, {5.05, 5}};
+    EXPECT_EQ(PlotHit::NearestPoint(m, points, 3, m.WorldToDevice({5.04, 5}), 6.0), 2);
+    EXPECT_EQ(PlotHit::NearestPoint(m, points, 3, m.WorldToDevice({3, 3}), 6.0), -1);
+    EXPECT_TRUE(PlotHit::NearSegment(m, {0, 0}, {10, 0}, m.WorldToDevice({5, 0.04}), 5.0));
+    EXPECT_FALSE(PlotHit::NearSegment(m, {0, 0}, {4, 0}, m.WorldToDevice({5, 0.0}), 5.0));
+    EXPECT_TRUE(PlotHit::InPlotArea(m, QPointF(500, 500)));
+    EXPECT_FALSE(PlotHit::InPlotArea(m, QPointF(-1, 500)));
+    struct Case { double value, interval, snapped; };
+    for (const Case& c : {Case{0.25, 0.5, 0.5}, Case{-0.25, 0.5, -0.5}, Case{-3.14, 0.1, -3.1}, Case{7.7, 0.0, 7.7},
+                          Case{2.4, 1.0, 2.0}, Case{-2.5, 1.0, -3.0}})
+        EXPECT_DOUBLE_EQ(PlotHit::Snap(c.value, c.interval), c.snapped) << c.value << " by " << c.interval;
+}
+
+TEST(PlotTicks, StepsAndLabels)
+{
+    struct Case { double range; int ticks; double step; };
+    for (const Case& c : {Case{10, 5, 2}, Case{1, 4, 0.25}, Case{0.03, 3, 0.01}, Case{700, 7, 100}, Case{3, 1, 5},
+                          Case{0, 5, 0}, Case{-1, 5, 0}, Case{std::nan(""), 5, 0}})
+        EXPECT_DOUBLE_EQ(PlotTicks::NiceStep(c.range, c.ticks), c.step) << c.range;
+    const std::vector<double> v = PlotTicks::Values(-0.3, 0.55, 0.25);
+    EXPECT_EQ(v, (std::vector<double>{-0.25, 0.0, 0.25, 0.5}));
+    EXPECT_EQ(PlotTicks::Label(0.5, 0.25), "0.50");
+    EXPECT_EQ(PlotTicks::Label(-200, 100), "-200");
+    EXPECT_TRUE(PlotTicks::Values(0, 1, 0).empty());
+}
+
+TEST(PlotBase, DrawsClippedPlotThenAxesWithTitles)
+{
+    SquarePlot plot;
+    PlotRecorder rec(254.0);
+    plot.Draw(rec, QRectF(0, 0, 2000, 1600), 254.0);
+    const QStringList texts = rec.Texts();
+    EXPECT_TRUE(texts.contains("middle"));
+    EXPECT_TRUE(texts.contains("Force [kN]"));
+    EXPECT_TRUE(texts.contains("Level [m]"));
+    // The square fits the area with equal scales; its diagonal runs corner to corner in x.
+    const auto curves = rec.WithPen(PlotPrimitive::Kind::Polyline, PlotBase::LineColor(3));
+    ASSERT_EQ(curves.size(), 1u);
+    EXPECT_EQ(curves[0].points[0].x(), -curves[0].points[1].x());
+    EXPECT_EQ(curves[0].penWidth, 2);
+    // Tick labels of the force axis lie inside the area's width and do not repeat.
+    const QRect area = plot.Mapping().LogicalArea();
+    QStringList ticks;
+    for (const PlotPrimitive& p : rec.Primitives())
+        if (p.kind == PlotPrimitive::Kind::Text && p.points[0].y() > area.bottom() && p.text != "Force [kN]") {
+            EXPECT_GE(p.points[0].x(), area.left());
+            EXPECT_LE(p.points[0].x(), area.right());
+            EXPECT_FALSE(ticks.contains(p.text));
+            ticks << p.text;
+        }
+    EXPECT_GE(ticks.size(), 3);
+}
+
+TEST(PlotBase, ImagesAreIndependentOfTheScreenAndRepeatable)
+{
+    SquarePlot plot;
+    plot.m_bGridLines = 1;
+    const QImage a = PlotExport::RenderImage(plot, QSize(600, 480), 96.0);
+    const QImage b = PlotExport::RenderImage(plot, QSize(600, 480), 96.0);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.dotsPerMeterX(), 3780);
+    // The curve is painted in its colour somewhere in the picture.
+    bool red = false;
+    for (int y = 0; y < a.height() && !red; ++y)
+        for (int x = 0; x < a.width() && !red; ++x)
+            red = a.pixelColor(x, y) == PlotBase::LineColor(3);
+    EXPECT_TRUE(red);
+    // A degenerate plot still draws.
+    plot.m_next = {1, 1, 1, 1};
+    EXPECT_FALSE(PlotExport::RenderImage(plot, QSize(300, 200), 96.0).isNull());
+}
+
+TEST(PlotBase, SavesPngSvgAndPdf)
+{
+    QTemporaryDir dir;
+    SquarePlot plot;
+    for (const char* name : {"p.png", "p.svg", "p.pdf"}) {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(PlotExport::Save(plot, path, QSize(500, 400), 96.0, {})) << name;
+        EXPECT_GT(QFileInfo(path).size(), 100) << name;
+    }
+    EXPECT_FALSE(PlotExport::Save(plot, dir.filePath("p.bmp"), QSize(500, 400), 96.0, {}));
+    QFile svg(dir.filePath("p.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QByteArray text = svg.readAll();
+    EXPECT_TRUE(text.contains("middle"));
+    EXPECT_TRUE(text.contains("Force [kN]"));
+}

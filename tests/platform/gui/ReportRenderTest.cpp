@@ -1,0 +1,259 @@
+// The report writer and its renderers: the intermediate form as written,
+// escaping and tokens, spans, tab cells and widths in every renderer.
+#include "platform/gui/core/ReportFlags.h"
+#include "platform/gui/core/ReportGridModel.h"
+#include "platform/gui/core/ReportLayout.h"
+#include "platform/gui/core/ReportRender.h"
+#include "platform/gui/core/ReportWriter.h"
+
+#include <QFont>
+#include <QRegularExpression>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+using namespace Pelix;
+
+namespace {
+
+void Row(ReportDocument& buf, const QStringList& texts, unsigned flags = 0, bool header = false)
+{
+    CVutFormat::StartTableRow(buf);
+    for (const QString& t : texts)
+        header ? CVutFormat::AddTableHeader(buf, t, flags, 1, 1) : CVutFormat::AddTableData(buf, t, flags, 1, 1, true);
+    CVutFormat::EndTableRow(buf);
+}
+
+QStringList Numbers(int n)
+{
+    QStringList out;
+    for (int i = 1; i <= n; ++i)
+        out << QString::number(i);
+    return out;
+}
+
+int Count(const QString& text, const QString& what)
+{
+    return int(text.count(what));
+}
+
+} // namespace
+
+TEST(ReportWriter, AppendsBlocksAndCellsAsWritten)
+{
+    ReportDocument buf;
+    CVutFormat::AddHeader(buf, "STAGE 1 : DIG", 1, 4);
+    CVutFormat::AddString(buf, "* note\tafter tab", Report::Footnote);
+    CVutFormat::AddBlankLine(buf);
+    CVutFormat::StartTable(buf, 3, {10, 5, 5}, 0, nullptr, "");
+    CVutFormat::StartTableRow(buf);
+    CVutFormat::AddTableHeader(buf, "Node", 0x400001, 1, 1);
+    CVutFormat::AddTableHeader(buf, "Moments [kNm/m]", 0x400001, 2, 1);
+    CVutFormat::EndTableRow(buf);
+    Row(buf, {"1", "0.5", "-"}, 3);
+    CVutFormat::EndTable(buf);
+    CVutFormat::AddNote(buf, "end", 0);
+    EXPECT_EQ(ReportDump(buf).toStdString(),
+              "HEADING 1 4 |STAGE 1 : DIG|\n"
+              "TEXT 3 |* note\\tafter tab|\n"
+              "BLANK\n"
+              "TABLE 3 [10,5,5] ||\n"
+              " ROW\n"
+              "  TH 0x400001 1x1 |Node|\n"
+              "  TH 0x400001 2x1 |Moments [kNm/m]|\n"
+              " ROW\n"
+              "  TD 0x3 1x1 |1|\n"
+              "  TD 0x3 1x1 |0.5|\n"
+              "  TD 0x3 1x1 |-|\n"
+              "END TABLE\n"
+              "NOTE 0 |end|\n");
+}
+
+TEST(ReportWriter, CellsOutsideATableOrRowStillLand)
+{
+    ReportDocument buf;
+    CVutFormat::AddTableData(buf, "lost?", 0, 1, 1, true); // no StartTable, no StartTableRow
+    CVutFormat::StartTable(buf, 2);
+    CVutFormat::AddTableData(buf, "a", 0, 0, 0, true);     // spans below 1 count as 1
+    ASSERT_EQ(buf.Blocks().size(), 2u);
+    EXPECT_EQ(buf.Blocks()[0].table.rows.at(0).cells.at(0).text, "lost?");
+    EXPECT_EQ(buf.Blocks()[1].table.rows.at(0).cells.at(0).colspan, 1);
+}
+
+TEST(ReportRender, TextIsEscapedAndOnlyTheReportTokensBecomeMarkup)
+{
+    const struct
+    {
+        const char* text;
+        const char* html;
+        const char* plain;
+    } cases[] = {
+        {"<img src=x.png>", "&lt;img src=x.png&gt;", "<img src=x.png>"},
+        {"d'<sub>d</sub>/H'", "d'<sub>d</sub>/H'", "d'd/H'"},
+        {"m<sup>2</sup>", "m<sup>2</sup>", "m2"},
+        {"&gamma; and &phi;'", "&gamma; and &phi;'", "\u03b3 and \u03c6'"},
+        {"a & b &amp; <sub", "a &amp; b &amp;amp; &lt;sub", "a & b &amp; <sub"},
+        {"<SUB>x</SUB> <b>bold</b>", "&lt;SUB&gt;x&lt;/SUB&gt; &lt;b&gt;bold&lt;/b&gt;", "<SUB>x</SUB> <b>bold</b>"},
+        {"\"q\"", "&quot;q&quot;", "\"q\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReportTextToHtml(QString::fromUtf8(c.text)), QString::fromUtf8(c.html)) << c.text;
+        EXPECT_EQ(ReportTextToPlain(QString::fromUtf8(c.text)), QString::fromUtf8(c.plain)) << c.text;
+    }
+}
+
+TEST(ReportRender, EveryRendererKeepsAStageNamedLikeMarkupAsText)
+{
+    ReportDocument buf;
+    CVutFormat::AddHeader(buf, "STAGE 1 : <img src=x> &gamma;", 1, 4);
+    CVutFormat::StartTable(buf, 1);
+    Row(buf, {"<script>alert(1)</script> d'<sub>d</sub>"});
+    CVutFormat::EndTable(buf);
+    const QString html = ReportToHtml(buf);
+    EXPECT_FALSE(html.contains("<img")) << html.toStdString();
+    EXPECT_FALSE(html.contains("<script"));
+    EXPECT_TRUE(html.contains("d'<sub>d</sub>"));
+    const auto text = ReportToTextDocument(buf, QFont());
+    const QString shown = text->toPlainText();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("STAGE 1 : <img src=x> \u03b3"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("<script>alert(1)</script> d'd"));
+    EXPECT_TRUE(ReportToPlainText(buf).contains(QString::fromUtf8("<img src=x> \u03b3")));
+}
+
+TEST(ReportLayout, RowsWiderOrNarrowerThanTheColumnCountAllLayOut)
+{
+    // A table started with no column count and rows of 10, 11 and 13 cells.
+    ReportDocument buf;
+    CVutFormat::StartTable(buf, 0);
+    Row(buf, Numbers(10), Report::AlignCentre | Report::Bold, true);
+    Row(buf, Numbers(11));
+    Row(buf, Numbers(13));
+    CVutFormat::EndTable(buf);
+    const ReportTableLayout layout = ReportTableLayout::Of(buf.Blocks()[0].table);
+    EXPECT_EQ(layout.columns, 13);
+    ASSERT_EQ(layout.percent.size(), 13u);
+    EXPECT_NEAR(layout.percent[12], 100.0 / 13, 1e-9);
+
+    const QString html = ReportToHtml(buf);
+    EXPECT_EQ(Count(html, "<tr>"), 3);
+    EXPECT_EQ(Count(html, "<td"), 34);
+    const QStringList lines = ReportToPlainText(buf).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4); // three rows and the rule under the heading row
+    EXPECT_TRUE(lines[1].startsWith("---"));
+    EXPECT_TRUE(lines[3].endsWith("13"));
+    // Cells of a column start at the same character.
+    EXPECT_EQ(lines[2].indexOf("11"), lines[3].indexOf("11"));
+
+    ReportGridModel grid;
+    grid.SetReport(buf);
+    EXPECT_EQ(grid.columnCount(), 13);
+    EXPECT_EQ(grid.index(2, 12).data().toString(), "13");
+    EXPECT_FALSE(grid.index(0, 12).data().isValid());
+}
+
+TEST(ReportLayout, WidthsAreNormalisedWhateverTheirCount)
+{
+    const struct
+    {
+        std::vector<int> widths;
+        int columns;
+        std::vector<double> percent;
+    } cases[] = {
+        {{}, 4, {25, 25, 25, 25}},
+        {{10, 5}, 4, {100.0 * 10 / 30, 100.0 * 5 / 30, 25, 25}},     // missing ones take the mean
+        {{1, 1, 1, 1, 1, 1, 1}, 2, {50, 50}},                        // extra ones are never read
+        {{0, 2, -3, 6}, 4, {100.0 * 4 / 16, 100.0 * 2 / 16, 100.0 * 4 / 16, 100.0 * 6 / 16}}, // non-positive ones too
+        {{25, 8, 8, 14}, 4, {100.0 * 25 / 55, 100.0 * 8 / 55, 100.0 * 8 / 55, 100.0 * 14 / 55}},
+    };
+    for (const auto& c : cases) {
+        ReportTable table;
+        table.columns = c.columns;
+        table.widths = c.widths;
+        const ReportTableLayout layout = ReportTableLayout::Of(table);
+        ASSERT_EQ(layout.percent.size(), c.percent.size());
+        for (std::size_t i = 0; i < c.percent.size(); ++i)
+            EXPECT_NEAR(layout.percent[i], c.percent[i], 1e-9) << c.columns << " column " << i;
+    }
+}
+
+TEST(ReportLayout, TabCellsSpreadOverTheColumnsUnderThem)
+{
+    ReportDocument buf;
+    CVutFormat::StartTable(buf, 5);
+    CVutFormat::StartTableRow(buf);
+    CVutFormat::AddTableHeader(buf, "Level\tLeft\tRight", 0x400001, 1, 1);
+    CVutFormat::AddTableHeader(buf, "x", 0, 2, 1);
+    CVutFormat::StartTableRow(buf);
+    CVutFormat::AddTableData(buf, "a\t\tc", Report::Italic, 4, 1, true);
+    CVutFormat::AddTableData(buf, "z", 0, 1, 1, true);
+    CVutFormat::EndTable(buf);
+    const ReportTableLayout layout = ReportTableLayout::Of(buf.Blocks()[0].table);
+    ASSERT_EQ(layout.rows[0].size(), 4u);
+    EXPECT_EQ(layout.rows[0][2].text, "Right");
+    EXPECT_EQ(layout.rows[0][2].column, 2);
+    EXPECT_EQ(layout.rows[0][2].flags, 0x400001u);
+    EXPECT_EQ(layout.rows[0][3].column, 3);
+    ASSERT_EQ(layout.rows[1].size(), 4u);
+    EXPECT_EQ(layout.rows[1][1].text, "");
+    EXPECT_EQ(layout.rows[1][2].colspan, 2); // the last part takes the rest of the span of 4
+    EXPECT_EQ(layout.rows[1][3].column, 4);
+    EXPECT_EQ(layout.columns, 5);
+    EXPECT_FALSE(ReportToHtml(buf).contains('\t'));
+    EXPECT_FALSE(ReportToPlainText(buf).contains('\t'));
+}
+
+TEST(ReportLayout, SpansShowInEveryRenderer)
+{
+    ReportDocument buf;
+    CVutFormat::StartTable(buf, 4);
+    CVutFormat::StartTableRow(buf);
+    CVutFormat::AddTableHeader(buf, "Node", 0x400001, 1, 2);
+    CVutFormat::AddTableHeader(buf, "Displacements [mm]", 0x400001, 2, 1);
+    CVutFormat::AddTableHeader(buf, "M", 0x200000, 1, 1);
+    CVutFormat::StartTableRow(buf);
+    CVutFormat::AddTableHeader(buf, "Min", 0x400000, 1, 1);
+    CVutFormat::AddTableHeader(buf, "Max", 0x400000, 1, 1);
+    CVutFormat::AddTableHeader(buf, "[m]", 0x100000, 1, 1);
+    CVutFormat::EndTable(buf);
+    const ReportTableLayout layout = ReportTableLayout::Of(buf.Blocks()[0].table);
+    // The second row starts under the row span of "Node".
+    EXPECT_EQ(layout.rows[1][0].column, 1);
+    EXPECT_EQ(layout.rows[1][2].column, 3);
+    const QString html = ReportToHtml(buf);
+    EXPECT_TRUE(html.contains(QRegularExpression("<td[^>]*rowspan=\"2\" align=\"center\"[^>]*><b>Node</b></td>")));
+    EXPECT_TRUE(html.contains(QRegularExpression("<td[^>]*colspan=\"2\"[^>]*><b>Displacements \\[mm\\]</b>")));
+    EXPECT_TRUE(html.contains(QRegularExpression("<td[^>]*align=\"right\"[^>]*>M</td>")));
+    ReportGridModel grid;
+    grid.SetReport(buf);
+    const std::vector<ReportGridModel::Span> spans{{0, 0, 2, 1}, {0, 1, 1, 2}};
+    EXPECT_EQ(grid.Spans(), spans);
+    EXPECT_EQ(grid.index(1, 3).data().toString(), "[m]");
+    EXPECT_EQ(grid.index(1, 3).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignLeft | Qt::AlignVCenter));
+    EXPECT_TRUE(grid.index(0, 0).data(Qt::FontRole).value<QFont>().bold());
+}
+
+TEST(ReportFlags, PlacementAndEmphasisMeanings)
+{
+    const struct
+    {
+        unsigned flags;
+        bool header;
+        Report::Align align;
+        bool bold, italic;
+    } cases[] = {
+        {0x400001, true, Report::Align::Centre, true, false},
+        {0x200001, true, Report::Align::Right, true, false},
+        {0x100001, true, Report::Align::Left, true, false},
+        {0x400000, true, Report::Align::Centre, false, false},
+        {0, true, Report::Align::Centre, false, false},
+        {0, false, Report::Align::Left, false, false},
+        {3, false, Report::Align::Left, true, true},
+        {2, false, Report::Align::Left, false, true},
+        {0x600000, false, Report::Align::Centre, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Report::CellAlign(c.flags, c.header), c.align) << std::hex << c.flags;
+        EXPECT_EQ(Report::IsBold(c.flags), c.bold) << std::hex << c.flags;
+        EXPECT_EQ(Report::IsItalic(c.flags), c.italic) << std::hex << c.flags;
+    }
+}

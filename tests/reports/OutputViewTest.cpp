@@ -1,0 +1,193 @@
+// The report views on the bundled example after an analysis: the Output
+// frame and its factor-set list, the summary view, export by extension
+// (PDF checked by its text), and when broadcasts rebuild a view.
+#include "ReportFixtures.h"
+
+#include "common/Screenshot.h"
+#include "platform/gui/ViewRegistry.h"
+#include "platform/gui/VutView.h"
+#include "platform/gui/core/CommandIds.h"
+#include "platform/gui/core/CommandRegistry.h"
+#include "reports/ReportViews.h"
+#include "reports/ResultsView.h"
+#include "reports/ResultsViewFrame.h"
+#include "reports/SummaryResView.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The bundled example, analysed as the Analyse command does.
+std::unique_ptr<CKervDoc> AnalysedExample()
+{
+    auto doc = std::make_unique<CKervDoc>();
+    doc->SetAutomationMode(true);
+    if (!doc->OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd")))
+        return nullptr;
+    if (doc->ModelData().m_nodeGenParams.m_nNodeGeneration != 0)
+        doc->GenerateNodes();
+    int status = 0;
+    QString findings;
+    doc->CheckData(status, findings);
+    doc->RunAnalysis(nullptr, false);
+    doc->SetAutomationMode(false);
+    doc->SetTitle("ProppedWall");
+    // What the analysis selects when it opens the Output view.
+    OutputSelection all;
+    for (int* flag : {&all.m_bSelNotes, &all.m_bSelGeometry, &all.m_bSelSoilProperties, &all.m_bSelSurcharges,
+                      &all.m_bSelWallLoads, &all.m_bSelStruts, &all.m_bSelStageChanges, &all.m_bSelFullResults})
+        *flag = 1;
+    all.StoreIn(*doc);
+    // Every stage listed, as the stage list "All" gives.
+    for (auto& set : doc->ModelData().m_setResults) {
+        set.m_vPlotList.clear();
+        for (int s = 0; s < int(set.m_vResults.size()); ++s)
+            set.m_vPlotList.push_back(s);
+    }
+    return doc;
+}
+
+QString OutputPath(const QString& name)
+{
+    const QString dir = QStringLiteral(KERV_BINARY_DIR "/report-exports");
+    QDir().mkpath(dir);
+    return dir + "/" + name;
+}
+
+// Counts its rebuilds.
+class CountingView : public Pelix::CVutView
+{
+public:
+    QString GetTitle() const override { return "Counting"; }
+    void WriteOutput(Pelix::ReportDocument& buf) override
+    {
+        buf.Clear();
+        ++m_nWrites;
+    }
+    int m_nWrites = 0;
+};
+
+} // namespace
+
+TEST(OutputView, OpensOnTheAnalysedExampleAndExportsEveryFormat)
+{
+    auto doc = AnalysedExample();
+    ASSERT_TRUE(doc);
+    ASSERT_FALSE(doc->ModelData().m_setResults.empty());
+    ResultsViewFrame frame(*doc);
+    frame.resize(1000, 700);
+    frame.show();
+    frame.View()->CreateOutputView();
+    const QString text = frame.View()->toPlainText();
+    EXPECT_TRUE(text.contains("INITIAL DATA"));
+    EXPECT_TRUE(text.contains("STAGE 0 : "));
+    EXPECT_EQ(frame.FactorSetCombo()->isEnabled(), frame.FactorSetCombo()->count() >= 2);
+    EXPECT_EQ(frame.FactorSetCombo()->currentIndex(), doc->m_nCurrentResultSet);
+    SaveScreenshot(frame, "output-view");
+
+    for (const char* ext : {"txt", "html", "pdf", "odt"}) {
+        const QString path = OutputPath(QStringLiteral("ProppedWall.%1").arg(ext));
+        QFile::remove(path);
+        EXPECT_TRUE(frame.View()->Export(path, true)) << ext;
+        EXPECT_GT(QFileInfo(path).size(), 100) << ext;
+    }
+    EXPECT_FALSE(frame.View()->Export(OutputPath("ProppedWall.doc"), true));
+
+    // The "Full" tab: the full form of every stage section.
+    emit frame.Tabs()->tabBarClicked(1);
+    EXPECT_FALSE(frame.IsSummary());
+    const QString fullPdf = OutputPath("ProppedWall-full.pdf");
+    EXPECT_TRUE(frame.View()->Export(fullPdf, true));
+    EXPECT_TRUE(frame.View()->Export(OutputPath("ProppedWall-full.txt"), true));
+    SaveScreenshot(frame, "output-view-full");
+
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QProcess process;
+    process.start(pdftotext, {fullPdf, "-"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    const QString pdfText = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_TRUE(pdfText.contains("INITIAL DATA")) << pdfText.left(400).toStdString();
+    EXPECT_TRUE(pdfText.contains("STAGE 1 : "));
+    EXPECT_TRUE(pdfText.contains("Results Envelope"));
+}
+
+TEST(OutputView, SummaryViewOpensSmallOnTheExample)
+{
+    auto doc = AnalysedExample();
+    ASSERT_TRUE(doc);
+    SummaryResView view(*doc);
+    view.resize(900, 600);
+    view.show();
+    view.CreateOutputView();
+    EXPECT_EQ(view.GetTitle(), "Summary Output");
+    EXPECT_TRUE(view.IsReducedText());
+    EXPECT_TRUE(view.toPlainText().contains("RESULTS SUMMARY FOR FULL ANALYSIS"));
+    SaveScreenshot(view, "summary-view");
+}
+
+TEST(OutputView, BroadcastsRebuildOncePerPassAndOnlyWhenShown)
+{
+    CountingView view;
+    for (int i = 0; i < 3; ++i)
+        view.ScheduleRecreate();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.m_nWrites, 0); // hidden
+    view.show();
+    EXPECT_EQ(view.m_nWrites, 1); // the rebuild it missed, on showing
+    for (int i = 0; i < 3; ++i)
+        view.ScheduleRecreate();
+    EXPECT_EQ(view.m_nWrites, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.m_nWrites, 2);
+}
+
+TEST(OutputView, StageNavigationHintsLeaveTheReport)
+{
+    auto doc = std::make_unique<CKervDoc>();
+    ReportFixtures::BuildModel(doc->ModelData(), 3, 4, 2);
+    ResultsViewFrame frame(*doc);
+    frame.show();
+    frame.View()->CreateOutputView();
+    for (long hint : {UpdateHint::StagePrevious, UpdateHint::StageNext, UpdateHint::StageSelected}) {
+        doc->UpdateAllViews(nullptr, hint);
+        EXPECT_FALSE(frame.View()->IsRecreatePending()) << hint;
+    }
+    doc->UpdateAllViews(nullptr, 0);
+    EXPECT_TRUE(frame.View()->IsRecreatePending());
+    // Choosing the other set stores it and signals the graphics once.
+    int changes = 0;
+    QObject::connect(&frame, &ResultsViewFrame::ResultSetChanged, [&changes] { ++changes; });
+    frame.FactorSetCombo()->setCurrentIndex(1);
+    EXPECT_EQ(doc->m_nCurrentResultSet, 1);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(OutputView, RegisteredViewsOpenAndAreFoundByTheirTitles)
+{
+    QMdiArea area;
+    Pelix::ViewRegistry views(area);
+    Pelix::CommandRegistry commands;
+    RegisterReportViews(views, commands);
+    CKervDoc doc;
+    ReportFixtures::BuildModel(doc.ModelData(), 2, 3, 1);
+    QWidget* summary = views.OpenView(doc, "Results Summary Table");
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(views.GetView(doc, "Summary Output"), summary);
+    QWidget* output = views.OpenView(doc, "Output");
+    ASSERT_TRUE(dynamic_cast<ResultsViewFrame*>(output));
+    // Written at creation, and the report commands reach the view.
+    auto* frame = static_cast<ResultsViewFrame*>(output);
+    EXPECT_TRUE(frame->View()->toPlainText().contains("STAGE 1 : EXCAVATE 1"));
+    EXPECT_TRUE(frame->Commands().Handles(ResultsView::ID_GRID_VIEW));
+    EXPECT_TRUE(frame->Commands().Handles(ID_FILE_EXPORT));
+}

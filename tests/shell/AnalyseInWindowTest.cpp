@@ -1,0 +1,57 @@
+// "Analyse" in the program window: the command runs the bundled example
+// through the "Solution Progress" view.
+#include "app/KervDoc.h"
+#include "common/Screenshot.h"
+#include "platform/gui/Prompter.h"
+#include "platform/gui/ViewRegistry.h"
+#include "platform/gui/core/CommandIds.h"
+#include "shell/KervApp.h"
+#include "shell/KvdcalView.h"
+#include "shell/MainFrame.h"
+
+#include <QShortcut>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+TEST(AnalyseInWindow, RunsTheExampleWithProgressAndMessages)
+{
+    Pelix::Prompter::SetQuiet(true);
+    CKervApp app;
+    CKervApp::CommandLine line;
+    line.m_sFileName = QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd");
+    ASSERT_TRUE(app.InitInstance(line));
+    CMainFrame& frame = *app.MainFrame();
+    CKervDoc& doc = *app.Documents().front();
+    Pelix::CommandRegistry& commands = frame.Commands();
+    EXPECT_TRUE(commands.Query(ID_ANALYSIS_ANALYSE).m_bEnabled);
+    EXPECT_FALSE(commands.Query(ID_DELETE_RESULTS).m_bEnabled);
+
+    ASSERT_TRUE(commands.Execute(ID_ANALYSIS_ANALYSE));
+    auto* view = qobject_cast<KvdcalView*>(frame.Views().GetView(doc, KvdcalView::Title()));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->StatusText() == "Analysis complete"; }, 10000));
+    EXPECT_EQ(view->CheckStatus(), 0);
+    EXPECT_EQ(doc.ModelData().m_setResults.size(), 2u);
+    EXPECT_TRUE(view->LogText().contains("Stage 3"));
+    EXPECT_TRUE(commands.Query(ID_DELETE_RESULTS).m_bEnabled);
+    EXPECT_EQ(frame.Views().ActiveView(), frame.Views().GetView(doc, KvdcalView::Title()));
+    frame.resize(1100, 600);
+    QTest::qWait(50);
+    SaveScreenshot(frame, "shell_analyse_in_window");
+
+    ASSERT_TRUE(commands.Execute(ID_DELETE_RESULTS));
+    EXPECT_TRUE(doc.ModelData().m_setResults.empty());
+    EXPECT_FALSE(frame.Views().IsViewOpen(doc, KvdcalView::Title()));
+
+    // Alt+B belongs to the batch test's key in every build.
+    bool batchKey = false;
+    for (const QShortcut* key : frame.findChildren<QShortcut*>())
+        batchKey = batchKey || key->key() == QKeySequence(Qt::ALT | Qt::Key_B);
+    EXPECT_TRUE(batchKey);
+
+    doc.SetModifiedFlag(false);
+    frame.close();
+    app.ExitInstance();
+    Pelix::Prompter::SetQuiet(false);
+}

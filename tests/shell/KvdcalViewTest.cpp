@@ -1,0 +1,183 @@
+// The "Solution Progress" view: its texts, its three states after the data
+// check, the log, and what a run leaves behind.
+#include "shell/AnalysisProgressText.h"
+#include "shell/KvdcalView.h"
+
+#include "AnalysisTestFixtures.h"
+#include "common/Screenshot.h"
+
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using shelltest::ExampleDoc;
+
+namespace {
+
+// The view in a frame, as the view registry shows it.
+struct ProgressWindow
+{
+    QWidget frame;
+    KvdcalView* view;
+
+    explicit ProgressWindow(CKervDoc& doc) : view(new KvdcalView(&doc, &frame))
+    {
+        frame.show();
+        view->OnInitialUpdate();
+    }
+};
+
+bool WaitForRun(const KvdcalView& view)
+{
+    return QTest::qWaitFor([&] { return view.StatusText() == QStringLiteral("Analysis complete"); }, 5000);
+}
+
+QString Separator() { return QString(73, '=') + "\r\n"; }
+
+} // namespace
+
+TEST(KvdcalView, TextsAreWrittenByteForByte)
+{
+    Pelix::Data::CUnit units;
+    const QString header = AnalysisProgressText::ColumnHeader(units);
+    const QString mm = units.Label(Pelix::Dimension::Displacement, true, false);
+    const QString kPa = units.Label(Pelix::Dimension::Stress, true, false);
+    EXPECT_EQ(header, "Iteration     Inc. Max.       Node  Displacement    Node    Pressure    Node\n"
+                      " number  displacement   number       error          number     error       number\n" +
+                          QString(20, ' ') + mm + QString(30, ' ') + mm + QString(26, ' ') + kPa);
+    EXPECT_EQ(AnalysisProgressText::StageBanner(3),
+              "\r\n" + Separator() + QString(68, ' ') + "Stage 3\r\n" + Separator() + "\r\n");
+    EXPECT_EQ(AnalysisProgressText::IntegralBridgeBanner("SUMMER EXPANSION\r\n"),
+              "\r\n" + Separator() + "        Integral bridge analysis - SUMMER EXPANSION\r\n" + Separator() + "\r\n");
+}
+
+// A clean check starts the run by itself once; the run leaves every result
+// set with a full plot list, the report open with every section, the
+// backup gone and the document modified.
+TEST(KvdcalView, CleanCheckRunsOnceByItselfAndFinishes)
+{
+    ExampleDoc example;
+    CKervDoc& doc = example.doc;
+    ASSERT_TRUE(doc.SaveCopyWithSuffix("bak"));
+    const QString backup = doc.CopyPathWithSuffix("bak");
+    ASSERT_TRUE(QFile::exists(backup));
+    QList<long> hints;
+    QObject::connect(&doc.Notifier(), &KervDocNotifier::ViewsUpdated,
+                     [&](QObject*, long hint, QObject*) { hints << hint; });
+    doc.SetModifiedFlag(false);
+
+    ProgressWindow window(doc);
+    KvdcalView& view = *window.view;
+    ASSERT_EQ(view.CheckStatus(), 0) << view.LogText().toStdString();
+    EXPECT_EQ(window.frame.windowTitle(), doc.GetTitle() + " : Solution Progress");
+    EXPECT_EQ(view.CheckResultText(), "OK");
+    EXPECT_FALSE(view.ProceedEnabled());
+    EXPECT_TRUE(view.StartPending());
+    EXPECT_TRUE(view.ColumnHeaderText().startsWith("Iteration     Inc. Max."));
+    EXPECT_TRUE(doc.ModelData().m_setResults.empty());
+
+    ASSERT_TRUE(WaitForRun(view));
+    EXPECT_FALSE(view.StartPending());
+    const KervData& model = doc.ModelData();
+    ASSERT_EQ(model.m_setResults.size(), 2u);
+    for (const auto& set : model.m_setResults)
+        EXPECT_EQ(set.m_vPlotList, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_TRUE(view.LogText().contains(AnalysisProgressText::StageBanner(3)));
+    EXPECT_EQ(view.StageFieldText(), "");
+    EXPECT_EQ(example.ui.m_viewsOpened, QStringList{"Output"});
+    for (int flag : {doc.m_bSelNotes, doc.m_bSelGeometry, doc.m_bSelSoilProperties, doc.m_bSelSurcharges,
+                     doc.m_bSelWallLoads, doc.m_bSelStruts, doc.m_bSelStageChanges, doc.m_bSelFullResults,
+                     doc.m_bSelMaterialLayers, doc.m_bSelWallEIProfile})
+        EXPECT_EQ(flag, 1);
+    EXPECT_EQ(hints.last(), UpdateHint::AnalysisDone);
+    EXPECT_EQ(example.ui.m_explorerHints.mid(example.ui.m_explorerHints.size() - 2),
+              (QList<long>{UpdateHint::AnalysisDone, 5}));
+    EXPECT_FALSE(QFile::exists(backup));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(doc.m_bFullGraphicalOutput);
+    EXPECT_TRUE(example.ui.m_messages.isEmpty()) << example.ui.m_messages.join("|").toStdString();
+
+    // The timer fired once: no second run follows.
+    const QString log = view.LogText();
+    QTest::qWait(250);
+    EXPECT_EQ(view.LogText(), log);
+    SaveScreenshot(window.frame, "solution-progress");
+}
+
+// Warnings: "OK", and nothing runs until "Proceed". Errors: no "OK", and
+// "Proceed" only says so, every time.
+TEST(KvdcalView, WarningsWaitForProceedAndErrorsRefuseIt)
+{
+    ExampleDoc warned;
+    warned.model().m_materials[0].m_dPhi = 55.0;
+    ProgressWindow waiting(warned.doc);
+    EXPECT_EQ(waiting.view->CheckStatus(), -1);
+    EXPECT_TRUE(waiting.view->LogText().contains("WARNING : Phi value out of range in material 1"));
+    EXPECT_EQ(waiting.view->CheckResultText(), "OK");
+    EXPECT_TRUE(waiting.view->ProceedEnabled());
+    EXPECT_FALSE(waiting.view->StartPending());
+    QTest::qWait(150);
+    EXPECT_TRUE(warned.model().m_setResults.empty());
+    waiting.view->OnProceed();
+    EXPECT_EQ(waiting.view->StatusText(), "Analysis complete");
+    EXPECT_EQ(warned.model().m_setResults.size(), 2u);
+    EXPECT_FALSE(waiting.view->ProceedEnabled());
+
+    ExampleDoc broken;
+    for (auto& stage : broken.model().m_stages)
+        stage.m_vNodes.clear();
+    broken.model().m_nodeGenParams.m_nNodeGeneration = 0;
+    ProgressWindow refusing(broken.doc);
+    EXPECT_EQ(refusing.view->CheckStatus(), 1);
+    EXPECT_TRUE(refusing.view->LogText().contains("ERROR : Nodes have not been generated or specified."));
+    EXPECT_EQ(refusing.view->CheckResultText(), "");
+    EXPECT_TRUE(refusing.view->ProceedEnabled());
+    refusing.view->OnProceed();
+    refusing.view->OnProceed();
+    EXPECT_EQ(broken.ui.m_messages, QStringList(2, "Must correct errors before proceeding"));
+    EXPECT_TRUE(broken.model().m_setResults.empty());
+    EXPECT_TRUE(broken.ui.m_viewsOpened.isEmpty());
+}
+
+TEST(KvdcalView, CallbacksSetTheStatusAndTheLogKeepsItsLastEightLinesInView)
+{
+    ExampleDoc example;
+    example.model().m_materials[0].m_dPhi = 55.0; // warnings: no run starts
+    ProgressWindow window(example.doc);
+    KvdcalView& view = *window.view;
+
+    view.OnStageStart(2);
+    EXPECT_EQ(view.StatusText(), "Analysing for stage: 2");
+    view.OnIntegralBridgeProgress("WINTER CONTRACTION\r\n");
+    EXPECT_EQ(view.StatusText(), "Performing integral bridge analysis...");
+    EXPECT_TRUE(view.LogText().endsWith(AnalysisProgressText::IntegralBridgeBanner("WINTER CONTRACTION\r\n")));
+    view.AddMessage("    1      0.1234");
+    EXPECT_TRUE(view.LogText().endsWith("    1      0.1234\r\n"));
+    view.LogFeature("feature::test");
+    EXPECT_EQ(example.ui.m_events.last(), "feature::test");
+    view.ShowError("Failed to converge\r\nCalculation terminating");
+    EXPECT_EQ(example.ui.m_messages.last(), "Failed to converge\r\nCalculation terminating");
+    view.OnAnalysisComplete();
+    EXPECT_EQ(view.StatusText(), "Analysis complete");
+
+    for (int i = 0; i < 30; ++i) {
+        view.AddMessage(QString("line %1").arg(i));
+        const int lines = view.LogText().count("\r\n") + 1;
+        ASSERT_EQ(view.FirstVisibleLogLine(), lines - 8) << i;
+        ASSERT_EQ(view.LastVisibleLogLine(), lines - 1) << i;
+    }
+}
+
+// An "Output" view that is open keeps the user's selection.
+TEST(KvdcalView, AnOpenOutputKeepsItsSelection)
+{
+    ExampleDoc example;
+    example.ui.m_openViews << "Output";
+    example.doc.m_bSelNotes = 0;
+    example.model().m_materials[0].m_dPhi = 55.0;
+    ProgressWindow window(example.doc);
+    window.view->OnProceed();
+    EXPECT_EQ(example.doc.m_bSelNotes, 0);
+    EXPECT_TRUE(example.ui.m_viewsOpened.isEmpty());
+}
