@@ -42,7 +42,13 @@ GraphicsFrame::GraphicsFrame(CKervDoc& doc, QWidget* parent)
     connect(m_pPrimaryCombo, &QComboBox::activated, this, &GraphicsFrame::OnPrimarySetChanged);
     connect(m_pComparisonCombo, &QComboBox::activated, this, &GraphicsFrame::OnComparisonSetChanged);
     connect(m_pAdditionalCheck, &QCheckBox::clicked, this, &GraphicsFrame::OnShowAdditionalSet);
-    connect(m_pView, &GraphicsView::Updated, this, &GraphicsFrame::FillResultSetCombos);
+    connect(m_pView, &GraphicsView::Updated, this, [this](long hint) {
+        if (hint == UpdateHint::StageNext) {
+            const QSignalBlocker block(m_pAdditionalCheck);
+            m_pAdditionalCheck->setChecked(m_doc.m_bComparisonOn);
+        }
+        FillResultSetCombos();
+    });
     m_pView->Commands().On(ID_CHANGESET_NOTIFY_GRAPHICS, [this] { FillResultSetCombos(); });
     m_pView->OnInitialUpdate();
 }

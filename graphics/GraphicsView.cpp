@@ -43,7 +43,7 @@ void GraphicsView::OnUpdate(QObject*, long hint)
     } else {
         update();
     }
-    emit Updated();
+    emit Updated(hint);
 }
 
 void GraphicsView::Toggle(int id, void (ResultsPlot::*toggle)(), int ResultsPlot::*field)

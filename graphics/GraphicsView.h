@@ -37,7 +37,7 @@ public:
 
 signals:
     // After every update hint: the frame refills its result-set lists.
-    void Updated();
+    void Updated(long hint);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -7,6 +7,7 @@
 #include "graphics/GraphicsView.h"
 #include "platform/gui/core/CommandIds.h"
 #include "graphics/GraphicsCommands.h"
+#include "platform/gui/PlotExport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,6 +54,16 @@ TEST(GraphicsView, FrameListsTheResultSetsAndShowsThePlot)
     frame.OnShowAdditionalSet(true);
     EXPECT_TRUE(doc->m_bComparisonOn);
     EXPECT_FALSE(SaveScreenshot(frame, "graphics-frame").isEmpty());
+    // The same plot as a PDF page and an SVG drawing, with their texts.
+    const QString base = QStringLiteral(KERV_BINARY_DIR "/screenshots/graphics-frame");
+    ResultsPlot& plot = frame.View().Plot();
+    ASSERT_TRUE(Pelix::PlotExport::Save(plot, base + ".pdf", QSize(1100, 800), 96.0, doc->ModelData().Titles()));
+    ASSERT_TRUE(Pelix::PlotExport::Save(plot, base + ".svg", QSize(1100, 800), 96.0, {}));
+    QFile svg(base + ".svg");
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QByteArray drawing = svg.readAll();
+    EXPECT_TRUE(drawing.contains("STAGE 3 : Excavate to -5.0 m, dewater the dig"));
+    EXPECT_TRUE(drawing.contains("(dashed line)"));
     // One result set: the choices are disabled.
     doc->ModelData().m_setResults.resize(1);
     GraphicsFrame single(*doc);

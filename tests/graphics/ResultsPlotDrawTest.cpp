@@ -292,3 +292,34 @@ TEST(ResultsPlotDraw, PrintsListedStagesUpToAFailedOne)
         EXPECT_EQ(content.contains("STAGE 3 :"), c.failed < 0);
     }
 }
+
+TEST(ResultsPlotDraw, DegenerateModelsDrawWithinThePage)
+{
+    using Change = std::function<void(CKervDoc&)>;
+    struct Case { const char* name; Change change; };
+    const std::vector<Case> cases = {
+        {"equal neighbouring levels", [](CKervDoc& d) { d.ModelData().m_stages[3].m_vNodes[5].m_dLevel = d.ModelData().m_stages[3].m_vNodes[4].m_dLevel; }},
+        {"no stiffness anywhere", [](CKervDoc& d) { for (auto& n : d.ModelData().m_stages[3].m_vNodes) n.m_dEIVal = 0.0; }},
+        {"strut node beyond the nodes", [](CKervDoc& d) { d.ModelData().m_struts[0].m_nNodeStrut = 99; }},
+        {"one-node stage", [](CKervDoc& d) { d.ModelData().m_stages[3].m_vNodes.resize(1); }},
+        {"stage without nodes", [](CKervDoc& d) { d.ModelData().m_stages[3].m_vNodes.clear(); }},
+        {"no result sets", [](CKervDoc& d) { d.ModelData().m_setResults.clear(); }},
+        {"current set out of range", [](CKervDoc& d) { d.m_nCurrentResultSet = 5; d.m_bComparisonOn = true; d.m_nComparisonResultSet = -2; }},
+    };
+    for (const Case& c : cases) {
+        auto doc = AnalysedProppedWall();
+        ResultsPlot plot(doc.get());
+        plot.OnInitialUpdate(false);
+        plot.m_bShowDisplacement = plot.m_bShowBending = plot.m_bShowShear = 1;
+        c.change(*doc);
+        for (int effective = 0; effective < 2; ++effective) {
+            plot.m_bShowEffectivePressure = effective;
+            plot.m_bShowTotalPressure = !effective;
+            const PlotRecorder rec = Record(plot);
+            for (const PlotPrimitive& p : rec.Primitives())
+                for (const QPoint& q : p.points)
+                    ASSERT_TRUE(std::abs(q.x()) < 100000 && std::abs(q.y()) < 100000)
+                        << c.name << ": " << qPrintable(p.text) << " at " << q.x() << ", " << q.y();
+        }
+    }
+}

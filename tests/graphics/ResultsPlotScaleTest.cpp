@@ -25,6 +25,11 @@ TEST(ResultsPlotScale, RoundedScaleSteps)
         plot.m_bRoundAxisValues = c.round;
         EXPECT_FLOAT_EQ(plot.RoundedScale(c.maximum), c.scale) << c.maximum << (c.round ? " rounded" : "");
     }
+    // The axes dialog's "No automatic axis adjustment" ticked turns rounding off.
+    plot.SetAxisMaxima(3.0f, 3.0f, 3.0f, 3.0f, true);
+    EXPECT_FLOAT_EQ(plot.RoundedScale(plot.m_fMaxPressure), 1.0f / 3.0f);
+    plot.SetAxisMaxima(3.0f, 3.0f, 3.0f, 3.0f, false);
+    EXPECT_FLOAT_EQ(plot.RoundedScale(plot.m_fMaxPressure), 0.2f);
     // A plot without width never gives an infinite scale.
     plot.m_extents = {0.0, 0.0, 0.0, 0.0};
     EXPECT_TRUE(std::isfinite(plot.RoundedScale(3.0f)));
