@@ -86,6 +86,8 @@ void ResultsPlot::DrawExternalCurves(PlotCanvas& canvas, int kind, float scale, 
 {
     const auto& curves = Model().m_externalCurves[static_cast<std::size_t>(kind)];
     for (std::size_t i = 0; i < curves.size(); ++i) {
+        if (curves[i].m_vPoints.empty())
+            continue;
         QPolygon points;
         int split = -1;
         for (const auto& p : curves[i].m_vPoints) {

@@ -7,10 +7,14 @@
 #include "graphics/GraphicsView.h"
 #include "platform/gui/core/CommandIds.h"
 #include "graphics/GraphicsCommands.h"
+#include "graphics/GraphicsViews.h"
 #include "platform/gui/PlotExport.h"
+#include "platform/gui/ViewRegistry.h"
+#include "platform/gui/core/CommandRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMdiArea>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -185,4 +189,32 @@ TEST(GraphicsView, PrintSelectionToAPdfPrinter)
         GTEST_SKIP() << "poppler-utils missing";
     const QByteArray out = info.readAllStandardOutput();
     EXPECT_TRUE(QString::fromUtf8(out).contains(QRegularExpression("Pages:\\s+1\\n"))) << out.constData();
+}
+
+TEST(GraphicsView, RegisteredViewTakesItsCommandsThroughTheRegistry)
+{
+    QMdiArea area;
+    area.setViewMode(QMdiArea::TabbedView);
+    Pelix::CommandRegistry commands;
+    Pelix::ViewRegistry views(area);
+    views.Attach(commands);
+    RegisterGraphicsViews(views, commands);
+    area.resize(1100, 850);
+    area.show();
+    auto doc = AnalysedProppedWall();
+    doc->m_bPlotPressures = 1;
+    QWidget* view = views.OpenView(*doc, "Graphical Output");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(views.OpenView(*doc, 256), view);
+    EXPECT_EQ(commands.Action(ID_SHOW_SHEAR)->text(), "Shear");
+    EXPECT_TRUE(commands.Execute(ID_SHOW_SHEAR));
+    EXPECT_TRUE(commands.Query(ID_SHOW_SHEAR).m_bChecked);
+    // Under automation the switches come from the document's plot selection.
+    EXPECT_FALSE(commands.Query(ID_SHOW_TOTAL_PRESSURE).m_bChecked);
+    EXPECT_TRUE(commands.Query(ID_SHOW_EFFECTIVE_PRESSURE).m_bChecked);
+    EXPECT_FALSE(commands.Query(GraphicsCommand::LoadTemplate).m_bEnabled);
+    EXPECT_TRUE(commands.Execute(ID_SHOW_ENVELOPE));
+    EXPECT_FALSE(commands.Query(ID_STAGE_NEXT).m_bEnabled);
+    EXPECT_FALSE(SaveScreenshot(area, "graphics-in-window").isEmpty());
+    views.CloseAllViews(*doc);
 }

@@ -323,3 +323,37 @@ TEST(ResultsPlotDraw, DegenerateModelsDrawWithinThePage)
         }
     }
 }
+
+TEST(ResultsPlotDraw, ExternalCurvesWithMarkersAndLegend)
+{
+    auto doc = AnalysedProppedWall();
+    auto& curves = doc->ModelData().m_externalCurves;
+    // Pressure measured down the left side and back up the right side; the
+    // first curve is empty, so the second draws circle-cross markers.
+    Pelix::Data::VekCurve measured;
+    for (const auto& [value, level] : std::vector<std::pair<double, double>>{
+             {-10, 0}, {-30, -3}, {-50, -6}, {-70, -9}, {60, -9}, {45, -6}, {30, -3}, {15, 0}})
+        measured.m_vPoints.push_back({value, level});
+    curves[2] = {Pelix::Data::VekCurve{}, measured};
+    Pelix::Data::VekCurve displacement;
+    displacement.m_vPoints = {{8.0, 0.0}, {10.0, -5.0}, {4.0, -12.0}};
+    curves[0] = {displacement};
+    ResultsPlot plot(doc.get());
+    plot.OnInitialUpdate(false);
+    plot.m_bShowDisplacement = 1;
+    const PlotRecorder rec = Record(plot);
+    // Two polylines: down the left side, then up the right side.
+    std::vector<int> sizes;
+    for (const PlotPrimitive& p : rec.WithPen(Kind::Polyline, PlotBase::LineColor(0)))
+        if (p.penWidth == 2)
+            sizes.push_back(p.points.size());
+    EXPECT_EQ(sizes, (std::vector<int>{5, 3}));
+    EXPECT_EQ(rec.WithPen(Kind::Ellipse, PlotBase::LineColor(0)).size(), 8u + 1u);   // a marker a point, one in the legend
+    const QStringList texts = rec.Texts();
+    EXPECT_TRUE(texts.contains("External Pressures 2"));
+    EXPECT_FALSE(texts.contains("External Pressures 1"));   // no points, no entry
+    EXPECT_TRUE(texts.contains("External displacement 1"));
+    // The displacement curve: three triangles and its polyline, in the displacement colour.
+    EXPECT_EQ(Polylines(rec, 1).size(), 1u + 3u + 1u + 1u);   // curve, markers, external curve, legend marker
+    EXPECT_FALSE(SavePicture(plot, "graphics-external").isEmpty());
+}

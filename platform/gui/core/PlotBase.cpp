@@ -208,8 +208,9 @@ void PlotBase::DrawHorizontalAxis(PlotCanvas& canvas, const PlotAxisSlot& slot, 
             const int x = m_mapping.WorldToLogical(QPointF(t / v, 0.0)).x();
             const QString label = PlotTicks::Label(t, step);
             const int half = canvas.TextWidth(label) / 2;
-            // A label that would stick out of the area's width is left out.
-            if (x - half < area.left() || x + half > area.right())
+            // A label that would stick out of the area's width, or touch the
+            // level axis title at its left end, is left out.
+            if (x - half < area.left() + hA || x + half > area.right())
                 continue;
             canvas.Line(QPoint(x, y), QPoint(x, Round(y + 0.3 * hA)));
             canvas.Text(QPoint(x, Round(y + 0.35 * hA)), label);
