@@ -35,7 +35,9 @@ TEST(AnalyseInWindow, RunsTheExampleWithProgressAndMessages)
     EXPECT_EQ(doc.ModelData().m_setResults.size(), 2u);
     EXPECT_TRUE(view->LogText().contains("Stage 3"));
     EXPECT_TRUE(commands.Query(ID_DELETE_RESULTS).m_bEnabled);
-    EXPECT_EQ(frame.Views().ActiveView(), frame.Views().GetView(doc, KvdcalView::Title()));
+    // The output report opens after the run when the report views are built.
+    QWidget* output = frame.Views().GetView(doc, QStringLiteral("Output"));
+    EXPECT_EQ(frame.Views().ActiveView(), output ? output : frame.Views().GetView(doc, KvdcalView::Title()));
     frame.resize(1100, 600);
     QTest::qWait(50);
     SaveScreenshot(frame, "shell_analyse_in_window");
