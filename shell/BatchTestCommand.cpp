@@ -1,13 +1,12 @@
 #include "shell/BatchTestCommand.h"
 
-#include "shell/BusyGuard.h"
+#include "shell/LongWorkGuard.h"
 #include "shell/TestProcedure.h"
 #include "shell/TestView.h"
 #include "shell/VekTestDlg.h"
 
 #include <QDir>
 #include <QFile>
-#include <QKeyEvent>
 #include <QTextStream>
 
 namespace BatchTestCommand {
@@ -45,7 +44,7 @@ void OnBatchTest(QWidget* parent)
         return;
     QStringList lines;
     {
-        const BusyGuard busy;
+        const LongWorkGuard busy;
         CTestProcedure procedure;
         procedure.m_bSensitivity = dialog.Sensitivity();
         const auto outcome = dialog.UpdateStored() ? procedure.Update(dialog.Folder())
@@ -60,14 +59,6 @@ void OnBatchTest(QWidget* parent)
     view->setWindowFlag(Qt::Window);
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->show();
-}
-
-bool IsBatchTestKey(const QEvent* event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const auto* key = static_cast<const QKeyEvent*>(event);
-    return key->key() == Qt::Key_B && key->modifiers() == Qt::AltModifier;
 }
 
 } // namespace BatchTestCommand

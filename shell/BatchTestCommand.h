@@ -1,6 +1,5 @@
 #pragma once
 
-class QEvent;
 class QWidget;
 
 // The batch-test command: its options dialog, the run, and the "Test
@@ -11,8 +10,5 @@ namespace BatchTestCommand {
 bool IsInHouseBuild();
 // Runs the dialog and then the batch; parent owns the results window.
 void OnBatchTest(QWidget* parent);
-// Whether a key event is Alt+b (without Shift), which the main frame
-// consumes whether or not it starts the batch test.
-bool IsBatchTestKey(const QEvent* event);
 
 } // namespace BatchTestCommand

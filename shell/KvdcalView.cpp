@@ -2,7 +2,7 @@
 
 #include "app/KervDoc.h"
 #include "shell/AnalysisProgressText.h"
-#include "shell/BusyGuard.h"
+#include "shell/LongWorkGuard.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -95,7 +95,7 @@ void KvdcalView::OnProceed()
 {
     if (!m_pDoc)
         return;
-    const BusyGuard busy;
+    const LongWorkGuard busy;
     if (m_nCheckStatus > 0) {
         m_pDoc->UI().MessageBox(QStringLiteral("Must correct errors before proceeding"));
         return;
@@ -132,7 +132,7 @@ void KvdcalView::AfterRun()
 }
 
 // An "Output" view that is already open keeps its selection; a new one
-// shows every section.
+// shows every section from the notes to the full results.
 void KvdcalView::OpenOutputReport()
 {
     const QString output = QStringLiteral("Output");
@@ -140,8 +140,7 @@ void KvdcalView::OpenOutputReport()
         return;
     CKervDoc& d = *m_pDoc;
     for (int* flag : {&d.m_bSelNotes, &d.m_bSelGeometry, &d.m_bSelSoilProperties, &d.m_bSelSurcharges,
-                      &d.m_bSelWallLoads, &d.m_bSelStruts, &d.m_bSelStageChanges, &d.m_bSelFullResults,
-                      &d.m_bSelMaterialLayers, &d.m_bSelWallEIProfile})
+                      &d.m_bSelWallLoads, &d.m_bSelStruts, &d.m_bSelStageChanges, &d.m_bSelFullResults})
         *flag = 1;
     d.UI().OpenView(d, output);
 }

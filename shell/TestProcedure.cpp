@@ -1,13 +1,17 @@
 #include "shell/TestProcedure.h"
 
 #include "app/KervDoc.h"
+#include "calc/CKervAnalysis.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <algorithm>
 #include <cmath>
+
+#include <dlfcn.h>
 
 using Pelix::Dimension::Displacement;
 using Pelix::Dimension::ForcePerRun;
@@ -204,8 +208,11 @@ int CTestProcedure::CompareResults(QTextStream& report)
     return result;
 }
 
+// The program and the shared calculation library it has loaded.
 void CTestProcedure::ListModules(QStringList& modules)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    modules << folder + QStringLiteral("libKervCal.so");
+    modules << QCoreApplication::applicationFilePath();
+    Dl_info library{};
+    if (dladdr(reinterpret_cast<const void*>(&CKervAnalysis::DataFileDir), &library) && library.dli_fname)
+        modules << QFileInfo(QString::fromLocal8Bit(library.dli_fname)).canonicalFilePath();
 }

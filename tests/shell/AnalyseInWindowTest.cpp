@@ -9,8 +9,11 @@
 #include "shell/KvdcalView.h"
 #include "shell/MainFrame.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QShortcut>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -35,12 +38,21 @@ TEST(AnalyseInWindow, RunsTheExampleWithProgressAndMessages)
     EXPECT_EQ(doc.ModelData().m_setResults.size(), 2u);
     EXPECT_TRUE(view->LogText().contains("Stage 3"));
     EXPECT_TRUE(commands.Query(ID_DELETE_RESULTS).m_bEnabled);
-    // The output report opens after the run when the report views are built.
-    QWidget* output = frame.Views().GetView(doc, QStringLiteral("Output"));
-    EXPECT_EQ(frame.Views().ActiveView(), output ? output : frame.Views().GetView(doc, KvdcalView::Title()));
+    // The progress view stays open (the "Output" report opens after it where the reports are built).
+    EXPECT_TRUE(frame.Views().IsViewOpen(doc, KvdcalView::Title()));
     frame.resize(1100, 600);
     QTest::qWait(50);
     SaveScreenshot(frame, "shell_analyse_in_window");
+
+    // Print selection: the dialog's defaults ("All", tabular) choose every stage.
+    doc.ModelData().m_setResults[0].m_vPlotList.clear();
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    ASSERT_TRUE(commands.Execute(ID_FILE_FILTER_OUTPUT));
+    EXPECT_EQ(doc.m_bPrintSelectionPending, 1);
+    EXPECT_EQ(doc.ModelData().m_setResults[0].m_vPlotList, (std::vector<int>{0, 1, 2, 3}));
 
     ASSERT_TRUE(commands.Execute(ID_DELETE_RESULTS));
     EXPECT_TRUE(doc.ModelData().m_setResults.empty());

@@ -1,6 +1,5 @@
 // The batch test: comparisons on copies, its verdicts and report, the
 // sensitivity table, and the command line.
-#include "shell/BatchTestCommand.h"
 #include "shell/BatchTestCommandLine.h"
 #include "shell/TestProcedure.h"
 #include "shell/TestView.h"
@@ -10,7 +9,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -110,6 +108,7 @@ TEST(BatchTest, ComparesCopiesAndJudgesEachModel)
     EXPECT_EQ(report.count("</table>**Different**\n"), 1);
     EXPECT_EQ(report.count("</table>**Different** (Total stage count missmatch)\n"), 1);
     EXPECT_TRUE(report.endsWith("</body>\n</html>\n"));
+    EXPECT_TRUE(report.contains("libKervCal.so")) << report.left(300).toStdString();
     EXPECT_EQ(report.count("</html>"), 1);
 }
 
@@ -161,25 +160,8 @@ TEST(BatchTest, SensitivityTableCollectsTheToeVariants)
     EXPECT_EQ(CTestProcedure::SensitivityLine("x", single), "");
 }
 
-TEST(BatchTest, ResultsViewAndItsKey)
+TEST(BatchTest, ResultsViewText)
 {
     EXPECT_EQ(CTestView::BuildText({"A.kvd: Identical", "EOF", "1 passed, 0 failed"}),
               "Results of batch testing\n\nA.kvd: Identical\n\n1 passed, 0 failed");
-    struct Case
-    {
-        Qt::KeyboardModifiers modifiers;
-        QEvent::Type type;
-        bool batchKey;
-    };
-    const Case cases[] = {
-        {Qt::AltModifier, QEvent::KeyPress, true},
-        {Qt::AltModifier | Qt::ShiftModifier, QEvent::KeyPress, false},
-        {Qt::NoModifier, QEvent::KeyPress, false},
-        {Qt::AltModifier | Qt::ControlModifier, QEvent::KeyPress, false},
-        {Qt::AltModifier, QEvent::KeyRelease, false},
-    };
-    for (const Case& c : cases) {
-        QKeyEvent event(c.type, Qt::Key_B, c.modifiers, "b");
-        EXPECT_EQ(BatchTestCommand::IsBatchTestKey(&event), c.batchKey) << int(c.modifiers);
-    }
 }

@@ -1,5 +1,6 @@
 // The "Solution Progress" view: its texts, its three states after the data
 // check, the log, and what a run leaves behind.
+#include "platform/gui/core/BusyGuard.h"
 #include "shell/AnalysisProgressText.h"
 #include "shell/KvdcalView.h"
 
@@ -87,9 +88,9 @@ TEST(KvdcalView, CleanCheckRunsOnceByItselfAndFinishes)
     EXPECT_EQ(view.StageFieldText(), "");
     EXPECT_EQ(example.ui.m_viewsOpened, QStringList{"Output"});
     for (int flag : {doc.m_bSelNotes, doc.m_bSelGeometry, doc.m_bSelSoilProperties, doc.m_bSelSurcharges,
-                     doc.m_bSelWallLoads, doc.m_bSelStruts, doc.m_bSelStageChanges, doc.m_bSelFullResults,
-                     doc.m_bSelMaterialLayers, doc.m_bSelWallEIProfile})
+                     doc.m_bSelWallLoads, doc.m_bSelStruts, doc.m_bSelStageChanges, doc.m_bSelFullResults})
         EXPECT_EQ(flag, 1);
+    EXPECT_EQ(doc.m_bSelMaterialLayers + doc.m_bSelWallEIProfile, 0); // the exports' sections only
     EXPECT_EQ(hints.last(), UpdateHint::AnalysisDone);
     EXPECT_EQ(example.ui.m_explorerHints.mid(example.ui.m_explorerHints.size() - 2),
               (QList<long>{UpdateHint::AnalysisDone, 5}));
@@ -180,4 +181,27 @@ TEST(KvdcalView, AnOpenOutputKeepsItsSelection)
     window.view->OnProceed();
     EXPECT_EQ(example.doc.m_bSelNotes, 0);
     EXPECT_TRUE(example.ui.m_viewsOpened.isEmpty());
+}
+
+// While the engine runs, the busy guard holds autosave, edits and automation.
+TEST(KvdcalView, TheRunHoldsTheBusyGuard)
+{
+    struct BusyProbe : SilentDocUIServices
+    {
+        void LogEvent(const QString& tag) override
+        {
+            busyDuringRun = busyDuringRun || Pelix::BusyGuard::IsBusy();
+            SilentDocUIServices::LogEvent(tag);
+        }
+        bool busyDuringRun = false;
+    } ui;
+    CKervDoc doc(&ui);
+    ASSERT_TRUE(doc.OnOpenDocument(shelltest::ExampleModelPath()));
+    doc.GenerateNodes();
+    doc.ModelData().m_materials[0].m_dPhi = 55.0;
+    ProgressWindow window(doc);
+    window.view->OnProceed();
+    ASSERT_FALSE(doc.ModelData().m_setResults.empty());
+    EXPECT_TRUE(ui.busyDuringRun);
+    EXPECT_FALSE(Pelix::BusyGuard::IsBusy());
 }

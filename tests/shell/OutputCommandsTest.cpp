@@ -37,7 +37,7 @@ TEST(ParseStageList, ReadsNumbersRangesAndNone)
     {
         const char* text;
         bool ok;
-        QList<int> stages;
+        std::vector<int> stages;
         const char* rewritten;
     };
     const Case cases[] = {
@@ -56,7 +56,7 @@ TEST(ParseStageList, ReadsNumbersRangesAndNone)
         QList<int> stages{99};
         QString text = c.text;
         EXPECT_EQ(ParseStageList(stages, text), c.ok) << c.text;
-        EXPECT_EQ(stages, c.stages) << c.text;
+        EXPECT_EQ(std::vector<int>(stages.begin(), stages.end()), c.stages) << c.text;
         EXPECT_EQ(text, c.rewritten) << c.text;
     }
 }
