@@ -262,8 +262,29 @@ void CKervAnalysis::StoreStageResult(int s)
         m_bContinue = false;
     }
     StageResult(s) = std::move(result);
+    FailOnNonFiniteResult(s);
     if (s > 0)
         m_vWallEI.resize(0);
+}
+
+// A value that is not a finite number fails the stage: its results go, so
+// the model can still be stored and read back.
+void CKervAnalysis::FailOnNonFiniteResult(int s)
+{
+    VekKervResult& result = StageResult(s);
+    const QString problem = Pelix::FileIO::StorageProblem(result);
+    if (problem.isEmpty())
+        return;
+    result.m_CalcDetail = VekKervCalcDetail();
+    result.m_vNodeResults.clear();
+    result.m_vStrutResults.assign(result.m_vStrutResults.size(), VekKervStrutResult());
+    if (!m_bContinue)
+        return; // failed already, with its own cause
+    FailWithCause(AnalysisStatus::NotAnalysable,
+                  QStringLiteral("The stage's results hold a value that is not a finite number (%1): check the "
+                                 "model's data")
+                      .arg(problem));
+    result.m_nError = m_nStatus;
 }
 
 void CKervAnalysis::StoreNodeResults(VekKervResult& result, int s) const

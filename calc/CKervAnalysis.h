@@ -187,6 +187,7 @@ private:
     void CalcWallLoadForces(bool seismicOnly);
     void AnalyseStage(int stage);
     void StoreStageResult(int stage);
+    void FailOnNonFiniteResult(int stage);
     void StoreNodeResults(Pelix::Data::VekKervResult& result, int stage) const;
     void StoreStrutResults(Pelix::Data::VekKervResult& result, int stage) const;
 
