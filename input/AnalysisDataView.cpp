@@ -1,6 +1,7 @@
 #include "input/AnalysisDataView.h"
 
 #include "app/KervDoc.h"
+#include "input/FormFields.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -28,8 +29,6 @@ QGroupBox* RadioBox(const QString& title, const QStringList& texts, QButtonGroup
     }
     return box;
 }
-
-void SetNumber(QLineEdit* edit, double value) { edit->setText(QString::number(value, 'g', 7)); }
 
 void EnableGroup(QButtonGroup* group, bool on)
 {
@@ -167,23 +166,23 @@ void AnalysisDataView::ShowValues()
     m_interface->button(v.m_nInterface ? 1 : 0)->setChecked(true);
     m_young->button(v.m_nYoungGenerated)->setChecked(true);
     m_peak->button(v.m_nPeakWinter)->setChecked(true);
-    SetNumber(m_boundaryLeft, v.m_dBoundaryLeft);
-    SetNumber(m_boundaryRight, v.m_dBoundaryRight);
-    SetNumber(m_eLeft, v.m_dELeft);
-    SetNumber(m_eRight, v.m_dERight);
-    SetNumber(m_gradientLeft, v.m_dEGradientLeft);
-    SetNumber(m_gradientRight, v.m_dEGradientRight);
-    SetNumber(m_relaxation, v.m_dWallRelaxation);
-    SetNumber(m_poisson, v.m_dPoisson);
-    SetNumber(m_planLength, v.m_dPlanLength);
+    FormFields::Show(m_boundaryLeft, v.m_dBoundaryLeft);
+    FormFields::Show(m_boundaryRight, v.m_dBoundaryRight);
+    FormFields::Show(m_eLeft, v.m_dELeft);
+    FormFields::Show(m_eRight, v.m_dERight);
+    FormFields::Show(m_gradientLeft, v.m_dEGradientLeft);
+    FormFields::Show(m_gradientRight, v.m_dEGradientRight);
+    FormFields::Show(m_relaxation, v.m_dWallRelaxation);
+    FormFields::Show(m_poisson, v.m_dPoisson);
+    FormFields::Show(m_planLength, v.m_dPlanLength);
     m_redistribute->setChecked(v.m_bRedistribute);
     m_integralBridge->setChecked(v.m_bIntegralBridge);
     m_mefp->setChecked(v.m_bMefp);
     m_seismic->setChecked(v.m_bSeismic);
-    SetNumber(m_depthLeft, v.m_dSofteningDepthLeft);
-    SetNumber(m_depthRight, v.m_dSofteningDepthRight);
-    SetNumber(m_retentionLeft, v.m_dRetentionLeft);
-    SetNumber(m_retentionRight, v.m_dRetentionRight);
+    FormFields::Show(m_depthLeft, v.m_dSofteningDepthLeft);
+    FormFields::Show(m_depthRight, v.m_dSofteningDepthRight);
+    FormFields::Show(m_retentionLeft, v.m_dRetentionLeft);
+    FormFields::Show(m_retentionRight, v.m_dRetentionRight);
     m_boundaryBox->setTitle(m_form.LengthLabel("Boundary distances "));
     m_planLengthLabel->setText(m_form.LengthLabel("Wall plan length "));
     m_depthLabel->setText(m_form.LengthLabel("Depth below excavation level to softening surface "));
@@ -195,13 +194,7 @@ void AnalysisDataView::ShowValues()
 bool AnalysisDataView::ReadValues(AnalysisDataValues& v) const
 {
     bool ok = true;
-    auto read = [&ok](QLineEdit* edit, double& value) {
-        bool number = false;
-        const double read = edit->text().trimmed().toDouble(&number);
-        if (number)
-            value = read;
-        ok = ok && number;
-    };
+    auto read = [&ok](const QLineEdit* edit, double& value) { ok = FormFields::Read(edit, value) && ok; };
     v.m_nSoilModel = m_soilModel->checkedId();
     v.m_nInterface = m_interface->checkedId();
     v.m_nYoungGenerated = m_young->checkedId();
@@ -270,8 +263,7 @@ void AnalysisDataView::Apply()
 {
     AnalysisDataValues v = m_form.Values();
     if (!ReadValues(v)) {
-        m_doc.UI().MessageBox("Please enter a number.", IKervDocUIServices::Buttons::Ok,
-                              IKervDocUIServices::Icon::Warning);
+        FormFields::ReportNotANumber(m_doc);
         return;
     }
     m_form.Edit(v);

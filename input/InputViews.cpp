@@ -2,7 +2,9 @@
 
 #include "app/KervDoc.h"
 #include "input/AnalysisDataView.h"
+#include "input/ConvergenceView.h"
 #include "input/CurveEditorFrame.h"
+#include "input/SeismicView.h"
 #include "input/InputTableView.h"
 #include "input/core/CurveTables.h"
 #include "platform/gui/ViewRegistry.h"
@@ -60,6 +62,8 @@ void RegisterInputViews(Pelix::ViewRegistry& views, Pelix::CommandRegistry& /*co
                  [title](CKervDoc& doc) { return CreateInputTableView(doc, title); });
     }
     Register(views, "Analysis data", 0, nullptr, [](CKervDoc& doc) { return new AnalysisDataView(doc); });
+    Register(views, "Convergence control", 0, nullptr, [](CKervDoc& doc) { return new ConvergenceView(doc); });
+    Register(views, "Seismic analysis options", 0, nullptr, [](CKervDoc& doc) { return new SeismicView(doc); });
     Register(views, "Kp Curves", 0, nullptr, [](CKervDoc& doc) { return new CGraphFrame(doc, true); });
     Register(views, "Stiffness Curves", 0, nullptr, [](CKervDoc& doc) { return new CGraphFrame(doc, false); });
     // The external data table shows the family its title names.
