@@ -130,14 +130,7 @@ AnalysisDataView::AnalysisDataView(CKervDoc& doc, QWidget* parent) : QWidget(par
     m_warning->setStyleSheet("color: #a00000");
     layout->addWidget(m_warning);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    m_apply = new QPushButton("Apply", this);
-    m_apply->setDefault(true);
-    m_undo = new QPushButton("Undo", this);
-    buttons->addWidget(m_apply);
-    buttons->addWidget(m_undo);
-    layout->addLayout(buttons);
+    FormFields::AddApplyUndo(layout, this, m_apply, m_undo);
     layout->addStretch();
 
     for (QButtonGroup* group : {m_soilModel, m_interface, m_young, m_peak})

@@ -24,14 +24,7 @@ ConvergenceView::ConvergenceView(CKervDoc& doc, QWidget* parent) : QWidget(paren
     m_pressure = AddRow(m_pressureLabel);
     m_damping = AddRow(new QLabel("Damping coefficient", this));
     m_increment = AddRow(m_incrementLabel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    m_apply = new QPushButton("Apply", this);
-    m_apply->setDefault(true);
-    m_undo = new QPushButton("Undo", this);
-    buttons->addWidget(m_apply);
-    buttons->addWidget(m_undo);
-    layout->addLayout(buttons);
+    FormFields::AddApplyUndo(layout, this, m_apply, m_undo);
     layout->addStretch();
     connect(m_apply, &QPushButton::clicked, this, &ConvergenceView::Apply);
     connect(m_undo, &QPushButton::clicked, this, &ConvergenceView::Undo);

@@ -2,7 +2,9 @@
 
 #include "app/KervDoc.h"
 
+#include <QBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <cmath>
 
@@ -31,6 +33,18 @@ bool Read(const QLineEdit* edit, int& value)
 void ReportNotANumber(CKervDoc& doc)
 {
     doc.UI().MessageBox("Please enter a number.", IKervDocUIServices::Buttons::Ok, IKervDocUIServices::Icon::Warning);
+}
+
+void AddApplyUndo(QBoxLayout* layout, QWidget* form, QPushButton*& apply, QPushButton*& undo)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    apply = new QPushButton("Apply", form);
+    apply->setDefault(true);
+    undo = new QPushButton("Undo", form);
+    buttons->addWidget(apply);
+    buttons->addWidget(undo);
+    layout->addLayout(buttons);
 }
 
 } // namespace FormFields

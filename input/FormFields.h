@@ -3,7 +3,10 @@
 #include <QString>
 
 class CKervDoc;
+class QBoxLayout;
 class QLineEdit;
+class QPushButton;
+class QWidget;
 
 // Helpers the input forms share for their number fields.
 namespace FormFields {
@@ -14,5 +17,7 @@ bool Read(const QLineEdit* edit, double& value);
 bool Read(const QLineEdit* edit, int& value);
 // The message for a field that is not a number.
 void ReportNotANumber(CKervDoc& doc);
+// The right-aligned "Apply" (default) and "Undo" buttons of a form, added to its layout.
+void AddApplyUndo(QBoxLayout* layout, QWidget* form, QPushButton*& apply, QPushButton*& undo);
 
 } // namespace FormFields

@@ -72,14 +72,7 @@ SeismicView::SeismicView(CKervDoc& doc, QWidget* parent) : QWidget(parent), m_do
     m_loadType = new QComboBox(box);
     grid->addWidget(m_loadType, 10, 1, 1, 4);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    m_apply = new QPushButton("Apply", this);
-    m_apply->setDefault(true);
-    m_undo = new QPushButton("Undo", this);
-    buttons->addWidget(m_apply);
-    buttons->addWidget(m_undo);
-    layout->addLayout(buttons);
+    FormFields::AddApplyUndo(layout, this, m_apply, m_undo);
     layout->addStretch();
 
     for (QButtonGroup* group : {m_method, m_soilLoad, m_waterLoad})
