@@ -79,6 +79,12 @@ InputTableView::InputTableView(std::unique_ptr<KervInputTable> table, QWidget* p
             [this](QObject* sender, long hint, QObject*) { OnViewsUpdated(sender, hint); });
 }
 
+InputTableView::~InputTableView()
+{
+    // The grid and its header read the table until they are gone.
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
 void InputTableView::OnViewsUpdated(QObject* sender, long hint)
 {
     if (sender == this)

@@ -15,6 +15,7 @@ class InputTableView : public Pelix::RecordTableView
 
 public:
     InputTableView(std::unique_ptr<KervInputTable> table, QWidget* parent = nullptr);
+    ~InputTableView() override;
 
     KervInputTable& InputTable() { return *m_ownedTable; }
     int HelpTopic() const { return m_ownedTable->HelpTopic(); }

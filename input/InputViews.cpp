@@ -1,11 +1,17 @@
 #include "input/InputViews.h"
 
 #include "app/KervDoc.h"
+#include "input/CurveEditorFrame.h"
 #include "input/InputTableView.h"
+#include "input/core/CurveTables.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
 
+#include <functional>
+
 namespace {
+
+using DocFactory = std::function<QWidget*(CKervDoc&)>;
 
 struct InputViewRow
 {
@@ -14,8 +20,8 @@ struct InputViewRow
     const char* m_alias;
 };
 
-// The titles (and title ids) under which the shell lists the views.
-constexpr InputViewRow kInputViews[] = {
+// The titles (and title ids) under which the shell lists the table views.
+constexpr InputViewRow kTableViews[] = {
     {"Materials", 0, nullptr},
     {"MEFP Parameters", 0, nullptr},
     {"Struts", 0, nullptr},
@@ -31,19 +37,35 @@ constexpr InputViewRow kInputViews[] = {
     {"Spring Lengths", 0, nullptr},
 };
 
+void Register(Pelix::ViewRegistry& views, const QString& title, int titleId, const char* alias, DocFactory create)
+{
+    Pelix::ViewKind kind{title, titleId, [create](Pelix::CVuDoc& doc) -> QWidget* {
+                             auto* kervDoc = dynamic_cast<CKervDoc*>(&doc);
+                             return kervDoc ? create(*kervDoc) : nullptr;
+                         },
+                         {}};
+    if (alias)
+        kind.m_aliases << QString::fromUtf8(alias);
+    views.Register(kind);
+}
+
 } // namespace
 
 void RegisterInputViews(Pelix::ViewRegistry& views, Pelix::CommandRegistry& /*commands*/)
 {
-    for (const InputViewRow& row : kInputViews) {
+    for (const InputViewRow& row : kTableViews) {
         const QString title = QString::fromUtf8(row.m_title);
-        Pelix::ViewKind kind{title, row.m_nTitleId, [title](Pelix::CVuDoc& doc) -> QWidget* {
-                                 auto* kervDoc = dynamic_cast<CKervDoc*>(&doc);
-                                 return kervDoc ? CreateInputTableView(*kervDoc, title) : nullptr;
-                             },
-                             {}};
-        if (row.m_alias)
-            kind.m_aliases << QString::fromUtf8(row.m_alias);
-        views.Register(kind);
+        Register(views, title, row.m_nTitleId, row.m_alias,
+                 [title](CKervDoc& doc) { return CreateInputTableView(doc, title); });
     }
+    Register(views, "Kp Curves", 0, nullptr, [](CKervDoc& doc) { return new CGraphFrame(doc, true); });
+    Register(views, "Stiffness Curves", 0, nullptr, [](CKervDoc& doc) { return new CGraphFrame(doc, false); });
+    // The external data table shows the family its title names.
+    for (int kind = 0; kind < 3; ++kind)
+        Register(views, XYTable::TitleOf(kind), 0, nullptr, [kind](CKervDoc& doc) {
+            doc.m_nExternalDataKind = kind;
+            auto table = std::make_unique<XYTable>(doc);
+            table->Rebuild();
+            return new InputTableView(std::move(table));
+        });
 }

@@ -4,6 +4,7 @@
 #include "shell/BatchTestCommandLine.h"
 #include "shell/DataFolder.h"
 #include "shell/KervApp.h"
+#include "shell/automation/KervAutomationStartup.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -54,6 +55,8 @@ int main(int argc, char** argv)
 
     CKervApp app;
     if (!app.InitInstance(CKervApp::ParseCommandLine(QApplication::arguments())))
+        return app.ExitInstance() == 0 ? 1 : 1;
+    if (app.m_bAutomationMode && !StartAutomationService(app))
         return app.ExitInstance() == 0 ? 1 : 1;
     QObject::connect(&application, &QApplication::lastWindowClosed, &application, &QApplication::quit);
     const int result = QApplication::exec();

@@ -24,11 +24,7 @@ void EIProfileTable::DefineTable()
     AddFloatField(12, 2, 'f', kLevelTooltip);
     const int ei = AddFloatField(12, 2, 'f', kLevelTooltip);
     SetFieldRange(ei, 1e-6, 1e20);
-    CTableViewSetUp setUp;
-    setUp.m_sTitle = "Wall EI profile";
-    setUp.m_nRecords = static_cast<int>(CurrentStage().m_vWallEIProfile.size());
-    setUp.m_bEditable = NoResults();
-    SetUp(setUp);
+    SetUp("Wall EI profile", static_cast<int>(CurrentStage().m_vWallEIProfile.size()), false, NoResults());
 }
 
 double EIProfileTable::EIFactor() const
@@ -68,16 +64,10 @@ void EIProfileTable::ChangeRecs(int kind, int first, int last, int count)
 {
     m_doc.DeleteNodes(false, false);
     Model().DeleteSeismicLoads();
-    auto& profile = CurrentStage().m_vWallEIProfile;
-    const double unset = std::numeric_limits<double>::quiet_NaN();
-    if (kind == RecDelete)
-        profile.erase(profile.begin() + first - 1, profile.begin() + std::min(last, static_cast<int>(profile.size())));
-    else if (kind == RecAppend)
-        profile.insert(profile.end(), static_cast<size_t>(count), VekLevelRelatedParameter(unset, unset));
-    else if (kind == RecInsert)
-        profile.insert(profile.begin() + first - 1, static_cast<size_t>(count), VekLevelRelatedParameter(unset, unset));
-    else
+    if (kind != RecDelete && kind != RecAppend && kind != RecInsert)
         return;
+    const double unset = std::numeric_limits<double>::quiet_NaN();
+    ChangeRecords(CurrentStage().m_vWallEIProfile, kind, first, last, count, VekLevelRelatedParameter(unset, unset));
     AfterChange();
 }
 
@@ -153,12 +143,7 @@ void SpringLengthsTable::DefineTable()
     Header(2, 2, 2, 2, "Right");
     AddFloatField(12, 2, 'f', {});
     AddFloatField(12, 2, 'f', {});
-    CTableViewSetUp setUp;
-    setUp.m_sTitle = "Spring Lengths";
-    setUp.m_nRecords = CurrentStage().NumNodes();
-    setUp.m_nMaxRecords = setUp.m_nRecords;
-    setUp.m_bEditable = NoResults();
-    SetUp(setUp);
+    SetUp("Spring Lengths", CurrentStage().NumNodes(), true, NoResults());
 }
 
 void SpringLengthsTable::LoadRec(int rec)

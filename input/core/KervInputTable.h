@@ -4,7 +4,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 class CKervDoc;
 class KervData;
@@ -70,6 +72,22 @@ private:
     DocTablePrompter m_prompter;
     QObject* m_pSender = nullptr;
 };
+
+// A record change of a model list: deletes records first..last, appends or
+// inserts (before first) count copies of fresh; other kinds change nothing.
+template <class T>
+void ChangeRecords(std::vector<T>& list, int kind, int first, int last, int count, const T& fresh = T())
+{
+    const auto at = [&](int record) {
+        return list.begin() + std::clamp<long>(record - 1, 0, static_cast<long>(list.size()));
+    };
+    if (kind == Pelix::RecDelete)
+        list.erase(at(first), at(last + 1));
+    else if (kind == Pelix::RecAppend)
+        list.insert(list.end(), static_cast<size_t>(count), fresh);
+    else if (kind == Pelix::RecInsert)
+        list.insert(at(first), static_cast<size_t>(count), fresh);
+}
 
 // Whether level (shown) lies above other (shown): level > other (1 + s 1e-6)
 // with s the sign of other, so that equal levels within rounding pass.

@@ -11,16 +11,6 @@ const QString kBlankEntry = "A blank entry is not acceptable";
 
 } // namespace
 
-void ChangeLayerRecords(std::vector<VekLayer>& layers, int kind, int first, int last, int count)
-{
-    if (kind == RecDelete)
-        layers.erase(layers.begin() + first - 1, layers.begin() + std::min(last, static_cast<int>(layers.size())));
-    else if (kind == RecAppend)
-        layers.insert(layers.end(), static_cast<size_t>(count), VekLayer());
-    else if (kind == RecInsert)
-        layers.insert(layers.begin() + first - 1, static_cast<size_t>(count), VekLayer());
-}
-
 // --- Material layers ------------------------------------------------------------------
 
 std::vector<VekLayer>& LayerTable::Layers()
@@ -38,12 +28,7 @@ void LayerTable::DefineTable()
     Header(1, 2, 2, 2, "Material");
     AddFloatField(10, 2, 'f', {});
     AddComboField(16, MaterialEntries(), {});
-    CTableViewSetUp setUp;
-    setUp.m_sTitle = "Material layers";
-    setUp.m_sTabTitle = GetPage() == 0 ? "Left" : "Right";
-    setUp.m_nRecords = static_cast<int>(Layers().size());
-    setUp.m_bEditable = NoResults();
-    SetUp(setUp);
+    SetUp("Material layers", static_cast<int>(Layers().size()), false, NoResults(), GetPage() == 0 ? "Left" : "Right");
 }
 
 void LayerTable::LoadRec(int rec)
@@ -77,7 +62,7 @@ void LayerTable::ChangeRecs(int kind, int first, int last, int count)
 {
     m_doc.DeleteNodes(false, false);
     Model().DeleteSeismicLoads();
-    ChangeLayerRecords(Layers(), kind, first, last, count);
+    ChangeRecords(Layers(), kind, first, last, count);
     MarkModified();
     // The explorer counts the layers.
     Broadcast(UpdateHint::Refresh, false);
@@ -173,7 +158,7 @@ void CInitialSoilLevelsTable::SaveRec(int rec)
 
 void CInitialSoilLevelsTable::ChangeRecs(int kind, int first, int last, int count)
 {
-    ChangeLayerRecords(Layers(), kind, first, last, count);
+    ChangeRecords(Layers(), kind, first, last, count);
 }
 
 bool CInitialSoilLevelsTable::LevelBelowLayerAbove(int rec, bool show)

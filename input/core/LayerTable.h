@@ -62,7 +62,3 @@ private:
     float m_fMaximumLevel;
     KervData* m_pModel = nullptr;
 };
-
-// Record changes of a layer list: deletes first..last, appends or inserts
-// count default layers.
-void ChangeLayerRecords(std::vector<Pelix::Data::VekLayer>& layers, int kind, int first, int last, int count);

@@ -102,11 +102,7 @@ void MaterialTable::DefineTable()
     AddFloatField(7, 2, 'f', "Shape factor for failure envelope - 1 for Mohr-Coulomb, 0 for Mod CamClay");
     AddIntField(13, "Material from which to obtain effective stress parameters");
 
-    CTableViewSetUp setUp;
-    setUp.m_sTitle = "Materials";
-    setUp.m_nRecords = static_cast<int>(Model().m_materials.size());
-    setUp.m_bEditable = NoResults();
-    SetUp(setUp);
+    SetUp("Materials", static_cast<int>(Model().m_materials.size()), false, NoResults());
 }
 
 void MaterialTable::SetCoefficientCellStates(int rec, int mode, int drainage)
@@ -399,32 +395,20 @@ void MaterialTable::KeepMefpListsInStep(int kind, int first, int last, int count
     fresh.m_dYoLeft = fresh.m_dYoRight = nodes.empty() ? 0.0 : nodes.front().m_dLevel;
     const size_t materials = Model().m_materials.size();
     for (auto& stage : Model().m_stages) {
-        std::vector<VekKervMefp>& list = stage.m_vMefp;
-        const auto at = [&](int record) { return list.begin() + std::min(static_cast<long>(record - 1), static_cast<long>(list.size())); };
-        if (kind == RecDelete)
-            list.erase(at(first), at(last + 1));
-        else if (kind == RecAppend)
-            list.insert(list.end(), static_cast<size_t>(count), fresh);
-        else if (kind == RecInsert)
-            list.insert(at(first), static_cast<size_t>(count), fresh);
-        list.resize(materials, fresh);
+        ChangeRecords(stage.m_vMefp, kind, first, last, count, fresh);
+        stage.m_vMefp.resize(materials, fresh);
     }
 }
 
 void MaterialTable::ChangeRecs(int kind, int first, int last, int count)
 {
-    auto& materials = Model().m_materials;
-    if (kind == RecDelete) {
-        materials.erase(materials.begin() + first - 1, materials.begin() + last);
-        RenumberReferences(first, last, 0);
-    } else if (kind == RecAppend) {
-        materials.insert(materials.end(), static_cast<size_t>(count), VekKervMaterial());
-    } else if (kind == RecInsert) {
-        materials.insert(materials.begin() + first - 1, static_cast<size_t>(count), VekKervMaterial());
-        RenumberReferences(first, last, count);
-    } else {
+    if (kind != RecDelete && kind != RecAppend && kind != RecInsert)
         return;
-    }
+    ChangeRecords(Model().m_materials, kind, first, last, count);
+    if (kind == RecDelete)
+        RenumberReferences(first, last, 0);
+    else if (kind == RecInsert)
+        RenumberReferences(first, last, count);
     KeepMefpListsInStep(kind, first, last, count);
     MarkModified();
     Broadcast(UpdateHint::MaterialsChanged, true);
@@ -472,12 +456,7 @@ void CSeismicMatsTable::DefineTable()
     AddFloatField(7, 2, 'f', "Factor Fp for calculating seismic pressure using Woods method");
     AddFloatField(7, 2, 'f', "Small strain stiffness for seismic deformation of soil");
     AddFloatField(9, 2, 'f', "Increase in small strain stiffness with depth (y0 from material table)");
-    CTableViewSetUp setUp;
-    setUp.m_sTitle = "Seismic material properties";
-    setUp.m_nRecords = static_cast<int>(Model().m_materials.size());
-    setUp.m_nMaxRecords = setUp.m_nRecords;
-    setUp.m_bEditable = NoResults();
-    SetUp(setUp);
+    SetUp("Seismic material properties", static_cast<int>(Model().m_materials.size()), true, NoResults());
 }
 
 void CSeismicMatsTable::LoadRec(int rec)
@@ -623,12 +602,7 @@ void MefpTable::DefineTable()
     AddStringField(20, {});
     for (int field = 2; field <= 7; ++field)
         AddFloatField(6, 2, 'f', {});
-    CTableViewSetUp setUp;
-    setUp.m_sTitle = "MEFP Parameters";
-    setUp.m_nRecords = static_cast<int>(materials);
-    setUp.m_nMaxRecords = setUp.m_nRecords;
-    setUp.m_bEditable = NoResults();
-    SetUp(setUp);
+    SetUp("MEFP Parameters", static_cast<int>(materials), true, NoResults());
 }
 
 void MefpTable::LoadRec(int rec)

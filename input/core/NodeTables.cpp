@@ -19,11 +19,7 @@ const QString kLevelTooltip = "Level of node - nodes must be entered in decreasi
 
 void NodeTableBase::SetUpNodeTable(const QString& title)
 {
-    CTableViewSetUp setUp;
-    setUp.m_sTitle = title;
-    setUp.m_nRecords = CurrentStage().NumNodes();
-    setUp.m_bEditable = Model().m_nodeGenParams.IsNodeGenerationAutomatic() != 1 && NoResults();
-    SetUp(setUp);
+    SetUp(title, CurrentStage().NumNodes(), false, Model().m_nodeGenParams.IsNodeGenerationAutomatic() != 1 && NoResults());
 }
 
 float NodeTableBase::ShownLevel(int node) const

@@ -1,6 +1,7 @@
 #include "input/core/PartialFactorTable.h"
 
 #include "app/KervDoc.h"
+#include "input/core/ResultsDeletion.h"
 #include "platform/data/FactorParam.h"
 
 using namespace Pelix;
@@ -205,12 +206,9 @@ QString PartialFactorTable::MakeNameUnique(QString name, int index) const
 
 bool PartialFactorTable::ResultsMayGo(bool show)
 {
-    const KervData& model = Model();
-    if (m_bResultsConfirmed || !(model.FullAnalysisDone(false) || model.TolvanAnalysisDone(false)))
+    const QString question = ResultsDeletionQuestion(Model());
+    if (m_bResultsConfirmed || question.isEmpty())
         return true;
-    const QString question = model.m_nodeGenParams.IsNodeGenerationAutomatic() > 1
-                                 ? "This change will delete nodes and existing results. Do you want to continue?"
-                                 : "This change will invalidate your results and they will be deleted.";
     if (!show || Ask(question, ITablePrompter::Buttons::OkCancel) == ITablePrompter::Answer::Cancel)
         return Refuse(question, false) != 0;
     m_bResultsConfirmed = true;
@@ -219,13 +217,8 @@ bool PartialFactorTable::ResultsMayGo(bool show)
 
 void PartialFactorTable::DeleteResults()
 {
-    KervData& model = Model();
-    for (int set = 0; set < static_cast<int>(model.m_setResults.size()); ++set)
-        m_doc.ClearResultSet(set, true);
-    model.m_setResults.clear();
-    model.DeleteSeismicLoads();
+    DeleteAllResults(m_doc);
     m_bResultsConfirmed = false;
-    m_doc.UpdateViewsAndGateway(nullptr, UpdateHint::ResultsInvalidated);
 }
 
 bool PartialFactorTable::CheckField(int rec, int field, bool show)

@@ -55,11 +55,7 @@ void LoadTable::DefineTable()
     AddFloatField(10, 2, 'f', "Distance from line of wall to nearest edge of strip surcharge");
     AddFloatField(10, 2, 'f', "Width of strip surcharge");
     AddFloatField(8, 2, 'f', {});
-    CTableViewSetUp setUp;
-    setUp.m_sTitle = "Surcharges";
-    setUp.m_nRecords = static_cast<int>(Model().m_surcharges.size());
-    setUp.m_bEditable = NoResults();
-    SetUp(setUp);
+    SetUp("Surcharges", static_cast<int>(Model().m_surcharges.size()), false, NoResults());
 }
 
 bool LoadTable::IsStrip() const
@@ -140,13 +136,7 @@ void LoadTable::SaveRec(int rec)
 
 void LoadTable::ChangeRecs(int kind, int first, int last, int count)
 {
-    auto& list = Model().m_surcharges;
-    if (kind == RecDelete)
-        list.erase(list.begin() + first - 1, list.begin() + last);
-    else if (kind == RecAppend)
-        list.insert(list.end(), static_cast<size_t>(count), VekSurcharge());
-    else if (kind == RecInsert)
-        list.insert(list.begin() + first - 1, static_cast<size_t>(count), VekSurcharge());
+    ChangeRecords(Model().m_surcharges, kind, first, last, count);
     MarkModified();
     Broadcast(UpdateHint::SurchargesChanged, true);
 }
@@ -239,11 +229,7 @@ void StrutTable::DefineTable()
     AddFloatField(10, 2, 'f', "Change in force in strut for a unit change in node displacement");
     AddFloatField(6, 2, 'f', "Angle of strut to horizontal ( +ve anticlockwise )");
     AddFloatField(10, 2, 'f', "Distance from neutral axis of wall to the strut ( +ve to the right )");
-    CTableViewSetUp setUp;
-    setUp.m_sTitle = "Struts";
-    setUp.m_nRecords = static_cast<int>(Model().m_struts.size());
-    setUp.m_bEditable = NoResults();
-    SetUp(setUp);
+    SetUp("Struts", static_cast<int>(Model().m_struts.size()), false, NoResults());
 }
 
 void StrutTable::LoadRec(int rec)
@@ -290,15 +276,9 @@ void StrutTable::SaveRec(int rec)
 void StrutTable::ChangeRecs(int kind, int first, int last, int count)
 {
     m_doc.DeleteNodes(false, false);
-    auto& list = Model().m_struts;
-    if (kind == RecDelete) {
-        list.erase(list.begin() + first - 1, list.begin() + last);
+    ChangeRecords(Model().m_struts, kind, first, last, count);
+    if (kind == RecDelete)
         Model().DeleteSeismicLoads();
-    } else if (kind == RecAppend) {
-        list.insert(list.end(), static_cast<size_t>(count), VekKervStrut());
-    } else if (kind == RecInsert) {
-        list.insert(list.begin() + first - 1, static_cast<size_t>(count), VekKervStrut());
-    }
     MarkModified();
     Broadcast(UpdateHint::StrutsChanged, true);
 }

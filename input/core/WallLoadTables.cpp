@@ -67,11 +67,7 @@ void WallLoadsTab::DefineTable()
         Header(1, 2, W::LoadType, W::LoadType, "Load\nType");
         AddComboField(14, loadTypes, {});
     }
-    CTableViewSetUp setUp;
-    setUp.m_sTitle = "Wall loads";
-    setUp.m_nRecords = static_cast<int>(Model().m_wallLoads.size());
-    setUp.m_bEditable = NoResults();
-    SetUp(setUp);
+    SetUp("Wall loads", static_cast<int>(Model().m_wallLoads.size()), false, NoResults());
 }
 
 void WallLoadsTab::SetCellStates(int rec, int distribution)
@@ -146,13 +142,7 @@ void WallLoadsTab::SaveRec(int rec)
 
 void WallLoadsTab::ChangeRecs(int kind, int first, int last, int count)
 {
-    auto& list = Model().m_wallLoads;
-    if (kind == RecDelete)
-        list.erase(list.begin() + first - 1, list.begin() + last);
-    else if (kind == RecAppend)
-        list.insert(list.end(), static_cast<size_t>(count), VekKervWallLoad());
-    else if (kind == RecInsert)
-        list.insert(list.begin() + first - 1, static_cast<size_t>(count), VekKervWallLoad());
+    ChangeRecords(Model().m_wallLoads, kind, first, last, count);
     MarkModified();
     Broadcast(UpdateHint::WallLoadsChanged, true);
 }
@@ -212,12 +202,7 @@ void WaterDataTable::DefineTable()
     AddFloatField(12, 2, 'f', "Level of phreatic surface or piezometer - can be between node levels");
     AddFloatField(12, 2, 'f', "Pressure at this level - first one should be zero");
     AddFloatField(12, 2, 'f', "Unit weight of water ");
-    CTableViewSetUp setUp;
-    setUp.m_sTitle = "Water data";
-    setUp.m_sTabTitle = GetPage() == 0 ? "Left" : "Right";
-    setUp.m_nRecords = CurrentStage().Water(Side()).NumPoints();
-    setUp.m_bEditable = NoResults();
-    SetUp(setUp);
+    SetUp("Water data", CurrentStage().Water(Side()).NumPoints(), false, NoResults(), GetPage() == 0 ? "Left" : "Right");
 }
 
 void WaterDataTable::SetRowStates(int rec)
@@ -263,13 +248,7 @@ void WaterDataTable::SaveRec(int rec)
 void WaterDataTable::ChangeRecs(int kind, int first, int last, int count)
 {
     const int limit = m_doc.NextStageWithChange(StageDataKind::WaterData);
-    auto& points = CurrentStage().Water(Side()).m_vPoints;
-    if (kind == RecDelete)
-        points.erase(points.begin() + first - 1, points.begin() + last);
-    else if (kind == RecAppend)
-        points.insert(points.end(), static_cast<size_t>(count), VekGroundWater::Point());
-    else if (kind == RecInsert)
-        points.insert(points.begin() + first - 1, static_cast<size_t>(count), VekGroundWater::Point());
+    ChangeRecords(CurrentStage().Water(Side()).m_vPoints, kind, first, last, count);
     m_doc.PropagateStageData(StageDataKind::WaterData, m_doc.m_nCurrentStage, limit);
     AfterWaterChanged(Side() == 0 ? UpdateHint::WaterLeftChanged : UpdateHint::WaterRightChanged, true);
 }

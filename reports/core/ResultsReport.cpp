@@ -33,10 +33,8 @@ void ResultsReport::WriteOutput(Pelix::ReportDocument& buf, ReportContext& conte
     const VekKervSetResult* set = ShownSet();
     // Wall-load node forces of the shown set's factors; without a valid set
     // they stay as they are.
-    const auto map = model.m_resultSetToPFSetMap.find(context.resultSet);
-    if (set && map != model.m_resultSetToPFSetMap.end() && map->second >= 0 &&
-        map->second < int(model.m_factorSets.size()))
-        model.CalcLoadNodes(&model.m_factorSets[std::size_t(map->second)]);
+    if (const VekPartialFactorSet* factors = set ? ShownFactorSet() : nullptr)
+        model.CalcLoadNodes(factors);
     m_bFactorWarningPending = true;
     m_dMinDisp = m_dMinShear = m_dMinMoment = 1e20;
     m_dMaxDisp = m_dMaxShear = m_dMaxMoment = -1e20;
@@ -60,6 +58,19 @@ void ResultsReport::WriteInitialData()
         CVutFormat::AddString(*m_buf, m_ctx->notes, 0);
         CVutFormat::AddBlankLine(*m_buf);
     }
+    WriteSoilProperties();
+    WriteSurcharges();
+    WriteWallLoads();
+    WriteStruts();
+}
+
+const VekPartialFactorSet* ResultsReport::ShownFactorSet() const
+{
+    const KervData& model = *m_ctx->model;
+    const auto map = model.m_resultSetToPFSetMap.find(m_ctx->resultSet);
+    if (map == model.m_resultSetToPFSetMap.end() || map->second < 0 || map->second >= int(model.m_factorSets.size()))
+        return nullptr;
+    return &model.m_factorSets[std::size_t(map->second)];
 }
 
 void ResultsReport::WriteStageWalk(const VekKervSetResult& set)
@@ -109,6 +120,13 @@ void ResultsReport::WriteStageSections(int stage, int inputStage, bool iteration
         WriteMaterialLayers(inputStage);
     if (sel.m_bSelWallEIProfile)
         WriteWallEIProfile(inputStage);
+    if (sel.m_bSelFullResults)
+        WritePassiveSoftening(inputStage);
+    if (changes) {
+        WriteWaterData(inputStage);
+        WriteAnalysisDetails(inputStage);
+        WriteConvergenceControl(inputStage);
+    }
     if (changes && ModelStage(inputStage)->m_Analysis.GetMefp() != 0)
         WriteMefpParameters(inputStage);
     if (sel.m_bSelFullResults)

@@ -6,8 +6,13 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace Pelix::Data {
 class VekKervMaterial;
+class VekKervNode;
+class VekPartialFactorSet;
+class VekSurcharge;
 class VekKervResult;
 class VekKervSetResult;
 class VekKervStage;
@@ -45,7 +50,36 @@ protected:
     void WriteGeneratedStageHeading(int stage);
     void WriteGroundLevels(int stage);
 
+    // --- Initial data ----------------------------------------------------------------
+    void WriteSoilProperties();
+    // The unit row under a soil table's heading: empty cells, the unit weight, "coefficients.".
+    void UnitWeightHeaderRow(int leading);
+    // The strength parameters of the calculated materials (designPhi: the design angles, bold).
+    void WriteCoefficientParameters(const QString& heading, const std::vector<double>* designPhi);
+    void WriteFactorSets();
+    void WriteStrengthDesign(const Pelix::Data::VekPartialFactorSet& factors);
+    void WriteDirectKpDesign(const Pelix::Data::VekPartialFactorSet& factors);
+    void WriteSeismicParameters();
+    // A partial factor as stored; "-" for 0.
+    QString Factor(double factor) const;
+    QString StressPerLength() const;
+    void WriteSurcharges();
+    void WriteWallLoads();
+    void WriteStruts();
+    // A surcharge row up to its level, with its pressure and factoring when asked.
+    void SurchargeStart(const Pelix::Data::VekSurcharge& s, int number, bool withFactors);
+    // The strip columns of a surcharge row (none for a uniform one); ends the row.
+    void SurchargeStrip(const Pelix::Data::VekSurcharge& s);
+
     // --- Per-stage input echo ------------------------------------------------------
+    void WritePassiveSoftening(int stage);
+    void WriteWaterData(int stage);
+    void WriteAnalysisDetails(int stage);
+    void WriteConvergenceControl(int stage);
+    // The undrained strength of a node's side (stored units), softened below
+    // the formation; softened tells whether it was.
+    double UndrainedStrength(const Pelix::Data::VekKervNode& node, int side, double formation, double depth,
+                             double softening, bool& softened) const;
     void WriteStageGeometry(int stage);
     void WriteMaterialLayers(int stage);
     void WriteWallEIProfile(int stage);
@@ -87,6 +121,8 @@ protected:
     // The model stage whose input describes a stage result: for a generated
     // stage the first integral-bridge stage, else the stage itself.
     int DataStage(int stage) const;
+    // The partial factor set behind the shown result set; null for none.
+    const Pelix::Data::VekPartialFactorSet* ShownFactorSet() const;
     // A material by its number from 1; null for none.
     const Pelix::Data::VekKervMaterial* Material(int number) const;
     // The ground level of a side (0 left, 1 right) in shown units; no value

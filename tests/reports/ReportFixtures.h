@@ -60,6 +60,208 @@ inline void BuildModel(KervData& model, int stages, int nodes, int sets)
     }
 }
 
+// Two materials: a calculated sand and an undrained clay of user-specified
+// coefficients with effective parameters of its own.
+inline void AddMaterials(KervData& model)
+{
+    using namespace Pelix::Data;
+    VekKervMaterial sand;
+    sand.SetName("Sand");
+    sand.m_dUnitWeight = 19000.0;
+    sand.m_dKref = 0.5;
+    sand.m_nIEpc = 1;
+    sand.m_dPhi = 30.0;
+    sand.m_dWallSoilfric_Ratio = 0.5;
+    sand.m_dKa = 0.3;
+    sand.m_dKp = 4.0;
+    sand.m_dKac = 1.1;
+    sand.m_dKpc = 4.0;
+    sand.m_dKratio = 0.5;
+    sand.m_dEref = 30e6;
+    sand.m_dEGradient = 2e6;
+    sand.m_Seismic.m_dDryDensity = 17000.0;
+    sand.m_Seismic.m_dSatDensity = 20000.0;
+    sand.m_Seismic.m_dR = 1.5;
+    VekKervMaterial clay;
+    clay.SetName("Clay <firm>");
+    clay.m_dUnitWeight = 20000.0;
+    clay.m_dKref = 1.0;
+    clay.m_nIEpc = 2;
+    clay.m_dKa = 1.0;
+    clay.m_dKp = 1.0;
+    clay.m_dKac = 2.0;
+    clay.m_dKpc = 2.0;
+    clay.m_dKratio = 1.0;
+    clay.m_dRefCohesion = 40000.0;
+    clay.m_dRefLevel = -3.0;
+    clay.m_dCohesionGradient = 5000.0;
+    clay.m_dEref = 20e6;
+    clay.m_nDrain_Undrain = 2;
+    clay.m_nEffParamRef = 1;
+    model.m_materials = {sand, clay};
+    // Sand over clay from node 4 down.
+    for (auto& stage : model.m_stages)
+        for (int n = 4; n < stage.NumNodes(); ++n) {
+            auto& node = stage.m_vNodes[std::size_t(n)];
+            if (node.GetLeftZone() != 0)
+                node.SetLeftZone(2);
+            if (node.GetRightZone() != 0)
+                node.SetRightZone(2);
+        }
+}
+
+// Strut forces in every stage from the strut's installation on.
+inline void AddStrutResults(KervData& model)
+{
+    for (auto& set : model.m_setResults)
+        for (std::size_t s = 0; s < set.m_vResults.size(); ++s) {
+            set.m_vResults[s].m_vStrutResults.clear();
+            for (std::size_t k = 0; k < model.m_struts.size(); ++k) {
+                Pelix::Data::VekKervStrutResult r;
+                r.m_dStrutForce = r.m_dHorizForce = 50000.0 * double(s) + 1000.0 * double(k);
+                r.m_dMaxForce = 60000.0 * double(s);
+                r.m_dFactor = set.m_FactorSet.AppliedEffectsFactor();
+                set.m_vResults[s].m_vStrutResults.push_back(r);
+            }
+        }
+}
+
+// Unfactored: two struts, a strip and a uniform surcharge, a load at a
+// level, a uniform and a linear wall pressure, water on the left, an
+// iteration log, soil layers and a wall EI profile.
+inline void BuildUnfactoredFixture(KervData& model)
+{
+    using namespace Pelix::Data;
+    BuildModel(model, 4, 10, 1);
+    AddMaterials(model);
+    VekKervStrut top, lower;
+    top.SetNodeStrut(2);
+    top.SetStageIn(2);
+    top.m_dLevelStrut = -1.0;
+    top.m_dStiffness = 2e8;
+    top.m_dPrestress = 1e4;
+    lower.SetNodeStrut(4);
+    lower.SetStageIn(3);
+    lower.m_dLevelStrut = -3.0;
+    lower.m_dAngle = 15.0;
+    model.m_struts = {top, lower};
+    VekSurcharge strip, uniform;
+    strip.SetStageIn(1);
+    strip.m_nLoadSide = 0;
+    strip.m_dVertLoadIntensity = 10000.0;
+    strip.m_dOffsetLoad = 1.0;
+    strip.m_dWidthLoad = 2.0;
+    strip.m_dKs = 1.0;
+    strip.m_nIsUniformLoad = 0;
+    uniform.SetStageIn(2);
+    uniform.SetStageOut(3);
+    uniform.m_nLoadSide = 1;
+    uniform.m_dVertLoadIntensity = 5000.0;
+    model.m_surcharges = {strip, uniform};
+    VekKervWallLoad point, constant, linear;
+    point.SetName("Point load");
+    point.SetStageIn(1);
+    point.m_nLoadDistribution = 0;
+    point.m_dTopLevel = -2.0;
+    point.m_dLoad = 20000.0;
+    constant.SetName("Uniform pressure");
+    constant.SetStageIn(2);
+    constant.SetStageOut(3);
+    constant.m_nLoadDistribution = 1;
+    constant.m_dTopLevel = -1.0;
+    constant.m_dBaseLevel = -4.0;
+    constant.m_dTopPressure = 3000.0;
+    linear.SetName("Linear pressure");
+    linear.SetStageIn(3);
+    linear.m_nLoadDistribution = 2;
+    linear.m_dTopLevel = 0.0;
+    linear.m_dBaseLevel = -5.0;
+    linear.m_dTopPressure = 1000.0;
+    linear.m_dBasePressure = 6000.0;
+    model.m_wallLoads = {point, constant, linear};
+    for (auto& stage : model.m_stages) {
+        stage.m_LeftWater.m_vPoints = {{0.0, -3.0, 0.0}, {0.0, -9.0, 58860.0}};
+        stage.m_vLeftLayers = {{0.0, 1}, {-3.5, 2}};
+        stage.m_vRightLayers = {{-1.5, 1}, {-3.5, 2}};
+        stage.m_vWallEIProfile = {{1e5, 0.0}, {5e4, -6.0}};
+        stage.m_vNodes[8].SetEIVal(0.0);
+        stage.m_vNodes[9].SetEIVal(0.0);
+    }
+    model.m_stages[3].m_Analysis.m_dSofteningDepthRight = 2.0;
+    model.m_stages[3].m_Analysis.m_dStrengthRetentionRight = 50.0;
+    model.m_stages[2].m_Analysis.m_nAnalysisMethod = 0;
+    model.m_stages[3].m_Analysis.m_nAnalysisMethod = 2;
+    model.m_stages[3].m_Converge.m_nMaxIterations = 300;
+    for (auto& result : model.m_setResults[0].m_vResults)
+        result.m_vIterLog = {"1\t0.0\t1\t4.43\t1\t0.00\t1", "2\t4.4\t1\t0.27\t1\t11.96\t1"};
+    AddStrutResults(model);
+}
+
+// Eurocode 7: two result sets, the second factoring effects of actions by 1.35.
+inline void BuildEurocodeFixture(KervData& model)
+{
+    using namespace Pelix::VekGlobal;
+    BuildModel(model, 3, 8, 2);
+    AddMaterials(model);
+    model.m_nodeGenParams.m_nFactorSetType = FactorSetEurocode7;
+    for (auto* factors : {&model.m_factorSets[0], &model.m_setResults[0].m_FactorSet, &model.m_factorSets[1],
+                          &model.m_setResults[1].m_FactorSet})
+        factors->m_nType = FactorSetEurocode7;
+    for (auto* factors : {&model.m_factorSets[1], &model.m_setResults[1].m_FactorSet}) {
+        factors->m_bEffectsFactorAvailable = factors->m_bEffectsFactorUsed = true;
+        factors->m_dEffectsFactor = 1.35;
+    }
+    Pelix::Data::VekKervStrut strut;
+    strut.SetNodeStrut(2);
+    strut.SetStageIn(1);
+    model.m_struts = {strut};
+    AddStrutResults(model);
+    model.m_setResults[1].m_vResults[2].m_nError = 6;
+    model.m_setResults[1].m_vResults[2].m_nNumIt = 12;
+}
+
+// A seismic last stage (Wood) with a user-specified Kp material on the right.
+inline void BuildSeismicFixture(KervData& model)
+{
+    BuildModel(model, 3, 8, 1);
+    AddMaterials(model);
+    auto& last = model.m_stages.back();
+    last.m_Seismic.m_cDoSeismic = 1;
+    last.m_Seismic.m_nMethod = 1;
+    last.m_Seismic.m_dAg = 2.0;
+    last.m_Seismic.m_dSoilS = 1.2;
+}
+
+// An integral-bridge analysis from stage 1 with its two generated stages.
+inline void BuildBridgeFixture(KervData& model, bool full)
+{
+    BuildModel(model, 2, 6, 1);
+    model.m_stages[1].m_Analysis.SetIntegralBridgeCalcs(true);
+    model.m_stages[1].SetName("Deck cast");
+    auto& set = model.m_setResults[0];
+    set.m_vResults.resize(4, set.m_vResults[1]);
+    set.m_vPlotList = {0, 1, 2, 3};
+    set.m_vResults[1].SetIsIBAStage(true);
+    set.m_vResults[2].SetIsIBAStage(true);
+    set.m_vResults[2].SetIBAStageName("Winter contraction");
+    set.m_vResults[3].SetIsIBAStage(true);
+    set.m_vResults[3].SetIBAStageName("Summer expansion");
+    set.m_vResults[3].m_vNodeResults[1].m_fDisplacement = 0.012f;
+    const auto record = [](double d, double h) {
+        Pelix::Data::VekKervIBIterDetails r;
+        r.SetD(d);
+        r.SetH(h);
+        return r;
+    };
+    set.m_vIBIterLeft = {record(0.004, 3.0), record(0.005, 3.5)};
+    set.m_vIBIterRight = {record(0.002, 2.0), record(0.0025, 2.5), record(0.003, 2.6)};
+    model.m_integralBridgeData.m_cFullPD6694 = full ? 1 : 0;
+    model.m_integralBridgeData.m_cAnalysisAtWallBack = 1;
+}
+
+inline void BuildLegacyBridgeFixture(KervData& model) { BuildBridgeFixture(model, false); }
+inline void BuildFullBridgeFixture(KervData& model) { BuildBridgeFixture(model, true); }
+
 // The headings of a report, in order.
 inline QStringList Headings(const Pelix::ReportDocument& doc)
 {
@@ -76,6 +278,27 @@ class RecordedMessages : public IReportMessages
 public:
     void ReportMessage(const QString& text) override { m_messages << text; }
     QStringList m_messages;
+};
+
+// A model built by BuildModel with a report context on it (default
+// preferences, the model's units, recorded messages, nothing selected).
+struct FixtureReport
+{
+    KervData model;
+    Pelix::Data::CPrefData prefs;
+    RecordedMessages messages;
+    ReportContext context;
+    ReportViewState view;
+    Pelix::ReportDocument doc;
+
+    FixtureReport(int stages, int nodes, int sets)
+    {
+        BuildModel(model, stages, nodes, sets);
+        context.model = &model;
+        context.units = &model.Units();
+        context.prefs = &prefs;
+        context.messages = &messages;
+    }
 };
 
 } // namespace ReportFixtures

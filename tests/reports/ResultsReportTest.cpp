@@ -12,23 +12,9 @@ using namespace ReportFixtures;
 
 namespace {
 
-struct ReportRun
+struct ReportRun : FixtureReport
 {
-    KervData model;
-    Pelix::Data::CPrefData prefs;
-    RecordedMessages messages;
-    ReportContext context;
-    ReportViewState view;
-    Pelix::ReportDocument doc;
-
-    ReportRun(int stages = 3, int nodes = 5, int sets = 1)
-    {
-        BuildModel(model, stages, nodes, sets);
-        context.model = &model;
-        context.units = &model.Units();
-        context.prefs = &prefs;
-        context.messages = &messages;
-    }
+    ReportRun(int stages = 3, int nodes = 5, int sets = 1) : FixtureReport(stages, nodes, sets) {}
     QStringList Write()
     {
         ResultsReport report(prefs);

@@ -38,7 +38,8 @@ TEST(AnalyseInWindow, RunsTheExampleWithProgressAndMessages)
     EXPECT_EQ(doc.ModelData().m_setResults.size(), 2u);
     EXPECT_TRUE(view->LogText().contains("Stage 3"));
     EXPECT_TRUE(commands.Query(ID_DELETE_RESULTS).m_bEnabled);
-    EXPECT_EQ(frame.Views().ActiveView(), frame.Views().GetView(doc, KvdcalView::Title()));
+    // The progress view stays open (the "Output" report opens after it where the reports are built).
+    EXPECT_TRUE(frame.Views().IsViewOpen(doc, KvdcalView::Title()));
     frame.resize(1100, 600);
     QTest::qWait(50);
     SaveScreenshot(frame, "shell_analyse_in_window");

@@ -239,6 +239,17 @@ void RecordTable::SetUp(const CTableViewSetUp& setUp)
     m_nRecords = std::max(0, setUp.m_nRecords);
 }
 
+void RecordTable::SetUp(const QString& title, int records, bool fixed, bool editable, const QString& tabTitle)
+{
+    CTableViewSetUp setUp;
+    setUp.m_sTitle = title;
+    setUp.m_sTabTitle = tabTitle;
+    setUp.m_nRecords = records;
+    setUp.m_nMaxRecords = fixed ? records : -1;
+    setUp.m_bEditable = editable;
+    SetUp(setUp);
+}
+
 // --- Cells --------------------------------------------------------------------------------
 
 QString RecordTable::FormatCell(int field, const Cell& cell) const

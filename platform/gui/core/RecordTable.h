@@ -174,6 +174,9 @@ protected:
     // A range that every entry of the field must lie in.
     void SetFieldRange(int field, double min, double max);
     void SetUp(const CTableViewSetUp& setUp);
+    // The same for a table with that title and record count; a fixed table
+    // has exactly those records (no append row, no insert or delete).
+    void SetUp(const QString& title, int records, bool fixed, bool editable, const QString& tabTitle = {});
 
     // --- The record in hand (loading, validating, saving) ----------------------
     void SetFieldValue(int field, double value);  // NaN shows blank

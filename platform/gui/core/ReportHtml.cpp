@@ -2,8 +2,6 @@
 #include "platform/gui/core/ReportLayout.h"
 #include "platform/gui/core/ReportRender.h"
 
-#include <QFont>
-#include <QTextDocument>
 
 namespace Pelix {
 
@@ -111,16 +109,6 @@ QString ReportToHtml(const ReportDocument& doc, const ReportRenderOptions& optio
            QStringLiteral("</title>\n<style>body { font-family: sans-serif; } "
                           "h3 { font-size: 110%; margin: 8px 0 4px 0; }</style></head>\n<body>\n") +
            HtmlBody(doc, options) + QStringLiteral("</body></html>\n");
-}
-
-std::unique_ptr<QTextDocument> ReportToTextDocument(const ReportDocument& doc, const QFont& font,
-                                                    const ReportRenderOptions& options)
-{
-    auto text = std::make_unique<QTextDocument>();
-    text->setDefaultFont(font);
-    text->setDefaultStyleSheet(QStringLiteral("h3 { font-size: large; } h4 { font-size: medium; }"));
-    text->setHtml(QStringLiteral("<html><body>") + HtmlBody(doc, options) + QStringLiteral("</body></html>"));
-    return text;
 }
 
 } // namespace Pelix

@@ -102,19 +102,33 @@ QString ReportTextToHtml(const QString& text, bool tabsToSpaces)
     return out;
 }
 
+std::vector<ReportRun> ReportTextRuns(const QString& text)
+{
+    std::vector<ReportRun> runs(1);
+    for (qsizetype i = 0; i < text.size();) {
+        const Token* t = text[i] == QLatin1Char('<') || text[i] == QLatin1Char('&') ? TokenAt(text, i) : nullptr;
+        if (!t) {
+            runs.back().text += text[i++];
+            continue;
+        }
+        i += t->source.size();
+        const ReportRun::Script script = t->source == QLatin1StringView("<sub>")   ? ReportRun::Sub
+                                         : t->source == QLatin1StringView("<sup>") ? ReportRun::Super
+                                         : t->plain.isEmpty()                      ? ReportRun::Normal
+                                                                                   : runs.back().script;
+        if (t->plain.isEmpty())
+            runs.push_back(ReportRun{QString(), script});
+        else
+            runs.back().text += t->plain;
+    }
+    return runs;
+}
+
 QString ReportTextToPlain(const QString& text)
 {
     QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size();) {
-        if (const Token* t = text[i] == QLatin1Char('<') || text[i] == QLatin1Char('&') ? TokenAt(text, i) : nullptr) {
-            out += t->plain;
-            i += t->source.size();
-        } else {
-            out += text[i];
-            ++i;
-        }
-    }
+    for (const ReportRun& run : ReportTextRuns(text))
+        out += run.text;
     return out;
 }
 

@@ -19,6 +19,16 @@ QString ReportTextToHtml(const QString& text, bool tabsToSpaces = false);
 // entities as their letters.
 QString ReportTextToPlain(const QString& text);
 
+// A run of report text in one script: the tokens become the run's script
+// or its letters.
+struct ReportRun
+{
+    enum Script { Normal, Sub, Super };
+    QString text;
+    Script script = Normal;
+};
+std::vector<ReportRun> ReportTextRuns(const QString& text);
+
 // A cell placed on the table's grid.
 struct ReportLaidCell
 {

@@ -1,0 +1,198 @@
+#include "platform/gui/core/ReportFlags.h"
+#include "platform/gui/core/ReportLayout.h"
+#include "platform/gui/core/ReportRender.h"
+
+#include <QFont>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+
+namespace Pelix {
+
+namespace {
+
+const QColor kHeaderBackground(0xe4, 0xe4, 0xe4);
+const QColor kShadedBackground(0xf2, 0xf2, 0xf2);
+const QColor kWarning(0xa0, 0x00, 0x00);
+
+Qt::Alignment AlignmentOf(const ReportLaidCell& cell)
+{
+    switch (Report::CellAlign(cell.flags, cell.header)) {
+    case Report::Align::Centre: return Qt::AlignHCenter;
+    case Report::Align::Right: return Qt::AlignRight;
+    case Report::Align::Left: break;
+    }
+    return Qt::AlignLeft;
+}
+
+// Builds the report into a QTextDocument through a cursor (no HTML is
+// parsed: a large report lays out several times faster).
+class TextDocumentBuilder
+{
+public:
+    TextDocumentBuilder(QTextDocument& doc, const ReportRenderOptions& options)
+        : m_cursor(&doc), m_options(options), m_font(doc.defaultFont())
+    {
+    }
+
+    void Add(const ReportBlock& block)
+    {
+        QTextCharFormat chars;
+        switch (block.kind) {
+        case ReportBlock::Kind::Heading:
+            chars.setFontWeight(QFont::Bold);
+            chars.setFontPointSize(m_font.pointSizeF() * 1.15);
+            NewBlock(Qt::AlignLeft, 8, 4);
+            Insert(block.text, chars);
+            break;
+        case ReportBlock::Kind::Paragraph:
+            if (block.style == Report::Warning) {
+                chars.setForeground(kWarning);
+                chars.setFontWeight(QFont::Bold);
+            } else if (block.style == Report::Footnote) {
+                chars.setFontPointSize(m_font.pointSizeF() * 0.85);
+            }
+            NewBlock(Qt::AlignLeft, 2, 2);
+            Insert(block.text, chars);
+            break;
+        case ReportBlock::Kind::BlankLine:
+            NewBlock(Qt::AlignLeft, 0, 0);
+            break;
+        case ReportBlock::Kind::Note:
+            chars.setFontItalic(true);
+            NewBlock(Qt::AlignLeft, 2, 2);
+            Insert(block.text, chars);
+            break;
+        case ReportBlock::Kind::Table:
+            AddTable(block.table);
+            break;
+        }
+    }
+
+private:
+    void NewBlock(Qt::Alignment align, double top, double bottom)
+    {
+        QTextBlockFormat format;
+        format.setAlignment(align);
+        format.setTopMargin(top);
+        format.setBottomMargin(bottom);
+        if (m_first)
+            m_cursor.setBlockFormat(format);
+        else
+            m_cursor.insertBlock(format, QTextCharFormat());
+        m_first = false;
+    }
+
+    // Report text in runs: sub/superscript as vertical alignment, line
+    // breaks kept inside the block.
+    void Insert(const QString& text, const QTextCharFormat& base)
+    {
+        for (const ReportRun& run : ReportTextRuns(text)) {
+            QTextCharFormat format = base;
+            if (run.script == ReportRun::Sub)
+                format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+            else if (run.script == ReportRun::Super)
+                format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+            QString shown = run.text;
+            shown.remove(QLatin1Char('\r'));
+            shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+            if (m_options.tabsToSpaces)
+                shown.replace(QLatin1Char('\t'), QLatin1String("    "));
+            m_cursor.insertText(shown, format);
+        }
+    }
+
+    void AddTable(const ReportTable& table)
+    {
+        const ReportTableLayout layout = ReportTableLayout::Of(table);
+        if (!table.title.isEmpty()) {
+            QTextCharFormat bold;
+            bold.setFontWeight(QFont::Bold);
+            NewBlock(Qt::AlignLeft, 4, 2);
+            Insert(table.title, bold);
+        }
+        if (layout.rows.empty() || layout.columns == 0)
+            return;
+        NewBlock(Qt::AlignLeft, 0, 0);
+        QTextTableFormat format;
+        format.setBorder(1);
+        format.setBorderBrush(QColor(0x80, 0x80, 0x80));
+        format.setBorderCollapse(true);
+        format.setCellSpacing(0);
+        format.setCellPadding(3);
+        format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        QList<QTextLength> widths;
+        for (double p : layout.percent)
+            widths << QTextLength(QTextLength::PercentageLength, p);
+        format.setColumnWidthConstraints(widths);
+        QTextTable* grid = m_cursor.insertTable(int(layout.rows.size()), layout.columns, format);
+        // Spans first, then the cells in order.
+        for (std::size_t r = 0; r < layout.rows.size(); ++r)
+            for (const ReportLaidCell& cell : layout.rows[r])
+                Merge(*grid, int(r), cell);
+        int dataRow = 0;
+        for (std::size_t r = 0; r < layout.rows.size(); ++r) {
+            const auto& row = layout.rows[r];
+            const bool isData = !row.empty() && !row.front().header;
+            const bool shaded = m_options.altBackground && isData && (dataRow++ % 2 == 1);
+            for (const ReportLaidCell& cell : row) {
+                QTextTableCell target = grid->cellAt(int(r), cell.column);
+                if (cell.header || shaded) {
+                    QTextTableCellFormat background;
+                    background.setBackground(cell.header ? kHeaderBackground : kShadedBackground);
+                    target.setFormat(background);
+                }
+                if (!cell.text.isEmpty()) {
+                    m_cursor = target.firstCursorPosition();
+                    AddCellText(cell);
+                }
+            }
+        }
+        m_cursor.movePosition(QTextCursor::End);
+    }
+
+    static void Merge(QTextTable& grid, int row, const ReportLaidCell& cell)
+    {
+        const int rowspan = std::min(cell.rowspan, grid.rows() - row);
+        const int colspan = std::min(cell.colspan, grid.columns() - cell.column);
+        if (rowspan > 1 || colspan > 1)
+            grid.mergeCells(row, cell.column, rowspan, colspan);
+    }
+
+    void AddCellText(const ReportLaidCell& cell)
+    {
+        const Qt::Alignment align = AlignmentOf(cell);
+        if (align != Qt::AlignLeft) {
+            QTextBlockFormat format = m_cursor.blockFormat();
+            format.setAlignment(align);
+            m_cursor.setBlockFormat(format);
+        }
+        QTextCharFormat chars;
+        if (Report::IsBold(cell.flags))
+            chars.setFontWeight(QFont::Bold);
+        if (Report::IsItalic(cell.flags))
+            chars.setFontItalic(true);
+        Insert(cell.text, chars);
+    }
+
+    QTextCursor m_cursor;
+    const ReportRenderOptions& m_options;
+    QFont m_font;
+    bool m_first = true;
+};
+
+} // namespace
+
+std::unique_ptr<QTextDocument> ReportToTextDocument(const ReportDocument& doc, const QFont& font,
+                                                    const ReportRenderOptions& options)
+{
+    auto text = std::make_unique<QTextDocument>();
+    text->setDefaultFont(font);
+    text->setUndoRedoEnabled(false);
+    TextDocumentBuilder builder(*text, options);
+    for (const ReportBlock& block : doc.Blocks())
+        builder.Add(block);
+    return text;
+}
+
+} // namespace Pelix

@@ -1,0 +1,26 @@
+# The automation tests over a private session bus (dbus-run-session) that
+# starts the program of this build tree; the Python client needs python3-dbus.
+if(NOT TARGET kerv)
+  return()
+endif()
+find_program(KERV_DBUS_RUN_SESSION dbus-run-session)
+find_program(KERV_DBUS_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(KERV_DBUS_PYTHON python3)
+if(NOT KERV_DBUS_RUN_SESSION OR NOT KERV_DBUS_PYTHON)
+  message(STATUS "dbus-run-session or python3 missing: no automation tests over D-Bus")
+  return()
+endif()
+set(KERV_TEST_SERVICE_DIR ${CMAKE_CURRENT_BINARY_DIR}/automation-services)
+file(GENERATE OUTPUT ${KERV_TEST_SERVICE_DIR}/org.pelix.Kerv.service
+     CONTENT "[D-BUS Service]\nName=org.pelix.Kerv\nExec=$<TARGET_FILE:kerv> --automation\n")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/session-bus.conf.in ${CMAKE_CURRENT_BINARY_DIR}/automation-bus.conf @ONLY)
+set(bus ${KERV_DBUS_RUN_SESSION} --config-file=${CMAKE_CURRENT_BINARY_DIR}/automation-bus.conf --)
+set(model ${PROJECT_SOURCE_DIR}/examples/models/ProppedWall.kvd)
+add_test(NAME Automation.OverDBus
+         COMMAND ${bus} ${KERV_DBUS_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/automation_over_dbus.py ${model})
+add_test(NAME Automation.ReadmeExample
+         COMMAND ${bus} ${KERV_DBUS_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/run_readme_example.py
+                 ${PROJECT_SOURCE_DIR}/README.md ${model})
+set_tests_properties(Automation.OverDBus Automation.ReadmeExample PROPERTIES
+  LABELS automation TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+set_tests_properties(Automation.ReadmeExample PROPERTIES PASS_REGULAR_EXPRESSION "Maximum bending moment: -?[0-9]")
