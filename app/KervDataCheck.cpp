@@ -1,6 +1,7 @@
 #include "app/KervDataCheck.h"
 
 #include "app/KervDoc.h"
+#include "platform/fileio/FieldIO.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,6 +144,8 @@ void KervDataCheck::Run()
     m_bModelChanged = false;
     if (!CheckStageCount())
         return;
+    CheckStoredValues();
+    CheckReferences();
     CheckMaterials();
     if (!CheckUserCoefficientsWithFactors() || !CheckNodes())
         return;
@@ -164,6 +167,69 @@ bool KervDataCheck::CheckStageCount()
         return true;
     Error(QStringLiteral("ERROR : There is only Stage 0 - please add another stage."));
     return false;
+}
+
+void KervDataCheck::CheckStoredValue(const QString& problem, const QString& item)
+{
+    if (!problem.isEmpty())
+        Error(QStringLiteral("ERROR : %1: %2").arg(item, problem));
+}
+
+void KervDataCheck::CheckStoredValues()
+{
+    using Pelix::FileIO::StorageProblem;
+    for (int i = 1; i <= static_cast<int>(m_model.m_materials.size()); ++i) {
+        const VekKervMaterial& m = m_model.m_materials[i - 1];
+        CheckStoredValue(StorageProblem(m), QStringLiteral("Material %1 - %2").arg(QString::number(i), m.Name()));
+    }
+    for (int n = 0; n < StageCount(); ++n)
+        CheckStoredValue(StorageProblem(m_model.m_stages[n]), QStringLiteral("Stage %1").arg(n));
+    for (std::size_t j = 0; j < m_model.m_struts.size(); ++j)
+        CheckStoredValue(StorageProblem(m_model.m_struts[j]), QStringLiteral("Strut %1").arg(j + 1));
+    for (std::size_t k = 0; k < m_model.m_surcharges.size(); ++k)
+        CheckStoredValue(StorageProblem(m_model.m_surcharges[k]), QStringLiteral("Surcharge %1").arg(k + 1));
+    for (std::size_t k = 0; k < m_model.m_wallLoads.size(); ++k)
+        CheckStoredValue(StorageProblem(m_model.m_wallLoads[k]), QStringLiteral("Wall load %1").arg(k + 1));
+    for (const VekPartialFactorSet& set : m_model.m_factorSets)
+        CheckStoredValue(StorageProblem(set), QStringLiteral("Partial factor set %1").arg(set.Name()));
+    CheckStoredValue(StorageProblem(m_model.m_nodeGenParams), QStringLiteral("Node generation data"));
+    CheckStoredValue(StorageProblem(m_model.m_integralBridgeData), QStringLiteral("Integral bridge data"));
+}
+
+void KervDataCheck::CheckReferences()
+{
+    const int materials = static_cast<int>(m_model.m_materials.size());
+    for (int n = 0; n < StageCount(); ++n) {
+        for (int side = 0; side < 2; ++side) {
+            const std::vector<VekLayer>& layers = m_model.m_stages[n].Layers(side);
+            for (std::size_t k = 0; k < layers.size(); ++k)
+                if (layers[k].GetMaterial() < 0 || layers[k].GetMaterial() > materials)
+                    Error(QStringLiteral("ERROR : Soil layer %1 on the %2 side of stage %3 refers to material %4, "
+                                         "which does not exist")
+                              .arg(k + 1)
+                              .arg(side == 0 ? QStringLiteral("left") : QStringLiteral("right"))
+                              .arg(n)
+                              .arg(layers[k].GetMaterial()));
+        }
+    }
+    // A stage reference is a stage of the model; a negative one means none (never).
+    const int last = LastStage();
+    const auto checkStages = [&](const QString& item, int in, int out) {
+        if (in < -1 || in > last || out > last)
+            Error(QStringLiteral("ERROR : %1 refers to a stage that does not exist (in %2, out %3; the last stage is %4)")
+                      .arg(item)
+                      .arg(in)
+                      .arg(out)
+                      .arg(last));
+    };
+    for (std::size_t j = 0; j < m_model.m_struts.size(); ++j)
+        checkStages(QStringLiteral("Strut %1").arg(j + 1), m_model.m_struts[j].GetStageIn(), m_model.m_struts[j].GetStageOut());
+    for (std::size_t k = 0; k < m_model.m_surcharges.size(); ++k)
+        checkStages(QStringLiteral("Surcharge %1").arg(k + 1), m_model.m_surcharges[k].GetStageIn(),
+                    m_model.m_surcharges[k].GetStageOut());
+    for (std::size_t k = 0; k < m_model.m_wallLoads.size(); ++k)
+        checkStages(QStringLiteral("Wall load %1").arg(k + 1), m_model.m_wallLoads[k].GetStageIn(),
+                    m_model.m_wallLoads[k].GetStageOut());
 }
 
 void KervDataCheck::CheckMaterials()

@@ -31,6 +31,11 @@ public:
 private:
     // Each check returns false when the check ends there.
     bool CheckStageCount();
+    // Values that are not finite numbers, named by item and field.
+    void CheckStoredValues();
+    void CheckStoredValue(const QString& problem, const QString& item);
+    // Material and stage references that point at nothing.
+    void CheckReferences();
     void CheckMaterials();
     void CheckMaterialRanges(const Pelix::Data::VekKervMaterial& material, int number, bool seismic);
     bool CheckUserCoefficientsWithFactors();

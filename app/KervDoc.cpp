@@ -2,6 +2,7 @@
 
 #include "app/KervDataHelpers.h"
 #include "app/PelixHeader.h"
+#include "app/WorkingCopies.h"
 
 #include <QDate>
 #include <QDir>
@@ -28,6 +29,16 @@ QString LowerExtension(const QString& path)
 }
 
 } // namespace
+
+QString CKervDoc::DetailedMessage(const QString& text, const QString& path, const QString& reason)
+{
+    QStringList lines{text};
+    if (!reason.contains(path))
+        lines << path;
+    if (!reason.isEmpty())
+        lines << reason;
+    return lines.join(QLatin1Char('\n'));
+}
 
 AnalysisRunMode GetAnalysisRunMode() { return g_runMode; }
 void SetAnalysisRunMode(AnalysisRunMode mode) { g_runMode = mode; }
@@ -89,9 +100,10 @@ bool CKervDoc::OnOpenDocument(const QString& path)
     StartTimer(timer);
     ResetModel();
 
-    const QString working = MakeWorkingCopy(path);
+    QString reason;
+    const QString working = MakeWorkingCopy(path, reason);
     if (working.isEmpty()) {
-        Tell(QStringLiteral("Cannot open file"));
+        Tell(DetailedMessage(QStringLiteral("Cannot open file"), path, reason));
         StopTimer(timer);
         return false;
     }
@@ -127,7 +139,8 @@ bool CKervDoc::ReadHeader(CDataFile& file)
 {
     if (Pelix::ReadPelixHeader(file, m_model))
         return true;
-    Tell(QStringLiteral("Not an Pelix file"), UI::Buttons::Ok, UI::Icon::Error);
+    Tell(DetailedMessage(QStringLiteral("Not an Pelix file"), file.RealFilePath(), file.Error()), UI::Buttons::Ok,
+         UI::Icon::Error);
     return false;
 }
 
@@ -236,12 +249,12 @@ bool CKervDoc::OnSaveDocument(const QString& path)
     file.SetRealFilePath(path);
     m_model.SetProgTitle(Pelix::Data::CProgTitles());
     Pelix::WritePelixHeader(file, m_model);
-    if (!WriteData(file)) {
-        Tell(QStringLiteral("Error writing data"), UI::Buttons::Ok, UI::Icon::Error);
+    if (!WriteData(file) || file.Failed()) {
+        Tell(DetailedMessage(QStringLiteral("Error writing data"), path, file.Error()), UI::Buttons::Ok, UI::Icon::Error);
         return false;
     }
     if (!file.SaveTo(path)) {
-        Tell(QStringLiteral("Cannot open file"), UI::Buttons::Ok, UI::Icon::Error);
+        Tell(DetailedMessage(QStringLiteral("Cannot open file"), path, file.Error()), UI::Buttons::Ok, UI::Icon::Error);
         return false;
     }
     if (m_nUpdateTitlesAfterSave && !m_bAutomationMode) {
@@ -251,6 +264,15 @@ bool CKervDoc::OnSaveDocument(const QString& path)
     if (!m_bSavingCopy)
         SetPathName(path);
     return true;
+}
+
+bool CKervDoc::CanSaveTo(const QString& path)
+{
+    const QString problem = CDataFile::SaveProblem(path);
+    if (problem.isEmpty())
+        return true;
+    Tell(DetailedMessage(QStringLiteral("Cannot open file"), path, problem), UI::Buttons::Ok, UI::Icon::Error);
+    return false;
 }
 
 QString CKervDoc::CopyPathWithSuffix(const QString& suffix) const
@@ -320,45 +342,66 @@ void CKervDoc::OnFileSaveOldFormat()
 
 // ---------------------------------------------------------------- working copy
 
-QString CKervDoc::MakeWorkingPath(const QString& title)
+QString CKervDoc::MakeWorkingPath(const QString& title, QString* reason)
 {
     QString name = title;
     if (QFileInfo(name).suffix().toLower() != QLatin1String("kvd"))
         name += QStringLiteral(".kvd");
     const QString stem = QFileInfo(name).completeBaseName();
-    const QDir temp(QDir::tempPath());
+    const QString folder = WorkingCopies::ProcessFolder(reason);
+    if (folder.isEmpty())
+        return {};
+    const QDir dir(folder);
     for (int n = 0; n < 10000; ++n) {
-        QFile file(temp.filePath(QStringLiteral("%1_M%2.kvd").arg(stem, QString::number(n))));
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        QFile file(dir.filePath(QStringLiteral("%1_M%2.kvd").arg(stem, QString::number(n))));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             return file.fileName();
         if (!file.exists())
-            return {}; // the folder refuses new files
+            break; // the folder refuses new files
+        if (reason)
+            *reason = file.errorString();
     }
+    if (reason)
+        *reason = QStringLiteral("cannot make a working copy in %1").arg(folder);
     return {};
 }
 
-QString CKervDoc::MakeWorkingCopy(const QString& source)
+QString CKervDoc::MakeWorkingCopy(const QString& source, QString& reason)
 {
     RemoveWorkingCopy();
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    if (QFileInfo(source).isDir()) {
+        reason = QStringLiteral("it is a folder, not a file");
         return {};
-    m_sWorkingPath = MakeWorkingPath(GetTitle());
+    }
+    if (!in.open(QIODevice::ReadOnly)) {
+        reason = in.errorString();
+        return {};
+    }
+    m_sWorkingPath = MakeWorkingPath(GetTitle(), &reason);
     if (m_sWorkingPath.isEmpty())
         return {};
+    WorkingCopies::Track(m_sWorkingPath);
     QFile out(m_sWorkingPath);
     const QByteArray bytes = in.readAll();
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size()) {
+    if (in.error() != QFileDevice::NoError) {
+        reason = in.errorString();
         RemoveWorkingCopy();
         return {};
     }
-    out.setPermissions(out.permissions() | QFileDevice::WriteOwner);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size()) {
+        reason = out.errorString();
+        RemoveWorkingCopy();
+        return {};
+    }
     return m_sWorkingPath;
 }
 
 void CKervDoc::RemoveWorkingCopy()
 {
-    if (!m_sWorkingPath.isEmpty())
+    if (!m_sWorkingPath.isEmpty()) {
         QFile::remove(m_sWorkingPath);
+        WorkingCopies::Untrack(m_sWorkingPath);
+    }
     m_sWorkingPath.clear();
 }

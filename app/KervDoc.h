@@ -48,6 +48,10 @@ public:
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
 
+    // A message's text as its first line, then the file's path (unless the
+    // reason names it) and the reason, when there is one.
+    static QString DetailedMessage(const QString& text, const QString& path, const QString& reason);
+
     bool OnNewDocument();
     // Opens a binary or JSON data file; false, after a message, when the
     // file cannot be read whole (the model is then left empty).
@@ -56,6 +60,9 @@ public:
     // false, after a message, when anything fails (the file at path is then
     // unchanged).
     bool OnSaveDocument(const QString& path);
+    // Whether a save to path can open its file; false after a message when not
+    // (checked before a long analysis whose results go there).
+    bool CanSaveTo(const QString& path);
     int ReadData(Pelix::FileIO::CDataFile& file) override;
     virtual bool WriteData(Pelix::FileIO::CDataFile& file);
 
@@ -75,7 +82,8 @@ public:
     // One analysis per factor set that runs (the unfactored sets when
     // included, then the selected sets of the current code), each into the
     // result set of its place in that order; then the two thermal stages
-    // after an integral-bridge stage. callback may be null.
+    // after an integral-bridge stage. Without reuse the results there are go
+    // first. callback may be null.
     void RunAnalysis(IAnalysisCallback* callback, bool reuse);
     // Moves every result set's stage results to its previous results, then re-analyses.
     void KeepResultsAndReanalyse();
@@ -83,9 +91,10 @@ public:
     // and analyses again without a progress callback.
     void Reanalyse();
 
-    // A new, empty working-copy file in the temporary folder, created
-    // exclusively, named from the title with "_M<n>.kvd"; empty on failure.
-    static QString MakeWorkingPath(const QString& title);
+    // A new, empty working-copy file (mode 0600) in the process's private
+    // folder (WorkingCopies), created exclusively, named from the title with
+    // "_M<n>.kvd"; empty on failure, with the reason when asked.
+    static QString MakeWorkingPath(const QString& title, QString* reason = nullptr);
     const QString& WorkingPath() const { return m_sWorkingPath; }
 
     // --- Update hints and results invalidation ---------------------------------
@@ -187,7 +196,8 @@ protected:
 
     int StartTimer(int&) { return 0; }
     void StopTimer(int&) {}
-    QString MakeWorkingCopy(const QString& source);
+    // The working copy of source; empty with the reason when it cannot be made.
+    QString MakeWorkingCopy(const QString& source, QString& reason);
     bool ReadHeader(Pelix::FileIO::CDataFile& file);
     int CheckFileVersion(bool& ok, const Pelix::Data::CProgTitles& running);
     void WarnOldVersion(int comparison, const Pelix::FileIO::CDataFile& file);

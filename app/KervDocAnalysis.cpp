@@ -53,6 +53,9 @@ void CKervDoc::CheckData(int& status, QString& report)
 
 void CKervDoc::RunAnalysis(IAnalysisCallback* callback, bool reuse)
 {
+    // A fresh analysis replaces the results there are, as the window's Analyse does.
+    if (!reuse && !m_model.m_setResults.empty())
+        ConfirmAndDeleteResults(false, false, false, true);
     m_model.RecreateResultSetToPFSetMap();
     const std::map<int, int> runs = m_model.m_resultSetToPFSetMap;
     for (const auto& [resultSet, factorSet] : runs) {

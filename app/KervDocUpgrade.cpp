@@ -132,9 +132,9 @@ template <class Named> void TrimTrailingBlanks(Named& entity)
         entity.SetName(name.left(end));
 }
 
-// Layers that refer to a deleted material take the last material; the
+// Calls visit(layer) for each layer that refers to a deleted material; the
 // count of distinct numbers that were out of range.
-int ResetMissingLayerMaterials(KervData& model)
+template <class Visit> int VisitMissingLayerMaterials(KervData& model, Visit&& visit)
 {
     const int count = static_cast<int>(model.m_materials.size());
     QSet<int> missing;
@@ -144,12 +144,24 @@ int ResetMissingLayerMaterials(KervData& model)
                 const int material = layer.GetMaterial();
                 if (material > count || material < 0) {
                     missing.insert(material);
-                    layer.SetMaterial(count);
+                    visit(layer);
                 }
             }
         }
     }
     return static_cast<int>(missing.size());
+}
+
+int CountMissingLayerMaterials(KervData& model)
+{
+    return VisitMissingLayerMaterials(model, [](VekLayer&) {});
+}
+
+// Layers that refer to a deleted material take the last material.
+int ResetMissingLayerMaterials(KervData& model)
+{
+    const int count = static_cast<int>(model.m_materials.size());
+    return VisitMissingLayerMaterials(model, [count](VekLayer& layer) { layer.SetMaterial(count); });
 }
 
 // Strut results carry the factor on effects of actions of the factor set
@@ -241,10 +253,16 @@ void CKervDoc::UpgradeAfterLoad()
     for (VekKervMaterial& material : m_model.m_materials)
         TrimTrailingBlanks(material);
     CheckEarthPressureCoefficients();
-    if (const int missing = ResetMissingLayerMaterials(m_model))
+    // Under automation no one hears of a reset, so the layers are left for
+    // the data check to refuse.
+    if (m_bAutomationMode) {
+        if (const int missing = CountMissingLayerMaterials(m_model))
+            m_pUI->LogMessage(QStringLiteral("%1 deleted material(s) referenced in material layers.").arg(missing));
+    } else if (const int missing = ResetMissingLayerMaterials(m_model)) {
         TellUnlessAutomated(QStringLiteral("%1 deleted material(s) referenced in material layers\n"
                                            "reset to highest available number.")
                                 .arg(missing));
+    }
     if (ManualNodes(m_model))
         SyncStrutNodes(false);
     if (m_model.FullAnalysisDone(false))

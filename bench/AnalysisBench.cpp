@@ -1,43 +1,16 @@
-// The staged spring analysis of one factor set against the dense algebra it
-// cannot avoid: one full-pivoting inverse of an n x n matrix.
+// The staged analysis of each soil model against the dense algebra it cannot
+// avoid: one full-pivoting inverse of an n x n matrix, timed in the same run
+// and reported as a ratio per stage. A design job end to end beside them.
 #include "calc/CKervAnalysis.h"
-#include "tests/calc/WallModel.h"
+#include "tests/calc/BenchmarkModels.h"
 
 #include <Eigen/LU>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
-
-constexpr int Stages = 10;
-
-// A 20 m wall line of n nodes: stage 0 at rest, stage 1 the wall, then the
-// right side dug 0.6 m deeper per stage, propped near the top from stage 3.
-wallmodel::WallModel StagedWall(int n, int soilModel)
-{
-    const double spacing = 20.0 / (n - 1);
-    wallmodel::WallModel w(0.0, spacing, n, 5.0);
-    wallmodel::Soil sand;
-    sand.E = 30e6;
-    sand.K0 = 0.45;
-    sand.Kr = 0.45;
-    const int soil = w.AddMaterial(sand);
-    w.SetSoil(0, 0, 0, n - 1, soil);
-    w.SetSoil(0, 1, 0, n - 1, soil);
-    for (int s = 1; s < Stages; ++s) {
-        w.AddStage();
-        if (s == 1)
-            w.SetWall(s, static_cast<int>(0.75 * n), 1e8);
-        else
-            w.SetSoil(s, 1, 0, static_cast<int>(0.6 * s / spacing), 0);
-        if (s == 3)
-            w.AddStrut(s, static_cast<int>(1.0 / spacing), 5e7);
-    }
-    for (Pelix::Data::VekKervStage& stage : w.model.m_stages)
-        stage.m_Analysis.m_nAnalysisMethod = soilModel;
-    return w;
-}
 
 Eigen::MatrixXd WellConditioned(int n)
 {
@@ -57,7 +30,7 @@ double CpuSeconds()
 double InverseSeconds(int n)
 {
     const Eigen::MatrixXd a = WellConditioned(n);
-    const int repeats = n <= 100 ? 200 : 5;
+    const int repeats = std::max(2, static_cast<int>(5e7 / (double(n) * n * n)));
     const double t0 = CpuSeconds();
     for (int r = 0; r < repeats; ++r) {
         Eigen::MatrixXd inv = Eigen::FullPivLU<Eigen::MatrixXd>(a).inverse();
@@ -66,10 +39,16 @@ double InverseSeconds(int n)
     return (CpuSeconds() - t0) / repeats;
 }
 
+void UseShippedZenfMatrices()
+{
+    CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
+}
+
 void StagedAnalysis(benchmark::State& state, int soilModel)
 {
+    UseShippedZenfMatrices();
     const int n = static_cast<int>(state.range(0));
-    wallmodel::WallModel wall = StagedWall(n, soilModel);
+    wallmodel::WallModel wall = benchmodels::StagedWall(n, soilModel);
     double seconds = 0.0;
     for (auto _ : state) {
         // The same result set is refilled on every run.
@@ -80,7 +59,7 @@ void StagedAnalysis(benchmark::State& state, int soilModel)
         if (!ok)
             state.SkipWithError("the analysis failed");
     }
-    const double perStage = seconds / static_cast<double>(state.iterations()) / Stages;
+    const double perStage = seconds / static_cast<double>(state.iterations()) / benchmodels::StagedWallStages;
     state.counters["cpu_ms_per_stage"] = perStage * 1e3;
     state.counters["stage_over_inverse"] = perStage / InverseSeconds(n);
 }
@@ -89,13 +68,29 @@ void StagedSpringAnalysis(benchmark::State& state)
 {
     StagedAnalysis(state, CKervAnalysis::SoilModelSprings);
 }
-BENCHMARK(StagedSpringAnalysis)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(StagedSpringAnalysis)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 void StagedMindlinAnalysis(benchmark::State& state)
 {
     StagedAnalysis(state, CKervAnalysis::SoilModelMindlin);
 }
-BENCHMARK(StagedMindlinAnalysis)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(StagedMindlinAnalysis)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+void StagedZenfAnalysis(benchmark::State& state)
+{
+    StagedAnalysis(state, CKervAnalysis::SoilModelZenf);
+}
+BENCHMARK(StagedZenfAnalysis)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+// The design job: every factor set of a propped excavation, Mindlin soil.
+void DesignJob(benchmark::State& state)
+{
+    wallmodel::WallModel job = benchmodels::ProppedExcavationJob();
+    for (auto _ : state)
+        if (!benchmodels::AnalyseJob(job.model))
+            state.SkipWithError("the analysis failed");
+}
+BENCHMARK(DesignJob)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 void FullPivotingInverse(benchmark::State& state)
 {
@@ -106,7 +101,7 @@ void FullPivotingInverse(benchmark::State& state)
         benchmark::DoNotOptimize(inv.data());
     }
 }
-BENCHMARK(FullPivotingInverse)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(FullPivotingInverse)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,8 +3,11 @@
 #include "calc/CKervAnalysisStatus.h"
 #include "calc/KervData.h"
 
+#include "calc/ZenfMatrixFile.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace Pelix::Data;
 using Pelix::VekGlobal::FactorType;
@@ -23,21 +26,35 @@ CKervAnalysis::CKervAnalysis(IAnalysisCallback* callback, KervData* model, int f
 
 CKervAnalysis::~CKervAnalysis() = default;
 
-// The soil stiffness and ZENF work matrices are left empty for the spring
-// model, which never reads them.
-CKervAnalysis::StageMatrices::StageMatrices(int n, int zenfSize, bool springs)
-    : wallStiffness(n, n, 0.0),
-      couplingBand(3, n, 0.0),
-      rotationBand(3, n, 0.0),
-      translationBand(3, n, 0.0),
-      rotationFlexibility(n, n, 0.0),
-      momentTransfer(n, n, 0.0),
-      totalFlexibility(n, n, 0.0),
-      zenfWork(springs ? 0 : zenfSize, springs ? 0 : zenfSize, 0.0),
-      zenfNodeWork(springs ? 0 : n, springs ? 0 : n, 0.0),
-      leftSoil(springs ? 0 : n, springs ? 0 : n, 0.0),
-      rightSoil(springs ? 0 : n, springs ? 0 : n, 0.0)
+// The soil stiffness and ZENF work matrices are sized for the first stage of
+// a continuum model; the spring model never reads them. A new size forgets
+// what the keys held.
+void CKervAnalysis::Workspace::Size(int n, bool continuum)
 {
+    if (wallStiffness.rows() != n) {
+        for (Matrix* m : {&wallStiffness, &rotationFlexibility, &momentTransfer, &totalFlexibility, &bandProduct,
+                          &totalStiffness})
+            m->setZero(n, n);
+        for (Matrix* m : {&couplingBand, &rotationBand, &translationBand, &strutCoupling, &strutRotation})
+            m->setZero(3, n);
+        for (Matrix* m : {&zenfNodeWork, &leftSoil, &rightSoil})
+            m->resize(0, 0);
+        wallKey.clear();
+        soilKey = {};
+    }
+    if (continuum && leftSoil.rows() != n) {
+        for (Matrix* m : {&zenfNodeWork, &leftSoil, &rightSoil})
+            m->setZero(n, n);
+        zenfWork.setZero(ZenfMatrixFile::GridSize, ZenfMatrixFile::GridSize);
+    }
+}
+
+bool CKervAnalysis::KeepKey(std::vector<double>& key, const std::vector<double>& inputs)
+{
+    if (key.size() == inputs.size() && std::memcmp(key.data(), inputs.data(), inputs.size() * sizeof(double)) == 0)
+        return true;
+    key = inputs;
+    return false;
 }
 
 bool CKervAnalysis::InvertMatrix(Matrix& matrix)
@@ -139,8 +156,9 @@ void CKervAnalysis::AllocateRunArrays()
     m_NodeState.assign(n, SideSlots{});
     m_vSurchargeKaDepth.assign(m_pModel->m_surcharges.size(), 0.0);
     m_vSurchargeAssigned.assign(m_pModel->m_surcharges.size(), 0.0);
-    m_nZenfSize = 101;
+    m_nZenfSize = ZenfMatrixFile::GridSize;
     m_bOutOfBalance = false;
+    m_Work = std::make_unique<Workspace>();
 }
 
 void CKervAnalysis::PrepareResultSet()
@@ -198,7 +216,8 @@ bool CKervAnalysis::Do()
 
 void CKervAnalysis::AnalyseStage(int s)
 {
-    StageMatrices m(m_nNodes, m_nZenfSize, UsesSprings());
+    Workspace& m = *m_Work;
+    m.Size(m_nNodes, !UsesSprings());
     SoilMatrix(StageResult(s), false, false);
     if (!m_bContinue)
         return;
@@ -243,8 +262,29 @@ void CKervAnalysis::StoreStageResult(int s)
         m_bContinue = false;
     }
     StageResult(s) = std::move(result);
+    FailOnNonFiniteResult(s);
     if (s > 0)
         m_vWallEI.resize(0);
+}
+
+// A value that is not a finite number fails the stage: its results go, so
+// the model can still be stored and read back.
+void CKervAnalysis::FailOnNonFiniteResult(int s)
+{
+    VekKervResult& result = StageResult(s);
+    const QString problem = Pelix::FileIO::StorageProblem(result);
+    if (problem.isEmpty())
+        return;
+    result.m_CalcDetail = VekKervCalcDetail();
+    result.m_vNodeResults.clear();
+    result.m_vStrutResults.assign(result.m_vStrutResults.size(), VekKervStrutResult());
+    if (!m_bContinue)
+        return; // failed already, with its own cause
+    FailWithCause(AnalysisStatus::NotAnalysable,
+                  QStringLiteral("The stage's results hold a value that is not a finite number (%1): check the "
+                                 "model's data")
+                      .arg(problem));
+    result.m_nError = m_nStatus;
 }
 
 void CKervAnalysis::StoreNodeResults(VekKervResult& result, int s) const
@@ -505,6 +545,12 @@ void CKervAnalysis::Fail(int status, const QString& logLine, int iteration, int 
     m_pCallback->AddMessage(logLine);
     krvl4c(iteration, 0, node);
     m_bContinue = false;
+}
+
+void CKervAnalysis::Advise(const QString& advice)
+{
+    m_pCallback->AddMessage(advice);
+    AppendStageMessage(advice);
 }
 
 void CKervAnalysis::FailWithCause(int status, const QString& cause)

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
     };
     using SoilSlots = std::array<double, NumSlots>;
     using SideSlots = std::array<SoilSlots, 2>;
+
+    // Plastic substitution columns solved in step.
+    static constexpr size_t SubstitutionGroup = 4;
 
     // Soil model of a stage: any other value is analysed as Mindlin.
     enum SoilModelKind : int { SoilModelZenf = 0, SoilModelMindlin = 1, SoilModelSprings = 2 };
@@ -123,6 +127,14 @@ private:
     using Pairs = Eigen::Matrix<double, Eigen::Dynamic, 2>;
     using IntPairs = Eigen::Matrix<int, Eigen::Dynamic, 2>;
 
+    // The matrices of a ZENF matrix file, read once per analysis.
+    struct ZenfGrid
+    {
+        QString path;
+        bool withGradient = false;
+        Eigen::MatrixXd m0, m1;
+    };
+
     // Working state of the nodes that every integral-bridge pass starts from.
     struct IBWorkingState
     {
@@ -131,20 +143,35 @@ private:
         std::vector<SideSlots> nodeState;
     };
 
-    // The matrices of one stage, all zero when created.
-    struct StageMatrices
-    {
-        StageMatrices(int n, int zenfSize, bool springs);
-        Matrix wallStiffness, couplingBand, rotationBand, translationBand, rotationFlexibility,
-            momentTransfer, totalFlexibility, zenfWork, zenfNodeWork, leftSoil, rightSoil;
-    };
-
-    // Work arrays of one Iterate call.
+    // Work arrays of the iteration of one stage: corrections start at 0.
     struct IterationWork
     {
-        IterationWork(int n, bool springs);
-        Pairs response, correction, springCorrection, plastic;
-        Matrix substitution;
+        void Reset(int n, bool springs);
+        Pairs response, correction, springCorrection, plastic, activeLimit, passiveLimit;
+        std::array<Matrix, 2> substitution;   // per side: column I the substitution of node I
+        std::array<Matrix, 2> soilTransposed; // per side: the soil stiffness transposed
+        Eigen::VectorXd force, next;
+        Matrix partialSums;              // per column of a substitution group
+        std::vector<int> plasticColumns; // nodes with a plastic correction
+    };
+
+    // The matrices and decompositions of one analysis: sized once, kept from
+    // stage to stage. The wall matrices and each side's soil stiffness are
+    // rebuilt only when an input they depend on changed (keys hold the inputs
+    // bit for bit).
+    struct Workspace
+    {
+        void Size(int n, bool continuum);
+        Matrix wallStiffness, couplingBand, rotationBand, translationBand, rotationFlexibility,
+            momentTransfer, totalFlexibility, zenfWork, zenfNodeWork, leftSoil, rightSoil;
+        Matrix strutCoupling, strutRotation, rotationBlock, bandProduct, totalStiffness;
+        Pelix::Matrix::FullPivotingInverter rotationInverter, totalInverter, gridInverter;
+        std::array<Pelix::Matrix::FullPivotingInverter, 2> soilInverter;
+        std::vector<double> wallKey;
+        std::array<std::vector<double>, 2> soilKey;
+        std::array<const Matrix*, 2> soilKeyTarget{};
+        std::vector<ZenfGrid> zenfFiles;
+        IterationWork iteration;
     };
 
     // Driver.
@@ -160,6 +187,7 @@ private:
     void CalcWallLoadForces(bool seismicOnly);
     void AnalyseStage(int stage);
     void StoreStageResult(int stage);
+    void FailOnNonFiniteResult(int stage);
     void StoreNodeResults(Pelix::Data::VekKervResult& result, int stage) const;
     void StoreStrutResults(Pelix::Data::VekKervResult& result, int stage) const;
 
@@ -170,7 +198,7 @@ private:
                       Matrix& couplingBand, Matrix& rotationBand, Matrix& translationBand);
     void krvl3a(Matrix& totalFlexibility, const Matrix& leftSoil, const Matrix& rightSoil,
                 const Matrix& wallStiffness);
-    bool InvertTotalStiffness(Matrix& block);
+    bool InvertTotalStiffness(const Matrix& stiffness, int first, Matrix& totalFlexibility);
     bool SpringDiagonalFlexibility(Matrix& totalFlexibility, const Matrix& stiffness, int first);
     void StrutReference(int strut, double& displacement, double& rotation) const;
 
@@ -211,6 +239,7 @@ private:
     void krvl4a(int iteration, int pass, const Matrix& leftSoil, const Matrix& rightSoil, IterationWork& work,
                 const Pelix::Data::VekKervResult& result, bool, bool);
     void PlasticDisplacements(int side, const Matrix& soil, IterationWork& work);
+    void SubstituteColumns(int side, int T, const Matrix& K, IterationWork& work, const int* columns, size_t count);
     double undrpwp(int node, int material, double horizontalStress);
     void CalculateForces(Matrix& momentTransfer, Matrix& wallStiffness, Matrix& rotationFlexibility,
                          Matrix& couplingBand, Matrix& rotationBand, Matrix& translationBand);
@@ -222,9 +251,14 @@ private:
                    double maxIncrement, int displacementErrorNode, int pressureErrorNode);
     void Fail(int status, const QString& logLine, int iteration = 0, int node = 0);
     void FailWithCause(int status, const QString& cause);
+    // Tells the user what to do about a failure: to the callback and the stage log.
+    void Advise(const QString& advice);
+    void AdviseOnZenfGrid();
     void AppendStageMessage(const QString& text);
 
     // Continuum soil models: the soil of the current side and a node's modulus.
+    std::vector<double> SoilStiffnessInputs() const;
+    const ZenfGrid* ZenfFile(const QString& path, bool withGradient);
     SoilColumn CurrentSideSoil() const;
     double NodeModulus(int node) const;
     bool GeneratedModulus() const;
@@ -283,6 +317,9 @@ private:
     void CacheIBAResultVariables();
     void RestoreIBAResultVariables();
     static const std::array<Eigen::VectorXd CKervAnalysis::*, 10>& SnapshotVectors();
+
+    // True when inputs equal the key bit for bit; else the key takes them.
+    static bool KeepKey(std::vector<double>& key, const std::vector<double>& inputs);
 
     // Model access by index.
     Pelix::Data::VekPartialFactorSet& FactorSet() const;
@@ -365,4 +402,5 @@ private:
     std::vector<double> IBNodeRotationalStrain;                 // d'/H' per node for the next generated stage
     std::vector<Pelix::Data::VekKervNodeResult> IBAtRestProfile; // K0 horizontal effective pressures
     IBWorkingState IBSnapshot;
+    std::unique_ptr<Workspace> m_Work;
 };

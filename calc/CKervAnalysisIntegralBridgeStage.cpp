@@ -52,7 +52,8 @@ void CKervAnalysis::AnalyseIBStage(int stage, bool atRest, bool contraction)
     result = std::move(fresh);
 
     SetupIBStage(stage);
-    StageMatrices m(m_nNodes, m_nZenfSize, UsesSprings());
+    Workspace& m = *m_Work;
+    m.Size(m_nNodes, !UsesSprings());
     SoilMatrix(StageResult(stage), true, contraction);
     if (m_bContinue) {
         CheckMinEffStress();

@@ -35,16 +35,50 @@ bool IsTraceIteration(int k)
            k % 50 == 0;
 }
 
+// Rows k = first..last of a column of K transposed: the terms of one row sum.
+struct TermRange
+{
+    int first;
+    int last;
+    const double* kt;
+};
+
+// Adds the terms SM(k, column) K(s, k) over a range of k, in order, to the
+// sums of W columns at once (kept in registers).
+template <int W>
+void AddSubstitutionTerms(const TermRange& range, const CKervAnalysis::Matrix& SM, const int* columns, double* sums)
+{
+    static_assert(W >= 1 && W <= 4 && CKervAnalysis::SubstitutionGroup == 4);
+    double a[W];
+    const double* column[W];
+    for (int t = 0; t < W; ++t) {
+        a[t] = sums[t];
+        column[t] = SM.data() + static_cast<Eigen::Index>(columns[t]) * SM.rows();
+    }
+    for (int k = range.first; k <= range.last; ++k) {
+        const double kt = range.kt[k];
+        for (int t = 0; t < W; ++t)
+            a[t] += column[t][k] * kt;
+    }
+    for (int t = 0; t < W; ++t)
+        sums[t] = a[t];
+}
+
 } // namespace
 
-// The substitution matrix serves the continuum models only.
-CKervAnalysis::IterationWork::IterationWork(int n, bool springs)
-    : response(Pairs::Zero(n, 2)),
-      correction(Pairs::Zero(n, 2)),
-      springCorrection(Pairs::Zero(n, 2)),
-      plastic(Pairs::Zero(n, 2)),
-      substitution(springs ? 0 : n, springs ? 0 : n, 0.0)
+// The substitution and transposed soil matrices serve the continuum models only.
+void CKervAnalysis::IterationWork::Reset(int n, bool springs)
 {
+    for (Pairs* p : {&response, &correction, &springCorrection, &plastic})
+        p->setZero(n, 2);
+    activeLimit.resize(n, 2);
+    passiveLimit.resize(n, 2);
+    force.resize(n);
+    next.resize(n);
+    partialSums.resize(n, SubstitutionGroup);
+    if (!springs)
+        for (Matrix& m : substitution)
+            m.setZero(n, n);
 }
 
 QString CKervAnalysis::krvl4b(int iteration, double displacementError, double pressureError, int maxIncrementNode,
@@ -69,8 +103,12 @@ QString CKervAnalysis::krvl4b(int iteration, double displacementError, double pr
 void CKervAnalysis::Iterate(Matrix& totalFlexibility, Matrix& leftSoil, Matrix& rightSoil,
                             const VekKervResult& result, bool flag1, bool flag2)
 {
-    const int n = m_nNodes;
-    IterationWork work(n, UsesSprings());
+    IterationWork& work = m_Work->iteration;
+    work.Reset(m_nNodes, UsesSprings());
+    if (!UsesSprings()) {
+        work.soilTransposed[0] = leftSoil.transpose();
+        work.soilTransposed[1] = rightSoil.transpose();
+    }
     if (m_nStatus != AnalysisStatus::NoConvergence)
         m_vIncrement.setZero();
     m_nStatus = AnalysisStatus::Success;
@@ -97,14 +135,16 @@ void CKervAnalysis::Iterate(Matrix& totalFlexibility, Matrix& leftSoil, Matrix& 
             krvl4a(k, pass, leftSoil, rightSoil, work, result, flag1, flag2);
             if (m_nStatus != AnalysisStatus::Success)
                 return;
-            const Eigen::VectorXd force = m_vOutOfBalance + m_NodePair.col(0) - m_NodePair.col(1);
-            const Eigen::VectorXd next = totalFlexibility * force;
+            work.force = m_vOutOfBalance + m_NodePair.col(0) - m_NodePair.col(1);
+            work.next.noalias() = totalFlexibility * work.force;
             maxIncrement = LargestMagnitude(m_vIncrement, maxIncrementNode);
-            displacementError = LargestMagnitude(next - m_vIncrement, errorNode);
-            m_vIncrement = next;
+            work.force = work.next - m_vIncrement;
+            displacementError = LargestMagnitude(work.force, errorNode);
+            m_vIncrement = work.next;
             if (maxIncrement > settings.m_dMaxIncDisplacement) {
                 Fail(AnalysisStatus::ExcessiveDisplacement, QStringLiteral("Error:  Deflection exceeds allowable limit"),
                      k);
+                AdviseOnZenfGrid();
                 break;
             }
             if (pass == 1 && displacementError <= settings.m_dDisplacementTolerance &&
@@ -123,6 +163,8 @@ void CKervAnalysis::Iterate(Matrix& totalFlexibility, Matrix& leftSoil, Matrix& 
             m_pCallback->ShowError(QStringLiteral("Failed to converge\r\nCalculation terminating"));
             AppendStageMessage(QStringLiteral("Failed to Converge"));
             krvl4c(k, 0, 0);
+            Advise(QStringLiteral("Raise the maximum number of iterations, or use fewer nodes: with the ZENF and "
+                                  "Mindlin soil models the iteration needs more iterations the finer the mesh"));
             m_bContinue = false;
         }
     }
@@ -143,7 +185,10 @@ void CKervAnalysis::krvl4a(int iteration, int pass, const Matrix& leftSoil, cons
     const bool minimumFluid = m_Stage.m_Analysis.m_nMefp != 0;
     m_dPressureError = 0.0;
     m_NodePair.setZero();
-    Pairs A = Pairs::Zero(n, 2), B = Pairs::Zero(n, 2);
+    Pairs& A = work.activeLimit;
+    Pairs& B = work.passiveLimit;
+    A.setZero();
+    B.setZero();
 
     for (int side = 0; side < 2; ++side) {
         m_nSide = side;
@@ -312,30 +357,73 @@ void CKervAnalysis::PlasticDisplacements(int side, const Matrix& K, IterationWor
     const int T = std::max(0, m_Stage.TopNode(side));
     auto c = work.correction.col(side);
     auto d = work.plastic.col(side);
-    Matrix& SM = work.substitution;
-    // The right side keeps its substitution matrix transposed.
-    auto sm = [&](int a, int b) -> double& { return side == 0 ? SM(a, b) : SM(b, a); };
+    Matrix& SM = work.substitution[side];
     for (int I = T; I < n; ++I) {
-        sm(I, I) = c[I];
+        SM(I, I) = c[I];
         d[I] = c[I];
     }
+    // Column I of SM depends on no other column: the columns of the nodes
+    // with a correction are solved a group at a time, and d takes their
+    // values afterwards in column order.
+    std::vector<int>& columns = work.plasticColumns;
+    columns.clear();
     for (int I = T + 1; I < n; ++I) {
-        if (std::abs(c[I]) >= 1e-12) {
-            for (int s = I - 1; s >= T; --s) {
-                double sum = 0.0;
-                for (int k = T; k <= I; ++k)
-                    sum += sm(k, I) * K(s, k);
-                sm(s, I) -= sum / K(s, s);
-                d[s] += sm(s, I);
-            }
-        } else if (std::abs(sm(I - 1, I)) >= 1e-12) {
-            for (int k = T; k <= I; ++k)
-                sm(k, I) = 0.0;
-        }
+        if (std::abs(c[I]) >= 1e-12)
+            columns.push_back(I);
+        else if (std::abs(SM(I - 1, I)) >= 1e-12)
+            SM.col(I).segment(T, I - T + 1).setZero();
     }
+    for (size_t first = 0; first < columns.size(); first += SubstitutionGroup)
+        SubstituteColumns(side, T, K, work, &columns[first], std::min(SubstitutionGroup, columns.size() - first));
+    for (const int I : columns)
+        d.segment(T, I - T) += SM.col(I).segment(T, I - T);
     const Eigen::VectorXd correctionForce = K * Eigen::VectorXd(d);
     m_NodePair.col(side) = correctionForce;
     m_SoilForce.col(side) = correctionForce;
+}
+
+// Row s of column I: SM(s, I) -= sum over k = T..I, in order, of SM(k, I)
+// K(s, k) / K(s, s), rows from I - 1 up to T. The terms up to k = s read
+// values not yet changed, so they are summed first for every row, column
+// by column of K; the rest run in step for the columns of the group.
+void CKervAnalysis::SubstituteColumns(int side, int T, const Matrix& K, IterationWork& work, const int* columns,
+                                      size_t count)
+{
+    Matrix& SM = work.substitution[side];
+    const Matrix& Kt = work.soilTransposed[side]; // Kt(k, s) = K(s, k)
+    Matrix& head = work.partialSums;
+    for (size_t j = 0; j < count; ++j) {
+        const int I = columns[j];
+        auto h = head.col(j);
+        h.segment(T, I - T).setZero();
+        for (int k = T; k < I; ++k)
+            h.segment(k, I - k) += SM(k, I) * K.col(k).segment(k, I - k);
+    }
+    std::array<double, SubstitutionGroup> sums{};
+    const int last = columns[count - 1];
+    size_t from = count - 1; // the columns from here on hold row s
+    for (int s = last - 1; s >= T; --s) {
+        while (from > 0 && columns[from - 1] > s)
+            --from;
+        for (size_t j = from; j < count; ++j)
+            sums[j] = head(s, j);
+        int k = s + 1;
+        for (size_t j = from; j < count; k = columns[j++] + 1) {
+            // Terms k..columns[j] belong to the columns from j on.
+            const int width = static_cast<int>(count - j);
+            const TermRange range{k, columns[j], &Kt(0, s)};
+            if (width == 4)
+                AddSubstitutionTerms<4>(range, SM, columns + j, sums.data() + j);
+            else if (width == 3)
+                AddSubstitutionTerms<3>(range, SM, columns + j, sums.data() + j);
+            else if (width == 2)
+                AddSubstitutionTerms<2>(range, SM, columns + j, sums.data() + j);
+            else
+                AddSubstitutionTerms<1>(range, SM, columns + j, sums.data() + j);
+        }
+        for (size_t j = from; j < count; ++j)
+            SM(s, columns[j]) -= sums[j] / K(s, s);
+    }
 }
 
 double CKervAnalysis::undrpwp(int node, int m, double x)

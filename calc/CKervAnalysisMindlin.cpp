@@ -53,9 +53,5 @@ void CKervAnalysis::krvl3e(Matrix& soilStiffness)
     if (GeneratedModulus())
         krv3d4(s + 1, flexibility);
 
-    if (!InvertMatrix(flexibility)) {
-        Fail(AnalysisStatus::MindlinInversion, QStringLiteral("Failure to invert MINDLIN matrix"));
-        return;
-    }
-    soilStiffness.bottomRightCorner(size, size) = flexibility;
+    m_Work->soilInverter[m_nSide].Invert(flexibility, soilStiffness.bottomRightCorner(size, size));
 }

@@ -12,11 +12,14 @@ using namespace Pelix::Data;
 
 namespace {
 
-// Expands the first `columns` columns of a 3 x n band (row 1 diagonal, row 0
-// the entry above, row 2 the entry below) into a full n x n matrix.
-CKervAnalysis::Matrix ExpandBand(const CKervAnalysis::Matrix& band, int n, int columns)
+using Matrix = CKervAnalysis::Matrix;
+
+// Writes the first `columns` columns of a 3 x n band (row 1 diagonal, row 0
+// the entry above, row 2 the entry below) as a full matrix into the top-left
+// corner of full, which is zero elsewhere.
+void ExpandBand(const Matrix& band, int columns, Eigen::Ref<Eigen::MatrixXd> full)
 {
-    CKervAnalysis::Matrix full(n, n, 0.0);
+    full.setZero();
     for (int j = 0; j < columns; ++j) {
         full(j, j) = band(1, j);
         if (j >= 1)
@@ -24,14 +27,13 @@ CKervAnalysis::Matrix ExpandBand(const CKervAnalysis::Matrix& band, int n, int c
         if (j < columns - 1)
             full(j + 1, j) = band(2, j);
     }
-    return full;
 }
 
-// A times the full form of a band over its first `columns` columns: three
-// columns of A per column of the product.
-CKervAnalysis::Matrix TimesBand(const CKervAnalysis::Matrix& A, const CKervAnalysis::Matrix& band, int columns)
+// product = A times the full form of a band over its first `columns`
+// columns: three columns of A per column of the product, 0 beyond.
+void TimesBand(const Matrix& A, const Matrix& band, int columns, Matrix& product)
 {
-    CKervAnalysis::Matrix product(static_cast<int>(A.rows()), static_cast<int>(band.cols()), 0.0);
+    product.rightCols(product.cols() - columns).setZero();
     for (int j = 0; j < columns; ++j) {
         product.col(j) = A.col(j) * band(1, j);
         if (j >= 1)
@@ -39,16 +41,20 @@ CKervAnalysis::Matrix TimesBand(const CKervAnalysis::Matrix& A, const CKervAnaly
         if (j < columns - 1)
             product.col(j) += A.col(j + 1) * band(2, j);
     }
-    return product;
 }
 
 // Adds a 2 x 2 element block to the band form of a tridiagonal matrix.
-void AddToBand(CKervAnalysis::Matrix& band, int i, double ii, double ij, double ji, double jj)
+void AddToBand(Matrix& band, int i, double ii, double ij, double ji, double jj)
 {
     band(1, i) += ii;
     band(0, i + 1) += ij; // entry (i, i+1)
     band(2, i) += ji;     // entry (i+1, i)
     band(1, i + 1) += jj;
+}
+
+void AppendValues(std::vector<double>& to, const Matrix& m)
+{
+    to.insert(to.end(), m.data(), m.data() + m.size());
 }
 
 } // namespace
@@ -72,8 +78,10 @@ void CKervAnalysis::krvl3c(Matrix& wallStiffness, Matrix& momentTransfer, Matrix
         AddToBand(rotationBand, i, 2.0 * a, a, a, 2.0 * a);
     }
     // The struts' rotation terms join the diagonals of C and R (wall nodes only).
-    Matrix strutC = couplingBand;
-    Matrix strutR = rotationBand;
+    Matrix& strutC = m_Work->strutCoupling;
+    Matrix& strutR = m_Work->strutRotation;
+    strutC = couplingBand;
+    strutR = rotationBand;
     for (const VekKervStrut& strut : m_pModel->m_struts) {
         const double sinLA = strut.StrSinLA();
         const int p = strut.m_nNodeStrut - 1;
@@ -82,16 +90,24 @@ void CKervAnalysis::krvl3c(Matrix& wallStiffness, Matrix& momentTransfer, Matrix
         strutR(1, p) += strut.m_dStiffness * sinLA * sinLA;
         strutC(1, p) += strut.m_dStiffness * sinLA * strut.StrCos();
     }
-    Matrix block = ExpandBand(strutR, m, m);
-    if (!InvertMatrix(block)) {
-        Fail(AnalysisStatus::WallInversion, QStringLiteral("Failure to invert wall matrix"));
+    // The matrices below follow from the bands alone: kept while the bands stay.
+    std::vector<double> inputs{double(n), double(m)};
+    for (const Matrix* band : {&translationBand, &strutC, &strutR})
+        AppendValues(inputs, *band);
+    if (&wallStiffness == &m_Work->wallStiffness && KeepKey(m_Work->wallKey, inputs))
         return;
-    }
+    Matrix& block = m_Work->rotationBlock;
+    block.resize(m, m);
+    ExpandBand(strutR, m, block);
     rotationFlexibility.fill(0.0);
-    rotationFlexibility.SetTopLeft(m, m, block.data(), block.rows());
-    momentTransfer = TimesBand(rotationFlexibility, strutC, m).transpose();
+    m_Work->rotationInverter.Invert(block, rotationFlexibility.topLeftCorner(m, m));
+    Matrix& product = m_Work->bandProduct;
+    TimesBand(rotationFlexibility, strutC, m, product);
+    momentTransfer = product.transpose();
     // Lateral stiffness with the rotations condensed out: T - C' R^-1 C.
-    wallStiffness = ExpandBand(translationBand, n, m) - TimesBand(momentTransfer, strutC, m);
+    TimesBand(momentTransfer, strutC, m, product);
+    ExpandBand(translationBand, m, wallStiffness);
+    wallStiffness -= product;
 }
 
 void CKervAnalysis::StrutReference(int strut, double& displacement, double& rotation) const
@@ -158,8 +174,10 @@ void CKervAnalysis::StrutEffects(Matrix& rotationFlexibility, Matrix& momentTran
     }
 }
 
-bool CKervAnalysis::InvertTotalStiffness(Matrix& block)
+bool CKervAnalysis::InvertTotalStiffness(const Matrix& stiffness, int first, Matrix& totalFlexibility)
 {
+    const int size = m_nNodes - first;
+    const auto block = stiffness.bottomRightCorner(size, size);
     if (!block.allFinite()) {
         FailWithCause(AnalysisStatus::WallInversion,
                       QStringLiteral("The total stiffness holds an infinite or undefined value: "
@@ -169,11 +187,9 @@ bool CKervAnalysis::InvertTotalStiffness(Matrix& block)
     // Nodes with no stiffness at all take no part; the others must be held.
     const Eigen::Index held = (block.cwiseAbs().rowwise().sum().array() > 0.0).count();
     Eigen::Index rank = 0;
-    if (!Pelix::Matrix::InvertFullPivoting(block, &rank)) {
-        Fail(AnalysisStatus::WallInversion, QStringLiteral("Failure to invert wall matrix"));
-        return false;
-    }
+    m_Work->totalInverter.Invert(block, totalFlexibility.bottomRightCorner(size, size), &rank);
     if (rank < held) {
+        totalFlexibility.setZero();
         FailWithCause(AnalysisStatus::WallInversion,
                       QString::asprintf("The wall is a mechanism: the total stiffness of %d nodes has rank %d, "
                                         "so the wall or part of it can move without resistance",
@@ -204,8 +220,9 @@ void CKervAnalysis::krvl3a(Matrix& totalFlexibility, const Matrix& leftSoil, con
 {
     const int n = m_nNodes;
     const bool springs = UsesSprings();
-    Matrix K(n, n, 0.0);
+    Matrix& K = m_Work->totalStiffness;
     if (springs) {
+        K.setZero();
         for (int i = 0; i < n; ++i)
             K(i, i) = m_NodeState[i][0][SpringStiffness] + m_NodeState[i][1][SpringStiffness];
     } else {
@@ -228,33 +245,34 @@ void CKervAnalysis::krvl3a(Matrix& totalFlexibility, const Matrix& leftSoil, con
         SpringDiagonalFlexibility(totalFlexibility, K, first);
         return;
     }
-    const int size = n - first;
-    Matrix block = K.bottomRightCorner(size, size);
-    if (InvertTotalStiffness(block))
-        totalFlexibility.bottomRightCorner(size, size) = block;
+    InvertTotalStiffness(K, first, totalFlexibility);
 }
 
+// The wall matrices come from StrutEffects, which built them for the stage.
 void CKervAnalysis::WallMatrix(Matrix& totalFlexibility, Matrix& zenfWork, Matrix& zenfNodeWork, Matrix& leftSoil,
-                               Matrix& rightSoil, Matrix& wallStiffness, Matrix& momentTransfer,
-                               Matrix& rotationFlexibility, Matrix& couplingBand, Matrix& rotationBand,
-                               Matrix& translationBand)
+                               Matrix& rightSoil, Matrix& wallStiffness, Matrix&, Matrix&, Matrix&, Matrix&,
+                               Matrix&)
 {
     if (!UsesSprings()) {
         const bool zenf = m_Stage.m_Analysis.m_nAnalysisMethod == SoilModelZenf;
         Matrix* soil[2] = {&leftSoil, &rightSoil};
         for (int side = 0; side < 2; ++side) {
             m_nSide = side;
+            // A side's stiffness follows from its inputs alone: kept while they stay.
+            std::vector<double>& key = m_Work->soilKey[side];
+            const std::vector<double> inputs = SoilStiffnessInputs();
+            if (m_Work->soilKeyTarget[side] == soil[side] && KeepKey(key, inputs))
+                continue;
+            m_Work->soilKeyTarget[side] = nullptr;
             if (zenf)
                 krvl3d(*soil[side], zenfWork, zenfNodeWork);
             else
                 krvl3e(*soil[side]);
             if (m_nStatus != AnalysisStatus::Success)
                 return;
+            key = inputs;
+            m_Work->soilKeyTarget[side] = soil[side];
         }
-        if (m_nStage > 0)
-            krvl3c(wallStiffness, momentTransfer, rotationFlexibility, couplingBand, rotationBand, translationBand);
-        if (m_nStatus != AnalysisStatus::Success)
-            return;
     }
     krvl3a(totalFlexibility, leftSoil, rightSoil, wallStiffness);
 }

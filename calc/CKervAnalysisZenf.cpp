@@ -46,6 +46,61 @@ SoilColumn CKervAnalysis::CurrentSideSoil() const
     return soil;
 }
 
+// Everything a side's soil stiffness is built from, for either continuum model.
+std::vector<double> CKervAnalysis::SoilStiffnessInputs() const
+{
+    const auto& a = m_Stage.m_Analysis;
+    const int top = m_Stage.TopNode(m_nSide);
+    std::vector<double> inputs{double(a.m_nAnalysisMethod), double(m_nNodes), double(top), double(a.m_nGenerate),
+                               m_Stage.ExcavLevel(m_nSide), a.m_dPoissonRatio, a.m_dPlanLength,
+                               double(a.m_nWallSoilInterface), a.m_dELeft, a.m_dERight, a.m_dEGradientLeft,
+                               a.m_dEGradientRight,
+                               top >= 0 && top < m_nNodes ? m_vBoundaryDistance[m_nSide][top] : 0.0};
+    for (int j = 0; j < m_nNodes; ++j) {
+        inputs.push_back(Level(j));
+        inputs.push_back(m_vTributary[j]);
+        inputs.push_back(NodeModulus(j));
+        inputs.push_back(InDensifiedZone(j, m_nSide) ? 1.0 : 0.0);
+    }
+    return inputs;
+}
+
+const CKervAnalysis::ZenfGrid* CKervAnalysis::ZenfFile(const QString& path, bool withGradient)
+{
+    for (const ZenfGrid& grid : m_Work->zenfFiles)
+        if (grid.path == path && grid.withGradient == withGradient)
+            return &grid;
+    ZenfGrid grid{path, withGradient, {}, {}};
+    if (ZenfMatrixFile::Read(path, withGradient, grid.m0, grid.m1) != ZenfMatrixFile::ReadResult::Ok)
+        return nullptr;
+    m_Work->zenfFiles.push_back(std::move(grid));
+    return &m_Work->zenfFiles.back();
+}
+
+// The ZENF grid has 101 points from the formation level to the bottom node;
+// node flexibilities between its points are interpolated, and soil nodes
+// closer together than the grid make the stiffness ill-conditioned enough
+// for the iteration to run away.
+void CKervAnalysis::AdviseOnZenfGrid()
+{
+    if (m_Stage.m_Analysis.m_nAnalysisMethod != SoilModelZenf)
+        return;
+    for (int side = 0; side < 2; ++side) {
+        const int top = std::max(0, m_Stage.TopNode(side));
+        if (top >= m_nNodes - 1)
+            continue;
+        const double grid = (m_Stage.ExcavLevel(side) - Level(m_nNodes - 1)) / (ZenfMatrixFile::GridSize - 1);
+        const double spacing = m_vElementLength.segment(top, m_nNodes - 1 - top).minCoeff();
+        if (spacing < grid) {
+            Advise(QString::asprintf("The node spacing (%.3f m) is finer than the ZENF soil grid on the %s side "
+                                     "(%.3f m, a hundredth of the soil depth), which the ZENF model cannot "
+                                     "resolve: use fewer nodes or the Mindlin soil model",
+                                     spacing, side == 0 ? "LEFT" : "RIGHT", grid));
+            return;
+        }
+    }
+}
+
 bool CKervAnalysis::GeneratedModulus() const
 {
     return m_Stage.m_Analysis.m_nGenerate != 0;
@@ -103,21 +158,18 @@ void CKervAnalysis::krv3d3(Matrix& zenfWork)
     const double top = m_dBestFitModulus[m_nSide];
     const double rise = m_dBestFitModulus[2 + m_nSide] - top;
     const bool withGradient = std::abs(rise) >= 0.1;
-    Eigen::MatrixXd m0, m1;
-    if (ZenfMatrixFile::Read(path, withGradient, m0, m1) != ZenfMatrixFile::ReadResult::Ok) {
+    const ZenfGrid* grid = ZenfFile(path, withGradient);
+    if (!grid) {
         Fail(AnalysisStatus::ZenfFileOpen, QStringLiteral("Failure to open ZENF matrix file"));
         return;
     }
     // Stiffness on the grid for the modulus line, inverted to its flexibility.
-    Matrix s = top * m0;
+    Matrix s = top * grid->m0;
     if (withGradient)
-        s += rise * m1;
-    if (!InvertMatrix(s)) {
-        Fail(AnalysisStatus::ZenfInversion, QStringLiteral("Failure to invert ZENF matrix"));
-        return;
-    }
-    zenfWork.topLeftCorner(m_nZenfSize, m_nZenfSize) = s;
+        s += rise * grid->m1;
+    m_Work->gridInverter.Invert(s, zenfWork.topLeftCorner(m_nZenfSize, m_nZenfSize));
 }
+
 
 void CKervAnalysis::krvl3d(Matrix& soilStiffness, Matrix& zenfWork, Matrix& zenfNodeWork)
 {
@@ -140,12 +192,8 @@ void CKervAnalysis::krvl3d(Matrix& soilStiffness, Matrix& zenfWork, Matrix& zenf
     if (GeneratedModulus())
         krv3d4(s + 1, zenfNodeWork);
 
-    Matrix stiffness = zenfNodeWork.TopLeftCopy(size, size);
-    if (!InvertMatrix(stiffness)) {
-        Fail(AnalysisStatus::SoilFlexibilityInversion, QStringLiteral("Failure to invert soil flexibility matrix"));
-        return;
-    }
-    soilStiffness.bottomRightCorner(size, size) = stiffness;
+    m_Work->soilInverter[m_nSide].Invert(zenfNodeWork.topLeftCorner(size, size),
+                                         soilStiffness.bottomRightCorner(size, size));
 
     // The soil beyond the boundary distance as springs of the node moduli.
     const double bd = m_vBoundaryDistance[m_nSide][s];

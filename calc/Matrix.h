@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Eigen/Core>
+#include <Eigen/LU>
 
 namespace Pelix::Matrix {
 
@@ -44,5 +45,21 @@ public:
 // (when given) receives the rank the decomposition found. False, with the
 // matrix unchanged, when the matrix is not square.
 bool InvertFullPivoting(CMatrix<1>& matrix, Eigen::Index* rank = nullptr);
+
+// The same inverse, bit for bit, keeping the decomposition and its work
+// matrix from call to call: inverting matrices of one size again and again
+// allocates nothing after the first.
+class FullPivotingInverter
+{
+public:
+    // Writes the inverse of source (square) into inverse (same size, may be
+    // source itself); rank (when given) receives the rank found.
+    void Invert(const Eigen::Ref<const Eigen::MatrixXd>& source, Eigen::Ref<Eigen::MatrixXd> inverse,
+                Eigen::Index* rank = nullptr);
+
+private:
+    Eigen::FullPivLU<Eigen::MatrixXd> m_lu;
+    Eigen::MatrixXd m_work;
+};
 
 } // namespace Pelix::Matrix

@@ -66,8 +66,7 @@ public:
 
     Eigen::MatrixXd Fill()
     {
-        for (int k = 0; k < m_m; ++k)
-            FillSoilNodeColumn(k);
+        FillSoilNodeColumns();
         for (int i = 0; i < FarCount; ++i)
             FillFarColumns(i);
         for (int i = 0; i < BaseCount; ++i)
@@ -155,27 +154,42 @@ private:
         }
     }
 
-    void FillSoilNodeColumn(int k)
+    // Edge e of the soil panels: the top of panel e, the base below the last.
+    double SoilPanelEdge(int e) const { return e < m_m ? m_soilPanels[e].lower : m_soilPanels[m_m - 1].upper; }
+
+    // The values at a receiver of the soil panels 0..count-1 from their
+    // edges, each edge evaluated once.
+    void FillSoilPanelsRow(Type type, int receiver, int count)
     {
-        const Panel& panel = m_soilPanels[k];
-        for (int r = k; r < m_m; ++r)
-            m_a(r, k) = Value(Type::VerticalPanelHH, r, panel);
+        const Point& p = m_points[receiver];
+        for (int e = 0; e <= count; ++e)
+            m_edges[e] = m_influence.Edge(type, p.z, p.x, 0.0, SoilPanelEdge(e));
+        for (int k = 0; k < count; ++k)
+            m_a(receiver, k) = m_influence.FromEdges(m_edges[k], m_edges[k + 1]) / m_soilPanels[k].divisor;
+    }
+
+    void FillSoilNodeColumns()
+    {
+        m_edges.resize(m_m + 1);
+        for (int r = 0; r < m_m; ++r)
+            FillSoilPanelsRow(Type::VerticalPanelHH, r, r + 1);
         for (int i = 0; i < BaseCount + FarCount; ++i)
-            m_a(m_at.Base(i), k) = Value(Type::VerticalPanelHH, m_at.Base(i), panel);
+            FillSoilPanelsRow(Type::VerticalPanelHH, m_at.Base(i), m_m);
         for (int i = 0; i < BaseCount; ++i)
-            m_a(m_at.VerticalBase(i), k) = Value(Type::VerticalPanelVH, m_at.VerticalBase(i), panel);
-        if (k == m_m - 1) {
-            m_a(k, k) += Value(Type::HorizontalPanelHH, k, m_bottomStrip);
-            for (int i = 0; i < BaseCount + FarCount; ++i)
-                m_a(m_at.Base(i), k) += Value(Type::HorizontalPanelHH, m_at.Base(i), m_bottomStrip);
-            for (int i = 0; i < BaseCount; ++i)
-                m_a(m_at.VerticalBase(i), k) += Value(Type::HorizontalPanelVH, m_at.VerticalBase(i), m_bottomStrip);
-        }
+            FillSoilPanelsRow(Type::VerticalPanelVH, m_at.VerticalBase(i), m_m);
+        const int k = m_m - 1;
+        m_a(k, k) += Value(Type::HorizontalPanelHH, k, m_bottomStrip);
+        for (int i = 0; i < BaseCount + FarCount; ++i)
+            m_a(m_at.Base(i), k) += Value(Type::HorizontalPanelHH, m_at.Base(i), m_bottomStrip);
+        for (int i = 0; i < BaseCount; ++i)
+            m_a(m_at.VerticalBase(i), k) += Value(Type::HorizontalPanelVH, m_at.VerticalBase(i), m_bottomStrip);
         // A load on the wall plane acts alike on both sides of it.
-        for (int i = 0; i < BaseCount + FarCount; ++i)
-            m_a(m_at.MirrorBase(i), k) = m_a(m_at.Base(i), k);
-        for (int i = 0; i < BaseCount; ++i)
-            m_a(m_at.VerticalMirrorBase(i), k) = -m_a(m_at.VerticalBase(i), k);
+        for (int c = 0; c < m_m; ++c) {
+            for (int i = 0; i < BaseCount + FarCount; ++i)
+                m_a(m_at.MirrorBase(i), c) = m_a(m_at.Base(i), c);
+            for (int i = 0; i < BaseCount; ++i)
+                m_a(m_at.VerticalMirrorBase(i), c) = -m_a(m_at.VerticalBase(i), c);
+        }
     }
 
     void FillFarColumns(int i)
@@ -236,6 +250,7 @@ private:
     Eigen::MatrixXd m_a;
     std::vector<Point> m_points;
     std::vector<Panel> m_soilPanels;
+    std::vector<MindlinInfluence::EdgeValues> m_edges;
     Panel m_bottomStrip;
     Panel m_bottomVertical;
     std::array<Panel, FarCount> m_farPanels;

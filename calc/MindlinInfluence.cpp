@@ -61,11 +61,18 @@ MindlinInfluence::CornerTerms MindlinInfluence::krcnst(double v, double lateral,
 double MindlinInfluence::kramnd(int type, double a, double b, double c, double upper,
                                 double lower) const
 {
+    return FromEdges(Edge(type, a, b, c, lower), Edge(type, a, b, c, upper));
+}
+
+MindlinInfluence::EdgeValues MindlinInfluence::Edge(int type, double a, double b, double c, double p) const
+{
+    return {CornerValue(type, a, b, c, p, -m_dPlanLength / 2.0), CornerValue(type, a, b, c, p, m_dPlanLength / 2.0)};
+}
+
+double MindlinInfluence::FromEdges(const EdgeValues& lower, const EdgeValues& upper) const
+{
     // Double integral over p (lower..upper) and y (-B/2..B/2) by the corner values.
-    const double y0 = -m_dPlanLength / 2.0;
-    const double y1 = m_dPlanLength / 2.0;
-    const double sum = CornerValue(type, a, b, c, lower, y0) - CornerValue(type, a, b, c, lower, y1)
-        - CornerValue(type, a, b, c, upper, y0) + CornerValue(type, a, b, c, upper, y1);
+    const double sum = lower.atStart - lower.atEnd - upper.atStart + upper.atEnd;
     return m_dN * sum;
 }
 

@@ -40,6 +40,16 @@ public:
     // of a horizontal one) spanning lower..upper (depth or x).
     double kramnd(int type, double a, double b, double c, double upper, double lower) const;
 
+    // Corner values of one panel edge p at both plan edges (y = -B/2 and
+    // B/2). Panels that share an edge share these: kramnd is FromEdges of
+    // its lower and upper edge.
+    struct EdgeValues {
+        double atStart = 0.0;
+        double atEnd = 0.0;
+    };
+    EdgeValues Edge(int type, double a, double b, double c, double p) const;
+    double FromEdges(const EdgeValues& lower, const EdgeValues& upper) const;
+
     // ln(R + a), guarded where R + a vanishes by cancellation (R the length of
     // (a, b, c)): a series for sqrt(1 + x) - 1, with 1e-7 as the floor.
     static double rnl(double a, double b, double c, const double* R);

@@ -4,8 +4,8 @@
 //
 //   kerv_run_model MODEL [RESULTS]
 //
-// RESULTS (a .json or .kvd path) receives the analysed model; without it
-// nothing is written. Prints the check's findings, the engine's messages and,
+// RESULTS (a .json or .kvd path) receives the analysed model (checked for
+// writing before the analysis starts); without it nothing is written. Prints the check's findings, the engine's messages and,
 // per result set and stage, the status, the extreme wall results and the
 // strut forces (factored by the set's effects factor); on a failed run, the
 // engine's lines for the stage that failed.
@@ -95,14 +95,16 @@ int main(int argc, char** argv)
     CKervDoc doc(&ui);
     doc.SetAutomationMode(true);
     const auto printMessages = [&ui] {
-        for (const QString& m : ui.m_messages)
+        for (const QString& m : ui.m_log + ui.m_messages)
             Print(m);
+        ui.m_log.clear();
         ui.m_messages.clear();
     };
-    if (!doc.OnOpenDocument(args[1])) {
+    if (!doc.OnOpenDocument(args[1]) || (args.size() == 3 && !doc.CanSaveTo(args[2]))) {
         printMessages();
         return 1;
     }
+    printMessages();
     Print(QStringLiteral("%1: %2 stages, %3 materials").arg(args[1]).arg(doc.ModelData().m_stages.size())
               .arg(doc.ModelData().m_materials.size()));
     if (doc.ModelData().m_nodeGenParams.m_nNodeGeneration != 0 && !doc.GenerateNodes()) {
@@ -126,9 +128,12 @@ int main(int argc, char** argv)
     if (failed)
         for (const QString& line : callback.m_stageLines)
             Print(line);
-    if (args.size() == 3 && !doc.OnSaveDocument(args[2])) {
-        printMessages();
-        return 1;
+    if (args.size() == 3) {
+        if (!doc.OnSaveDocument(args[2])) {
+            printMessages();
+            return 1;
+        }
+        Print(QStringLiteral("Results saved to %1").arg(args[2]));
     }
     return failed ? 1 : 0;
 }

@@ -93,6 +93,7 @@ void GraphicsView::DefineCommands()
     // The plot base's commands.
     m_commands.On(ID_SHOW_GRID, [this] { OnGrid(); }, [this](CCmdUI& ui) { ui.SetCheck(m_plot.m_bGridLines != 0); });
     m_commands.On(GraphicsCommand::AutoScale, [this] { OnAutoScale(); });
+    m_commands.On(ID_SET_SCALE, [this] { OnSetScale(); });
     m_commands.On(ID_UNZOOM, [this] { OnUnZoom(); }, [this](CCmdUI& ui) { ui.Enable(m_plot.Zoom().IsZoomed()); });
     m_commands.On(ID_SAVE_VIEW, [this] { OnSave(); });
     m_commands.On(ID_FILE_EXPORT, [this] { OnSave(); });
@@ -199,7 +200,7 @@ void GraphicsView::contextMenuEvent(QContextMenuEvent* event)
     registry->UpdateAll();
     add({ID_SHOW_DISPLACEMENTS, ID_SHOW_TOTAL_PRESSURE, ID_SHOW_EFFECTIVE_PRESSURE, ID_SHOW_BENDING, ID_SHOW_SHEAR,
          ID_SHOW_ENVELOPE, ID_SHOW_STRATA});
-    add({ID_AXES_SCALE, ID_SHOW_GRID, ID_UNZOOM, GraphicsCommand::TextLarger, GraphicsCommand::TextSmaller});
+    add({ID_AXES_SCALE, ID_SHOW_GRID, ID_SET_SCALE, GraphicsCommand::AutoScale, ID_UNZOOM, GraphicsCommand::TextLarger, GraphicsCommand::TextSmaller});
     add({GraphicsCommand::ExternalDataDisplacement, GraphicsCommand::ExternalDataBM, GraphicsCommand::ExternalDataPressure});
     add({ID_SAVE_TEMPLATE, GraphicsCommand::LoadTemplate, GraphicsCommand::PreviousTemplate, GraphicsCommand::NextTemplate,
          GraphicsCommand::ResetDefaults});

@@ -38,6 +38,7 @@ const CommandText c_commands[] = {
     {GraphicsCommand::ResetDefaults, "Reset &defaults", "Reset view defaults (clear graphics template)"},
     {ID_SHOW_GRID, "Grid", "Grid"},
     {GraphicsCommand::AutoScale, "Auto scale", "Auto scale"},
+    {ID_SET_SCALE, "Set Scale", "Set Scale"},
     {ID_UNZOOM, "UnZoom", "UnZoom"},
     {ID_SAVE_VIEW, "Save", "Save"},
     {GraphicsCommand::TextLarger, "Expand text", "Expand text"},

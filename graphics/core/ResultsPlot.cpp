@@ -121,6 +121,7 @@ void ResultsPlot::CalcExtents()
     const double w = c_halfWidth * (ymax - ymin);
     const double c = Conversion(Dimension::Length);
     m_extents = {-w * c, w * c, ymin * c, ymax * c};
+    m_dLogicalPerWorldUnit = 10000.0 / c;   // a world unit is one display length unit
 }
 
 float ResultsPlot::RoundedScale(float maximum) const

@@ -34,7 +34,7 @@ public:
         io.List("Points", s.m_vPoints, 32, [&](auto& p) {
             io.Double("X", p.m_dX);
             io.Double("Y", p.m_dY);
-            io.Double("Z", p.m_dZ);
+            io.OptionalDouble("Z", p.m_dZ);
             io.Double("W", p.m_dW);
         });
     }

@@ -56,7 +56,7 @@ public:
     {
         io.Double("UnitWeight", s.m_dUnitWeight);
         io.List("Points", s.m_vPoints, 32, [&](auto& p) {
-            io.Double("X", p.m_dX);
+            io.OptionalDouble("X", p.m_dX);
             io.Double("Level", p.m_dLevel);
             io.Double("Pressure", p.m_dPressure);
             io.Double("Value4", p.m_dValue4);

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -29,6 +30,11 @@ float NarrowToFloat(double d)
 QString FieldText(const char* name)
 {
     return name ? QStringLiteral("field \"%1\"").arg(QString::fromUtf8(name)) : QStringLiteral("list element");
+}
+
+QString NonFiniteText(double v)
+{
+    return std::isnan(v) ? QStringLiteral("NaN") : v > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
 }
 
 } // namespace
@@ -89,6 +95,14 @@ void CDataFile::Fail(const QString& why)
 
 void CDataFile::FailShort() { Fail(QStringLiteral("unexpected end of data")); }
 
+bool CDataFile::CheckFinite(const char* name, double v, bool nanAllowed)
+{
+    if (std::isfinite(v) || (nanAllowed && std::isnan(v)))
+        return true;
+    Fail(QStringLiteral("%1 holds %2, not a finite number").arg(FieldText(name), NonFiniteText(v)));
+    return false;
+}
+
 // ---------------------------------------------------------------- header
 
 void CDataFile::WriteHeader(const FileHeader& header)
@@ -122,7 +136,16 @@ void CDataFile::ReadHeaderTexts(FileHeader& header)
 {
     header.fileVersion = ReadString("FileVersion");
     header.titles.clear();
-    const int n = ReadArrayStart("Titles", 4);
+    int n = 0;
+    if (IsJson()) {
+        n = ReadArrayStart("Titles", 4);
+    } else {
+        // Unlike a list's, a negative title count marks a damaged header.
+        const int count = ReadInt(nullptr);
+        if (count < 0)
+            Fail(QStringLiteral("the header's title count %1 is negative").arg(count));
+        n = BoundedCount(count, 4);
+    }
     for (int i = 0; i < n && !Failed(); ++i)
         header.titles << ReadString(nullptr);
     ReadArrayEnd();
@@ -192,6 +215,15 @@ bool CDataFile::SaveTo(const QString& path)
         return false;
     }
     return true;
+}
+
+QString CDataFile::SaveProblem(const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("cannot open %1 for writing: %2").arg(path, file.errorString());
+    file.cancelWriting();
+    return {};
 }
 
 // ---------------------------------------------------------------- writing modules
@@ -265,6 +297,7 @@ bool CDataFile::ReadModuleStart(ModuleHeader& header)
 {
     m_moduleSkipped = false;
     m_recordDepth = -1;
+    m_recordNumber = 0;
     if (Failed())
         return false;
     if (IsJson()) {
@@ -341,6 +374,7 @@ bool CDataFile::ReadRecordStart()
     ReadRecordEnd();
     if (Failed())
         return false;
+    ++m_recordNumber;
     if (IsJson()) {
         ReadElementStart();
         m_recordDepth = m_jsonIn->Depth();
@@ -401,12 +435,21 @@ void CDataFile::WriteInt(const char* name, int v)
 
 void CDataFile::WriteFloat(const char* name, float v)
 {
+    CheckFinite(name, v);
     Touch();
     IsJson() ? m_jsonOut->Double(name, v) : m_binOut.WriteFloat(v);
 }
 
 void CDataFile::WriteDouble(const char* name, double v)
 {
+    CheckFinite(name, v);
+    Touch();
+    IsJson() ? m_jsonOut->Double(name, v) : m_binOut.WriteDouble(v);
+}
+
+void CDataFile::WriteOptionalDouble(const char* name, double v)
+{
+    CheckFinite(name, v, true);
     Touch();
     IsJson() ? m_jsonOut->Double(name, v) : m_binOut.WriteDouble(v);
 }
@@ -459,17 +502,29 @@ int CDataFile::ReadInt(const char* name)
 
 float CDataFile::ReadFloat(const char* name)
 {
-    if (IsJson()) {
-        const rapidjson::Value* v = TakeJson(name, &rapidjson::Value::IsNumber, "a number");
-        return v ? NarrowToFloat(v->GetDouble()) : 0.0f;
-    }
     float v = 0.0f;
-    if (!Failed() && !m_binIn.ReadFloat(v))
+    if (IsJson()) {
+        const rapidjson::Value* json = TakeJson(name, &rapidjson::Value::IsNumber, "a number");
+        v = json ? NarrowToFloat(json->GetDouble()) : 0.0f;
+    } else if (!Failed() && !m_binIn.ReadFloat(v)) {
         FailShort();
-    return Failed() ? 0.0f : v;
+    }
+    return Failed() || !CheckFinite(name, v) ? 0.0f : v;
 }
 
 double CDataFile::ReadDouble(const char* name)
+{
+    const double v = ReadAnyDouble(name);
+    return Failed() || !CheckFinite(name, v) ? 0.0 : v;
+}
+
+double CDataFile::ReadOptionalDouble(const char* name)
+{
+    const double v = ReadAnyDouble(name);
+    return Failed() || !CheckFinite(name, v, true) ? 0.0 : v;
+}
+
+double CDataFile::ReadAnyDouble(const char* name)
 {
     if (IsJson()) {
         const rapidjson::Value* v = TakeJson(name, &rapidjson::Value::IsNumber, "a number");
@@ -558,8 +613,12 @@ int CDataFile::ReadArrayStart(const char* name, int minElementBytes)
         PushJson(v);
         return v ? static_cast<int>(std::min<rapidjson::SizeType>(v->Size(), std::numeric_limits<int>::max())) : 0;
     }
-    const int count = ReadInt(name);
-    if (count <= 0)
+    return BoundedCount(ReadInt(name), minElementBytes);
+}
+
+int CDataFile::BoundedCount(int count, int minElementBytes)
+{
+    if (count <= 0 || Failed())
         return 0;
     const qsizetype perElement = std::max(1, minElementBytes);
     if (count > m_binIn.Remaining() / perElement) {

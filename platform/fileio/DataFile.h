@@ -86,6 +86,9 @@ public:
     // Writes Finish() to path through a temporary file renamed over it: the
     // previous file stays intact unless the whole write succeeds.
     bool SaveTo(const QString& path);
+    // Why SaveTo(path) would fail to open its file, or empty when it can
+    // (tried with a temporary file that is removed again).
+    static QString SaveProblem(const QString& path);
 
     // Modules and records. A record is opened by the first write after
     // WriteRecordStart, so a record nothing is written to is left out.
@@ -105,16 +108,23 @@ public:
     void ReadToEnd(Scope scope);
     // True once the module was skipped to its end.
     bool ModuleSkipped() const { return m_moduleSkipped; }
+    // The 1-based number of the record last opened in the module being read (0 before the first).
+    int RecordNumber() const { return m_recordNumber; }
 
-    // Values. A null name is an element of the open array.
+    // Values. A null name is an element of the open array. NaN and the
+    // infinities are refused in both directions (the write or read fails
+    // naming the field), except NaN through the optional forms.
     void WriteInt(const char* name, int v);
     void WriteFloat(const char* name, float v);
     void WriteDouble(const char* name, double v);
+    void WriteOptionalDouble(const char* name, double v);
     void WriteBool(const char* name, bool v);
     void WriteString(const char* name, const QString& v);
     int ReadInt(const char* name);
     float ReadFloat(const char* name);
     double ReadDouble(const char* name);
+    // A double whose NaN means "not set"; an infinity fails the read.
+    double ReadOptionalDouble(const char* name);
     bool ReadBool(const char* name);
     QString ReadString(const char* name);
     // A double of records from version threshold on, a float before it.
@@ -165,6 +175,11 @@ private:
     const rapidjson::Value* TakeJson(const char* name, bool (rapidjson::Value::*is)() const, const char* what);
     void PushJson(const rapidjson::Value* v);
     void FailShort();
+    double ReadAnyDouble(const char* name);
+    // A binary list count bounded by the bytes left (a negative one is 0).
+    int BoundedCount(int count, int minElementBytes);
+    // Fails naming the field unless v is finite (or, when nanAllowed, NaN).
+    bool CheckFinite(const char* name, double v, bool nanAllowed = false);
 
     FileType m_type;
     bool m_reading;
@@ -187,6 +202,7 @@ private:
     int m_moduleDepth = -1;
     int m_recordDepth = -1;
     int m_nextMember = 0;
+    int m_recordNumber = 0;
     bool m_moduleSkipped = false;
 };
 

@@ -35,6 +35,8 @@ public:
     void Byte(const char* name, unsigned char& v) { v = static_cast<unsigned char>(m_file.ReadInt(name)); }
     void Float(const char* name, float& v) { v = m_file.ReadFloat(name); }
     void Double(const char* name, double& v) { v = m_file.ReadDouble(name); }
+    // A double whose NaN means "not set".
+    void OptionalDouble(const char* name, double& v) { v = m_file.ReadOptionalDouble(name); }
     void Bool(const char* name, bool& v) { v = m_file.ReadBool(name); }
     void String(const char* name, QString& v) { v = m_file.ReadString(name); }
     // A double stored as a float in records older than threshold.
@@ -132,6 +134,7 @@ public:
     void Byte(const char* name, unsigned char v) { m_file.WriteInt(name, v); }
     void Float(const char* name, float v) { m_file.WriteFloat(name, v); }
     void Double(const char* name, double v) { m_file.WriteDouble(name, v); }
+    void OptionalDouble(const char* name, double v) { m_file.WriteOptionalDouble(name, v); }
     void Bool(const char* name, bool v) { m_file.WriteBool(name, v); }
     void String(const char* name, const QString& v) { m_file.WriteString(name, v); }
     void FloatNowDouble(const char* name, double v, int threshold)
@@ -266,6 +269,15 @@ template <class Entity> void WriteEntity(CDataFile& file, int version, const Ent
 {
     CFieldWriter io(file, version);
     Entity::Transfer(io, entity);
+}
+
+// Why the entity cannot be stored (a field that is not a finite number,
+// named), or empty when it can.
+template <class Entity> QString StorageProblem(const Entity& entity)
+{
+    CDataFile probe(FileType::Binary);
+    WriteEntity(probe, kLatestVersion, entity);
+    return probe.Error();
 }
 
 } // namespace Pelix::FileIO

@@ -26,9 +26,10 @@ int CVuDoc::ReadData(FileIO::CDataFile& file)
     }
     if (!file.Failed())
         return 1;
-    m_readError = module.isEmpty()
-                      ? QStringLiteral("%1: %2").arg(file.RealFilePath(), file.Error())
-                      : QStringLiteral("%1: module \"%2\": %3").arg(file.RealFilePath(), module, file.Error());
+    const QString where = module.isEmpty()              ? QString()
+                          : file.RecordNumber() > 0 ? QStringLiteral("module \"%1\", record %2: ").arg(module).arg(file.RecordNumber())
+                                                    : QStringLiteral("module \"%1\": ").arg(module);
+    m_readError = QStringLiteral("%1: %2%3").arg(file.RealFilePath(), where, file.Error());
     return 0;
 }
 

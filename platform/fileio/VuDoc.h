@@ -27,7 +27,7 @@ public:
     // Reads every module after the header; 0 on failure (see ReadError).
     virtual int ReadData(FileIO::CDataFile& file);
 
-    // Why the last read failed: the file, the module and the fault.
+    // Why the last read failed: the file, the module and record, and the fault.
     const QString& ReadError() const { return m_readError; }
     // Modules of the last read that were skipped as not readable.
     const QStringList& SkippedModules() const { return m_skippedModules; }

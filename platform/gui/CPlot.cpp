@@ -4,6 +4,7 @@
 #include "platform/gui/core/PlotBase.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
@@ -12,6 +13,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Pelix {
 
@@ -108,6 +110,19 @@ void CPlot::OnAutoScale()
     m_pPlot->m_nScaleMode = 0;
     m_pPlot->UnZoom();
     update();
+}
+
+void CPlot::OnSetScale()
+{
+    if (!m_pPlot)
+        return;
+    bool ok = false;
+    const double ratio = QInputDialog::getDouble(this, tr("Set Scale"), tr("Scale 1 :"), std::round(m_pPlot->DrawingScale()),
+                                                 1.0, 1e6, 0, &ok);
+    if (ok && m_pPlot->SetDrawingScale(ratio)) {
+        m_pPlot->UnZoom();
+        update();
+    }
 }
 
 void CPlot::OnUnZoom()

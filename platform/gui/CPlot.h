@@ -30,6 +30,8 @@ public:
     // Commands of the base.
     void OnGrid();
     void OnAutoScale();
+    // Asks for a drawing scale 1 : n and keeps it (until auto scale).
+    void OnSetScale();
     void OnUnZoom();
     void OnTextLarger();
     void OnTextSmaller();

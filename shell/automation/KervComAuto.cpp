@@ -384,13 +384,16 @@ double RigidBoundaryE(KervData& model, int stage, bool left)
 
 double CKervComAuto::GetLeftERigidBoundary(short stage) { return RigidBoundaryE(Model(), stage, true) * Conversion(D::Stress); }
 double CKervComAuto::GetRightERigidBoundary(short stage) { return RigidBoundaryE(Model(), stage, false) * Conversion(D::Stress); }
+// Modulus gradients are stress per length.
+double CKervComAuto::GradientConversion() const { return Conversion(D::Stress) / Conversion(D::Length); }
+
 double CKervComAuto::GetLeftEGradient(short stage)
 {
-    return StageAt(Model(), stage).m_Analysis.m_dEGradientLeft * Conversion(D::Stress);
+    return StageAt(Model(), stage).m_Analysis.m_dEGradientLeft * GradientConversion();
 }
 double CKervComAuto::GetRightEGradient(short stage)
 {
-    return StageAt(Model(), stage).m_Analysis.m_dEGradientRight * Conversion(D::Stress);
+    return StageAt(Model(), stage).m_Analysis.m_dEGradientRight * GradientConversion();
 }
 double CKervComAuto::GetLeftResultE(short stage)
 {
@@ -401,17 +404,17 @@ double CKervComAuto::GetRightResultE(short stage)
     return StageResult(Model(), stage).m_CalcDetail.GetEGRight() * Conversion(D::Stress);
 }
 
-#define KERV_ANALYSIS_SETTER(Method, field)                                                                       \
+#define KERV_ANALYSIS_SETTER(Method, field, conversion)                                                           \
     short CKervComAuto::Method(short stage, double value)                                                         \
     {                                                                                                              \
-        StageAt(Model(), stage).m_Analysis.field = value / Conversion(D::Stress);                                  \
+        StageAt(Model(), stage).m_Analysis.field = value / (conversion);                                           \
         Changed();                                                                                                 \
         return 0;                                                                                                  \
     }
-KERV_ANALYSIS_SETTER(SetLeftERigidBoundary, m_dELeft)
-KERV_ANALYSIS_SETTER(SetRightERigidBoundary, m_dERight)
-KERV_ANALYSIS_SETTER(SetLeftEGradient, m_dEGradientLeft)
-KERV_ANALYSIS_SETTER(SetRightEGradient, m_dEGradientRight)
+KERV_ANALYSIS_SETTER(SetLeftERigidBoundary, m_dELeft, Conversion(D::Stress))
+KERV_ANALYSIS_SETTER(SetRightERigidBoundary, m_dERight, Conversion(D::Stress))
+KERV_ANALYSIS_SETTER(SetLeftEGradient, m_dEGradientLeft, GradientConversion())
+KERV_ANALYSIS_SETTER(SetRightEGradient, m_dEGradientRight, GradientConversion())
 #undef KERV_ANALYSIS_SETTER
 
 void CKervComAuto::SetStageSoilModel(short stage, short model)

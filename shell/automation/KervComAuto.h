@@ -209,6 +209,7 @@ private:
     CKervDoc& Doc() const;
     KervData& Model() const;
     double Conversion(int dimension) const;
+    double GradientConversion() const;
     // After a setter: the document is modified and its results are gone.
     void Changed();
 

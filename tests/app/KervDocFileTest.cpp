@@ -158,13 +158,15 @@ TEST_F(KervDocFiles, AFailedSaveLeavesThePreviousFileAndReportsIt)
     SilentDocUIServices ui;
     FailingDoc failing(&ui);
     EXPECT_FALSE(failing.OnSaveDocument(Path("keep.kvd")));
-    EXPECT_EQ(ui.m_messages, QStringList{QStringLiteral("Error writing data")});
+    EXPECT_EQ(ui.m_messages, QStringList{QStringLiteral("Error writing data\n") + Path("keep.kvd")});
     EXPECT_EQ(ReadBytes(Path("keep.kvd")), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.kvd")});
 
     Doc unwritable(FullModel());
     EXPECT_FALSE(unwritable.doc.OnSaveDocument(Path("no/such/folder/m.kvd")));
-    EXPECT_EQ(unwritable.ui.m_messages, QStringList{QStringLiteral("Cannot open file")});
+    ASSERT_EQ(unwritable.ui.m_messages.size(), 1);
+    EXPECT_TRUE(unwritable.ui.m_messages[0].startsWith(QStringLiteral("Cannot open file\n")));
+    EXPECT_TRUE(unwritable.ui.m_messages[0].contains(Path("no/such/folder/m.kvd"))) << qPrintable(unwritable.ui.m_messages[0]);
     unwritable.doc.SetAutomationMode(true);
     EXPECT_FALSE(unwritable.doc.OnSaveDocument(Path("no/such/folder/m.kvd")));
     EXPECT_EQ(unwritable.ui.m_messages.size(), 1);

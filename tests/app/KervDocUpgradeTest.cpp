@@ -143,7 +143,9 @@ TEST_F(Upgrade, LayersOfDeletedMaterialsTakeTheLastMaterial)
     d.SetAutomationMode(true);
     ASSERT_TRUE(d.OnOpenDocument(dir.filePath("old.kvd")));
     EXPECT_TRUE(automated.m_messages.isEmpty());
-    EXPECT_EQ(automated.m_log, QStringList{text});
+    // Under automation the layers stay for the data check to refuse.
+    EXPECT_EQ(automated.m_log, QStringList{QStringLiteral("2 deleted material(s) referenced in material layers.")});
+    EXPECT_EQ(d.ModelData().m_stages[0].m_vLeftLayers[0].GetMaterial(), 7);
 }
 
 // Two result sets of the Eurocode 7 sets DA1-1 (effects factor 1.35) and

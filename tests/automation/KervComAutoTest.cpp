@@ -143,7 +143,7 @@ TEST_F(Example, UnitRuleForEveryDimensionInBothSystems)
          [&] { return a.GetStrutLeverArm(0); }, [&] { return strut.m_dLeverArm; }},
         {"E at rigid boundary", D::Stress, false, [&](double v) { a.SetLeftERigidBoundary(1, v); },
          [&] { return analysis.m_dELeft * model().Units().Conversion(D::Stress); }, [&] { return analysis.m_dELeft; }},
-        {"stage E gradient", D::Stress, false, [&](double v) { a.SetRightEGradient(1, v); },
+        {"stage E gradient", D::Stress, true, [&](double v) { a.SetRightEGradient(1, v); },
          [&] { return a.GetRightEGradient(1); }, [&] { return analysis.m_dEGradientRight; }},
         {"water level", D::Length, false, [&](double v) { a.SetLeftWaterLevel(1, v); },
          [&] { return a.GetLeftWaterLevel(1); }, [&] { return water.m_dLevel; }},

@@ -1,9 +1,11 @@
 // The analysis driver: stage loop, status paths and what each stage keeps.
 #include "AnalysisTestSupport.h"
+#include "calc/CKervAnalysisStatus.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace analysistest;
 using wallmodel::Soil;
@@ -342,6 +344,39 @@ TEST(AnalysisStatusPaths, ContinuumModelsAnalyseAStage)
         EXPECT_EQ(StageResult(w.model, 1).m_nError, 0) << model;
     }
     CKervAnalysis::DataFileDir.clear();
+}
+
+
+// Input the data check would refuse, analysed anyway: the stage fails and
+// keeps no value that is not a finite number, so the model can be stored.
+TEST(AnalysisStatusPaths, NonFiniteInputFailsTheStageAndLeavesStorableResults)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<const char*, std::function<void(WallModel&)>> cases[] = {
+        {"unit weight NaN", [&](WallModel& w) { w.model.m_materials[0].m_dUnitWeight = nan; }},
+        {"K0 NaN", [&](WallModel& w) { w.model.m_materials[0].m_dKref = nan; }},
+        {"Ka infinite", [&](WallModel& w) { w.model.m_materials[0].m_dKa = inf; }},
+        {"point load infinite", [&](WallModel& w) { w.AddPointLoad(1, 2, inf); }},
+    };
+    for (const auto& [what, edit] : cases) {
+        WallModel w = Cantilever();
+        edit(w);
+        RecordingCallback cb;
+        EXPECT_FALSE(Analyse(w.model, &cb)) << what;
+        const auto& results = w.model.m_setResults.at(0).m_vResults;
+        ASSERT_FALSE(results.empty()) << what;
+        EXPECT_NE(results.back().m_nError, 0) << what;
+        for (const Pelix::Data::VekKervResult& r : results)
+            EXPECT_EQ(Pelix::FileIO::StorageProblem(r), QString()) << what;
+    }
+    WallModel w = Cantilever();
+    w.model.m_materials[0].m_dUnitWeight = nan;
+    RecordingCallback cb;
+    Analyse(w.model, &cb);
+    const Pelix::Data::VekKervResult& r = w.model.m_setResults.at(0).m_vResults.at(0);
+    EXPECT_EQ(r.m_nError, AnalysisStatus::NotAnalysable);
+    EXPECT_TRUE(r.m_vIterLog.join('\n').contains("not a finite number")) << qPrintable(r.m_vIterLog.join('\n'));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 using Pelix::FileIO::CDataFile;
@@ -65,7 +66,7 @@ Content MakeContent()
     Content c;
     c.records.push_back({1, QStringLiteral("Clay – stiff, \"grey\" ü"), -2.5, {{1.5f, true}, {-0.25f, false}}});
     c.records.push_back({-7, QString(), 1e300, {}});
-    c.records.push_back({42, QStringLiteral("x"), -std::numeric_limits<double>::infinity(), {{3.0f, true}}});
+    c.records.push_back({42, QStringLiteral("x"), -std::numeric_limits<double>::max(), {{3.0f, true}}});
     c.other = 99;
     return c;
 }
@@ -191,13 +192,37 @@ TEST_P(FileIOForms, RoundTripKeepsEveryValue)
     EXPECT_EQ(reader.keysSeen, (std::vector<int>{7, 9}));
 }
 
-TEST_P(FileIOForms, NotANumberRoundTrips)
+// NaN and the infinities are refused when written and when read, naming
+// the field, the module and the record.
+TEST_P(FileIOForms, NonFiniteNumbersAreRefusedBothWays)
 {
-    Content content = MakeContent();
-    content.records[0].level = std::numeric_limits<double>::quiet_NaN();
-    Reader reader;
-    ASSERT_TRUE(reader.Read(Write(content, GetParam()), GetParam())) << qPrintable(reader.error);
-    EXPECT_TRUE(std::isnan(reader.content.records[0].level));
+    constexpr double kMarker = 12345.5;
+    Content marked = MakeContent();
+    marked.records[1].level = kMarker;
+    const QByteArray good = Write(marked, GetParam());
+    const QByteArray markerBytes = GetParam() == FileType::Json
+                                       ? QByteArray("12345.5")
+                                       : QByteArray(reinterpret_cast<const char*>(&kMarker), sizeof kMarker);
+    ASSERT_EQ(good.count(markerBytes), 1);
+    const double cases[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity()};
+    for (const double bad : cases) {
+        Content content = MakeContent();
+        content.records[1].level = bad;
+        CDataFile writer(GetParam());
+        writer.WriteDouble("Level", bad);
+        EXPECT_TRUE(writer.Error().contains(QLatin1String("field \"Level\""))) << bad << qPrintable(writer.Error());
+
+        const QByteArray badBytes = GetParam() == FileType::Json
+                                        ? QByteArray(std::isnan(bad) ? "NaN" : bad > 0 ? "Infinity" : "-Infinity")
+                                        : QByteArray(reinterpret_cast<const char*>(&bad), sizeof bad);
+        QByteArray damaged = good;
+        damaged.replace(markerBytes, badBytes);
+        Reader reader;
+        EXPECT_FALSE(reader.Read(damaged, GetParam())) << bad;
+        for (const char* part : {"/data/sample.kvd", "module \"Sample\", record 2", "field \"Level\"", "not a finite number"})
+            EXPECT_TRUE(reader.error.contains(QLatin1String(part))) << bad << ": " << qPrintable(reader.error);
+    }
 }
 
 TEST_P(FileIOForms, EveryTruncationFailsWithAMessage)
@@ -406,13 +431,14 @@ TEST(FileIOJson, NumbersReadBackBitForBit)
     EXPECT_FALSE(in.Failed()) << qPrintable(in.Error());
 }
 
-TEST(FileIOJson, NumberTextsOutOfRangeReadAsLimits)
+// A text beyond the largest double reads as an infinity, which is refused.
+TEST(FileIOJson, NumberTextsOutOfRangeReadAsLimitsOrFail)
 {
-    const std::pair<const char*, double> cases[] = {
-        {"0e+301", 0.0}, {"9e308", HUGE_VAL}, {"-9e308", -HUGE_VAL}, {"1e-400", 0.0}, {"-12", -12.0},
-        {"99999999999999999999", 1e20},
+    const std::tuple<const char*, double, bool> cases[] = {
+        {"0e+301", 0.0, true}, {"1e-400", 0.0, true}, {"-12", -12.0, true}, {"99999999999999999999", 1e20, true},
+        {"9e308", 0.0, false}, {"-9e308", 0.0, false},
     };
-    for (const auto& [text, expected] : cases) {
+    for (const auto& [text, expected, readable] : cases) {
         const QByteArray json = QByteArray(R"({"Header":{"Magic":"PELIXKVD","FileFormatVersion":1,"Program":"K",)"
                                            R"("ProgramVersion":"1","FileVersion":"1.0","Titles":[]},"N":{"Key":1,"RecordVersion":1,"Records":[{"V":)")
                                 + text + "}]}}";
@@ -422,7 +448,7 @@ TEST(FileIOJson, NumberTextsOutOfRangeReadAsLimits)
         ASSERT_TRUE(in.ReadHeader(header) && in.ReadModuleStart(module) && in.ReadRecordStart())
             << text << ": " << qPrintable(in.Error());
         EXPECT_EQ(in.ReadDouble("V"), expected) << text;
-        EXPECT_FALSE(in.Failed()) << text << ": " << qPrintable(in.Error());
+        EXPECT_EQ(in.Failed(), !readable) << text << ": " << qPrintable(in.Error());
     }
 }
 

@@ -1,6 +1,7 @@
 // The print-selection rules: availability, layouts, Envelope, Select all,
 // Invert selection and what reaches the document.
 #include "app/KervDoc.h"
+#include "common/Screenshot.h"
 #include "reports/PageSetup.h"
 #include "reports/core/PrintSelection.h"
 
@@ -86,6 +87,8 @@ TEST(PrintSelection, DialogInvertReadsTheBoxesFirst)
     PrintSelection::Availability a = Bare();
     a.wallLoads = true;
     PageSetup dialog(a);
+    dialog.show();
+    SaveScreenshot(dialog, "print-selection");
     // Clicked by hand: Geometry off, Wall loads stays on.
     dialog.Box(PrintSelection::Geometry)->click();
     EXPECT_FALSE(dialog.Box(PrintSelection::Geometry)->isChecked());

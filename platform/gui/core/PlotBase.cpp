@@ -113,6 +113,17 @@ void PlotBase::RenderPage(QPainter& painter, QPagedPaintDevice& device, const Da
     RenderPage(painter, QRectF(QPointF(0, 0), QSizeF(page.size())), dpi, titles, pageText);
 }
 
+bool PlotBase::SetDrawingScale(double ratio)
+{
+    if (!(ratio > 0.0) || !std::isfinite(ratio))
+        return false;
+    m_dScaleX = m_dScaleY = m_dLogicalPerWorldUnit / ratio;
+    m_nScaleMode = 1;
+    return true;
+}
+
+double PlotBase::DrawingScale() const { return m_dLogicalPerWorldUnit / m_mapping.Hx(); }
+
 void PlotBase::SelectPen(PlotCanvas& canvas, int colour, PlotPenStyle style, int width) const
 {
     canvas.SetPen(LineColor(colour), style, width);

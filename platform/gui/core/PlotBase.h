@@ -68,6 +68,11 @@ public:
     PlotZoom& Zoom() { return m_zoom; }
     const PlotZoom& Zoom() const { return m_zoom; }
     void UnZoom() { m_zoom.UnZoom(); }
+    // Fixed scales of a drawing scale 1 : ratio (m_nScaleMode 1); false,
+    // with nothing changed, for a ratio that is not positive and finite.
+    bool SetDrawingScale(double ratio);
+    // The drawing scale ratio of the last drawing (1 : ratio).
+    double DrawingScale() const;
 
     // --- State of the last drawing ----------------------------------------------
     const PlotMapping& Mapping() const { return m_mapping; }
@@ -81,6 +86,7 @@ public:
     double m_dScaleX = 1.0;                      // logical per world unit with m_nScaleMode 1
     double m_dScaleY = 1.0;
     int m_nFontSize = 80;                        // tenths of a point
+    double m_dLogicalPerWorldUnit = 10000.0;     // logical units of one world unit at 1 : 1 (metres)
     std::array<PlotAxisSlot, c_axisSlots> m_axes;
     QString m_sVerticalAxisTitle;
     int m_nPlotOption1 = 0;

@@ -199,3 +199,22 @@ TEST(PlotBase, SavesPngSvgAndPdf)
     EXPECT_TRUE(text.contains("middle"));
     EXPECT_TRUE(text.contains("Force [kN]"));
 }
+
+TEST(PlotBase, FixedDrawingScale)
+{
+    SquarePlot plot;
+    PlotRecorder rec(254.0);
+    EXPECT_FALSE(plot.SetDrawingScale(0.0));
+    EXPECT_FALSE(plot.SetDrawingScale(std::nan("")));
+    EXPECT_EQ(plot.m_nScaleMode, 0);
+    // 1 : 100 of metres: one world unit is 10 mm, 100 logical units.
+    ASSERT_TRUE(plot.SetDrawingScale(100.0));
+    plot.Draw(rec, QRectF(0, 0, 2000, 1600), 254.0);
+    EXPECT_DOUBLE_EQ(plot.ScaleX(), 100.0);
+    EXPECT_DOUBLE_EQ(plot.ScaleY(), 100.0);
+    EXPECT_DOUBLE_EQ(plot.DrawingScale(), 100.0);
+    const QPointF a = plot.Mapping().WorldToDevice({0, 0});
+    const QPointF b = plot.Mapping().WorldToDevice({1, 1});
+    EXPECT_DOUBLE_EQ(b.x() - a.x(), 100.0);   // 10 mm at 254 dpi
+    EXPECT_DOUBLE_EQ(a.y() - b.y(), 100.0);
+}

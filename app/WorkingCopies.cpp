@@ -1,0 +1,143 @@
+#include "app/WorkingCopies.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace WorkingCopies {
+
+namespace {
+
+constexpr mode_t kPrivate = S_IRWXU;
+
+// The tracked copies, read by the signal handler: a slot is in use while its flag is set.
+constexpr std::size_t kSlots = 64;
+constexpr std::size_t kPathBytes = 4096;
+struct Slot
+{
+    std::atomic<bool> used{false};
+    char path[kPathBytes] = {};
+};
+std::array<Slot, kSlots> g_slots;
+char g_processFolder[kPathBytes] = {};
+std::mutex g_slotsMutex;
+
+QString UserFolder() { return QDir(QDir::tempPath()).filePath(QStringLiteral("kerv-%1").arg(::getuid())); }
+
+// Makes path a folder of this user with mode 0700, or confirms it is one.
+bool MakePrivateFolder(const QString& path, QString& reason)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (::mkdir(native.constData(), kPrivate) != 0 && errno != EEXIST) {
+        reason = QStringLiteral("cannot make the folder %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    struct stat info {};
+    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) {
+        reason = QStringLiteral("%1 is not a folder of this user").arg(path);
+        return false;
+    }
+    if ((info.st_mode & 0777) != kPrivate && ::chmod(native.constData(), kPrivate) != 0) {
+        reason = QStringLiteral("cannot make the folder %1 private").arg(path);
+        return false;
+    }
+    return true;
+}
+
+bool ProcessRuns(qint64 pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
+// Removes the tracked copies and the process folder, then ends as the signal would.
+void OnTerminationSignal(int signal)
+{
+    for (Slot& slot : g_slots)
+        if (slot.used.load())
+            ::unlink(slot.path);
+    if (g_processFolder[0])
+        ::rmdir(g_processFolder);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// Handlers for the termination signals that nothing else handles.
+void InstallSignalHandlers()
+{
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+            ::signal(signal, OnTerminationSignal);
+    }
+}
+
+} // namespace
+
+QString ProcessFolder(QString* reason)
+{
+    QString why;
+    const QString user = UserFolder();
+    const QString folder = QDir(user).filePath(QString::number(::getpid()));
+    const auto fail = [&] {
+        if (reason)
+            *reason = why;
+        return QString();
+    };
+    if (!MakePrivateFolder(user, why))
+        return fail();
+    static std::once_flag once;
+    std::call_once(once, RemoveStale);
+    if (!MakePrivateFolder(folder, why))
+        return fail();
+    const QByteArray native = QFile::encodeName(folder);
+    if (native.size() < static_cast<qsizetype>(kPathBytes) && !g_processFolder[0]) {
+        std::memcpy(g_processFolder, native.constData(), native.size() + 1);
+        InstallSignalHandlers();
+        std::atexit([] { ::rmdir(g_processFolder); }); // once the documents took their copies along
+    }
+    return folder;
+}
+
+void RemoveStale()
+{
+    const QDir user(UserFolder());
+    for (const QString& name : user.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = name.toLongLong(&number);
+        if (number && !ProcessRuns(pid))
+            QDir(user.filePath(name)).removeRecursively();
+    }
+}
+
+void Track(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (native.size() >= static_cast<qsizetype>(kPathBytes))
+        return;
+    const std::lock_guard lock(g_slotsMutex);
+    for (Slot& slot : g_slots) {
+        if (slot.used.load())
+            continue;
+        std::memcpy(slot.path, native.constData(), native.size() + 1);
+        slot.used.store(true);
+        return;
+    }
+}
+
+void Untrack(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const std::lock_guard lock(g_slotsMutex);
+    for (Slot& slot : g_slots)
+        if (slot.used.load() && native == slot.path)
+            slot.used.store(false);
+}
+
+} // namespace WorkingCopies

@@ -1,0 +1,79 @@
+// Every result and iteration line of the benchmark walls, held to a digest
+// of a run known to be right: rearranging the engine's work must not move a
+// single bit of what it reports.
+#include "BenchmarkModels.h"
+
+#include "platform/fileio/DataFile.h"
+
+#include <QCryptographicHash>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using Pelix::FileIO::CDataFile;
+using Pelix::FileIO::FileType;
+
+// SHA-256 of every result set in the binary record form, which keeps every
+// float and double exactly.
+QString ResultDigest(const KervData& model)
+{
+    CDataFile file(FileType::Binary);
+    file.WriteHeader({QStringLiteral("Kerv"), QStringLiteral("0")});
+    file.WriteModuleStart({1, Pelix::FileIO::kLatestVersion, 0, QStringLiteral("Results")});
+    for (const Pelix::Data::VekKervSetResult& set : model.m_setResults) {
+        file.WriteRecordStart();
+        set.Write(file);
+    }
+    file.WriteModuleEnd();
+    return QString::fromLatin1(QCryptographicHash::hash(file.Finish(), QCryptographicHash::Sha256).toHex());
+}
+
+// Runs factor set 0 of a staged wall into result set 0.
+KervData StagedWallResults(int nodes, int soilModel)
+{
+    wallmodel::WallModel w = benchmodels::StagedWall(nodes, soilModel);
+    CKervAnalysis analysis(nullptr, &w.model, 0, 0, false);
+    analysis.Do();
+    return w.model;
+}
+
+KervData DesignJobResults()
+{
+    wallmodel::WallModel w = benchmodels::ProppedExcavationJob();
+    benchmodels::AnalyseJob(w.model);
+    return w.model;
+}
+
+struct DigestCase
+{
+    const char* name;
+    std::function<KervData()> run;
+    const char* digest;
+};
+
+TEST(ResultDigest, BenchmarkWallsGiveTheirKnownResults)
+{
+    CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
+    const DigestCase cases[] = {
+        {"springs, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelSprings); }, "ddf17e3d890e8fb7958d19f3949b657f75081d1d337c1fdcbc109dcb4710e77e"},
+        {"springs, 300 nodes", [] { return StagedWallResults(300, CKervAnalysis::SoilModelSprings); }, "d763cc35f280b5c616982a442ae95129c34ec75d030abf20b541fb8c3fcfccba"},
+        {"Mindlin, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelMindlin); }, "686af36f2c789f3b3c2f4bb41740822b4a9df93ddaf356b60cf29eb89ee0c148"},
+        {"ZENF, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelZenf); }, "9383c1e09b984e32543c4d095556ceb616c619ad300ab7c76c6cb4056517be15"},
+        {"design job", DesignJobResults, "bee1554c3efb547640a458fa85c622cca9197d35acd69b472a3339fce79f76ee"},
+    };
+    for (const DigestCase& c : cases) {
+        const KervData model = c.run();
+        for (size_t k = 0; k < model.m_setResults.size(); ++k)
+            for (size_t s = 0; s < model.m_setResults[k].m_vResults.size(); ++s) {
+                const Pelix::Data::VekKervResult& r = model.m_setResults[k].m_vResults[s];
+                RecordProperty(std::string(c.name) + " set " + std::to_string(k) + " stage " + std::to_string(s),
+                               std::to_string(r.m_nError) + "/" + std::to_string(r.m_nNumIt));
+            }
+        EXPECT_EQ(ResultDigest(model).toStdString(), c.digest) << c.name;
+    }
+    CKervAnalysis::DataFileDir.clear();
+}
+
+} // namespace
