@@ -1,0 +1,549 @@
+#include "stability/gui/core/TolvanReport.h"
+
+#include "calc/KervData.h"
+#include "platform/data/FactorParam.h"
+#include "platform/gui/core/ReportWriter.h"
+#include "platform/util/CUnit.h"
+#include "platform/util/Dimension.h"
+#include "platform/util/StringFrom.h"
+#include "reports/core/ReportRows.h"
+#include "stability/TolvanResultCode.h"
+#include "stability/TolvanStageResult.h"
+
+#include <algorithm>
+#include <cmath>
+
+using Pelix::CVutFormat;
+using Pelix::Data::TolvanLevelResult;
+using Pelix::Data::VekKervStabilityResult;
+using Pelix::Data::VekKervStage;
+namespace Dim = Pelix::Dimension;
+
+namespace {
+
+constexpr unsigned kTitle = 0x400001;
+constexpr unsigned kUnit = 0x400000;
+constexpr double kNoLevel = -9e99;
+
+const QString kFactorWarning = QStringLiteral(
+    "Warning: Kerv has features to simplify application of partial factors in line with \r\n"
+    "various code standards.  However, there are alternative ways of complying with \r\n"
+    "these standards, including manual adjustment of certain values.  The features in the program do not \r\n"
+    "automatically make a design code compliant and the user must continue to check the output carefully to \r\n"
+    "ensure the assumptions and adjustments to characteristic values are as they require.  \r\n"
+    "Note that pore pressures and strut pre-stress are not factored.  If a strut pre-stress is \r\n"
+    "used to model a structural force, and other effects of actions are being factored, the user \r\n"
+    "may wish to factor the input value of strut pre-stress.");
+
+const QString kUndrainedNote = QStringLiteral(
+    "For the undrained layers close to the ground which have active pressure transitioning from negative to "
+    "positive,\r\n"
+    "Kerv considers zero active pressure for the depth upto which active pressure is negative. But \r\n"
+    "the destablizing forces coming from the active pressure exerted by the layer may be slightly overestimated. "
+    "\r\n"
+    "This is because the program assumes a linear pressure distribution from top of the layer to the bottom of "
+    "the layer  \r\n"
+    "(including the height of zero active pressure).");
+
+const QString kMultiStrutNote = QStringLiteral(
+    "This stage has multiple struts. For this stage, free earth mechanism is used with the following "
+    "assumptions:\n1. The lowest strut is assumed to be the rotation strut.\n2. The soil above the lowest strut on "
+    "the active side is ignored, but applied as equivalent surcharge at the level of the lowest strut.\n3. Pore "
+    "pressures are considered below the lowest strut.\n4. Surcharges above the lowest strut on the active side are "
+    "converted to equivalent surcharges at the level of the lowest strut.");
+
+const QString kEffectsNote =
+    QStringLiteral("** The values of BM and SF are multiplied by the partial factor for effects of actions.\n");
+
+// Highest top level among a side's layers with a material; -9e99 for none.
+double HighestLayerTop(const std::vector<Pelix::Data::VekLayer>& layers)
+{
+    double top = kNoLevel;
+    for (const Pelix::Data::VekLayer& layer : layers)
+        if (layer.GetMaterial() > 0)
+            top = std::max(top, layer.GetTopLevel());
+    return top;
+}
+
+double FirstLayerTop(const std::vector<Pelix::Data::VekLayer>& layers)
+{
+    return layers.empty() ? kNoLevel : layers.front().GetTopLevel();
+}
+
+template <class T> const T* Entry(const std::vector<T>* list, int i)
+{
+    return list && i >= 0 && i < static_cast<int>(list->size()) ? &(*list)[i] : nullptr;
+}
+
+} // namespace
+
+TolvanReport::TolvanReport() : m_format(Pelix::Util::NumFormat::Engineering, 4, 0.0005, false) {}
+
+void TolvanReport::WriteOutput(Pelix::ReportDocument& buf, const KervData& model, const Pelix::Data::CUnit& units,
+                               int resultSet, const QString& notes)
+{
+    m_buf = &buf;
+    m_model = &model;
+    m_units = &units;
+    const auto* set = Entry(&model.m_setResults, resultSet);
+    m_pFinalResults = set ? &set->m_vStabResults : nullptr;
+    m_pFirstPassResults = set ? &set->m_vStabResults2 : nullptr;
+    m_pFactorSet = set ? &set->m_FactorSet : nullptr;
+    buf.Clear();
+    WriteWarnings(notes);
+    WriteMaterials();
+    for (int i = 0; i < static_cast<int>(model.m_stages.size()); ++i)
+        WriteStage(i);
+    if (m_pFinalResults && !m_pFinalResults->empty())
+        WriteToeDepthSummary();
+}
+
+void TolvanReport::WriteWarnings(const QString& notes)
+{
+    if (!notes.isEmpty()) {
+        Heading(QStringLiteral("Notes"));
+        CVutFormat::AddString(*m_buf, notes, 0);
+        CVutFormat::AddBlankLine(*m_buf);
+    }
+    if (FactorCode() != 0) {
+        CVutFormat::AddBlankLine(*m_buf);
+        Line(kFactorWarning, 1);
+    }
+    CVutFormat::AddBlankLine(*m_buf);
+    Line(kUndrainedNote, 1);
+}
+
+void TolvanReport::WriteStage(int stage)
+{
+    CVutFormat::AddHeader(*m_buf,
+                          QStringLiteral("Stage %1: %2").arg(stage).arg(m_model->m_stages[stage].Name()), 1, 2);
+    m_bSkipStage = false;
+    WriteAnalysisOptions(stage);
+    if (m_bSkipStage)
+        return;
+    WriteMaterialLayers(stage);
+    WriteWaterData(stage);
+    WriteSurcharges(stage);
+    WriteWallLoads(stage);
+    WriteStruts(stage);
+    WriteResults(stage);
+}
+
+void TolvanReport::WriteMaterials()
+{
+    if (m_model->m_materials.empty())
+        return;
+    Heading(QStringLiteral("Materials"));
+    StartTable(9);
+    HeaderRow(*m_buf, {"No", "Description", "Unit wt", "Ka", "Kac", "Kp", "Kpc", "cref", "cgrad"}, kTitle);
+    const QString gamma = Label(Dim::UnitWeight);
+    HeaderRow(*m_buf, {"", "", gamma, "", "", "", "", Label(Dim::Stress), gamma}, kUnit);
+    // Cohesion at the reference level: shown as length x unit weight (a stress).
+    const float crefFactor = static_cast<float>(m_units->Conversion(Dim::Length))
+                             * static_cast<float>(m_units->Conversion(Dim::UnitWeight));
+    for (int k = 0; k < static_cast<int>(m_model->m_materials.size()); ++k) {
+        const auto& m = m_model->m_materials[k];
+        DataRow(*m_buf, {QString::number(k + 1), m.Name(), Num(m.GetUnitWeight(), Dim::UnitWeight),
+                         Brenn::StringFrom(m.GetKa(), m_format), Brenn::StringFrom(m.GetKac(), m_format),
+                         Brenn::StringFrom(m.GetKp(), m_format), Brenn::StringFrom(m.GetKpc(), m_format),
+                         Brenn::StringFrom(m.GetRefCohesion() * crefFactor, m_format),
+                         Num(m.GetCohesionGradient(), Dim::UnitWeight)});
+    }
+    CVutFormat::EndTable(*m_buf);
+    CVutFormat::AddString(*m_buf, QString(), 0);
+    CVutFormat::AddBlankLine(*m_buf);
+    CVutFormat::AddBlankLine(*m_buf);
+}
+
+void TolvanReport::WriteAnalysisOptions(int stage)
+{
+    const auto& options = m_model->m_tolvanOptions;
+    if (options.GetCollapseMechanism() == -1)
+        return;
+    const VekKervStage& s = m_model->m_stages[stage];
+    const auto& block = s.m_StabilityParams;
+    const QString length = Label(Dim::Length);
+    Heading(QStringLiteral("Analysis Options"));
+    Line(QStringLiteral("Collapse mechanism : ")
+         + (block.IsFixedEarth() ? QStringLiteral("fixed earth") : QStringLiteral("free earth")));
+    if (!block.IsFixedEarth()) {
+        const auto* strut = Entry(&m_model->m_struts, block.GetRotationStrutIndex());
+        Line(QStringLiteral("Strut restraint level %1 %2")
+                 .arg(length, strut ? Num(strut->GetLevelStrut(), Dim::Length) : QStringLiteral("N.A.")));
+    }
+    Line(QStringLiteral("Calculation interval %1 %2").arg(length, Num(options.GetInterval(), Dim::Length)));
+    Line(QStringLiteral("Iteration limit %1").arg(options.GetIterationLimit()));
+    if (s.m_vLeftLayers.empty()) {
+        m_bSkipStage = true;
+        Line(QStringLiteral("Base of problem not calculated for the stage %1 as there are no layers on the left side.")
+                 .arg(stage));
+        return;
+    }
+    // The check's base: the back ground level less its count of intervals.
+    const double h = StageInterval(stage);
+    const double backTop = std::max(FirstLayerTop(s.m_vLeftLayers), FirstLayerTop(s.m_vRightLayers));
+    const float base = static_cast<float>(backTop - TolvanStageResult::LevelCountFor(static_cast<float>(h)) * h);
+    Line(QStringLiteral("Base of problem %1 %2").arg(length, NumF(base, Dim::Length)));
+    Line(QStringLiteral("Water pressure balance : ")
+         + (block.IsBalancePorePressure() ? QStringLiteral("ON") : QStringLiteral("OFF")));
+}
+
+void TolvanReport::WriteMaterialLayers(int stage)
+{
+    const VekKervStage& s = m_model->m_stages[stage];
+    for (int side = 0; side < 2; ++side) {
+        const auto& layers = s.Layers(side);
+        if (layers.empty())
+            continue;
+        Heading(side == 0 ? QStringLiteral("Material Layers : LEFT") : QStringLiteral("Material Layers : RIGHT"));
+        StartTable(3);
+        HeaderRow(*m_buf, {"No.", "Top level", "Description"}, kTitle);
+        HeaderRow(*m_buf, {"", Label(Dim::Length)}, kUnit);
+        for (int j = 0; j < static_cast<int>(layers.size()); ++j) {
+            const int m = layers[j].GetMaterial();
+            const auto* material = Entry(&m_model->m_materials, m - 1);
+            if (m <= 0)
+                continue;
+            DataRow(*m_buf, {QString::number(j + 1), Num(layers[j].GetTopLevel(), Dim::Length),
+                             material ? material->Name() : QString()});
+        }
+        CVutFormat::EndTable(*m_buf);
+    }
+}
+
+void TolvanReport::WriteWaterData(int stage)
+{
+    const VekKervStage& s = m_model->m_stages[stage];
+    for (int side = 0; side < 2; ++side) {
+        const auto& water = s.Water(side);
+        if (water.m_vPoints.empty())
+            continue;
+        Heading(QStringLiteral("Water data : ")
+                + (side == 0 ? QStringLiteral("at Left side of Wall") : QStringLiteral("at Right side of Wall")));
+        Line(QStringLiteral("Unit weight of water  ") + NumF(water.GetUnitWeight(), Dim::UnitWeight) + ' '
+             + PlainLabel(Dim::UnitWeight));
+        StartTable(3);
+        HeaderRow(*m_buf, {"Point", "Level", "Pressure"}, kTitle);
+        HeaderRow(*m_buf, {"    ", Label(Dim::Length), Label(Dim::Stress)}, kUnit);
+        const int count = m_model->m_tolvanOptions.m_bFirstWaterPointOnly != 0 ? 1 : water.NumPoints();
+        for (int p = 0; p < count; ++p)
+            DataRow(*m_buf, {QString::number(p + 1), NumF(water.m_vPoints[p].m_dLevel, Dim::Length),
+                             NumF(water.m_vPoints[p].m_dPressure, Dim::Stress)});
+        CVutFormat::EndTable(*m_buf);
+    }
+}
+
+void TolvanReport::WriteSurcharges(int stage)
+{
+    const auto* data = Entry(&m_model->m_stabilityCalcData, stage);
+    if (!data || data->m_vSurcharges.empty())
+        return;
+    Heading(QStringLiteral("Surcharge Loads"));
+    StartTable(8);
+    CVutFormat::StartTableRow(*m_buf);
+    for (const char* title : {"No.", "Side", "Level", "Pressure", "Load Type"})
+        CVutFormat::AddTableHeader(*m_buf, QLatin1String(title), kTitle);
+    CVutFormat::AddTableHeader(*m_buf, QStringLiteral("Partial Factor"), 0x200001);
+    CVutFormat::AddTableHeader(*m_buf, QStringLiteral("Offset"), kTitle);
+    CVutFormat::AddTableHeader(*m_buf, QStringLiteral("Width"), kTitle);
+    CVutFormat::EndTableRow(*m_buf);
+    const QString length = Label(Dim::Length);
+    HeaderRow(*m_buf, {"", "", length, Label(Dim::Stress), "", "", length, length}, kUnit, 0);
+    for (int i = 0; i < static_cast<int>(data->m_vSurcharges.size()); ++i) {
+        const auto& load = data->m_vSurcharges[i];
+        QStringList row{QString::number(i + 1), SurchargeSide(stage, load.GetLoadSide()),
+                        Num(load.GetLevelLoad(), Dim::Length), Num(load.GetVertLoadIntensity(), Dim::Stress),
+                        Pelix::VekGlobal::FactorParam::Description(
+                            static_cast<Pelix::VekGlobal::FactorType>(load.GetFactorType())),
+                        Brenn::StringFrom(load.GetLoadFactor(), m_format)};
+        if (load.GetIsUniformLoad() == 0)
+            row << Num(load.GetOffsetLoad(), Dim::Length) << Num(load.GetWidthLoad(), Dim::Length);
+        DataRow(*m_buf, row);
+    }
+    CVutFormat::EndTable(*m_buf);
+    if (FactorCode() != 0)
+        WriteSurchargeDesign(stage);
+}
+
+void TolvanReport::WriteSurchargeDesign(int stage)
+{
+    const auto& surcharges = m_model->m_stabilityCalcData[stage].m_vSurcharges;
+    CVutFormat::AddBlankLine(*m_buf);
+    Line(QStringLiteral("Note: Only the parameters in bold have been affected by Partial Factors."));
+    Heading(QStringLiteral("Surcharge Design properties"));
+    StartTable(6);
+    HeaderRow(*m_buf, {"No.", "Side", "Level", "Pressure", "Offset", "Width"}, kTitle);
+    const QString length = Label(Dim::Length);
+    HeaderRow(*m_buf, {"", "", length, Label(Dim::Stress), length, length}, kUnit, 0);
+    for (int i = 0; i < static_cast<int>(surcharges.size()); ++i) {
+        const auto& load = surcharges[i];
+        const bool factored = std::abs(load.GetLoadFactor() - 1.0) > static_cast<double>(0.001f);
+        CVutFormat::StartTableRow(*m_buf);
+        CVutFormat::AddTableData(*m_buf, QString::number(i + 1), 0);
+        CVutFormat::AddTableData(*m_buf, SurchargeSide(stage, load.GetLoadSide()), 0);
+        CVutFormat::AddTableData(*m_buf, Num(load.GetLevelLoad(), Dim::Length), 0);
+        CVutFormat::AddTableData(*m_buf, Num(load.UserSpecFactoredIntensity(true), Dim::Stress), factored ? 1 : 0);
+        if (load.GetIsUniformLoad() == 0) {
+            CVutFormat::AddTableData(*m_buf, Num(load.GetOffsetLoad(), Dim::Length), 0);
+            CVutFormat::AddTableData(*m_buf, Num(load.GetWidthLoad(), Dim::Length), 0);
+        }
+        CVutFormat::EndTableRow(*m_buf);
+    }
+    CVutFormat::EndTable(*m_buf);
+}
+
+void TolvanReport::WriteWallLoads(int stage)
+{
+    if (!m_model->WallLoadsInStage(stage) || !Entry(&m_model->m_stabilityCalcData, stage))
+        return;
+    Heading(QStringLiteral("Wall Loads"));
+    StartTable(8);
+    HeaderRow(*m_buf, {"Name", "Distribution", "Top Level", "Base Level", "Load", "Pressure", "Base Pressure", "Load Type"},
+              kTitle);
+    const QString length = Label(Dim::Length), stress = Label(Dim::Stress);
+    HeaderRow(*m_buf, {"", "", length, length, Label(Dim::ForcePerRun), stress, stress, ""}, kUnit, 0);
+    const QString none = QStringLiteral("-");
+    const int code = FactorCode();
+    for (const auto& load : m_model->m_wallLoads) {
+        if (!load.LoadInStage(stage))
+            continue;
+        QStringList row{load.Name(), load.GetLoadDistDesc(), Num(load.m_dTopLevel, Dim::Length)};
+        switch (load.GetLoadDistribution()) {
+        case 0:
+            row << none << Num(load.m_dLoad, Dim::ForcePerRun) << none << none;
+            break;
+        case 1:
+            row << Num(load.m_dBaseLevel, Dim::Length) << none << Num(load.m_dTopPressure, Dim::Stress) << none;
+            break;
+        default:
+            row << Num(load.m_dBaseLevel, Dim::Length) << none << Num(load.m_dTopPressure, Dim::Stress)
+                << Num(load.m_dBasePressure, Dim::Stress);
+            break;
+        }
+        row << (code == 0 || code == 3 ? none : load.GetLoadTypeDesc());
+        DataRow(*m_buf, row);
+    }
+    CVutFormat::EndTable(*m_buf);
+}
+
+void TolvanReport::WriteStruts(int stage)
+{
+    const int count = static_cast<int>(m_model->m_struts.size());
+    bool any = false;
+    for (int j = 0; j < count && !any; ++j)
+        any = m_model->StrutActive(stage, j);
+    if (!any)
+        return;
+    Heading(QStringLiteral("Strut properties"));
+    StartTable(3);
+    HeaderRow(*m_buf, {"No.", "Level", "Prestress"}, kTitle);
+    HeaderRow(*m_buf, {"", Label(Dim::Length), Label(Dim::ForcePerRun)}, kUnit, 0);
+    for (int j = 0; j < count; ++j)
+        if (m_model->StrutActive(stage, j))
+            DataRow(*m_buf, {QString::number(j + 1), Num(m_model->m_struts[j].GetLevelStrut(), Dim::Length),
+                             Num(m_model->m_struts[j].GetPrestress(), Dim::ForcePerRun)});
+    CVutFormat::EndTable(*m_buf);
+}
+
+void TolvanReport::WriteResults(int stage)
+{
+    const VekKervStabilityResult* final = Entry(m_pFinalResults, stage);
+    if (!final)
+        return;
+    if (final->m_nResultCode != 0) {
+        CVutFormat::AddBlankLine(*m_buf);
+        Heading(QStringLiteral("Results of Analysis"));
+        CVutFormat::AddBlankLine(*m_buf);
+        Line(QStringLiteral("Stage %1 : %2").arg(stage).arg(GetFailureReason(final->m_nResultCode)), 1);
+        return;
+    }
+    if (m_model->m_stages[stage].m_StabilityParams.IsBalancePorePressure()) {
+        const VekKervStabilityResult* first = Entry(m_pFirstPassResults, stage);
+        if (!first) {
+            CVutFormat::AddBlankLine(*m_buf);
+            Line(QStringLiteral("Results before balance of water pressure do not exist. Reanalyse to obtain them."), 1);
+        } else if (WriteResultsHeader(stage, true)) {
+            for (const TolvanLevelResult& row : first->m_vRows)
+                WriteLevelRow(stage, row, *final);
+            CVutFormat::EndTable(*m_buf);
+            if (m_nEffectsNote == 1)
+                Line(kEffectsNote, 1);
+        }
+    }
+    if (WriteResultsHeader(stage, false)) {
+        for (const TolvanLevelResult& row : final->m_vRows)
+            WriteLevelRow(stage, row, *final);
+        CVutFormat::EndTable(*m_buf);
+        CVutFormat::AddBlankLine(*m_buf);
+        if (m_nEffectsNote == 1)
+            Line(kEffectsNote, 1);
+    }
+}
+
+bool TolvanReport::WriteResultsHeader(int stage, bool firstPass)
+{
+    const VekKervStage& s = m_model->m_stages[stage];
+    const auto& block = s.m_StabilityParams;
+    const VekKervStabilityResult& final = (*m_pFinalResults)[stage];
+    const VekKervStabilityResult& result = firstPass ? (*m_pFirstPassResults)[stage] : final;
+    QString heading = QStringLiteral("Results of Analysis");
+    if (firstPass)
+        heading += QStringLiteral(" before balance of water pressure at the wall base");
+    else if (block.IsBalancePorePressure())
+        heading += QStringLiteral(" after balance of water pressure at the wall base");
+    Heading(heading);
+    if (block.IsMultiPropFreeEarth() && !block.IsFixedEarth() && stage > 0) {
+        CVutFormat::AddBlankLine(*m_buf);
+        Line(kMultiStrutNote, 1);
+        CVutFormat::AddBlankLine(*m_buf);
+    }
+    m_nEffectsNote = FactorCode() == 1 && m_pFactorSet && m_pFactorSet->m_bEffectsFactorAvailable
+                             && m_pFactorSet->m_bEffectsFactorUsed
+                         ? 1
+                         : 0;
+    if (result.m_vRows.empty()) {
+        CVutFormat::AddNote(*m_buf, QStringLiteral("Results before balance of water pressure do not exist. Please reanalyse."), 0);
+        CVutFormat::AddBlankLine(*m_buf);
+        return false;
+    }
+    const QString length = Label(Dim::Length);
+    Line(QStringLiteral("The required toe level of the wall %1 = %2").arg(length, Num(result.GetToeLevel(), Dim::Length)));
+    // The active side is the back side of the check: the side of higher ground.
+    const int active = BackIsRight(stage) ? 1 : 0;
+    Line(QStringLiteral("Ground level active side %1 = %2").arg(length, Num(HighestLayerTop(s.Layers(active)), Dim::Length)));
+    Line(QStringLiteral("Ground level passive side %1 = %2")
+             .arg(length, Num(HighestLayerTop(s.Layers(1 - active)), Dim::Length)));
+    if (!block.IsFixedEarth())
+        Line(QStringLiteral("Strut force %1 = %2").arg(Label(Dim::ForcePerRun), Num(final.m_dStrutForce, Dim::ForcePerRun)));
+    StartTable(9);
+    const QString stars = m_nEffectsNote == 1 ? QStringLiteral("**") : QString();
+    CVutFormat::StartTableRow(*m_buf);
+    CVutFormat::AddTableHeader(*m_buf, QStringLiteral("Level"), kTitle);
+    CVutFormat::AddTableHeader(*m_buf, QStringLiteral("Left"), kTitle, 3, 1);
+    CVutFormat::AddTableHeader(*m_buf, QStringLiteral("Right"), kTitle, 3, 1);
+    CVutFormat::AddTableHeader(*m_buf, QStringLiteral("Bending Moment") + stars, kTitle);
+    CVutFormat::AddTableHeader(*m_buf, QStringLiteral("Shear Force") + stars, kTitle);
+    CVutFormat::EndTableRow(*m_buf);
+    HeaderRow(*m_buf, {"", "Pe", "u", "Soil", "Soil", "Pe", "u", "", ""}, kTitle, 0);
+    const QString stress = Label(Dim::Stress);
+    HeaderRow(*m_buf,
+              {length, stress, stress, "", "", stress, stress, Label(Dim::MomentPerRun), Label(Dim::ForcePerRun)},
+              kUnit);
+    return true;
+}
+
+void TolvanReport::WriteLevelRow(int stage, const TolvanLevelResult& row, const VekKervStabilityResult& final)
+{
+    const double halfInterval = 0.5 * StageInterval(stage);
+    const auto near = [&](double level) { return std::abs(level - row.m_dElevation) <= halfInterval; };
+    // Shear with the point forces of the struts acting at this level.
+    float shear = static_cast<float>(row.m_dShearForce);
+    for (int j = 0; j < static_cast<int>(m_model->m_struts.size()); ++j)
+        if (m_model->StrutActive(stage, j) && near(m_model->m_struts[j].GetLevelStrut()))
+            shear += static_cast<float>(m_model->m_struts[j].GetPrestress());
+    if (!m_model->m_stages[stage].m_StabilityParams.IsFixedEarth() && near(final.m_dStrutLevel))
+        shear += static_cast<float>(final.m_dStrutForce);
+
+    // Left and right columns: the back values belong to the side of higher ground.
+    const bool swap = BackIsRight(stage);
+    const double leftPe = swap ? row.m_dFrontEffectiveEarthPressure : row.m_dBackEffectiveEarthPressure;
+    const double leftU = swap ? row.m_dFrontPoreWaterPressure : row.m_dBackPoreWaterPressure;
+    const int leftSoil = swap ? row.m_nFrontMaterial : row.m_nBackMaterial;
+    const double rightPe = swap ? row.m_dBackEffectiveEarthPressure : row.m_dFrontEffectiveEarthPressure;
+    const double rightU = swap ? row.m_dBackPoreWaterPressure : row.m_dFrontPoreWaterPressure;
+    const int rightSoil = swap ? row.m_nBackMaterial : row.m_nFrontMaterial;
+
+    const float momentFactor = static_cast<float>(m_units->Conversion(Dim::MomentPerRun));
+    const QString level = Num(row.m_dElevation, Dim::Length);
+    CVutFormat::StartTableRow(*m_buf);
+    for (const QString& text : {level, Num(leftPe, Dim::Stress), Num(leftU, Dim::Stress), QString::number(leftSoil),
+                                QString::number(rightSoil), Num(rightPe, Dim::Stress), Num(rightU, Dim::Stress)})
+        CVutFormat::AddTableData(*m_buf, text, 0);
+    CVutFormat::AddTableData(*m_buf, Brenn::StringFrom(-row.m_dBendingMoment * momentFactor, m_format),
+                             m_nEffectsNote);
+    CVutFormat::AddTableData(*m_buf, NumF(shear, Dim::ForcePerRun), m_nEffectsNote);
+    CVutFormat::EndTableRow(*m_buf);
+    if (std::abs(shear - row.m_dShearForce) > 0.0001)
+        DataRow(*m_buf, {level, "", "", "", "", "", "", "", Num(row.m_dShearForce, Dim::ForcePerRun)});
+}
+
+void TolvanReport::WriteToeDepthSummary()
+{
+    Heading(QStringLiteral("Toe depths from stability analysis"));
+    CVutFormat::StartTable(*m_buf, 5, {12, 5, 10, 15, 60});
+    HeaderRow(*m_buf,
+              {"Stage", QStringLiteral("Calculated toe level %1 OD").arg(Label(Dim::Length)), "Calculation interval",
+               "Analysis successful?", "Reason for failure"},
+              kTitle);
+    const double lengthFactor = m_units->Conversion(Dim::Length);
+    const auto fixed3 = [&](double stored) { return QString::asprintf("%.3f", stored * lengthFactor); };
+    const QString na = QStringLiteral("N.A.");
+    for (int i = 0; i < static_cast<int>(m_model->m_stages.size()); ++i) {
+        const auto& block = m_model->m_stages[i].m_StabilityParams;
+        const int code = block.m_nResultCode;
+        const VekKervStabilityResult* final = Entry(m_pFinalResults, i);
+        QString toe = na, interval = na, success = na;
+        if (code == 0) {
+            toe = final ? fixed3(final->GetToeLevel()) : na;
+            interval = fixed3(block.m_dFinalInterval);
+            success = QStringLiteral("Yes");
+        } else if (code > 0) {
+            interval = fixed3(block.m_dFinalInterval);
+            success = QStringLiteral("No");
+        }
+        CVutFormat::StartTableRow(*m_buf);
+        CVutFormat::AddTableData(*m_buf, QStringLiteral("Stage %1").arg(i), 0);
+        for (const QString& text : {toe, interval, success})
+            CVutFormat::AddTableData(*m_buf, text, kUnit);
+        CVutFormat::AddTableData(*m_buf, GetFailureReason(code), 0);
+        CVutFormat::EndTableRow(*m_buf);
+    }
+    CVutFormat::EndTable(*m_buf);
+}
+
+void TolvanReport::Heading(const QString& text) { CVutFormat::AddHeader(*m_buf, text, 1, 4); }
+
+void TolvanReport::StartTable(int columns) { CVutFormat::StartTable(*m_buf, columns); }
+
+void TolvanReport::Line(const QString& text, int style)
+{
+    CVutFormat::AddString(*m_buf, text, style);
+    CVutFormat::AddBlankLine(*m_buf);
+}
+
+bool TolvanReport::BackIsRight(int stage) const
+{
+    const VekKervStage& s = m_model->m_stages[stage];
+    return !s.m_vLeftLayers.empty() && !s.m_vRightLayers.empty()
+           && FirstLayerTop(s.m_vLeftLayers) < FirstLayerTop(s.m_vRightLayers);
+}
+
+double TolvanReport::StageInterval(int stage) const
+{
+    const double h = m_model->m_stages[stage].m_StabilityParams.m_dFinalInterval;
+    return h > 0.0 ? h : m_model->m_tolvanOptions.GetInterval();
+}
+
+QString TolvanReport::SurchargeSide(int stage, int side) const
+{
+    const VekKervStage& s = m_model->m_stages[stage];
+    const bool rightHigher = FirstLayerTop(s.m_vRightLayers) > FirstLayerTop(s.m_vLeftLayers);
+    const bool right = (side == 0) == rightHigher;
+    return right ? QStringLiteral("Right") : QStringLiteral("Left");
+}
+
+QString TolvanReport::Num(double stored, int dimension) const
+{
+    return Brenn::StringFrom(stored * m_units->Conversion(dimension), m_format);
+}
+
+QString TolvanReport::NumF(double stored, int dimension) const
+{
+    return Brenn::StringFrom(static_cast<float>(stored * static_cast<float>(m_units->Conversion(dimension))), m_format);
+}
+
+QString TolvanReport::Label(int dimension) const { return m_units->Label(dimension, true, false); }
+
+QString TolvanReport::PlainLabel(int dimension) const { return m_units->Label(dimension, false, false); }
+
+int TolvanReport::FactorCode() const { return m_model->m_nodeGenParams.GetFactorSetType(); }

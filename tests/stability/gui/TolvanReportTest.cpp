@@ -1,0 +1,204 @@
+// The stability report: its plain-text form for a cantilever, the rows of
+// a propped wall, failures and skipped stages, swapped sides.
+#include "stability/gui/core/TolvanReport.h"
+
+#include "platform/gui/core/ReportRender.h"
+#include "stability/StabilityCheckRunner.h"
+#include "stability/StabilityTestModel.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+QString Report(const KervData& model, int resultSet = 0, const QString& notes = {})
+{
+    TolvanReport report;
+    Pelix::ReportDocument doc;
+    report.WriteOutput(doc, model, model.Units(), resultSet, notes);
+    return Pelix::ReportToPlainText(doc);
+}
+
+void Check(StabilityTestModel& m)
+{
+    SilentStabilityUiServices ui;
+    StabilityCheckRunner runner(m.model, ui);
+    ASSERT_TRUE(runner.Execute()) << ui.Messages().join('\n').toStdString();
+}
+
+// A cantilever dug 3 m into dry sand, fixed earth.
+StabilityTestModel Cantilever()
+{
+    StabilityTestModel m;
+    m.model.m_tolvanOptions.m_dInterval = 1.0;
+    m.AddStage(0.0, 0.0);
+    m.AddStage(0.0, -3.0);
+    m.model.m_stages[0].SetName(QStringLiteral("Initial"));
+    m.model.m_stages[1].SetName(QStringLiteral("Dig"));
+    return m;
+}
+
+// The text from a line on to the end.
+QString From(const QString& text, const QString& start) { return text.mid(text.indexOf(start)); }
+
+} // namespace
+
+// Active pressure Ka g z: 6.667 kPa at 1 m; moment Ka g z^3 / 6 = 30 kN.m/m
+// and shear Ka g z^2 / 2 = 30 kN/m at dig level; the base is 100 intervals
+// below the ground.
+TEST(TolvanReport, CantileverPlainText)
+{
+    StabilityTestModel m = Cantilever();
+    Check(m);
+    const QString text = Report(m.model);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("\nFor the undrained layers")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Notes")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Warning")));
+    const QString golden = QString::fromUtf8(R"(Stage 1: Dig
+============
+Analysis Options
+================
+Collapse mechanism : fixed earth
+
+Calculation interval [m] 1
+
+Iteration limit 1000
+
+Base of problem [m] -100
+
+Water pressure balance : OFF
+
+Material Layers : LEFT
+======================
+No.  Top level  Description
+        [m]
+---------------------------
+1    0          Sand
+
+Material Layers : RIGHT
+=======================
+No.  Top level  Description
+        [m]
+---------------------------
+1    -3         Sand
+
+Results of Analysis
+===================
+The required toe level of the wall [m] = -5.946
+
+Ground level active side [m] = 0
+
+Ground level passive side [m] = -3
+
+Level          Left               Right         Bending Moment  Shear Force
+         Pe      u    Soil  Soil   Pe      u
+ [m]    [kPa]  [kPa]              [kPa]  [kPa]     [kN·m/m]       [kN/m]
+---------------------------------------------------------------------------
+0       0      0      1     0     0      0      0               0
+-1      6.667  0      1     0     0      0      -1.111          3.333
+-2      13.33  0      1     0     0      0      -8.889          13.33
+-3      20     0      1     1     0      0      -30             30
+-4      26.67  0      1     1     60     0      -61.11          23.33
+-5      33.33  0      1     1     120    0      -58.89          -36.67
+-5.633  338    0      1     1     17.56  0      -16.03          -102.2
+-5.738  344.3  0      1     1     18.25  0      -7.118          -68.5
+-5.842  350.5  0      1     1     18.95  0      -1.753          -34.18
+-5.946  356.8  0      1     1     19.64  0      -0.00178        0.7189
+
+
+Toe depths from stability analysis
+==================================
+ Stage   Calculated toe level [m] OD  Calculation interval  Analysis successful?        Reason for failure
+-----------------------------------------------------------------------------------------------------------------
+Stage 0             N.A.                      N.A.                  N.A.          Analysis skipped: Initial stage
+Stage 1            -5.946                    1.000                  Yes           N.A.
+
+)");
+    EXPECT_EQ(From(text, QStringLiteral("Stage 1: Dig")).toStdString(), golden.toStdString());
+}
+
+// Higher ground on the right: the check's back side is the right one, and
+// the report still puts each side's values under its own heading.
+TEST(TolvanReport, SwappedSidesStayInTheirColumns)
+{
+    StabilityTestModel m;
+    m.model.m_tolvanOptions.m_dInterval = 1.0;
+    m.AddStage(0.0, 0.0);
+    m.AddStage(-3.0, 0.0);
+    Check(m);
+    const auto& row = m.Final(1).m_vRows[1]; // 1 m below ground, retained side only
+    ASSERT_GT(row.m_dBackEffectiveEarthPressure, 0.0);
+    const QString text = Report(m.model);
+    EXPECT_TRUE(text.contains(QStringLiteral("Ground level active side [m] = 0\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Ground level passive side [m] = -3\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\n-1      0      0      0     1     6.667  0")));
+}
+
+TEST(TolvanReport, NotesWarningAndMissingResults)
+{
+    StabilityTestModel m = Cantilever();
+    m.model.m_nodeGenParams.SetFactorSetType(Pelix::VekGlobal::FactorSetEurocode7);
+    // Before any check: input sections only, no results or summary.
+    QString text = Report(m.model, 0, QStringLiteral("Job note"));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Notes\n=====\nJob note\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Warning: Kerv has features")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Material Layers : RIGHT")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Results of Analysis")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Toe depths")));
+    // A result set index past the sets is no results, not a crash.
+    Check(m);
+    EXPECT_FALSE(Report(m.model, 5).contains(QStringLiteral("Toe depths")));
+}
+
+// A propped wall, free earth about its strut: the strut force line, the
+// strut table and the rows near the strut carrying its force in the shear.
+TEST(TolvanReport, ProppedFreeEarth)
+{
+    StabilityTestModel m;
+    m.model.m_tolvanOptions.m_dInterval = 0.5;
+    m.AddStage(0.0, 0.0);
+    m.AddStage(0.0, -6.0);
+    const int strut = m.AddStrut(-1.0, 1);
+    m.model.m_struts[strut].m_dPrestress = 10000.0;
+    m.AddStrut(-2.0, 5); // never in stage 1
+    m.UseFreeEarth(1, strut);
+    SilentStabilityUiServices ui;
+    StabilityCheckRunner runner(m.model, ui);
+    runner.RunChecks(runner.DefaultSettings());
+    ASSERT_EQ(m.Final(1).m_nResultCode, 0);
+    const QString text = Report(m.model);
+    EXPECT_TRUE(text.contains(QStringLiteral("Collapse mechanism : free earth\n\nStrut restraint level [m] -1\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Strut force [kN/m] = ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Strut properties")));
+    EXPECT_TRUE(text.contains(QStringLiteral("1    -1     10\n")));
+    EXPECT_FALSE(text.contains(QStringLiteral("2    -2 ")));
+    // Rows whose shear holds a strut's point force are followed by the bare shear.
+    int doubled = 0;
+    for (const auto& row : m.Final(1).m_vRows)
+        doubled += std::abs(row.m_dElevation + 1.0) <= 0.25 ? 1 : 0;
+    const QStringList lines = From(text, QStringLiteral("Level")).split('\n');
+    int shearRows = 0;
+    for (const QString& line : lines)
+        shearRows += line.startsWith(QStringLiteral("-1 ")) ? 1 : 0;
+    EXPECT_EQ(shearRows, 2 * doubled);
+}
+
+TEST(TolvanReport, FailedAndSkippedStages)
+{
+    StabilityTestModel m = Cantilever();
+    m.AddStage(0.0, -3.0); // no change: skipped
+    m.model.m_stages[2].SetName(QStringLiteral("Same"));
+    Check(m);
+    m.model.m_setResults[0].m_vStabResults[1].m_nResultCode = 6;
+    m.model.m_stages[1].m_StabilityParams.m_nResultCode = 6;
+    const QString text = Report(m.model);
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "Stage 1 : Solution not found within maximum number of iterations\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Stage 2 : Analysis skipped: No change in data from previous stage\n")));
+    const QString summary = From(text, QStringLiteral("Toe depths"));
+    EXPECT_TRUE(summary.contains(QRegularExpression(QStringLiteral("Stage 1 +N.A. +1.000 +No "))));
+    EXPECT_TRUE(summary.contains(QRegularExpression(QStringLiteral("Stage 2 +N.A. +N.A. +N.A. "))));
+}
