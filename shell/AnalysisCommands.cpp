@@ -15,10 +15,7 @@
 
 #include <algorithm>
 
-#if __has_include("reports/PageSetup.h")
 #include "reports/PageSetup.h"
-#define KERV_PAGE_SETUP 1
-#endif
 
 namespace {
 
@@ -42,9 +39,8 @@ public:
         doc.UI().OpenViewAt(doc, QStringLiteral("Data Entry View"), QRect(QPoint(20, 20), QPoint(300, bottom)));
     }
 
-    bool RunPrintSelectionDialog([[maybe_unused]] CKervDoc& doc, [[maybe_unused]] PrintSelectionValues& values) override
+    bool RunPrintSelectionDialog(CKervDoc& doc, PrintSelectionValues& values) override
     {
-#ifdef KERV_PAGE_SETUP
         PrintSelection::Availability available = PrintSelection::Availability::Of(doc);
         available.fullGraphics = available.results && values.m_bFullGraphics;
         PageSetup dialog(available, &m_frame);
@@ -62,9 +58,6 @@ public:
         values.m_nOutputType = chosen.Type();
         values.m_sStageList = chosen.m_sStageList;
         return true;
-#else
-        return false;
-#endif
     }
 
     // A report view rebuilds on every broadcast of its document.

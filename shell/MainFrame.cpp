@@ -17,9 +17,9 @@
 #include <QMdiArea>
 #include <QStatusBar>
 
-#if __has_include("input/NewModelWizard.h")
+// The build defines KERV_NEW_MODEL_WIZARD once the wizard exists.
+#ifdef KERV_NEW_MODEL_WIZARD
 #include "input/NewModelWizard.h"
-#define KERV_NEW_MODEL_WIZARD 1
 #endif
 
 namespace {

@@ -4,23 +4,13 @@
 #include "platform/gui/core/CommandIds.h"
 #include "shell/TitlesView.h"
 
-// Each view library offers one registration function in a header of its own;
-// the libraries built so far are called.
-#if __has_include("input/InputViews.h")
-#include "input/InputViews.h"
-#define KERV_INPUT_VIEWS 1
-#endif
-#if __has_include("reports/ReportViews.h")
-#include "reports/ReportViews.h"
-#define KERV_REPORT_VIEWS 1
-#endif
-#if __has_include("graphics/GraphicsViews.h")
+// Each view library offers one registration function in a header of its own.
+// The build defines KERV_STABILITY_VIEWS once the stability views exist.
 #include "graphics/GraphicsViews.h"
-#define KERV_GRAPHICS_VIEWS 1
-#endif
-#if __has_include("stability/gui/StabilityViews.h")
+#include "input/InputViews.h"
+#include "reports/ReportViews.h"
+#ifdef KERV_STABILITY_VIEWS
 #include "stability/gui/StabilityViews.h"
-#define KERV_STABILITY_VIEWS 1
 #endif
 
 namespace {
@@ -86,15 +76,9 @@ void RegisterViewKinds(Pelix::ViewRegistry& views, [[maybe_unused]] Pelix::Comma
                         return new CTitlesView(doc);
                     }, {}});
     views.SetTitlesView(QString::fromLatin1(kTitlesViewTitle));
-#ifdef KERV_INPUT_VIEWS
     RegisterInputViews(views, commands);
-#endif
-#ifdef KERV_REPORT_VIEWS
     RegisterReportViews(views, commands);
-#endif
-#ifdef KERV_GRAPHICS_VIEWS
     RegisterGraphicsViews(views, commands);
-#endif
 #ifdef KERV_STABILITY_VIEWS
     RegisterStabilityViews(views, commands);
 #endif
