@@ -55,8 +55,9 @@ struct Example : ::testing::Test
     void SetUp() override
     {
         ASSERT_EQ(auto_.Open(ExamplePath()), 0);
-        if (model().m_nodeGenParams.IsNodeGenerationAutomatic() != 0)
+        if (model().m_nodeGenParams.IsNodeGenerationAutomatic() != 0) {
             ASSERT_EQ(auto_.GenerateNodes(), 0);
+        }
     }
     CKervDoc& doc() { return *auto_.Document(); }
     KervData& model() { return doc().ModelData(); }
