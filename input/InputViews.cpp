@@ -1,7 +1,10 @@
 #include "input/InputViews.h"
 
 #include "app/KervDoc.h"
+#include "input/AnalysisDataView.h"
+#include "input/ConvergenceView.h"
 #include "input/CurveEditorFrame.h"
+#include "input/SeismicView.h"
 #include "input/InputTableView.h"
 #include "input/core/CurveTables.h"
 #include "platform/gui/ViewRegistry.h"
@@ -58,6 +61,9 @@ void RegisterInputViews(Pelix::ViewRegistry& views, Pelix::CommandRegistry& /*co
         Register(views, title, row.m_nTitleId, row.m_alias,
                  [title](CKervDoc& doc) { return CreateInputTableView(doc, title); });
     }
+    Register(views, "Analysis data", 0, nullptr, [](CKervDoc& doc) { return new AnalysisDataView(doc); });
+    Register(views, "Convergence control", 0, nullptr, [](CKervDoc& doc) { return new ConvergenceView(doc); });
+    Register(views, "Seismic analysis options", 0, nullptr, [](CKervDoc& doc) { return new SeismicView(doc); });
     Register(views, "Kp Curves", 0, nullptr, [](CKervDoc& doc) { return new CGraphFrame(doc, true); });
     Register(views, "Stiffness Curves", 0, nullptr, [](CKervDoc& doc) { return new CGraphFrame(doc, false); });
     // The external data table shows the family its title names.

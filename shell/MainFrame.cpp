@@ -4,11 +4,15 @@
 #include "platform/gui/core/BusyGuard.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/WindowPlacement.h"
+#include "platform/util/Profile.h"
 #include "shell/AnalysisCommands.h"
+#include "shell/ExplorerPane.h"
 #include "shell/KervApp.h"
 #include "shell/ViewKinds.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMdiArea>
 #include <QStatusBar>
@@ -39,8 +43,13 @@ CMainFrame::CMainFrame(CKervApp& app, QWidget* parent)
     });
     RegisterViewKinds(*m_pViews, m_commands);
     connect(m_pViews.get(), &Pelix::ViewRegistry::ActiveViewChanged, this, &CMainFrame::UpdateCaption);
+    m_app.m_nAppLook = ClampLook(
+        Pelix::Util::OpenPelixProfile(QString())->value(QStringLiteral("ApplicationLook"), ID_VIEW_APPLOOK_WINDOWS_10).toInt());
+    OnApplicationLook(m_app.m_nAppLook);
+    CreateRibbon();
     CreateStatusBar();
-    RegisterFileCommands();
+    CreatePanes();
+    RegisterCommands();
     RegisterAnalysisCommands(*this);
     connect(&m_autosave, &QTimer::timeout, this, &CMainFrame::OnAutosave);
     if (m_app.m_bTimedBackup)
@@ -65,12 +74,14 @@ void CMainFrame::ShowDocument(CKervDoc& doc)
     if (!m_pViews->OpenView(doc, QStringLiteral("Materials")))
         m_pViews->OpenView(doc, m_pViews->TitlesView());
     SetStatusStage(doc.m_nCurrentStage);
+    RefreshExplorer(0);
 }
 
 void CMainFrame::ShowWithPlacement()
 {
     Pelix::WindowPlacement placement;
-    placement.m_rcNormal = QRect(40, 40, 1200, 800);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    placement.m_rcNormal = QRect(screen.topLeft() + QPoint(20, 20), QSize(1400, 860)).intersected(screen);
     Pelix::ReadPelixWindowPlacement(placement);
     placement = Pelix::ClampPlacement(placement);
     setGeometry(placement.m_rcNormal);
@@ -133,8 +144,6 @@ void CMainFrame::SetStatusStage(int stage)
     }
 }
 
-void CMainFrame::RefreshExplorer(long) {}
-
 bool CMainFrame::RunNewModelWizard([[maybe_unused]] CKervDoc& doc)
 {
 #ifdef KERV_NEW_MODEL_WIZARD
@@ -155,26 +164,21 @@ void CMainFrame::OnAutosave()
 {
     if (Pelix::BusyGuard::IsBusy())
         return;
-    if (CKervDoc* doc = ActiveDoc())
+    CKervDoc* doc = ActiveDoc();
+    if (!doc)
+        return;
+    if (!doc->GetPathName().isEmpty()) {
         doc->SaveCopyWithSuffix(QStringLiteral("bak"));
-}
-
-void CMainFrame::OnStageSoilZones() {}
-
-void CMainFrame::RegisterFileCommands()
-{
-    Pelix::CommandMap& frame = m_commands.FrameCommands();
-    Pelix::CommandMap& document = m_commands.DocumentCommands();
-    frame.On(ID_FILE_NEW, [this] { m_app.OnFileNew(); });
-    frame.On(ID_FILE_OPEN, [this] { m_app.OnFileOpen(); });
-    frame.On(ID_APP_EXIT, [this] { close(); });
-    document.On(ID_FILE_SAVE, [this] { SaveDocument(*ActiveDoc(), false); });
-    document.On(ID_FILE_SAVE_AS, [this] { SaveDocument(*ActiveDoc(), true); });
-    document.On(ID_FILE_CLOSE, [this] {
-        CKervDoc* doc = ActiveDoc();
-        if (SaveModified(*doc))
-            m_pViews->CloseAllViews(*doc);
-    });
+        return;
+    }
+    // An untitled document: its own copy in the user's data folder.
+    const bool modified = doc->IsModified();
+    doc->m_bSavingCopy = true;
+    doc->m_nUpdateTitlesAfterSave = 0;
+    doc->OnSaveDocument(UntitledBackupPath(*doc));
+    doc->m_nUpdateTitlesAfterSave = 1;
+    doc->m_bSavingCopy = false;
+    doc->SetModifiedFlag(modified);
 }
 
 bool CMainFrame::SaveDocument(CKervDoc& doc, bool askPath)

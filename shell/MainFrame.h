@@ -12,8 +12,14 @@
 
 class CKervApp;
 class CKervDoc;
+class QDockWidget;
 class QLabel;
 class QMdiArea;
+namespace Pelix {
+class Ribbon;
+}
+class CExplorerPane;
+class CKervPaneModifyProperties;
 
 // The program's one top-level window: tabbed views of the open documents,
 // the ribbon, the status bar, the explorer and property panes, the autosave
@@ -56,15 +62,78 @@ public:
     bool IsAutosaveRunning() const { return m_autosave.isActive(); }
     void OnAutosave();
 
+    // --- Data views and stage navigation (each on the active document) -------
+    // The placement rectangles, in the client area's coordinates.
+    enum class Placement { TableBeside, GraphicsBeside, WideTable, WaterTable };
+    QRect PlacementRect(Placement placement) const;
+    void OnMaterials();
+    void OnLevelsAtNodes();
+    void OnGlobalStruts();
+    void OnGlobalSurcharges();
+    void OnStageStruts();
+    void OnStageSurcharges();
+    void OnWallLoads();
+    void OnAnalysisData();
+    void OnConvergenceControl();
+    void OnMefpParameters();
+    void OnIntegralBridgeData();
+    void OnSpringLengths();
+    void OnStageWall();
     void OnStageSoilZones();
+    void OnStageWater();
+    void OnGraphicalInput();
+    void OnMaterialLayers();
+    void OnWallEIProfile();
+    void OnStageOperations();
+    void OnStageNext();
+    void OnStagePrevious();
+    // The graphical-mode toggles (Wall, Water, nodes, soil zones).
+    void OnGraphicalMode(int mode);
+    bool IsGraphicsDataActive();
+
+    // --- Looks, panes, templates, help -----------------------------------------
+    // Applies a look (125 to 136; anything else is 130) and stores it.
+    void OnApplicationLook(int id);
+    static int ClampLook(int id);
+    void OnViewExplorer();
+    bool IsExplorerVisible() const;
+    void ShowPropertyPane(int kind);
+    static QString GetPaneTitle(int kind);
+    static int GetPaneCount() { return 4; }
+    void OnSaveTemplates();
+    void OnReadTemplates();
+    // Writes and reads the view templates of a .kvt file; false when the
+    // file could not be written or read (a damaged file adds nothing).
+    static bool WriteTemplateFile(const QString& path, const CKervDoc& doc);
+    static bool ReadTemplateFile(const QString& path, CKervDoc& doc);
+    void ShowHelp(int topic);
+    void OnAppAbout();
+    Pelix::Ribbon& Ribbon() { return *m_pRibbon; }
+    CExplorerPane& Explorer() { return *m_pExplorer; }
+    CKervPaneModifyProperties* PropertyPane(int kind);
+
+    // Where an untitled document's autosave copy goes.
+    static QString UntitledBackupPath(const CKervDoc& doc);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateStatusBar();
+    void CreateRibbon();
+    void CreatePanes();
+    void RegisterCommands();
+    void RegisterDataViewCommands();
+    void UpdateRecentDocuments();
+    // The active document, else nothing: the handlers' common start.
+    template <typename F>
+    void WithDoc(F&& f)
+    {
+        if (CKervDoc* doc = ActiveDoc())
+            f(*doc);
+    }
+    void OpenOrRegenerate(CKervDoc& doc, const QString& title);
     void UpdateCaption();
-    void RegisterFileCommands();
     bool SaveDocument(CKervDoc& doc, bool askPath);
     // Asks whether to save a modified document; false when cancelled.
     bool SaveModified(CKervDoc& doc);
@@ -76,5 +145,9 @@ private:
     CQtDocUIServices m_docUI;
     QMap<int, QLabel*> m_statusPanes;
     QTimer m_autosave;
+    Pelix::Ribbon* m_pRibbon = nullptr;
+    CExplorerPane* m_pExplorer = nullptr;
+    QDockWidget* m_pExplorerDock = nullptr;
+    QMap<int, QDockWidget*> m_propertyDocks;
     bool m_bWizardNewModel = false;
 };

@@ -20,3 +20,14 @@ void DeleteAllResults(CKervDoc& doc)
     model.DeleteSeismicLoads();
     doc.UpdateViewsAndGateway(nullptr, UpdateHint::ResultsInvalidated);
 }
+
+bool ConfirmAndDeleteAllResults(CKervDoc& doc)
+{
+    const QString question = ResultsDeletionQuestion(doc.ModelData());
+    using UI = IKervDocUIServices;
+    if (!question.isEmpty() &&
+        doc.UI().MessageBox(question, UI::Buttons::OkCancel, UI::Icon::Warning, UI::Answer::Ok) != UI::Answer::Ok)
+        return false;
+    DeleteAllResults(doc);
+    return true;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fileio/FieldIO.h"
 #include "platform/util/NamedEntity.h"
 
 namespace Pelix::Data {
@@ -34,6 +35,37 @@ public:
     double m_dMaxDisplacement = 0.0;
     double m_dMaxMoment = 0.0;
     double m_dMaxShear = 0.0;
+
+    // The record of a view-template file.
+    template <class Io, class Self> static void Transfer(Io& io, Self& s)
+    {
+        FileIO::TransferName(io, s);
+        io.Int("PlotOption6", s.m_nPlotOption6);
+        io.Int("PlotOption3", s.m_nPlotOption3);
+        io.Float("PlotOption5", s.m_fPlotOption5);
+        io.Int("ScaleMode", s.m_nScaleMode);
+        io.Int("GridLines", s.m_bGridLines);
+        io.Int("ShowDisplacement", s.m_bShowDisplacement);
+        io.Int("ShowTotalPressure", s.m_bShowTotalPressure);
+        io.Int("ShowBending", s.m_bShowBending);
+        io.Int("ShowShear", s.m_bShowShear);
+        io.Int("ShowEnvelope", s.m_bShowEnvelope);
+        io.Int("ShowStrata", s.m_bShowStrata);
+        io.Double("ScaleX", s.m_dScaleX);
+        io.Double("ScaleY", s.m_dScaleY);
+        io.Double("Left", s.m_dLeft);
+        io.Double("Right", s.m_dRight);
+        io.Double("Bottom", s.m_dBottom);
+        io.Double("Top", s.m_dTop);
+        io.Double("PressureScale", s.m_dPressureScale);
+        io.Double("DisplacementScale", s.m_dDisplacementScale);
+        io.Double("MomentScale", s.m_dMomentScale);
+        io.Double("ShearScale", s.m_dShearScale);
+        io.Double("MaxPressure", s.m_dMaxPressure);
+        io.Double("MaxDisplacement", s.m_dMaxDisplacement);
+        io.Double("MaxMoment", s.m_dMaxMoment);
+        io.Double("MaxShear", s.m_dMaxShear);
+    }
 };
 
 } // namespace Pelix::Data

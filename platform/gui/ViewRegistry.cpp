@@ -17,7 +17,11 @@ ViewRegistry::ViewRegistry(QMdiArea& area, QObject* parent) : QObject(parent), m
 {
     s_instance = this;
     connect(&m_area, &QMdiArea::subWindowActivated, this,
-            [this](QMdiSubWindow*) { emit ActiveViewChanged(ActiveView()); });
+            [this](QMdiSubWindow* frame) {
+                if (frame)
+                    m_pLastActive = frame;
+                emit ActiveViewChanged(ActiveView());
+            });
 }
 
 ViewRegistry::~ViewRegistry()
@@ -93,8 +97,10 @@ QWidget* ViewRegistry::Open(CVuDoc& doc, const ViewKind* kind, const QString& ti
     if (!kind)
         return nullptr;
     if (const ViewRecord* open = FindOfKind(doc, title, kind)) {
-        if (activate)
+        if (activate) {
             m_area.setActiveSubWindow(open->m_pFrame);
+            m_pLastActive = open->m_pFrame;
+        }
         return open->m_pFrame->widget();
     }
     if (!kind->m_create)
@@ -115,8 +121,10 @@ QWidget* ViewRegistry::Open(CVuDoc& doc, const ViewKind* kind, const QString& ti
             frame->setGeometry(rect);
         frame->show();
     }
-    if (activate)
+    if (activate) {
         m_area.setActiveSubWindow(frame);
+        m_pLastActive = frame;
+    }
     return view;
 }
 
@@ -198,15 +206,23 @@ QString ViewRegistry::TitleOf(const QWidget* view) const
 
 QWidget* ViewRegistry::ActiveView() const
 {
-    // The current one: it stays current while the main window is inactive.
-    QMdiSubWindow* frame = m_area.currentSubWindow();
-    return frame && FindByFrame(frame) ? frame->widget() : nullptr;
+    const ViewRecord* record = FindByFrame(ActiveFrame());
+    return record ? record->m_pFrame->widget() : nullptr;
 }
 
 CVuDoc* ViewRegistry::ActiveDocument() const
 {
-    const ViewRecord* record = FindByFrame(m_area.currentSubWindow());
+    const ViewRecord* record = FindByFrame(ActiveFrame());
     return record ? record->m_pDoc : nullptr;
+}
+
+QMdiSubWindow* ViewRegistry::ActiveFrame() const
+{
+    // The area forgets its current window while the main window is inactive
+    // (a dialog, another program): the last one activated stays active here.
+    if (QMdiSubWindow* frame = m_area.currentSubWindow())
+        return frame;
+    return FindByFrame(m_pLastActive.data()) ? m_pLastActive.data() : nullptr;
 }
 
 void ViewRegistry::SetDocumentTitle(CVuDoc& doc, const QString& title)

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -11,7 +13,6 @@
 #include <vector>
 
 class QMdiArea;
-class QMdiSubWindow;
 class QWidget;
 
 namespace Pelix {
@@ -124,6 +125,7 @@ private:
     void Forget(QObject* frame);
     void FrameDestroyed(QObject* frame);
     QString Caption(const ViewRecord& view) const;
+    QMdiSubWindow* ActiveFrame() const;
 
     QMdiArea& m_area;
     std::vector<ViewKind> m_kinds;
@@ -133,6 +135,7 @@ private:
     QString m_sTitlesView;
     std::function<bool(CVuDoc&)> m_closeGuard;
     bool m_bClosingQuietly = false;
+    QPointer<QMdiSubWindow> m_pLastActive;
 };
 
 // The windowing library's view helpers on the main window's view registry.

@@ -101,6 +101,7 @@ inline constexpr int ID_MATERIAL_LAYERS = 42108;
 inline constexpr int ID_WALL_EI_PROFILE = 42109;
 inline constexpr int ID_VIEW_STAGES = 42003;
 inline constexpr int ID_COLOURS = 49711;
+inline constexpr int ID_DIG_FILL = 42038;
 
 // The results plot ("Graphical Output" category).
 inline constexpr int ID_SET_SCALE = 49702;

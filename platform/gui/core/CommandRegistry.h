@@ -4,7 +4,9 @@
 
 #include <QObject>
 #include <QString>
+#include <QHash>
 #include <QTimer>
+#include <QVariant>
 
 #include <functional>
 #include <map>
@@ -54,6 +56,10 @@ public:
     // Runs the command when it is routed and enabled; false otherwise.
     bool Execute(int id);
 
+    // A value that goes with a command (the text chosen in its combo box).
+    void SetValue(int id, const QVariant& value) { m_values[id] = value; }
+    QVariant Value(int id) const { return m_values.value(id); }
+
     // Applies every command's state to its action now.
     void UpdateAll();
     // Updates on the next turn of the event loop.
@@ -69,6 +75,7 @@ private:
     void Apply(QAction& action, const CCmdUI& state) const;
 
     std::map<int, QAction*> m_actions;
+    QHash<int, QVariant> m_values;
     CommandMap m_documentCommands;
     CommandMap m_frameCommands;
     std::function<ICommandTarget*()> m_activeTarget;

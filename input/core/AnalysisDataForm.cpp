@@ -1,0 +1,266 @@
+#include "input/core/AnalysisDataForm.h"
+
+#include "app/KervDoc.h"
+#include "input/core/ResultsDeletion.h"
+#include "platform/util/Dimension.h"
+
+#include <cmath>
+
+using Pelix::Data::VekKervAnalysis;
+using Pelix::Data::VekKervStage;
+namespace Dimension = Pelix::Dimension;
+
+namespace {
+
+using Answer = IKervDocUIServices::Answer;
+using Buttons = IKervDocUIServices::Buttons;
+using Icon = IKervDocUIServices::Icon;
+
+const QString kRangeMessage = QStringLiteral("Please enter a number between 0 and 100.");
+const QString kNegativeDepth = QStringLiteral("Softening depth must be a positive value.");
+const QString kRelaxationQuestion = QStringLiteral(
+    "Wall relaxation cannot be applied to a stage in which EI values have already been changed.  Those changes "
+    "will be removed and wall relaxation applied.");
+
+bool IsPercent(double value) { return value >= 0.0 && value <= 100.0; }
+float Rounded(double value) { return static_cast<float>(value); }
+
+} // namespace
+
+AnalysisDataForm::AnalysisDataForm(CKervDoc& doc, QObject* sender) : m_doc(doc), m_pSender(sender) {}
+
+int AnalysisDataForm::Stage() const { return m_doc.m_nCurrentStage; }
+
+void AnalysisDataForm::Load()
+{
+    const KervData& model = m_doc.ModelData();
+    const VekKervStage& stage = model.m_stages[static_cast<size_t>(Stage())];
+    const VekKervAnalysis& a = stage.m_Analysis;
+    const double length = model.Units().Conversion(Dimension::Length);
+    const double stress = model.Units().Conversion(Dimension::Stress);
+    m_values.m_nSoilModel = a.m_nAnalysisMethod;
+    m_values.m_nInterface = a.m_nWallSoilInterface;
+    m_values.m_dBoundaryLeft = a.m_dBoundaryDistLeft * length;
+    m_values.m_dBoundaryRight = a.m_dBoundaryDistRight * length;
+    m_values.m_nYoungGenerated = a.m_nGenerate ? 1 : 0;
+    m_values.m_dELeft = a.m_dELeft * stress;
+    m_values.m_dERight = a.m_dERight * stress;
+    // A modulus gradient is a stress per length.
+    m_values.m_dEGradientLeft = a.m_dEGradientLeft * stress / length;
+    m_values.m_dEGradientRight = a.m_dEGradientRight * stress / length;
+    m_values.m_dWallRelaxation = a.m_dWallRelaxation;
+    m_values.m_dPoisson = a.m_dPoissonRatio;
+    m_values.m_dPlanLength = a.m_dPlanLength * length;
+    m_values.m_bRedistribute = a.m_nRedistribute != 0;
+    m_values.m_bIntegralBridge = a.m_cIntegralBridgeCalcs == 1;
+    m_values.m_bMefp = a.m_nMefp != 0;
+    m_values.m_nPeakWinter = a.m_cPeakWinter == 1 ? 1 : 0;
+    m_values.m_bSeismic = model.IsStageSeismic(Stage());
+    m_values.m_dSofteningDepthLeft = a.m_dSofteningDepthLeft * length;
+    m_values.m_dSofteningDepthRight = a.m_dSofteningDepthRight * length;
+    m_values.m_dRetentionLeft = a.m_dStrengthRetentionLeft;
+    m_values.m_dRetentionRight = a.m_dStrengthRetentionRight;
+
+    m_dLevelLeft = m_dLevelRight = 0.0;
+    if (model.m_nodeGenParams.IsNodeGenerationAutomatic() == 0 && !stage.m_vNodes.empty()) {
+        m_dLevelLeft = m_dLevelRight = stage.m_vNodes.front().GetLevel();
+    } else if (!stage.m_vLeftLayers.empty() && !stage.m_vRightLayers.empty()) {
+        m_dLevelLeft = stage.m_vLeftLayers.front().GetTopLevel();
+        m_dLevelRight = stage.m_vRightLayers.front().GetTopLevel();
+    }
+    UpdateSoftening();
+    m_bChanged = false;
+}
+
+void AnalysisDataForm::Edit(const AnalysisDataValues& values)
+{
+    m_values = values;
+    m_bChanged = true;
+}
+
+bool AnalysisDataForm::SideMaySoften(bool left) const
+{
+    const KervData& model = m_doc.ModelData();
+    const int n = Stage();
+    bool dropped = false;
+    // The side softens only after an excavation on it.
+    for (int i = 1; i <= n && !dropped; ++i)
+        dropped = model.GetExcavLevel(i - 1, left) - model.GetExcavLevel(i, left) > static_cast<double>(0.001f);
+    if (!dropped)
+        return false;
+    const VekKervStage& stage = model.m_stages[static_cast<size_t>(n)];
+    int material = 0;
+    if (model.m_nodeGenParams.IsNodeGenerationAutomatic() == 1) {
+        for (const auto& layer : left ? stage.m_vLeftLayers : stage.m_vRightLayers)
+            if (layer.GetMaterial() != 0) {
+                material = layer.GetMaterial();
+                break;
+            }
+    } else {
+        const int node = model.FindNodeBelow(left ? m_dLevelLeft : m_dLevelRight);
+        if (node >= 0 && node < stage.NumNodes())
+            material = left ? stage.m_vNodes[static_cast<size_t>(node)].GetLeftZone()
+                            : stage.m_vNodes[static_cast<size_t>(node)].GetRightZone();
+    }
+    const bool known = material > 0 && material <= static_cast<int>(model.m_materials.size());
+    return !(known && model.m_materials[static_cast<size_t>(material - 1)].GetDrain_Undrain() == 1);
+}
+
+void AnalysisDataForm::UpdateSoftening()
+{
+    m_bSoftenLeft = m_bSoftenRight = false;
+    if (Stage() == 0)
+        return;
+    const KervData& model = m_doc.ModelData();
+    m_dLevelLeft = model.GetExcavLevel(Stage(), true);
+    m_dLevelRight = model.GetExcavLevel(Stage(), false);
+    m_bSoftenLeft = SideMaySoften(true);
+    m_bSoftenRight = SideMaySoften(false);
+}
+
+AnalysisDataEnables AnalysisDataForm::Enables() const
+{
+    const KervData& model = m_doc.ModelData();
+    const int n = Stage();
+    const int soil = m_values.m_nSoilModel;
+    AnalysisDataEnables e;
+    e.m_bSpring = model.m_stages[static_cast<size_t>(n)].NumNodes() > 5;
+    e.m_bWallRelaxation = n >= 2;
+    e.m_bSofteningLeft = n >= 2 && m_bSoftenLeft;
+    e.m_bSofteningRight = n >= 2 && m_bSoftenRight;
+    e.m_bYoungOption = e.m_bBoundary = soil != 2;
+    e.m_bPoissonAndPlanLength = soil == 1;
+    e.m_bInterface = soil == 0;
+    e.m_bEValues = m_values.m_nYoungGenerated == 0;
+    e.m_bEGradients = e.m_bEValues && soil == 0;
+    e.m_bPeakSeason = m_values.m_bIntegralBridge;
+    e.m_bSeismic = n + 1 == static_cast<int>(model.m_stages.size());
+    e.m_bApplyUndo = m_bChanged;
+    return e;
+}
+
+QString AnalysisDataForm::LengthLabel(const QString& text) const
+{
+    return text + m_doc.ModelData().Units().Label(Dimension::Length, true);
+}
+
+QString AnalysisDataForm::ExcavationLevelText(bool left) const
+{
+    const auto& units = m_doc.ModelData().Units();
+    const double level = (left ? m_dLevelLeft : m_dLevelRight) * units.Conversion(Dimension::Length);
+    return QString::asprintf("%.2f", level) + units.Label(Dimension::Length);
+}
+
+bool AnalysisDataForm::SofteningShown() const
+{
+    const VekKervStage& stage = m_doc.ModelData().m_stages[static_cast<size_t>(Stage())];
+    if (Stage() < 1 || stage.m_vNodes.empty())
+        return false;
+    if (m_values.m_dSofteningDepthLeft == 0.0 && m_values.m_dSofteningDepthRight == 0.0)
+        return false;
+    const double top = stage.m_vNodes.front().GetLevel();
+    return m_dLevelLeft != top || m_dLevelRight != top;
+}
+
+QString AnalysisDataForm::SofteningWarning() const
+{
+    const bool negative = m_values.m_dSofteningDepthLeft < 0.0 || m_values.m_dSofteningDepthRight < 0.0;
+    return SofteningShown() && negative ? kNegativeDepth : QString();
+}
+
+int AnalysisDataForm::SofteningNodes(bool left) const
+{
+    const KervData& model = m_doc.ModelData();
+    const double level = left ? m_dLevelLeft : m_dLevelRight;
+    const double depth = (left ? m_values.m_dSofteningDepthLeft : m_values.m_dSofteningDepthRight) /
+                         model.Units().Conversion(Dimension::Length);
+    const int top = model.FindNodeBelow(level);
+    return top > 0 ? model.FindNodeBelow(level - depth) - top : -1;
+}
+
+QString AnalysisDataForm::SofteningNodesText(bool left) const
+{
+    if (!SofteningShown() || !SofteningWarning().isEmpty())
+        return {};
+    const int nodes = SofteningNodes(left);
+    return nodes >= 0 ? QString::number(nodes) : QString();
+}
+
+QString AnalysisDataForm::ValidationMessage() const
+{
+    if (!IsPercent(m_values.m_dWallRelaxation) || !IsPercent(m_values.m_dRetentionLeft) ||
+        !IsPercent(m_values.m_dRetentionRight))
+        return kRangeMessage;
+    if (m_values.m_dSofteningDepthLeft < 0.0 || m_values.m_dSofteningDepthRight < 0.0)
+        return kNegativeDepth;
+    return {};
+}
+
+bool AnalysisDataForm::ConfirmRelaxation() const
+{
+    const VekKervStage& stage = m_doc.ModelData().m_stages[static_cast<size_t>(Stage())];
+    if (std::fabs(m_values.m_dWallRelaxation) < 1e-10 || !stage.IsChanged(StageDataKind::WallData))
+        return true;
+    return m_doc.UI().MessageBox(kRelaxationQuestion, Buttons::OkCancel, Icon::Warning, Answer::Ok) == Answer::Ok;
+}
+
+bool AnalysisDataForm::Apply()
+{
+    if (!Enables().m_bSeismic)
+        m_values.m_bSeismic = false;
+    const QString invalid = ValidationMessage();
+    if (!invalid.isEmpty()) {
+        m_doc.UI().MessageBox(invalid, Buttons::Ok, Icon::Warning);
+        return false;
+    }
+    if (!ConfirmRelaxation())
+        return false;
+    if (!ConfirmAndDeleteAllResults(m_doc)) {
+        Load();
+        return false;
+    }
+    Store();
+    return true;
+}
+
+void AnalysisDataForm::Store()
+{
+    KervData& model = m_doc.ModelData();
+    const int n = Stage();
+    const int limit = m_doc.NextStageWithChange(StageDataKind::AnalysisMethod);
+    VekKervStage& stage = model.m_stages[static_cast<size_t>(n)];
+    VekKervAnalysis& a = stage.m_Analysis;
+    const double length = model.Units().Conversion(Dimension::Length);
+    const double stress = model.Units().Conversion(Dimension::Stress);
+    a.m_nAnalysisMethod = m_values.m_nSoilModel;
+    a.m_nWallSoilInterface = m_values.m_nInterface;
+    a.m_dBoundaryDistLeft = Rounded(m_values.m_dBoundaryLeft / length);
+    a.m_dBoundaryDistRight = Rounded(m_values.m_dBoundaryRight / length);
+    a.m_nGenerate = m_values.m_nYoungGenerated == 1 ? 1 : 0;
+    a.m_dELeft = m_values.m_dELeft / stress;
+    a.m_dERight = m_values.m_dERight / stress;
+    a.m_dEGradientLeft = m_values.m_dEGradientLeft * length / stress;
+    a.m_dEGradientRight = m_values.m_dEGradientRight * length / stress;
+    a.m_dWallRelaxation = m_values.m_dWallRelaxation;
+    a.m_dPoissonRatio = m_values.m_dPoisson;
+    a.m_dPlanLength = Rounded(m_values.m_dPlanLength / length);
+    a.m_nRedistribute = m_values.m_bRedistribute ? 1 : 0;
+    a.m_cIntegralBridgeCalcs = m_values.m_bIntegralBridge ? 1 : 0;
+    a.m_nMefp = m_values.m_bMefp ? 1 : 0;
+    a.m_cPeakWinter = m_values.m_nPeakWinter == 1 ? 1 : 0;
+    a.m_dSofteningDepthLeft = Rounded(m_values.m_dSofteningDepthLeft / length);
+    a.m_dSofteningDepthRight = Rounded(m_values.m_dSofteningDepthRight / length);
+    a.m_dStrengthRetentionLeft = m_values.m_dRetentionLeft;
+    a.m_dStrengthRetentionRight = m_values.m_dRetentionRight;
+    if (a.m_nMefp && stage.m_vMefp.size() < model.m_materials.size())
+        stage.m_vMefp.resize(model.m_materials.size());
+    if (m_values.m_bSeismic && !stage.IsSeismic())
+        for (auto& material : model.m_materials)
+            material.InitialiseSeismic();
+    stage.m_Seismic.SetDoSeismic(m_values.m_bSeismic);
+    m_bChanged = false;
+    if (model.m_nodeGenParams.IsNodeGenerationAutomatic() == 0)
+        m_doc.PropagateStageData(StageDataKind::AnalysisMethod, n, limit);
+    m_doc.SetModifiedFlag();
+    m_doc.UpdateViewsAndGateway(m_pSender, UpdateHint::StageData(StageDataKind::AnalysisMethod));
+}

@@ -1,0 +1,236 @@
+#include "platform/gui/Ribbon.h"
+
+#include "platform/gui/core/CommandRegistry.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace Pelix {
+
+namespace {
+constexpr int kSmallPerColumn = 3;
+constexpr int kLargeIcon = 32;
+const char* const kTitleProperty = "ribbonPanelTitle";
+} // namespace
+
+QStringList FontSizes()
+{
+    return {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"};
+}
+
+Ribbon::Ribbon(CommandRegistry& commands, QWidget* parent)
+    : QWidget(parent), m_commands(commands), m_pFileMenu(new QMenu(this)), m_pTopRow(new QHBoxLayout),
+      m_pQuickAccess(new QHBoxLayout), m_pCorner(new QHBoxLayout), m_pTabs(new QTabBar(this)),
+      m_pPages(new QStackedWidget(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(0);
+    auto* file = new QToolButton(this);
+    file->setText(QStringLiteral("File"));
+    file->setMenu(m_pFileMenu);
+    file->setPopupMode(QToolButton::InstantPopup);
+    file->setAutoRaise(true);
+    m_pTopRow->addWidget(file);
+    m_pTopRow->addLayout(m_pQuickAccess);
+    m_pTopRow->addSpacing(12);
+    m_pTopRow->addWidget(m_pTabs);
+    m_pTopRow->addStretch(1);
+    m_pTopRow->addLayout(m_pCorner);
+    layout->addLayout(m_pTopRow);
+    // The pages scroll sideways when the window is narrower than a page.
+    auto* scroller = m_pScroller = new QScrollArea(this);
+    scroller->setWidget(m_pPages);
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroller->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    scroller->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    layout->addWidget(scroller);
+    setStyleSheet(QStringLiteral("QToolButton { padding: 1px 2px; }"));
+    m_pTabs->setDrawBase(false);
+    m_pTabs->setExpanding(false);
+    m_pPages->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(m_pTabs, &QTabBar::currentChanged, m_pPages, &QStackedWidget::setCurrentIndex);
+}
+
+void Ribbon::AddFileCommand(int id)
+{
+    m_pFileMenu->addAction(m_commands.Action(id));
+    m_inventory << Element{QStringLiteral("File"), QString(), m_commands.Action(id)->text(), id};
+}
+
+void Ribbon::SetRecentDocuments(const QString& title, const QStringList& paths,
+                                const std::function<void(const QString&)>& open)
+{
+    if (!m_pRecentMenu) {
+        m_pFileMenu->addSeparator();
+        m_pRecentMenu = m_pFileMenu->addMenu(title);
+    }
+    m_pRecentMenu->setTitle(title);
+    m_pRecentMenu->clear();
+    int number = 0;
+    for (const QString& path : paths) {
+        QAction* action = m_pRecentMenu->addAction(QStringLiteral("&%1 %2").arg(++number).arg(QFileInfo(path).fileName()));
+        action->setToolTip(path);
+        connect(action, &QAction::triggered, this, [open, path] { open(path); });
+    }
+    m_pRecentMenu->setEnabled(!paths.isEmpty());
+}
+
+void Ribbon::AddQuickAccess(int id)
+{
+    auto* button = new QToolButton(this);
+    button->setDefaultAction(m_commands.Action(id));
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_pQuickAccess->addWidget(button);
+    m_quickAccess << id;
+}
+
+int Ribbon::AddCategory(const QString& name)
+{
+    auto* page = new QWidget(m_pPages);
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(4);
+    row->addStretch(1);
+    m_pPages->addWidget(page);
+    return m_pTabs->addTab(name);
+}
+
+void Ribbon::AddPanel(int category, const QString& title)
+{
+    QWidget* page = m_pPages->widget(category);
+    auto* row = static_cast<QHBoxLayout*>(page->layout());
+    auto* panel = new QFrame(page);
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setProperty(kTitleProperty, title);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(3, 3, 3, 1);
+    column->setSpacing(1);
+    m_pPanelBody = new QWidget(panel);
+    auto* body = new QHBoxLayout(m_pPanelBody);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(2);
+    column->addWidget(m_pPanelBody, 1);
+    auto* label = new QLabel(title, panel);
+    label->setAlignment(Qt::AlignCenter);
+    label->setEnabled(false);
+    column->addWidget(label);
+    row->insertWidget(row->count() - 1, panel);
+    m_sPanel = title;
+    m_pSmallColumn = nullptr;
+    m_nSmallInColumn = 0;
+}
+
+QToolButton* Ribbon::MakeButton(int id, bool large)
+{
+    auto* button = new QToolButton(m_pPanelBody);
+    button->setDefaultAction(m_commands.Action(id));
+    button->setAutoRaise(true);
+    if (large) {
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setIconSize(QSize(kLargeIcon, kLargeIcon));
+        button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+    } else {
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
+    }
+    return button;
+}
+
+void Ribbon::Place(QWidget* element, int id, bool large)
+{
+    auto* body = static_cast<QHBoxLayout*>(m_pPanelBody->layout());
+    if (large) {
+        body->addWidget(element);
+        m_pSmallColumn = nullptr;
+    } else {
+        if (!m_pSmallColumn || m_nSmallInColumn == kSmallPerColumn) {
+            m_pSmallColumn = new QWidget(m_pPanelBody);
+            auto* column = new QVBoxLayout(m_pSmallColumn);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->setSpacing(0);
+            column->addStretch(1);
+            body->addWidget(m_pSmallColumn);
+            m_nSmallInColumn = 0;
+        }
+        auto* column = static_cast<QVBoxLayout*>(m_pSmallColumn->layout());
+        column->insertWidget(column->count() - 1, element);
+        ++m_nSmallInColumn;
+    }
+    Record(id);
+}
+
+void Ribbon::showEvent(QShowEvent* event)
+{
+    // Room for the tallest page and the sideways scroll bar below it.
+    int height = 0;
+    for (int i = 0; i < m_pPages->count(); ++i)
+        height = std::max(height, m_pPages->widget(i)->sizeHint().height());
+    m_pScroller->setFixedHeight(height + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    QWidget::showEvent(event);
+}
+
+void Ribbon::Record(int id)
+{
+    m_inventory << Element{m_pTabs->tabText(m_pTabs->count() - 1), m_sPanel, m_commands.Action(id)->text(), id};
+}
+
+void Ribbon::AddLargeButton(int id) { Place(MakeButton(id, true), id, true); }
+
+void Ribbon::AddSmallButton(int id) { Place(MakeButton(id, false), id, false); }
+
+QComboBox* Ribbon::AddCombo(int id, const QStringList& items)
+{
+    auto* combo = new QComboBox(m_pPanelBody);
+    combo->addItems(items);
+    combo->setCurrentIndex(0);
+    combo->setToolTip(m_commands.Action(id)->text());
+    QAction* action = m_commands.Action(id);
+    combo->setEnabled(action->isEnabled());
+    connect(action, &QAction::changed, combo, [combo, action] { combo->setEnabled(action->isEnabled()); });
+    connect(combo, &QComboBox::textActivated, this, [this, id](const QString& text) {
+        m_commands.SetValue(id, text);
+        m_commands.Execute(id);
+    });
+    m_commands.SetValue(id, combo->currentText());
+    Place(combo, id, false);
+    return combo;
+}
+
+QToolButton* Ribbon::AddCornerButton(const QString& text, QMenu* menu, const QString& toolTip)
+{
+    auto* button = new QToolButton(this);
+    button->setText(text);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setAutoRaise(true);
+    button->setToolTip(toolTip);
+    m_pCorner->addWidget(button);
+    return button;
+}
+
+QStringList Ribbon::Categories() const
+{
+    QStringList names;
+    for (int i = 0; i < m_pTabs->count(); ++i)
+        names << m_pTabs->tabText(i);
+    return names;
+}
+
+void Ribbon::SelectCategory(int index) { m_pTabs->setCurrentIndex(index); }
+
+} // namespace Pelix

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QComboBox;
+class QHBoxLayout;
+class QMenu;
+class QScrollArea;
+class QStackedWidget;
+class QTabBar;
+class QToolButton;
+
+namespace Pelix {
+
+class CommandRegistry;
+
+// The command bar of the main window: a File button with its menu and
+// recent documents, a quick-access bar, category tabs over pages of titled
+// panels (large buttons, small stacked buttons, combo boxes) and buttons at
+// the right corner. Every element is a command of the registry.
+class Ribbon : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // One element as placed (for the inventory).
+    struct Element
+    {
+        QString m_sCategory;
+        QString m_sPanel;
+        QString m_sLabel;
+        int m_nID;
+    };
+
+    explicit Ribbon(CommandRegistry& commands, QWidget* parent = nullptr);
+
+    // The File button's menu.
+    QMenu& FileMenu() { return *m_pFileMenu; }
+    void AddFileCommand(int id);
+    // The recent documents under a title; choosing one calls open.
+    void SetRecentDocuments(const QString& title, const QStringList& paths,
+                            const std::function<void(const QString&)>& open);
+    void AddQuickAccess(int id);
+
+    int AddCategory(const QString& name);
+    void AddPanel(int category, const QString& title);
+    // Adds to the last panel added.
+    void AddLargeButton(int id);
+    void AddSmallButton(int id);
+    // A combo box that runs the command with its text as the command's value.
+    QComboBox* AddCombo(int id, const QStringList& items);
+    // A button at the right corner with a drop-down menu.
+    QToolButton* AddCornerButton(const QString& text, QMenu* menu, const QString& toolTip);
+
+    QStringList Categories() const;
+    const QList<Element>& Inventory() const { return m_inventory; }
+    QList<int> QuickAccessIds() const { return m_quickAccess; }
+    void SelectCategory(int index);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QToolButton* MakeButton(int id, bool large);
+    void Place(QWidget* element, int id, bool large);
+    void Record(int id);
+
+    CommandRegistry& m_commands;
+    QMenu* m_pFileMenu;
+    QHBoxLayout* m_pTopRow;
+    QHBoxLayout* m_pQuickAccess;
+    QHBoxLayout* m_pCorner;
+    QTabBar* m_pTabs;
+    QStackedWidget* m_pPages;
+    QScrollArea* m_pScroller;
+    QMenu* m_pRecentMenu = nullptr;
+    QList<Element> m_inventory;
+    QList<int> m_quickAccess;
+    QString m_sPanel;
+    QWidget* m_pPanelBody = nullptr;
+    int m_nSmallInColumn = 0;
+    QWidget* m_pSmallColumn = nullptr;
+};
+
+// The font sizes of a font-size combo box.
+QStringList FontSizes();
+
+} // namespace Pelix

@@ -1,0 +1,327 @@
+// The main frame's ribbon, panes, looks, view-template files, help and the
+// registration of its commands.
+#include "shell/MainFrame.h"
+
+#include "app/KervDoc.h"
+#include "platform/fileio/DataFile.h"
+#include "platform/gui/Ribbon.h"
+#include "platform/gui/core/CommandIds.h"
+#include "platform/util/Profile.h"
+#include "shell/CommandTable.h"
+#include "shell/DocUIServices.h"
+#include "shell/ExplorerPane.h"
+#include "shell/KervApp.h"
+#include "shell/PropertyPanes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QToolButton>
+
+namespace {
+
+const char* const kLookKey = "ApplicationLook";
+constexpr int kStatusMessageMs = 5000;
+const QString kTemplateFilter = QStringLiteral("Kerv Graphics Template Files (*.kvt)");
+
+// The Fusion palette of each look: window, base and highlight colours.
+struct LookColours
+{
+    int m_nID;
+    QRgb m_window;
+    QRgb m_base;
+    QRgb m_highlight;
+    QRgb m_text;
+};
+
+constexpr LookColours kLooks[] = {
+    {125, 0xd4d0c8, 0xffffff, 0x0a246a, 0x000000}, {126, 0xf0f0f0, 0xffffff, 0x316ac5, 0x000000},
+    {127, 0xece9d8, 0xffffff, 0x316ac5, 0x000000}, {128, 0xe3effe, 0xffffff, 0x4a7cc8, 0x000000},
+    {129, 0xeeede5, 0xffffff, 0x3399ff, 0x000000}, {130, 0xeef0f5, 0xffffff, 0x3399ff, 0x000000},
+    {131, 0xdbe7f5, 0xffffff, 0x5b9bd5, 0x000000}, {132, 0x3c3c3c, 0x2b2b2b, 0x6a8fc8, 0xf0f0f0},
+    {133, 0xe8eaef, 0xffffff, 0x7a8ba6, 0x000000}, {134, 0xdcebef, 0xffffff, 0x3ba3b8, 0x000000},
+    {135, 0xf0f4f9, 0xffffff, 0x3399ff, 0x000000}, {136, 0xffffff, 0xffffff, 0x0078d7, 0x000000},
+};
+
+QPalette LookPalette(const LookColours& look)
+{
+    QPalette palette = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+    palette.setColor(QPalette::Window, QColor(look.m_window));
+    palette.setColor(QPalette::Button, QColor(look.m_window));
+    palette.setColor(QPalette::Base, QColor(look.m_base));
+    palette.setColor(QPalette::AlternateBase, QColor(look.m_window).darker(103));
+    palette.setColor(QPalette::Highlight, QColor(look.m_highlight));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Active, role, QColor(look.m_text)), palette.setColor(QPalette::Inactive, role, QColor(look.m_text));
+    return palette;
+}
+
+// The records of a view-template file are at least this long.
+constexpr qsizetype kMinTemplateBytes = 8;
+
+} // namespace
+
+// ------------------------------------------------------------------ ribbon
+
+void CMainFrame::CreateRibbon()
+{
+    DeclareCommands(m_commands);
+    m_pRibbon = new Pelix::Ribbon(m_commands, this);
+    BuildRibbon(*m_pRibbon);
+    UpdateRecentDocuments();
+
+    auto* style = new QMenu(m_pRibbon);
+    for (int id = ID_VIEW_APPLOOK_VS_2008; id <= ID_VIEW_APPLOOK_LAST; ++id)
+        style->addAction(m_commands.Action(id));
+    m_pRibbon->AddCornerButton(QStringLiteral("Style"), style, QStringLiteral("Modify the program's appearance"))
+        ->setStatusTip(QStringLiteral("Choose an Office 2007 Style"));
+
+    auto* help = new QMenu(m_pRibbon);
+    help->addAction(m_commands.Action(ID_HELP_CONTENTS));
+    help->addAction(m_commands.Action(ID_HELP_WELCOME));
+    help->addSeparator();
+    help->addAction(m_commands.Action(ID_HELP_USER_FEEDBACK));
+    help->addAction(m_commands.Action(ID_HELP_SEND_MAIL));
+    help->addSeparator();
+    help->addAction(m_commands.Action(ID_HELP_CHECK_UPDATES));
+    help->addSeparator();
+    help->addAction(m_commands.Action(ID_APP_ABOUT));
+    help->removeAction(help->actions().at(2)); // not the maker's in-house build
+    m_pRibbon->AddCornerButton(QStringLiteral("Help"), help, QStringLiteral("Open the Help menu"));
+    setMenuWidget(m_pRibbon);
+}
+
+void CMainFrame::UpdateRecentDocuments()
+{
+    m_pRibbon->SetRecentDocuments(QStringLiteral("Recent Documents"), m_app.RecentFiles(),
+                                  [this](const QString& path) { m_app.OpenDocumentFile(path); });
+}
+
+// ------------------------------------------------------------------- panes
+
+QString CMainFrame::GetPaneTitle(int kind)
+{
+    switch (kind) {
+    case 1: return QStringLiteral("Titles");
+    case 2: return QStringLiteral("Units");
+    case 3: return QStringLiteral("Preferences");
+    default: return QStringLiteral("Analysis Options");
+    }
+}
+
+void CMainFrame::CreatePanes()
+{
+    m_pExplorer = new CExplorerPane(*this);
+    m_pExplorerDock = new QDockWidget(QStringLiteral("Gateway"), this);
+    m_pExplorerDock->setObjectName(QStringLiteral("Gateway"));
+    m_pExplorerDock->setWidget(m_pExplorer);
+    addDockWidget(Qt::LeftDockWidgetArea, m_pExplorerDock);
+    for (int kind = 1; kind <= 3; ++kind) {
+        CKervPaneModifyProperties* pane = nullptr;
+        if (kind == 1)
+            pane = new CTitlesPaneModifyProperties(*this);
+        else if (kind == 2)
+            pane = new CUnitsPaneModifyProperties(*this);
+        else
+            pane = new CPreferencesPaneModifyProperties(*this);
+        auto* dock = new QDockWidget(GetPaneTitle(kind), this);
+        dock->setObjectName(GetPaneTitle(kind));
+        dock->setWidget(pane);
+        addDockWidget(Qt::RightDockWidgetArea, dock);
+        dock->hide();
+        m_propertyDocks[kind] = dock;
+    }
+    connect(m_pViews.get(), &Pelix::ViewRegistry::ActiveViewChanged, this, [this] {
+        RefreshExplorer(0);
+        for (QDockWidget* dock : std::as_const(m_propertyDocks))
+            if (dock->isVisible())
+                static_cast<CKervPaneModifyProperties*>(dock->widget())->Refresh();
+    });
+}
+
+CKervPaneModifyProperties* CMainFrame::PropertyPane(int kind)
+{
+    QDockWidget* dock = m_propertyDocks.value(kind);
+    return dock ? static_cast<CKervPaneModifyProperties*>(dock->widget()) : nullptr;
+}
+
+void CMainFrame::ShowPropertyPane(int kind)
+{
+    QDockWidget* dock = m_propertyDocks.value(kind);
+    if (!dock)
+        return;
+    static_cast<CKervPaneModifyProperties*>(dock->widget())->Refresh();
+    dock->show();
+    dock->raise();
+}
+
+void CMainFrame::RefreshExplorer(long hint)
+{
+    if (m_pExplorerDock && !m_pExplorerDock->isHidden())
+        m_pExplorer->Refresh(hint);
+}
+
+void CMainFrame::OnViewExplorer() { m_pExplorerDock->setVisible(!m_pExplorerDock->isVisible()); }
+
+bool CMainFrame::IsExplorerVisible() const { return m_pExplorerDock && !m_pExplorerDock->isHidden(); }
+
+// ------------------------------------------------------------------- looks
+
+int CMainFrame::ClampLook(int id)
+{
+    return id < ID_VIEW_APPLOOK_FIRST || id > ID_VIEW_APPLOOK_LAST ? ID_VIEW_APPLOOK_VS_2008 : id;
+}
+
+void CMainFrame::OnApplicationLook(int id)
+{
+    id = ClampLook(id);
+    for (const LookColours& look : kLooks)
+        if (look.m_nID == id) {
+            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+            QApplication::setPalette(LookPalette(look));
+        }
+    m_app.m_nAppLook = id;
+    Pelix::Util::OpenPelixProfile(QString())->setValue(QString::fromLatin1(kLookKey), id);
+}
+
+// --------------------------------------------------------- view templates
+
+bool CMainFrame::WriteTemplateFile(const QString& path, const CKervDoc& doc)
+{
+    Pelix::FileIO::CDataFile file(Pelix::FileIO::FileType::Binary);
+    file.WriteInt("Count", static_cast<int>(doc.m_vTemplates.size()));
+    for (const auto& view : doc.m_vTemplates) {
+        file.WriteRecordStart();
+        Pelix::FileIO::CFieldWriter writer(file, Pelix::FileIO::kLatestVersion);
+        Pelix::Data::VekKervTemplate::Transfer(writer, view);
+        file.WriteEnd();
+    }
+    return file.SaveTo(path);
+}
+
+bool CMainFrame::ReadTemplateFile(const QString& path, CKervDoc& doc)
+{
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    Pelix::FileIO::CDataFile file(bytes, Pelix::FileIO::FileType::Binary);
+    const int count = file.ReadInt("Count");
+    // The count is bounded by the file's size: a damaged count reads nothing.
+    if (file.Failed() || count < 0 || count > bytes.size() / kMinTemplateBytes)
+        return false;
+    std::vector<Pelix::Data::VekKervTemplate> read(static_cast<std::size_t>(count));
+    for (auto& view : read) {
+        if (!file.ReadRecordStart())
+            return false;
+        Pelix::FileIO::CFieldReader reader(file, Pelix::FileIO::kLatestVersion);
+        Pelix::Data::VekKervTemplate::Transfer(reader, view);
+        file.ReadEnd();
+        if (file.Failed())
+            return false;
+    }
+    doc.m_vTemplates.insert(doc.m_vTemplates.end(), read.begin(), read.end());
+    return true;
+}
+
+void CMainFrame::OnSaveTemplates()
+{
+    WithDoc([this](CKervDoc& doc) {
+        const QString path = m_docUI.AskSavePath(QStringLiteral("file1.kvt"), QStringLiteral("kvt"),
+                                                 kTemplateFilter + QStringLiteral("|*.kvt|"));
+        if (path.isEmpty())
+            return;
+        doc.m_sTemplateFilePath = path;
+        if (!WriteTemplateFile(path, doc))
+            DocUI().MessageBox(QStringLiteral("Error writing template file"));
+    });
+}
+
+void CMainFrame::OnReadTemplates()
+{
+    WithDoc([this](CKervDoc& doc) {
+        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), kTemplateFilter);
+        if (path.isEmpty())
+            return;
+        doc.m_sTemplateFilePath = path;
+        if (!ReadTemplateFile(path, doc))
+            DocUI().MessageBox(QStringLiteral("Error reading template file"));
+    });
+}
+
+// -------------------------------------------------------------------- help
+
+void CMainFrame::ShowHelp(int topic)
+{
+    const QString page = QDir(QCoreApplication::applicationDirPath())
+                             .filePath(QStringLiteral("../share/doc/kerv/help/%1.html").arg(topic));
+    if (!QFileInfo::exists(page)) {
+        statusBar()->showMessage(QStringLiteral("Help is not installed"), kStatusMessageMs);
+        return;
+    }
+    statusBar()->showMessage(page, kStatusMessageMs);
+}
+
+void CMainFrame::OnAppAbout()
+{
+    const QString components = QStringLiteral("Kerv %1\r\nQt %2\r\n")
+                                   .arg(QCoreApplication::applicationVersion(), QString::fromLatin1(qVersion()));
+    DocUI().MessageBox(components);
+}
+
+// ----------------------------------------------------------------- autosave
+
+QString CMainFrame::UntitledBackupPath(const CKervDoc& doc)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(folder);
+    QString name = doc.GetTitle();
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+    return QDir(folder).filePath(name + QStringLiteral("bak.kvd"));
+}
+
+// ------------------------------------------------------------- registration
+
+void CMainFrame::RegisterCommands()
+{
+    Pelix::CommandMap& frame = m_commands.FrameCommands();
+    Pelix::CommandMap& document = m_commands.DocumentCommands();
+    frame.On(ID_FILE_NEW, [this] { m_app.OnFileNew(); });
+    frame.On(ID_FILE_OPEN, [this] {
+        m_app.OnFileOpen();
+        UpdateRecentDocuments();
+    });
+    frame.On(ID_APP_EXIT, [this] { close(); });
+    document.On(ID_FILE_SAVE, [this] { SaveDocument(*ActiveDoc(), false); });
+    document.On(ID_FILE_SAVE_AS, [this] { SaveDocument(*ActiveDoc(), true); });
+    document.On(ID_FILE_CLOSE, [this] {
+        CKervDoc* doc = ActiveDoc();
+        if (SaveModified(*doc))
+            m_pViews->CloseAllViews(*doc);
+    });
+    document.On(ID_DATA_TITLES, [this] { ShowPropertyPane(1); });
+    document.On(ID_GLOBAL_UNITS, [this] { ShowPropertyPane(2); });
+    document.On(ID_TOOLS_PREFERENCES, [this] { ShowPropertyPane(3); });
+    frame.On(ID_VIEW_GATEWAY, [this] { OnViewExplorer(); },
+             [this](Pelix::CCmdUI& ui) { ui.SetCheck(IsExplorerVisible()); });
+    frame.OnRange(ID_VIEW_APPLOOK_FIRST, ID_VIEW_APPLOOK_LAST, [this](int id) { OnApplicationLook(id); },
+                  [this](Pelix::CCmdUI& ui) { ui.SetRadio(ui.m_nID == m_app.m_nAppLook); });
+    document.On(ID_SAVE_TEMPLATES, [this] { OnSaveTemplates(); },
+                [this](Pelix::CCmdUI& ui) { ui.Enable(!ActiveDoc()->m_vTemplates.empty()); });
+    document.On(ID_READ_TEMPLATES, [this] { OnReadTemplates(); });
+    frame.On(ID_HELP_CONTENTS, [this] { ShowHelp(0); });
+    frame.OnRange(ID_HELP_PDF, ID_HELP_CHECK_UPDATES, [this](int id) { ShowHelp(id); });
+    frame.On(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    RegisterDataViewCommands();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QWidget>
+
+class CKervApp;
+class CKervDoc;
+class CMainFrame;
+namespace Pelix {
+class PropertyGrid;
+}
+
+// A docking property pane: a property grid on the active document (or the
+// application) that broadcasts its update hint after a change.
+class CKervPaneModifyProperties : public QWidget
+{
+    Q_OBJECT
+
+public:
+    CKervPaneModifyProperties(CMainFrame& frame, long hint, QWidget* parent = nullptr);
+
+    // Fills the grid from the document (or the application) in use.
+    void Refresh();
+    Pelix::PropertyGrid& Grid() { return *m_pGrid; }
+    long UpdateHint() const { return m_nHint; }
+    // Whether the grid may be edited now.
+    virtual bool CanModify() const = 0;
+
+protected:
+    virtual void SetValues() = 0;                // fills the grid
+    virtual void GetValues(int propertyId) = 0;  // stores one changed property
+    void OnPropertyChanged(int propertyId);
+    CKervDoc* ModelDoc() const;
+
+    CMainFrame& m_frame;
+    Pelix::PropertyGrid* m_pGrid;
+    long m_nHint;
+};
+
+class CTitlesPaneModifyProperties : public CKervPaneModifyProperties
+{
+public:
+    CTitlesPaneModifyProperties(CMainFrame& frame, QWidget* parent = nullptr);
+    bool CanModify() const override;
+
+protected:
+    void SetValues() override;
+    void GetValues(int propertyId) override;
+};
+
+class CUnitsPaneModifyProperties : public CKervPaneModifyProperties
+{
+public:
+    CUnitsPaneModifyProperties(CMainFrame& frame, QWidget* parent = nullptr);
+    // True without a model document; else false while results exist.
+    bool CanModify() const override;
+
+protected:
+    void SetValues() override;
+    void GetValues(int propertyId) override;
+};
+
+class CPreferencesPaneModifyProperties : public CKervPaneModifyProperties
+{
+public:
+    static constexpr int kIncludeNodeDataId = 17;
+
+    CPreferencesPaneModifyProperties(CMainFrame& frame, QWidget* parent = nullptr);
+    bool CanModify() const override { return true; }
+
+protected:
+    void SetValues() override;
+    void GetValues(int propertyId) override;
+};

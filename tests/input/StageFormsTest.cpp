@@ -1,0 +1,152 @@
+#include "InputTestModel.h"
+
+#include "common/Screenshot.h"
+#include "input/ConvergenceView.h"
+#include "input/SeismicView.h"
+#include "input/core/ConvergenceForm.h"
+#include "input/core/SeismicForm.h"
+
+#include <gtest/gtest.h>
+
+using Answer = IKervDocUIServices::Answer;
+namespace Dimension = Pelix::Dimension;
+
+TEST(ConvergenceForm, ApplyCopiesToFollowingEqualStagesAndLabelsCarryOneUnit)
+{
+    for (int automatic : {0, 1}) {
+        SCOPED_TRACE(automatic);
+        InputTestModel m;
+        m.Model().m_nodeGenParams.m_nNodeGeneration = automatic;
+        m.Model().m_stages.resize(5, m.Model().m_stages[2]);
+        m.Model().m_stages[4].m_Converge.m_nMaxIterations = 77;  // stage 4 has its own controls
+        ConvergenceForm form(m.doc);
+        for (int i = 0; i < 3; ++i)
+            form.Load();
+        EXPECT_EQ(form.PressureToleranceLabel(), "Tolerance for pressure convergence " +
+                                                     m.Model().Units().Label(Dimension::Stress, true));
+        ConvergenceValues v = form.Values();
+        v.m_nMaxIterations = 500;
+        v.m_dMaxIncDisplacement = 0.25;
+        form.Edit(v);
+        ASSERT_TRUE(form.Apply());
+        for (int s : {1, 2, 3})
+            EXPECT_EQ(m.Model().m_stages[static_cast<size_t>(s)].m_Converge.m_nMaxIterations, 500) << s;
+        EXPECT_EQ(m.Model().m_stages[4].m_Converge.m_nMaxIterations, 77);
+        EXPECT_EQ(m.Model().m_stages[0].m_Converge.m_nMaxIterations, 200);
+        EXPECT_FLOAT_EQ(static_cast<float>(m.Model().m_stages[1].m_Converge.m_dMaxIncDisplacement), 0.25f);
+        EXPECT_TRUE(m.doc.IsModified());
+    }
+}
+
+TEST(ConvergenceForm, CancelledResultsQuestionKeepsResultsAndValues)
+{
+    InputTestModel m;
+    m.AddResults();
+    m.ui.m_queuedAnswers = {Answer::Cancel};
+    ConvergenceForm form(m.doc);
+    form.Load();
+    ConvergenceValues v = form.Values();
+    v.m_nMaxIterations = 9;
+    form.Edit(v);
+    EXPECT_FALSE(form.Apply());
+    EXPECT_EQ(m.Model().m_setResults.size(), 1u);
+    EXPECT_EQ(m.Model().m_stages[1].m_Converge.m_nMaxIterations, 200);
+    EXPECT_EQ(form.Values().m_nMaxIterations, 200) << "the form reloads";
+}
+
+TEST(SeismicForm, EnableStatesFollowMethodLoadApplicationAndDesignCode)
+{
+    struct Case
+    {
+        const char* name;
+        int method, soilLoad, waterLoad;
+        Pelix::VekGlobal::FactorSetType code;
+        bool moPassive, soilFraction, basePercent, waterFraction, loadType;
+    };
+    const Case cases[] = {
+        {"M-O, distributed, no code", 0, 0, 0, Pelix::VekGlobal::FactorSetNone, true, false, true, false, false},
+        {"Woods, point loads, a code", 1, 1, 1, static_cast<Pelix::VekGlobal::FactorSetType>(1), false, true, false,
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputTestModel m;
+        m.Model().m_nodeGenParams.SetFactorSetType(c.code);
+        SeismicForm form(m.doc);
+        form.Load();
+        SeismicValues v = form.Values();
+        v.m_nMethod = c.method;
+        v.m_nSoilLoadMethod = c.soilLoad;
+        v.m_nWaterLoadMethod = c.waterLoad;
+        form.Edit(v);
+        const SeismicEnables e = form.Enables();
+        EXPECT_EQ(e.m_bMOPassive, c.moPassive);
+        EXPECT_EQ(e.m_bSoilFraction, c.soilFraction);
+        EXPECT_EQ(e.m_bSoilBasePercent, c.basePercent);
+        EXPECT_EQ(e.m_bWaterFraction, c.waterFraction);
+        EXPECT_EQ(e.m_bLoadType, c.loadType);
+        EXPECT_EQ(form.LoadTypes().isEmpty(), !c.loadType);
+    }
+}
+
+TEST(SeismicForm, ApplyWritesTheShownStageInAccelerationUnits)
+{
+    InputTestModel m;
+    m.UseUSCustomaryUnits();
+    m.doc.m_nCurrentStage = 2;
+    SeismicForm form(m.doc);
+    form.Load();
+    m.doc.m_nCurrentStage = 1;  // the user moved on without a reload
+    const double factor = m.Model().Units().Conversion(Dimension::Acceleration);
+    ASSERT_NE(factor, 1.0);
+    SeismicValues v = form.Values();
+    v.m_dAg = 3.0;
+    v.m_dSoilBasePercent = 40;
+    form.Edit(v);
+    EXPECT_EQ(form.TopPercentText(), "% at base to 160.00% at top");
+    ASSERT_TRUE(form.Apply());
+    EXPECT_FLOAT_EQ(static_cast<float>(m.Model().m_stages[2].m_Seismic.m_dAg), static_cast<float>(3.0 / factor));
+    EXPECT_EQ(m.Model().m_stages[1].m_Seismic.m_dAg, 0.0);
+    EXPECT_EQ(m.Model().m_stages[2].m_Seismic.m_dSoilBasePercent, 40);
+}
+
+TEST(SeismicForm, MOPassiveAloneAppliesAndCancelKeepsResults)
+{
+    InputTestModel m;
+    m.AddResults();
+    SeismicForm form(m.doc);
+    form.Load();
+    SeismicValues v = form.Values();
+    v.m_bUseMOPassive = true;
+    form.Edit(v);
+    EXPECT_TRUE(form.Enables().m_bApplyUndo);
+
+    m.ui.m_queuedAnswers = {Answer::Cancel};
+    EXPECT_FALSE(form.Apply());
+    EXPECT_EQ(m.Model().m_setResults.size(), 1u);
+    EXPECT_FALSE(m.Model().m_stages[1].m_Seismic.GetUseMOPassive());
+
+    form.Edit(v);
+    ASSERT_TRUE(form.Apply());
+    EXPECT_TRUE(m.Model().m_stages[1].m_Seismic.GetUseMOPassive());
+    EXPECT_TRUE(m.Model().m_setResults.empty());
+    EXPECT_TRUE(SeismicForm::ReloadsOn(UpdateHint::StageSelected));
+    EXPECT_FALSE(SeismicForm::ReloadsOn(UpdateHint::ResultsInvalidated));
+}
+
+TEST(StageForms, Screenshots)
+{
+    InputTestModel m;
+    m.doc.SetTitle("Model");
+    ConvergenceView convergence(m.doc);
+    convergence.resize(convergence.sizeHint());
+    convergence.show();
+    EXPECT_EQ(convergence.windowTitle(), "Model : Convergence control");
+    EXPECT_FALSE(SaveScreenshot(convergence, "convergence-form").isEmpty());
+    m.Model().m_nodeGenParams.SetFactorSetType(static_cast<Pelix::VekGlobal::FactorSetType>(1));
+    SeismicView seismic(m.doc);
+    seismic.resize(seismic.sizeHint());
+    seismic.show();
+    EXPECT_EQ(seismic.windowTitle(), "Model : Seismic analysis options");
+    EXPECT_FALSE(SaveScreenshot(seismic, "seismic-form").isEmpty());
+}

@@ -1,0 +1,188 @@
+#include "platform/gui/core/BusyGuard.h"
+#include "platform/gui/core/CommandIds.h"
+#include "platform/gui/core/WindowPlacement.h"
+#include "platform/util/Profile.h"
+#include "ShellFixture.h"
+
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+bool Enabled(CMainFrame& frame, int id) { return frame.Commands().Query(id).m_bEnabled; }
+bool Checked(CMainFrame& frame, int id) { return frame.Commands().Query(id).m_bChecked; }
+} // namespace
+
+TEST(MainFrameRules, EachEnableRuleWithAndWithoutItsCondition)
+{
+    ShellFixture f;
+    CMainFrame& frame = f.Frame();
+    CKervDoc& doc = f.Doc();
+    KervData& model = doc.ModelData();
+    ASSERT_GE(model.m_stages.size(), 2u);
+    const int last = static_cast<int>(model.m_stages.size()) - 1;
+    struct Case
+    {
+        const char* rule;
+        int id;
+        std::function<void()> set;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"next on stage 0", ID_STAGE_NEXT, [&] { doc.m_nCurrentStage = 0; }, true},
+        {"next on the last stage", ID_STAGE_NEXT, [&] { doc.m_nCurrentStage = last; }, false},
+        {"previous on stage 0", ID_STAGE_PREVIOUS, [&] { doc.m_nCurrentStage = 0; }, false},
+        {"previous on the last stage", ID_STAGE_PREVIOUS, [&] { doc.m_nCurrentStage = last; }, true},
+        {"stage wall after stage 0", ID_STAGE_WALL, [&] { doc.m_nCurrentStage = 1; }, !model.m_stages[1].m_vNodes.empty()},
+        {"stage wall on stage 0", ID_STAGE_WALL, [&] { doc.m_nCurrentStage = 0; }, false},
+        {"Wall after stage 0", ID_GRAPHICAL_WALL, [&] { doc.m_nCurrentStage = 1; }, true},
+        {"Wall on stage 0", ID_GRAPHICAL_WALL, [&] { doc.m_nCurrentStage = 0; }, false},
+        {"graphical nodes with automatic nodes", ID_GRAPHICAL_NODES, [&] { model.m_nodeGenParams.m_nNodeGeneration = 1; }, false},
+        {"graphical nodes with manual nodes", ID_GRAPHICAL_NODES, [&] { model.m_nodeGenParams.m_nNodeGeneration = 0; }, true},
+        {"material layers with automatic nodes", ID_MATERIAL_LAYERS, [&] { model.m_nodeGenParams.m_nNodeGeneration = 1; }, true},
+        {"material layers with manual nodes", ID_MATERIAL_LAYERS, [&] { model.m_nodeGenParams.m_nNodeGeneration = 0; }, false},
+        {"soil zones with materials", ID_STAGE_SOIL_ZONES, [&] { model.m_nodeGenParams.m_nNodeGeneration = 1; }, true},
+        {"soil zones without materials", ID_STAGE_SOIL_ZONES, [&] { model.m_materials.clear(); }, false},
+        {"stages without stability only", ID_VIEW_STAGES, [&] { model.m_nodeGenParams.m_bStabilityCheckOnly = 0; }, true},
+        {"stages with stability only", ID_VIEW_STAGES, [&] { model.m_nodeGenParams.m_bStabilityCheckOnly = 1; }, false},
+        {"save templates with templates", ID_SAVE_TEMPLATES, [&] { doc.m_vTemplates.resize(1); }, true},
+        {"save templates without", ID_SAVE_TEMPLATES, [&] { doc.m_vTemplates.clear(); }, false},
+        {"titles pane with a document", ID_DATA_TITLES, [] {}, true},
+        {"explorer always", ID_VIEW_GATEWAY, [] {}, true},
+        {"a command with no handler", ID_DIG_FILL, [] {}, false},
+    };
+    for (const Case& c : cases) {
+        c.set();
+        EXPECT_EQ(Enabled(frame, c.id), c.enabled) << c.rule;
+    }
+
+    // Without a document every document command is disabled.
+    frame.Views().CloseAllViews(doc);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.app.Documents().empty());
+    for (int id : {ID_STAGE_NEXT, ID_DATA_TITLES, ID_GLOBAL_STRUTS, ID_VIEW_GRAHICALINPUT, ID_READ_TEMPLATES})
+        EXPECT_FALSE(Enabled(frame, id)) << id;
+    EXPECT_TRUE(Enabled(frame, ID_FILE_NEW));
+}
+
+TEST(MainFrameRules, StageNavigationMovesAndBroadcastsAndTheStatusBarFollows)
+{
+    ShellFixture f;
+    CMainFrame& frame = f.Frame();
+    CKervDoc& doc = f.Doc();
+    QList<long> hints;
+    QObject::connect(&doc.Notifier(), &KervDocNotifier::ViewsUpdated,
+                     [&](QObject*, long hint, QObject*) { hints << hint; });
+    EXPECT_TRUE(frame.Commands().Execute(ID_STAGE_NEXT));
+    EXPECT_EQ(doc.m_nCurrentStage, 1);
+    EXPECT_EQ(frame.StatusPaneText(ID_INDICATOR_STAGE), "Stage 1");
+    doc.m_graphicalInputMode = CKervDoc::GraphicalInputMode::WallEI;
+    EXPECT_TRUE(frame.Commands().Execute(ID_STAGE_PREVIOUS));
+    EXPECT_EQ(doc.m_nCurrentStage, 0);
+    EXPECT_EQ(doc.m_graphicalInputMode, CKervDoc::GraphicalInputMode::NodeLevels);
+    EXPECT_EQ(hints, (QList<long>{UpdateHint::StageNext, UpdateHint::StagePrevious}));
+    // The operation on stage 0 still refreshes and broadcasts (the command is disabled there).
+    frame.OnStagePrevious();
+    EXPECT_EQ(doc.m_nCurrentStage, 0);
+    EXPECT_EQ(hints.size(), 3);
+
+    EXPECT_EQ(frame.StatusPaneText(ID_INDICATOR_HINT), "  ");
+    frame.SetStatusStage(-1);
+    EXPECT_EQ(frame.StatusPaneText(ID_INDICATOR_HINT),
+              "Double click to select a stage or item : double R click to reset values");
+    EXPECT_EQ(frame.StatusPaneText(ID_INDICATOR_STAGE), "Stage 0");
+    frame.SetStatusStage(7);
+    EXPECT_EQ(frame.StatusPaneText(ID_INDICATOR_STAGE), "Stage 7");
+}
+
+TEST(MainFrameRules, PlacementAndLookClamps)
+{
+    struct Case
+    {
+        QRect stored;
+        int show;
+        QRect opened;
+        int opensAs;
+    };
+    const Case cases[] = {
+        {QRect(10, 20, 600, 400), 1, QRect(10, 20, 800, 500), 1},
+        {QRect(10, 20, 1000, 700), 2, QRect(10, 20, 1000, 700), 1},
+        {QRect(0, 0, 900, 450), 3, QRect(0, 0, 900, 500), 3},
+    };
+    for (const Case& c : cases) {
+        const Pelix::WindowPlacement placement = Pelix::ClampPlacement({c.stored, c.show});
+        EXPECT_EQ(placement.m_rcNormal, c.opened);
+        EXPECT_EQ(placement.m_nShowCmd, c.opensAs);
+    }
+    for (const auto& [id, clamped] : std::vector<std::pair<int, int>>{{124, 130}, {125, 125}, {136, 136}, {137, 130}})
+        EXPECT_EQ(CMainFrame::ClampLook(id), clamped) << id;
+
+    // A stored look outside the range is applied and written back as 130.
+    {
+        ShellFixture f(false);
+        f.Frame().OnApplicationLook(132);
+        EXPECT_EQ(f.app.m_nAppLook, 132);
+        EXPECT_TRUE(Checked(f.Frame(), 132));
+        EXPECT_FALSE(Checked(f.Frame(), 136));
+    }
+    ShellFixture::ClearSettings();
+    Pelix::Util::OpenPelixProfile(QString())->setValue("ApplicationLook", 140);
+    CKervApp app;
+    app.InitInstance({});
+    EXPECT_EQ(app.m_nAppLook, 130);
+    EXPECT_EQ(Pelix::Util::OpenPelixProfile(QString())->value("ApplicationLook").toInt(), 130);
+    app.ExitInstance();
+}
+
+TEST(MainFrameRules, AWindowClosedSmallOrMinimisedOpensAtTheMinimumInTheNormalState)
+{
+    ShellFixture::ClearSettings();
+    Pelix::WritePelixWindowPlacement({QRect(30, 40, 600, 400), 2});
+    ShellFixture f(false, false);
+    EXPECT_EQ(f.Frame().size(), QSize(800, 500));
+    EXPECT_FALSE(f.Frame().isMinimized());
+    EXPECT_FALSE(f.Frame().isMaximized());
+}
+
+TEST(MainFrameRules, AutosaveWritesTheBackupCopyUnlessTheBusyGuardHoldsIt)
+{
+    ShellFixture f;
+    CMainFrame& frame = f.Frame();
+    const QString backup = f.dir.filePath("ProppedWallbak.kvd");
+    f.Doc().SetModifiedFlag(true);
+    {
+        Pelix::BusyGuard busy;
+        frame.OnAutosave();
+        EXPECT_FALSE(QFileInfo::exists(backup));
+    }
+    frame.StartAutosave(5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(backup); }, 2000));
+    EXPECT_TRUE(f.Doc().IsModified());
+    EXPECT_EQ(f.Doc().GetPathName(), f.model);
+
+    // An untitled document autosaves to its own file in the user's data folder.
+    frame.StartAutosave(0);
+    f.app.OnFileNew();
+    ASSERT_EQ(f.app.Documents().size(), 2u);
+    CKervDoc& untitled = *f.app.Documents().back();
+    ASSERT_EQ(frame.ActiveDoc(), &untitled);
+    frame.OnAutosave();
+    const QString copy = CMainFrame::UntitledBackupPath(untitled);
+    EXPECT_TRUE(QFileInfo::exists(copy)) << copy.toStdString();
+    EXPECT_TRUE(copy.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+    EXPECT_TRUE(untitled.GetPathName().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists("bak.kvd"));
+    QFile::remove(copy);
+}
+
+TEST(MainFrameRules, WithTimedBackupsOffNoTimerRuns)
+{
+    ShellFixture::ClearSettings();
+    Pelix::Util::OpenPelixProfile("Preferences")->setValue("Timed Backup Interval", -5);
+    CKervApp app;
+    app.InitInstance({});
+    EXPECT_FALSE(app.m_bTimedBackup);
+    EXPECT_FALSE(app.MainFrame()->IsAutosaveRunning());
+    app.ExitInstance();
+    EXPECT_EQ(Pelix::Util::OpenPelixProfile("Preferences")->value("Timed Backup Interval").toInt(), 0);
+}

@@ -1,0 +1,75 @@
+#include "platform/gui/Ribbon.h"
+#include "platform/gui/core/CommandIds.h"
+#include "ShellFixture.h"
+
+#include <QAction>
+
+TEST(Ribbon, CarriesEveryElementOfTheCommandTableInOrder)
+{
+    ShellFixture f(false);
+    const Pelix::Ribbon& ribbon = f.Frame().Ribbon();
+    struct Row
+    {
+        const char* category;
+        const char* panel;
+        const char* label;
+        int id;
+    };
+    const Row expected[] = {
+        {"File", "", "&New", 57600}, {"File", "", "&Open", 57601}, {"File", "", "&Save", 57603},
+        {"File", "", "Save &As", 57604}, {"File", "", "Export", 42077}, {"File", "", "&Print", 57607},
+        {"File", "", "Print Preview", 49023}, {"File", "", "Print Setup", 57606}, {"File", "", "&Close", 57602},
+        {"File", "", "E&xit", 57665},
+        {"Home", "Edit", "Paste", 57637}, {"Home", "Edit", "Cut", 57635}, {"Home", "Edit", "Copy", 57634},
+        {"Home", "Edit", "Select All", 33110}, {"Home", "Edit", "Undo", 33003}, {"Home", "Edit", "Redo", 33004},
+        {"Home", "Layout", "Explorer", 42080}, {"Home", "Layout", "Custom Font", 32999},
+        {"Home", "Layout", "Quick Font", 33000}, {"Home", "Layout", "Reset Layout", 203},
+        {"Home", "Stage", "Previous", 42021}, {"Home", "Stage", "Next", 42022},
+        {"Home", "Nodes", "Generate  Nodes", 42104}, {"Home", "Nodes", "Delete Nodes", 42105},
+        {"Home", "Global Data", "Titles", 42048}, {"Home", "Global Data", "Units", 42025},
+        {"Home", "Global Data", "Preferences", 32951}, {"Home", "Global Data", "Colours", 49711},
+        {"Home", "Global Data", "Water", 42095}, {"Home", "Global Data", "Surcharges", 42007},
+        {"Home", "Global Data", "Struts", 42006}, {"Home", "Global Data", "Stages", 42003},
+        {"Home", "Global Data", "Wall", 42036}, {"Home", "Global Data", "Dig/Fill", 42038},
+        {"Home", "Analyse", "Analyse", 42019}, {"Home", "Analyse", "Delete Results", 42103},
+        {"Home", "Analyse", "Gfx Input", 42096}, {"Home", "Analyse", "Stability Check", 42098},
+        {"Home", "Report", "View Data/Results", 42045}, {"Home", "Report", "Report", 42083},
+        {"Home", "Report", "Print Selection", 50160},
+        {"Graphical Output", "View", "Set Scale", 49702}, {"Graphical Output", "View", "UnZoom", 49705},
+        {"Graphical Output", "View", "Save", 49703}, {"Graphical Output", "View", "Limits", 42039},
+        {"Graphical Output", "Stage", "Previous", 42021}, {"Graphical Output", "Stage", "Next", 42022},
+        {"Graphical Output", "Show", "Colours", 49711}, {"Graphical Output", "Show", "Grid", 49700},
+        {"Graphical Output", "Show", "Displacements", 42029}, {"Graphical Output", "Show", "Total Pressure", 42030},
+        {"Graphical Output", "Show", "Effective Pressure", 48950}, {"Graphical Output", "Show", "Bending", 42031},
+        {"Graphical Output", "Show", "Shear", 42032}, {"Graphical Output", "Show", "Envelope", 42033},
+        {"Graphical Output", "Show", "Strata", 42062}, {"Graphical Output", "Show", "Axes", 42052},
+        {"Graphical Output", "Show", "Custom Font", 32999}, {"Graphical Output", "Show", "Quick Font", 33000},
+    };
+    const auto& inventory = ribbon.Inventory();
+    ASSERT_EQ(inventory.size(), qsizetype(std::size(expected)));
+    for (qsizetype i = 0; i < inventory.size(); ++i) {
+        const Row& row = expected[i];
+        EXPECT_EQ(inventory[i].m_sCategory, row.category) << i;
+        EXPECT_EQ(inventory[i].m_sPanel, row.panel) << i;
+        EXPECT_EQ(inventory[i].m_sLabel, row.label) << i;
+        EXPECT_EQ(inventory[i].m_nID, row.id) << i;
+    }
+    EXPECT_EQ(ribbon.Categories(), (QStringList{"Home", "Graphical Output"}));
+    EXPECT_EQ(ribbon.QuickAccessIds(), (QList<int>{57600, 57601, 57603, 57634, 57643}));
+}
+
+TEST(Ribbon, EveryElementIsRoutedAndAnUnbuiltViewNeverCrashes)
+{
+    ShellFixture f;
+    f.Frame().Commands().UpdateAll();
+    // Run every enabled command of the ribbon that opens or shows something
+    // in place (nothing modal): views not built yet do nothing.
+    const QList<int> modal = {57600, 57601, 57604, 57606, 57607, 49023, 42077, 57602, 57665, 42019, 42103, 42098,
+                              42104, 42105, 50160, 32999, 49702, 49703, 42039, 49711, 42052, 42038};
+    for (const auto& element : f.Frame().Ribbon().Inventory()) {
+        if (modal.contains(element.m_nID))
+            continue;
+        f.Frame().Commands().Execute(element.m_nID);
+    }
+    EXPECT_EQ(f.app.Documents().size(), 1u);
+}

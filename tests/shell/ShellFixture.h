@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/KervDoc.h"
+#include "platform/util/Profile.h"
+#include "shell/KervApp.h"
+#include "shell/MainFrame.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// The program started on a copy of the bundled example in a temporary
+// folder, with the settings it reads cleared first.
+struct ShellFixture
+{
+    QTemporaryDir dir;
+    CKervApp app;
+    QString model;
+
+    explicit ShellFixture(bool openModel = true, bool clearSettings = true)
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        if (clearSettings)
+            ClearSettings();
+        model = dir.filePath("ProppedWall.kvd");
+        QFile::copy(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd"), model);
+        CKervApp::CommandLine line;
+        if (openModel)
+            line.m_sFileName = model;
+        app.InitInstance(line);
+    }
+    static void ClearSettings()
+    {
+        for (const char* group : {"Settings", "Preferences", "Recent File List"})
+            Pelix::Util::OpenPelixProfile(QString::fromLatin1(group))->remove(QString());
+        Pelix::Util::OpenPelixProfile(QString())->remove(QStringLiteral("ApplicationLook"));
+    }
+    ~ShellFixture()
+    {
+        if (app.MainFrame())
+            app.ExitInstance();
+    }
+
+    CMainFrame& Frame() { return *app.MainFrame(); }
+    CKervDoc& Doc() { return *app.Documents().front(); }
+};
