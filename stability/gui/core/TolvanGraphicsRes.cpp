@@ -1,0 +1,425 @@
+#include "stability/gui/core/TolvanGraphicsRes.h"
+
+#include "calc/KervData.h"
+#include "platform/util/CUnit.h"
+#include "platform/util/Dimension.h"
+#include "platform/util/StringFrom.h"
+#include "stability/gui/core/TolvanScale.h"
+
+#include <algorithm>
+#include <cmath>
+
+using Pelix::PlotCanvas;
+using Pelix::PlotPenStyle;
+using Pelix::Data::TolvanLevelResult;
+using Pelix::Data::VekKervStabilityResult;
+namespace Align = Pelix::PlotAlign;
+namespace Dim = Pelix::Dimension;
+
+namespace {
+
+const double kCos30 = std::cos(M_PI / 6.0);
+const double kSin30 = 0.5;
+
+double FirstTop(const std::vector<Pelix::Data::VekLayer>& layers, double none)
+{
+    return layers.empty() ? none : layers.front().GetTopLevel();
+}
+
+} // namespace
+
+TolvanGraphicsRes::TolvanGraphicsRes(const KervData& model, int stage, int resultSet)
+    : m_model(model), m_nStage(stage), m_nResultSet(resultSet),
+      m_format(Pelix::Util::NumFormat::Engineering, 4, 1e-5, false)
+{
+}
+
+const VekKervStabilityResult* TolvanGraphicsRes::Result() const
+{
+    if (m_nResultSet < 0 || m_nResultSet >= static_cast<int>(m_model.m_setResults.size()))
+        return nullptr;
+    const auto& list = m_model.m_setResults[m_nResultSet].m_vStabResults;
+    return m_nStage >= 0 && m_nStage < static_cast<int>(list.size()) ? &list[m_nStage] : nullptr;
+}
+
+bool TolvanGraphicsRes::HasRows() const { return Result() && !Result()->m_vRows.empty(); }
+
+double TolvanGraphicsRes::Conv(int dimension) const { return m_model.Units().Conversion(dimension); }
+
+QPoint TolvanGraphicsRes::At(double x, double y) const
+{
+    return QPoint(static_cast<int>(x * ScaleX()), static_cast<int>(y * ScaleY()));
+}
+
+template <class F> double TolvanGraphicsRes::LargestAbs(F value, int dimension) const
+{
+    double largest = 0.0;
+    if (const VekKervStabilityResult* r = Result())
+        for (const TolvanLevelResult& row : r->m_vRows)
+            largest = std::max(largest, std::abs(value(row)));
+    return largest * Conv(dimension);
+}
+
+void TolvanGraphicsRes::CalcExtents()
+{
+    // From the ground and the toe (or the lowest layer) and the water; a
+    // stage without soil gets a unit square below level 0.
+    const auto& stage = m_model.m_stages.at(m_nStage);
+    const auto& left = stage.m_vLeftLayers;
+    const auto& right = stage.m_vRightLayers;
+    double ymax = std::max(FirstTop(left, -1e300), FirstTop(right, -1e300));
+    if (left.empty() && right.empty())
+        ymax = 0.0;
+    double ymin = ymax - 1.0;
+    if (HasRows()) {
+        const double d = Result()->m_vRows.back().m_dElevation;
+        ymin = d - (ymax - d) / 3.0;
+    } else if (!left.empty() && !right.empty()) {
+        const double b = std::min(left.back().GetTopLevel(), right.back().GetTopLevel());
+        ymin = b - (left.front().GetTopLevel() - b);
+    }
+    for (int side = 0; side < 2; ++side)
+        for (const auto& p : stage.Water(side).m_vPoints)
+            if (std::isfinite(p.m_dLevel))
+                ymax = std::max(ymax, p.m_dLevel);
+    if (!(ymax > ymin))
+        ymin = ymax - 1.0;
+    ymax += static_cast<double>(0.1f) * (ymax - ymin);
+    const double w = 0.7 * (ymax - ymin);
+    const double f = Conv(Dim::Length);
+    m_extents = {-w * f, w * f, ymin * f, ymax * f};
+    m_sVerticalAxisTitle = QStringLiteral("Reduced Level ") + m_model.Units().Label(Dim::Length, true, false);
+}
+
+void TolvanGraphicsRes::DrawPlot(PlotCanvas& canvas)
+{
+    canvas.SetBrush(QColor(), Pelix::PlotBrushStyle::None);
+    canvas.SetClip(Mapping().LogicalArea());
+    DrawSoilLayers(canvas);
+    DrawWallAndToe(canvas);
+    DrawWater(canvas);
+    DrawStruts(canvas);
+    if (m_bShowPressures || m_bShowBending || m_bShowShear)
+        SetAxisScales();
+    if (m_bShowPressures) {
+        float scale = 1.0f;
+        DrawEarthPressures(canvas, scale);
+        DrawPorePressures(canvas, scale);
+    }
+    if (m_bShowBending)
+        DrawBendingMoment(canvas);
+    if (m_bShowShear)
+        DrawShearForce(canvas);
+    DrawLegend(canvas);
+    canvas.ClearClip();
+    DrawCaption(canvas);
+}
+
+void TolvanGraphicsRes::DrawSoilLayers(PlotCanvas& canvas)
+{
+    const auto& stage = m_model.m_stages.at(m_nStage);
+    const double f = Conv(Dim::Length);
+    const double ymin = m_extents.ymin;
+    canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
+    for (int side = 0; side < 2; ++side) {
+        const auto& layers = stage.Layers(side);
+        const double edge = side == 0 ? m_extents.xmin : m_extents.xmax;
+        for (int i = 0; i < static_cast<int>(layers.size()); ++i) {
+            const int material = layers[i].GetMaterial();
+            if (material <= 0)
+                continue;
+            SelectBrush(canvas, ((material - 1) % 8) + 1, Pelix::PlotBrushStyle::Light);
+            const float top = static_cast<float>(layers[i].GetTopLevel() * f);
+            if (ymin > top)
+                break;
+            double bottom = ymin;
+            if (i + 1 < static_cast<int>(layers.size()))
+                bottom = std::max(ymin, layers[i + 1].GetTopLevel() * f);
+            canvas.Rectangle(At(edge, top), At(0.0, bottom));
+        }
+    }
+    if (m_bGridLines)
+        DrawGridlines(canvas);
+    DrawLayerTops(canvas, 0);
+    DrawLayerTops(canvas, 1);
+    SelectStockPen(canvas);
+    canvas.SetBrush(QColor(), Pelix::PlotBrushStyle::None);
+}
+
+void TolvanGraphicsRes::DrawLayerTops(PlotCanvas& canvas, int side)
+{
+    const auto& layers = m_model.m_stages.at(m_nStage).Layers(side);
+    const double f = Conv(Dim::Length);
+    const int s = side == 0 ? 1 : -1; // offsets point into the plot
+    const double edge = side == 0 ? m_extents.xmin : m_extents.xmax;
+    SelectPen(canvas, 0, PlotPenStyle::Solid, 1);
+    canvas.SetTextColor(LineColor(0));
+    for (int i = 0; i < static_cast<int>(layers.size()); ++i) {
+        const int material = layers[i].GetMaterial();
+        if (material <= 0)
+            continue;
+        const float top = static_cast<float>(layers[i].GetTopLevel() * f);
+        if (m_extents.ymin > top)
+            break;
+        const QPoint p = At(edge, top);
+        canvas.Line(p, At(0.0, top));
+        canvas.SetTextAlign(side == 0 ? Align::Left : Align::Right);
+        canvas.Text(p + QPoint(20 * s, -10), QStringLiteral("[%1]").arg(material));
+        if (i == 0) {
+            canvas.Polygon(QPolygon({p + QPoint(80 * s, 0), p + QPoint(100 * s, 20), p + QPoint(60 * s, 20)}));
+            canvas.SetTextAlign(Align::Bottom | (side == 0 ? Align::Center : Align::Right));
+            canvas.Text(p + QPoint(80 * s, 20), Brenn::StringFrom(top, m_format));
+        }
+    }
+}
+
+void TolvanGraphicsRes::DrawWallAndToe(PlotCanvas& canvas)
+{
+    if (!HasRows())
+        return;
+    const auto& stage = m_model.m_stages.at(m_nStage);
+    const double f = Conv(Dim::Length);
+    SelectPen(canvas, 8, PlotPenStyle::Model, 1);
+    const double top = std::max(FirstTop(stage.m_vLeftLayers, -1e300), FirstTop(stage.m_vRightLayers, -1e300)) * f;
+    canvas.Line(At(-0.15, top), At(0.15, top));
+    for (const TolvanLevelResult& row : Result()->m_vRows)
+        canvas.Line(At(-0.15, row.m_dElevation * f), At(0.15, row.m_dElevation * f));
+    const double toe = Result()->m_vRows.back().m_dElevation * f;
+    canvas.Line(At(-0.15, top), At(-0.15, toe));
+    canvas.Line(At(0.15, top), At(0.15, toe));
+    const QPoint end = At(m_extents.xmax, toe);
+    const QPoint mark = end - QPoint(50, 0);
+    canvas.Line(end, mark);
+    canvas.SetTextColor(LineColor(0));
+    canvas.SetTextAlign(Align::Bottom | Align::Right);
+    canvas.Text(mark, QStringLiteral("Toe"));
+    canvas.SetTextAlign(Align::Top | Align::Right);
+    canvas.Text(mark, Brenn::StringFrom(toe, m_format) + m_model.Units().Label(Dim::Length, false, false));
+    SelectStockPen(canvas);
+}
+
+void TolvanGraphicsRes::DrawWater(PlotCanvas& canvas)
+{
+    const auto& stage = m_model.m_stages.at(m_nStage);
+    const double f = Conv(Dim::Length);
+    SelectPen(canvas, 2, PlotPenStyle::Solid, 1);
+    canvas.SetTextColor(LineColor(2));
+    canvas.SetTextAlign(Align::Bottom | Align::Center);
+    const float step = static_cast<float>((m_extents.xmax - m_extents.xmin) / 6.0);
+    for (int side = 0; side < 2; ++side) {
+        const auto& water = stage.Water(side);
+        const double s = side == 0 ? -1.0 : 1.0;
+        const bool table = water.NumPoints() == 1 || m_model.m_tolvanOptions.m_bFirstWaterPointOnly != 0;
+        for (int j = 0; j < water.NumPoints(); ++j) {
+            const auto& p = water.m_vPoints[j];
+            // A water table stands where its pressure head puts it; a zero unit weight has no head.
+            const double head = water.GetUnitWeight() > 0.0 ? p.m_dPressure / water.GetUnitWeight() : 0.0;
+            const double level = static_cast<float>((table ? head + p.m_dLevel : p.m_dLevel) * f);
+            if (!std::isfinite(level) || At(0.0, level).y() < At(0.0, m_extents.ymin).y())
+                continue;
+            if (table) {
+                const QPoint c = At(0.5 * m_extents.xmax * s, level);
+                canvas.Line(At(s * m_extents.xmax, level), At(0.0, level));
+                canvas.Polygon(QPolygon({c, c + QPoint(-20, 20), c + QPoint(20, 20)}));
+            } else {
+                const QPoint c = At(((j % 2) + 1) * step * s, level);
+                canvas.Ellipse(c - QPoint(10, 10), c + QPoint(10, 10));
+                canvas.SetTextAlign(Align::Top | Align::Center);
+                canvas.Text(c - QPoint(0, 15), Brenn::StringFrom(p.m_dPressure * Conv(Dim::Stress), m_format));
+            }
+            if (m_model.m_tolvanOptions.m_bFirstWaterPointOnly != 0)
+                break;
+        }
+    }
+    SelectStockPen(canvas);
+}
+
+bool TolvanGraphicsRes::StrutCounts(int strut) const
+{
+    return m_model.m_stages.size() == 1 || m_model.StrutActive(m_nStage, strut);
+}
+
+void TolvanGraphicsRes::DrawArrow(PlotCanvas& canvas, double a, double level, bool tipAtWall)
+{
+    const QPoint from = At(a, level), wall = At(0.0, level);
+    canvas.Line(from, wall);
+    // Barbs at +-30 degrees from the tip, pointing away from it along the line.
+    const double length = 0.25 * std::sqrt(std::abs(a)) / kCos30;
+    const QPoint tip = tipAtWall ? wall : from;
+    const double dir = tipAtWall ? 1.0 : -1.0;
+    const QPoint dx(static_cast<int>(dir * length * kCos30 * ScaleX()), 0);
+    const QPoint dy(0, static_cast<int>(length * kSin30 * ScaleY()));
+    canvas.Line(tip, tip + dx + dy);
+    canvas.Line(tip, tip + dx - dy);
+}
+
+void TolvanGraphicsRes::DrawStruts(PlotCanvas& canvas)
+{
+    const double f = Conv(Dim::Length);
+    const auto& block = m_model.m_stages.at(m_nStage).m_StabilityParams;
+    const int rotation = block.IsFixedEarth() ? -1 : block.GetRotationStrutIndex();
+    const float a = static_cast<float>(0.25 * m_extents.xmax);
+    canvas.SetTextAlign(Align::Bottom);
+    for (int i = 0; i < static_cast<int>(m_model.m_struts.size()); ++i) {
+        if (i == rotation || !StrutCounts(i))
+            continue;
+        const auto& strut = m_model.m_struts[i];
+        const double level = strut.GetLevelStrut() * f;
+        SelectPen(canvas, 0, PlotPenStyle::Model, 4);
+        canvas.SetTextColor(LineColor(0));
+        DrawArrow(canvas, a, level, strut.GetHorizontalForce() >= 0.0);
+        canvas.Text(At(a, level), QStringLiteral("Strut %1").arg(i + 1));
+    }
+    // The rotation strut of a free-earth check, with its force at equilibrium.
+    if (rotation >= 0 && rotation < static_cast<int>(m_model.m_struts.size())) {
+        const double level = m_model.m_struts[rotation].GetLevelStrut() * f;
+        SelectPen(canvas, 1, PlotPenStyle::Model, 2);
+        DrawArrow(canvas, a, level, true);
+        canvas.SetTextColor(LineColor(1));
+        const double force = Result() ? Result()->m_dStrutForce * Conv(Dim::ForcePerRun) : 0.0;
+        canvas.Text(At(a, level),
+                    Brenn::StringFrom(force, m_format) + m_model.Units().Label(Dim::ForcePerRun, false, false));
+    }
+    SelectStockPen(canvas);
+}
+
+void TolvanGraphicsRes::DrawEarthPressures(PlotCanvas& canvas, float& scale)
+{
+    if (!HasRows())
+        return;
+    const double largest = std::max(
+        LargestAbs([](const TolvanLevelResult& r) { return std::max(std::abs(r.m_dBackEffectiveEarthPressure), std::abs(r.m_dBackPoreWaterPressure)); }, Dim::Stress),
+        LargestAbs([](const TolvanLevelResult& r) { return std::max(std::abs(r.m_dFrontEffectiveEarthPressure), std::abs(r.m_dFrontPoreWaterPressure)); }, Dim::Stress));
+    scale = RoundedScale(largest, m_extents.xmax);
+    const auto& stage = m_model.m_stages.at(m_nStage);
+    const double f = Conv(Dim::Length), p = Conv(Dim::Stress);
+    const double leftTop = FirstTop(stage.m_vLeftLayers, 1e300) * f, rightTop = FirstTop(stage.m_vRightLayers, 1e300) * f;
+    QPolygon left, right;
+    for (const TolvanLevelResult& row : Result()->m_vRows) {
+        const float y = static_cast<float>(row.m_dElevation * f);
+        if (y <= leftTop)
+            left << At(-row.m_dBackEffectiveEarthPressure * p * scale, y);
+        if (y <= rightTop)
+            right << At(row.m_dFrontEffectiveEarthPressure * p * scale, y);
+    }
+    SelectPen(canvas, 1, PlotPenStyle::Solid, 2);
+    canvas.Polyline(left);
+    canvas.Polyline(right);
+    SelectStockPen(canvas);
+}
+
+void TolvanGraphicsRes::DrawPorePressures(PlotCanvas& canvas, float scale)
+{
+    if (!HasRows())
+        return;
+    const double f = Conv(Dim::Length), p = Conv(Dim::Stress);
+    QPolygon left, right;
+    for (const TolvanLevelResult& row : Result()->m_vRows) {
+        const double y = row.m_dElevation * f;
+        left << At(-row.m_dBackPoreWaterPressure * p * scale, y);
+        right << At(row.m_dFrontPoreWaterPressure * p * scale, y);
+    }
+    SelectPen(canvas, 2, PlotPenStyle::Solid, 1);
+    canvas.Polyline(left);
+    canvas.Polyline(right);
+    SelectStockPen(canvas);
+}
+
+void TolvanGraphicsRes::DrawBendingMoment(PlotCanvas& canvas)
+{
+    if (!HasRows())
+        return;
+    const double m = Conv(Dim::MomentPerRun), f = Conv(Dim::Length);
+    const float scale = RoundedScale(LargestAbs([](const TolvanLevelResult& r) { return r.m_dBendingMoment; }, Dim::MomentPerRun), m_extents.xmax);
+    QPolygon line;
+    for (const TolvanLevelResult& row : Result()->m_vRows)
+        line << At(-row.m_dBendingMoment * m * scale, row.m_dElevation * f);
+    SelectPen(canvas, 3, PlotPenStyle::Solid, 2);
+    canvas.Polyline(line);
+    SelectStockPen(canvas);
+}
+
+void TolvanGraphicsRes::DrawShearForce(PlotCanvas& canvas)
+{
+    if (!HasRows())
+        return;
+    const double v = Conv(Dim::ForcePerRun), f = Conv(Dim::Length);
+    const float scale = RoundedScale(LargestAbs([](const TolvanLevelResult& r) { return r.m_dShearForce; }, Dim::ForcePerRun), m_extents.xmax);
+    const auto& block = m_model.m_stages.at(m_nStage).m_StabilityParams;
+    const double h = block.m_dFinalInterval > 0.0 ? block.m_dFinalInterval : m_model.m_tolvanOptions.GetInterval();
+    const VekKervStabilityResult& r = *Result();
+    QPolygon line;
+    for (const TolvanLevelResult& row : r.m_vRows) {
+        const double t = row.m_dShearForce * v, y = row.m_dElevation * f;
+        const auto near = [&](double level) { return std::abs(level - row.m_dElevation) <= 0.1 * h; };
+        // A strut acting in the stage shows as a spike of its force at its level.
+        for (int j = 0; j < static_cast<int>(m_model.m_struts.size()); ++j)
+            if (StrutCounts(j) && near(m_model.m_struts[j].GetLevelStrut()))
+                line << At((t + m_model.m_struts[j].GetHorizontalForce() * v) * scale, y);
+        if (!block.IsFixedEarth() && near(r.m_dStrutLevel))
+            line << At((t + r.m_dStrutForce * v) * scale, y);
+        line << At(t * scale, y);
+    }
+    SelectPen(canvas, 5, PlotPenStyle::Solid, 2);
+    canvas.Polyline(line);
+    SelectStockPen(canvas);
+}
+
+void TolvanGraphicsRes::DrawLegend(PlotCanvas& canvas)
+{
+    struct Entry { bool shown; const char* text; int colour; };
+    const Entry entries[] = {{m_bShowPressures, "Actual Pressures", 1},
+                             {m_bShowPressures, "Water Pressure", 2},
+                             {m_bShowBending, "Moment", 3},
+                             {m_bShowShear, "Shear", 5}};
+    const int x0 = static_cast<int>(m_extents.xmin * ScaleX() + 20);
+    int y = static_cast<int>(m_extents.ymin * ScaleY() + 20);
+    canvas.SetTextAlign(Align::Baseline);
+    for (const Entry& e : entries) {
+        if (!e.shown)
+            continue;
+        SelectPen(canvas, e.colour, PlotPenStyle::Solid, 2);
+        canvas.Line(QPoint(x0, y), QPoint(x0 + 105, y));
+        canvas.SetTextColor(LineColor(e.colour));
+        canvas.Text(QPoint(x0 + 115, y), QLatin1String(e.text));
+        y += 50;
+    }
+    SelectStockPen(canvas);
+}
+
+void TolvanGraphicsRes::DrawCaption(PlotCanvas& canvas)
+{
+    canvas.SetTextColor(QColor(17, 0, 0));
+    canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
+    const int h = std::abs(canvas.TextHeight());
+    m_strTitle = QStringLiteral("STAGE %1 : %2").arg(m_nStage).arg(m_model.m_stages.at(m_nStage).Name());
+    canvas.SetTextAlign(Align::Center);
+    canvas.Text(QPoint(0, static_cast<int>(m_extents.ymin * ScaleY()) - 5 * h), m_strTitle);
+}
+
+void TolvanGraphicsRes::SetAxisScales()
+{
+    m_axes[1].m_bShown = 0;
+    m_axes[2].m_bShown = 0;
+    double pressure = 0.0;
+    if (const VekKervStabilityResult* r = Result())
+        for (const TolvanLevelResult& row : r->m_vRows)
+            pressure = std::max({pressure, row.m_dBackEffectiveEarthPressure, row.m_dFrontEffectiveEarthPressure});
+    struct Axis { bool shown; const char* title; int dimension; double largest; };
+    const Axis axes[] = {
+        {m_bShowPressures, "Pressure %1", Dim::Stress, pressure * Conv(Dim::Stress)},
+        {m_bShowBending, "Bending Moment %1", Dim::MomentPerRun,
+         LargestAbs([](const TolvanLevelResult& r) { return r.m_dBendingMoment; }, Dim::MomentPerRun)},
+        {m_bShowShear, "Shear Force %1", Dim::ForcePerRun,
+         LargestAbs([](const TolvanLevelResult& r) { return r.m_dShearForce; }, Dim::ForcePerRun)},
+    };
+    int slot = 0;
+    for (const Axis& axis : axes) {
+        if (!axis.shown)
+            continue;
+        auto& s = m_axes[slot++];
+        s.m_bShown = 1;
+        s.m_sTitle = QString::fromLatin1(axis.title).arg(m_model.Units().Label(axis.dimension, true, false));
+        s.m_dValuePerWorld = 1.0 / RoundedScale(axis.largest, m_extents.xmax);
+    }
+}

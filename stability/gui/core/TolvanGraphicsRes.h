@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/gui/core/PlotBase.h"
+#include "platform/util/CNumFormat.h"
+
+#include <QString>
+
+class KervData;
+
+namespace Pelix::Data {
+class VekKervStabilityResult;
+}
+
+// The drawing of the stability graphics of one stage for one result set:
+// soil layers, wall and toe, water table, struts and the rotation strut,
+// and the switched-on diagrams (effective and pore pressure, bending
+// moment, shear force) of the stage's stability rows, with legend and
+// stage caption. Draws on any canvas, so tests use the recorder.
+class TolvanGraphicsRes : public Pelix::PlotBase
+{
+public:
+    TolvanGraphicsRes(const KervData& model, int stage, int resultSet);
+
+    void CalcExtents() override;
+    void DrawPlot(Pelix::PlotCanvas& canvas) override;
+    void UpdateAxes() override { SetAxisScales(); }
+    QString GetTitle() const override { return QStringLiteral("Stability Graphical Output"); }
+
+    // Fills the axis slots for the switched-on diagrams, first slot first.
+    void SetAxisScales();
+
+    bool m_bShowPressures = true;
+    bool m_bShowBending = true;
+    bool m_bShowShear = true;
+    QString m_strTitle;
+
+private:
+    void DrawSoilLayers(Pelix::PlotCanvas& canvas);
+    void DrawLayerTops(Pelix::PlotCanvas& canvas, int side);
+    void DrawWallAndToe(Pelix::PlotCanvas& canvas);
+    void DrawWater(Pelix::PlotCanvas& canvas);
+    void DrawStruts(Pelix::PlotCanvas& canvas);
+    void DrawArrow(Pelix::PlotCanvas& canvas, double a, double level, bool tipAtWall);
+    void DrawEarthPressures(Pelix::PlotCanvas& canvas, float& scale);
+    void DrawPorePressures(Pelix::PlotCanvas& canvas, float scale);
+    void DrawBendingMoment(Pelix::PlotCanvas& canvas);
+    void DrawShearForce(Pelix::PlotCanvas& canvas);
+    void DrawLegend(Pelix::PlotCanvas& canvas);
+    void DrawCaption(Pelix::PlotCanvas& canvas);
+
+    // The stage's stability result; null when the set or stage has none.
+    const Pelix::Data::VekKervStabilityResult* Result() const;
+    bool HasRows() const;
+    bool StrutCounts(int strut) const;
+    QPoint At(double x, double y) const;
+    double Conv(int dimension) const;
+    // Largest |value| over the rows, converted; 0 without rows.
+    template <class F> double LargestAbs(F value, int dimension) const;
+
+    const KervData& m_model;
+    int m_nStage;
+    int m_nResultSet;
+    Pelix::Util::CNumFormat m_format;
+};
