@@ -97,7 +97,7 @@ void CMainFrame::CreateRibbon()
     help->addAction(m_commands.Action(ID_HELP_CHECK_UPDATES));
     help->addSeparator();
     help->addAction(m_commands.Action(ID_APP_ABOUT));
-    help->removeAction(help->actions().at(2)); // not the maker's in-house build
+    help->removeAction(help->actions().at(2)); // the third entry belongs to the in-house build only
     m_pRibbon->AddCornerButton(QStringLiteral("Help"), help, QStringLiteral("Open the Help menu"));
     setMenuWidget(m_pRibbon);
 }
