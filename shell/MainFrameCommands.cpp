@@ -29,6 +29,8 @@
 #include <QStyleFactory>
 #include <QToolButton>
 
+#include <memory>
+
 namespace {
 
 const char* const kLookKey = "ApplicationLook";
@@ -56,7 +58,8 @@ constexpr LookColours kLooks[] = {
 
 QPalette LookPalette(const LookColours& look)
 {
-    QPalette palette = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette palette = fusion->standardPalette();
     palette.setColor(QPalette::Window, QColor(look.m_window));
     palette.setColor(QPalette::Button, QColor(look.m_window));
     palette.setColor(QPalette::Base, QColor(look.m_base));
