@@ -4,6 +4,7 @@
 #include "input/AnalysisDataView.h"
 #include "input/ConvergenceView.h"
 #include "input/CurveEditorFrame.h"
+#include "input/IntegralBridgeView.h"
 #include "input/SeismicView.h"
 #include "input/InputTableView.h"
 #include "input/core/CurveTables.h"
@@ -64,6 +65,8 @@ void RegisterInputViews(Pelix::ViewRegistry& views, Pelix::CommandRegistry& /*co
     Register(views, "Analysis data", 0, nullptr, [](CKervDoc& doc) { return new AnalysisDataView(doc); });
     Register(views, "Convergence control", 0, nullptr, [](CKervDoc& doc) { return new ConvergenceView(doc); });
     Register(views, "Seismic analysis options", 0, nullptr, [](CKervDoc& doc) { return new SeismicView(doc); });
+    Register(views, "Integral bridge analysis data", 0, nullptr,
+             [](CKervDoc& doc) { return new CIntegralBridgeData(doc); });
     Register(views, "Kp Curves", 0, nullptr, [](CKervDoc& doc) { return new CGraphFrame(doc, true); });
     Register(views, "Stiffness Curves", 0, nullptr, [](CKervDoc& doc) { return new CGraphFrame(doc, false); });
     // The external data table shows the family its title names.
