@@ -78,23 +78,8 @@ struct BridgeReport
         }
         return out;
     }
-    QStringList Paragraphs() const
-    {
-        QStringList out;
-        for (const auto& b : doc.Blocks())
-            if (b.kind == ReportBlock::Kind::Paragraph)
-                out << b.text;
-        return out;
-    }
+    QStringList Paragraphs() const { return ReportFixtures::Paragraphs(doc); }
 };
-
-QStringList Texts(const Pelix::ReportRow& row)
-{
-    QStringList out;
-    for (const auto& c : row.cells)
-        out << c.text;
-    return out;
-}
 
 // The data row of a node (by its number from 1) in a node table; null for none.
 const Pelix::ReportRow* NodeRow(const ReportTable* table, int number)

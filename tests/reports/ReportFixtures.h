@@ -345,6 +345,25 @@ inline QStringList Headings(const Pelix::ReportDocument& doc)
     return out;
 }
 
+// The paragraphs of a report, in order.
+inline QStringList Paragraphs(const Pelix::ReportDocument& doc)
+{
+    QStringList out;
+    for (const Pelix::ReportBlock& b : doc.Blocks())
+        if (b.kind == Pelix::ReportBlock::Kind::Paragraph)
+            out << b.text;
+    return out;
+}
+
+// The texts of a table row's cells.
+inline QStringList Texts(const Pelix::ReportRow& row)
+{
+    QStringList out;
+    for (const Pelix::ReportCell& c : row.cells)
+        out << c.text;
+    return out;
+}
+
 // Records the report's messages.
 class RecordedMessages : public IReportMessages
 {
