@@ -2,7 +2,7 @@
 
 #include "app/KervDoc.h"
 #include "app/UpdateHint.h"
-#include "graphics/AxesScaleDlg.h"
+#include "input/AxesScaleDlg.h"
 #include "graphics/GraphicsCommands.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
