@@ -7,7 +7,6 @@
 #include "platform/gui/core/WindowPlacement.h"
 #include "platform/util/Profile.h"
 #include "shell/AnalysisCommands.h"
-#include "shell/ExplorerPane.h"
 #include "shell/KervApp.h"
 #include "shell/ViewKinds.h"
 
@@ -142,9 +141,10 @@ void CMainFrame::SetStatusStage(int stage)
 
 bool CMainFrame::RunNewModelWizard(CKervDoc& doc)
 {
-    // The new model starts in the program's units; those chosen in the wizard become the program's.
+    // The new model starts in the program's units; those chosen in the wizard
+    // become the program's. Nothing modal runs under automation.
     doc.ModelData().SetUnits(m_app.m_Units);
-    const bool finished = ::RunNewModelWizard(doc, this);
+    const bool finished = !doc.AutomationMode() && ::RunNewModelWizard(doc, this);
     if (finished)
         m_app.m_Units = doc.ModelData().Units();
     m_bWizardNewModel = finished || m_bWizardNewModel;
