@@ -1,6 +1,7 @@
 #include "graphics/GraphicsViews.h"
 
 #include "app/KervDoc.h"
+#include "graphics/DataFrame.h"
 #include "graphics/GraphicsCommands.h"
 #include "graphics/GraphicsFrame.h"
 #include "platform/gui/ViewRegistry.h"
@@ -56,6 +57,12 @@ void RegisterGraphicsViews(Pelix::ViewRegistry& views, Pelix::CommandRegistry& c
                     [](Pelix::CVuDoc& doc) -> QWidget* {
                         auto* kerv = dynamic_cast<CKervDoc*>(&doc);
                         return kerv ? new GraphicsFrame(*kerv) : nullptr;
+                    },
+                    {}});
+    views.Register({QStringLiteral("Data Entry View"), IDS_DATA_ENTRY_VIEW,
+                    [](Pelix::CVuDoc& doc) -> QWidget* {
+                        auto* kerv = dynamic_cast<CKervDoc*>(&doc);
+                        return kerv ? new DataFrame(*kerv) : nullptr;
                     },
                     {}});
 }
