@@ -2,7 +2,7 @@
 
 #include "app/KervDoc.h"
 #include "app/UpdateHint.h"
-#include "graphics/AxesScaleDlg.h"
+#include "input/AxesScaleDlg.h"
 #include "graphics/GraphicsCommands.h"
 #include "graphics/PlotViewCommands.h"
 #include "platform/gui/ViewRegistry.h"

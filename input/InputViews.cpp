@@ -38,6 +38,7 @@ constexpr InputViewRow kTableViews[] = {
     {"Material Layers", IDS_MATERIAL_LAYERS, "Material layers"},
     {"Wall EI profile", IDS_WALL_EI_PROFILE, nullptr},
     {"Spring Lengths", 0, nullptr},
+    {"View Templates", 0, nullptr},
 };
 
 void Register(Pelix::ViewRegistry& views, const QString& title, int titleId, const char* alias, DocFactory create)
