@@ -1,40 +1,22 @@
 #include "graphics/TolvanDataFrame.h"
 
+#include "graphics/DataStatusPane.h"
 #include "graphics/TolvanGraphicsData.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/CommandRegistry.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Pelix;
 
-namespace {
-
-QLabel* Box(QWidget* parent)
+TolvanDataFrame::TolvanDataFrame(CKervDoc& doc, IInputDialogs* dialogs, QWidget* parent)
+    : QWidget(parent), m_pPane(new DataStatusPane(this)), m_pView(new TolvanGraphicsData(doc, dialogs, this))
 {
-    auto* box = new QLabel(parent);
-    box->setMinimumWidth(48);
-    return box;
-}
-
-} // namespace
-
-TolvanDataFrame::TolvanDataFrame(CKervDoc& doc, QWidget* parent)
-    : QWidget(parent), m_pLevelBox(Box(this)), m_pSelectionFromBox(Box(this)),
-      m_pSelectionToBox(Box(this)), m_pView(new TolvanGraphicsData(doc, nullptr, this))
-{
-    auto* pane = new QHBoxLayout;
-    pane->setContentsMargins(6, 3, 6, 3);
-    pane->addWidget(new QLabel(QStringLiteral("Level"), this));
-    pane->addWidget(m_pLevelBox);
-    pane->addWidget(new QLabel(QStringLiteral("Current selection:  Nodes"), this));
-    pane->addWidget(m_pSelectionFromBox);
-    pane->addWidget(new QLabel(QStringLiteral("to"), this));
-    pane->addWidget(m_pSelectionToBox);
-    pane->addStretch();
+    auto* top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 6, 0);
+    top->addWidget(m_pPane, 1);
     // The view's edit modes, reached through the program's commands.
     if (CommandRegistry* registry = CommandRegistry::Instance()) {
         for (int id : {ID_GRAPHICAL_SOIL_ZONES, ID_GRAPHICAL_WATER, ID_GRAPHICAL_SURCHARGES, ID_GRAPHICAL_STRUTS,
@@ -42,13 +24,13 @@ TolvanDataFrame::TolvanDataFrame(CKervDoc& doc, QWidget* parent)
             auto* button = new QToolButton(this);
             button->setDefaultAction(registry->Action(id));
             button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-            pane->addWidget(button);
+            top->addWidget(button);
         }
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addLayout(pane);
+    layout->addLayout(top);
     layout->addWidget(m_pView, 1);
     setWindowTitle(m_pView->GetTitle());
     connect(m_pView, &TolvanGraphicsData::PaneChanged, this, &TolvanDataFrame::ShowPane);
@@ -63,7 +45,6 @@ void TolvanDataFrame::SetEditMode(int mode) { m_pView->SetEditMode(mode); }
 void TolvanDataFrame::ShowPane()
 {
     const TolvanInputEditor& editor = m_pView->Editor();
-    m_pLevelBox->setText(editor.m_sLevelText);
-    m_pSelectionFromBox->setText(editor.m_sSelectionFrom);
-    m_pSelectionToBox->setText(editor.m_sSelectionTo);
+    m_pPane->SetLevelText(editor.m_sLevelText);
+    m_pPane->SetSelectionText(editor.m_sSelectionFrom, editor.m_sSelectionTo);
 }

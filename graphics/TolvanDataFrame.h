@@ -5,11 +5,12 @@
 #include <QWidget>
 
 class CKervDoc;
-class QLabel;
+class DataStatusPane;
+class IInputDialogs;
 class TolvanGraphicsData;
 
-// The frame of the "Graphical input" view: a one-line pane with the level
-// under the mouse, the picked level and the view's edit-mode commands,
+// The frame of the "Graphical input" view: the status pane (level under
+// the mouse, picked level) with the view's edit-mode commands beside it,
 // above the TolvanGraphicsData. m_nEditMode is the view's edit mode (the
 // main frame sets it after opening the view).
 class TolvanDataFrame : public QWidget, public Pelix::ICommandTarget
@@ -17,22 +18,18 @@ class TolvanDataFrame : public QWidget, public Pelix::ICommandTarget
     Q_OBJECT
     Q_PROPERTY(int m_nEditMode READ EditMode WRITE SetEditMode)
 public:
-    explicit TolvanDataFrame(CKervDoc& doc, QWidget* parent = nullptr);
+    // dialogs: the view's dialogs (the program's own when null).
+    explicit TolvanDataFrame(CKervDoc& doc, IInputDialogs* dialogs = nullptr, QWidget* parent = nullptr);
 
     TolvanGraphicsData& View() { return *m_pView; }
+    DataStatusPane& Pane() { return *m_pPane; }
     Pelix::CommandMap& Commands() override;
     int EditMode() const;
     void SetEditMode(int mode);
 
-    QLabel& LevelBox() { return *m_pLevelBox; }
-    QLabel& SelectionFromBox() { return *m_pSelectionFromBox; }
-    QLabel& SelectionToBox() { return *m_pSelectionToBox; }
-
 private:
     void ShowPane();
 
-    QLabel* m_pLevelBox;
-    QLabel* m_pSelectionFromBox;
-    QLabel* m_pSelectionToBox;
+    DataStatusPane* m_pPane;
     TolvanGraphicsData* m_pView;
 };
