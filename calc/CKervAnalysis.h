@@ -2,6 +2,7 @@
 
 #include "calc/IAnalysisCallback.h"
 #include "calc/Matrix.h"
+#include "calc/MindlinFlexibility.h"
 #include "calc/SurchargeStress.h"
 #include "platform/data/VekKervNodeResult.h"
 #include "platform/data/VekKervStage.h"
@@ -15,7 +16,6 @@
 #include <vector>
 
 class KervData;
-class MindlinInfluence;
 struct SoilColumn;
 
 namespace Pelix::Data {
@@ -164,7 +164,8 @@ private:
         void Size(int n, bool continuum);
         Matrix wallStiffness, couplingBand, rotationBand, translationBand, rotationFlexibility,
             momentTransfer, totalFlexibility, zenfWork, zenfNodeWork, leftSoil, rightSoil;
-        Matrix strutCoupling, strutRotation, rotationBlock, bandProduct, totalStiffness;
+        Matrix strutCoupling, strutRotation, rotationBlock, bandProduct, totalStiffness, soilFlexibility;
+        MindlinFlexibility mindlin;
         Pelix::Matrix::FullPivotingInverter rotationInverter, totalInverter, gridInverter;
         std::array<Pelix::Matrix::FullPivotingInverter, 2> soilInverter;
         std::vector<double> wallKey;

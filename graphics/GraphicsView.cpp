@@ -4,7 +4,6 @@
 #include "app/UpdateHint.h"
 #include "input/AxesScaleDlg.h"
 #include "graphics/GraphicsCommands.h"
-#include "graphics/PlotViewCommands.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/CommandRegistry.h"

@@ -1,6 +1,7 @@
 #include "graphics/GraphicsViews.h"
 
 #include "app/KervDoc.h"
+#include "graphics/DataFrame.h"
 #include "graphics/GraphicsCommands.h"
 #include "graphics/GraphicsFrame.h"
 #include "graphics/TolvanDataFrame.h"
@@ -66,5 +67,6 @@ void RegisterGraphicsViews(Pelix::ViewRegistry& views, Pelix::CommandRegistry& c
         if (!commands.HasAction(c.id))
             commands.AddCommand(c.id, QString::fromUtf8(c.label), QString::fromUtf8(c.prompt));
     views.Register({QStringLiteral("Graphical Output"), IDS_GRAPHICAL_OUTPUT, &MakeFrame<GraphicsFrame>, {}});
+    views.Register({QStringLiteral("Data Entry View"), IDS_DATA_ENTRY_VIEW, &MakeFrame<DataFrame>, {}});
     views.Register({QStringLiteral("Graphical input"), IDS_GRAPHICAL_INPUT, &MakeFrame<TolvanDataFrame>, {}});
 }

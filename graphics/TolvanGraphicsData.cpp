@@ -2,7 +2,6 @@
 
 #include "app/KervDoc.h"
 #include "graphics/GraphicsCommands.h"
-#include "graphics/PlotViewCommands.h"
 #include "input/InputDialogs.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/PlotMapping.h"

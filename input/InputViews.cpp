@@ -6,6 +6,8 @@
 #include "input/CurveEditorFrame.h"
 #include "input/SeismicView.h"
 #include "input/InputTableView.h"
+#include "input/NodeGenView.h"
+#include "input/StageTreeDlg.h"
 #include "input/core/CurveTables.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
@@ -65,6 +67,9 @@ void RegisterInputViews(Pelix::ViewRegistry& views, Pelix::CommandRegistry& /*co
     Register(views, "Analysis data", 0, nullptr, [](CKervDoc& doc) { return new AnalysisDataView(doc); });
     Register(views, "Convergence control", 0, nullptr, [](CKervDoc& doc) { return new ConvergenceView(doc); });
     Register(views, "Seismic analysis options", 0, nullptr, [](CKervDoc& doc) { return new SeismicView(doc); });
+    Register(views, "Stage Operations", 0, nullptr, [](CKervDoc& doc) { return new StageTreeDlg(doc); });
+    Register(views, "Specification", 31295, "Node generation data",
+             [](CKervDoc& doc) { return new CNodeGenView(doc); });
     Register(views, "Kp Curves", 0, nullptr, [](CKervDoc& doc) { return new CGraphFrame(doc, true); });
     Register(views, "Stiffness Curves", 0, nullptr, [](CKervDoc& doc) { return new CGraphFrame(doc, false); });
     // The external data table shows the family its title names.

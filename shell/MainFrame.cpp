@@ -6,7 +6,6 @@
 #include "platform/gui/core/WindowPlacement.h"
 #include "platform/util/Profile.h"
 #include "shell/AnalysisCommands.h"
-#include "shell/ExplorerPane.h"
 #include "shell/KervApp.h"
 #include "shell/ViewKinds.h"
 

@@ -188,6 +188,6 @@ TEST(OutputView, RegisteredViewsOpenAndAreFoundByTheirTitles)
     // Written at creation, and the report commands reach the view.
     auto* frame = static_cast<ResultsViewFrame*>(output);
     EXPECT_TRUE(frame->View()->toPlainText().contains("STAGE 1 : EXCAVATE 1"));
-    EXPECT_TRUE(frame->Commands().Handles(ResultsView::ID_GRID_VIEW));
+    EXPECT_TRUE(frame->Commands().Handles(ID_GRID_VIEW));
     EXPECT_TRUE(frame->Commands().Handles(ID_FILE_EXPORT));
 }

@@ -25,6 +25,11 @@ inline constexpr int ID_RESET_LAYOUT = 203;
 inline constexpr int ID_CUSTOM_FONT = 32999;
 inline constexpr int ID_QUICK_FONT = 33000;
 
+// Report views: bigger and smaller text, the Output report's grid view.
+inline constexpr int ID_EXPAND_TEXT = 49709;
+inline constexpr int ID_SHRINK_TEXT = 49710;
+inline constexpr int ID_GRID_VIEW = 33002;
+
 // Application looks ("Style" menu).
 inline constexpr int ID_VIEW_APPLOOK_FIRST = 125;
 inline constexpr int ID_VIEW_APPLOOK_VS_2008 = 130;

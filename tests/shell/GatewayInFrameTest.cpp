@@ -1,0 +1,48 @@
+#include "ShellFixture.h"
+
+#include "input/Gateway.h"
+#include "platform/gui/TreeControlEx.h"
+#include "platform/gui/core/CommandIds.h"
+
+#include <QCoreApplication>
+#include <QTreeWidgetItem>
+
+namespace {
+
+QTreeWidgetItem* FindItem(QTreeWidget& tree, const QString& text)
+{
+    const auto found = tree.findItems(text, Qt::MatchStartsWith | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.front();
+}
+
+} // namespace
+
+TEST(GatewayInFrame, FollowsTheActiveDocumentAndOpensEditors)
+{
+    ShellFixture f;
+    ASSERT_NE(f.app.MainFrame(), nullptr);
+    CGateway& gateway = f.Frame().Explorer();
+    Pelix::CTreeControlEx& tree = gateway.Tree();
+    ASSERT_NE(FindItem(tree, "Data for Stage 0"), nullptr);
+    EXPECT_EQ(gateway.Model().Document(), &f.Doc());
+
+    // A double click runs the item's command: the specification form opens.
+    gateway.OnTreeDblClk(FindItem(tree, "Specification"));
+    EXPECT_TRUE(f.Frame().Views().IsViewOpen(f.Doc(), QStringLiteral("Specification")));
+    f.Frame().Commands().Execute(ID_VIEW_STAGES);
+    EXPECT_TRUE(f.Frame().Views().IsViewOpen(f.Doc(), QStringLiteral("Stage Operations")));
+
+    // The document's broadcasts reach the pane through the frame.
+    f.Doc().m_nCurrentStage = 1;
+    f.Doc().UpdateViewsAndGateway(nullptr, UpdateHint::StageNext);
+    EXPECT_NE(FindItem(tree, "Data for Stage 1"), nullptr);
+
+    // Hidden, it still follows a closed document.
+    f.Frame().Commands().Execute(ID_VIEW_GATEWAY);
+    EXPECT_FALSE(f.Frame().IsExplorerVisible());
+    f.Frame().Views().CloseAllViews(f.Doc());
+    QCoreApplication::processEvents();
+    f.Frame().Commands().Execute(ID_VIEW_GATEWAY);
+    EXPECT_TRUE(f.Frame().IsExplorerVisible());
+    EXPECT_EQ(tree.topLevelItemCount(), 0);
+}
