@@ -57,8 +57,7 @@ CDlgMaterialWizard::CDlgMaterialWizard(CKervDoc& doc, QWidget* parent)
 QLineEdit* CDlgMaterialWizard::AddEdit(const QString& label, int row, QLabel** labelOut)
 {
     auto* text = new QLabel(label, this);
-    auto* edit = new QLineEdit(this);
-    edit->setMaximumWidth(110);
+    QLineEdit* edit = FormFields::NumberEdit(this);
     m_grid->addWidget(text, row, 0);
     m_grid->addWidget(edit, row, 1);
     if (labelOut)

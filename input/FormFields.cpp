@@ -79,4 +79,17 @@ void EnableGroup(QButtonGroup* group, bool on)
         button->setEnabled(on);
 }
 
+void CheckButton(QButtonGroup* group, int id)
+{
+    if (QAbstractButton* button = group->button(id))
+        button->setChecked(true);
+}
+
+QLineEdit* NumberEdit(QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setMaximumWidth(110);
+    return edit;
+}
+
 } // namespace FormFields

@@ -28,5 +28,9 @@ void AddApplyUndo(QBoxLayout* layout, QWidget* form, QPushButton*& apply, QPushB
 QGroupBox* RadioBox(const QString& title, const QStringList& texts, QButtonGroup*& group, QWidget* parent,
                     bool vertical = false);
 void EnableGroup(QButtonGroup* group, bool on);
+// Checks the group's button of that id (none for an unknown id).
+void CheckButton(QButtonGroup* group, int id);
+// An edit box for a number.
+QLineEdit* NumberEdit(QWidget* parent);
 
 } // namespace FormFields

@@ -25,19 +25,6 @@ QLabel* RichLabel(const QString& text, QWidget* parent)
     return label;
 }
 
-QLineEdit* NumberEdit(QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setMaximumWidth(110);
-    return edit;
-}
-
-void CheckButton(QButtonGroup* group, int id)
-{
-    if (QAbstractButton* button = group->button(id))
-        button->setChecked(true);
-}
-
 } // namespace
 
 // --- Advanced options ---------------------------------------------------------------------
@@ -55,8 +42,8 @@ CIBA_AdvancedOptionsDlg::CIBA_AdvancedOptionsDlg(const IntegralBridgeValues& val
     m_thresholdForH = new QCheckBox("Use threshold nodal rotational strain instead of intersection of effective and "
                                     "at-rest earth pressure profiles for calculating H'",
                                     this);
-    m_intersection = NumberEdit(this);
-    m_threshold = NumberEdit(this);
+    m_intersection = FormFields::NumberEdit(this);
+    m_threshold = FormFields::NumberEdit(this);
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel("Tolerance for intersection of earth pressure profiles (%)", this), 0, 0);
     grid->addWidget(m_intersection, 0, 1);
@@ -173,7 +160,7 @@ CIntegralBridgeData::~CIntegralBridgeData() { delete m_grid; }
 
 QLineEdit* CIntegralBridgeData::AddEdit(QGridLayout* grid, int row, const QString& label, QLabel** unit)
 {
-    QLineEdit* edit = NumberEdit(this);
+    QLineEdit* edit = FormFields::NumberEdit(this);
     grid->addWidget(RichLabel(label, this), row, 0);
     grid->addWidget(edit, row, 1);
     if (unit) {
@@ -188,9 +175,9 @@ void CIntegralBridgeData::ShowValues()
 {
     m_bLoading = true;
     const IntegralBridgeValues& v = m_form.Values();
-    CheckButton(m_analysisType, v.m_nAnalysisType);
-    CheckButton(m_location, v.m_nLocation);
-    CheckButton(m_method, v.m_nMethod);
+    FormFields::CheckButton(m_analysisType, v.m_nAnalysisType);
+    FormFields::CheckButton(m_location, v.m_nLocation);
+    FormFields::CheckButton(m_method, v.m_nMethod);
     m_retain->setChecked(v.m_bRetainStages);
     FormFields::Show(m_hLeft, v.m_dHLeft);
     FormFields::Show(m_dLeft, v.m_dDLeft);

@@ -19,23 +19,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit* NumberEdit(QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setMaximumWidth(100);
-    return edit;
-}
-
-void CheckButton(QButtonGroup* group, int id)
-{
-    if (QAbstractButton* button = group->button(id))
-        button->setChecked(true);
-}
-
-} // namespace
-
 bool RunNewModelWizard(CKervDoc& doc, QWidget* parent)
 {
     CNewModelWizard wizard(doc, parent);
@@ -144,7 +127,7 @@ CWizardBasic::CWizardBasic(NewModelWizardForm& form, QWidget* parent) : QWizardP
 QLineEdit* CWizardBasic::AddLevel(QGridLayout* grid, int row, QLabel*& label)
 {
     label = new QLabel(this);
-    QLineEdit* edit = NumberEdit(this);
+    QLineEdit* edit = FormFields::NumberEdit(this);
     grid->addWidget(label, row, 0);
     grid->addWidget(edit, row, 1);
     return edit;
@@ -166,9 +149,9 @@ void CWizardBasic::ShowValues()
     FormFields::Show(m_top, v.m_fTopLevel);
     FormFields::Show(m_rigid, v.m_fRigidBoundaryLevel);
     FormFields::Show(m_toeLevel, v.m_fToeLevel);
-    CheckButton(m_problem, v.m_nProblemType);
-    CheckButton(m_generation, v.m_nGeneration);
-    CheckButton(m_toe, v.m_nToeChoice);
+    FormFields::CheckButton(m_problem, v.m_nProblemType);
+    FormFields::CheckButton(m_generation, v.m_nGeneration);
+    FormFields::CheckButton(m_toe, v.m_nToeChoice);
     UpdateControls();
 }
 
@@ -188,7 +171,7 @@ void CWizardBasic::OnChoiceChanged()
     WizardBasicValues v = m_form.Basic().Values();
     ReadValues(v);
     m_form.Basic().Edit(v);
-    CheckButton(m_toe, m_form.Basic().Values().m_nToeChoice);
+    FormFields::CheckButton(m_toe, m_form.Basic().Values().m_nToeChoice);
     UpdateControls();
 }
 
@@ -258,8 +241,8 @@ CWizardStage::CWizardStage(NewModelWizardForm& form, QWidget* parent) : QWizardP
     layout->addLayout(top);
 
     auto* values = new QGridLayout;
-    m_poisson = AddEdit();
-    m_planLength = AddEdit();
+    m_poisson = FormFields::NumberEdit(this);
+    m_planLength = FormFields::NumberEdit(this);
     m_planLengthLabel = new QLabel(this);
     m_redistribute = new QCheckBox("Redistribute pressures", this);
     values->addWidget(new QLabel("Global Poisson's ratio", this), 0, 0);
@@ -271,8 +254,8 @@ CWizardStage::CWizardStage(NewModelWizardForm& form, QWidget* parent) : QWizardP
 
     auto* boundary = new QGroupBox("Boundary distances", this);
     auto* distances = new QGridLayout(boundary);
-    m_boundaryLeft = AddEdit();
-    m_boundaryRight = AddEdit();
+    m_boundaryLeft = FormFields::NumberEdit(this);
+    m_boundaryRight = FormFields::NumberEdit(this);
     distances->addWidget(new QLabel("LEFT", this), 0, 0);
     distances->addWidget(m_boundaryLeft, 0, 1);
     distances->addWidget(new QLabel("RIGHT", this), 0, 2);
@@ -281,10 +264,10 @@ CWizardStage::CWizardStage(NewModelWizardForm& form, QWidget* parent) : QWizardP
 
     auto* young = FormFields::RadioBox("Young's modulus", {"Specified", "Generated"}, m_young, this, true);
     auto* moduli = new QGridLayout;
-    m_eLeft = AddEdit();
-    m_eRight = AddEdit();
-    m_gradientLeft = AddEdit();
-    m_gradientRight = AddEdit();
+    m_eLeft = FormFields::NumberEdit(this);
+    m_eRight = FormFields::NumberEdit(this);
+    m_gradientLeft = FormFields::NumberEdit(this);
+    m_gradientRight = FormFields::NumberEdit(this);
     moduli->addWidget(new QLabel("LEFT", this), 0, 1);
     moduli->addWidget(new QLabel("RIGHT", this), 0, 2);
     moduli->addWidget(new QLabel("Value (at\nbottom node)", this), 1, 0);
@@ -302,8 +285,6 @@ CWizardStage::CWizardStage(NewModelWizardForm& form, QWidget* parent) : QWizardP
     connect(m_redistribute, &QCheckBox::clicked, this, &CWizardStage::OnChoiceChanged);
 }
 
-QLineEdit* CWizardStage::AddEdit() { return NumberEdit(this); }
-
 void CWizardStage::initializePage()
 {
     m_planLengthLabel->setText(m_form.Stage().PlanLengthLabel());
@@ -313,9 +294,9 @@ void CWizardStage::initializePage()
 void CWizardStage::ShowValues()
 {
     const WizardStageValues& v = m_form.Stage().Values();
-    CheckButton(m_method, v.m_nMethod);
-    CheckButton(m_interface, v.m_nInterface);
-    CheckButton(m_young, v.m_nYoung);
+    FormFields::CheckButton(m_method, v.m_nMethod);
+    FormFields::CheckButton(m_interface, v.m_nInterface);
+    FormFields::CheckButton(m_young, v.m_nYoung);
     m_redistribute->setChecked(v.m_bRedistribute);
     const std::pair<QLineEdit*, float> shown[] = {
         {m_poisson, v.m_fPoisson},        {m_planLength, v.m_fPlanLength},      {m_boundaryLeft, v.m_fBoundaryLeft},

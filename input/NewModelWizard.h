@@ -98,7 +98,6 @@ public:
     bool validatePage() override;
 
 private:
-    QLineEdit* AddEdit();
     void ShowValues();
     bool ReadValues(WizardStageValues& values) const;
     void OnChoiceChanged();
