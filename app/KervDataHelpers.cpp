@@ -126,7 +126,7 @@ bool KervItemHelper::CheckStageIndex(int index) const
 int DataHelperJsonSchema::WriteDataElement(CDataFile& file)
 {
     file.WriteString("Schema", QStringLiteral("Kerv data file"));
-    file.WriteInt("SchemaVersion", Pelix::FileIO::kFileFormatVersion);
+    file.WriteInt("SchemaVersion", file.FormatVersion());
     return 1;
 }
 

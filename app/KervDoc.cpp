@@ -248,7 +248,9 @@ bool CKervDoc::OnSaveDocument(const QString& path)
     CDataFile file(CDataFile::TypeOfPath(path));
     file.SetRealFilePath(path);
     m_model.SetProgTitle(Pelix::Data::CProgTitles());
-    Pelix::WritePelixHeader(file, m_model);
+    // A file for older programs keeps the first format (no checksums).
+    Pelix::WritePelixHeader(file, m_model,
+                            m_bWriteOldFormat ? Pelix::FileIO::kFirstFileFormatVersion : Pelix::FileIO::kFileFormatVersion);
     if (!WriteData(file) || file.Failed()) {
         Tell(DetailedMessage(QStringLiteral("Error writing data"), path, file.Error()), UI::Buttons::Ok, UI::Icon::Error);
         return false;

@@ -17,16 +17,21 @@ enum class FileType { Binary = 0, Json = 1 };
 // How far ReadToEnd skips: the rest of the record, or of the module.
 enum class Scope { Record = 1, Module = 2 };
 
-// The format version this program writes, and the latest it reads.
-constexpr int kFileFormatVersion = 1;
+// The format version this program writes, and the latest it reads. From
+// version 2 on, the binary header and every binary module end with a CRC-32.
+constexpr int kFileFormatVersion = 2;
+// The first format version (no checksums), written for older programs.
+constexpr int kFirstFileFormatVersion = 1;
 
 // What the header of a data file carries.
 struct FileHeader
 {
     FileHeader() = default;
-    FileHeader(QString program_, QString programVersion_, QString fileVersion_ = {}, QStringList titles_ = {})
+    FileHeader(QString program_, QString programVersion_, QString fileVersion_ = {}, QStringList titles_ = {},
+               int formatVersion_ = kFileFormatVersion)
         : program(std::move(program_)),
           programVersion(std::move(programVersion_)),
+          formatVersion(formatVersion_),
           fileVersion(std::move(fileVersion_)),
           titles(std::move(titles_))
     {
@@ -69,6 +74,8 @@ public:
     static CDataFile ReadFile(const QString& path);
 
     bool IsJson() const { return m_type == FileType::Json; }
+    // The format version of the header written or read.
+    int FormatVersion() const { return m_formatVersion; }
     bool IsReading() const { return m_reading; }
     const QString& RealFilePath() const { return m_realPath; }
     void SetRealFilePath(const QString& path) { m_realPath = path; }
@@ -180,9 +187,17 @@ private:
     int BoundedCount(int count, int minElementBytes);
     // Fails naming the field unless v is finite (or, when nanAllowed, NaN).
     bool CheckFinite(const char* name, double v, bool nanAllowed = false);
+    // Binary files from format version 2 on carry checksums.
+    bool HasChecksums() const { return !IsJson() && m_formatVersion >= 2; }
+    // Appends the CRC-32 of the bytes written from position from on.
+    void WriteChecksum(qsizetype from);
+    // Whether the CRC-32 stored at position to is that of the bytes from
+    // position from up to it (the caller made sure the bytes are there).
+    bool ChecksumMatches(qsizetype from, qsizetype to) const;
 
     FileType m_type;
     bool m_reading;
+    int m_formatVersion = kFileFormatVersion;
     QString m_realPath;
     QString m_error;
 

@@ -161,7 +161,7 @@ TEST_F(BadInput, FailedOpensAndSavesNameTheFileAndTheReason)
 {
     const QByteArray good = ReadBytes(kExample);
     QByteArray newer = good;
-    newer[8] = 2; // the file-format version after the magic
+    newer[8] = Pelix::FileIO::kFileFormatVersion + 1; // the file-format version after the magic
     ASSERT_TRUE(doc.OnSaveDocument(dir.filePath(QStringLiteral("whole.json"))));
     struct Case
     {
@@ -176,7 +176,7 @@ TEST_F(BadInput, FailedOpensAndSavesNameTheFileAndTheReason)
         {"folder.kvd", {}, "Cannot open file", "folder"},
         {"cut.json", ReadBytes(dir.filePath(QStringLiteral("whole.json"))).left(500), "Not an Pelix file",
          "malformed JSON at byte 500"},
-        {"newer.kvd", newer, "Not an Pelix file", "file format version 2"},
+        {"newer.kvd", newer, "Not an Pelix file", "file format version 3"},
     };
     for (const Case& c : cases) {
         const QString path = dir.filePath(QString::fromUtf8(c.name));
