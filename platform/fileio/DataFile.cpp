@@ -185,6 +185,7 @@ bool CDataFile::ReadHeader(FileHeader& header)
         header.programVersion = ReadString("ProgramVersion");
         ReadHeaderTexts(header);
         ReadObjectEnd();
+        WarnUnread(QStringLiteral("header"));
     } else {
         char magic[sizeof kMagic] = {};
         if (!m_binIn.ReadBytes(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0) {
@@ -338,7 +339,7 @@ bool CDataFile::ReadModuleStart(ModuleHeader& header)
             const QString name = QString::fromUtf8(member.name.GetString(), member.name.GetStringLength());
             if (name == QLatin1String("Header"))
                 continue;
-            header.description = name;
+            header.description = m_moduleName = name;
             if (!member.value.IsObject()) {
                 Fail(QStringLiteral("module \"%1\" is not an object").arg(name));
                 return false;
@@ -400,6 +401,7 @@ void CDataFile::ReadModuleEnd()
     if (IsJson()) {
         while (m_jsonIn->Depth() > m_moduleDepth - 2 && m_jsonIn->Depth() > 1)
             m_jsonIn->Pop();
+        WarnUnread(QStringLiteral("module \"%1\"").arg(m_moduleName));
     } else {
         while (m_binIn.Depth() >= m_moduleDepth && m_binIn.Depth() > 0)
             m_binIn.PopLimit();
@@ -440,6 +442,7 @@ void CDataFile::ReadRecordEnd()
     if (IsJson()) {
         while (m_jsonIn->Depth() >= m_recordDepth)
             m_jsonIn->Pop();
+        WarnUnread(QStringLiteral("module \"%1\", record %2").arg(m_moduleName).arg(m_recordNumber));
     } else {
         while (m_binIn.Depth() >= m_recordDepth)
             m_binIn.PopLimit();
@@ -451,6 +454,22 @@ void CDataFile::ReadEnd()
 {
     if (!IsJson() && m_recordDepth > 0 && m_binIn.Depth() == m_recordDepth)
         m_binIn.SkipToLimit();
+}
+
+void CDataFile::SkipRecord()
+{
+    if (IsJson() && m_recordDepth > 0)
+        m_jsonIn->MarkReadFrom(m_recordDepth);
+    ReadEnd();
+}
+
+void CDataFile::WarnUnread(const QString& where)
+{
+    const QStringList unread = m_jsonIn->TakeUnread();
+    if (Failed())
+        return;
+    for (const QString& name : unread)
+        m_warnings << QStringLiteral("%1: unknown field \"%2\" was ignored").arg(where, name);
 }
 
 void CDataFile::ReadToEnd(Scope scope)

@@ -112,7 +112,14 @@ public:
     void ReadRecordEnd();
     // Skips the unread rest of the open record.
     void ReadEnd();
+    // Skips the open record on purpose: in JSON its unread fields are not
+    // reported as unknown.
+    void SkipRecord();
     void ReadToEnd(Scope scope);
+    // JSON: the fields of the records and objects read that no reader took
+    // (misspelt, or unknown to this version), one warning each, naming the
+    // module, the record and the field.
+    const QStringList& Warnings() const { return m_warnings; }
     // True once the module was skipped to its end.
     bool ModuleSkipped() const { return m_moduleSkipped; }
     // The 1-based number of the record last opened in the module being read (0 before the first).
@@ -174,6 +181,9 @@ public:
     // Reading JSON: the open object has a member of this name (false for
     // the binary form).
     bool HasMember(const char* name) const;
+    // Reading JSON: a member of the open object that is left unread on
+    // purpose (not reported as unknown).
+    void SkipMember(const char* name);
 
 private:
     bool JsonOnly();
@@ -185,6 +195,8 @@ private:
     double ReadAnyDouble(const char* name);
     // A binary list count bounded by the bytes left (a negative one is 0).
     int BoundedCount(int count, int minElementBytes);
+    // Turns the members that the objects just closed left unread into warnings.
+    void WarnUnread(const QString& where);
     // Fails naming the field unless v is finite (or, when nanAllowed, NaN).
     bool CheckFinite(const char* name, double v, bool nanAllowed = false);
     // Binary files from format version 2 on carry checksums.
@@ -200,6 +212,8 @@ private:
     int m_formatVersion = kFileFormatVersion;
     QString m_realPath;
     QString m_error;
+    QStringList m_warnings;
+    QString m_moduleName; // JSON: of the module being read
 
     CBinaryWriter m_binOut;
     CBinaryReader m_binIn;

@@ -155,6 +155,15 @@ TEST_F(BadInput, ReferencesToNothingAreRefusedByTheCheckAndStayOpenable)
     const QString report = CheckFindsErrors();
     EXPECT_TRUE(report.contains(QLatin1String("Soil zone refers to a missing material (Stage 1)"))) << qPrintable(report);
     EXPECT_TRUE(report.contains(QLatin1String("Invalid node referenced for strut 1"))) << qPrintable(report);
+    // With nodes by hand, a point wall load names its node.
+    doc.ModelData() = original;
+    doc.ModelData().m_nodeGenParams.m_nNodeGeneration = 0;
+    VekKervWallLoad load;
+    load.m_nStageIn = 1;
+    load.m_nNode = 99;
+    load.m_dLoad = 1000.0;
+    doc.ModelData().m_wallLoads.push_back(load);
+    EXPECT_TRUE(CheckFindsErrors().contains(QLatin1String("Wall load 1 (stages 1 to -1) is a point load at node 99, which does not exist")));
 }
 
 TEST_F(BadInput, FailedOpensAndSavesNameTheFileAndTheReason)
