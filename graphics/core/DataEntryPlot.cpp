@@ -110,8 +110,9 @@ void DataEntryPlot::DrawPlot(PlotCanvas& canvas)
     canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
     const int h = std::abs(canvas.TextHeight());
     canvas.SetTextAlign(PlotAlign::Center | PlotAlign::Top);
+    // The note goes in the room the plot base leaves above the plot.
     if (Model().m_nodeGenParams.m_nNodeGeneration == 1)
-        canvas.Text(QPoint(0, Trunc(e.ymax * ScaleY()) + 4 * h),
+        canvas.Text(QPoint(0, Trunc(e.ymax * ScaleY()) + 2 * h),
                     QStringLiteral("Cannot edit data in automatic node generation mode!"));
     const VekKervStage* stage = DrawnStage();
     canvas.Text(QPoint(0, Trunc(e.ymin * ScaleY()) - 4 * h),
