@@ -107,18 +107,21 @@ bool CKervDoc::ConfirmAndDeleteResults(bool ask, bool rebuildZones, bool deleteN
 
 void CKervDoc::ClearResultSet(int set, bool includeStability)
 {
-    if (set < 0 || set >= static_cast<int>(m_model.m_setResults.size()) ||
-        m_model.m_setResults[set].m_vResults.empty())
+    if (set < 0 || set >= static_cast<int>(m_model.m_setResults.size()))
+        return;
+    VekKervSetResult& result = m_model.m_setResults[set];
+    // A set holding only stability results is cleared when those go too.
+    const bool stabilityResults = !result.m_vStabResults.empty() || !result.m_vStabResults2.empty();
+    if (result.m_vResults.empty() && !(includeStability && stabilityResults))
         return;
     const int stageCount = static_cast<int>(m_model.m_stages.size());
-    for (int k = 0; k < stageCount && k < static_cast<int>(m_model.m_setResults[set].m_vResults.size()); ++k) {
+    for (int k = 0; k < stageCount && k < static_cast<int>(result.m_vResults.size()); ++k) {
         const bool restored = RestoreIntegralBridgeStage(set, k);
         ClampCurrentStage();
         if (restored)
             break;
     }
     m_pUI->SetStatusStage(m_nCurrentStage);
-    VekKervSetResult& result = m_model.m_setResults[set];
     result.m_vResults.clear();
     if (includeStability) {
         result.m_vStabResults.clear();

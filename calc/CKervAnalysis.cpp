@@ -37,13 +37,13 @@ void CKervAnalysis::Workspace::Size(int n, bool continuum)
             m->setZero(n, n);
         for (Matrix* m : {&couplingBand, &rotationBand, &translationBand, &strutCoupling, &strutRotation})
             m->setZero(3, n);
-        for (Matrix* m : {&zenfNodeWork, &leftSoil, &rightSoil})
+        for (Matrix* m : {&zenfNodeWork, &leftSoil, &rightSoil, &soilFlexibility})
             m->resize(0, 0);
         wallKey.clear();
         soilKey = {};
     }
     if (continuum && leftSoil.rows() != n) {
-        for (Matrix* m : {&zenfNodeWork, &leftSoil, &rightSoil})
+        for (Matrix* m : {&zenfNodeWork, &leftSoil, &rightSoil, &soilFlexibility})
             m->setZero(n, n);
         zenfWork.setZero(ZenfMatrixFile::GridSize, ZenfMatrixFile::GridSize);
     }

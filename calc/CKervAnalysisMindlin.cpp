@@ -47,11 +47,13 @@ void CKervAnalysis::krvl3e(Matrix& soilStiffness)
     for (int k = s; k < m_nNodes; ++k)
         depths.push_back(formation - Level(k));
     const int size = m_nNodes - s;
-    Matrix flexibility = MindlinFlexibility::Build(StageMindlin(), depths, m_vBoundaryDistance[m_nSide][s]);
-    MindlinFlexibility::StiffenBottomNode(flexibility);
-    flexibility /= E;
+    Matrix& flexibility = m_Work->soilFlexibility;
+    auto block = flexibility.topLeftCorner(size, size);
+    m_Work->mindlin.Build(StageMindlin(), depths, m_vBoundaryDistance[m_nSide][s], block);
+    MindlinFlexibility::StiffenBottomNode(block);
+    block /= E;
     if (GeneratedModulus())
         krv3d4(s + 1, flexibility);
 
-    m_Work->soilInverter[m_nSide].Invert(flexibility, soilStiffness.bottomRightCorner(size, size));
+    m_Work->soilInverter[m_nSide].Invert(block, soilStiffness.bottomRightCorner(size, size));
 }

@@ -50,7 +50,9 @@ private:
 class Assembler
 {
 public:
-    Assembler(const MindlinInfluence& influence, const std::vector<double>& depths, double bd)
+    // Assembles into `system`, (m + 29) square.
+    Assembler(const MindlinInfluence& influence, const std::vector<double>& depths, double bd,
+              Eigen::Ref<Eigen::MatrixXd> system)
         : m_influence(influence)
         , m_depths(depths)
         , m_m(static_cast<int>(depths.size()))
@@ -58,13 +60,15 @@ public:
         , m_zb(depths.back())
         , m_J(std::min(0.1 * m_zb, bd / 16.0))
         , m_bd(bd)
-        , m_a(Eigen::MatrixXd::Zero(m_at.Size(), m_at.Size()))
+        , m_a(system)
     {
+        m_a.setZero();
         PlacePoints();
         PlacePanels();
     }
 
-    Eigen::MatrixXd Fill()
+    // The lower triangle of the system, all that condensing reads.
+    void Fill()
     {
         FillSoilNodeColumns();
         for (int i = 0; i < FarCount; ++i)
@@ -74,8 +78,6 @@ public:
         FillBottomVerticalColumn();
         for (int i = 0; i < BaseCount; ++i)
             FillBaseVerticalColumns(i);
-        m_a.triangularView<Eigen::StrictlyUpper>() = m_a.transpose();
-        return m_a;
     }
 
 private:
@@ -247,7 +249,7 @@ private:
     double m_zb;
     double m_J;
     double m_bd;
-    Eigen::MatrixXd m_a;
+    Eigen::Ref<Eigen::MatrixXd> m_a;
     std::vector<Point> m_points;
     std::vector<Panel> m_soilPanels;
     std::vector<MindlinInfluence::EdgeValues> m_edges;
@@ -259,29 +261,41 @@ private:
 
 } // namespace
 
-Eigen::MatrixXd MindlinFlexibility::Build(const MindlinInfluence& influence,
-                                          const std::vector<double>& depths, double boundaryDistance)
+void MindlinFlexibility::Build(const MindlinInfluence& influence, const std::vector<double>& depths,
+                               double boundaryDistance, Eigen::Ref<Eigen::MatrixXd> flexibility)
 {
-    Assembler assembler(influence, depths, boundaryDistance);
-    return Condense(assembler.Fill(), AuxiliaryCount);
+    const int m = static_cast<int>(depths.size());
+    const int size = m + AuxiliaryCount;
+    m_system.resize(static_cast<size_t>(size) * size);
+    Eigen::Map<Eigen::MatrixXd> system(m_system.data(), size, size);
+    Assembler(influence, depths, boundaryDistance, system).Fill();
+    Condense(system, AuxiliaryCount, m_row);
+    flexibility.topLeftCorner(m, m) = system.topLeftCorner(m, m);
 }
 
-Eigen::MatrixXd MindlinFlexibility::Condense(Eigen::MatrixXd a, int count)
+void MindlinFlexibility::Condense(Eigen::Ref<Eigen::MatrixXd> a, int count, std::vector<double>& row)
 {
     const int n = static_cast<int>(a.rows());
+    row.resize(n);
     for (int e = n - 1; e >= n - count; --e) {
         const double pivot = a(e, e);
-        for (int j = 0; j < e; ++j)
+        // Row e stays as it is while it is eliminated: read it from a copy,
+        // so that each column's update runs down contiguous memory.
+        for (int i = 0; i < e; ++i)
+            row[i] = a(e, i);
+        for (int j = 0; j < e; ++j) {
+            double* column = &a(0, j);
+            const double rj = row[j];
             for (int i = j; i < e; ++i)
-                a(i, j) -= a(e, i) * a(e, j) / pivot;
+                column[i] -= row[i] * rj / pivot;
+        }
     }
     const int kept = n - count;
-    Eigen::MatrixXd result = a.topLeftCorner(kept, kept);
+    auto result = a.topLeftCorner(kept, kept);
     result.triangularView<Eigen::StrictlyUpper>() = result.transpose();
-    return result;
 }
 
-void MindlinFlexibility::StiffenBottomNode(Eigen::MatrixXd& flexibility)
+void MindlinFlexibility::StiffenBottomNode(Eigen::Ref<Eigen::MatrixXd> flexibility)
 {
     const Eigen::Index m = flexibility.rows();
     if (m < 2)

@@ -1,5 +1,10 @@
 #pragma once
 
+namespace Pelix {
+class CommandMap;
+class CPlot;
+} // namespace Pelix
+
 // Command ids of the results plot beyond the program's shared list.
 namespace GraphicsCommand {
 inline constexpr int ExternalDataDisplacement = 42059;
@@ -13,3 +18,7 @@ inline constexpr int AutoScale = 49701;
 inline constexpr int TextLarger = 49709;
 inline constexpr int TextSmaller = 49710;
 } // namespace GraphicsCommand
+
+// The plot base's commands on a plot view's map: grid, auto scale, set
+// scale, unzoom, save, copy, print, print preview and the text size.
+void AddPlotBaseCommands(Pelix::CommandMap& commands, Pelix::CPlot& plot);

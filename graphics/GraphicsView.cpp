@@ -2,7 +2,7 @@
 
 #include "app/KervDoc.h"
 #include "app/UpdateHint.h"
-#include "graphics/AxesScaleDlg.h"
+#include "input/AxesScaleDlg.h"
 #include "graphics/GraphicsCommands.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
@@ -90,18 +90,7 @@ void GraphicsView::DefineCommands()
     };
     stageStep(ID_STAGE_NEXT, &ResultsPlot::CanStageNext);
     stageStep(ID_STAGE_PREVIOUS, &ResultsPlot::CanStagePrevious);
-    // The plot base's commands.
-    m_commands.On(ID_SHOW_GRID, [this] { OnGrid(); }, [this](CCmdUI& ui) { ui.SetCheck(m_plot.m_bGridLines != 0); });
-    m_commands.On(GraphicsCommand::AutoScale, [this] { OnAutoScale(); });
-    m_commands.On(ID_SET_SCALE, [this] { OnSetScale(); });
-    m_commands.On(ID_UNZOOM, [this] { OnUnZoom(); }, [this](CCmdUI& ui) { ui.Enable(m_plot.Zoom().IsZoomed()); });
-    m_commands.On(ID_SAVE_VIEW, [this] { OnSave(); });
-    m_commands.On(ID_FILE_EXPORT, [this] { OnSave(); });
-    m_commands.On(ID_EDIT_COPY, [this] { OnEditCopy(); });
-    m_commands.On(ID_FILE_PRINT, [this] { OnFilePrint(); });
-    m_commands.On(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
-    m_commands.On(GraphicsCommand::TextLarger, [this] { OnTextLarger(); });
-    m_commands.On(GraphicsCommand::TextSmaller, [this] { OnTextSmaller(); });
+    AddPlotBaseCommands(m_commands, *this);
 }
 
 void GraphicsView::OpenExternalData(int kind, const QString& title)

@@ -1,6 +1,7 @@
 #include "input/CurveEditorFrame.h"
 
 #include "app/KervDoc.h"
+#include "input/CStiffnessCurvesView.h"
 #include "input/InputTableView.h"
 #include "input/core/CurveTables.h"
 #include "platform/gui/core/RecordTableModel.h"
@@ -8,7 +9,6 @@
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -17,53 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-// --- Plot -----------------------------------------------------------------------------------
-
-CurvePlot::CurvePlot(CurveEditor& editor, QWidget* parent) : QWidget(parent), m_editor(editor)
-{
-    setBackgroundRole(QPalette::Base);
-    setAutoFillBackground(true);
-}
-
-void CurvePlot::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF area = QRectF(rect()).adjusted(60, 20, -20, -40);
-    std::vector<QPointF> points;
-    for (const auto& point : m_editor.EditCurve().m_vPoints)
-        if (std::isfinite(point.m_dX) && std::isfinite(point.m_dY))
-            points.emplace_back(point.m_dX, point.m_dY);
-    // Axes from 0 (or below) to the largest values, with a margin above.
-    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-    for (const QPointF& p : points) {
-        x0 = std::min(x0, p.x());
-        x1 = std::max(x1, p.x());
-        y0 = std::min(y0, p.y());
-        y1 = std::max(y1, p.y());
-    }
-    x1 = x1 > x0 ? x1 + 0.05 * (x1 - x0) : x0 + 1.0;
-    y1 = y1 > y0 ? y1 + 0.05 * (y1 - y0) : y0 + 1.0;
-    auto map = [&](const QPointF& p) {
-        return QPointF(area.left() + (p.x() - x0) / (x1 - x0) * area.width(),
-                       area.bottom() - (p.y() - y0) / (y1 - y0) * area.height());
-    };
-    painter.setPen(palette().color(QPalette::Text));
-    painter.drawRect(area);
-    const QString yTitle = m_editor.IsKdFamily() ? "K*d" : "RF,G";
-    painter.drawText(QRectF(area.left(), area.bottom() + 4, area.width(), 16), Qt::AlignCenter, "d'd/H'");
-    painter.drawText(QRectF(4, area.top(), 52, 16), Qt::AlignLeft, yTitle);
-    painter.drawText(QRectF(area.left() - 4, area.bottom() + 4, 60, 16), Qt::AlignLeft, QString::number(x0, 'g', 4));
-    painter.drawText(QRectF(area.right() - 60, area.bottom() + 4, 60, 16), Qt::AlignRight, QString::number(x1, 'g', 4));
-    painter.drawText(QRectF(4, area.bottom() - 16, 52, 16), Qt::AlignRight, QString::number(y0, 'g', 4));
-    painter.drawText(QRectF(4, area.top() + 16, 52, 16), Qt::AlignRight, QString::number(y1, 'g', 4));
-    painter.setPen(QPen(QColor(0, 90, 200), 2));
-    for (size_t i = 1; i < points.size(); ++i)
-        painter.drawLine(map(points[i - 1]), map(points[i]));
-    for (const QPointF& p : points)
-        painter.drawRect(QRectF(map(p) - QPointF(3, 3), QSizeF(6, 6)));
-}
 
 // --- Page edit dialog -----------------------------------------------------------------------
 
@@ -103,7 +56,7 @@ CGraphFrame::CGraphFrame(CKervDoc& doc, bool kdCurves, QWidget* parent)
     table->Rebuild();
     m_table = table.get();
     m_tableView = new InputTableView(std::move(table));
-    m_plot = new CurvePlot(m_editor);
+    m_plot = new CStiffnessCurvesView(m_editor);
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(m_tableView);
     splitter->addWidget(m_plot);
@@ -118,8 +71,8 @@ CGraphFrame::CGraphFrame(CKervDoc& doc, bool kdCurves, QWidget* parent)
     m_tabs->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_tabs, &QTabBar::tabBarClicked, this, &CGraphFrame::OnTabClicked);
     connect(m_tabs, &QWidget::customContextMenuRequested, this, &CGraphFrame::OnTabMenu);
-    connect(&m_tableView->Model(), &QAbstractItemModel::dataChanged, m_plot, qOverload<>(&QWidget::update));
-    connect(&m_tableView->Model(), &QAbstractItemModel::modelReset, m_plot, qOverload<>(&QWidget::update));
+    connect(&m_tableView->Model(), &QAbstractItemModel::dataChanged, m_plot, &CStiffnessCurvesView::OnUpdate);
+    connect(&m_tableView->Model(), &QAbstractItemModel::modelReset, m_plot, &CStiffnessCurvesView::OnUpdate);
     FillCurveTabs();
     setWindowTitle(kdCurves ? "Kp Curves" : "Stiffness Curves");
 }
@@ -152,7 +105,7 @@ void CGraphFrame::ShowCurrentCurve()
         m_table->ReloadFields();
         return true;
     });
-    m_plot->update();
+    m_plot->OnUpdate();
 }
 
 void CGraphFrame::OnTabClicked(int index)

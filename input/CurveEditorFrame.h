@@ -10,24 +10,10 @@
 
 class CKervDoc;
 class CGraphDataTable;
+class CStiffnessCurvesView;
 class InputTableView;
 class QLineEdit;
 class QTabBar;
-
-// The curve plot beside the point table: the edited curve's points joined
-// in order, on axes fitted to them.
-class CurvePlot : public QWidget
-{
-public:
-    CurvePlot(CurveEditor& editor, QWidget* parent = nullptr);
-    QSize sizeHint() const override { return {540, 400}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    CurveEditor& m_editor;
-};
 
 // "Page Edit Options": rename, copy or delete the current curve. The result
 // is the button's id (Apply 1290, Undo 6023, Copy Curve 1292, Delete Curve
@@ -46,7 +32,7 @@ private:
 };
 
 // The curve editor of one family (K*d or stiffness curves): curve tabs with
-// a last "Add Curve" tab over the point table and the curve plot; a right
+// a last "Add Curve" tab over the point table and the curve graph; a right
 // click on a tab opens "Page Edit Options".
 class CGraphFrame : public QWidget, public Pelix::ICommandTarget
 {
@@ -74,5 +60,5 @@ private:
     QTabBar* m_tabs;
     InputTableView* m_tableView;
     CGraphDataTable* m_table;
-    CurvePlot* m_plot;
+    CStiffnessCurvesView* m_plot;
 };

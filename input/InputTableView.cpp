@@ -6,6 +6,7 @@
 #include "input/core/MaterialTable.h"
 #include "input/core/NodeTables.h"
 #include "input/core/PartialFactorTable.h"
+#include "input/core/ViewTemplateTable.h"
 #include "input/core/SurchargeTables.h"
 #include "input/core/WallLoadTables.h"
 
@@ -39,6 +40,7 @@ const std::vector<std::pair<QString, Factory>>& Factories()
         Entry<WallLoadsTab>("Wall loads"),
         Entry<WaterDataTable>("Water data"),
         Entry<PartialFactorTable>("Partial factor sets"),
+        Entry<ViewTemplateTable>("View Templates"),
     };
     return factories;
 }

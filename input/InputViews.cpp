@@ -4,8 +4,11 @@
 #include "input/AnalysisDataView.h"
 #include "input/ConvergenceView.h"
 #include "input/CurveEditorFrame.h"
+#include "input/IntegralBridgeView.h"
 #include "input/SeismicView.h"
 #include "input/InputTableView.h"
+#include "input/NodeGenView.h"
+#include "input/StageTreeDlg.h"
 #include "input/core/CurveTables.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
@@ -38,6 +41,7 @@ constexpr InputViewRow kTableViews[] = {
     {"Material Layers", IDS_MATERIAL_LAYERS, "Material layers"},
     {"Wall EI profile", IDS_WALL_EI_PROFILE, nullptr},
     {"Spring Lengths", 0, nullptr},
+    {"View Templates", 0, nullptr},
 };
 
 void Register(Pelix::ViewRegistry& views, const QString& title, int titleId, const char* alias, DocFactory create)
@@ -64,6 +68,11 @@ void RegisterInputViews(Pelix::ViewRegistry& views, Pelix::CommandRegistry& /*co
     Register(views, "Analysis data", 0, nullptr, [](CKervDoc& doc) { return new AnalysisDataView(doc); });
     Register(views, "Convergence control", 0, nullptr, [](CKervDoc& doc) { return new ConvergenceView(doc); });
     Register(views, "Seismic analysis options", 0, nullptr, [](CKervDoc& doc) { return new SeismicView(doc); });
+    Register(views, "Integral bridge analysis data", 0, nullptr,
+             [](CKervDoc& doc) { return new CIntegralBridgeData(doc); });
+    Register(views, "Stage Operations", 0, nullptr, [](CKervDoc& doc) { return new StageTreeDlg(doc); });
+    Register(views, "Specification", 31295, "Node generation data",
+             [](CKervDoc& doc) { return new CNodeGenView(doc); });
     Register(views, "Kp Curves", 0, nullptr, [](CKervDoc& doc) { return new CGraphFrame(doc, true); });
     Register(views, "Stiffness Curves", 0, nullptr, [](CKervDoc& doc) { return new CGraphFrame(doc, false); });
     // The external data table shows the family its title names.

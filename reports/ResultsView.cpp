@@ -1,6 +1,7 @@
 #include "reports/ResultsView.h"
 
 #include "app/KervDoc.h"
+#include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/ReportGridModel.h"
 #include "reports/ResultsViewFrame.h"
 

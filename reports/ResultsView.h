@@ -15,8 +15,6 @@ class ResultsView : public Pelix::CVutView
 {
     Q_OBJECT
 public:
-    static constexpr int ID_GRID_VIEW = 33002;
-
     explicit ResultsView(CKervDoc& doc, QWidget* parent = nullptr);
 
     QString GetTitle() const override { return QStringLiteral("Output"); }

@@ -52,6 +52,7 @@ public:
         values.m_nSoilProperties = chosen.Value(PrintSelection::SoilProperties);
         values.m_nSurcharges = chosen.Value(PrintSelection::Surcharges);
         values.m_nStruts = chosen.Value(PrintSelection::Struts);
+        values.m_nWallLoads = chosen.Value(PrintSelection::WallLoads);
         values.m_nStageChanges = chosen.Value(PrintSelection::StageChanges);
         values.m_nFullResults = chosen.Value(PrintSelection::FullResults);
         values.m_nStabilityResults = chosen.Value(PrintSelection::StabilityResults);

@@ -18,7 +18,7 @@ class QMdiArea;
 namespace Pelix {
 class Ribbon;
 }
-class CExplorerPane;
+class CGateway;
 class CKervPaneModifyProperties;
 
 // The program's one top-level window: tabbed views of the open documents,
@@ -109,7 +109,7 @@ public:
     void ShowHelp(int topic);
     void OnAppAbout();
     Pelix::Ribbon& Ribbon() { return *m_pRibbon; }
-    CExplorerPane& Explorer() { return *m_pExplorer; }
+    CGateway& Explorer() { return *m_pGateway; }
     CKervPaneModifyProperties* PropertyPane(int kind);
 
     // Where an untitled document's autosave copy goes.
@@ -146,8 +146,7 @@ private:
     QMap<int, QLabel*> m_statusPanes;
     QTimer m_autosave;
     Pelix::Ribbon* m_pRibbon = nullptr;
-    CExplorerPane* m_pExplorer = nullptr;
-    QDockWidget* m_pExplorerDock = nullptr;
+    CGateway* m_pGateway = nullptr;
     QMap<int, QDockWidget*> m_propertyDocks;
     bool m_bWizardNewModel = false;
 };

@@ -3,13 +3,13 @@
 #include "shell/MainFrame.h"
 
 #include "app/KervDoc.h"
+#include "input/Gateway.h"
 #include "platform/fileio/DataFile.h"
 #include "platform/gui/Ribbon.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/util/Profile.h"
 #include "shell/CommandTable.h"
 #include "shell/DocUIServices.h"
-#include "shell/ExplorerPane.h"
 #include "shell/KervApp.h"
 #include "shell/PropertyPanes.h"
 
@@ -125,11 +125,16 @@ QString CMainFrame::GetPaneTitle(int kind)
 
 void CMainFrame::CreatePanes()
 {
-    m_pExplorer = new CExplorerPane(*this);
-    m_pExplorerDock = new QDockWidget(QStringLiteral("Gateway"), this);
-    m_pExplorerDock->setObjectName(QStringLiteral("Gateway"));
-    m_pExplorerDock->setWidget(m_pExplorer);
-    addDockWidget(Qt::LeftDockWidgetArea, m_pExplorerDock);
+    m_pGateway = new CGateway(m_commands, [this] { return ActiveDoc(); }, this);
+    addDockWidget(Qt::LeftDockWidgetArea, m_pGateway);
+    connect(m_pGateway, &CGateway::HelpRequested, this, &CMainFrame::ShowHelp);
+    // Shown again, the pane catches up with the hints it missed while hidden.
+    connect(m_pGateway, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (!visible)
+            return;
+        m_pGateway->FollowActiveDocument();
+        m_pGateway->Refresh(UpdateHint::Relayout);
+    });
     for (int kind = 1; kind <= 3; ++kind) {
         CKervPaneModifyProperties* pane = nullptr;
         if (kind == 1)
@@ -146,7 +151,7 @@ void CMainFrame::CreatePanes()
         m_propertyDocks[kind] = dock;
     }
     connect(m_pViews.get(), &Pelix::ViewRegistry::ActiveViewChanged, this, [this] {
-        RefreshExplorer(0);
+        m_pGateway->FollowActiveDocument();
         for (QDockWidget* dock : std::as_const(m_propertyDocks))
             if (dock->isVisible())
                 static_cast<CKervPaneModifyProperties*>(dock->widget())->Refresh();
@@ -171,13 +176,13 @@ void CMainFrame::ShowPropertyPane(int kind)
 
 void CMainFrame::RefreshExplorer(long hint)
 {
-    if (m_pExplorerDock && !m_pExplorerDock->isHidden())
-        m_pExplorer->Refresh(hint);
+    if (m_pGateway && !m_pGateway->isHidden())
+        m_pGateway->Refresh(hint);
 }
 
-void CMainFrame::OnViewExplorer() { m_pExplorerDock->setVisible(!m_pExplorerDock->isVisible()); }
+void CMainFrame::OnViewExplorer() { m_pGateway->setVisible(!m_pGateway->isVisible()); }
 
-bool CMainFrame::IsExplorerVisible() const { return m_pExplorerDock && !m_pExplorerDock->isHidden(); }
+bool CMainFrame::IsExplorerVisible() const { return m_pGateway && !m_pGateway->isHidden(); }
 
 // ------------------------------------------------------------------- looks
 

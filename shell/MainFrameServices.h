@@ -14,6 +14,7 @@ struct PrintSelectionValues
     int m_nSoilProperties = 0;
     int m_nStruts = 0;
     int m_nSurcharges = 0;
+    int m_nWallLoads = 0;
     int m_nStageChanges = 0;
     int m_nOutputType = 0;          // 0 tabular, 1 graphical
     QString m_sStageList;

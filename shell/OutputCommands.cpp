@@ -108,6 +108,7 @@ bool OutputCommands::ApplyPrintSelection(const PrintSelectionValues& values)
     d.m_bSelSoilProperties = values.m_nSoilProperties;
     d.m_bSelStruts = values.m_nStruts;
     d.m_bSelSurcharges = values.m_nSurcharges;
+    d.m_bSelWallLoads = values.m_nWallLoads;
     d.m_bSelStageChanges = values.m_nStageChanges;
     d.m_bSelStabilityResults = values.m_nStabilityResults;
     d.m_bSelFullResults = values.m_nFullResults;

@@ -5,13 +5,10 @@
 #include "shell/TitlesView.h"
 
 // Each view library offers one registration function in a header of its own.
-// The build defines KERV_STABILITY_VIEWS once the stability views exist.
 #include "graphics/GraphicsViews.h"
 #include "input/InputViews.h"
 #include "reports/ReportViews.h"
-#ifdef KERV_STABILITY_VIEWS
 #include "stability/gui/StabilityViews.h"
-#endif
 
 namespace {
 
@@ -64,7 +61,7 @@ constexpr KindRow kKinds[] = {
 
 } // namespace
 
-void RegisterViewKinds(Pelix::ViewRegistry& views, [[maybe_unused]] Pelix::CommandRegistry& commands)
+void RegisterViewKinds(Pelix::ViewRegistry& views, Pelix::CommandRegistry& commands)
 {
     for (const KindRow& row : kKinds) {
         Pelix::ViewKind kind{QString::fromUtf8(row.m_title), row.m_nTitleId, {}, {}};
@@ -79,7 +76,5 @@ void RegisterViewKinds(Pelix::ViewRegistry& views, [[maybe_unused]] Pelix::Comma
     RegisterInputViews(views, commands);
     RegisterReportViews(views, commands);
     RegisterGraphicsViews(views, commands);
-#ifdef KERV_STABILITY_VIEWS
     RegisterStabilityViews(views, commands);
-#endif
 }

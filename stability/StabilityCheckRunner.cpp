@@ -37,10 +37,14 @@ bool StabilityCheckRunner::Execute()
     m_ui.PrepareModel();
     if (!CheckSoilZones() || !m_ui.SaveBackup())
         return false;
+    // Cancelling the settings leaves the stage blocks as they were.
+    const StageBlocks before = SaveStageBlocks();
     PresetStageBlocks();
     StabilityCheckSettings settings = DefaultSettings();
-    if (!m_ui.ConfirmSettings(settings))
+    if (!m_ui.ConfirmSettings(settings)) {
+        RestoreStageBlocks(before);
         return false;
+    }
     if (!CheckFreeEarthStruts() || !CheckSlopingGround())
         return false;
     RunChecks(settings);
@@ -48,6 +52,20 @@ bool StabilityCheckRunner::Execute()
     GenerateNodesIfAsked(settings.m_bGenerateNodes);
     m_ui.MarkModified();
     return true;
+}
+
+StabilityCheckRunner::StageBlocks StabilityCheckRunner::SaveStageBlocks() const
+{
+    StageBlocks blocks;
+    for (const VekKervStage& stage : m_model.m_stages)
+        blocks.push_back(stage.m_StabilityParams);
+    return blocks;
+}
+
+void StabilityCheckRunner::RestoreStageBlocks(const StageBlocks& blocks)
+{
+    for (size_t s = 0; s < blocks.size() && s < m_model.m_stages.size(); ++s)
+        m_model.m_stages[s].m_StabilityParams = blocks[s];
 }
 
 bool StabilityCheckRunner::CheckSoilZones()
@@ -130,12 +148,12 @@ bool StabilityCheckRunner::CheckSlopingGround()
     return true;
 }
 
-std::vector<int> StabilityCheckRunner::AnalysedFactorSets() const
+std::vector<int> StabilityCheckRunner::AnalysedFactorSets(const KervData& model)
 {
     std::vector<int> sets;
-    const Pelix::Data::VekKervNodeGenParam& params = m_model.m_nodeGenParams;
-    for (size_t i = 0; i < m_model.m_factorSets.size(); ++i) {
-        const Pelix::Data::VekPartialFactorSet& set = m_model.m_factorSets[i];
+    const Pelix::Data::VekKervNodeGenParam& params = model.m_nodeGenParams;
+    for (size_t i = 0; i < model.m_factorSets.size(); ++i) {
+        const Pelix::Data::VekPartialFactorSet& set = model.m_factorSets[i];
         const bool unfactored = params.GetIncludeUnfactored() && set.m_nType == Pelix::VekGlobal::FactorSetNone;
         const bool current = set.m_nType == params.GetFactorSetType() && set.m_bUseInAnalysis;
         if (unfactored || current)
@@ -159,6 +177,9 @@ void StabilityCheckRunner::RunChecks(const StabilityCheckSettings& settings)
     m_bNoHardFailure = true;
     m_model.m_nodeGenParams.m_nStabilityRunFlag = 0;
     m_model.m_dLowestStabilityToeLevel = kNoToeLevel;
+    // Each check finds its own lowest toe levels.
+    for (VekKervStage& stage : m_model.m_stages)
+        stage.m_StabilityParams.m_dLowestToeLevel = kNoToeLevel;
 
     const std::vector<int> sets = AnalysedFactorSets();
     for (size_t r = 0; r < sets.size(); ++r) {
@@ -251,8 +272,10 @@ void StabilityCheckRunner::RecordOutcome(int resultSet, int stage, int code)
                 m_model.m_nLowestStabilityToeStage = stage;
             }
         }
-        params.m_dCalculatedToeLevel = m_model.m_dLowestStabilityToeLevel;
-        params.m_nStabilityToeFlag = 1;
+        if (ToeLevelFound()) {
+            params.m_dCalculatedToeLevel = m_model.m_dLowestStabilityToeLevel;
+            params.m_nStabilityToeFlag = 1;
+        }
         return;
     }
     m_bAllSucceeded = false;
@@ -262,17 +285,18 @@ void StabilityCheckRunner::RecordOutcome(int resultSet, int stage, int code)
     block.m_dLowestToeLevel = std::min(block.m_dLowestToeLevel, kNoToeLevel);
 }
 
+bool StabilityCheckRunner::ToeLevelFound() const { return m_model.m_dLowestStabilityToeLevel < kNoToeLevel; }
+
 void StabilityCheckRunner::GenerateNodesIfAsked(bool asked)
 {
     const Pelix::Data::VekKervNodeGenParam& params = m_model.m_nodeGenParams;
     if (!asked || params.IsNodeGenerationAutomatic() != 1 || params.m_bOverrideToeLevel != 0)
         return;
-    if (m_bAllSucceeded) {
-        m_ui.GenerateNodes();
-    } else if (m_bNoneSucceeded) {
+    // Every stage skipped (or no toe found) leaves nothing to generate nodes from.
+    if (m_bNoneSucceeded || !ToeLevelFound()) {
         m_ui.ShowMessage(QStringLiteral(
             "Node generation is not being performed as stability check was not successful for any stage."));
-    } else if (m_bNoHardFailure) {
+    } else if (m_bAllSucceeded || m_bNoHardFailure) {
         m_ui.GenerateNodes();
     } else {
         m_ui.ShowMessage(QStringLiteral("Some stages have failed in stability analysis. Node generation is being "

@@ -7,8 +7,9 @@
 class KervData;
 
 namespace Pelix::Data {
+class VekKervStabilityCheckParams;
 class VekPartialFactorSet;
-}
+} // namespace Pelix::Data
 
 // The stability check of a whole model, without a GUI: checks the input,
 // presets each stage's mechanism, runs the limit-equilibrium check of every
@@ -41,7 +42,8 @@ public:
     void GenerateNodesIfAsked(bool asked);
 
     // Indices of the partial-factor sets analysed, in model order (result set i is the i-th).
-    std::vector<int> AnalysedFactorSets() const;
+    std::vector<int> AnalysedFactorSets() const { return AnalysedFactorSets(m_model); }
+    static std::vector<int> AnalysedFactorSets(const KervData& model);
     // Whether the stage's data of a kind (calc/StageDataKind.h) differs from
     // the previous stage's, as the document compares it.
     bool StageDataChanged(int stage, int kind) const;
@@ -51,6 +53,11 @@ public:
     bool NoHardFailure() const { return m_bNoHardFailure; }
 
 private:
+    using StageBlocks = std::vector<Pelix::Data::VekKervStabilityCheckParams>;
+    StageBlocks SaveStageBlocks() const;
+    void RestoreStageBlocks(const StageBlocks& blocks);
+    // Whether this check has found a toe level to generate nodes from.
+    bool ToeLevelFound() const;
     int FirstAnalysedStage() const;
     int SkipCode(int stage) const;
     void StoreSkipped(int resultSet, int stage, int code);

@@ -203,12 +203,22 @@ QComboBox* Ribbon::AddCombo(int id, const QStringList& items)
     combo->setEnabled(action->isEnabled());
     connect(action, &QAction::changed, combo, [combo, action] { combo->setEnabled(action->isEnabled()); });
     connect(combo, &QComboBox::textActivated, this, [this, id](const QString& text) {
+        for (QComboBox* same : m_combos.values(id))
+            same->setCurrentText(text);
         m_commands.SetValue(id, text);
         m_commands.Execute(id);
     });
+    m_combos.insert(id, combo);
     m_commands.SetValue(id, combo->currentText());
     Place(combo, id, false);
     return combo;
+}
+
+QComboBox* Ribbon::FindCombo(int id) const
+{
+    // values() lists the latest added first.
+    const QList<QComboBox*> combos = m_combos.values(id);
+    return combos.isEmpty() ? nullptr : combos.last();
 }
 
 QToolButton* Ribbon::AddCornerButton(const QString& text, QMenu* menu, const QString& toolTip)

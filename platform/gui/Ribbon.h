@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMultiMap>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -52,8 +53,11 @@ public:
     // Adds to the last panel added.
     void AddLargeButton(int id);
     void AddSmallButton(int id);
-    // A combo box that runs the command with its text as the command's value.
+    // A combo box that runs the command with its text as the command's value;
+    // the combos of one id show the same text.
     QComboBox* AddCombo(int id, const QStringList& items);
+    // The first combo box of a command; null for none.
+    QComboBox* FindCombo(int id) const;
     // A button at the right corner with a drop-down menu.
     QToolButton* AddCornerButton(const QString& text, QMenu* menu, const QString& toolTip);
 
@@ -81,6 +85,7 @@ private:
     QMenu* m_pRecentMenu = nullptr;
     QList<Element> m_inventory;
     QList<int> m_quickAccess;
+    QMultiMap<int, QComboBox*> m_combos;
     QString m_sPanel;
     QWidget* m_pPanelBody = nullptr;
     int m_nSmallInColumn = 0;

@@ -2,7 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QFontComboBox>
+#include <QComboBox>
 #include <QFontDialog>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -68,18 +68,22 @@ void CRichTextView::SetReportFont(const QFont& font)
     Render();
 }
 
-void CRichTextView::SetFontComboBoxSelection(QFontComboBox* combo) const
+void CRichTextView::SetFontComboBoxSelection(QComboBox* combo) const
 {
     if (combo)
-        combo->setCurrentFont(m_font);
+        combo->setCurrentText(QString::number(m_font.pointSizeF()));
 }
 
-void CRichTextView::OnQuickFont(const QFontComboBox* combo)
+void CRichTextView::OnQuickFont(const QComboBox* combo)
 {
     if (!combo)
         return;
+    bool ok = false;
+    const double size = combo->currentText().toDouble(&ok);
+    if (!ok || size <= 0.0 || size == m_font.pointSizeF())
+        return;
     QFont font = m_font;
-    font.setFamily(combo->currentFont().family());
+    font.setPointSizeF(size);
     SetReportFont(font);
 }
 

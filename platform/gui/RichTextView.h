@@ -8,7 +8,7 @@
 
 #include <memory>
 
-class QFontComboBox;
+class QComboBox;
 class QPagedPaintDevice;
 
 namespace Pelix {
@@ -36,10 +36,10 @@ public:
     QFont ReportFont() const { return m_font; }
     void SetReportFont(const QFont& font);
 
-    // The quick-font combo shows the view's font family; choosing one there
-    // sets it.
-    void SetFontComboBoxSelection(QFontComboBox* combo) const;
-    void OnQuickFont(const QFontComboBox* combo);
+    // A font-size combo shows the view's font size; the size chosen there
+    // sets it (a combo may be null).
+    void SetFontComboBoxSelection(QComboBox* combo) const;
+    void OnQuickFont(const QComboBox* combo);
     // Asks for a font.
     void OnCustomFont();
     // Print through the print dialog; without it to the default printer.

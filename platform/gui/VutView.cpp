@@ -1,5 +1,6 @@
 #include "platform/gui/VutView.h"
 
+#include "platform/gui/Ribbon.h"
 #include "platform/gui/core/CommandIds.h"
 
 #include <QFileDialog>
@@ -12,7 +13,12 @@ CVutView::CVutView(QWidget* parent) : CRichTextView(parent)
     m_commands.On(ID_FILE_PRINT, [this] { OnFilePrint(); });
     m_commands.On(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
     m_commands.On(ID_FILE_EXPORT, [this] { Export(QString(), false); });
-    m_commands.On(ID_CUSTOM_FONT, [this] { OnCustomFont(); });
+    const auto always = [](CCmdUI& ui) { ui.Enable(true); };
+    m_commands.On(ID_CUSTOM_FONT, [this] {
+        OnCustomFont();
+        SetFontComboBoxSelection();
+    }, always);
+    m_commands.On(ID_QUICK_FONT, [this] { OnQuickFont(); }, always);
     m_commands.On(ID_EXPAND_TEXT, [this] { SetReducedText(false); }, [this](CCmdUI& ui) { ui.Enable(IsReducedText()); });
     m_commands.On(ID_SHRINK_TEXT, [this] { SetReducedText(true); }, [this](CCmdUI& ui) { ui.Enable(!IsReducedText()); });
 }
@@ -53,6 +59,28 @@ void CVutView::showEvent(QShowEvent* event)
 {
     CRichTextView::showEvent(event);
     RecreateIfDue();
+}
+
+QComboBox* CVutView::QuickFontCombo() const
+{
+    const auto* ribbon = window()->findChild<Ribbon*>();
+    return ribbon ? ribbon->FindCombo(ID_QUICK_FONT) : nullptr;
+}
+
+void CVutView::SetFontComboBoxSelection()
+{
+    CRichTextView::SetFontComboBoxSelection(QuickFontCombo());
+}
+
+void CVutView::OnQuickFont()
+{
+    CRichTextView::OnQuickFont(QuickFontCombo());
+}
+
+void CVutView::focusInEvent(QFocusEvent* event)
+{
+    CRichTextView::focusInEvent(event);
+    SetFontComboBoxSelection();
 }
 
 bool CVutView::Export(const QString& path, bool silent)

@@ -3,6 +3,8 @@
 #include "platform/gui/RichTextView.h"
 #include "platform/gui/core/CommandMap.h"
 
+class QComboBox;
+
 namespace Pelix {
 
 // The base of the report views: a view writes its whole report in
@@ -31,16 +33,20 @@ public:
     // empty path asks for the file (silent: never ask, fail instead).
     bool Export(const QString& path, bool silent);
 
-    // Bigger and smaller text ("&Bigger font", "&Smaller font").
-    static constexpr int ID_EXPAND_TEXT = 49709;
-    static constexpr int ID_SHRINK_TEXT = 49710;
+    // The ribbon's Quick Font combo (when the window has a ribbon) shows
+    // the view's font size; choosing a size there sets it.
+    void SetFontComboBoxSelection();
+    void OnQuickFont();
+
     CommandMap& Commands() override { return m_commands; }
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void RecreateIfDue();
+    QComboBox* QuickFontCombo() const;
 
     CommandMap m_commands;
     bool m_bRecreatePending = false;

@@ -59,6 +59,8 @@ void ResultsReport::WriteInitialData()
         CVutFormat::AddBlankLine(*m_buf);
     }
     WriteSoilProperties();
+    if (m_ctx->model->IsIntegralBridgeAnalysisSelected())
+        WriteIntegralBridgeData();
     WriteSurcharges();
     WriteWallLoads();
     WriteStruts();

@@ -5,10 +5,12 @@
 #include "reports/core/ReportContext.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
 namespace Pelix::Data {
+class VekCurve;
 class VekKervMaterial;
 class VekKervNode;
 class VekPartialFactorSet;
@@ -108,6 +110,36 @@ protected:
     void WriteMefpParameters(int stage);
     void WriteIntegralBridgeSummary(int s);
     void WriteIntegralBridgeIterations();
+
+    // --- Integral bridge: input echo and stage tables -------------------------------
+    void WriteIntegralBridgeData();
+    void WriteIntegralBridgeMaterials();
+    void WriteStiffnessCurves();
+    void WriteKdCurves();
+    void WriteCurves(const QString& heading, bool anyPoints, const std::vector<Pelix::Data::VekCurve>& curves,
+                     const QString& valueTitle);
+    // What the stage tables of stage result s (data stage d) show.
+    struct BridgeSides
+    {
+        bool strain = false;     // the rotational-strain columns
+        bool left = false;       // the left side was analysed
+        bool right = false;
+        bool lastResult = false; // s is the last stage result
+    };
+    // A soil node of a side's tables with its italics (2) in the densified zone.
+    struct BridgeRow
+    {
+        int node = 0;
+        int zone = 0;
+        unsigned emphasis = 0;
+    };
+    BridgeSides BridgeSidesOf(int s, int d) const;
+    // The H', d'd and d'd/H' lines of a side (0 left, 1 right).
+    QStringList BridgeSideTexts(int side, int d, const BridgeSides& sides) const;
+    std::vector<BridgeRow> BridgeRows(int s, int d, int side, const BridgeSides& sides) const;
+    void WriteIntegralBridgeTables(int s, int d);
+    void WriteBridgeMaterialTable(int s, int d, int side, const BridgeSides& sides);
+    void WriteBridgeStressTable(int s, int d, int side, const BridgeSides& sides);
 
     // --- Reads, each guarded --------------------------------------------------------
     // The shown result set; null when the index names none.

@@ -122,10 +122,13 @@ void ResultsReport::WriteStageResults(int s)
         WriteFullResultsTable(s, d);
         WriteNotesAndBanners(*result, d);
         WriteSeismicKp(d);
+        WriteIntegralBridgeTables(s, d);
         WriteExtremes(*result, d);
         WriteLoadsPresent(d);
     }
     WriteStrutForces(*result, s, d);
+    if (!summary && data->m_Analysis.GetIntegralBridgeCalcs() && s + 1 == StageResultCount())
+        WriteIntegralBridgeSummary(s);
 }
 
 void ResultsReport::ScanUndrained(const VekKervStage& stage)

@@ -14,7 +14,10 @@ TEST(MindlinFlexibility, CondensingIsTheSchurComplement)
     const Eigen::MatrixXd schur = a.topLeftCorner(kept, kept)
         - a.topRightCorner(kept, n - kept) * a.bottomRightCorner(n - kept, n - kept).inverse()
             * a.bottomLeftCorner(n - kept, kept);
-    EXPECT_TRUE(MindlinFlexibility::Condense(a, n - kept).isApprox(schur, 1e-12));
+    Eigen::MatrixXd condensed = a;
+    std::vector<double> row;
+    MindlinFlexibility::Condense(condensed, n - kept, row);
+    EXPECT_TRUE(condensed.topLeftCorner(kept, kept).isApprox(schur, 1e-12));
 }
 
 std::vector<double> Depths(int count, double spacing)
@@ -25,10 +28,17 @@ std::vector<double> Depths(int count, double spacing)
     return z;
 }
 
+Eigen::MatrixXd Built(MindlinFlexibility& builder, int nodes, double boundaryDistance)
+{
+    Eigen::MatrixXd f(nodes, nodes);
+    builder.Build(MindlinInfluence(0.3, 1.0), Depths(nodes, 1.0), boundaryDistance, f);
+    return f;
+}
+
 TEST(MindlinFlexibility, SoilNodeFlexibilityIsSymmetricPositiveAndFallsAwayFromTheLoad)
 {
-    const MindlinInfluence influence(0.3, 1.0);
-    Eigen::MatrixXd f = MindlinFlexibility::Build(influence, Depths(12, 1.0), 20.0);
+    MindlinFlexibility builder;
+    Eigen::MatrixXd f = Built(builder, 12, 20.0);
     MindlinFlexibility::StiffenBottomNode(f);
     ASSERT_EQ(f.rows(), 12);
     EXPECT_TRUE(f.isApprox(f.transpose(), 1e-12));
@@ -43,9 +53,11 @@ TEST(MindlinFlexibility, SoilNodeFlexibilityIsSymmetricPositiveAndFallsAwayFromT
 
 TEST(MindlinFlexibility, NearerBoundariesStiffenTheSoil)
 {
-    const MindlinInfluence influence(0.3, 1.0);
-    const Eigen::MatrixXd far = MindlinFlexibility::Build(influence, Depths(10, 1.0), 40.0);
-    const Eigen::MatrixXd near = MindlinFlexibility::Build(influence, Depths(10, 1.0), 5.0);
+    // One builder for both: its kept storage carries nothing over.
+    MindlinFlexibility builder;
+    const Eigen::MatrixXd far = Built(builder, 10, 40.0);
+    const Eigen::MatrixXd near = Built(builder, 10, 5.0);
+    EXPECT_EQ(Built(builder, 10, 40.0), far);
     for (int k = 0; k < 9; ++k)
         EXPECT_LT(near(k, k), far(k, k)) << k;
 }

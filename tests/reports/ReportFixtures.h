@@ -232,12 +232,67 @@ inline void BuildSeismicFixture(KervData& model)
     last.m_Seismic.m_dSoilS = 1.2;
 }
 
-// An integral-bridge analysis from stage 1 with its two generated stages.
+// The integral-bridge results of every node of a stage result: material
+// values, stresses and forces derived from the node and stage numbers.
+inline void SetBridgeNodeResults(Pelix::Data::VekKervResult& result, int stage)
+{
+    for (std::size_t n = 0; n < result.m_vNodeResults.size(); ++n) {
+        Pelix::Data::VekKervNodeResult& r = result.m_vNodeResults[n];
+        const double k = double(n) + 0.1 * stage;
+        r.m_dIBDensityLeft = 20000.0 + 100.0 * k;
+        r.m_dIBDensityRight = 19000.0 + 100.0 * k;
+        r.m_dIBK0Left = 0.5 + 0.01 * k;
+        r.m_dIBK0Right = 0.45 + 0.01 * k;
+        r.m_dIBKaLeft = r.m_dIBKaRight = 0.27;
+        r.m_dIBKacLeft = r.m_dIBKacRight = 1.04;
+        r.m_dIBKpLeft = 3.5 + 0.1 * k;
+        r.m_dIBKpRight = 3.0 + 0.1 * k;
+        r.m_dIBKpcLeft = r.m_dIBKpcRight = 3.7;
+        r.m_dRfgLeft = 1.8 - 0.1 * k;
+        r.m_dRfgRight = 1.6 - 0.1 * k;
+        r.m_dIBELeft = 40e6 + 1e6 * k;
+        r.m_dIBERight = 35e6 + 1e6 * k;
+        r.m_dVertEffStressLeft = 18000.0 * k;
+        r.m_dVertEffStressRight = 17000.0 * k;
+        r.m_dK0HeffLeft = 9000.0 * k;
+        r.m_dK0HeffRight = 8000.0 * k;
+        r.m_dHorizStressLeft = 11000.0 * k;
+        r.m_dHorizStressRight = 7000.0 * k;
+        r.m_dActiveLeft = 5000.0 * k;
+        r.m_dActiveRight = 4000.0 * k;
+        r.m_dPassiveLeft = 60000.0 * k;
+        r.m_dPassiveRight = 50000.0 * k;
+        r.m_dAssumedRotationalStrain = 0.001 * k;
+        r.m_dCalculatedRotationalStrain = 0.0012 * k;
+    }
+}
+
+// An integral-bridge analysis from stage 1 with its two generated stages:
+// a granular backfill over a cohesive clay, water on the left, H' and d'
+// of the stage, the iteration records and integral-bridge node results.
+// Full: PD 6694-1 with nodal rotational strain and both curve families;
+// legacy: at the left, stage H' at the back 0 (the ratio comes from the
+// last left record), no K*d curves.
 inline void BuildBridgeFixture(KervData& model, bool full)
 {
+    using namespace Pelix::Data;
     BuildModel(model, 2, 6, 1);
+    AddMaterials(model);
+    VekKervMaterial& backfill = model.m_materials[0];
+    backfill.m_dIBPhiMaxTriaxial = 45.0;
+    backfill.m_dIBUnitWeight = 20500.0;
+    backfill.m_dIBRelativeDensity = 0.75;
+    backfill.m_nIBKdCurve = full ? 2 : 0;
+    backfill.m_nIBStiffnessCurve = 2;
+    model.m_materials[1].m_cIBCohesive = 1;
+    model.m_materials[1].m_nIBKdCurve = 2;
     model.m_stages[1].m_Analysis.SetIntegralBridgeCalcs(true);
     model.m_stages[1].SetName("Deck cast");
+    model.m_stages[1].SetHBack(full ? 3.0 : 0.0);
+    model.m_stages[1].SetDBack(full ? 0.006 : 0.0);
+    model.m_stages[1].SetHFront(2.0);
+    model.m_stages[1].SetDFront(0.004);
+    model.m_stages[1].m_LeftWater.m_vPoints = {{0.0, -1.0, 0.0}, {0.0, -6.0, 49050.0}};
     auto& set = model.m_setResults[0];
     set.m_vResults.resize(4, set.m_vResults[1]);
     set.m_vPlotList = {0, 1, 2, 3};
@@ -247,16 +302,34 @@ inline void BuildBridgeFixture(KervData& model, bool full)
     set.m_vResults[3].SetIsIBAStage(true);
     set.m_vResults[3].SetIBAStageName("Summer expansion");
     set.m_vResults[3].m_vNodeResults[1].m_fDisplacement = 0.012f;
+    for (int s = 1; s < 4; ++s)
+        SetBridgeNodeResults(set.m_vResults[std::size_t(s)], s);
     const auto record = [](double d, double h) {
-        Pelix::Data::VekKervIBIterDetails r;
+        VekKervIBIterDetails r;
         r.SetD(d);
         r.SetH(h);
+        r.SetDbyH(d / h);
         return r;
     };
     set.m_vIBIterLeft = {record(0.004, 3.0), record(0.005, 3.5)};
     set.m_vIBIterRight = {record(0.002, 2.0), record(0.0025, 2.5), record(0.003, 2.6)};
-    model.m_integralBridgeData.m_cFullPD6694 = full ? 1 : 0;
-    model.m_integralBridgeData.m_cAnalysisAtWallBack = 1;
+    VekKervIntegralBridgeData& ib = model.m_integralBridgeData;
+    ib.m_cFullPD6694 = full ? 1 : 0;
+    ib.m_cAnalysisAtWallBack = 1;
+    ib.m_cUseNodalRotationalStrain = full ? 1 : 0;
+    ib.m_dThresholdRotationalStrain = 0.0005;
+    VekCurve stiffness;
+    stiffness.SetName("RFG backfill");
+    stiffness.m_vPoints = {{0.00001, 2.0}, {0.0005, 1.6}, {0.01, 1.1}};
+    VekCurve empty;
+    empty.SetName("Not yet measured");
+    ib.m_vStiffnessCurves = {stiffness, empty};
+    if (full) {
+        VekCurve kd;
+        kd.SetName("K*d dense <sand>");
+        kd.m_vPoints = {{0.0, 1.2}, {0.002, 2.4}, {0.05, 5.0}};
+        ib.m_vKpCurves = {kd};
+    }
 }
 
 inline void BuildLegacyBridgeFixture(KervData& model) { BuildBridgeFixture(model, false); }
@@ -269,6 +342,25 @@ inline QStringList Headings(const Pelix::ReportDocument& doc)
     for (const Pelix::ReportBlock& b : doc.Blocks())
         if (b.kind == Pelix::ReportBlock::Kind::Heading)
             out << b.text;
+    return out;
+}
+
+// The paragraphs of a report, in order.
+inline QStringList Paragraphs(const Pelix::ReportDocument& doc)
+{
+    QStringList out;
+    for (const Pelix::ReportBlock& b : doc.Blocks())
+        if (b.kind == Pelix::ReportBlock::Kind::Paragraph)
+            out << b.text;
+    return out;
+}
+
+// The texts of a table row's cells.
+inline QStringList Texts(const Pelix::ReportRow& row)
+{
+    QStringList out;
+    for (const Pelix::ReportCell& c : row.cells)
+        out << c.text;
     return out;
 }
 

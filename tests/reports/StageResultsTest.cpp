@@ -43,23 +43,8 @@ struct Report : FixtureReport
                         return &blocks[j].table;
         return nullptr;
     }
-    QStringList Paragraphs()
-    {
-        QStringList out;
-        for (const auto& b : doc.Blocks())
-            if (b.kind == ReportBlock::Kind::Paragraph)
-                out << b.text;
-        return out;
-    }
+    QStringList Paragraphs() const { return ReportFixtures::Paragraphs(doc); }
 };
-
-QStringList Texts(const Pelix::ReportRow& row)
-{
-    QStringList out;
-    for (const auto& c : row.cells)
-        out << c.text;
-    return out;
-}
 
 Pelix::Data::VekKervStrut Strut(int node, int in, int out)
 {

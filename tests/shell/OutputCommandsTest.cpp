@@ -1,6 +1,7 @@
 // The output, print-selection and node commands, and the stage-list grammar.
 #include "shell/NodeCommands.h"
 #include "shell/OutputCommands.h"
+#include "reports/core/ReportContext.h"
 #include "shell/ParseStageList.h"
 
 #include "AnalysisTestFixtures.h"
@@ -274,4 +275,24 @@ TEST(NodeCommands, VaryingToeWritesOneCopyPerLevel)
         EXPECT_TRUE(QFile::exists(dir.filePath(QString("Wall_Toe%1.kvd").arg(i)))) << i;
     EXPECT_TRUE(doc.ModelData().m_stages[0].m_vNodes.empty());
     EXPECT_TRUE(frame.calls.isEmpty());
+}
+
+// The "Wall loads" box of the dialog reaches the document's selection, which
+// the Output report reads.
+TEST(PrintSelection, WallLoadsChoiceIsStoredAndPrinted)
+{
+    for (int wallLoads : {1, 0}) {
+        ExampleDoc example;
+        GiveResults(example.model());
+        example.doc.m_bSelWallLoads = 1 - wallLoads;
+        ScriptedFrame frame;
+        PrintSelectionValues tabular;
+        tabular.m_sStageList = "All";
+        tabular.m_nWallLoads = wallLoads;
+        frame.dialogAnswer = tabular;
+        OutputCommands(example.doc, frame).OnPrintSelection();
+        EXPECT_EQ(example.doc.m_bSelWallLoads, wallLoads);
+        const CKervPrefData prefs;
+        EXPECT_EQ(ReportContext::Of(example.doc, prefs, nullptr).selection.m_bSelWallLoads, wallLoads);
+    }
 }

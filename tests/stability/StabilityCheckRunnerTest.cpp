@@ -154,7 +154,8 @@ TEST(StabilityCheckRunner, NodeGenerationByOutcome)
                                         "performed using lowest toe level from successfully analysed stages");
     const Case cases[] = {
         {"all succeed", [](StabilityTestModel& m) { m.AddStage(0.0, -3.0); }, 1, QString()},
-        {"all skipped", [](StabilityTestModel& m) { m.AddStage(0.0, 0.0); }, 1, QString()},
+        // Nothing found to generate nodes from (a stale toe of an earlier check is not used).
+        {"all skipped", [](StabilityTestModel& m) { m.AddStage(0.0, 0.0); }, 0, none},
         {"none succeed",
          [](StabilityTestModel& m) {
              m.AddStage(0.0, -3.0);
@@ -300,4 +301,73 @@ TEST(StabilityCheckRunner, StageDataChangesWithinTheDocumentsTolerances)
         EXPECT_EQ(runner.StageDataChanged(1, 3), c.soilChanged) << c.layerShift;
         EXPECT_EQ(runner.StageDataChanged(1, 4), c.waterChanged) << c.waterShift;
     }
+}
+
+namespace {
+
+// Answers the settings with Cancel after changing a stage's choices, as a dialog would.
+class CancellingUi : public SilentStabilityUiServices
+{
+public:
+    explicit CancellingUi(KervData& model) : m_model(model) {}
+    bool ConfirmSettings(StabilityCheckSettings&) override
+    {
+        m_model.m_stages[1].m_StabilityParams.m_bBalancePorePressure = true;
+        return false;
+    }
+
+private:
+    KervData& m_model;
+};
+
+} // namespace
+
+TEST(StabilityCheckRunner, CancelLeavesTheStageBlocksAsTheyWere)
+{
+    TwoStages m;
+    const int strut = m.AddStrut(-1.0, 1);
+    auto& block = m.model.m_stages[1].m_StabilityParams;
+    block.m_bFixedEarth = true;
+    block.m_nRotationStrutIndex = 7;
+    CancellingUi ui(m.model);
+    StabilityCheckRunner runner(m.model, ui);
+    EXPECT_FALSE(runner.Execute());
+    // Without the cancel the preset would be free earth about the strut.
+    EXPECT_TRUE(block.m_bFixedEarth);
+    EXPECT_EQ(block.m_nRotationStrutIndex, 7);
+    EXPECT_FALSE(block.m_bBalancePorePressure);
+    EXPECT_NE(strut, 7);
+}
+
+TEST(StabilityCheckRunner, EachCheckFindsItsOwnLowestToe)
+{
+    TwoStages m;
+    auto& block = m.model.m_stages[1].m_StabilityParams;
+    block.m_dLowestToeLevel = -100.0;   // left by an earlier check of a deeper dig
+    m.model.m_nodeGenParams.m_dCalculatedToeLevel = -100.0;
+    SilentStabilityUiServices ui;
+    StabilityCheckRunner runner(m.model, ui);
+    runner.RunChecks(Settings());
+    ASSERT_EQ(m.Final(1).m_nResultCode, 0);
+    EXPECT_DOUBLE_EQ(block.m_dLowestToeLevel, m.Final(1).GetToeLevel());
+    EXPECT_DOUBLE_EQ(m.model.m_nodeGenParams.m_dCalculatedToeLevel, m.Final(1).GetToeLevel());
+
+    // A later check in which the stage fails keeps no toe for it.
+    m.model.m_materials[0].m_dKp = 1.0 / 3.0;
+    runner.RunChecks(Settings());
+    ASSERT_NE(m.Final(1).m_nResultCode, 0);
+    EXPECT_DOUBLE_EQ(block.m_dLowestToeLevel, kNoToe);
+}
+
+TEST(StabilityCheckRunner, AllStagesSkippedGenerateNoNodesFromAStaleToe)
+{
+    TwoStages m(0.0);   // no dig: stage 1 is skipped
+    m.model.m_nodeGenParams.m_dCalculatedToeLevel = -12.0;
+    m.model.m_nodeGenParams.m_nStabilityToeFlag = 1;
+    SilentStabilityUiServices ui;
+    StabilityCheckRunner runner(m.model, ui);
+    runner.RunChecks(Settings());
+    runner.GenerateNodesIfAsked(true);
+    EXPECT_EQ(ui.NodeGenerations(), 0);
+    EXPECT_DOUBLE_EQ(m.model.m_nodeGenParams.m_dCalculatedToeLevel, -12.0);
 }

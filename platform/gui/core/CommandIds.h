@@ -25,6 +25,11 @@ inline constexpr int ID_RESET_LAYOUT = 203;
 inline constexpr int ID_CUSTOM_FONT = 32999;
 inline constexpr int ID_QUICK_FONT = 33000;
 
+// Report views: bigger and smaller text, the Output report's grid view.
+inline constexpr int ID_EXPAND_TEXT = 49709;
+inline constexpr int ID_SHRINK_TEXT = 49710;
+inline constexpr int ID_GRID_VIEW = 33002;
+
 // Application looks ("Style" menu).
 inline constexpr int ID_VIEW_APPLOOK_FIRST = 125;
 inline constexpr int ID_VIEW_APPLOOK_VS_2008 = 130;
@@ -96,6 +101,8 @@ inline constexpr int ID_GRAPHICAL_NODES = 42035;
 inline constexpr int ID_GRAPHICAL_WALL = 42036;
 inline constexpr int ID_GRAPHICAL_SOIL_ZONES = 42037;
 inline constexpr int ID_GRAPHICAL_WATER = 42095;
+inline constexpr int ID_GRAPHICAL_STRUTS = 42099;
+inline constexpr int ID_GRAPHICAL_SURCHARGES = 42100;
 inline constexpr int ID_VIEW_GRAHICALINPUT = 42096;
 inline constexpr int ID_MATERIAL_LAYERS = 42108;
 inline constexpr int ID_WALL_EI_PROFILE = 42109;

@@ -154,7 +154,8 @@ QRectF PlotBase::LayOut(PlotCanvas& canvas, const QRectF& device) const
     const double perLogical = m_mapping.DevicePerLogical();
     canvas.SetFont(c_font, AxisFont(), false);
     const int hA = canvas.TextHeight();
-    const int labelWidth = std::max(canvas.TextWidth(QStringLiteral("-000.00")), canvas.TextWidth(m_sVerticalAxisTitle) / 2);
+    // The level labels and the axis title, which ends at the plot area.
+    const int labelWidth = std::max(canvas.TextWidth(QStringLiteral("-000.00")), canvas.TextWidth(m_sVerticalAxisTitle));
     canvas.SetFont(c_font, static_cast<int>(1.25 * m_nFontSize), false);
     const int hT = canvas.TextHeight();
     const double top = (std::max(1, ShownAxisCount()) * c_axisRow + 0.6) * hA;

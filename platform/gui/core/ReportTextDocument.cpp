@@ -35,6 +35,18 @@ public:
     {
     }
 
+    // The whole report in one edit block: the document rescans its frames
+    // and cursors find their places once at the end, not after every
+    // table, merge and cell.
+    void Build(const ReportDocument& doc)
+    {
+        m_cursor.beginEditBlock();
+        for (const ReportBlock& block : doc.Blocks())
+            Add(block);
+        m_cursor.endEditBlock();
+    }
+
+private:
     void Add(const ReportBlock& block)
     {
         QTextCharFormat chars;
@@ -69,7 +81,6 @@ public:
         }
     }
 
-private:
     void NewBlock(Qt::Alignment align, double top, double bottom)
     {
         QTextBlockFormat format;
@@ -190,8 +201,7 @@ std::unique_ptr<QTextDocument> ReportToTextDocument(const ReportDocument& doc, c
     text->setDefaultFont(font);
     text->setUndoRedoEnabled(false);
     TextDocumentBuilder builder(*text, options);
-    for (const ReportBlock& block : doc.Blocks())
-        builder.Add(block);
+    builder.Build(doc);
     return text;
 }
 

@@ -6,6 +6,8 @@
 #include "platform/util/StringFrom.h"
 #include "stability/gui/core/TolvanScale.h"
 
+#include <QPagedPaintDevice>
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,12 +36,89 @@ TolvanGraphicsRes::TolvanGraphicsRes(const KervData& model, int stage, int resul
 {
 }
 
-const VekKervStabilityResult* TolvanGraphicsRes::Result() const
+const VekKervStabilityResult* TolvanGraphicsRes::ResultOf(int stage) const
 {
     if (m_nResultSet < 0 || m_nResultSet >= static_cast<int>(m_model.m_setResults.size()))
         return nullptr;
     const auto& list = m_model.m_setResults[m_nResultSet].m_vStabResults;
-    return m_nStage >= 0 && m_nStage < static_cast<int>(list.size()) ? &list[m_nStage] : nullptr;
+    return stage >= 0 && stage < static_cast<int>(list.size()) ? &list[stage] : nullptr;
+}
+
+bool TolvanGraphicsRes::ValidStage() const
+{
+    return m_nStage >= 0 && m_nStage < static_cast<int>(m_model.m_stages.size());
+}
+
+int TolvanGraphicsRes::StagesWithResults() const
+{
+    if (m_nResultSet < 0 || m_nResultSet >= static_cast<int>(m_model.m_setResults.size()))
+        return 0;
+    return std::min(static_cast<int>(m_model.m_setResults[m_nResultSet].m_vStabResults.size()),
+                    static_cast<int>(m_model.m_stages.size()));
+}
+
+bool TolvanGraphicsRes::StageSucceeded(int stage) const
+{
+    return stage >= 0 && stage < static_cast<int>(m_model.m_stages.size())
+           && m_model.m_stages[stage].m_StabilityParams.m_nResultCode == 0;
+}
+
+int TolvanGraphicsRes::LastSucceededStage() const
+{
+    int last = -1;
+    for (int s = 0; s < StagesWithResults(); ++s)
+        if (StageSucceeded(s))
+            last = s;
+    return last;
+}
+
+int TolvanGraphicsRes::NextSucceededStage() const
+{
+    for (int s = m_nStage + 1; s < StagesWithResults(); ++s)
+        if (StageSucceeded(s))
+            return s;
+    return -1;
+}
+
+int TolvanGraphicsRes::PreviousSucceededStage() const
+{
+    for (int s = std::min(m_nStage, static_cast<int>(m_model.m_stages.size())) - 1; s >= 1; --s)
+        if (StageSucceeded(s))
+            return s;
+    return -1;
+}
+
+bool TolvanGraphicsRes::CanStageNext() const
+{
+    const int count = static_cast<int>(m_model.m_stages.size());
+    return count > 1 && m_nStage < count - 1;
+}
+
+bool TolvanGraphicsRes::CanStagePrevious() const { return m_model.m_stages.size() > 1 && m_nStage >= 2; }
+
+std::vector<int> TolvanGraphicsRes::StagesToPrint() const
+{
+    std::vector<int> stages;
+    if (m_nResultSet < 0 || m_nResultSet >= static_cast<int>(m_model.m_setResults.size()))
+        return stages;
+    for (int stage : m_model.m_setResults[m_nResultSet].m_vPlotList) {
+        const VekKervStabilityResult* result = ResultOf(stage);
+        if (result && result->m_nResultCode == 0 && stage < static_cast<int>(m_model.m_stages.size()))
+            stages.push_back(stage);
+    }
+    return stages;
+}
+
+void TolvanGraphicsRes::PrintStagePages(QPainter& painter, QPagedPaintDevice& device, const std::vector<int>& stages)
+{
+    const int shown = m_nStage;
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        if (i > 0)
+            device.newPage();
+        m_nStage = stages[i];
+        RenderPage(painter, device, m_model.Titles(), GetTitle());
+    }
+    m_nStage = shown;
 }
 
 bool TolvanGraphicsRes::HasRows() const { return Result() && !Result()->m_vRows.empty(); }
@@ -62,6 +141,11 @@ template <class F> double TolvanGraphicsRes::LargestAbs(F value, int dimension) 
 
 void TolvanGraphicsRes::CalcExtents()
 {
+    m_sVerticalAxisTitle = QStringLiteral("Reduced Level ") + m_model.Units().Label(Dim::Length, true, false);
+    if (!ValidStage()) {
+        m_extents = {-1.0, 1.0, -1.0, 1.0};
+        return;
+    }
     // From the ground and the toe (or the lowest layer) and the water; a
     // stage without soil gets a unit square below level 0.
     const auto& stage = m_model.m_stages.at(m_nStage);
@@ -88,11 +172,12 @@ void TolvanGraphicsRes::CalcExtents()
     const double w = 0.7 * (ymax - ymin);
     const double f = Conv(Dim::Length);
     m_extents = {-w * f, w * f, ymin * f, ymax * f};
-    m_sVerticalAxisTitle = QStringLiteral("Reduced Level ") + m_model.Units().Label(Dim::Length, true, false);
 }
 
 void TolvanGraphicsRes::DrawPlot(PlotCanvas& canvas)
 {
+    if (!ValidStage())
+        return;
     canvas.SetBrush(QColor(), Pelix::PlotBrushStyle::None);
     canvas.SetClip(Mapping().LogicalArea());
     DrawSoilLayers(canvas);
@@ -373,7 +458,9 @@ void TolvanGraphicsRes::DrawLegend(PlotCanvas& canvas)
                              {m_bShowBending, "Moment", 3},
                              {m_bShowShear, "Shear", 5}};
     const int x0 = static_cast<int>(m_extents.xmin * ScaleX() + 20);
-    int y = static_cast<int>(m_extents.ymin * ScaleY() + 20);
+    // The entries read downwards, the last one 20 above the bottom edge.
+    const int shown = static_cast<int>(std::count_if(std::begin(entries), std::end(entries), [](const Entry& e) { return e.shown; }));
+    int y = static_cast<int>(m_extents.ymin * ScaleY() + 20) + 50 * (shown - 1);
     canvas.SetTextAlign(Align::Baseline);
     for (const Entry& e : entries) {
         if (!e.shown)
@@ -382,7 +469,7 @@ void TolvanGraphicsRes::DrawLegend(PlotCanvas& canvas)
         canvas.Line(QPoint(x0, y), QPoint(x0 + 105, y));
         canvas.SetTextColor(LineColor(e.colour));
         canvas.Text(QPoint(x0 + 115, y), QLatin1String(e.text));
-        y += 50;
+        y -= 50;
     }
     SelectStockPen(canvas);
 }

@@ -5,7 +5,11 @@
 
 #include <QString>
 
+#include <vector>
+
 class KervData;
+class QPagedPaintDevice;
+class QPainter;
 
 namespace Pelix::Data {
 class VekKervStabilityResult;
@@ -29,6 +33,35 @@ public:
     // Fills the axis slots for the switched-on diagrams, first slot first.
     void SetAxisScales();
 
+    int Stage() const { return m_nStage; }
+    void SetStage(int stage) { m_nStage = stage; }
+    int ResultSet() const { return m_nResultSet; }
+    void SetResultSet(int resultSet) { m_nResultSet = resultSet; }
+
+    // --- Stage stepping --------------------------------------------------------
+    // The stages of the result set's first stability list (a bounds-checked
+    // result set; 0 without one).
+    int StagesWithResults() const;
+    // Whether the stage's check succeeded (its stability block's code is 0).
+    bool StageSucceeded(int stage) const;
+    // The last succeeded stage among those with results; -1 for none.
+    int LastSucceededStage() const;
+    // The next succeeded stage after the shown one among those with results;
+    // -1 for none.
+    int NextSucceededStage() const;
+    // The previous succeeded stage before the shown one, down to stage 1; -1 for none.
+    int PreviousSucceededStage() const;
+    bool CanStageNext() const;
+    bool CanStagePrevious() const;
+
+    // --- Printing -----------------------------------------------------------------
+    // The stages of the result set's plot list that have a successful result
+    // in its first stability list, in the list's order (failed ones are left out).
+    std::vector<int> StagesToPrint() const;
+    // One page per stage on the paged device the painter has open; the shown
+    // stage is kept.
+    void PrintStagePages(QPainter& painter, QPagedPaintDevice& device, const std::vector<int>& stages);
+
     bool m_bShowPressures = true;
     bool m_bShowBending = true;
     bool m_bShowShear = true;
@@ -49,7 +82,9 @@ private:
     void DrawCaption(Pelix::PlotCanvas& canvas);
 
     // The stage's stability result; null when the set or stage has none.
-    const Pelix::Data::VekKervStabilityResult* Result() const;
+    const Pelix::Data::VekKervStabilityResult* Result() const { return ResultOf(m_nStage); }
+    const Pelix::Data::VekKervStabilityResult* ResultOf(int stage) const;
+    bool ValidStage() const;
     bool HasRows() const;
     bool StrutCounts(int strut) const;
     QPoint At(double x, double y) const;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "input/InputDialogs.h"
 
 class QCheckBox;
 class QLineEdit;
 
 // "Maximum plot values": the four axis maxima of the results plot and
 // "No automatic axis adjustment".
-class AxesScaleDlg : public QDialog
+class AxesScaleDlg : public SmallInputDialog
 {
     Q_OBJECT
 public:
@@ -18,9 +18,9 @@ public:
     bool Read(float& pressure, float& displacement, float& moment, float& shear, bool& noAdjustment) const;
 
 private:
-    QLineEdit* m_pPressure;
     QLineEdit* m_pDisplacement;
     QLineEdit* m_pMoment;
+    QLineEdit* m_pPressure;
     QLineEdit* m_pShear;
     QCheckBox* m_pNoAdjustment;
 };

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/gui/core/PlotBase.h"
+
+#include <QString>
+
+#include <vector>
+
+class CKervDoc;
+class KervData;
+struct ProblemRange;
+namespace Pelix::Data {
+class VekKervStage;
+}
+
+// The drawing side of the "Data Entry View": the wall model of the
+// document's current stage (soil zones and ground levels, node markers and
+// the wall band, water, surcharges, struts, wall loads and softening
+// surfaces) with the stage title. It also keeps the view's editing state
+// that the drawing shows: the node selection, the snap interval and the
+// strata switch. Reads the document afresh at every drawing.
+class DataEntryPlot : public Pelix::PlotBase
+{
+public:
+    explicit DataEntryPlot(CKervDoc& doc);
+
+    CKervDoc& Document() const { return m_doc; }
+    // The frame's problem range, which overrides the levels while it is set.
+    void SetProblemRange(const ProblemRange* range) { m_pProblemRange = range; }
+
+    void CalcExtents() override;
+    void DrawPlot(Pelix::PlotCanvas& canvas) override;
+    QString GetTitle() const override { return m_strTitle; }
+
+    // One selection flag per node of the current stage; a change of the node
+    // count clears the selection.
+    void SyncSelection();
+    // The current stage; null for a model without stages.
+    const Pelix::Data::VekKervStage* CurrentStage() const;
+
+    // --- Drawing steps, in the order DrawPlot runs them -------------------------
+    void DrawSoilZonesAndLevels(Pelix::PlotCanvas& canvas);
+    void DrawWall(Pelix::PlotCanvas& canvas);
+    void DrawWater(Pelix::PlotCanvas& canvas);
+    void DrawSurcharges(Pelix::PlotCanvas& canvas);
+    void DrawStruts(Pelix::PlotCanvas& canvas);
+    void DrawWallLoads(Pelix::PlotCanvas& canvas);
+    void DrawSoftening(Pelix::PlotCanvas& canvas);
+
+    // --- Fields ----------------------------------------------------------------------
+    int m_nStage = 0;                  // the stage drawn
+    float m_fSnapInterval = 0.1f;      // of mouse-entered levels, display units
+    int m_bShowStrata = 1;             // soil-zone fill
+    std::vector<int> m_aNodeSelected;  // 1 selected, per node of the current stage
+    QString m_strTitle = QStringLiteral("Data Entry View");
+    int m_nFormatDigits = 5;           // the right ground-level text
+    double m_dFormatZero = 1e-6;
+
+private:
+    KervData& Model() const;
+    const Pelix::Data::VekKervStage* DrawnStage() const;
+    double LengthConversion() const;
+    // The shown level at which the zone of node i starts: its own level for
+    // the top node, else midway to the node above.
+    double ZoneTop(const Pelix::Data::VekKervStage& stage, int i) const;
+    void SetScaledFont(Pelix::PlotCanvas& canvas) const;
+    void FillZones(Pelix::PlotCanvas& canvas, const Pelix::Data::VekKervStage& stage, int side, int zone) const;
+    void DrawZoneBoundaries(Pelix::PlotCanvas& canvas, const Pelix::Data::VekKervStage& stage, int side) const;
+    QString GroundLevelText(int side, double level) const;
+    // A vertical surcharge arrow at x pointing onto level y from the side d.
+    void DrawSurchargeArrow(Pelix::PlotCanvas& canvas, int x, int y, int d) const;
+    // A horizontal arrow onto the wall at y from its tail, direction d, head length dh.
+    void DrawWallArrow(Pelix::PlotCanvas& canvas, QPoint tail, int d, double dh) const;
+
+    CKervDoc& m_doc;
+    const ProblemRange* m_pProblemRange = nullptr;
+};

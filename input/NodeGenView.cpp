@@ -1,0 +1,254 @@
+#include "input/NodeGenView.h"
+
+#include "app/KervDoc.h"
+#include "input/FormFields.h"
+#include "platform/gui/core/CommandIds.h"
+#include "platform/gui/core/CommandRegistry.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Two radio buttons with ids 0 and 1 side by side in a group box.
+QGroupBox* RadioPair(const QString& title, const QString& first, const QString& second, QButtonGroup*& group,
+                     QWidget* parent)
+{
+    auto* box = new QGroupBox(title, parent);
+    auto* layout = new QHBoxLayout(box);
+    group = new QButtonGroup(box);
+    int id = 0;
+    for (const QString& text : {first, second}) {
+        auto* radio = new QRadioButton(text, box);
+        group->addButton(radio, id++);
+        layout->addWidget(radio);
+    }
+    layout->addStretch();
+    return box;
+}
+
+// A label whose mnemonic moves the focus to its field.
+QLabel* BuddyLabel(const QString& text, QWidget* buddy)
+{
+    auto* label = new QLabel(text, buddy->parentWidget());
+    label->setBuddy(buddy);
+    return label;
+}
+
+} // namespace
+
+CNodeGenView::CNodeGenView(CKervDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc), m_form(doc, this)
+{
+    setWindowTitle(doc.GetTitle() + " : " + "Specification");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(RadioPair("Problem type", "Stability check only", "Staged construction", m_problem, this));
+
+    QGroupBox* generation = RadioPair("Node generation", "Au&tomatic", "&Manual override", m_generation, this);
+    auto* grid = new QGridLayout;
+    m_ratio = AddEdit();
+    m_maxNodes = AddEdit();
+    grid->addWidget(BuddyLabel("&Ratio of maximum to minimum element length", m_ratio), 0, 0, 1, 3);
+    grid->addWidget(m_ratio, 0, 3);
+    grid->addWidget(BuddyLabel("Ma&ximum number of nodes to generate", m_maxNodes), 1, 0, 1, 3);
+    grid->addWidget(m_maxNodes, 1, 3);
+
+    m_toeLabel = new QLabel(this);
+    m_toe = new QLineEdit(this);
+    m_toe->setReadOnly(true);
+    m_toe->setMaximumWidth(110);
+    m_stabilityCheck = new QPushButton("Stability check", this);
+    grid->addWidget(m_toeLabel, 2, 0, 1, 3);
+    grid->addWidget(m_toe, 2, 3);
+    grid->addWidget(m_stabilityCheck, 2, 4);
+    m_override = AddCheck("&Override calculated toe level");
+    m_range = AddCheck("Set ran&ge of levels");
+    grid->addWidget(m_override, 3, 0, 1, 2);
+    grid->addWidget(m_range, 3, 2, 1, 3);
+    m_userToeLabel = new QLabel(this);
+    m_rangeLevel = AddEdit();
+    m_toLabel = new QLabel("to", this);
+    m_userToe = AddEdit();
+    grid->addWidget(m_userToeLabel, 4, 0);
+    grid->addWidget(m_rangeLevel, 4, 1);
+    grid->addWidget(m_toLabel, 4, 2, Qt::AlignRight);
+    grid->addWidget(m_userToe, 4, 3);
+    m_intervals = AddEdit();
+    grid->addWidget(BuddyLabel("Required number of &intervals in toe level range", m_intervals), 5, 0, 1, 3);
+    grid->addWidget(m_intervals, 5, 3);
+    m_rigidLabel = new QLabel(this);
+    m_rigid = AddEdit();
+    grid->addWidget(m_rigidLabel, 6, 0, 1, 3);
+    grid->addWidget(m_rigid, 6, 3);
+    grid->setColumnStretch(5, 1);
+    auto* generationLayout = new QVBoxLayout;
+    generationLayout->addWidget(generation);
+    generationLayout->addLayout(grid);
+    auto* nodeBox = new QGroupBox(this);
+    nodeBox->setLayout(generationLayout);
+    layout->addWidget(nodeBox);
+
+    auto* code = new QHBoxLayout;
+    m_code = new QComboBox(this);
+    m_code->addItems(NodeGenForm::CodeNames());
+    m_unfactored = AddCheck("&Include unfactored analysis:");
+    m_unfactored->setLayoutDirection(Qt::RightToLeft);
+    code->addWidget(new QLabel("Code for partial factors:", this));
+    code->addWidget(m_code);
+    code->addSpacing(20);
+    code->addWidget(m_unfactored);
+    code->addStretch();
+    layout->addLayout(code);
+
+    FormFields::AddApplyUndo(layout, this, m_apply, m_undo);
+    m_apply->setText("&Apply");
+    m_undo->setText("&Undo");
+    layout->addStretch();
+
+    for (QButtonGroup* group : {m_problem, m_generation})
+        connect(group, &QButtonGroup::idClicked, this, &CNodeGenView::OnChange);
+    connect(m_code, &QComboBox::currentIndexChanged, this, &CNodeGenView::OnChange);
+    connect(m_stabilityCheck, &QPushButton::clicked, this, &CNodeGenView::OnStabilityCheck);
+    connect(m_apply, &QPushButton::clicked, this, &CNodeGenView::OnApply);
+    connect(m_undo, &QPushButton::clicked, this, &CNodeGenView::OnUndo);
+    connect(&doc.Notifier(), &KervDocNotifier::ViewsUpdated, this, &CNodeGenView::OnUpdate);
+    OnUndo();
+}
+
+QLineEdit* CNodeGenView::AddEdit()
+{
+    auto* edit = new QLineEdit(this);
+    edit->setMaximumWidth(110);
+    connect(edit, &QLineEdit::textEdited, this, &CNodeGenView::OnChange);
+    return edit;
+}
+
+QCheckBox* CNodeGenView::AddCheck(const QString& text)
+{
+    auto* check = new QCheckBox(text, this);
+    connect(check, &QCheckBox::clicked, this, &CNodeGenView::OnChange);
+    return check;
+}
+
+void CNodeGenView::ShowValues()
+{
+    m_bLoading = true;
+    const NodeGenValues& v = m_form.Values();
+    m_problem->button(v.m_nProblemType)->setChecked(true);
+    m_generation->button(v.m_nGenerationType)->setChecked(true);
+    FormFields::Show(m_ratio, v.m_dRatio);
+    m_maxNodes->setText(QString::number(v.m_nMaxNodes));
+    m_override->setChecked(v.m_bOverrideToe);
+    m_range->setChecked(v.m_bToeRange);
+    FormFields::Show(m_rangeLevel, v.m_dRangeLevel);
+    FormFields::Show(m_userToe, v.m_dUserToe);
+    m_intervals->setText(QString::number(v.m_nIntervals));
+    FormFields::Show(m_rigid, v.m_dRigidBoundary);
+    m_code->setCurrentIndex(v.m_nCode);
+    m_unfactored->setChecked(v.m_bIncludeUnfactored);
+    m_toe->setText(m_form.ToeText());
+    m_toeLabel->setText(m_form.ToeLabel());
+    m_userToeLabel->setText(m_form.UserToeLabel());
+    m_rigidLabel->setText(m_form.RigidBoundaryLabel());
+    m_bLoading = false;
+}
+
+bool CNodeGenView::ReadValues(NodeGenValues& v) const
+{
+    bool ok = true;
+    const auto read = [&ok](const QLineEdit* edit, auto& value) { ok = FormFields::Read(edit, value) && ok; };
+    v.m_nProblemType = m_problem->checkedId();
+    v.m_nGenerationType = m_generation->checkedId();
+    read(m_ratio, v.m_dRatio);
+    read(m_maxNodes, v.m_nMaxNodes);
+    v.m_bOverrideToe = m_override->isChecked();
+    v.m_bToeRange = m_range->isChecked();
+    read(m_rangeLevel, v.m_dRangeLevel);
+    read(m_userToe, v.m_dUserToe);
+    read(m_intervals, v.m_nIntervals);
+    read(m_rigid, v.m_dRigidBoundary);
+    v.m_nCode = m_code->currentIndex();
+    v.m_bIncludeUnfactored = m_unfactored->isChecked();
+    return ok;
+}
+
+void CNodeGenView::OnChange()
+{
+    if (m_bLoading)
+        return;
+    NodeGenValues v = m_form.Values();
+    ReadValues(v);
+    m_form.Edit(v);
+    UpdateControls();
+}
+
+void CNodeGenView::UpdateControls()
+{
+    const NodeGenEnables e = m_form.Enables();
+    for (QAbstractButton* button : m_generation->buttons())
+        button->setEnabled(e.m_bGenerationType);
+    for (QWidget* control : std::initializer_list<QWidget*>{m_override, m_ratio, m_maxNodes, m_rigid})
+        control->setEnabled(e.m_bOverride);
+    m_userToe->setEnabled(e.m_bUserToe);
+    m_range->setEnabled(e.m_bRangeCheck);
+    m_intervals->setEnabled(e.m_bIntervals);
+    m_toLabel->setVisible(e.m_bToLabelShown);
+    m_rangeLevel->setVisible(e.m_bRangeLevelShown);
+    m_rangeLevel->setEnabled(e.m_bRangeLevel);
+    m_apply->setEnabled(e.m_bApplyUndo);
+    m_undo->setEnabled(e.m_bApplyUndo);
+    m_stabilityCheck->setEnabled(e.m_bStabilityCheck);
+}
+
+void CNodeGenView::OnApply()
+{
+    NodeGenValues v = m_form.Values();
+    if (!ReadValues(v)) {
+        FormFields::ReportNotANumber(m_doc);
+        return;
+    }
+    m_form.Edit(v);
+    m_form.Apply();
+    if (!m_form.IsChanged())
+        ShowValues();
+    UpdateControls();
+}
+
+void CNodeGenView::OnUndo()
+{
+    m_form.Load();
+    ShowValues();
+    UpdateControls();
+}
+
+void CNodeGenView::OnStabilityCheck()
+{
+    if (Pelix::CommandRegistry* commands = Pelix::CommandRegistry::Instance())
+        commands->Execute(ID_ANALYSIS_STABILITYCHECK);
+    m_toe->setText(m_form.ToeText());
+}
+
+void CNodeGenView::OnUpdate(QObject* sender, long hint)
+{
+    m_form.OnUpdate(sender, hint);
+    const bool otherView = sender != this;
+    if (hint == UpdateHint::ResultsInvalidated ||
+        (otherView && (hint == UpdateHint::StabilityResults || hint == UpdateHint::DeleteResults))) {
+        m_toe->setText(m_form.ToeText());
+    } else if (hint == UpdateHint::NodesDeleted && m_form.Values().m_nGenerationType == 1) {
+        m_bLoading = true;
+        m_rigid->setText(QString::asprintf("%.2f", m_form.Values().m_dRigidBoundary));
+        m_bLoading = false;
+    } else if (hint == UpdateHint::UnitsChanged) {
+        ShowValues();
+        UpdateControls();
+    }
+}

@@ -1,0 +1,166 @@
+#include "input/core/NodeGenForm.h"
+
+#include "app/KervDoc.h"
+#include "platform/data/FactorParam.h"
+#include "platform/util/Dimension.h"
+
+#include <algorithm>
+
+using Pelix::Data::VekKervNodeGenParam;
+using Pelix::VekGlobal::FactorSetParam;
+using Pelix::VekGlobal::FactorSetType;
+using Buttons = IKervDocUIServices::Buttons;
+using Icon = IKervDocUIServices::Icon;
+
+namespace {
+
+constexpr int kMaxNodeLimit = 1000;
+
+const QString kRangeNote = QStringLiteral(
+    "Click Generate Nodes to create multiple data files\nusing the specified range of toe levels. These can\nthen "
+    "be analysed using the Batch Testing option.");
+
+bool AutomaticNodes(const VekKervNodeGenParam& p) { return p.IsNodeGenerationAutomatic() != 0; }
+
+} // namespace
+
+NodeGenForm::NodeGenForm(CKervDoc& doc, QObject* sender) : m_doc(doc), m_pSender(sender) {}
+
+double NodeGenForm::LengthFactor() const { return m_doc.ModelData().Units().Conversion(Pelix::Dimension::Length); }
+
+void NodeGenForm::Load()
+{
+    const VekKervNodeGenParam& p = m_doc.ModelData().m_nodeGenParams;
+    const double f = LengthFactor();
+    m_values.m_nProblemType = p.m_bStabilityCheckOnly != 0 ? 0 : 1;
+    m_values.m_bOverrideToe = p.m_bOverrideToeLevel != 0;
+    m_values.m_dUserToe = p.m_dUserToeLevel * f;
+    m_values.m_bToeRange = p.IsVaryingToeLevel();
+    m_values.m_dRangeLevel = p.m_dToeRangeLevel * f;
+    m_values.m_nIntervals = p.m_nToeIntervals;
+    m_values.m_nGenerationType = AutomaticNodes(p) ? 0 : 1;
+    m_values.m_dRatio = p.m_dElementRatio;
+    m_values.m_nMaxNodes = p.m_nMaxNodes;
+    m_values.m_dRigidBoundary = p.m_dRigidBoundaryLevel * f;
+    m_values.m_nCode = static_cast<int>(p.GetFactorSetType());
+    m_values.m_bIncludeUnfactored = p.GetIncludeUnfactored();
+    m_bChanged = false;
+}
+
+void NodeGenForm::Edit(const NodeGenValues& values)
+{
+    m_values = values;
+    m_bChanged = true;
+}
+
+NodeGenEnables NodeGenForm::Enables() const
+{
+    const bool staged = m_values.m_nProblemType != 0;
+    const bool automatic = staged && m_values.m_nGenerationType == 0;
+    const bool overridden = automatic && m_values.m_bOverrideToe;
+    NodeGenEnables e;
+    e.m_bGenerationType = staged;
+    e.m_bOverride = automatic;
+    e.m_bUserToe = e.m_bRangeCheck = e.m_bRangeLevel = overridden;
+    e.m_bIntervals = e.m_bRangeLevelShown = overridden && m_values.m_bToeRange;
+    e.m_bToLabelShown = staged && m_values.m_bOverrideToe && m_values.m_bToeRange;
+    e.m_bApplyUndo = m_bChanged;
+    e.m_bStabilityCheck = m_doc.ModelData().m_stages.size() >= 2;
+    return e;
+}
+
+QStringList NodeGenForm::CodeNames()
+{
+    QStringList names;
+    for (int code = 0; code < FactorSetParam::m_iNumber; ++code)
+        names << FactorSetParam::Description(static_cast<FactorSetType>(code));
+    return names;
+}
+
+QString NodeGenForm::ToeText() const
+{
+    const VekKervNodeGenParam& p = m_doc.ModelData().m_nodeGenParams;
+    if (p.m_nStabilityToeFlag == 0)
+        return QStringLiteral("Not calculated.");
+    return QString::asprintf("%.2f", static_cast<double>(static_cast<float>(p.m_dCalculatedToeLevel * LengthFactor())));
+}
+
+QString NodeGenForm::LengthLabel(const char* text) const
+{
+    return QString::fromLatin1(text) + m_doc.ModelData().Units().Label(Pelix::Dimension::Length, true);
+}
+
+QString NodeGenForm::ToeLabel() const { return LengthLabel("Lowest toe level from stability check "); }
+QString NodeGenForm::UserToeLabel() const { return LengthLabel("User specified toe level "); }
+QString NodeGenForm::RigidBoundaryLabel() const { return LengthLabel("Rigid boundary level "); }
+
+QString NodeGenForm::ValidationMessage() const
+{
+    if (m_values.m_nMaxNodes < 0 || m_values.m_nMaxNodes > kMaxNodeLimit)
+        return QStringLiteral("Please enter an integer between 0 and 1000.");
+    return {};
+}
+
+bool NodeGenForm::Apply()
+{
+    const QString invalid = ValidationMessage();
+    if (!invalid.isEmpty()) {
+        m_doc.UI().MessageBox(invalid, Buttons::Ok, Icon::Warning);
+        return false;
+    }
+    const VekKervNodeGenParam& p = m_doc.ModelData().m_nodeGenParams;
+    const bool formAutomatic = m_values.m_nGenerationType == 0;
+    const bool switchToAutomatic = formAutomatic && !AutomaticNodes(p);
+    const bool deleteNodes = formAutomatic || !AutomaticNodes(p);
+    if (!m_doc.ConfirmAndDeleteResults(true, switchToAutomatic, deleteNodes, true)) {
+        Load();
+        return false;
+    }
+    Store();
+    if (m_values.m_bToeRange && m_values.m_bOverrideToe)
+        m_doc.UI().MessageBox(kRangeNote);
+    m_bChanged = false;
+    const auto& stages = m_doc.ModelData().m_stages;
+    const bool hasProfile =
+        std::any_of(stages.begin(), stages.end(), [](const auto& s) { return !s.m_vWallEIProfile.empty(); });
+    if (m_values.m_bOverrideToe && hasProfile)
+        m_doc.GenerateNodes();
+    m_doc.UpdateViewsAndGateway(m_pSender, UpdateHint::Relayout);
+    return true;
+}
+
+void NodeGenForm::Store()
+{
+    KervData& model = m_doc.ModelData();
+    VekKervNodeGenParam& p = model.m_nodeGenParams;
+    const double f = LengthFactor();
+    p.m_bStabilityCheckOnly = m_values.m_nProblemType == 0 ? 1 : 0;
+    p.m_bOverrideToeLevel = m_values.m_bOverrideToe ? 1 : 0;
+    p.m_dUserToeLevel = m_values.m_dUserToe / f;
+    p.m_nVaryingToeLevel = m_values.m_bToeRange ? 1 : 0;
+    p.m_dToeRangeLevel = (m_values.m_bToeRange ? m_values.m_dRangeLevel : m_values.m_dUserToe) / f;
+    p.m_nToeIntervals = m_values.m_bToeRange ? m_values.m_nIntervals : 1;
+    p.m_nNodeGeneration = m_values.m_nGenerationType == 0 ? 1 : 0;
+    p.m_dElementRatio = m_values.m_dRatio;
+    p.m_nMaxNodes = m_values.m_nMaxNodes;
+    p.m_dRigidBoundaryLevel = m_values.m_dRigidBoundary / f;
+    const auto code = static_cast<FactorSetType>(m_values.m_nCode);
+    if (code != p.GetFactorSetType())
+        model.UpdateLoadFactorTypeAfterCodeChange(code);
+    p.SetFactorSetType(code);
+    p.m_bIncludeUnfactored = m_values.m_bIncludeUnfactored;
+    model.RecreateResultSetToPFSetMap();
+    m_doc.DeleteNodes(false, false);
+    model.DeleteSeismicLoads();
+    m_doc.SetModifiedFlag();
+}
+
+void NodeGenForm::OnUpdate(QObject* /*sender*/, long hint)
+{
+    if (hint == UpdateHint::UnitsChanged) {
+        Load();
+    } else if (hint == UpdateHint::NodesDeleted && m_values.m_nGenerationType == 1) {
+        const float shown = static_cast<float>(m_doc.ModelData().m_nodeGenParams.m_dRigidBoundaryLevel * LengthFactor());
+        m_values.m_dRigidBoundary = QString::asprintf("%.2f", static_cast<double>(shown)).toDouble();
+    }
+}

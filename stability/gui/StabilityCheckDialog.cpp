@@ -1,0 +1,67 @@
+#include "stability/gui/StabilityCheckDialog.h"
+
+#include "platform/gui/Prompter.h"
+#include "platform/gui/RecordTableView.h"
+#include "stability/gui/core/StabilityCheckChoices.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+StabilityCheckDialog::StabilityCheckDialog(StabilityCheckChoices& choices, QWidget* parent)
+    : QDialog(parent), m_choices(choices), m_pGrid(new Pelix::RecordTableView(choices.Table(), this)),
+      m_pInterval(new QLineEdit(this)), m_pIterationLimit(new QLineEdit(this)),
+      m_pGenerateNodes(new QCheckBox(
+          QStringLiteral("Generate nodes from the lowest calculated toe level from successfully analysed stages"), this))
+{
+    setWindowTitle(QStringLiteral("Stability check"));
+    const StabilityCheckSettings& settings = choices.m_settings;
+    m_pInterval->setText(QString::number(settings.m_fInterval));
+    m_pIterationLimit->setText(QString::number(settings.m_nIterationLimit));
+    m_pGenerateNodes->setChecked(settings.m_bGenerateNodes);
+    m_pGenerateNodes->setEnabled(choices.GenerateNodesEnabled());
+
+    auto* fields = new QGridLayout;
+    fields->addWidget(new QLabel(QStringLiteral("Default calculation interval [m] :"), this), 0, 0);
+    fields->addWidget(m_pInterval, 0, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Iteration limit:"), this), 1, 0);
+    fields->addWidget(m_pIterationLimit, 1, 1);
+    fields->setColumnStretch(0, 1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
+    buttons->setCenterButtons(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &StabilityCheckDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &StabilityCheckDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_pGrid, 1);
+    layout->addLayout(fields);
+    layout->addWidget(m_pGenerateNodes);
+    layout->addWidget(buttons);
+    m_pGrid->SetCurrentCell(1, 1);
+    resize(560, 420);
+}
+
+StabilityCheckDialog::~StabilityCheckDialog() = default;
+
+void StabilityCheckDialog::accept()
+{
+    bool intervalOk = false, limitOk = false;
+    const float interval = m_pInterval->text().trimmed().toFloat(&intervalOk);
+    const int limit = m_pIterationLimit->text().trimmed().toInt(&limitOk);
+    if (!intervalOk || !limitOk) {
+        Pelix::Prompter::Message(QStringLiteral("Please enter a number."), Pelix::Prompter::Buttons::Ok,
+                                 Pelix::Prompter::Icon::Warning, Pelix::Prompter::Answer::Ok, this);
+        (intervalOk ? m_pIterationLimit : m_pInterval)->setFocus();
+        return;
+    }
+    StabilityCheckSettings& settings = m_choices.m_settings;
+    settings.m_fInterval = interval;
+    settings.m_nIterationLimit = limit;
+    settings.m_bGenerateNodes = m_pGenerateNodes->isChecked();
+    QDialog::accept();
+}

@@ -1,0 +1,168 @@
+#include "stability/gui/TolvanGraphicsView.h"
+
+#include "app/KervDoc.h"
+#include "platform/gui/core/CommandIds.h"
+#include "stability/gui/CTolvanResFrame.h"
+
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+using namespace Pelix;
+
+namespace {
+
+bool IsPdfPrinterName(const QString& name)
+{
+    return name.contains(QLatin1String("Acrobat")) || name.contains(QLatin1String("pdf")) || name.contains(QLatin1String("PDF"));
+}
+
+} // namespace
+
+TolvanGraphicsView::TolvanGraphicsView(CKervDoc& doc, QWidget* parent)
+    : CPlot(parent), m_doc(doc), m_plot(doc.ModelData(), doc.m_nCurrentStage, doc.m_nCurrentResultSet)
+{
+    SetPlot(&m_plot);
+    setWindowTitle(GetTitle());
+    DefineCommands();
+    connect(&doc.Notifier(), &KervDocNotifier::ViewsUpdated, this,
+            [this](QObject* sender, long hint, QObject*) { OnUpdate(sender, hint); });
+}
+
+TolvanGraphicsView::~TolvanGraphicsView() = default;
+
+Data::CTitles TolvanGraphicsView::JobTitles() const { return m_doc.ModelData().Titles(); }
+
+void TolvanGraphicsView::TakeDocumentState()
+{
+    m_plot.SetResultSet(m_doc.m_nCurrentResultSet);
+    m_plot.SetStage(m_doc.m_nCurrentStage);
+}
+
+void TolvanGraphicsView::ShowStage(int stage)
+{
+    m_doc.m_nCurrentStage = stage;
+    m_plot.SetStage(stage);
+    m_doc.UI().SetStatusStage(stage);
+}
+
+void TolvanGraphicsView::OnInitialUpdate()
+{
+    TakeDocumentState();
+    const int last = m_plot.LastSucceededStage();
+    if (last >= 0)
+        m_doc.m_nCurrentStage = last;
+    TakeDocumentState();
+    if (m_doc.m_bPrintSelectionPending)
+        PrintStabilityStages();
+}
+
+void TolvanGraphicsView::OnUpdate(QObject*, long hint)
+{
+    if (hint == UpdateHint::PrintTemplates) {
+        if (m_doc.m_bPrintSelectionPending)
+            PrintStabilityStages();
+    } else {
+        TakeDocumentState();
+        update();
+    }
+    if (m_pFrame)
+        m_pFrame->FillFactorSetCombo();
+}
+
+void TolvanGraphicsView::Toggle(int id, bool TolvanGraphicsRes::*field)
+{
+    m_commands.On(id, [this, field] {
+        m_plot.*field = !(m_plot.*field);
+        m_plot.SetAxisScales();
+        update();
+    }, [this, field](CCmdUI& ui) { ui.SetCheck(m_plot.*field); });
+}
+
+void TolvanGraphicsView::DefineCommands()
+{
+    Toggle(ID_SHOW_TOTAL_PRESSURE, &TolvanGraphicsRes::m_bShowPressures);
+    Toggle(ID_SHOW_BENDING, &TolvanGraphicsRes::m_bShowBending);
+    Toggle(ID_SHOW_SHEAR, &TolvanGraphicsRes::m_bShowShear);
+    m_commands.On(ID_STAGE_NEXT, [this] { OnNextStage(); }, [this](CCmdUI& ui) { ui.Enable(m_plot.CanStageNext()); });
+    m_commands.On(ID_STAGE_PREVIOUS, [this] { OnPreviousStage(); },
+                  [this](CCmdUI& ui) { ui.Enable(m_plot.CanStagePrevious()); });
+    m_commands.On(ID_SHOW_GRID, [this] { OnGrid(); }, [this](CCmdUI& ui) { ui.SetCheck(m_plot.m_bGridLines != 0); });
+    m_commands.On(ID_SET_SCALE, [this] { OnSetScale(); });
+    m_commands.On(ID_UNZOOM, [this] { OnUnZoom(); }, [this](CCmdUI& ui) { ui.Enable(m_plot.Zoom().IsZoomed()); });
+    m_commands.On(ID_SAVE_VIEW, [this] { OnSave(); });
+    m_commands.On(ID_FILE_EXPORT, [this] { OnSave(); });
+    m_commands.On(ID_EDIT_COPY, [this] { OnEditCopy(); });
+    m_commands.On(ID_FILE_PRINT, [this] { OnFilePrint(); });
+    m_commands.On(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+}
+
+void TolvanGraphicsView::OnNextStage()
+{
+    const int next = m_plot.NextSucceededStage();
+    if (next >= 0)
+        ShowStage(next);
+    update();
+}
+
+void TolvanGraphicsView::OnPreviousStage()
+{
+    const int previous = m_plot.PreviousSucceededStage();
+    if (previous >= 0)
+        ShowStage(previous);
+    else
+        m_doc.UI().MessageBox(QStringLiteral("No previous stages have stability check results"));
+    update();
+}
+
+QPrinter& TolvanGraphicsView::SelectionPrinter()
+{
+    if (!m_pPrinter) {
+        m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_pPrinter->setPageOrientation(QPageLayout::Landscape);
+    }
+    return *m_pPrinter;
+}
+
+void TolvanGraphicsView::PrintStabilityStages()
+{
+    m_plot.m_bShowPressures = m_doc.m_bSelGeometry != 0;
+    m_plot.m_bShowBending = m_doc.m_bSelSoilProperties != 0;
+    m_plot.m_bShowShear = m_doc.m_bSelSurcharges != 0;
+    TakeDocumentState();
+    const int set = m_doc.m_nCurrentResultSet;
+    const auto& sets = m_doc.ModelData().m_setResults;
+    if (set < 0 || set >= static_cast<int>(sets.size()) || sets[static_cast<std::size_t>(set)].m_vPlotList.empty())
+        return;
+    QPrinter& printer = SelectionPrinter();
+    if (!m_doc.AutomationMode()) {
+        QPrintDialog dialog(&printer, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+    }
+    // A page per successful stage (a failed stage is left out): one job on a
+    // PDF printer, else one job per stage.
+    const std::vector<int> stages = m_plot.StagesToPrint();
+    const bool pdf = printer.outputFormat() == QPrinter::PdfFormat || IsPdfPrinterName(printer.printerName());
+    std::vector<std::vector<int>> jobs;
+    if (pdf)
+        jobs.push_back(stages);
+    else
+        for (int stage : stages)
+            jobs.push_back({stage});
+    for (const std::vector<int>& job : jobs) {
+        QPainter painter;
+        if (job.empty() || !painter.begin(&printer))
+            break;
+        m_plot.PrintStagePages(painter, printer, job);
+        painter.end();
+    }
+    m_doc.m_bPrintSelectionPending = 0;
+    update();
+}
+
+void TolvanGraphicsView::PrintPages(QPrinter& printer, bool preview)
+{
+    TakeDocumentState();
+    CPlot::PrintPages(printer, preview);
+}

@@ -1,0 +1,20 @@
+#include "stability/gui/core/StabilityCheckChoices.h"
+
+#include "calc/KervData.h"
+
+StabilityCheckChoices::StabilityCheckChoices(const KervData& model, const StabilityCheckSettings& settings,
+                                             Pelix::ITablePrompter* prompter)
+    : m_settings(settings), m_table(model, prompter)
+{
+    const Pelix::Data::VekKervNodeGenParam& params = model.m_nodeGenParams;
+    const bool checkOnly = params.m_bStabilityCheckOnly != 0;
+    if (params.m_bOverrideToeLevel == 1 || checkOnly)
+        m_settings.m_bGenerateNodes = false;
+    m_bGenerateNodesEnabled = params.m_bOverrideToeLevel == 0 && params.IsNodeGenerationAutomatic() == 1 && !checkOnly;
+}
+
+void StabilityCheckChoices::Commit(KervData& model, StabilityCheckSettings& settings)
+{
+    m_table.Commit(model);
+    settings = m_settings;
+}

@@ -1,0 +1,68 @@
+#include "stability/gui/core/StabilityCheckCommand.h"
+
+#include "app/KervDoc.h"
+#include "stability/StabilityCheckRunner.h"
+#include "stability/gui/core/StabilityCheckChoices.h"
+
+const QString StabilityCheckCommand::c_reportTitle = QStringLiteral("Stability Check Results");
+
+StabilityCheckCommand::StabilityCheckCommand(CKervDoc& doc, IStabilityCheckPrompter& prompter)
+    : m_doc(doc), m_prompter(prompter)
+{
+}
+
+bool StabilityCheckCommand::CanExecute(const CKervDoc* doc)
+{
+    if (!doc)
+        return false;
+    const KervData& model = doc->ModelData();
+    return model.m_stages.size() >= 2 || model.m_nodeGenParams.m_bStabilityCheckOnly != 0;
+}
+
+bool StabilityCheckCommand::Execute()
+{
+    m_doc.m_nCurrentResultSet = 0;
+    StabilityCheckRunner runner(m_doc.ModelData(), *this);
+    return runner.Execute();
+}
+
+void StabilityCheckCommand::PrepareModel()
+{
+    m_doc.CheckEarthPressureCoefficients();
+    if (m_doc.ModelData().m_nodeGenParams.IsNodeGenerationAutomatic() == 0)
+        m_doc.RebuildSoilZones();
+}
+
+void StabilityCheckCommand::ShowMessage(const QString& text) { m_doc.UI().MessageBox(text); }
+
+// The backup copy is written whenever the model has a file; unsaved node
+// generation data then stops the command.
+bool StabilityCheckCommand::SaveBackup()
+{
+    m_doc.SaveCopyWithSuffix(QStringLiteral("bak"));
+    if (m_prompter.NodeGenerationDataUnsaved(m_doc)) {
+        ShowMessage(QStringLiteral("Node generation data dialog contains unsaved data. Please save the data first."));
+        return false;
+    }
+    return true;
+}
+
+bool StabilityCheckCommand::ConfirmSettings(StabilityCheckSettings& settings)
+{
+    StabilityCheckChoices choices(m_doc.ModelData(), settings);
+    if (!m_prompter.RunDialog(m_doc, choices))
+        return false;
+    choices.Commit(m_doc.ModelData(), settings);
+    m_doc.UI().LogEvent(QStringLiteral("analyse::stability_check"));
+    return true;
+}
+
+void StabilityCheckCommand::ShowResults()
+{
+    m_doc.UI().OpenView(m_doc, c_reportTitle);
+    m_doc.UpdateViewsAndGateway(nullptr, UpdateHint::StabilityResults);
+}
+
+void StabilityCheckCommand::GenerateNodes() { m_prompter.GenerateNodes(m_doc); }
+
+void StabilityCheckCommand::MarkModified() { m_doc.SetModifiedFlag(); }

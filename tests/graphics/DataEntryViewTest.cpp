@@ -1,0 +1,122 @@
+// The "Data Entry View" on screen: mouse scripts through its frame, the
+// status pane, the frame's commands, and pictures of the bundled example.
+#include "DataEntryFixture.h"
+#include "ResultsFixture.h"
+#include "common/Screenshot.h"
+
+#include "graphics/DataFrame.h"
+#include "graphics/DataStatusPane.h"
+#include "graphics/GraphicsData.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using Mode = CKervDoc::GraphicalInputMode;
+
+namespace {
+
+// The device point of a world point in the view's last drawing.
+QPoint At(GraphicsData& view, double x, double level)
+{
+    return view.Plot().Mapping().WorldToDevice(QPointF(x, level)).toPoint();
+}
+
+// A mouse move without a button (QTest's needs a window system to arrive).
+void MoveTo(QWidget& widget, QPoint at)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), widget.mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&widget, &move);
+}
+
+void ShowFrame(DataFrame& frame)
+{
+    frame.resize(520, 760);
+    frame.show();
+    frame.grab();  // lays the plot out
+}
+
+} // namespace
+
+TEST(DataEntryView, MouseEditsThroughTheFrame)
+{
+    DataEntryModel m;
+    DataFrame frame(m.doc);
+    frame.View().SetDialogs(m.dialogs);
+    ShowFrame(frame);
+    GraphicsData& view = frame.View();
+
+    MoveTo(view, At(view, 2.0, 3.0));
+    EXPECT_TRUE(view.IsCaptured());
+    EXPECT_EQ(frame.Pane().LevelText().trimmed().left(3), "3.0");
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, At(view, 2.0, 3.0));
+    ASSERT_EQ(m.Stage(1).NumNodes(), 5);
+    EXPECT_NEAR(m.Levels(1)[3], 3.0, 0.051);
+
+    // Soil zones: select two nodes, then the right press asks for the zone.
+    frame.OnSoilZonesMode();
+    EXPECT_EQ(m.doc.m_graphicalInputMode, Mode::SoilZones);
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, At(view, -2.0, 8.0));
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::ShiftModifier, At(view, -2.0, 5.0));
+    EXPECT_EQ(frame.Pane().SelectionFromText(), "2");
+    EXPECT_EQ(frame.Pane().SelectionToText(), "3");
+    frame.grab();
+    SaveScreenshot(frame, "graphics_data_entry_selection");
+    m.dialogs.m_soil.Ok([](SoilValues& v) { v.m_nIndex = 2; });
+    QTest::mouseClick(&view, Qt::RightButton, Qt::NoModifier, At(view, -2.0, 5.0));
+    EXPECT_EQ(m.Stage(1).m_vNodes[1].GetLeftZone(), 2);
+    EXPECT_EQ(m.Stage(1).m_vNodes[2].GetLeftZone(), 2);
+    EXPECT_EQ(frame.Pane().SelectionFromText(), " ");
+
+    // A press outside the plot area edits nothing.
+    frame.OnNodeLevelsMode();
+    MoveTo(view, QPoint(2, 2));
+    EXPECT_FALSE(view.IsCaptured());
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    EXPECT_EQ(m.Stage(1).NumNodes(), 5);
+}
+
+TEST(DataEntryView, ProblemRangeAndStrata)
+{
+    DataEntryModel m;
+    DataFrame frame(m.doc);
+    ShowFrame(frame);
+    ScriptedInputDialogs dialogs;
+    dialogs.m_params.Ok([](ParamsValues& v) { v.m_fSnapInterval = 0.5f; });
+    frame.OnProblemRange(&dialogs);
+    EXPECT_FLOAT_EQ(frame.View().Plot().m_fSnapInterval, 0.5f);
+    EXPECT_EQ(frame.Range().m_bProblemRangeSet, 0) << "levels left as they were";
+    dialogs.m_params.Ok([](ParamsValues& v) {
+        v.m_fMinLevel = -20.0f;
+        v.m_fMaxLevel = 12.0f;
+    });
+    frame.OnProblemRange(&dialogs);
+    EXPECT_EQ(frame.Range().m_bProblemRangeSet, 1);
+    frame.View().Plot().CalcExtents();
+    EXPECT_DOUBLE_EQ(frame.View().Plot().m_extents.ymin, -20.0);
+    EXPECT_DOUBLE_EQ(frame.View().Plot().m_extents.ymax, 12.0);
+    dialogs.m_params.Cancel();
+    frame.OnProblemRange(&dialogs);
+    EXPECT_FLOAT_EQ(frame.Range().m_fProblemBottom, -20.0f);
+
+    frame.OnToggleStrata();
+    EXPECT_EQ(frame.View().Plot().m_bShowStrata, 0);
+    m.doc.m_graphicalInputMode = Mode::Water;
+    EXPECT_EQ(frame.HelpTopic(), 165);
+    m.doc.m_graphicalInputMode = Mode::NodeLevels;
+    EXPECT_EQ(frame.HelpTopic(), 167);
+}
+
+TEST(DataEntryView, PicturesOfTheBundledExample)
+{
+    std::unique_ptr<CKervDoc> doc = AnalysedProppedWall();
+    DataFrame frame(*doc);
+    ShowFrame(frame);
+    SaveScreenshot(frame, "graphics_data_entry_propped_wall");
+    doc->ModelData().m_nodeGenParams.m_nNodeGeneration = 0;
+    doc->m_nCurrentStage = 1;
+    frame.grab();
+    SaveScreenshot(frame, "graphics_data_entry_propped_wall_manual");
+}

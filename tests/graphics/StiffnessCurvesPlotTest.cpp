@@ -1,0 +1,76 @@
+// The curve graph of the curve editor: titles, the logarithmic abscissa and
+// a picture of a stiffness curve.
+#include "graphics/core/StiffnessCurvesPlot.h"
+#include "platform/gui/core/PlotRecorder.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace Pelix;
+
+namespace {
+
+PlotRecorder Record(StiffnessCurvesPlot& plot)
+{
+    PlotRecorder rec(96.0);
+    plot.Draw(rec, QRectF(0, 0, 640, 480), 96.0);
+    return rec;
+}
+
+const std::vector<QPointF> c_curve = {{1e-5, 1.0}, {1e-4, 0.95}, {1e-3, 0.7}, {1e-2, 0.35}, {0.05, 0.2}};
+
+} // namespace
+
+TEST(StiffnessCurvesPlot, TitlesFollowTheCurveKind)
+{
+    StiffnessCurvesPlot kStar(true);
+    EXPECT_EQ(kStar.GetTitle(), "K* Curves");
+    EXPECT_EQ(kStar.m_sGraphTitle, "K*d vs d'd/H'");
+    EXPECT_EQ(kStar.m_sOrdinate, "K*d");
+    StiffnessCurvesPlot stiffness(false);
+    stiffness.LoadCurve(c_curve);
+    EXPECT_EQ(stiffness.GetTitle(), "Stiffness Curves");
+    EXPECT_EQ(stiffness.m_sGraphTitle, "RF,G vs d'd/H'");
+    const QStringList texts = Record(stiffness).Texts();
+    EXPECT_EQ(texts.count("d'/H' ratio"), 1) << "one abscissa label";
+    EXPECT_FALSE(texts.contains("d'd/H' ratio"));
+    EXPECT_TRUE(texts.contains("RF,G"));
+    for (const char* decade : {"1e-05", "0.0001", "0.001", "0.01", "0.1"})
+        EXPECT_TRUE(texts.contains(decade)) << decade;
+}
+
+TEST(StiffnessCurvesPlot, PointsWithoutPlaceOnTheLogAxisAreSkipped)
+{
+    StiffnessCurvesPlot plot(false);
+    plot.LoadCurve({{0.0, 1.0}, {-1.0, 0.9}, {1e-3, 0.7}, {std::nan(""), 0.5}, {1e-2, 0.3}});
+    ASSERT_EQ(plot.PlottedPoints().size(), 2u);
+    PlotRecorder rec = Record(plot);
+    const auto curves = rec.WithPen(PlotPrimitive::Kind::Polyline, PlotBase::LineColor(1));
+    ASSERT_EQ(curves.size(), 1u);
+    EXPECT_EQ(curves[0].points.size(), 2);
+    for (const QPoint& p : curves[0].points) {
+        EXPECT_LT(std::abs(p.x()), 1000000);
+        EXPECT_LT(std::abs(p.y()), 1000000);
+    }
+
+    plot.LoadCurve({});
+    EXPECT_TRUE(Record(plot).WithPen(PlotPrimitive::Kind::Polyline, PlotBase::LineColor(1)).empty());
+    EXPECT_TRUE(plot.m_extents.IsValid()) << "axes without points";
+}
+
+TEST(StiffnessCurvesPlot, Picture)
+{
+    StiffnessCurvesPlot plot(false);
+    plot.LoadCurve(c_curve);
+    QImage image(QSize(720, 520), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        plot.Render(painter, QRectF(0, 0, 720, 520), 96.0);
+    }
+    const QString dir = QStringLiteral(KERV_BINARY_DIR "/screenshots");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(image.save(dir + "/graphics_stiffness_curve.png"));
+}

@@ -1,0 +1,197 @@
+#include "InputTestModel.h"
+
+#include "common/Screenshot.h"
+#include "input/Gateway.h"
+#include "input/NodeGenView.h"
+#include "input/StageTreeDlg.h"
+#include "platform/gui/TreeControlEx.h"
+#include "platform/gui/core/CommandIds.h"
+#include "platform/gui/core/CommandRegistry.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+QTreeWidgetItem* FindItem(QTreeWidget& tree, const QString& text)
+{
+    const auto found = tree.findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.front();
+}
+
+template <class Button> Button* FindButton(QWidget& parent, const QString& text)
+{
+    for (Button* button : parent.findChildren<Button*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(GatewayPane, ShowsTheActiveDocumentAndDispatchesDoubleClicks)
+{
+    InputTestModel m;
+    m.Model().m_struts.resize(2);
+    Pelix::CommandRegistry commands;
+    QList<int> ran;
+    for (int id : {ID_STAGE_STRUTS, ID_PARTIAL_FACTORS, ID_MATERIALS})
+        commands.FrameCommands().On(id, [&ran, id] { ran << id; });
+    CKervDoc* active = &m.doc;
+    QMainWindow window;
+    auto* gateway = new CGateway(commands, [&active] { return active; }, &window);
+    window.addDockWidget(Qt::LeftDockWidgetArea, gateway);
+    window.resize(320, 620);
+    gateway->FollowActiveDocument();
+
+    Pelix::CTreeControlEx& tree = gateway->Tree();
+    ASSERT_EQ(tree.topLevelItemCount(), 2);
+    EXPECT_EQ(tree.topLevelItem(0)->text(0), "Input");
+    EXPECT_EQ(tree.topLevelItem(1)->text(0), "Output");
+    QTreeWidgetItem* analysis = FindItem(tree, "Analysis method");
+    ASSERT_NE(analysis, nullptr);
+    EXPECT_TRUE(Pelix::CTreeControlEx::IsBold(*analysis));
+    EXPECT_TRUE(analysis->parent()->isExpanded()) << "inserted items are made visible";
+    EXPECT_EQ(gateway->windowTitle(), "Gateway");
+
+    gateway->OnTreeDblClk(FindItem(tree, "Insert/remove struts"));
+    gateway->OnTreeDblClk(FindItem(tree, "AASHTO"));
+    gateway->OnTreeDblClk(FindItem(tree, "Material properties (5)"));
+    EXPECT_EQ(ran, (QList<int>{ID_STAGE_STRUTS, ID_PARTIAL_FACTORS, ID_MATERIALS}));
+    EXPECT_EQ(m.doc.m_factorViewCode, 2);
+    gateway->OnTreeDblClk(FindItem(tree, "Data for Stage 1"));
+    EXPECT_EQ(m.ui.m_statusStages.back(), 1);
+    gateway->OnTreeDblClk(FindItem(tree, "Global"));   // a folder does nothing
+    EXPECT_EQ(ran.size(), 3);
+
+    // A collapsed folder stays collapsed over a refresh; the new count shows.
+    QTreeWidgetItem* factors = FindItem(tree, "Partial factors");
+    factors->setExpanded(false);
+    m.Model().m_struts.resize(3);
+    gateway->Refresh(UpdateHint::StrutsChanged);
+    EXPECT_NE(FindItem(tree, "Strut properties (3)"), nullptr);
+    EXPECT_FALSE(FindItem(tree, "Partial factors")->isExpanded());
+    EXPECT_TRUE(FindItem(tree, "Global")->isExpanded());
+    window.show();
+    EXPECT_FALSE(SaveScreenshot(window, "input_explorer").isEmpty());
+
+    // No active document: an empty pane, and nothing refreshes.
+    active = nullptr;
+    gateway->FollowActiveDocument();
+    EXPECT_EQ(tree.topLevelItemCount(), 0);
+    gateway->Refresh(UpdateHint::Relayout);
+    EXPECT_EQ(tree.topLevelItemCount(), 0);
+}
+
+TEST(GatewayPane, ForgetsADocumentThatWasClosed)
+{
+    Pelix::CommandRegistry commands;
+    auto m = std::make_unique<InputTestModel>();
+    CKervDoc* active = &m->doc;
+    CGateway gateway(commands, [&active] { return active; });
+    gateway.FollowActiveDocument();
+    ASSERT_GT(gateway.Tree().topLevelItemCount(), 0);
+    m.reset();
+    auto other = std::make_unique<InputTestModel>();
+    other->Model().m_materials.resize(2);
+    active = &other->doc;   // may reuse the closed document's address
+    gateway.FollowActiveDocument();
+    EXPECT_NE(FindItem(gateway.Tree(), "Material properties (2)"), nullptr);
+}
+
+TEST(StageOperationsView, BindsTreeButtonsAndLabelEdits)
+{
+    InputTestModel m;
+    m.Model().m_stages[2].m_LeftWater.m_vPoints = {{0.0, 5.0, 0.0}};
+    StageTreeDlg view(m.doc);
+    view.resize(450, 520);
+    QTreeWidget& tree = view.Tree();
+    ASSERT_EQ(tree.topLevelItemCount(), 3);
+    EXPECT_EQ(tree.currentItem(), tree.topLevelItem(1)) << "the current stage is selected";
+    EXPECT_EQ(view.windowTitle(), m.doc.GetTitle() + " : Stage Operations");
+    QPushButton* noChange = FindButton<QPushButton>(view, "No change");
+    QPushButton* change = FindButton<QPushButton>(view, "Change this stage");
+    ASSERT_TRUE(noChange && change);
+    EXPECT_FALSE(change->isEnabled());
+    QTreeWidgetItem* water = tree.topLevelItem(2)->child(3);
+    ASSERT_EQ(water->text(0), "Water data");
+    tree.setCurrentItem(water);
+    EXPECT_TRUE(change->isEnabled());
+    EXPECT_TRUE(noChange->isEnabled());
+    EXPECT_FALSE(SaveScreenshot(view, "input_stage_operations").isEmpty());
+
+    // "No change" on the changed water of stage 2 copies stage 1's (none).
+    view.OnNoChange();
+    EXPECT_EQ(m.Model().m_stages[2].m_LeftWater.NumPoints(), 0);
+
+    // A label edit without the prefix gets it.
+    tree.topLevelItem(2)->setText(0, "Excavate");
+    EXPECT_EQ(tree.topLevelItem(2)->text(0), "Stage 2:Excavate");
+    EXPECT_EQ(m.Model().m_stages[2].Name(), "Excavate");
+
+    view.SetTitleAsker([](QString& title, int& preceding) {
+        title = "Prop";
+        preceding = 0;
+        return true;
+    });
+    view.OnAddStage();
+    ASSERT_EQ(tree.topLevelItemCount(), 4) << "the broadcast rebuilds the tree";
+    EXPECT_EQ(tree.topLevelItem(1)->text(0), "Stage 1:Prop");
+    EXPECT_EQ(tree.currentItem(), tree.topLevelItem(1));
+    view.OnDeleteStage();
+    EXPECT_EQ(tree.topLevelItemCount(), 3);
+}
+
+TEST(StageOperationsView, NewStageTitleDialog)
+{
+    StageView dialog(2);
+    EXPECT_EQ(dialog.windowTitle(), "New Stage Title");
+    EXPECT_EQ(dialog.Preceding(), 2);
+    dialog.TitleEdit().setText("Final dig");
+    EXPECT_EQ(dialog.Title(), "Final dig");
+    dialog.PrecedingEdit().setText("");
+    EXPECT_EQ(dialog.Preceding(), -1);
+    dialog.PrecedingEdit().setText("3");
+    EXPECT_FALSE(SaveScreenshot(dialog, "input_new_stage_title").isEmpty());
+}
+
+TEST(NodeGenerationView, EnablesFollowTheChoicesAndApplyStores)
+{
+    InputTestModel m;
+    m.Model().m_nodeGenParams.m_nNodeGeneration = 1;
+    m.Model().m_nodeGenParams.m_dCalculatedToeLevel = -7.5;
+    m.Model().m_nodeGenParams.m_nStabilityToeFlag = 1;
+    CNodeGenView view(m.doc);
+    view.resize(560, 420);
+    QPushButton* apply = FindButton<QPushButton>(view, "&Apply");
+    QCheckBox* override = FindButton<QCheckBox>(view, "&Override calculated toe level");
+    QCheckBox* range = FindButton<QCheckBox>(view, "Set ran&ge of levels");
+    QRadioButton* stabilityOnly = FindButton<QRadioButton>(view, "Stability check only");
+    ASSERT_TRUE(apply && override && range && stabilityOnly);
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_TRUE(override->isEnabled());
+    EXPECT_FALSE(range->isEnabled());
+    bool toeShown = false;
+    for (QLineEdit* edit : view.findChildren<QLineEdit*>())
+        toeShown = toeShown || edit->text() == "-7.50";
+    EXPECT_TRUE(toeShown);
+
+    override->click();
+    range->click();
+    EXPECT_TRUE(range->isEnabled());
+    EXPECT_TRUE(apply->isEnabled());
+    EXPECT_FALSE(SaveScreenshot(view, "input_node_generation").isEmpty());
+
+    stabilityOnly->click();
+    EXPECT_FALSE(override->isEnabled());
+    EXPECT_FALSE(range->isEnabled());
+    view.OnApply();
+    EXPECT_EQ(m.Model().m_nodeGenParams.m_bStabilityCheckOnly, 1);
+    EXPECT_EQ(m.Model().m_nodeGenParams.m_dCalculatedToeLevel, -7.5);
+    EXPECT_FALSE(apply->isEnabled());
+}

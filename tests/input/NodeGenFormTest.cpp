@@ -1,0 +1,255 @@
+#include "InputTestModel.h"
+
+#include "input/core/NodeGenForm.h"
+#include "platform/util/Dimension.h"
+
+#include <gtest/gtest.h>
+
+using Answer = IKervDocUIServices::Answer;
+namespace Dimension = Pelix::Dimension;
+
+namespace {
+
+// A model with generated nodes, two stages and a wall EI profile.
+struct NodeGenModel : InputTestModel
+{
+    NodeGenModel()
+    {
+        auto& p = Model().m_nodeGenParams;
+        p.m_nNodeGeneration = 1;
+        p.m_dUserToeLevel = -6.0;
+        p.m_dRigidBoundaryLevel = -20.0;
+        for (auto& stage : Model().m_stages)
+            stage.m_vNodes.clear();
+        Model().m_stages[0].m_vLeftLayers.front().SetTopLevel(10.0);   // level ground at first
+    }
+};
+
+} // namespace
+
+TEST(NodeGenForm, EnableStatesFollowProblemGenerationOverrideAndRange)
+{
+    const struct
+    {
+        const char* name;
+        int problem, generation;
+        bool override, range;
+        NodeGenEnables expected;
+    } cases[] = {
+        // generation, override/ratio/limit/rigid, user toe, range box, intervals, "to", range level shown, range level
+        {"stability check only", 0, 0, true, true, {false, false, false, false, false, false, false, false}},
+        {"manual override", 1, 1, true, true, {true, false, false, false, false, true, false, false}},
+        {"automatic", 1, 0, false, false, {true, true, false, false, false, false, false, false}},
+        {"automatic, own toe", 1, 0, true, false, {true, true, true, true, false, false, false, true}},
+        {"automatic, toe range", 1, 0, true, true, {true, true, true, true, true, true, true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NodeGenModel m;
+        NodeGenForm form(m.doc);
+        form.Load();
+        EXPECT_FALSE(form.Enables().m_bApplyUndo);
+        NodeGenValues v = form.Values();
+        v.m_nProblemType = c.problem;
+        v.m_nGenerationType = c.generation;
+        v.m_bOverrideToe = c.override;
+        v.m_bToeRange = c.range;
+        form.Edit(v);
+        const NodeGenEnables e = form.Enables();
+        EXPECT_EQ(e.m_bGenerationType, c.expected.m_bGenerationType);
+        EXPECT_EQ(e.m_bOverride, c.expected.m_bOverride);
+        EXPECT_EQ(e.m_bUserToe, c.expected.m_bUserToe);
+        EXPECT_EQ(e.m_bRangeCheck, c.expected.m_bRangeCheck);
+        EXPECT_EQ(e.m_bIntervals, c.expected.m_bIntervals);
+        EXPECT_EQ(e.m_bToLabelShown, c.expected.m_bToLabelShown);
+        EXPECT_EQ(e.m_bRangeLevelShown, c.expected.m_bRangeLevelShown);
+        EXPECT_EQ(e.m_bRangeLevel, c.expected.m_bRangeLevel);
+        EXPECT_TRUE(e.m_bApplyUndo);
+        EXPECT_TRUE(e.m_bStabilityCheck);
+    }
+    NodeGenModel m;
+    m.Model().m_stages.resize(1);
+    NodeGenForm form(m.doc);
+    form.Load();
+    EXPECT_FALSE(form.Enables().m_bStabilityCheck) << "one stage only";
+}
+
+TEST(NodeGenForm, LoadsAndStoresLevelsInTheDisplayUnit)
+{
+    NodeGenModel m;
+    m.UseUSCustomaryUnits();
+    const double ft = m.Model().Units().Conversion(Dimension::Length);
+    ASSERT_NE(ft, 1.0);
+    auto& p = m.Model().m_nodeGenParams;
+    p.m_nVaryingToeLevel = 1;
+    p.m_dToeRangeLevel = -9.0;
+    p.m_nToeIntervals = 3;
+    NodeGenForm form(m.doc);
+    form.Load();
+    EXPECT_DOUBLE_EQ(form.Values().m_dUserToe, -6.0 * ft);
+    EXPECT_DOUBLE_EQ(form.Values().m_dRangeLevel, -9.0 * ft);
+    EXPECT_DOUBLE_EQ(form.Values().m_dRigidBoundary, -20.0 * ft);
+    EXPECT_TRUE(form.Values().m_bToeRange);
+    EXPECT_EQ(form.Values().m_nIntervals, 3);
+    EXPECT_EQ(form.UserToeLabel(), "User specified toe level " + m.Model().Units().Label(Dimension::Length, true));
+
+    NodeGenValues v = form.Values();
+    v.m_dUserToe = -30.0;        // ft
+    v.m_dRigidBoundary = -80.0;
+    v.m_dRatio = 3.5;
+    v.m_nMaxNodes = 250;
+    form.Edit(v);
+    ASSERT_TRUE(form.Apply());
+    EXPECT_DOUBLE_EQ(p.m_dUserToeLevel, -30.0 / ft);
+    EXPECT_DOUBLE_EQ(p.m_dRigidBoundaryLevel, -80.0 / ft);
+    EXPECT_DOUBLE_EQ(p.m_dToeRangeLevel, -9.0 * ft / ft);
+    EXPECT_EQ(p.m_nToeIntervals, 3);
+    EXPECT_EQ(p.m_dElementRatio, 3.5);
+    EXPECT_EQ(p.m_nMaxNodes, 250);
+    EXPECT_FALSE(form.IsChanged());
+    EXPECT_TRUE(m.doc.IsModified());
+    EXPECT_TRUE(m.ui.m_explorerHints.contains(UpdateHint::Relayout));
+}
+
+TEST(NodeGenForm, ApplyNeverWritesTheShownToeLevel)
+{
+    for (int flag : {0, 1}) {
+        SCOPED_TRACE(flag);
+        NodeGenModel m;
+        m.UseUSCustomaryUnits();
+        auto& p = m.Model().m_nodeGenParams;
+        p.m_dCalculatedToeLevel = -7.123456;
+        p.m_nStabilityToeFlag = flag;
+        NodeGenForm form(m.doc);
+        form.Load();
+        const double ft = m.Model().Units().Conversion(Dimension::Length);
+        EXPECT_EQ(form.ToeText(), flag ? QString::asprintf("%.2f", static_cast<double>(static_cast<float>(-7.123456 * ft)))
+                                       : QString("Not calculated."));
+        NodeGenValues v = form.Values();
+        v.m_nMaxNodes = 120;
+        form.Edit(v);
+        ASSERT_TRUE(form.Apply());
+        EXPECT_EQ(p.m_dCalculatedToeLevel, -7.123456) << "only the stability check sets it";
+    }
+}
+
+TEST(NodeGenForm, ToeRangeIsStoredOnlyWithTheRangeBox)
+{
+    for (bool range : {false, true}) {
+        SCOPED_TRACE(range);
+        NodeGenModel m;
+        NodeGenForm form(m.doc);
+        form.Load();
+        NodeGenValues v = form.Values();
+        v.m_bOverrideToe = true;
+        v.m_bToeRange = range;
+        v.m_dRangeLevel = -12.0;
+        v.m_dUserToe = -8.0;
+        v.m_nIntervals = 4;
+        form.Edit(v);
+        m.Model().m_stages.resize(1);
+        m.Model().m_stages[0].m_vWallEIProfile.clear();   // no EI profile: no node generation
+        ASSERT_TRUE(form.Apply());
+        const auto& p = m.Model().m_nodeGenParams;
+        EXPECT_EQ(p.IsVaryingToeLevel(), range);
+        EXPECT_EQ(p.m_dToeRangeLevel, range ? -12.0 : -8.0);
+        EXPECT_EQ(p.m_nToeIntervals, range ? 4 : 1);
+        EXPECT_EQ(p.m_bOverrideToeLevel, 1);
+        EXPECT_EQ(m.ui.m_messages.contains("Click Generate Nodes to create multiple data files\nusing the specified "
+                                           "range of toe levels. These can\nthen be analysed using the Batch Testing "
+                                           "option."),
+                  range);
+        // Reloading shows the range as stored.
+        form.Load();
+        EXPECT_EQ(form.Values().m_bToeRange, range);
+    }
+}
+
+TEST(NodeGenForm, RefusedOrCancelledApplyKeepsResultsAndModel)
+{
+    {
+        NodeGenModel m;
+        m.AddResults();
+        NodeGenForm form(m.doc);
+        form.Load();
+        NodeGenValues v = form.Values();
+        v.m_nMaxNodes = 1001;
+        v.m_dRatio = 9.0;
+        form.Edit(v);
+        EXPECT_FALSE(form.Apply());
+        EXPECT_EQ(m.ui.m_messages, QStringList{"Please enter an integer between 0 and 1000."});
+        EXPECT_EQ(m.Model().m_nodeGenParams.m_nMaxNodes, 100);
+        EXPECT_EQ(m.Model().m_nodeGenParams.m_dElementRatio, 2.0);
+        EXPECT_EQ(m.Model().m_setResults.size(), 1u);
+        EXPECT_TRUE(form.IsChanged()) << "the edits stay for correction";
+    }
+    NodeGenModel m;
+    m.AddResults();
+    m.ui.m_queuedAnswers = {Answer::Cancel};
+    NodeGenForm form(m.doc);
+    form.Load();
+    NodeGenValues v = form.Values();
+    v.m_nProblemType = 0;
+    v.m_dRatio = 9.0;
+    form.Edit(v);
+    EXPECT_FALSE(form.Apply());
+    EXPECT_EQ(m.Model().m_setResults.size(), 1u);
+    EXPECT_EQ(m.Model().m_nodeGenParams.m_bStabilityCheckOnly, 0);
+    EXPECT_EQ(form.Values().m_dRatio, 2.0) << "the form reloads";
+    EXPECT_FALSE(form.IsChanged());
+}
+
+TEST(NodeGenForm, ApplyWritesFlagsDeletesResultsAndChangesCode)
+{
+    NodeGenModel m;
+    m.AddResults();
+    m.Model().m_surcharges.resize(1);
+    m.Model().m_surcharges[0].SetFactorType(99);
+    NodeGenForm form(m.doc);
+    form.Load();
+    NodeGenValues v = form.Values();
+    v.m_nProblemType = 0;
+    v.m_nCode = Pelix::VekGlobal::FactorSetAASHTO;
+    v.m_bIncludeUnfactored = true;
+    form.Edit(v);
+    ASSERT_TRUE(form.Apply());
+    const auto& p = m.Model().m_nodeGenParams;
+    EXPECT_EQ(p.m_bStabilityCheckOnly, 1);
+    EXPECT_EQ(p.GetFactorSetType(), Pelix::VekGlobal::FactorSetAASHTO);
+    EXPECT_TRUE(p.GetIncludeUnfactored());
+    EXPECT_NE(m.Model().m_surcharges[0].GetFactorType(), 99) << "the code change resets the load factor types";
+    EXPECT_TRUE(m.Model().m_setResults.empty());
+    EXPECT_EQ(NodeGenForm::CodeNames().size(), Pelix::VekGlobal::FactorSetParam::m_iNumber);
+}
+
+TEST(NodeGenForm, OverrideWithAnEIProfileGeneratesNodes)
+{
+    NodeGenModel m;
+    NodeGenForm form(m.doc);
+    form.Load();
+    NodeGenValues v = form.Values();
+    v.m_bOverrideToe = true;
+    v.m_dUserToe = -6.0;
+    form.Edit(v);
+    ASSERT_TRUE(form.Apply());
+    EXPECT_FALSE(m.Model().m_stages[0].m_vNodes.empty());
+    EXPECT_TRUE(m.ui.m_explorerHints.contains(UpdateHint::NodesGenerated));
+}
+
+TEST(NodeGenForm, BroadcastsReloadOrRefreshTheRigidBoundary)
+{
+    NodeGenModel m;
+    NodeGenForm form(m.doc);
+    form.Load();
+    NodeGenValues v = form.Values();
+    v.m_nGenerationType = 1;
+    v.m_dRatio = 4.0;
+    form.Edit(v);
+    m.Model().m_nodeGenParams.m_dRigidBoundaryLevel = -18.456;
+    form.OnUpdate(nullptr, UpdateHint::NodesDeleted);
+    EXPECT_DOUBLE_EQ(form.Values().m_dRigidBoundary, -18.46);
+    EXPECT_EQ(form.Values().m_dRatio, 4.0) << "the other edits stay";
+    form.OnUpdate(nullptr, UpdateHint::UnitsChanged);
+    EXPECT_EQ(form.Values().m_dRatio, 2.0);
+    EXPECT_FALSE(form.IsChanged());
+}

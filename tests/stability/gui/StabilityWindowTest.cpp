@@ -1,0 +1,244 @@
+// The stability check's windows: the dialog on its grid, the results frame
+// with its factor-set list over the report and the graphics, the graphics'
+// stage stepping and the printing of a selection to PDF.
+#include "app/KervDoc.h"
+#include "common/Screenshot.h"
+#include "platform/gui/Prompter.h"
+#include "platform/gui/RecordTableView.h"
+#include "platform/gui/core/ReportRender.h"
+#include "stability/StabilityCheckRunner.h"
+#include "stability/StabilityTestModel.h"
+#include "stability/gui/CTolvanResFrame.h"
+#include "stability/gui/StabilityCheckDialog.h"
+#include "stability/gui/TolvanGraphicsView.h"
+#include "stability/gui/TolvanResultsView.h"
+#include "stability/gui/core/StabilityCheckChoices.h"
+#include "stability/gui/core/StabilityFactorSetChoices.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Table = CMultipleStageStabilityDataTable;
+
+// Stage 1 dug 3 m succeeds; stage 2 (4 m, a heavy prop at the top) fails;
+// stage 3 (5 m, the prop gone) succeeds. Free earth about a prop at -1 m in
+// a fourth stage dug 6 m.
+StabilityTestModel Staged()
+{
+    StabilityTestModel m;
+    m.AddStage(0.0, 0.0);
+    m.AddStage(0.0, -3.0);
+    m.AddStage(0.0, -4.0);
+    m.AddStage(0.0, -5.0);
+    m.AddStage(0.0, -6.0);
+    for (int s = 1; s < 5; ++s)
+        m.model.m_stages[s].SetName(QStringLiteral("Dig %1").arg(s));
+    const int heavy = m.AddStrut(0.0, 2, 1.0e6);
+    m.model.m_struts[heavy].SetStageOut(3);
+    m.UseFreeEarth(4, m.AddStrut(-1.0, 4));
+    m.model.m_factorSets.push_back(m.model.m_factorSets[0]);
+    m.model.m_factorSets.back().SetName(QStringLiteral("Second"));
+    return m;
+}
+
+struct Checked
+{
+    SilentDocUIServices ui;
+    CKervDoc doc{&ui};
+    QList<long> hints;
+
+    explicit Checked(const StabilityTestModel& m)
+    {
+        doc.ModelData() = m.model;
+        SilentStabilityUiServices silent;
+        StabilityCheckRunner(doc.ModelData(), silent).RunChecks(StabilityCheckRunner(doc.ModelData(), silent).DefaultSettings());
+        QObject::connect(&doc.Notifier(), &KervDocNotifier::ViewsUpdated,
+                         [this](QObject*, long hint, QObject*) { hints << hint; });
+    }
+    int Code(int stage) { return doc.ModelData().m_stages[stage].m_StabilityParams.m_nResultCode; }
+};
+
+} // namespace
+
+TEST(StabilityCheckDialogWindow, OkTakesTheEntriesAndBadNumbersKeepItOpen)
+{
+    Pelix::Prompter::SetQuiet(true);
+    StabilityTestModel m = Staged();
+    StabilityCheckSettings settings;
+    settings.m_bGenerateNodes = true;
+    StabilityCheckChoices choices(m.model, settings);
+    StabilityCheckDialog dialog(choices);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Stability check"));
+    EXPECT_EQ(dialog.Grid().Grid().model()->rowCount() >= 4, true);
+    EXPECT_TRUE(dialog.GenerateNodesBox().isEnabled());
+    dialog.show();
+    ASSERT_TRUE(choices.Table().SetCellText(2, Table::FieldMechanism, QStringLiteral("Free Earth")));
+    ASSERT_TRUE(choices.Table().SetCellText(3, Table::FieldBalance, QStringLiteral("Yes")));
+    QTest::qWait(20);
+    SaveScreenshot(dialog, "stability_dialog");
+
+    dialog.IntervalEdit().setText(QStringLiteral("abc"));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.IntervalEdit().setText(QStringLiteral("0.25"));
+    dialog.IterationLimitEdit().setText(QStringLiteral("200"));
+    dialog.GenerateNodesBox().setChecked(false);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    StabilityCheckSettings taken;
+    choices.Commit(m.model, taken);
+    EXPECT_FLOAT_EQ(taken.m_fInterval, 0.25f);
+    EXPECT_EQ(taken.m_nIterationLimit, 200);
+    EXPECT_FALSE(taken.m_bGenerateNodes);
+    EXPECT_FALSE(m.model.m_stages[2].m_StabilityParams.m_bFixedEarth);
+    EXPECT_TRUE(m.model.m_stages[3].m_StabilityParams.m_bBalancePorePressure);
+    Pelix::Prompter::SetQuiet(false);
+}
+
+// The list holds exactly the analysed sets; choosing one shows it everywhere
+// (hint 21), and the report follows.
+TEST(CTolvanResFrame, FactorSetListFollowsTheAnalysedSets)
+{
+    Checked c(Staged());
+    auto* view = new TolvanResultsView(c.doc);
+    CTolvanResFrame frame(c.doc, view);
+    view->SetFrame(&frame);
+    view->CreateOutputView();
+    QComboBox& combo = *frame.FactorSetCombo();
+    ASSERT_EQ(combo.count(), 2);
+    EXPECT_EQ(combo.itemText(1), QStringLiteral("Second"));
+    EXPECT_TRUE(combo.isEnabled());
+    EXPECT_EQ(combo.currentIndex(), 0);
+
+    frame.OnFactorSetChanged(1);
+    EXPECT_EQ(c.doc.m_nCurrentResultSet, 1);
+    EXPECT_TRUE(c.hints.contains(UpdateHint::ResultSetShown));
+
+    // A set not selected for analysis has no result set: not listed.
+    KervData& model = c.doc.ModelData();
+    model.m_factorSets[1].m_bUseInAnalysis = false;
+    model.m_setResults.resize(1);
+    frame.FillFactorSetCombo();
+    EXPECT_EQ(combo.count(), 1);
+    EXPECT_FALSE(combo.isEnabled());
+    EXPECT_EQ(combo.currentIndex(), -1);   // the document's set 1 no longer exists
+    // A design code without the unfactored sets lists none of them.
+    model.m_nodeGenParams.m_nFactorSetType = Pelix::VekGlobal::FactorSetEurocode7;
+    EXPECT_TRUE(StabilityFactorSetChoices(model).isEmpty());
+    // ... and every view copes with the current set past the end.
+    view->RecreateOutputView();
+    EXPECT_FALSE(Pelix::ReportToPlainText(view->Report()).contains(QStringLiteral("Toe depths")));
+}
+
+TEST(TolvanResultsView, ReportInItsFrame)
+{
+    Checked c(Staged());
+    auto* view = new TolvanResultsView(c.doc);
+    CTolvanResFrame frame(c.doc, view);
+    view->SetFrame(&frame);
+    view->CreateOutputView();
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Stability Check Results"));
+    const QString text = Pelix::ReportToPlainText(view->Report());
+    EXPECT_TRUE(text.contains(QStringLiteral("Toe depths from stability analysis")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Stage 4: Dig 4")));
+    frame.resize(1000, 700);
+    frame.show();
+    QTest::qWait(20);
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+    QTest::qWait(20);
+    SaveScreenshot(frame, "stability_report");
+    // Stage navigation leaves the report alone; other hints rebuild it.
+    c.doc.UpdateAllViews(nullptr, UpdateHint::StageNext);
+    EXPECT_FALSE(view->IsRecreatePending());
+    c.doc.UpdateAllViews(nullptr, UpdateHint::ResultSetShown);
+    EXPECT_TRUE(view->IsRecreatePending());
+}
+
+TEST(TolvanGraphicsView, StepsThroughTheSucceededStages)
+{
+    Checked c(Staged());
+    ASSERT_EQ(c.Code(1), 0);
+    ASSERT_NE(c.Code(2), 0);
+    ASSERT_EQ(c.Code(3), 0);
+    ASSERT_EQ(c.Code(4), 0);
+    auto* view = new TolvanGraphicsView(c.doc);
+    CTolvanResFrame frame(c.doc, view);
+    view->SetFrame(&frame);
+    view->OnInitialUpdate();
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Stability Graphical Output"));
+    EXPECT_EQ(view->Plot().Stage(), 4);   // the last succeeded stage
+    frame.resize(1000, 760);
+    frame.show();
+    QTest::qWait(20);
+    SaveScreenshot(frame, "stability_graphics_view");
+    // The title stays the view's own after drawing a stage.
+    EXPECT_EQ(view->GetTitle(), QStringLiteral("Stability Graphical Output"));
+    EXPECT_EQ(view->Plot().m_strTitle, QStringLiteral("STAGE 4 : Dig 4"));
+
+    view->OnPreviousStage();   // over the failed stage 2
+    EXPECT_EQ(c.doc.m_nCurrentStage, 3);
+    view->OnPreviousStage();
+    EXPECT_EQ(c.doc.m_nCurrentStage, 1);
+    EXPECT_EQ(view->Plot().Stage(), 1);
+    EXPECT_FALSE(view->Plot().CanStagePrevious());
+    view->OnPreviousStage();   // never to stage 0
+    EXPECT_EQ(c.doc.m_nCurrentStage, 1);
+    EXPECT_EQ(c.ui.m_messages.last(), QStringLiteral("No previous stages have stability check results"));
+    view->OnNextStage();
+    EXPECT_EQ(c.doc.m_nCurrentStage, 3);
+    EXPECT_EQ(c.ui.m_statusStages, (QList<int>{3, 1, 3}));
+
+    // A result set past the sets draws the soil only.
+    c.doc.m_nCurrentResultSet = 9;
+    c.doc.UpdateAllViews(nullptr, UpdateHint::ResultSetShown);
+    EXPECT_EQ(view->Plot().StagesWithResults(), 0);
+    view->grab();
+}
+
+// A print selection of stages 1 to 4 prints the three that succeeded, one
+// page each, into one PDF.
+TEST(TolvanGraphicsView, PrintsOnePagePerSuccessfulStage)
+{
+    Checked c(Staged());
+    c.doc.SetAutomationMode(true);
+    c.doc.ModelData().m_setResults[0].m_vPlotList = {1, 2, 3, 4};
+    c.doc.m_bSelGeometry = c.doc.m_bSelSoilProperties = c.doc.m_bSelSurcharges = 1;
+    TolvanGraphicsView view(c.doc);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("stability.pdf"));
+    view.SelectionPrinter().setOutputFormat(QPrinter::PdfFormat);
+    view.SelectionPrinter().setOutputFileName(pdf);
+    c.doc.m_bPrintSelectionPending = 1;
+    c.doc.UpdateAllViews(nullptr, UpdateHint::PrintTemplates);
+    EXPECT_EQ(c.doc.m_bPrintSelectionPending, 0);
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"), pdf,
+                                               dir.filePath(QStringLiteral("page"))});
+    ASSERT_TRUE(render.waitForFinished(30000));
+    const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(pages.size(), 3) << pages.join(' ').toStdString();
+    QDir().mkpath(QStringLiteral("screenshots"));
+    QFile::remove(QStringLiteral("screenshots/stability_print_page2.png"));
+    QFile::copy(dir.filePath(pages[1]), QStringLiteral("screenshots/stability_print_page2.png"));
+
+    // An empty plot list prints nothing and stays pending.
+    c.doc.ModelData().m_setResults[0].m_vPlotList.clear();
+    c.doc.m_bPrintSelectionPending = 1;
+    view.PrintStabilityStages();
+    EXPECT_EQ(c.doc.m_bPrintSelectionPending, 1);
+}
