@@ -50,6 +50,7 @@ CMainFrame::CMainFrame(CKervApp& app, QWidget* parent)
     CreatePanes();
     RegisterCommands();
     RegisterAnalysisCommands(*this);
+    IReportFrameServices::Install(this);
     connect(&m_autosave, &QTimer::timeout, this, &CMainFrame::OnAutosave);
     if (m_app.m_bTimedBackup)
         StartAutosave(m_app.m_nTimedBackupInterval * 60000);
@@ -57,6 +58,7 @@ CMainFrame::CMainFrame(CKervApp& app, QWidget* parent)
 
 CMainFrame::~CMainFrame()
 {
+    IReportFrameServices::Uninstall(this);
     m_autosave.stop();
     m_pViews.reset();
 }
