@@ -216,7 +216,7 @@ QComboBox* Ribbon::AddCombo(int id, const QStringList& items)
 
 QComboBox* Ribbon::FindCombo(int id) const
 {
-    // Values are listed newest first.
+    // values() lists the latest added first.
     const QList<QComboBox*> combos = m_combos.values(id);
     return combos.isEmpty() ? nullptr : combos.last();
 }

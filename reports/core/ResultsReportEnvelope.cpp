@@ -131,8 +131,7 @@ void ResultsReport::WriteIntegralBridgeSummary(int s)
               0x400001);
     const QString disp = Label(Dim::Displacement), pressure = Label(Dim::Modulus);
     CVutFormat::StartTableRow(*m_buf);
-    CVutFormat::AddTableHeader(*m_buf, QString(), 0, 1, 1);
-    for (const QString& t : {Label(Dim::Length), disp, disp, disp})
+    for (const QString& t : {QString(), Label(Dim::Length), disp, disp, disp})
         CVutFormat::AddTableHeader(*m_buf, t, 0x200001, 1, 1);
     CVutFormat::AddTableHeader(*m_buf, pressure, 0x400001, 1, 1);
     CVutFormat::AddTableHeader(*m_buf, pressure, 0x400001, 1, 1);

@@ -62,6 +62,17 @@ QString OutputPath(const QString& name)
     return dir + "/" + name;
 }
 
+bool HasPdfToText() { return !QStandardPaths::findExecutable("pdftotext").isEmpty(); }
+
+// The text of a PDF file by pdftotext.
+QString PdfText(const QString& path)
+{
+    QProcess process;
+    process.start(QStandardPaths::findExecutable("pdftotext"), {path, "-"});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
 // Counts its rebuilds.
 class CountingView : public Pelix::CVutView
 {
@@ -109,16 +120,39 @@ TEST(OutputView, OpensOnTheAnalysedExampleAndExportsEveryFormat)
     EXPECT_TRUE(frame.View()->Export(OutputPath("ProppedWall-full.txt"), true));
     SaveScreenshot(frame, "output-view-full");
 
-    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    if (pdftotext.isEmpty())
+    if (!HasPdfToText())
         GTEST_SKIP() << "pdftotext is not installed";
-    QProcess process;
-    process.start(pdftotext, {fullPdf, "-"});
-    ASSERT_TRUE(process.waitForFinished(30000));
-    const QString pdfText = QString::fromUtf8(process.readAllStandardOutput());
+    const QString pdfText = PdfText(fullPdf);
     EXPECT_TRUE(pdfText.contains("INITIAL DATA")) << pdfText.left(400).toStdString();
     EXPECT_TRUE(pdfText.contains("STAGE 1 : "));
     EXPECT_TRUE(pdfText.contains("Results Envelope"));
+}
+
+// The full form of the integral-bridge fixture on paper: its bridge tables
+// (rows of 13 cells) fit the landscape page.
+TEST(OutputView, BridgeReportPrintsToPdf)
+{
+    CKervDoc doc;
+    ReportFixtures::BuildFullBridgeFixture(doc.ModelData());
+    OutputSelection all;
+    for (int* flag : {&all.m_bSelNotes, &all.m_bSelSoilProperties, &all.m_bSelStageChanges, &all.m_bSelFullResults})
+        *flag = 1;
+    all.StoreIn(doc);
+    ResultsViewFrame frame(doc);
+    frame.resize(1100, 700);
+    frame.show();
+    emit frame.Tabs()->tabBarClicked(1);
+    const QString pdf = OutputPath("bridge-full.pdf");
+    ASSERT_TRUE(frame.View()->Export(pdf, true));
+    EXPECT_EQ(frame.View()->PrintOrientation(), QPageLayout::Landscape);
+    SaveScreenshot(frame, "output-view-bridge");
+    if (!HasPdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString text = PdfText(pdf);
+    for (const char* expected : {"Integral bridge data", "Material parameters used in integral bridge analysis (Left side)",
+                                 "Stresses used/calculated in integral bridge analysis (Right side)", "Pe(At rest)",
+                                 "Integral Bridge Analysis Summary", "INTEGRAL BRIDGE ANALYSIS ITERATION DETAILS SUMMARY"})
+        EXPECT_TRUE(text.contains(expected)) << expected;
 }
 
 TEST(OutputView, SummaryViewOpensSmallOnTheExample)
