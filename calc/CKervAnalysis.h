@@ -52,8 +52,8 @@ public:
     using SoilSlots = std::array<double, NumSlots>;
     using SideSlots = std::array<SoilSlots, 2>;
 
-    // Plastic substitution columns solved in step.
-    static constexpr size_t SubstitutionGroup = 4;
+    // Plastic substitution columns solved in step, one to a lane.
+    static constexpr int SubstitutionLanes = 8;
 
     // Soil model of a stage: any other value is analysed as Mindlin.
     enum SoilModelKind : int { SoilModelZenf = 0, SoilModelMindlin = 1, SoilModelSprings = 2 };
@@ -151,7 +151,7 @@ private:
         std::array<Matrix, 2> substitution;   // per side: column I the substitution of node I
         std::array<Matrix, 2> soilTransposed; // per side: the soil stiffness transposed
         Eigen::VectorXd force, next;
-        Matrix partialSums;              // per column of a substitution group
+        Matrix lanes;                    // (lane, k): SM(k, column) of a substitution group
         std::vector<int> plasticColumns; // nodes with a plastic correction
     };
 
@@ -240,7 +240,7 @@ private:
     void krvl4a(int iteration, int pass, const Matrix& leftSoil, const Matrix& rightSoil, IterationWork& work,
                 const Pelix::Data::VekKervResult& result, bool, bool);
     void PlasticDisplacements(int side, const Matrix& soil, IterationWork& work);
-    void SubstituteColumns(int side, int T, const Matrix& K, IterationWork& work, const int* columns, size_t count);
+    void SubstituteColumns(int side, int T, const Matrix& K, IterationWork& work, const int* columns, int count);
     double undrpwp(int node, int material, double horizontalStress);
     void CalculateForces(Matrix& momentTransfer, Matrix& wallStiffness, Matrix& rotationFlexibility,
                          Matrix& couplingBand, Matrix& rotationBand, Matrix& translationBand);

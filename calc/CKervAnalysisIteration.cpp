@@ -8,6 +8,8 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 using namespace Pelix::Data;
 
@@ -35,34 +37,62 @@ bool IsTraceIteration(int k)
            k % 50 == 0;
 }
 
-// Rows k = first..last of a column of K transposed: the terms of one row sum.
-struct TermRange
-{
-    int first;
-    int last;
-    const double* kt;
-};
+// Two lanes of a substitution group, worked on together.
+using LanePair = double __attribute__((vector_size(16)));
 
-// Adds the terms SM(k, column) K(s, k) over a range of k, in order, to the
-// sums of W columns at once (kept in registers).
-template <int W>
-void AddSubstitutionTerms(const TermRange& range, const CKervAnalysis::Matrix& SM, const int* columns, double* sums)
+LanePair LoadPair(const double* p)
 {
-    static_assert(W >= 1 && W <= 4 && CKervAnalysis::SubstitutionGroup == 4);
-    double a[W];
-    const double* column[W];
-    for (int t = 0; t < W; ++t) {
-        a[t] = sums[t];
-        column[t] = SM.data() + static_cast<Eigen::Index>(columns[t]) * SM.rows();
-    }
-    for (int k = range.first; k <= range.last; ++k) {
-        const double kt = range.kt[k];
-        for (int t = 0; t < W; ++t)
-            a[t] += column[t][k] * kt;
-    }
-    for (int t = 0; t < W; ++t)
-        sums[t] = a[t];
+    LanePair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
 }
+
+void StorePair(double* p, LanePair v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+constexpr int Lanes = CKervAnalysis::SubstitutionLanes;
+
+// Adds the terms SM(k, column) K(s, k) for k = from..to, in order, to the
+// row sums of lanes First..Lanes-1; G holds SM(k, column of lane t) at
+// k * Lanes + t, kt row s of K. Each lane's sum takes its terms one by one,
+// as a single column would; lanes in pairs share the instructions.
+template <int First>
+void AddSubstitutionTerms(int from, int to, const double* kt, const double* G, double* sums)
+{
+    constexpr bool single = First % 2 == 1; // a lane before the first whole pair
+    constexpr int firstPair = (First + 1) / 2;
+    constexpr int pairs = Lanes / 2 - firstPair;
+    static_assert(Lanes % 2 == 0 && pairs >= 0);
+    double a = single ? sums[First] : 0.0;
+    LanePair b[pairs > 0 ? pairs : 1];
+    for (int p = 0; p < pairs; ++p)
+        b[p] = LoadPair(sums + 2 * (firstPair + p));
+    for (int k = from; k <= to; ++k) {
+        const double* g = G + static_cast<Eigen::Index>(k) * Lanes;
+        const double v = kt[k];
+        const LanePair vv = {v, v};
+        if constexpr (single)
+            a += g[First] * v;
+        for (int p = 0; p < pairs; ++p)
+            b[p] += LoadPair(g + 2 * (firstPair + p)) * vv;
+    }
+    if constexpr (single)
+        sums[First] = a;
+    for (int p = 0; p < pairs; ++p)
+        StorePair(sums + 2 * (firstPair + p), b[p]);
+}
+
+using AddTerms = void (*)(int, int, const double*, const double*, double*);
+
+template <int... First>
+constexpr std::array<AddTerms, sizeof...(First)> AddTermsByFirstLane(std::integer_sequence<int, First...>)
+{
+    return {&AddSubstitutionTerms<First>...};
+}
+
+constexpr std::array<AddTerms, Lanes> AddTermsFrom = AddTermsByFirstLane(std::make_integer_sequence<int, Lanes>());
 
 } // namespace
 
@@ -75,7 +105,7 @@ void CKervAnalysis::IterationWork::Reset(int n, bool springs)
     passiveLimit.resize(n, 2);
     force.resize(n);
     next.resize(n);
-    partialSums.resize(n, SubstitutionGroup);
+    lanes.setZero(SubstitutionLanes, n);
     if (!springs)
         for (Matrix& m : substitution)
             m.setZero(n, n);
@@ -373,8 +403,9 @@ void CKervAnalysis::PlasticDisplacements(int side, const Matrix& K, IterationWor
         else if (std::abs(SM(I - 1, I)) >= 1e-12)
             SM.col(I).segment(T, I - T + 1).setZero();
     }
-    for (size_t first = 0; first < columns.size(); first += SubstitutionGroup)
-        SubstituteColumns(side, T, K, work, &columns[first], std::min(SubstitutionGroup, columns.size() - first));
+    const int corrected = static_cast<int>(columns.size());
+    for (int first = 0; first < corrected; first += SubstitutionLanes)
+        SubstituteColumns(side, T, K, work, &columns[first], std::min(SubstitutionLanes, corrected - first));
     for (const int I : columns)
         d.segment(T, I - T) += SM.col(I).segment(T, I - T);
     const Eigen::VectorXd correctionForce = K * Eigen::VectorXd(d);
@@ -383,47 +414,36 @@ void CKervAnalysis::PlasticDisplacements(int side, const Matrix& K, IterationWor
 }
 
 // Row s of column I: SM(s, I) -= sum over k = T..I, in order, of SM(k, I)
-// K(s, k) / K(s, s), rows from I - 1 up to T. The terms up to k = s read
-// values not yet changed, so they are summed first for every row, column
-// by column of K; the rest run in step for the columns of the group.
+// K(s, k) / K(s, s), rows from I - 1 up to T; rows below s are already
+// changed, the others not yet. The columns of a group are solved in step,
+// one to a lane, the lanes of a row's sum sharing the reads of K.
 void CKervAnalysis::SubstituteColumns(int side, int T, const Matrix& K, IterationWork& work, const int* columns,
-                                      size_t count)
+                                      int count)
 {
     Matrix& SM = work.substitution[side];
     const Matrix& Kt = work.soilTransposed[side]; // Kt(k, s) = K(s, k)
-    Matrix& head = work.partialSums;
-    for (size_t j = 0; j < count; ++j) {
-        const int I = columns[j];
-        auto h = head.col(j);
-        h.segment(T, I - T).setZero();
-        for (int k = T; k < I; ++k)
-            h.segment(k, I - k) += SM(k, I) * K.col(k).segment(k, I - k);
+    double* G = work.lanes.data();
+    for (int t = 0; t < count; ++t)
+        for (int k = T; k <= columns[t]; ++k)
+            G[k * Lanes + t] = SM(k, columns[t]);
+    alignas(16) std::array<double, Lanes> sums{};
+    int first = count - 1; // the lanes from here on hold row s
+    for (int s = columns[count - 1] - 1; s >= T; --s) {
+        while (first > 0 && columns[first - 1] > s)
+            --first;
+        sums.fill(0.0);
+        // Terms T..columns[first] belong to every lane from first on, the
+        // next ones to the lanes after it, and so on.
+        int k = T;
+        for (int t = first; t < count; k = columns[t++] + 1)
+            AddTermsFrom[t](k, columns[t], &Kt(0, s), G, sums.data());
+        const double pivot = K(s, s);
+        for (int t = first; t < count; ++t)
+            G[s * Lanes + t] -= sums[t] / pivot;
     }
-    std::array<double, SubstitutionGroup> sums{};
-    const int last = columns[count - 1];
-    size_t from = count - 1; // the columns from here on hold row s
-    for (int s = last - 1; s >= T; --s) {
-        while (from > 0 && columns[from - 1] > s)
-            --from;
-        for (size_t j = from; j < count; ++j)
-            sums[j] = head(s, j);
-        int k = s + 1;
-        for (size_t j = from; j < count; k = columns[j++] + 1) {
-            // Terms k..columns[j] belong to the columns from j on.
-            const int width = static_cast<int>(count - j);
-            const TermRange range{k, columns[j], &Kt(0, s)};
-            if (width == 4)
-                AddSubstitutionTerms<4>(range, SM, columns + j, sums.data() + j);
-            else if (width == 3)
-                AddSubstitutionTerms<3>(range, SM, columns + j, sums.data() + j);
-            else if (width == 2)
-                AddSubstitutionTerms<2>(range, SM, columns + j, sums.data() + j);
-            else
-                AddSubstitutionTerms<1>(range, SM, columns + j, sums.data() + j);
-        }
-        for (size_t j = from; j < count; ++j)
-            SM(s, columns[j]) -= sums[j] / K(s, s);
-    }
+    for (int t = 0; t < count; ++t)
+        for (int k = T; k < columns[t]; ++k)
+            SM(k, columns[t]) = G[k * Lanes + t];
 }
 
 double CKervAnalysis::undrpwp(int node, int m, double x)

@@ -4,6 +4,7 @@
 #include "graphics/DataFrame.h"
 #include "graphics/GraphicsCommands.h"
 #include "graphics/GraphicsFrame.h"
+#include "graphics/TolvanDataFrame.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/CommandRegistry.h"
@@ -44,7 +45,20 @@ const CommandText c_commands[] = {
     {ID_SAVE_VIEW, "Save", "Save"},
     {GraphicsCommand::TextLarger, "Expand text", "Expand text"},
     {GraphicsCommand::TextSmaller, "Shrink text", "Shrink text"},
+    {ID_GRAPHICAL_SOIL_ZONES, "Soil zones", "Select nodes and assign soil zones to each side\nSoil zones"},
+    {ID_GRAPHICAL_WATER, "Water", "Enter/edit water level / piezometers for this & following stages\nWater"},
+    {ID_GRAPHICAL_SURCHARGES, "Surcharges", "Enter surcharges\nSurcharges"},
+    {ID_GRAPHICAL_STRUTS, "Struts", "Enter struts\nStruts"},
+    {ID_DIG_FILL, "Dig/Fill", "Specify dig/fill operations\n Dig/Fill"},
+    {ID_PROBLEM_RANGE, "Limits", "Set overall problem limits"},
 };
+
+// A view kind's factory: the frame on a Kerv document.
+template <class Frame> QWidget* MakeFrame(Pelix::CVuDoc& doc)
+{
+    auto* kerv = dynamic_cast<CKervDoc*>(&doc);
+    return kerv ? new Frame(*kerv) : nullptr;
+}
 
 } // namespace
 
@@ -53,16 +67,7 @@ void RegisterGraphicsViews(Pelix::ViewRegistry& views, Pelix::CommandRegistry& c
     for (const CommandText& c : c_commands)
         if (!commands.HasAction(c.id))
             commands.AddCommand(c.id, QString::fromUtf8(c.label), QString::fromUtf8(c.prompt));
-    views.Register({QStringLiteral("Graphical Output"), IDS_GRAPHICAL_OUTPUT,
-                    [](Pelix::CVuDoc& doc) -> QWidget* {
-                        auto* kerv = dynamic_cast<CKervDoc*>(&doc);
-                        return kerv ? new GraphicsFrame(*kerv) : nullptr;
-                    },
-                    {}});
-    views.Register({QStringLiteral("Data Entry View"), IDS_DATA_ENTRY_VIEW,
-                    [](Pelix::CVuDoc& doc) -> QWidget* {
-                        auto* kerv = dynamic_cast<CKervDoc*>(&doc);
-                        return kerv ? new DataFrame(*kerv) : nullptr;
-                    },
-                    {}});
+    views.Register({QStringLiteral("Graphical Output"), IDS_GRAPHICAL_OUTPUT, &MakeFrame<GraphicsFrame>, {}});
+    views.Register({QStringLiteral("Data Entry View"), IDS_DATA_ENTRY_VIEW, &MakeFrame<DataFrame>, {}});
+    views.Register({QStringLiteral("Graphical input"), IDS_GRAPHICAL_INPUT, &MakeFrame<TolvanDataFrame>, {}});
 }

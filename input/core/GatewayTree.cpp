@@ -273,7 +273,9 @@ bool GatewayTree::StageItemBold(int code, int n) const
     case Item::Mefp: return m_pDoc->StageDataChanged(n, StageDataKind::MinimumFluidPressure);
     case Item::SpringLengths: return m_pDoc->StageDataChanged(n, StageDataKind::SpringLengths);
     // The integral-bridge and curve kinds are never reported as changed, so
-    // these three marks are never bold.
+    // these three marks are never bold. The curve items ask for each other's
+    // kind (17 for the K* curves, 16 for the stiffness curves), as the marks
+    // have always been kept; it makes no difference while neither is reported.
     case Item::IntegralBridge: return m_pDoc->StageDataChanged(n, StageDataKind::IntegralBridgeData);
     case Item::KdCurves: return m_pDoc->StageDataChanged(n, StageDataKind::StiffnessCurves);
     case Item::StiffnessCurves: return m_pDoc->StageDataChanged(n, StageDataKind::KdCurves);

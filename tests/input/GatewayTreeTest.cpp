@@ -359,3 +359,38 @@ TEST_F(GatewayFixture, WithoutDocumentNothingIsShownOrRefreshed)
     tree.SetDocument(nullptr);
     EXPECT_TRUE(tree.Root().m_children.empty());
 }
+
+TEST_F(GatewayFixture, NodeAndWaterHintsRelabelTheStageBranch)
+{
+    using Mode = CKervDoc::GraphicalInputMode;
+    const struct
+    {
+        const char* name;
+        long hint;
+        Mode mode;
+        QString wall;     // the wall item's text after the hint
+        QString left;     // the water Left item's text
+        QString nodes;    // the node levels item's text
+    } cases[] = {
+        // The node levels item takes the node hint; the wall follows in every mode.
+        {"node data", UpdateHint::NodeDataChanged, Mode::Water, "Wall data (1)", "Left", "Node levels (5)"},
+        {"left water", UpdateHint::WaterLeftChanged, Mode::WallEI, "Wall data (3)", "Left(1)", "Node levels (4)"},
+        {"EI profile", UpdateHint::EIProfileChanged, Mode::Water, "Wall data (1)", "Left", "Node levels (4)"},
+        {"nodes generated", UpdateHint::NodesGenerated, Mode::Water, "Wall data (1)", "Left", "Node levels (5)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputTestModel model;
+        model.doc.m_graphicalInputMode = c.mode;
+        GatewayTree built;
+        built.SetDocument(&model.doc);
+        auto& stage = model.Model().m_stages[1];
+        stage.m_vNodes[1].SetEIVal(0.0);
+        stage.m_LeftWater.m_vPoints = {{0.0, 5.0, 0.0}};
+        model.Model().m_stages[0].m_vNodes.emplace_back(-2.0, 0.0, 5, 5);
+        built.Refresh(c.hint);
+        EXPECT_EQ(Find(built.Root(), Item::Wall)->m_sText, c.wall);
+        EXPECT_EQ(Find(built.Root(), Item::WaterLeft)->m_sText, c.left);
+        EXPECT_EQ(Find(built.Root(), ModuleNodes)->m_sText, c.nodes);
+    }
+}

@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "input/Gateway.h"
+#include "input/StageTreeDlg.h"
 #include "platform/gui/TreeControlEx.h"
 #include "platform/gui/core/CommandIds.h"
 
@@ -30,16 +31,28 @@ TEST(GatewayInFrame, FollowsTheActiveDocumentAndOpensEditors)
     gateway.OnTreeDblClk(FindItem(tree, "Specification"));
     EXPECT_TRUE(f.Frame().Views().IsViewOpen(f.Doc(), QStringLiteral("Specification")));
     f.Frame().Commands().Execute(ID_VIEW_STAGES);
-    EXPECT_TRUE(f.Frame().Views().IsViewOpen(f.Doc(), QStringLiteral("Stage Operations")));
+    auto* stages = dynamic_cast<StageTreeDlg*>(f.Frame().Views().GetView(f.Doc(), QStringLiteral("Stage Operations")));
+    ASSERT_NE(stages, nullptr);
+    // A double click on a kind of stage data opens its editor through the commands.
+    QTreeWidgetItem* analysis = stages->Tree().topLevelItem(1)->child(5);
+    ASSERT_EQ(analysis->text(0), "Analysis method");
+    emit stages->Tree().itemDoubleClicked(analysis, 0);
+    EXPECT_EQ(f.Doc().m_nCurrentStage, 1);
+    EXPECT_TRUE(f.Frame().Views().IsViewOpen(f.Doc(), QStringLiteral("Analysis data")));
+    EXPECT_EQ(f.Frame().StatusPaneText(48913), "Stage 1");
 
-    // The document's broadcasts reach the pane through the frame.
-    f.Doc().m_nCurrentStage = 1;
-    f.Doc().UpdateViewsAndGateway(nullptr, UpdateHint::StageNext);
+    // The stage selection reached the pane through the frame.
     EXPECT_NE(FindItem(tree, "Data for Stage 1"), nullptr);
 
-    // Hidden, it still follows a closed document.
+    // Hidden, it misses the hints and catches up when shown again.
     f.Frame().Commands().Execute(ID_VIEW_GATEWAY);
     EXPECT_FALSE(f.Frame().IsExplorerVisible());
+    f.Doc().ModelData().m_struts.resize(4);
+    f.Doc().UpdateViewsAndGateway(nullptr, UpdateHint::StrutsChanged);
+    f.Frame().Commands().Execute(ID_VIEW_GATEWAY);
+    EXPECT_NE(FindItem(tree, "Strut properties (4)"), nullptr);
+    // Hidden, it still follows a closed document.
+    f.Frame().Commands().Execute(ID_VIEW_GATEWAY);
     f.Frame().Views().CloseAllViews(f.Doc());
     QCoreApplication::processEvents();
     f.Frame().Commands().Execute(ID_VIEW_GATEWAY);
