@@ -11,40 +11,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// A group box of radio buttons with ids 0, 1, ...
-QGroupBox* RadioBox(const QString& title, const QStringList& texts, QButtonGroup*& group, QWidget* parent)
-{
-    auto* box = new QGroupBox(title, parent);
-    auto* layout = new QHBoxLayout(box);
-    group = new QButtonGroup(box);
-    for (int i = 0; i < texts.size(); ++i) {
-        auto* radio = new QRadioButton(texts[i], box);
-        group->addButton(radio, i);
-        layout->addWidget(radio);
-    }
-    return box;
-}
-
-void EnableGroup(QButtonGroup* group, bool on)
-{
-    for (QAbstractButton* button : group->buttons())
-        button->setEnabled(on);
-}
-
-} // namespace
 
 AnalysisDataView::AnalysisDataView(CKervDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc), m_form(doc, this)
 {
     setWindowTitle(doc.GetTitle() + " : " + "Analysis data");
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    top->addWidget(RadioBox("Analysis method", {"ZENF", "Mindlin ", "Spring "}, m_soilModel, this));
-    top->addWidget(RadioBox("Wall/soil interface", {"Free", "Fixed"}, m_interface, this));
+    top->addWidget(FormFields::RadioBox("Analysis method", {"ZENF", "Mindlin ", "Spring "}, m_soilModel, this));
+    top->addWidget(FormFields::RadioBox("Wall/soil interface", {"Free", "Fixed"}, m_interface, this));
     layout->addLayout(top);
 
     m_boundaryBox = new QGroupBox(this);
@@ -58,7 +33,7 @@ AnalysisDataView::AnalysisDataView(CKervDoc& doc, QWidget* parent) : QWidget(par
     layout->addWidget(m_boundaryBox);
 
     auto* young = new QHBoxLayout;
-    young->addWidget(RadioBox("Young's modulus", {"Specified", "Generated"}, m_young, this));
+    young->addWidget(FormFields::RadioBox("Young's modulus", {"Specified", "Generated"}, m_young, this));
     auto* data = new QGroupBox("Youngs modulus data", this);
     auto* grid = new QGridLayout(data);
     m_eLeft = AddEdit();
@@ -96,7 +71,7 @@ AnalysisDataView::AnalysisDataView(CKervDoc& doc, QWidget* parent) : QWidget(par
     values->addWidget(m_mefp, 2, 2);
     values->addWidget(m_seismic, 3, 2);
     layout->addLayout(values);
-    QGroupBox* peak = RadioBox("Integral bridge analysis final stage", {"Peak summer", "Peak winter"}, m_peak, this);
+    QGroupBox* peak = FormFields::RadioBox("Integral bridge analysis final stage", {"Peak summer", "Peak winter"}, m_peak, this);
     peak->hide();
     layout->addWidget(peak);
 
@@ -226,9 +201,9 @@ void AnalysisDataView::UpdateControls()
 {
     const AnalysisDataEnables e = m_form.Enables();
     m_soilModel->button(2)->setEnabled(e.m_bSpring);
-    EnableGroup(m_young, e.m_bYoungOption);
-    EnableGroup(m_interface, e.m_bInterface);
-    EnableGroup(m_peak, e.m_bPeakSeason);
+    FormFields::EnableGroup(m_young, e.m_bYoungOption);
+    FormFields::EnableGroup(m_interface, e.m_bInterface);
+    FormFields::EnableGroup(m_peak, e.m_bPeakSeason);
     m_boundaryLeft->setEnabled(e.m_bBoundary);
     m_boundaryRight->setEnabled(e.m_bBoundary);
     m_poisson->setEnabled(e.m_bPoissonAndPlanLength);

@@ -2,9 +2,13 @@
 
 #include "app/KervDoc.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
+#include <QButtonGroup>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <cmath>
 
@@ -30,6 +34,14 @@ bool Read(const QLineEdit* edit, int& value)
     return ok;
 }
 
+bool Read(const QLineEdit* edit, float& value)
+{
+    double read = value;
+    const bool ok = Read(edit, read);
+    value = static_cast<float>(read);
+    return ok;
+}
+
 void ReportNotANumber(CKervDoc& doc)
 {
     doc.UI().MessageBox("Please enter a number.", IKervDocUIServices::Buttons::Ok, IKervDocUIServices::Icon::Warning);
@@ -45,6 +57,26 @@ void AddApplyUndo(QBoxLayout* layout, QWidget* form, QPushButton*& apply, QPushB
     buttons->addWidget(apply);
     buttons->addWidget(undo);
     layout->addLayout(buttons);
+}
+
+QGroupBox* RadioBox(const QString& title, const QStringList& texts, QButtonGroup*& group, QWidget* parent,
+                    bool vertical)
+{
+    auto* box = new QGroupBox(title, parent);
+    QBoxLayout* layout = vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(box)) : new QHBoxLayout(box);
+    group = new QButtonGroup(box);
+    for (int i = 0; i < texts.size(); ++i) {
+        auto* radio = new QRadioButton(texts[i], box);
+        group->addButton(radio, i);
+        layout->addWidget(radio);
+    }
+    return box;
+}
+
+void EnableGroup(QButtonGroup* group, bool on)
+{
+    for (QAbstractButton* button : group->buttons())
+        button->setEnabled(on);
 }
 
 } // namespace FormFields

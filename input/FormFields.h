@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class CKervDoc;
 class QBoxLayout;
+class QButtonGroup;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -15,9 +18,15 @@ void Show(QLineEdit* edit, double value);
 // The field's number into value; false (value unchanged) when it is not one.
 bool Read(const QLineEdit* edit, double& value);
 bool Read(const QLineEdit* edit, int& value);
+// The same rounded to single precision.
+bool Read(const QLineEdit* edit, float& value);
 // The message for a field that is not a number.
 void ReportNotANumber(CKervDoc& doc);
 // The right-aligned "Apply" (default) and "Undo" buttons of a form, added to its layout.
 void AddApplyUndo(QBoxLayout* layout, QWidget* form, QPushButton*& apply, QPushButton*& undo);
+// A group box of radio buttons side by side (vertical: one above the other) with ids 0, 1, ...
+QGroupBox* RadioBox(const QString& title, const QStringList& texts, QButtonGroup*& group, QWidget* parent,
+                    bool vertical = false);
+void EnableGroup(QButtonGroup* group, bool on);
 
 } // namespace FormFields

@@ -4,6 +4,7 @@
 #include "input/AnalysisDataView.h"
 #include "input/ConvergenceView.h"
 #include "input/CurveEditorFrame.h"
+#include "input/IntegralBridgeView.h"
 #include "input/SeismicView.h"
 #include "input/InputTableView.h"
 #include "input/NodeGenView.h"
@@ -67,6 +68,8 @@ void RegisterInputViews(Pelix::ViewRegistry& views, Pelix::CommandRegistry& /*co
     Register(views, "Analysis data", 0, nullptr, [](CKervDoc& doc) { return new AnalysisDataView(doc); });
     Register(views, "Convergence control", 0, nullptr, [](CKervDoc& doc) { return new ConvergenceView(doc); });
     Register(views, "Seismic analysis options", 0, nullptr, [](CKervDoc& doc) { return new SeismicView(doc); });
+    Register(views, "Integral bridge analysis data", 0, nullptr,
+             [](CKervDoc& doc) { return new CIntegralBridgeData(doc); });
     Register(views, "Stage Operations", 0, nullptr, [](CKervDoc& doc) { return new StageTreeDlg(doc); });
     Register(views, "Specification", 31295, "Node generation data",
              [](CKervDoc& doc) { return new CNodeGenView(doc); });

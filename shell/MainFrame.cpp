@@ -1,6 +1,7 @@
 #include "shell/MainFrame.h"
 
 #include "app/KervDoc.h"
+#include "input/NewModelWizard.h"
 #include "platform/gui/core/BusyGuard.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/WindowPlacement.h"
@@ -15,11 +16,6 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QStatusBar>
-
-// The build defines KERV_NEW_MODEL_WIZARD once the wizard exists.
-#ifdef KERV_NEW_MODEL_WIZARD
-#include "input/NewModelWizard.h"
-#endif
 
 namespace {
 constexpr int kStagePaneWidth = 80;
@@ -50,6 +46,7 @@ CMainFrame::CMainFrame(CKervApp& app, QWidget* parent)
     CreatePanes();
     RegisterCommands();
     RegisterAnalysisCommands(*this);
+    IReportFrameServices::Install(this);
     connect(&m_autosave, &QTimer::timeout, this, &CMainFrame::OnAutosave);
     if (m_app.m_bTimedBackup)
         StartAutosave(m_app.m_nTimedBackupInterval * 60000);
@@ -57,6 +54,7 @@ CMainFrame::CMainFrame(CKervApp& app, QWidget* parent)
 
 CMainFrame::~CMainFrame()
 {
+    IReportFrameServices::Uninstall(this);
     m_autosave.stop();
     m_pViews.reset();
 }
@@ -143,11 +141,15 @@ void CMainFrame::SetStatusStage(int stage)
     }
 }
 
-bool CMainFrame::RunNewModelWizard([[maybe_unused]] CKervDoc& doc)
+bool CMainFrame::RunNewModelWizard(CKervDoc& doc)
 {
-#ifdef KERV_NEW_MODEL_WIZARD
-    m_bWizardNewModel = RunNewModelWizard(doc, this) || m_bWizardNewModel;
-#endif
+    // The new model starts in the program's units; those chosen in the wizard
+    // become the program's. Nothing modal runs under automation.
+    doc.ModelData().SetUnits(m_app.m_Units);
+    const bool finished = !doc.AutomationMode() && ::RunNewModelWizard(doc, this);
+    if (finished)
+        m_app.m_Units = doc.ModelData().Units();
+    m_bWizardNewModel = finished || m_bWizardNewModel;
     return m_bWizardNewModel;
 }
 

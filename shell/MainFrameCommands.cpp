@@ -128,9 +128,12 @@ void CMainFrame::CreatePanes()
     m_pGateway = new CGateway(m_commands, [this] { return ActiveDoc(); }, this);
     addDockWidget(Qt::LeftDockWidgetArea, m_pGateway);
     connect(m_pGateway, &CGateway::HelpRequested, this, &CMainFrame::ShowHelp);
+    // Shown again, the pane catches up with the hints it missed while hidden.
     connect(m_pGateway, &QDockWidget::visibilityChanged, this, [this](bool visible) {
-        if (visible)
-            m_pGateway->FollowActiveDocument();
+        if (!visible)
+            return;
+        m_pGateway->FollowActiveDocument();
+        m_pGateway->Refresh(UpdateHint::Relayout);
     });
     for (int kind = 1; kind <= 3; ++kind) {
         CKervPaneModifyProperties* pane = nullptr;

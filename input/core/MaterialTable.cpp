@@ -265,8 +265,10 @@ bool MaterialTable::CheckField(int rec, int field, bool show)
     case F::Kpc:
         UpdateCohesionCoefficient(field == F::Kac, field);
         return range(0, 0, 9.99, 9.99);
-    case F::Kr:
-        return range(0, 0.1, 1.01, 9.99);
+    case F::Kr: {
+        const KrRange kr;
+        return range(kr.m_dMin, kr.m_dLowWarn, kr.m_dHighWarn, kr.m_dMax);
+    }
     case F::C0:
         return range(0, 0, 99999, 99999);
     case F::Drainage:

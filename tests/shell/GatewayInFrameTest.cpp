@@ -44,9 +44,15 @@ TEST(GatewayInFrame, FollowsTheActiveDocumentAndOpensEditors)
     // The stage selection reached the pane through the frame.
     EXPECT_NE(FindItem(tree, "Data for Stage 1"), nullptr);
 
-    // Hidden, it still follows a closed document.
+    // Hidden, it misses the hints and catches up when shown again.
     f.Frame().Commands().Execute(ID_VIEW_GATEWAY);
     EXPECT_FALSE(f.Frame().IsExplorerVisible());
+    f.Doc().ModelData().m_struts.resize(4);
+    f.Doc().UpdateViewsAndGateway(nullptr, UpdateHint::StrutsChanged);
+    f.Frame().Commands().Execute(ID_VIEW_GATEWAY);
+    EXPECT_NE(FindItem(tree, "Strut properties (4)"), nullptr);
+    // Hidden, it still follows a closed document.
+    f.Frame().Commands().Execute(ID_VIEW_GATEWAY);
     f.Frame().Views().CloseAllViews(f.Doc());
     QCoreApplication::processEvents();
     f.Frame().Commands().Execute(ID_VIEW_GATEWAY);

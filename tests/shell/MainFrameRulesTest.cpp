@@ -4,9 +4,12 @@
 #include "platform/util/Profile.h"
 #include "ShellFixture.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
+#include <QWizard>
 
 namespace {
 bool Enabled(CMainFrame& frame, int id) { return frame.Commands().Query(id).m_bEnabled; }
@@ -162,6 +165,10 @@ TEST(MainFrameRules, AutosaveWritesTheBackupCopyUnlessTheBusyGuardHoldsIt)
 
     // An untitled document autosaves to its own file in the user's data folder.
     frame.StartAutosave(0);
+    QTimer::singleShot(0, [] {
+        if (auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget()))
+            wizard->reject();
+    });
     f.app.OnFileNew();
     ASSERT_EQ(f.app.Documents().size(), 2u);
     CKervDoc& untitled = *f.app.Documents().back();

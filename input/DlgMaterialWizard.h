@@ -1,0 +1,52 @@
+#pragma once
+
+#include "input/core/MaterialWizardForm.h"
+
+#include <QDialog>
+
+#include <array>
+
+class CKervDoc;
+class QButtonGroup;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+
+// "Material Data": one material for the new-model wizard's basic page.
+// OK keeps the dialog open until Kr is accepted.
+class CDlgMaterialWizard : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // On the document's unit set; messages through its UI services.
+    explicit CDlgMaterialWizard(CKervDoc& doc, QWidget* parent = nullptr);
+
+    const Pelix::Data::VekKervMaterial& Material() const { return m_form.Material(); }
+    // Fills the controls (tests).
+    void SetValues(const MaterialWizardValues& values);
+
+    void accept() override;
+
+private:
+    QLineEdit* AddEdit(const QString& label, int row, QLabel** labelOut = nullptr);
+    bool ReadValues(MaterialWizardValues& values) const;
+    void UpdateControls();
+
+    MaterialWizardForm m_form;
+    CKervDoc& m_doc;
+    QGridLayout* m_grid;
+    QLineEdit* m_description;
+    QLineEdit* m_unitWeight;
+    QLineEdit* m_k0;
+    QLineEdit* m_y0;
+    QLineEdit* m_e0;
+    QLineEdit* m_c0;
+    QLineEdit* m_eGradient;
+    QLineEdit* m_cGradient;
+    QLineEdit* m_kr;
+    QButtonGroup* m_stiffness;
+    QButtonGroup* m_coefficientChoice;
+    std::array<QLineEdit*, 4> m_coefficients{};
+    std::array<QLabel*, 4> m_coefficientLabels{};
+};

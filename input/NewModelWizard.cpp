@@ -1,0 +1,447 @@
+#include "input/NewModelWizard.h"
+
+#include "app/KervDoc.h"
+#include "input/DlgMaterialWizard.h"
+#include "input/FormFields.h"
+#include "platform/gui/RecordTableView.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* NumberEdit(QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setMaximumWidth(100);
+    return edit;
+}
+
+void CheckButton(QButtonGroup* group, int id)
+{
+    if (QAbstractButton* button = group->button(id))
+        button->setChecked(true);
+}
+
+} // namespace
+
+bool RunNewModelWizard(CKervDoc& doc, QWidget* parent)
+{
+    CNewModelWizard wizard(doc, parent);
+    return wizard.exec() == QDialog::Accepted;
+}
+
+// --- Titles -------------------------------------------------------------------------------
+
+CNewTitle::CNewTitle(NewModelWizardForm& form, QWidget* parent) : QWizardPage(parent), m_form(form)
+{
+    setTitle("New Model Wizard: Titles");
+    auto* layout = new QFormLayout(this);
+    m_jobTitle = new QLineEdit(this);
+    m_subTitle = new QLineEdit(this);
+    m_calcHeading = new QLineEdit(this);
+    m_jobNumber = new QLineEdit(this);
+    m_initials = new QLineEdit(this);
+    m_notes = new QPlainTextEdit(this);
+    m_units = new QComboBox(this);
+    layout->addRow("Job title", m_jobTitle);
+    layout->addRow("Subtitle", m_subTitle);
+    layout->addRow("Calculation heading", m_calcHeading);
+    layout->addRow("Job number", m_jobNumber);
+    layout->addRow("Initials", m_initials);
+    layout->addRow("Notes", m_notes);
+    layout->addRow("Units", m_units);
+    connect(m_units, &QComboBox::activated, this, &CNewTitle::OnUnitsChosen);
+}
+
+void CNewTitle::initializePage()
+{
+    const Pelix::Data::CTitles& t = m_form.Titles();
+    m_jobTitle->setText(t.m_sJobTitle);
+    m_subTitle->setText(t.m_sSubTitle);
+    m_calcHeading->setText(t.m_sCalcHeading);
+    m_jobNumber->setText(t.m_sJobNumber);
+    m_initials->setText(t.m_sInitials);
+    m_notes->setPlainText(t.m_sNotes);
+    m_units->clear();
+    if (m_form.Units() == NewModelWizardForm::OtherUnits)
+        m_units->addItem("As set", NewModelWizardForm::OtherUnits);
+    m_units->addItem("Metric", NewModelWizardForm::MetricUnits);
+    m_units->addItem("US customary", NewModelWizardForm::USCustomaryUnits);
+    m_units->setCurrentIndex(m_units->findData(m_form.Units()));
+}
+
+void CNewTitle::OnUnitsChosen(int index)
+{
+    m_form.SetUnits(static_cast<NewModelWizardForm::UnitSystem>(m_units->itemData(index).toInt()));
+}
+
+bool CNewTitle::validatePage()
+{
+    Pelix::Data::CTitles& t = m_form.Titles();
+    t.m_sJobTitle = m_jobTitle->text();
+    t.m_sSubTitle = m_subTitle->text();
+    t.m_sCalcHeading = m_calcHeading->text();
+    t.m_sJobNumber = m_jobNumber->text();
+    t.m_sInitials = m_initials->text();
+    t.m_sNotes = m_notes->toPlainText();
+    return true;
+}
+
+// --- Basic data ---------------------------------------------------------------------------
+
+CWizardBasic::CWizardBasic(NewModelWizardForm& form, QWidget* parent) : QWizardPage(parent), m_form(form)
+{
+    setTitle("New Model Wizard: Basic Data");
+    auto* layout = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    left->addWidget(FormFields::RadioBox("Problem type", {"Stability check only", "Staged construction"}, m_problem,
+                                         this, true));
+    auto* levels = new QGridLayout;
+    m_top = AddLevel(levels, 0, m_topLabel);
+    m_rigid = AddLevel(levels, 1, m_rigidLabel);
+    left->addLayout(levels);
+    left->addWidget(FormFields::RadioBox("Node generation", {"Automatic", "Manual"}, m_generation, this));
+    auto* toe = FormFields::RadioBox("Toe of wall", {"Obtain from stability check", "Enter manually"}, m_toe, this,
+                                     true);
+    auto* toeLevel = new QGridLayout;
+    m_toeLevel = AddLevel(toeLevel, 0, m_toeLabel);
+    static_cast<QBoxLayout*>(toe->layout())->addLayout(toeLevel);
+    left->addWidget(toe);
+    left->addStretch();
+    layout->addLayout(left);
+
+    auto* materials = new QGroupBox("Materials", this);
+    auto* list = new QVBoxLayout(materials);
+    m_materials = new QListWidget(materials);
+    m_materials->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->addWidget(m_materials);
+    auto* buttons = new QHBoxLayout;
+    auto* add = new QPushButton("Add material", materials);
+    m_delete = new QPushButton("Delete material", materials);
+    buttons->addWidget(add);
+    buttons->addWidget(m_delete);
+    list->addLayout(buttons);
+    layout->addWidget(materials);
+
+    for (QButtonGroup* group : {m_problem, m_generation, m_toe})
+        connect(group, &QButtonGroup::idClicked, this, &CWizardBasic::OnChoiceChanged);
+    connect(add, &QPushButton::clicked, this, &CWizardBasic::OnAddMaterial);
+    connect(m_delete, &QPushButton::clicked, this, &CWizardBasic::OnDeleteMaterial);
+}
+
+QLineEdit* CWizardBasic::AddLevel(QGridLayout* grid, int row, QLabel*& label)
+{
+    label = new QLabel(this);
+    QLineEdit* edit = NumberEdit(this);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(edit, row, 1);
+    return edit;
+}
+
+void CWizardBasic::initializePage()
+{
+    const WizardBasicForm& basic = m_form.Basic();
+    m_topLabel->setText(basic.LevelLabel("Level of top node "));
+    m_rigidLabel->setText(basic.LevelLabel("Level of rigid boundary "));
+    m_toeLabel->setText(basic.LevelLabel("Level of toe of wall "));
+    ShowValues();
+    FillMaterials();
+}
+
+void CWizardBasic::ShowValues()
+{
+    const WizardBasicValues& v = m_form.Basic().Values();
+    FormFields::Show(m_top, v.m_fTopLevel);
+    FormFields::Show(m_rigid, v.m_fRigidBoundaryLevel);
+    FormFields::Show(m_toeLevel, v.m_fToeLevel);
+    CheckButton(m_problem, v.m_nProblemType);
+    CheckButton(m_generation, v.m_nGeneration);
+    CheckButton(m_toe, v.m_nToeChoice);
+    UpdateControls();
+}
+
+bool CWizardBasic::ReadValues(WizardBasicValues& v) const
+{
+    v.m_nProblemType = m_problem->checkedId();
+    v.m_nGeneration = m_generation->checkedId();
+    v.m_nToeChoice = m_toe->checkedId();
+    const bool top = FormFields::Read(m_top, v.m_fTopLevel);
+    const bool rigid = FormFields::Read(m_rigid, v.m_fRigidBoundaryLevel);
+    const bool toe = FormFields::Read(m_toeLevel, v.m_fToeLevel);
+    return top && rigid && toe;
+}
+
+void CWizardBasic::OnChoiceChanged()
+{
+    WizardBasicValues v = m_form.Basic().Values();
+    ReadValues(v);
+    m_form.Basic().Edit(v);
+    CheckButton(m_toe, m_form.Basic().Values().m_nToeChoice);
+    UpdateControls();
+}
+
+void CWizardBasic::UpdateControls()
+{
+    const WizardBasicEnables e = m_form.Basic().Enables();
+    FormFields::EnableGroup(m_generation, e.m_bGeneration);
+    m_toe->button(0)->setEnabled(e.m_bFromStability);
+    m_toe->button(1)->setEnabled(e.m_bEnterManually);
+    m_toeLevel->setEnabled(e.m_bToeLevel);
+    m_delete->setEnabled(e.m_bDeleteMaterial);
+}
+
+bool CWizardBasic::validatePage()
+{
+    WizardBasicValues v = m_form.Basic().Values();
+    if (!ReadValues(v)) {
+        FormFields::ReportNotANumber(m_form.Document());
+        return false;
+    }
+    m_form.Basic().Edit(v);
+    return true;
+}
+
+void CWizardBasic::FillMaterials()
+{
+    m_materials->clear();
+    // Each item keeps its position in the model's list.
+    const QStringList names = m_form.Basic().MaterialNames();
+    for (int i = 0; i < names.size(); ++i) {
+        auto* item = new QListWidgetItem(names[i], m_materials);
+        item->setData(Qt::UserRole, i);
+    }
+    UpdateControls();
+}
+
+void CWizardBasic::OnAddMaterial()
+{
+    CDlgMaterialWizard dialog(m_form.Document(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    WizardBasicValues v = m_form.Basic().Values();
+    ReadValues(v);
+    m_form.Basic().Edit(v);
+    m_form.Basic().AddMaterial(dialog.Material());
+    FillMaterials();
+}
+
+void CWizardBasic::OnDeleteMaterial()
+{
+    std::vector<int> selected;
+    for (const QListWidgetItem* item : m_materials->selectedItems())
+        selected.push_back(item->data(Qt::UserRole).toInt());
+    if (m_form.Basic().DeleteMaterials(selected))
+        FillMaterials();
+}
+
+// --- Stage defaults -----------------------------------------------------------------------
+
+CWizardStage::CWizardStage(NewModelWizardForm& form, QWidget* parent) : QWizardPage(parent), m_form(form)
+{
+    setTitle("New Model Wizard: Stage Defaults");
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(FormFields::RadioBox("Analysis method", {"ZENF", "Mindlin "}, m_method, this));
+    top->addWidget(FormFields::RadioBox("Wall/soil interface", {"Free", "Fixed"}, m_interface, this));
+    layout->addLayout(top);
+
+    auto* values = new QGridLayout;
+    m_poisson = AddEdit();
+    m_planLength = AddEdit();
+    m_planLengthLabel = new QLabel(this);
+    m_redistribute = new QCheckBox("Redistribute pressures", this);
+    values->addWidget(new QLabel("Global Poisson's ratio", this), 0, 0);
+    values->addWidget(m_poisson, 0, 1);
+    values->addWidget(m_planLengthLabel, 1, 0);
+    values->addWidget(m_planLength, 1, 1);
+    values->addWidget(m_redistribute, 2, 0, 1, 2);
+    layout->addLayout(values);
+
+    auto* boundary = new QGroupBox("Boundary distances", this);
+    auto* distances = new QGridLayout(boundary);
+    m_boundaryLeft = AddEdit();
+    m_boundaryRight = AddEdit();
+    distances->addWidget(new QLabel("LEFT", this), 0, 0);
+    distances->addWidget(m_boundaryLeft, 0, 1);
+    distances->addWidget(new QLabel("RIGHT", this), 0, 2);
+    distances->addWidget(m_boundaryRight, 0, 3);
+    layout->addWidget(boundary);
+
+    auto* young = FormFields::RadioBox("Young's modulus", {"Specified", "Generated"}, m_young, this, true);
+    auto* moduli = new QGridLayout;
+    m_eLeft = AddEdit();
+    m_eRight = AddEdit();
+    m_gradientLeft = AddEdit();
+    m_gradientRight = AddEdit();
+    moduli->addWidget(new QLabel("LEFT", this), 0, 1);
+    moduli->addWidget(new QLabel("RIGHT", this), 0, 2);
+    moduli->addWidget(new QLabel("Value (at\nbottom node)", this), 1, 0);
+    moduli->addWidget(m_eLeft, 1, 1);
+    moduli->addWidget(m_eRight, 1, 2);
+    moduli->addWidget(new QLabel("Gradient", this), 2, 0);
+    moduli->addWidget(m_gradientLeft, 2, 1);
+    moduli->addWidget(m_gradientRight, 2, 2);
+    static_cast<QBoxLayout*>(young->layout())->addLayout(moduli);
+    layout->addWidget(young);
+    layout->addStretch();
+
+    for (QButtonGroup* group : {m_method, m_interface, m_young})
+        connect(group, &QButtonGroup::idClicked, this, &CWizardStage::OnChoiceChanged);
+    connect(m_redistribute, &QCheckBox::clicked, this, &CWizardStage::OnChoiceChanged);
+}
+
+QLineEdit* CWizardStage::AddEdit() { return NumberEdit(this); }
+
+void CWizardStage::initializePage()
+{
+    m_planLengthLabel->setText(m_form.Stage().PlanLengthLabel());
+    ShowValues();
+}
+
+void CWizardStage::ShowValues()
+{
+    const WizardStageValues& v = m_form.Stage().Values();
+    CheckButton(m_method, v.m_nMethod);
+    CheckButton(m_interface, v.m_nInterface);
+    CheckButton(m_young, v.m_nYoung);
+    m_redistribute->setChecked(v.m_bRedistribute);
+    const std::pair<QLineEdit*, float> shown[] = {
+        {m_poisson, v.m_fPoisson},        {m_planLength, v.m_fPlanLength},      {m_boundaryLeft, v.m_fBoundaryLeft},
+        {m_boundaryRight, v.m_fBoundaryRight}, {m_eLeft, v.m_fELeft},          {m_eRight, v.m_fERight},
+        {m_gradientLeft, v.m_fEGradientLeft}, {m_gradientRight, v.m_fEGradientRight},
+    };
+    for (const auto& [edit, value] : shown)
+        FormFields::Show(edit, value);
+    UpdateControls();
+}
+
+bool CWizardStage::ReadValues(WizardStageValues& v) const
+{
+    v.m_nMethod = m_method->checkedId();
+    v.m_nInterface = m_interface->checkedId();
+    v.m_nYoung = m_young->checkedId();
+    v.m_bRedistribute = m_redistribute->isChecked();
+    bool ok = true;
+    const std::pair<QLineEdit*, float*> edits[] = {
+        {m_poisson, &v.m_fPoisson},        {m_planLength, &v.m_fPlanLength},      {m_boundaryLeft, &v.m_fBoundaryLeft},
+        {m_boundaryRight, &v.m_fBoundaryRight}, {m_eLeft, &v.m_fELeft},          {m_eRight, &v.m_fERight},
+        {m_gradientLeft, &v.m_fEGradientLeft}, {m_gradientRight, &v.m_fEGradientRight},
+    };
+    for (const auto& [edit, value] : edits)
+        ok = FormFields::Read(edit, *value) && ok;
+    return ok;
+}
+
+void CWizardStage::OnChoiceChanged()
+{
+    WizardStageValues v = m_form.Stage().Values();
+    ReadValues(v);
+    m_form.Stage().Edit(v);
+    UpdateControls();
+}
+
+void CWizardStage::UpdateControls()
+{
+    const WizardStageEnables e = m_form.Stage().Enables();
+    m_poisson->setEnabled(e.m_bPoissonAndPlanLength);
+    m_planLength->setEnabled(e.m_bPoissonAndPlanLength);
+    FormFields::EnableGroup(m_interface, e.m_bInterface);
+    for (QLineEdit* edit : {m_eLeft, m_eRight})
+        edit->setEnabled(e.m_bEValues);
+    for (QLineEdit* edit : {m_gradientLeft, m_gradientRight})
+        edit->setEnabled(e.m_bEGradients);
+}
+
+bool CWizardStage::validatePage()
+{
+    WizardStageValues v = m_form.Stage().Values();
+    if (!ReadValues(v)) {
+        FormFields::ReportNotANumber(m_form.Document());
+        return false;
+    }
+    m_form.Stage().Edit(v);
+    m_form.Stage().StoreDefaults();
+    return true;
+}
+
+// --- Soil interfaces ----------------------------------------------------------------------
+
+CWizardLevels::CWizardLevels(NewModelWizardForm& form, QWidget* parent)
+    : QWizardPage(parent), m_form(form), m_prompter(form.Document())
+{
+    setTitle("New Model Wizard: Soil Interfaces");
+    auto* layout = new QVBoxLayout(this);
+    auto* grids = new QHBoxLayout;
+    const char* titles[2] = {"Left soil layers", "Right soil layers"};
+    for (int side = 0; side < 2; ++side) {
+        auto* box = new QGroupBox(titles[side], this);
+        m_gridLayouts[side] = new QVBoxLayout(box);
+        grids->addWidget(box);
+    }
+    layout->addLayout(grids, 1);
+    auto* remember = new QLabel("Remember to enter strut, surcharge and groundwater data before proceeding to define "
+                                "more stages or to do stability analysis.",
+                                this);
+    auto* finish = new QLabel("Click \"Finish\" to exit the wizard.  The Graphical view will open to allow further "
+                              "editing of soil zones (and optionally node levels if entering nodes manually).",
+                              this);
+    for (QLabel* label : {remember, finish}) {
+        label->setWordWrap(true);
+        layout->addWidget(label);
+    }
+}
+
+CWizardLevels::~CWizardLevels()
+{
+    for (Pelix::RecordTableView*& view : m_views)
+        delete view;
+}
+
+void CWizardLevels::initializePage()
+{
+    // The grids take the limits the basic page gives now.
+    for (int side = 0; side < 2; ++side) {
+        delete m_views[side];
+        m_tables[side] = std::make_unique<CInitialSoilLevelsTable>(side, m_form.LowestLevel(), m_form.HighestLevel());
+        m_tables[side]->SetPrompter(&m_prompter);
+        m_tables[side]->SetModel(&m_form.Document().ModelData());
+        m_tables[side]->Rebuild();
+        m_views[side] = new Pelix::RecordTableView(*m_tables[side], this);
+        m_gridLayouts[side]->addWidget(m_views[side]);
+    }
+}
+
+// --- The wizard ---------------------------------------------------------------------------
+
+CNewModelWizard::CNewModelWizard(CKervDoc& doc, QWidget* parent) : QWizard(parent), m_form(doc)
+{
+    setPage(NewModelWizardForm::TitlesPage, new CNewTitle(m_form, this));
+    setPage(NewModelWizardForm::BasicPage, new CWizardBasic(m_form, this));
+    setPage(NewModelWizardForm::StagePage, new CWizardStage(m_form, this));
+    setPage(NewModelWizardForm::LevelsPage, new CWizardLevels(m_form, this));
+    setWizardStyle(QWizard::ClassicStyle);
+    connect(this, &QWizard::currentIdChanged, this, [this](int id) {
+        if (QWizardPage* shown = page(id))
+            setWindowTitle(shown->title());
+    });
+}
+
+int CNewModelWizard::nextId() const { return m_form.NextPage(currentId()); }
+
+void CNewModelWizard::accept()
+{
+    m_form.Finish();
+    QWizard::accept();
+}

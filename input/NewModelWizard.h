@@ -1,0 +1,160 @@
+#pragma once
+
+#include "input/core/KervInputTable.h"
+#include "input/core/LayerTable.h"
+#include "input/core/NewModelWizardForm.h"
+
+#include <QWizard>
+#include <QWizardPage>
+
+#include <memory>
+
+class CKervDoc;
+class QBoxLayout;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+namespace Pelix {
+class RecordTableView;
+}
+
+// Runs the new-model wizard on a new document; true when it was finished
+// (its values are then in the model).
+bool RunNewModelWizard(CKervDoc& doc, QWidget* parent);
+
+// The job titles and the unit set of the new model.
+class CNewTitle : public QWizardPage
+{
+    Q_OBJECT
+
+public:
+    explicit CNewTitle(NewModelWizardForm& form, QWidget* parent = nullptr);
+    void initializePage() override;
+    bool validatePage() override;
+
+private:
+    void OnUnitsChosen(int index);
+
+    NewModelWizardForm& m_form;
+    QLineEdit* m_jobTitle;
+    QLineEdit* m_subTitle;
+    QLineEdit* m_calcHeading;
+    QLineEdit* m_jobNumber;
+    QLineEdit* m_initials;
+    QPlainTextEdit* m_notes;
+    QComboBox* m_units;
+};
+
+// "New Model Wizard: Basic Data": problem type, levels, node generation,
+// toe and the materials.
+class CWizardBasic : public QWizardPage
+{
+    Q_OBJECT
+
+public:
+    explicit CWizardBasic(NewModelWizardForm& form, QWidget* parent = nullptr);
+    void initializePage() override;
+    bool validatePage() override;
+
+    void OnAddMaterial();
+    void OnDeleteMaterial();
+
+private:
+    QLineEdit* AddLevel(QGridLayout* grid, int row, QLabel*& label);
+    void ShowValues();
+    bool ReadValues(WizardBasicValues& values) const;
+    void OnChoiceChanged();
+    void FillMaterials();
+    void UpdateControls();
+
+    NewModelWizardForm& m_form;
+    QButtonGroup* m_problem;
+    QButtonGroup* m_generation;
+    QButtonGroup* m_toe;
+    QLabel* m_topLabel;
+    QLabel* m_rigidLabel;
+    QLabel* m_toeLabel;
+    QLineEdit* m_top;
+    QLineEdit* m_rigid;
+    QLineEdit* m_toeLevel;
+    QListWidget* m_materials;
+    QPushButton* m_delete;
+};
+
+// "New Model Wizard: Stage Defaults": the analysis settings stages start with.
+class CWizardStage : public QWizardPage
+{
+    Q_OBJECT
+
+public:
+    explicit CWizardStage(NewModelWizardForm& form, QWidget* parent = nullptr);
+    void initializePage() override;
+    bool validatePage() override;
+
+private:
+    QLineEdit* AddEdit();
+    void ShowValues();
+    bool ReadValues(WizardStageValues& values) const;
+    void OnChoiceChanged();
+    void UpdateControls();
+
+    NewModelWizardForm& m_form;
+    QButtonGroup* m_method;
+    QButtonGroup* m_interface;
+    QButtonGroup* m_young;
+    QLineEdit* m_poisson;
+    QLabel* m_planLengthLabel;
+    QLineEdit* m_planLength;
+    QCheckBox* m_redistribute;
+    QLineEdit* m_boundaryLeft;
+    QLineEdit* m_boundaryRight;
+    QLineEdit* m_eLeft;
+    QLineEdit* m_eRight;
+    QLineEdit* m_gradientLeft;
+    QLineEdit* m_gradientRight;
+};
+
+// "New Model Wizard: Soil Interfaces": the initial soil layers of both sides,
+// between the rigid boundary and the top node.
+class CWizardLevels : public QWizardPage
+{
+    Q_OBJECT
+
+public:
+    explicit CWizardLevels(NewModelWizardForm& form, QWidget* parent = nullptr);
+    ~CWizardLevels() override;
+    void initializePage() override;
+
+    Pelix::RecordTableView* Grid(int side) const { return m_views[side]; }
+
+private:
+    NewModelWizardForm& m_form;
+    DocTablePrompter m_prompter;
+    QBoxLayout* m_gridLayouts[2] = {nullptr, nullptr};
+    std::unique_ptr<CInitialSoilLevelsTable> m_tables[2];
+    Pelix::RecordTableView* m_views[2] = {nullptr, nullptr};
+};
+
+// The new-model wizard: titles, basic data, stage defaults (skipped for a
+// stability check only) and soil interfaces; Finish writes the values into
+// the model.
+class CNewModelWizard : public QWizard
+{
+    Q_OBJECT
+
+public:
+    explicit CNewModelWizard(CKervDoc& doc, QWidget* parent = nullptr);
+
+    NewModelWizardForm& Form() { return m_form; }
+    int nextId() const override;
+    void accept() override;
+
+private:
+    NewModelWizardForm m_form;
+};

@@ -1,0 +1,106 @@
+#include "input/core/MaterialWizardForm.h"
+
+#include "app/KervDocUIServices.h"
+#include "input/core/MaterialTable.h"
+#include "platform/util/Dimension.h"
+
+using Pelix::Data::VekKervMaterial;
+namespace Dimension = Pelix::Dimension;
+
+namespace {
+
+double Single(double value) { return static_cast<float>(value); }
+
+} // namespace
+
+MaterialWizardForm::MaterialWizardForm(const Pelix::Data::CUnit& units, IKervDocUIServices& ui)
+    : m_units(units), m_ui(ui)
+{
+}
+
+QString MaterialWizardForm::UnitWeightLabel() const
+{
+    return "Unit weight " + m_units.Label(Dimension::UnitWeight, true);
+}
+
+QString MaterialWizardForm::E0Label() const { return "E0 " + m_units.Label(Dimension::Stress, true); }
+
+QString MaterialWizardForm::C0Label() const { return "c0 " + m_units.Label(Dimension::Stress, true); }
+
+QString MaterialWizardForm::LengthLabel(const QString& text) const
+{
+    return text + m_units.Label(Dimension::Length, true);
+}
+
+QString MaterialWizardForm::GradientLabel(const QString& text) const
+{
+    return text + "[" + m_units.Label(Dimension::Stress) + "/" + m_units.Label(Dimension::Length) + "]";
+}
+
+std::array<QString, 4> MaterialWizardForm::CoefficientLabels(int coefficients)
+{
+    if (coefficients == 1)
+        return {"Ka", "Kp", "Kac", "Kpc"};
+    return {"Phi", "Delta/phi", "Beta", "Cw/c ratio"};
+}
+
+bool MaterialWizardForm::KrAccepted(double kr) const
+{
+    using UI = IKervDocUIServices;
+    const KrRange r;
+    if (!(kr >= r.m_dMin && kr <= r.m_dMax)) {
+        m_ui.MessageBox(QString("Please enter a value between %1 and %2.").arg(r.m_dMin).arg(r.m_dMax),
+                        UI::Buttons::Ok, UI::Icon::Warning);
+        return false;
+    }
+    if (kr >= r.m_dLowWarn && kr <= r.m_dHighWarn)
+        return true;
+    const QString question =
+        QString("The value %1 lies outside the usual range %2 to %3.\nKeep it?").arg(kr).arg(r.m_dLowWarn).arg(r.m_dHighWarn);
+    return m_ui.MessageBox(question, UI::Buttons::OkCancel, UI::Icon::Question, UI::Answer::Ok) == UI::Answer::Ok;
+}
+
+bool MaterialWizardForm::Accept(const MaterialWizardValues& values)
+{
+    if (!KrAccepted(values.m_dKr))
+        return false;
+    Build(values);
+    return true;
+}
+
+void MaterialWizardForm::Build(const MaterialWizardValues& v)
+{
+    const double length = m_units.Conversion(Dimension::Length);
+    const double stress = m_units.Conversion(Dimension::Stress);
+    VekKervMaterial& m = m_material;
+    m = VekKervMaterial();
+    m.SetName(v.m_sDescription);
+    m.m_dUnitWeight = Single(v.m_fUnitWeight / m_units.Conversion(Dimension::UnitWeight));
+    m.m_dKref = v.m_fK0;
+    m.m_dEref = Single(v.m_fE0 / stress);
+    m.m_dRefCohesion = Single(v.m_fC0 / stress);
+    if (v.m_nStiffness == 1) {
+        m.m_dRefLevel = Single(v.m_fY0 / length);
+        // Gradients are stresses per length.
+        m.m_dEGradient = Single(v.m_fEGradient * length / stress);
+        m.m_dCohesionGradient = Single(v.m_fCGradient * length / stress);
+    }
+    m.m_nIEpc = v.m_nCoefficients + 1;
+    const auto& c = v.m_coefficients;
+    if (v.m_nCoefficients == 0) {
+        m.m_dPhi = c[0];
+        m.m_dWallSoilfric_Ratio = c[1];
+        m.m_dBeta = c[2];
+        m.m_dCw_C_Ratio = c[3];
+        m.m_dKa = m.CalculateKh(true, 1.0);
+        m.m_dKp = m.CalculateKh(false, 1.0);
+        m.m_dKac = m.CalculateKac(1, 1.0);
+        m.m_dKpc = m.CalculateKpc(1, 1.0);
+    } else {
+        m.m_dKa = c[0];
+        m.m_dKp = c[1];
+        m.m_dKac = c[2];
+        m.m_dKpc = c[3];
+    }
+    m.m_dKratio = v.m_dKr;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/data/VekKervMaterial.h"
+#include "platform/util/CUnit.h"
+
+#include <QString>
+
+#include <array>
+
+class IKervDocUIServices;
+
+// One material as entered in the "Material Data" dialog, in display units.
+struct MaterialWizardValues
+{
+    QString m_sDescription;
+    float m_fUnitWeight = 0.0f;
+    float m_fK0 = 0.0f;
+    float m_fY0 = 0.0f;
+    float m_fE0 = 0.0f;
+    float m_fC0 = 0.0f;
+    float m_fEGradient = 0.0f;
+    float m_fCGradient = 0.0f;
+    int m_nStiffness = 0;       // 0 constant, 1 varying with depth
+    int m_nCoefficients = 0;    // 0 calculated, 1 specified
+    std::array<float, 4> m_coefficients{};  // phi, delta/phi, beta, Cw/c or Ka, Kp, Kac, Kpc
+    double m_dKr = 0.0;
+};
+
+// The logic of the "Material Data" dialog of the new-model wizard: labels,
+// enable states and the material that OK makes.
+class MaterialWizardForm
+{
+public:
+    MaterialWizardForm(const Pelix::Data::CUnit& units, IKervDocUIServices& ui);
+
+    // "Unit weight [kN/m³]", "E0 [kN/m²]" and "c0 [kN/m²]".
+    QString UnitWeightLabel() const;
+    QString E0Label() const;
+    QString C0Label() const;
+    // text and the length unit, text and the unit of a stress per length.
+    QString LengthLabel(const QString& text) const;
+    QString GradientLabel(const QString& text) const;
+    // The four coefficient labels of the coefficient choice.
+    static std::array<QString, 4> CoefficientLabels(int coefficients);
+    // y0 and the two gradients take values only for a stiffness varying with depth.
+    static bool DepthValuesEnabled(const MaterialWizardValues& values) { return values.m_nStiffness == 1; }
+
+    // OK: false (the dialog stays) when Kr is refused; else the material is built.
+    bool Accept(const MaterialWizardValues& values);
+    const Pelix::Data::VekKervMaterial& Material() const { return m_material; }
+
+private:
+    bool KrAccepted(double kr) const;
+    void Build(const MaterialWizardValues& values);
+
+    Pelix::Data::CUnit m_units;
+    IKervDocUIServices& m_ui;
+    Pelix::Data::VekKervMaterial m_material;
+};

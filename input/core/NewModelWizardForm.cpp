@@ -1,0 +1,90 @@
+#include "input/core/NewModelWizardForm.h"
+
+#include "app/KervDoc.h"
+#include "platform/util/Dimension.h"
+
+#include <algorithm>
+#include <functional>
+
+using Pelix::Data::CUnit;
+using Pelix::Data::VekKervNode;
+namespace Dimension = Pelix::Dimension;
+
+NewModelWizardForm::NewModelWizardForm(CKervDoc& doc)
+    : m_doc(doc), m_titles(doc.ModelData().Titles()), m_basic(doc), m_stage(doc)
+{
+    m_basic.Load();
+}
+
+NewModelWizardForm::UnitSystem NewModelWizardForm::Units() const
+{
+    for (UnitSystem system : {MetricUnits, USCustomaryUnits}) {
+        CUnit units;
+        units.SetSystem(system == MetricUnits ? CUnit::System::Metric : CUnit::System::USCustomary);
+        if (units == m_doc.ModelData().Units())
+            return system;
+    }
+    return OtherUnits;
+}
+
+void NewModelWizardForm::SetUnits(UnitSystem system)
+{
+    if (system == OtherUnits || system == Units())
+        return;
+    m_doc.ModelData().Units().SetSystem(system == MetricUnits ? CUnit::System::Metric : CUnit::System::USCustomary);
+    m_basic.Load();
+    m_stage.LoadDefaults();
+}
+
+int NewModelWizardForm::NextPage(int page) const
+{
+    if (page == BasicPage && m_basic.SkipsStageDefaults())
+        return LevelsPage;
+    return page < LevelsPage ? page + 1 : -1;
+}
+
+void NewModelWizardForm::Finish()
+{
+    m_doc.ModelData().SetTitle(m_titles);
+    StoreProblem();
+    KervData& model = m_doc.ModelData();
+    model.m_nodeGenParams.m_StageDefaults = m_stage.Analysis();
+    if (model.m_stages.empty())
+        model.m_stages.resize(1);
+    model.m_stages.front().m_Analysis = m_stage.Analysis();
+    if (model.m_nodeGenParams.m_nNodeGeneration == 0)
+        AddManualNodes();
+    m_doc.SetModifiedFlag();
+}
+
+void NewModelWizardForm::StoreProblem()
+{
+    KervData& model = m_doc.ModelData();
+    auto& params = model.m_nodeGenParams;
+    const WizardBasicValues& v = m_basic.Values();
+    const double length = model.Units().Conversion(Dimension::Length);
+    const auto stored = [length](float shown) { return static_cast<double>(static_cast<float>(shown / length)); };
+    params.m_bStabilityCheckOnly = v.m_nProblemType == 0 ? 1 : 0;
+    params.m_dTopLevel = stored(v.m_fTopLevel);
+    params.m_dRigidBoundaryLevel = stored(v.m_fRigidBoundaryLevel);
+    params.m_nNodeGeneration = v.m_nGeneration == 0 ? 1 : 0;
+    params.m_bOverrideToeLevel = v.m_nToeChoice != 0 ? 1 : 0;
+    params.m_dUserToeLevel = params.m_dToeRangeLevel = stored(v.m_fToeLevel);
+    m_doc.m_fProblemTop = static_cast<float>(params.m_dTopLevel);
+    m_doc.m_fProblemBottom = static_cast<float>(params.m_dRigidBoundaryLevel);
+}
+
+void NewModelWizardForm::AddManualNodes()
+{
+    KervData& model = m_doc.ModelData();
+    const auto& params = model.m_nodeGenParams;
+    std::vector<double> levels{params.m_dTopLevel, params.m_dRigidBoundaryLevel};
+    if (params.m_bOverrideToeLevel)
+        levels.push_back(params.m_dUserToeLevel);
+    // Nodes run from the top down, one per level.
+    std::sort(levels.begin(), levels.end(), std::greater<>());
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+    auto& nodes = model.m_stages.front().m_vNodes;
+    for (double level : levels)
+        nodes.emplace_back(level, 0.0, 0, 0);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/data/VekKervAnalysis.h"
+
+#include <QString>
+
+class CKervDoc;
+
+// The stage-defaults page's values in display units, held as
+// single-precision numbers.
+struct WizardStageValues
+{
+    int m_nMethod = 1;          // 0 ZENF, 1 Mindlin
+    int m_nInterface = 0;       // 0 free, 1 fixed
+    float m_fPoisson = 0.0f;
+    float m_fPlanLength = 0.0f;
+    bool m_bRedistribute = false;
+    float m_fBoundaryLeft = 0.0f;
+    float m_fBoundaryRight = 0.0f;
+    int m_nYoung = 1;           // 0 specified, 1 generated
+    float m_fELeft = 0.0f;
+    float m_fERight = 0.0f;
+    float m_fEGradientLeft = 0.0f;
+    float m_fEGradientRight = 0.0f;
+};
+
+struct WizardStageEnables
+{
+    bool m_bPoissonAndPlanLength = false;
+    bool m_bInterface = false;
+    bool m_bEValues = false;
+    bool m_bEGradients = false;
+};
+
+// The logic of the wizard's stage-defaults page: the model's default
+// analysis settings as a copy that the finished wizard gives the model.
+class WizardStageForm
+{
+public:
+    explicit WizardStageForm(CKervDoc& doc);
+
+    // The model's defaults into the copy and the shown values.
+    void LoadDefaults();
+    const WizardStageValues& Values() const { return m_values; }
+    void Edit(const WizardStageValues& values) { m_values = values; }
+    WizardStageEnables Enables() const;
+    // "Wall plan length [m]".
+    QString PlanLengthLabel() const;
+    // The shown values into the copy (lengths, moduli and modulus gradients
+    // converted to stored units).
+    void StoreDefaults();
+    const Pelix::Data::VekKervAnalysis& Analysis() const { return m_analysis; }
+
+private:
+    CKervDoc& m_doc;
+    WizardStageValues m_values;
+    Pelix::Data::VekKervAnalysis m_analysis;
+};

@@ -1,0 +1,407 @@
+#include "InputTestModel.h"
+
+#include "common/Screenshot.h"
+#include "input/DlgMaterialWizard.h"
+#include "input/NewModelWizard.h"
+#include "input/core/MaterialWizardForm.h"
+#include "input/core/NewModelWizardForm.h"
+#include "platform/gui/RecordTableView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Pelix::Data;
+
+namespace {
+
+// A new document as File New leaves it before the wizard.
+struct NewDocument
+{
+    explicit NewDocument(CUnit::System system = CUnit::System::Metric)
+    {
+        doc.OnNewDocument();
+        doc.ModelData().Units().SetSystem(system);
+    }
+    KervData& Model() { return doc.ModelData(); }
+
+    SilentDocUIServices ui;
+    CKervDoc doc{&ui};
+};
+
+MaterialWizardValues Sand()
+{
+    MaterialWizardValues v;
+    v.m_sDescription = "Sand";
+    v.m_fUnitWeight = 19.0f;
+    v.m_fK0 = 0.45f;
+    v.m_fE0 = 30000.0f;
+    v.m_coefficients = {32.0f, 0.5f, 0.0f, 0.0f};
+    v.m_dKr = 0.45;
+    return v;
+}
+
+} // namespace
+
+TEST(NewModelWizardForm, SkipsTheStageDefaultsForAStabilityCheckOnly)
+{
+    NewDocument d;
+    NewModelWizardForm form(d.doc);
+    using F = NewModelWizardForm;
+    EXPECT_EQ(form.NextPage(F::TitlesPage), F::BasicPage);
+    EXPECT_EQ(form.NextPage(F::BasicPage), F::StagePage);
+    EXPECT_EQ(form.NextPage(F::StagePage), F::LevelsPage);
+    EXPECT_EQ(form.NextPage(F::LevelsPage), -1);
+    WizardBasicValues v = form.Basic().Values();
+    v.m_nProblemType = 0;
+    form.Basic().Edit(v);
+    EXPECT_EQ(form.NextPage(F::BasicPage), F::LevelsPage);
+}
+
+TEST(NewModelWizardForm, BasicPageEnablesAndTheForcedToeChoice)
+{
+    struct Case
+    {
+        int problem, generation, toe;
+        bool generationOn, fromStability, enterManually, toeLevel;
+        int toeAfter;
+    };
+    const Case cases[] = {
+        {1, 0, 0, true, true, true, false, 0},    // automatic, toe from the stability check
+        {1, 0, 1, true, true, true, true, 1},     // automatic, toe entered
+        {1, 1, 0, true, false, true, true, 1},    // manual forces an entered toe
+        {0, 0, 1, false, false, false, false, 1}, // stability check only: all off
+        {0, 1, 0, false, false, false, false, 1},
+    };
+    for (const Case& c : cases) {
+        NewDocument d;
+        WizardBasicForm form(d.doc);
+        form.Load();
+        form.Edit({0.0f, -10.0f, c.generation, c.toe, -5.0f, c.problem});
+        const WizardBasicEnables e = form.Enables();
+        const std::string name = std::to_string(c.problem) + std::to_string(c.generation) + std::to_string(c.toe);
+        EXPECT_EQ(e.m_bGeneration, c.generationOn) << name;
+        EXPECT_EQ(e.m_bFromStability, c.fromStability) << name;
+        EXPECT_EQ(e.m_bEnterManually, c.enterManually) << name;
+        EXPECT_EQ(e.m_bToeLevel, c.toeLevel) << name;
+        EXPECT_EQ(form.Values().m_nToeChoice, c.toeAfter) << name;
+    }
+}
+
+TEST(NewModelWizardForm, StagePageEnables)
+{
+    struct Case
+    {
+        int method, young;
+        bool poisson, interface, values, gradients;
+    };
+    const Case cases[] = {
+        {0, 0, false, true, true, true},
+        {0, 1, false, true, false, false},
+        {1, 0, true, false, true, false},
+        {1, 1, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        NewDocument d;
+        WizardStageForm form(d.doc);
+        WizardStageValues v = form.Values();
+        v.m_nMethod = c.method;
+        v.m_nYoung = c.young;
+        form.Edit(v);
+        const WizardStageEnables e = form.Enables();
+        EXPECT_EQ(e.m_bPoissonAndPlanLength, c.poisson) << c.method << c.young;
+        EXPECT_EQ(e.m_bInterface, c.interface) << c.method << c.young;
+        EXPECT_EQ(e.m_bEValues, c.values) << c.method << c.young;
+        EXPECT_EQ(e.m_bEGradients, c.gradients) << c.method << c.young;
+    }
+}
+
+// Levels convert by length, moduli by stress and modulus gradients by
+// stress per length, in both unit systems.
+TEST(NewModelWizardForm, FinishStoresTheValuesInStoredUnits)
+{
+    struct Case
+    {
+        const char* name;
+        CUnit::System system;
+        double metresPerShownLength;
+        double pascalsPerShownStress;
+        const char* lengthLabel;
+    };
+    const Case cases[] = {
+        {"metric", CUnit::System::Metric, 1.0, 1000.0, "[m]"},
+        {"US customary", CUnit::System::USCustomary, 0.3048, 47880.26, "[ft]"},
+    };
+    for (const Case& c : cases) {
+        NewDocument d(c.system);
+        NewModelWizardForm form(d.doc);
+        form.Titles().m_sJobTitle = "Quay wall";
+        EXPECT_EQ(form.Basic().LevelLabel("Level of top node "), QString("Level of top node ") + c.lengthLabel);
+        form.Basic().Edit({10.0f, -40.0f, 1, 1, -25.0f, 1});
+        WizardStageValues s = form.Stage().Values();
+        s.m_nMethod = 0;
+        s.m_nYoung = 0;
+        s.m_fBoundaryLeft = 50.0f;
+        s.m_fPlanLength = 200.0f;
+        s.m_fELeft = 3.0f;
+        s.m_fEGradientLeft = 2.0f;
+        form.Stage().Edit(s);
+        form.Stage().StoreDefaults();
+        form.Finish();
+
+        const KervData& m = d.Model();
+        const auto& p = m.m_nodeGenParams;
+        const double length = c.metresPerShownLength;
+        const double stress = c.pascalsPerShownStress;
+        EXPECT_EQ(m.Titles().m_sJobTitle, "Quay wall") << c.name;
+        EXPECT_NEAR(p.m_dTopLevel, 10.0 * length, 1e-5) << c.name;
+        EXPECT_NEAR(p.m_dRigidBoundaryLevel, -40.0 * length, 1e-5) << c.name;
+        EXPECT_NEAR(p.m_dUserToeLevel, -25.0 * length, 1e-5) << c.name;
+        EXPECT_EQ(p.m_dToeRangeLevel, p.m_dUserToeLevel) << c.name;
+        EXPECT_EQ(p.m_nNodeGeneration, 0) << c.name;
+        EXPECT_EQ(p.m_bOverrideToeLevel, 1) << c.name;
+        EXPECT_EQ(p.m_bStabilityCheckOnly, 0) << c.name;
+        EXPECT_FLOAT_EQ(d.doc.m_fProblemTop, static_cast<float>(10.0 * length)) << c.name;
+        const VekKervAnalysis& a = m.m_stages[0].m_Analysis;
+        EXPECT_EQ(a.m_nAnalysisMethod, 0) << c.name;
+        EXPECT_EQ(a.m_nGenerate, 0) << c.name;
+        EXPECT_NEAR(a.m_dBoundaryDistLeft, 50.0 * length, 1e-4) << c.name;
+        EXPECT_NEAR(a.m_dPlanLength, 200.0 * length, 1e-4) << c.name;
+        EXPECT_NEAR(a.m_dELeft / (3.0 * stress), 1.0, 1e-5) << c.name;
+        EXPECT_NEAR(a.m_dEGradientLeft / (2.0 * stress / length), 1.0, 1e-5) << c.name;
+        EXPECT_EQ(p.m_StageDefaults.m_dEGradientLeft, a.m_dEGradientLeft) << c.name;
+        // Manual nodes from the top down: top, toe, rigid boundary.
+        ASSERT_EQ(m.m_stages[0].m_vNodes.size(), 3u) << c.name;
+        EXPECT_NEAR(m.m_stages[0].m_vNodes[1].GetLevel(), -25.0 * length, 1e-5) << c.name;
+        EXPECT_NEAR(m.m_stages[0].m_vNodes[2].GetLevel(), -40.0 * length, 1e-5) << c.name;
+        EXPECT_TRUE(d.doc.IsModified()) << c.name;
+    }
+}
+
+TEST(NewModelWizardForm, ShowsTheModelsDefaultsInDisplayUnits)
+{
+    NewDocument d(CUnit::System::USCustomary);
+    d.Model().m_nodeGenParams.m_dTopLevel = 3.048;
+    d.Model().m_nodeGenParams.m_StageDefaults.m_dEGradientLeft = 157087.5;
+    NewModelWizardForm form(d.doc);
+    EXPECT_NEAR(form.Basic().Values().m_fTopLevel, 10.0, 1e-5);
+    EXPECT_NEAR(form.Stage().Values().m_fEGradientLeft, 1.0, 1e-5) << "1 ksf/ft";
+    form.SetUnits(NewModelWizardForm::MetricUnits);
+    EXPECT_EQ(form.Units(), NewModelWizardForm::MetricUnits);
+    EXPECT_NEAR(form.Basic().Values().m_fTopLevel, 3.048, 1e-5);
+    EXPECT_NEAR(form.Stage().Values().m_fEGradientLeft, 157.0875, 1e-3) << "kPa/m";
+}
+
+TEST(NewModelWizardForm, MaterialsAreDeletedFromTheModelAtOnce)
+{
+    NewDocument d;
+    WizardBasicForm form(d.doc);
+    form.Load();
+    for (const char* name : {"A", "B", "C"}) {
+        VekKervMaterial material;
+        material.SetName(name);
+        form.AddMaterial(material);
+    }
+    d.Model().m_stages[0].m_vLeftLayers = {VekLayer(0.0, 1), VekLayer(-2.0, 2), VekLayer(-4.0, 3)};
+    EXPECT_FALSE(form.DeleteMaterials({}));
+    EXPECT_EQ(d.ui.m_messages.value(0), "Select material(s) to delete first");
+    EXPECT_TRUE(form.DeleteMaterials({0, 1}));
+    EXPECT_EQ(form.MaterialNames(), QStringList{"C"});
+    EXPECT_TRUE(form.Enables().m_bDeleteMaterial);
+    const auto& layers = d.Model().m_stages[0].m_vLeftLayers;
+    EXPECT_EQ(layers[0].GetMaterial(), 0);
+    EXPECT_EQ(layers[1].GetMaterial(), 0);
+    EXPECT_EQ(layers[2].GetMaterial(), 1) << "the third material is now the first";
+    EXPECT_TRUE(form.DeleteMaterials({0}));
+    EXPECT_FALSE(form.Enables().m_bDeleteMaterial) << "deleting the only material";
+}
+
+// Kr takes the materials table's range: refused outside 0 to 9.99, asked
+// about outside 0.1 to 1.01.
+TEST(MaterialWizardForm, KrRangeAndTheMaterialInStoredUnits)
+{
+    struct Case
+    {
+        double kr;
+        IKervDocUIServices::Answer answer;
+        bool accepted;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0.45, IKervDocUIServices::Answer::Ok, true, nullptr},
+        {10.0, IKervDocUIServices::Answer::Ok, false, "Please enter a value between 0 and 9.99."},
+        {-0.1, IKervDocUIServices::Answer::Ok, false, "Please enter a value between 0 and 9.99."},
+        {0.0, IKervDocUIServices::Answer::Ok, true, "The value 0 lies outside the usual range 0.1 to 1.01.\nKeep it?"},
+        {2.0, IKervDocUIServices::Answer::Cancel, false,
+         "The value 2 lies outside the usual range 0.1 to 1.01.\nKeep it?"},
+    };
+    for (const Case& c : cases) {
+        SilentDocUIServices ui;
+        ui.m_queuedAnswers = {c.answer};
+        CUnit units;
+        MaterialWizardForm form(units, ui);
+        MaterialWizardValues v = Sand();
+        v.m_dKr = c.kr;
+        EXPECT_EQ(form.Accept(v), c.accepted) << c.kr;
+        EXPECT_EQ(ui.m_messages.value(0), c.message ? QString(c.message) : QString()) << c.kr;
+    }
+
+    SilentDocUIServices ui;
+    CUnit units;
+    units.SetSystem(CUnit::System::USCustomary);
+    MaterialWizardForm form(units, ui);
+    EXPECT_EQ(form.UnitWeightLabel(), "Unit weight [pcf]");
+    EXPECT_EQ(form.GradientLabel("Gradient of E "), "Gradient of E [ksf/ft]");
+    MaterialWizardValues v = Sand();
+    v.m_fUnitWeight = 120.0f;    // pcf
+    v.m_fE0 = 600.0f;            // ksf
+    v.m_nStiffness = 1;
+    v.m_fY0 = 10.0f;             // ft
+    v.m_fEGradient = 1.0f;       // ksf/ft
+    ASSERT_TRUE(form.Accept(v));
+    const VekKervMaterial& m = form.Material();
+    EXPECT_EQ(m.Name(), "Sand");
+    EXPECT_NEAR(m.m_dUnitWeight, 18850.8, 0.5);
+    EXPECT_NEAR(m.m_dEref, 600.0 * 47880.26, 1.0);
+    EXPECT_NEAR(m.m_dRefLevel, 3.048, 1e-5);
+    EXPECT_NEAR(m.m_dEGradient, 157087.5, 0.5);
+    EXPECT_EQ(m.m_nIEpc, 1);
+    EXPECT_NEAR(m.m_dKa, m.CalculateKh(true, 1.0), 1e-12);
+    EXPECT_DOUBLE_EQ(m.m_dKratio, 0.45);
+}
+
+// What File New gives: the wizard's model, with the groundwater and the
+// excavation stage the wizard reminds of, passes the data check and analyses.
+TEST(NewModelWizardForm, TheWizardsModelPassesTheDataCheckAndAnalyses)
+{
+    NewDocument d;
+    NewModelWizardForm form(d.doc);
+    form.Basic().Edit({0.0f, -15.0f, 0, 1, -7.5f, 1});
+    MaterialWizardForm material(d.Model().Units(), d.ui);
+    ASSERT_TRUE(material.Accept(Sand()));
+    form.Basic().AddMaterial(material.Material());
+    WizardStageValues s = form.Stage().Values();
+    s.m_nMethod = 1;
+    s.m_fBoundaryLeft = s.m_fBoundaryRight = 20.0f;
+    form.Stage().Edit(s);
+    form.Stage().StoreDefaults();
+    for (int side = 0; side < 2; ++side) {
+        CInitialSoilLevelsTable layers(side, form.LowestLevel(), form.HighestLevel());
+        layers.SetModel(&d.Model());
+        layers.Rebuild();
+        ASSERT_TRUE(layers.SetCellText(1, 1, "0"));
+        ASSERT_TRUE(layers.SetCellText(1, 2, "Sand"));
+    }
+    form.Finish();
+
+    KervData& m = d.Model();
+    VekKervStage& initial = m.m_stages[0];
+    for (int side = 0; side < 2; ++side)
+        initial.Water(side).m_vPoints.push_back(VekGroundWater::Point(0.0, -2.0, 0.0));
+    VekKervStage dug = initial;
+    dug.SetName("Excavate right");
+    dug.m_vWallEIProfile = {{5e7, 0.0}};
+    dug.m_vRightLayers = {VekLayer(0.0, 0), VekLayer(-2.0, 1)};
+    m.m_stages.push_back(dug);
+
+    ASSERT_TRUE(d.doc.GenerateNodes());
+    int status = 99;
+    QString report;
+    d.doc.CheckData(status, report);
+    EXPECT_NE(status, CheckDataErrors) << report.toStdString();
+    d.doc.RunAnalysis(nullptr, false);
+    ASSERT_FALSE(m.m_setResults.empty());
+    const VekKervSetResult& set = m.m_setResults.front();
+    ASSERT_EQ(set.m_vResults.size(), 2u);
+    EXPECT_EQ(set.m_vResults[1].m_nError, 0);
+    EXPECT_NE(set.m_vResults[1].m_vNodeResults[0].m_fDisplacement, 0.0f);
+}
+
+// --- The window ---------------------------------------------------------------------------
+
+TEST(NewModelWizard, WalksThePagesAndSkipsTheStageDefaultsForAStabilityCheck)
+{
+    NewDocument d;
+    CNewModelWizard wizard(d.doc);
+    wizard.resize(760, 520);
+    wizard.show();
+    EXPECT_EQ(wizard.currentId(), NewModelWizardForm::TitlesPage);
+    EXPECT_FALSE(SaveScreenshot(wizard, "new-model-wizard-titles").isEmpty());
+    wizard.next();
+    ASSERT_EQ(wizard.currentId(), NewModelWizardForm::BasicPage);
+    VekKervMaterial sand;
+    sand.SetName("Sand");
+    wizard.Form().Basic().AddMaterial(sand);
+    wizard.currentPage()->initializePage();
+    auto* manual = wizard.currentPage()->findChild<QButtonGroup*>();
+    ASSERT_NE(manual, nullptr);
+    EXPECT_FALSE(SaveScreenshot(wizard, "new-model-wizard-basic").isEmpty());
+    wizard.next();
+    ASSERT_EQ(wizard.currentId(), NewModelWizardForm::StagePage);
+    EXPECT_FALSE(SaveScreenshot(wizard, "new-model-wizard-stage").isEmpty());
+    wizard.next();
+    ASSERT_EQ(wizard.currentId(), NewModelWizardForm::LevelsPage);
+    auto* levels = static_cast<CWizardLevels*>(wizard.currentPage());
+    ASSERT_NE(levels->Grid(0), nullptr);
+    EXPECT_TRUE(levels->Grid(0)->Table().SetCellText(1, 1, "-1"));
+    EXPECT_EQ(d.Model().m_stages[0].m_vLeftLayers.size(), 1u) << "layers reach the model at once";
+    EXPECT_FALSE(SaveScreenshot(wizard, "new-model-wizard-levels").isEmpty());
+
+    wizard.back();
+    wizard.back();
+    ASSERT_EQ(wizard.currentId(), NewModelWizardForm::BasicPage);
+    auto groups = wizard.currentPage()->findChildren<QButtonGroup*>();
+    ASSERT_EQ(groups.size(), 3);
+    groups[0]->button(0)->click();  // "Stability check only"
+    wizard.next();
+    EXPECT_EQ(wizard.currentId(), NewModelWizardForm::LevelsPage);
+    wizard.accept();
+    EXPECT_EQ(d.Model().m_nodeGenParams.m_bStabilityCheckOnly, 1);
+}
+
+TEST(NewModelWizard, BasicPageKeepsTheWizardOnATextThatIsNotANumber)
+{
+    NewDocument d;
+    CNewModelWizard wizard(d.doc);
+    wizard.show();
+    wizard.next();
+    QLineEdit* top = wizard.currentPage()->findChildren<QLineEdit*>().front();
+    top->setText("abc");
+    wizard.next();
+    EXPECT_EQ(wizard.currentId(), NewModelWizardForm::BasicPage);
+    EXPECT_EQ(d.ui.m_messages.value(0), "Please enter a number.");
+}
+
+TEST(NewModelWizard, MaterialDialogAddsAMaterialOnlyWithAnAcceptedKr)
+{
+    NewDocument d;
+    CNewModelWizard wizard(d.doc);
+    wizard.show();
+    wizard.next();
+    auto* basic = static_cast<CWizardBasic*>(wizard.currentPage());
+    bool shot = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CDlgMaterialWizard*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        MaterialWizardValues v = Sand();
+        v.m_dKr = 12.0;
+        dialog->SetValues(v);
+        shot = !SaveScreenshot(*dialog, "new-model-wizard-material").isEmpty();
+        dialog->accept();
+        EXPECT_TRUE(dialog->isVisible()) << "a refused Kr keeps the dialog open";
+        v.m_dKr = 0.5;
+        dialog->SetValues(v);
+        dialog->accept();
+    });
+    basic->OnAddMaterial();
+    EXPECT_TRUE(shot);
+    ASSERT_EQ(d.Model().m_materials.size(), 1u);
+    EXPECT_EQ(d.Model().m_materials[0].Name(), "Sand");
+    EXPECT_EQ(basic->findChild<QListWidget*>()->count(), 1);
+}

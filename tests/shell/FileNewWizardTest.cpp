@@ -1,0 +1,34 @@
+#include "ShellFixture.h"
+
+#include "input/NewModelWizard.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using Pelix::Data::CUnit;
+
+// File New runs the wizard in the program's units; the finished wizard's
+// values reach the new model and its units become the program's.
+TEST(FileNew, LeadsThroughTheWizardToTheNewModel)
+{
+    ShellFixture f(false);
+    f.app.m_Units.SetSystem(CUnit::System::USCustomary);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* wizard = qobject_cast<CNewModelWizard*>(QApplication::activeModalWidget());
+        ASSERT_NE(wizard, nullptr);
+        shown = true;
+        wizard->Form().Basic().Edit({10.0f, -30.0f, 1, 1, -20.0f, 1});
+        wizard->accept();
+    });
+    f.app.OnFileNew();
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(f.app.Documents().size(), 1u);
+    const KervData& model = f.Doc().ModelData();
+    EXPECT_NEAR(model.m_nodeGenParams.m_dTopLevel, 3.048, 1e-6) << "10 ft";
+    EXPECT_EQ(model.m_nodeGenParams.m_nNodeGeneration, 0);
+    EXPECT_EQ(model.m_stages.front().m_vNodes.size(), 3u);
+    EXPECT_TRUE(f.Frame().WizardNewModel());
+}
