@@ -151,6 +151,7 @@ void KervDataCheck::Run()
         return;
     CheckStages();
     CheckStruts();
+    CheckWallLoadNodes();
     CheckSeismicStage();
     CheckFactorTypes();
     CheckNodeSpacing();
@@ -501,6 +502,25 @@ void KervDataCheck::CheckStruts()
             Error(Numbered("ERROR : Invalid node referenced for strut %d", static_cast<int>(j) + 1));
             return;
         }
+    }
+}
+
+void KervDataCheck::CheckWallLoadNodes()
+{
+    if (m_model.m_nodeGenParams.IsNodeGenerationAutomatic() != 0)
+        return; // placed at its level
+    // Node 0 (none) places the load at its level too.
+    const int nodes = m_model.m_stages[0].NumNodes();
+    for (std::size_t k = 0; k < m_model.m_wallLoads.size(); ++k) {
+        const VekKervWallLoad& load = m_model.m_wallLoads[k];
+        if (load.m_nLoadDistribution == VekKervWallLoad::PointLoad && (load.m_nNode < 0 || load.m_nNode > nodes))
+            Error(QStringLiteral("ERROR : Wall load %1 (stages %2 to %3) is a point load at node %4, which does not "
+                                 "exist (the wall has %5 nodes)")
+                      .arg(k + 1)
+                      .arg(load.GetStageIn())
+                      .arg(load.GetStageOut())
+                      .arg(load.m_nNode)
+                      .arg(nodes));
     }
 }
 

@@ -50,6 +50,8 @@ private:
     void CheckSoftening(int n, int side, bool& excavated);
     void CheckStageSettings(int n);
     void CheckStruts();
+    // A point load placed at a node (nodes by hand) names a node of the wall.
+    void CheckWallLoadNodes();
     void CheckSeismicStage();
     void CheckFactorTypes();
     void CheckNodeSpacing();

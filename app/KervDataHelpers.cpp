@@ -111,10 +111,11 @@ void KervItemHelper::Tell(const QString& text) const
         m_args.m_pUI->MessageBox(text);
 }
 
-bool KervItemHelper::CheckStageIndex(int index) const
+bool KervItemHelper::CheckStageIndex(CDataFile& file, int index) const
 {
     if (index >= 0 && index < static_cast<int>(Model().m_stages.size()))
         return true;
+    file.SkipRecord();
     Tell(QStringLiteral("A \"%1\" record refers to stage %2, which the model does not have; the record is ignored.")
              .arg(GetDataDescription())
              .arg(index + 1));
@@ -126,7 +127,7 @@ bool KervItemHelper::CheckStageIndex(int index) const
 int DataHelperJsonSchema::WriteDataElement(CDataFile& file)
 {
     file.WriteString("Schema", QStringLiteral("Kerv data file"));
-    file.WriteInt("SchemaVersion", Pelix::FileIO::kFileFormatVersion);
+    file.WriteInt("SchemaVersion", file.FormatVersion());
     return 1;
 }
 
@@ -340,7 +341,7 @@ int KervNodesDataHelper::ReadJsonDataElementRecord(CDataFile& file, int, int)
 
 int KervMefpDataHelper::ReadDataElementRecord(CDataFile& file, int i, int version)
 {
-    if (!CheckStageIndex(i))
+    if (!CheckStageIndex(file, i))
         return 1;
     std::vector<VekKervMefp> entries;
     Pelix::FileIO::CFieldReader io(file, version);
@@ -392,7 +393,7 @@ int KervIBResultsDataHelper::ReadDataElements(CDataFile& file, int, int version)
 
 int KervStabResultsDataHelper::ReadDataElementRecord(CDataFile& file, int i, int version)
 {
-    if (!CheckStageIndex(i))
+    if (!CheckStageIndex(file, i))
         return 1;
     if (!file.IsJson() && version == 1 && !Model().m_stages[static_cast<std::size_t>(i)].m_StabilityParams.m_bFixedEarth) {
         Tell(QStringLiteral("Stability result strut forces were not saved.  Please re-do stability check if required."));
@@ -406,7 +407,7 @@ int KervStabResultsDataHelper::ReadDataElementRecord(CDataFile& file, int i, int
 
 int KervStabResultsDataHelper::ReadJsonDataElementRecord(CDataFile& file, int i, int version)
 {
-    if (!CheckStageIndex(i))
+    if (!CheckStageIndex(file, i))
         return 1;
     return KervListHelper::ReadDataElementRecord(file, i, version);
 }

@@ -66,8 +66,8 @@ protected:
     // Tells the user (unless under automation).
     void Tell(const QString& text) const;
     // A record index used as a stage index: false, after a message, when
-    // there is no such stage.
-    bool CheckStageIndex(int index) const;
+    // there is no such stage (the record is then skipped).
+    bool CheckStageIndex(Pelix::FileIO::CDataFile& file, int index) const;
 
     CKervDocArgs& m_args;
 
@@ -135,6 +135,12 @@ class DataHelperJsonSchema : public KervItemHelper
 public:
     explicit DataHelperJsonSchema(CKervDocArgs& args) : KervItemHelper(args, KervModuleKey::JsonSchema, false) {}
     int WriteDataElement(Pelix::FileIO::CDataFile& file) override;
+    // The schema's name and version are for other readers: skipped.
+    int ReadDataElements(Pelix::FileIO::CDataFile& file, int, int) override
+    {
+        file.SkipRecord();
+        return 1;
+    }
 };
 
 class DataHelperHistory : public KervItemHelper

@@ -3,6 +3,7 @@
 #include "app/KervDataHelpers.h"
 #include "app/PelixHeader.h"
 #include "app/WorkingCopies.h"
+#include "platform/data/VekUnitProfile.h"
 
 #include <QDate>
 #include <QDir>
@@ -77,6 +78,11 @@ UI::Answer CKervDoc::Tell(const QString& text, UI::Buttons buttons, UI::Icon ico
 bool CKervDoc::OnNewDocument()
 {
     ResetModel();
+    // A new model takes the units of the unit profile (the default set when none is stored).
+    Pelix::Data::CUnit units;
+    if (Pelix::VekGlobal::GetVekUnitProfile(units) == 0)
+        Pelix::VekGlobal::SetVekUnitDefaults(units);
+    m_model.SetUnits(units);
     Pelix::Data::CHistory history;
     history.OpenSession();
     history.SetRecord(0, history.UpdateSession(1, QStringLiteral("New")));
@@ -121,6 +127,9 @@ bool CKervDoc::OnOpenDocument(const QString& path)
         Tell(ReadError(), UI::Buttons::Ok, UI::Icon::Error);
         ok = false;
     }
+    if (ok && !file.Warnings().isEmpty())
+        TellUnlessAutomated(DetailedMessage(QStringLiteral("Fields that this version of Kerv does not know were ignored."),
+                                            path, file.Warnings().join(QLatin1Char('\n'))));
     if (ok) {
         WarnOldVersion(comparison, file);
         AfterRead(comparison, running);
@@ -128,6 +137,7 @@ bool CKervDoc::OnOpenDocument(const QString& path)
         m_pUI->LogEvent(QStringLiteral("file::open::kvd"));
         SetPathName(path);
         AfterOpen();
+        GenerateNodesAfterLoad();
     } else {
         ResetModel();
     }
@@ -248,7 +258,9 @@ bool CKervDoc::OnSaveDocument(const QString& path)
     CDataFile file(CDataFile::TypeOfPath(path));
     file.SetRealFilePath(path);
     m_model.SetProgTitle(Pelix::Data::CProgTitles());
-    Pelix::WritePelixHeader(file, m_model);
+    // A file for older programs keeps the first format (no checksums).
+    Pelix::WritePelixHeader(file, m_model,
+                            m_bWriteOldFormat ? Pelix::FileIO::kFirstFileFormatVersion : Pelix::FileIO::kFileFormatVersion);
     if (!WriteData(file) || file.Failed()) {
         Tell(DetailedMessage(QStringLiteral("Error writing data"), path, file.Error()), UI::Buttons::Ok, UI::Icon::Error);
         return false;

@@ -204,6 +204,10 @@ protected:
     void AfterRead(int comparison, const Pelix::Data::CProgTitles& running);
     // The batch test re-analyses an opened model that has results.
     void AfterOpen();
+    // Generates the nodes of a model read without them (a file written by
+    // hand) when its nodes are generated automatically at a toe the user
+    // gave (no toe range): the only case the parameters ask for it after loading.
+    void GenerateNodesAfterLoad();
 
 private:
     // A fresh model with one stage, "Initial condition".

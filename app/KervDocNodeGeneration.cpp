@@ -19,6 +19,16 @@ bool CKervDoc::GenerateNodes()
     return true;
 }
 
+void CKervDoc::GenerateNodesAfterLoad()
+{
+    const Pelix::Data::VekKervNodeGenParam& params = m_model.m_nodeGenParams;
+    const bool withoutNodes = std::all_of(m_model.m_stages.begin(), m_model.m_stages.end(),
+                                          [](const Pelix::Data::VekKervStage& stage) { return stage.NumNodes() == 0; });
+    if (withoutNodes && params.IsNodeGenerationAutomatic() != 0 && params.m_bOverrideToeLevel &&
+        !params.IsVaryingToeLevel())
+        GenerateNodes();
+}
+
 // The wall must reach down to a known toe, not above the rigid boundary.
 bool CKervDoc::CheckToeForNodeGeneration()
 {

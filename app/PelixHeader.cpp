@@ -22,10 +22,11 @@ Data::CTitles TitlesFrom(const QStringList& texts)
 
 } // namespace
 
-void WritePelixHeader(FileIO::CDataFile& file, const CModelData& model)
+void WritePelixHeader(FileIO::CDataFile& file, const CModelData& model, int formatVersion)
 {
     const Data::CProgTitles& prog = model.ProgTitles();
-    file.WriteHeader({prog.m_sProgramName, prog.m_sProgramVersion, prog.m_sFileVersion, TitleTexts(model.Titles())});
+    file.WriteHeader({prog.m_sProgramName, prog.m_sProgramVersion, prog.m_sFileVersion, TitleTexts(model.Titles()),
+                      formatVersion});
 }
 
 bool ReadPelixHeader(FileIO::CDataFile& file, CModelData& model)

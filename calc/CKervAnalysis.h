@@ -151,6 +151,8 @@ private:
         std::array<Matrix, 2> substitution;   // per side: column I the substitution of node I
         std::array<Matrix, 2> soilTransposed; // per side: the soil stiffness transposed
         Eigen::VectorXd force, next;
+        Eigen::VectorXd elastic;         // the increment less the plastic displacement of a side
+        Eigen::VectorXd correctionForce; // of the plastic displacement of a side
         Matrix lanes;                    // (lane, k): SM(k, column) of a substitution group
         std::vector<int> plasticColumns; // nodes with a plastic correction
     };

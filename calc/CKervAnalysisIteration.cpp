@@ -103,8 +103,8 @@ void CKervAnalysis::IterationWork::Reset(int n, bool springs)
         p->setZero(n, 2);
     activeLimit.resize(n, 2);
     passiveLimit.resize(n, 2);
-    force.resize(n);
-    next.resize(n);
+    for (Eigen::VectorXd* v : {&force, &next, &elastic, &correctionForce})
+        v->resize(n);
     lanes.setZero(SubstitutionLanes, n);
     if (!springs)
         for (Matrix& m : substitution)
@@ -232,7 +232,8 @@ void CKervAnalysis::krvl4a(int iteration, int pass, const Matrix& leftSoil, cons
             for (int i = 0; i < n; ++i)
                 R[i] = m_vIncrement[i] * m_NodeState[i][side][SpringStiffness];
         } else {
-            R = K * (m_vIncrement - sign * Eigen::VectorXd(d));
+            work.elastic = m_vIncrement - sign * d;
+            R.noalias() = K * work.elastic;
         }
         const int T = m_Stage.TopNode(side);
         double sumActive = 0.0, sumPassive = 0.0;
@@ -408,9 +409,9 @@ void CKervAnalysis::PlasticDisplacements(int side, const Matrix& K, IterationWor
         SubstituteColumns(side, T, K, work, &columns[first], std::min(SubstitutionLanes, corrected - first));
     for (const int I : columns)
         d.segment(T, I - T) += SM.col(I).segment(T, I - T);
-    const Eigen::VectorXd correctionForce = K * Eigen::VectorXd(d);
-    m_NodePair.col(side) = correctionForce;
-    m_SoilForce.col(side) = correctionForce;
+    work.correctionForce.noalias() = K * d;
+    m_NodePair.col(side) = work.correctionForce;
+    m_SoilForce.col(side) = work.correctionForce;
 }
 
 // Row s of column I: SM(s, I) -= sum over k = T..I, in order, of SM(k, I)

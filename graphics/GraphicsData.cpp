@@ -59,6 +59,14 @@ void GraphicsData::leaveEvent(QEvent* event)
     CPlot::leaveEvent(event);
 }
 
+void GraphicsData::changeEvent(QEvent* event)
+{
+    // A deactivated view lets the mouse go.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && m_bCaptured)
+        Release();
+    CPlot::changeEvent(event);
+}
+
 void GraphicsData::mousePressEvent(QMouseEvent* event)
 {
     // A press is also a move to its point (the press may come first).

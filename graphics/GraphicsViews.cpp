@@ -50,6 +50,7 @@ const CommandText c_commands[] = {
     {ID_GRAPHICAL_SURCHARGES, "Surcharges", "Enter surcharges\nSurcharges"},
     {ID_GRAPHICAL_STRUTS, "Struts", "Enter struts\nStruts"},
     {ID_DIG_FILL, "Dig/Fill", "Specify dig/fill operations\n Dig/Fill"},
+    {ID_PROBLEM_RANGE, "Limits", "Set overall problem limits"},
 };
 
 // A view kind's factory: the frame on a Kerv document.

@@ -26,6 +26,7 @@ public:
     Pelix::CommandMap& Commands() override;
     int EditMode() const;
     void SetEditMode(int mode);
+    QSize sizeHint() const override { return {720, 820}; }
 
 private:
     void ShowPane();

@@ -2,13 +2,12 @@
 
 #include "app/KervDoc.h"
 #include "platform/gui/core/CommandIds.h"
-#include "platform/gui/core/ReportGridModel.h"
+#include "platform/gui/ViewRegistry.h"
+#include "reports/ReportFrameServices.h"
 #include "reports/ResultsViewFrame.h"
 
 #include <QContextMenuEvent>
-#include <QHeaderView>
 #include <QMenu>
-#include <QTableView>
 
 namespace {
 
@@ -60,22 +59,17 @@ void ResultsView::OnUpdate(QObject*, long hint, QObject*)
 
 void ResultsView::OnGridView()
 {
-    if (!m_pGridView) {
-        m_pGridView = new QTableView(this);
-        m_pGridView->setWindowFlag(Qt::Window);
-        m_pGridView->setWindowTitle(QStringLiteral("Grid View"));
-        m_pGridView->setModel(new Pelix::ReportGridModel(m_pGridView));
-        m_pGridView->horizontalHeader()->hide();
-        m_pGridView->resize(900, 600);
+    if (m_pGridView && m_pGridView->IsOpen()) {
+        Pelix::OpenPelixView(m_doc, QString::fromLatin1(kGridOutputTitle));
+    } else if (IReportFrameServices* frame = IReportFrameServices::Installed()) {
+        m_pGridView = frame->OpenGridOutputView();
+    } else {
+        m_pGridView = nullptr;
     }
-    RecreateOutputView();
-    auto* model = static_cast<Pelix::ReportGridModel*>(m_pGridView->model());
-    model->SetReport(Report());
-    m_pGridView->clearSpans();
-    for (const auto& span : model->Spans())
-        m_pGridView->setSpan(span.row, span.column, span.rowspan, span.colspan);
-    m_pGridView->resizeColumnsToContents();
-    m_pGridView->show();
+    if (!m_pGridView)
+        return;
+    m_pGridView->SetSource(this);
+    m_pGridView->RecreateOutputView();
 }
 
 void ResultsView::contextMenuEvent(QContextMenuEvent* event)

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "platform/gui/VutView.h"
+#include "platform/gui/VutViewGrid.h"
 #include "reports/core/ResultsReport.h"
 
 #include <QPointer>
-#include <QTableView>
 
 class CKervDoc;
 class ResultsViewFrame;
+
 
 // The "Output" report view of a document. Its number formats are the
 // preferences' at its creation.
@@ -26,9 +27,10 @@ public:
 
     // Every document broadcast but the stage-navigation hints rebuilds.
     void OnUpdate(QObject* sender, long hint, QObject* object);
-    // Opens (or reuses) the grid view of this report and rebuilds it.
+    // Shows this report in its grid view: the one it opened while that is
+    // open, else a new "Grid Output" view from the main frame.
     void OnGridView();
-    QTableView* GridView() const { return m_pGridView; }
+    Pelix::CVutViewGrid* GridView() const { return m_pGridView; }
 
     // Whether a stage-navigation hint, which leaves report views unchanged.
     static bool IsStageNavigationHint(long hint);
@@ -41,5 +43,5 @@ private:
     ResultsReport m_report;
     ReportViewState m_state;
     ResultsViewFrame* m_pFrame = nullptr;
-    QPointer<QTableView> m_pGridView;
+    QPointer<Pelix::CVutViewGrid> m_pGridView;
 };

@@ -46,6 +46,7 @@ CMainFrame::CMainFrame(CKervApp& app, QWidget* parent)
     CreatePanes();
     RegisterCommands();
     RegisterAnalysisCommands(*this);
+    IReportFrameServices::Install(this);
     connect(&m_autosave, &QTimer::timeout, this, &CMainFrame::OnAutosave);
     if (m_app.m_bTimedBackup)
         StartAutosave(m_app.m_nTimedBackupInterval * 60000);
@@ -53,6 +54,7 @@ CMainFrame::CMainFrame(CKervApp& app, QWidget* parent)
 
 CMainFrame::~CMainFrame()
 {
+    IReportFrameServices::Uninstall(this);
     m_autosave.stop();
     m_pViews.reset();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandRegistry.h"
+#include "reports/ReportFrameServices.h"
 #include "shell/DocUIServices.h"
 
 #include <QMainWindow>
@@ -24,7 +25,7 @@ class CKervPaneModifyProperties;
 // The program's one top-level window: tabbed views of the open documents,
 // the ribbon, the status bar, the explorer and property panes, the autosave
 // timer, and the commands of the command table.
-class CMainFrame : public QMainWindow
+class CMainFrame : public QMainWindow, public IReportFrameServices
 {
     Q_OBJECT
 
@@ -61,6 +62,10 @@ public:
     void StartAutosave(int intervalMs);
     bool IsAutosaveRunning() const { return m_autosave.isActive(); }
     void OnAutosave();
+
+    // The grid form of the active document's report; null without a
+    // document, or with a warning when the view does not open.
+    Pelix::CVutViewGrid* OpenGridOutputView() override;
 
     // --- Data views and stage navigation (each on the active document) -------
     // The placement rectangles, in the client area's coordinates.

@@ -2,9 +2,13 @@
 #include "shell/MainFrame.h"
 
 #include "app/KervDoc.h"
+#include "platform/gui/Prompter.h"
+#include "platform/gui/VutViewGrid.h"
 #include "platform/gui/core/CommandIds.h"
 
 #include <QMdiArea>
+
+#include <new>
 
 namespace {
 
@@ -39,6 +43,27 @@ const QString kDataEntryView = QStringLiteral("Data Entry View");
 const QString kWallEIProfile = QStringLiteral("Wall EI profile");
 
 } // namespace
+
+Pelix::CVutViewGrid* CMainFrame::OpenGridOutputView()
+{
+    CKervDoc* doc = ActiveDoc();
+    if (!doc)
+        return nullptr;
+    const auto warn = [](const char* text) {
+        Pelix::Prompter::Message(QString::fromLatin1(text), Pelix::Prompter::Buttons::Ok, Pelix::Prompter::Icon::Warning);
+    };
+    Pelix::CVutViewGrid* view = nullptr;
+    try {
+        auto* frame = dynamic_cast<Pelix::CVutGridFrame*>(m_pViews->OpenView(*doc, QString::fromLatin1(kGridOutputTitle)));
+        view = frame ? frame->View() : nullptr;
+    } catch (const std::bad_alloc&) {
+        warn("Insufficient memory to open grid view");
+        return nullptr;
+    }
+    if (!view)
+        warn("Failed to open grid view for output");
+    return view;
+}
 
 QRect CMainFrame::PlacementRect(Placement placement) const
 {

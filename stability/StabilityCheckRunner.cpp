@@ -5,12 +5,13 @@
 #include "stability/TolvanStageCalculation.h"
 
 #include "calc/KervData.h"
+#include "calc/StageDataComparison.h"
+#include "calc/StageDataKind.h"
 #include "platform/util/Degree.h"
 
 #include <algorithm>
 #include <cmath>
 
-using Pelix::Data::VekGroundWater;
 using Pelix::Data::VekKervStabilityCheckParams;
 using Pelix::Data::VekKervStabilityResult;
 using Pelix::Data::VekKervStage;
@@ -18,27 +19,8 @@ using Pelix::Data::VekLayer;
 
 namespace {
 
-// Kinds of stage data compared between stages.
-enum StageDataKind : int { SoilZones = 3, WaterData = 4, Struts = 13, Surcharges = 14 };
-
 // The single-precision 1e37 that stands for "no toe level".
 const double kNoToeLevel = static_cast<double>(1.0e37f);
-
-bool SameLayers(const std::vector<VekLayer>& a, const std::vector<VekLayer>& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const VekLayer& x, const VekLayer& y) {
-        return x.GetTopLevel() == y.GetTopLevel() && x.GetMaterial() == y.GetMaterial();
-    });
-}
-
-bool SameWater(const VekGroundWater& a, const VekGroundWater& b)
-{
-    return a.GetUnitWeight() == b.GetUnitWeight()
-           && std::equal(a.m_vPoints.begin(), a.m_vPoints.end(), b.m_vPoints.begin(), b.m_vPoints.end(),
-                         [](const VekGroundWater::Point& x, const VekGroundWater::Point& y) {
-                             return x.m_dLevel == y.m_dLevel && x.m_dPressure == y.m_dPressure;
-                         });
-}
 
 int MaterialLayerCount(const std::vector<VekLayer>& layers)
 {
@@ -182,29 +164,8 @@ std::vector<int> StabilityCheckRunner::AnalysedFactorSets(const KervData& model)
 
 bool StabilityCheckRunner::StageDataChanged(int stage, int kind) const
 {
-    if (stage <= 0 || stage >= static_cast<int>(m_model.m_stages.size()))
-        return false;
-    const VekKervStage& current = m_model.m_stages[stage];
-    const VekKervStage& previous = m_model.m_stages[stage - 1];
-    const auto installedOrRemoved = [stage](const auto& items) {
-        return std::any_of(items.begin(), items.end(), [stage](const auto& item) {
-            return item.GetStageIn() == stage || item.GetStageOut() == stage;
-        });
-    };
-    switch (kind) {
-    case SoilZones:
-        return !SameLayers(current.m_vLeftLayers, previous.m_vLeftLayers)
-               || !SameLayers(current.m_vRightLayers, previous.m_vRightLayers);
-    case WaterData:
-        return !SameWater(current.m_LeftWater, previous.m_LeftWater)
-               || !SameWater(current.m_RightWater, previous.m_RightWater);
-    case Struts:
-        return installedOrRemoved(m_model.m_struts);
-    case Surcharges:
-        return installedOrRemoved(m_model.m_surcharges);
-    default:
-        return false;
-    }
+    return stage >= 1 && stage < static_cast<int>(m_model.m_stages.size())
+           && StageDiffersFromPrevious(m_model, stage, kind, false);
 }
 
 void StabilityCheckRunner::RunChecks(const StabilityCheckSettings& settings)
@@ -231,8 +192,8 @@ void StabilityCheckRunner::RunChecks(const StabilityCheckSettings& settings)
         }
         for (int s = 0; s < static_cast<int>(m_model.m_stages.size()); ++s) {
             VekKervStabilityCheckParams& block = m_model.m_stages[s].m_StabilityParams;
-            block.m_bChangeFlags = {StageDataChanged(s, SoilZones), StageDataChanged(s, WaterData),
-                                    StageDataChanged(s, Surcharges), StageDataChanged(s, Struts)};
+            block.m_bChangeFlags = {StageDataChanged(s, StageDataKind::SoilZones), StageDataChanged(s, StageDataKind::WaterData),
+                                    StageDataChanged(s, StageDataKind::Surcharges), StageDataChanged(s, StageDataKind::Struts)};
             block.m_bExcavationOrFill = m_model.IsExcavationorFillinStage(s);
             const int skip = SkipCode(s);
             if (skip != 0) {

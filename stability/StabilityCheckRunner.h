@@ -44,8 +44,8 @@ public:
     // Indices of the partial-factor sets analysed, in model order (result set i is the i-th).
     std::vector<int> AnalysedFactorSets() const { return AnalysedFactorSets(m_model); }
     static std::vector<int> AnalysedFactorSets(const KervData& model);
-    // Whether the stage's data of a kind (3 soil zones, 4 water, 13 struts,
-    // 14 surcharges) differs from the previous stage's.
+    // Whether the stage's data of a kind (calc/StageDataKind.h) differs from
+    // the previous stage's, as the document compares it.
     bool StageDataChanged(int stage, int kind) const;
 
     bool AllSucceeded() const { return m_bAllSucceeded; }

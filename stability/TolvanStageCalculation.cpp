@@ -106,7 +106,7 @@ bool TolvanStageCalculation::ActsInStage(int stageIn, int stageOut) const
     return stageIn == m_nStage || (stageIn >= 0 && stageIn < m_nStage && (stageOut < 0 || stageOut > m_nStage));
 }
 
-void TolvanStageCalculation::FactorSurcharge(VekSurcharge& surcharge) const
+double TolvanStageCalculation::FactorSurcharge(VekSurcharge& surcharge) const
 {
     double factor = 1.0;
     if (surcharge.GetLoadFactoring() == 2)
@@ -115,6 +115,7 @@ void TolvanStageCalculation::FactorSurcharge(VekSurcharge& surcharge) const
         factor = Factor(surcharge.GetFactorType());
     surcharge.SetVertLoadIntensity(static_cast<float>(surcharge.GetVertLoadIntensity()) * static_cast<float>(factor));
     surcharge.SetLoadFactor(1.0);
+    return factor;
 }
 
 VekKervStage& TolvanStageCalculation::Stage() const { return m_model.m_stages[m_nStage]; }
@@ -211,6 +212,7 @@ void TolvanStageCalculation::BuildFactoredCopy()
     VekStabilityCalcData& copy = Copy();
     FillCopySides(0);
     copy.m_vSurcharges.clear();
+    copy.m_vSurchargeOrigins.clear();
     // The side with the higher ground is the back side; equal tops keep the left.
     if (!copy.m_vBackLayers.empty() && !copy.m_vFrontLayers.empty()
         && copy.m_vBackLayers.front().GetTopLevel() < copy.m_vFrontLayers.front().GetTopLevel()) {
@@ -234,32 +236,34 @@ void TolvanStageCalculation::ChooseMechanism()
     m_r.m_nIterationLimit = m_model.m_tolvanOptions.GetIterationLimit();
 }
 
-std::vector<VekSurcharge> TolvanStageCalculation::ActingSurchargesBackSided() const
+std::vector<std::pair<int, VekSurcharge>> TolvanStageCalculation::ActingSurchargesBackSided() const
 {
-    std::vector<VekSurcharge> acting;
-    for (const VekSurcharge& surcharge : m_model.m_surcharges) {
+    std::vector<std::pair<int, VekSurcharge>> acting;
+    for (int i = 0; i < static_cast<int>(m_model.m_surcharges.size()); ++i) {
+        const VekSurcharge& surcharge = m_model.m_surcharges[i];
         if (!ActsInStage(surcharge.GetStageIn(), surcharge.GetStageOut()))
             continue;
         VekSurcharge load = surcharge;
         if (!m_bBackIsLeft)
             load.SetLoadSide(load.GetLoadSide() == 0 ? 1 : 0);
-        acting.push_back(load);
+        acting.emplace_back(i, load);
     }
     return acting;
 }
 
-void TolvanStageCalculation::AddFactoredSurcharge(VekSurcharge load)
+void TolvanStageCalculation::AddFactoredSurcharge(VekSurcharge load, int input)
 {
     load.SetStageIn(m_nStage);
     load.SetStageOut(m_nStage + 1);
-    FactorSurcharge(load);
+    const double factor = FactorSurcharge(load);
     Copy().m_vSurcharges.push_back(load);
+    Copy().m_vSurchargeOrigins.push_back({input, factor});
 }
 
 void TolvanStageCalculation::CopyActingSurcharges()
 {
-    for (const VekSurcharge& load : ActingSurchargesBackSided())
-        AddFactoredSurcharge(load);
+    for (const auto& [input, load] : ActingSurchargesBackSided())
+        AddFactoredSurcharge(load, input);
 }
 
 void TolvanStageCalculation::CutAtLowestStrut()
@@ -276,7 +280,7 @@ void TolvanStageCalculation::CutAtLowestStrut()
     CutWater(copy.m_FrontWater, 1 - backSide, cut, false);
 
     // Surcharges above the cut act at the cut level, strips spread down to it.
-    for (VekSurcharge load : ActingSurchargesBackSided()) {
+    for (auto [input, load] : ActingSurchargesBackSided()) {
         const float level = static_cast<float>(load.GetLevelLoad());
         if (level > cut) {
             if (!IsUniform(load)) {
@@ -290,7 +294,7 @@ void TolvanStageCalculation::CutAtLowestStrut()
             }
             load.SetLevelLoad(cut);
         }
-        AddFactoredSurcharge(load);
+        AddFactoredSurcharge(load, input);
     }
 
     // The soil above the cut on the back side becomes a uniform surcharge.
@@ -315,6 +319,7 @@ void TolvanStageCalculation::CutAtLowestStrut()
     weight.SetLoadFactor(1.0);
     weight.SetVertLoadIntensity(SoilWeightAboveCut(cut) * static_cast<float>(typeFactor));
     copy.m_vSurcharges.push_back(weight);
+    copy.m_vSurchargeOrigins.push_back({-1, typeFactor});
 }
 
 void TolvanStageCalculation::CutBackLayers(float cutLevel)

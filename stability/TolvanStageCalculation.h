@@ -35,8 +35,9 @@ private:
     void BuildFactoredCopy();
     void FillCopySides(int backSide);
     void ChooseMechanism();
-    std::vector<Pelix::Data::VekSurcharge> ActingSurchargesBackSided() const;
-    void AddFactoredSurcharge(Pelix::Data::VekSurcharge load);
+    // The surcharges acting in the stage with their index in the model's list.
+    std::vector<std::pair<int, Pelix::Data::VekSurcharge>> ActingSurchargesBackSided() const;
+    void AddFactoredSurcharge(Pelix::Data::VekSurcharge load, int input);
     void CopyActingSurcharges();
     void CutAtLowestStrut();
     void CutBackLayers(float cutLevel);
@@ -64,7 +65,8 @@ private:
     // Helpers.
     double Factor(int kind) const;
     float StrengthArgument() const;
-    void FactorSurcharge(Pelix::Data::VekSurcharge& surcharge) const;
+    // Factors the intensity and returns the factor applied.
+    double FactorSurcharge(Pelix::Data::VekSurcharge& surcharge) const;
     bool ActsInStage(int stageIn, int stageOut) const;
     const std::vector<Pelix::Data::VekLayer>& CopyLayers(int side) const;
     int SoilLayerContaining(int side, float level, float bottomAllowance) const;

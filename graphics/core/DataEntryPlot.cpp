@@ -3,7 +3,9 @@
 #include "app/KervDoc.h"
 #include "calc/CKervPrefData.h"
 #include "calc/KervHostServices.h"
+#include "graphics/core/ModelDrawing.h"
 #include "graphics/core/ProblemRange.h"
+#include "graphics/core/SofteningSurface.h"
 #include "platform/util/StringFrom.h"
 
 #include <algorithm>
@@ -12,21 +14,12 @@
 using namespace Pelix;
 using namespace Pelix::Data;
 
+using namespace ModelDrawing;
+
 namespace {
 
-constexpr double c_pi = 3.14159265358979323846;
-const double c_cos30 = std::cos(c_pi / 6.0);
-const double c_sin30 = std::sin(c_pi / 6.0);
-constexpr int c_materialColours = 8;
 // Text colour of the stage title and the automatic-nodes note (a dark red).
 const QColor c_titleColour(17, 0, 0);
-
-int Trunc(double v) { return static_cast<int>(v); }
-
-bool ActiveIn(int stageIn, int stageOut, int stage)
-{
-    return stageIn >= 0 && stageIn <= stage && (stageOut < 0 || stageOut > stage);
-}
 
 } // namespace
 
@@ -117,8 +110,9 @@ void DataEntryPlot::DrawPlot(PlotCanvas& canvas)
     canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
     const int h = std::abs(canvas.TextHeight());
     canvas.SetTextAlign(PlotAlign::Center | PlotAlign::Top);
+    // The note goes in the room the plot base leaves above the plot.
     if (Model().m_nodeGenParams.m_nNodeGeneration == 1)
-        canvas.Text(QPoint(0, Trunc(e.ymax * ScaleY()) + 4 * h),
+        canvas.Text(QPoint(0, Trunc(e.ymax * ScaleY()) + 2 * h),
                     QStringLiteral("Cannot edit data in automatic node generation mode!"));
     const VekKervStage* stage = DrawnStage();
     canvas.Text(QPoint(0, Trunc(e.ymin * ScaleY()) - 4 * h),
@@ -320,7 +314,7 @@ void DataEntryPlot::DrawSurcharges(PlotCanvas& canvas)
     SelectPen(canvas, 5, PlotPenStyle::Model, 1);
     canvas.SetTextColor(LineColor(5));
     for (const VekSurcharge& s : Model().m_surcharges) {
-        if (!ActiveIn(s.GetStageIn(), s.GetStageOut(), m_nStage))
+        if (!Active(s.GetStageIn(), s.GetStageOut(), m_nStage))
             continue;
         const int y = Trunc(conv * s.GetLevelLoad() * ScaleY());
         const bool wholeSide = std::fabs(s.GetOffsetLoad() + 1.0) <= 1e-4;
@@ -374,7 +368,7 @@ void DataEntryPlot::DrawStruts(PlotCanvas& canvas)
     for (std::size_t k = 0; k < struts.size(); ++k) {
         const VekKervStrut& strut = struts[k];
         const int node = strut.GetNodeStrut();
-        if (strut.GetStageIn() == -1 || !ActiveIn(strut.GetStageIn(), strut.GetStageOut(), m_nStage) || node < 1 ||
+        if (strut.GetStageIn() == -1 || !Active(strut.GetStageIn(), strut.GetStageOut(), m_nStage) || node < 1 ||
             node > stage->NumNodes())
             continue;
         const QPoint tip(Trunc(static_cast<float>(conv * strut.m_dLeverArm) * sx),
@@ -460,36 +454,20 @@ void DataEntryPlot::DrawWallLoads(PlotCanvas& canvas)
 
 void DataEntryPlot::DrawSoftening(PlotCanvas& canvas)
 {
-    const VekKervStage* stage = DrawnStage();
-    if (!stage || stage->NumNodes() == 0)
-        return;
-    const KervData& model = Model();
     const PlotExtents& e = Mapping().Extents();
     const double conv = LengthConversion();
     SelectPen(canvas, 6, PlotPenStyle::Model, 1);
     canvas.SetTextColor(LineColor(6));
     canvas.SetTextAlign(PlotAlign::Center | PlotAlign::Top);
-    const VekKervAnalysis& analysis = stage->m_Analysis;
     for (int side = 0; side < 2; ++side) {
-        const double depth = side == 0 ? analysis.m_dSofteningDepthLeft : analysis.m_dSofteningDepthRight;
-        if (!(static_cast<float>(depth) > 0.0f))
+        SofteningSurface surface;
+        if (!SofteningSurface::Find(Model(), m_nStage, side, surface))
             continue;
-        // Only below an excavated undrained zone.
-        const double formation = model.GetExcavLevel(m_nStage, side == 0);
-        const int k = model.FindNodeBelow(formation);
-        if (k < 0 || k >= stage->NumNodes())
-            continue;
-        const int zone = stage->m_vNodes[static_cast<std::size_t>(k)].GetZone(side);
-        if (zone < 1 || zone > static_cast<int>(model.m_materials.size()) ||
-            model.m_materials[static_cast<std::size_t>(zone - 1)].GetDrain_Undrain() != 2 ||
-            formation == stage->m_vNodes.front().GetLevel())
-            continue;
-        const double y = static_cast<float>(conv * (formation - depth)) * ScaleY();
+        const int y = Trunc(static_cast<float>(conv * surface.Level()) * ScaleY());
         const int outer = Trunc((side == 0 ? e.xmin : e.xmax) * ScaleX());
-        canvas.Line(QPoint(side == 0 ? outer : 0, Trunc(y)), QPoint(side == 0 ? 0 : outer, Trunc(y)));
-        const double retention = side == 0 ? analysis.m_dStrengthRetentionLeft : analysis.m_dStrengthRetentionRight;
-        canvas.Text(QPoint((2 * outer) / 3, Trunc(y) - 5),
-                    QString::asprintf("%.6g%s", static_cast<double>(static_cast<float>(retention)), "%"));
+        canvas.Line(QPoint(side == 0 ? outer : 0, y), QPoint(side == 0 ? 0 : outer, y));
+        canvas.Text(QPoint((2 * outer) / 3, y - 5),
+                    QString::asprintf("%.6g%s", static_cast<double>(static_cast<float>(surface.m_dRetention)), "%"));
     }
     SelectStockPen(canvas);
 }

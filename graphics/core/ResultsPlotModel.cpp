@@ -3,6 +3,8 @@
 #include "graphics/core/ResultsPlot.h"
 
 #include "app/KervDoc.h"
+#include "graphics/core/ModelDrawing.h"
+#include "graphics/core/SofteningSurface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,19 +12,9 @@
 using namespace Pelix;
 using namespace Pelix::Data;
 
+using namespace ModelDrawing;
+
 namespace {
-
-constexpr double c_pi = 3.14159265358979323846;
-const double c_cos30 = std::cos(c_pi / 6.0);
-const double c_sin30 = std::sin(c_pi / 6.0);
-constexpr int c_materialColours = 8;
-
-int Trunc(double v) { return static_cast<int>(v); }
-
-bool Active(int stageIn, int stageOut, int stage)
-{
-    return stageIn >= 0 && stageIn <= stage && (stageOut > stage || stageOut < 0);
-}
 
 // Length of a strut or wall-load arrowhead barb (world units) for an arrow of length e.
 float BarbLength(float e) { return 0.25f * std::sqrt(std::max(0.0f, e)) / static_cast<float>(c_cos30); }
@@ -422,34 +414,19 @@ void ResultsPlot::DrawWallLoads(PlotCanvas& canvas)
 
 void ResultsPlot::DrawSofteningLines(PlotCanvas& canvas)
 {
-    const VekKervStage* stage = Stage();
-    if (!stage || stage->NumNodes() == 0)
-        return;
-    const KervData& model = Model();
     const PlotExtents& e = Mapping().Extents();
     const double c = Conversion(Dimension::Length);
     SelectPen(canvas, 6, PlotPenStyle::Model, 1);
     canvas.SetTextColor(LineColor(6));
     canvas.SetTextAlign(PlotAlign::Center | PlotAlign::Top);
     for (int side = 0; side < 2; ++side) {
-        const VekKervAnalysis& a = stage->m_Analysis;
-        const double depth = side == 0 ? a.m_dSofteningDepthLeft : a.m_dSofteningDepthRight;
-        if (!(depth > 0.0))
+        SofteningSurface surface;
+        if (!Stage() || !SofteningSurface::Find(Model(), ShownStage(), side, surface))
             continue;
-        const float x = static_cast<float>(model.GetExcavLevel(m_nStage, side == 0));
-        const int k = model.FindNodeBelow(x);
-        if (k < 0 || k >= stage->NumNodes())
-            continue;
-        const int zone = stage->m_vNodes[static_cast<std::size_t>(k)].GetZone(side);
-        if (x == static_cast<float>(stage->m_vNodes[0].GetLevel()) || zone < 1 ||
-            zone > static_cast<int>(model.m_materials.size()) ||
-            model.m_materials[static_cast<std::size_t>(zone - 1)].GetDrain_Undrain() != 2)
-            continue;
-        const int y = Trunc(c * (x - depth) * ScaleY());
+        const int y = Trunc(c * surface.Level() * ScaleY());
         const int outer = Trunc((side == 0 ? e.xmin : e.xmax) * ScaleX());
         canvas.Line(side == 0 ? QPoint(outer, y) : QPoint(0, y), side == 0 ? QPoint(0, y) : QPoint(outer, y));
-        const double softening = side == 0 ? a.m_dStrengthRetentionLeft : a.m_dStrengthRetentionRight;
-        canvas.Text(QPoint((2 * outer) / 3, y - 5), QString::asprintf("%.6g%s", softening, "%"));
+        canvas.Text(QPoint((2 * outer) / 3, y - 5), QString::asprintf("%.6g%s", surface.m_dRetention, "%"));
     }
     SelectStockPen(canvas);
 }

@@ -207,11 +207,6 @@ double TolvanGraphicsDataPlot::WallToe() const
     return Mapping().Extents().ymin;
 }
 
-void TolvanGraphicsDataPlot::DrawWallBand(PlotCanvas& canvas, int left, int right, int top, int bottom)
-{
-    canvas.Rectangle(QPoint(left, top), QPoint(right, bottom));
-}
-
 void TolvanGraphicsDataPlot::DrawWall(PlotCanvas& canvas)
 {
     if (m_doc.m_nCurrentStage < 1)
@@ -235,7 +230,7 @@ void TolvanGraphicsDataPlot::DrawWall(PlotCanvas& canvas)
         const int yk = L(std::max(zb, level));
         left = L(left * f);
         right = L(right * f);
-        DrawWallBand(canvas, left, right, bandTop, yk);
+        canvas.Rectangle(QPoint(left, bandTop), QPoint(right, yk));
         bandTop = yk;
         if (zb > level) {
             SelectStockPen(canvas);
@@ -244,7 +239,7 @@ void TolvanGraphicsDataPlot::DrawWall(PlotCanvas& canvas)
         if (k + 1 < profile.size())
             f = WidthFactor(profile[k + 1].GetValue(), profile[k].GetValue());
     }
-    DrawWallBand(canvas, L(left * f), L(right * f), bandTop, L(zb));
+    canvas.Rectangle(QPoint(L(left * f), bandTop), QPoint(L(right * f), L(zb)));
     SelectStockPen(canvas);
     canvas.SetBrush(Qt::white, PlotBrushStyle::None);
 }

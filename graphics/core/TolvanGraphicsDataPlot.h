@@ -80,8 +80,6 @@ private:
     std::optional<double> WallTop() const;
     // The wall's toe (display units).
     double WallToe() const;
-    // One band of the wall, outlined with the current pen.
-    void DrawWallBand(Pelix::PlotCanvas& canvas, int left, int right, int top, int bottom);
     // A point symbol (1 a circle, 3 a water-table triangle) centred on at.
     void DrawPointSymbol(Pelix::PlotCanvas& canvas, QPoint at, int symbol);
     // A horizontal arrow ending at the wall, the head at the tip.

@@ -92,9 +92,13 @@ void TolvanInputEditor::ClearSelection()
     m_sSelectionTo = QStringLiteral(" ");
 }
 
+bool TolvanInputEditor::HasStages() const { return !Model().m_stages.empty(); }
+
 void TolvanInputEditor::OnLButtonDown(QPointF world, bool inPlot, bool shift)
 {
     UpdatePosition(world, inPlot);
+    if (!HasStages())
+        return;
     switch (m_nEditMode) {
     case TolvanInputEditMode::None:
         return;
@@ -136,7 +140,7 @@ void TolvanInputEditor::OnLButtonUp(QPointF world, bool inPlot)
         Release();
     if (!HasRubberBand())
         return;
-    switch (m_nEditMode) {
+    switch (HasStages() ? m_nEditMode : TolvanInputEditMode::None) {
     case TolvanInputEditMode::SoilZones: AddSoilZone(); break;
     case TolvanInputEditMode::Water: AddOrEditWaterPoint(); break;
     case TolvanInputEditMode::Surcharges: AddSurcharge(); break;
@@ -153,7 +157,7 @@ void TolvanInputEditor::OnRButtonDown(QPointF world, bool inPlot)
     Release();
     m_plot.m_fMarkLevel = m_fMouseLevel;
     m_bLeftSide = m_fMouseX < 0.0f;
-    switch (m_nEditMode) {
+    switch (HasStages() ? m_nEditMode : TolvanInputEditMode::None) {
     case TolvanInputEditMode::SoilZones: EditZoneMaterial(); break;
     case TolvanInputEditMode::Water: EditWaterPoint(); break;
     case TolvanInputEditMode::DigFill: DigFill(); break;
@@ -177,7 +181,7 @@ void TolvanInputEditor::ToggleMode(TolvanInputEditMode mode)
 
 bool TolvanInputEditor::CanDigFill() const
 {
-    if (m_doc.m_nCurrentStage == 0)
+    if (m_doc.m_nCurrentStage == 0 || !HasStages())
         return false;
     const VekKervStage& stage = ShownStage();
     return !stage.m_vLeftLayers.empty() && !stage.m_vRightLayers.empty();

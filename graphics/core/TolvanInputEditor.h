@@ -73,6 +73,8 @@ private:
     double ForcePerRunConversion() const;
     float Snapped(float value) const;
 
+    // Whether the model has a stage to edit (an unreadable file leaves none).
+    bool HasStages() const;
     int EditedStage() const;
     // The mouse position of an event inside the plot area.
     void UpdatePosition(QPointF world, bool inPlot);

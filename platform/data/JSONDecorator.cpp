@@ -51,6 +51,7 @@ void ReadCFlagsJson(CDataFile& file, BaseEntity& entity)
 void ReadNodeResultJson(CDataFile& file, VekKervNodeResult& result)
 {
     file.ReadElementStart();
+    file.SkipMember(JsonName(JsonNameID::Node)); // the node's own data, written for other readers
     ReadCFlagsJson(file, result);
     FileIO::CFieldReader io(file, FileIO::kLatestVersion);
     VekKervNodeResult::TransferJsonValues(io, result);
@@ -60,6 +61,7 @@ void ReadNodeResultJson(CDataFile& file, VekKervNodeResult& result)
 void ReadStageResultJson(CDataFile& file, VekKervResult& result)
 {
     file.ReadElementStart();
+    file.SkipMember(JsonName(JsonNameID::Name)); // the model stage's name, written for other readers
     ReadCFlagsJson(file, result);
     FileIO::CFieldReader io(file, FileIO::kLatestVersion);
     io.Int(JsonNameID::Error, result.m_nError);

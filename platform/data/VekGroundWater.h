@@ -54,11 +54,11 @@ public:
     // Data-file record: the fields in this order (docs/file-format.md).
     template <class Io, class Self> static void Transfer(Io& io, Self& s)
     {
-        io.Double("UnitWeight", s.m_dUnitWeight);
+        io.Double("UnitWeight", s.m_dUnitWeight, "N/m³");
         io.List("Points", s.m_vPoints, 32, [&](auto& p) {
-            io.OptionalDouble("X", p.m_dX);
-            io.Double("Level", p.m_dLevel);
-            io.Double("Pressure", p.m_dPressure);
+            io.OptionalDouble("X", p.m_dX, "m");
+            io.Double("Level", p.m_dLevel, "m");
+            io.Double("Pressure", p.m_dPressure, "Pa");
             io.Double("Value4", p.m_dValue4);
         });
     }

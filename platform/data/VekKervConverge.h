@@ -29,10 +29,10 @@ public:
     template <class Io, class Self> static void Transfer(Io& io, Self& s)
     {
         io.Int("MaxIterations", s.m_nMaxIterations);
-        io.Double("DisplacementTolerance", s.m_dDisplacementTolerance);
-        io.Double("PressureTolerance", s.m_dPressureTolerance);
+        io.Double("DisplacementTolerance", s.m_dDisplacementTolerance, "m");
+        io.Double("PressureTolerance", s.m_dPressureTolerance, "Pa");
         io.Double("Damping", s.m_dDamping);
-        io.Double("MaxIncDisplacement", s.m_dMaxIncDisplacement);
+        io.Double("MaxIncDisplacement", s.m_dMaxIncDisplacement, "m");
     }
     PELIX_DATA_RECORD(VekKervConverge)
 };

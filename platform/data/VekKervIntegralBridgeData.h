@@ -52,10 +52,10 @@ public:
     // Data-file record: the fields in this order (docs/file-format.md).
     template <class Io, class Self> static void Transfer(Io& io, Self& s)
     {
-        io.Double("InitialDback", s.m_dInitialDback);
-        io.Double("InitialHback", s.m_dInitialHback);
-        io.Double("InitialDfront", s.m_dInitialDfront);
-        io.Double("InitialHfront", s.m_dInitialHfront);
+        io.Double("InitialDback", s.m_dInitialDback, "m");
+        io.Double("InitialHback", s.m_dInitialHback, "m");
+        io.Double("InitialDfront", s.m_dInitialDfront, "m");
+        io.Double("InitialHfront", s.m_dInitialHfront, "m");
         io.Double("DbyHTol", s.m_dDbyHTol);
         io.Int("MaxIter", s.m_nMaxIter);
         io.Int("DeckStrutIndex", s.m_nDeckStrutIndex);

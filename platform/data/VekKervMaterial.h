@@ -94,31 +94,31 @@ public:
     // Data-file record: the fields in this order (docs/file-format.md).
     template <class Io, class Self> static void Transfer(Io& io, Self& s)
     {
-        io.Double("Eref", s.m_dEref);
-        io.Double("UnitWeight", s.m_dUnitWeight);
+        io.Double("Eref", s.m_dEref, "Pa");
+        io.Double("UnitWeight", s.m_dUnitWeight, "N/m³");
         io.Double("Kref", s.m_dKref);
         io.Int("IEpc", s.m_nIEpc);
-        io.Double("Phi", s.m_dPhi);
+        io.Double("Phi", s.m_dPhi, "°");
         io.Double("WallSoilfric_Ratio", s.m_dWallSoilfric_Ratio);
-        io.Double("Beta", s.m_dBeta);
+        io.Double("Beta", s.m_dBeta, "°");
         io.Double("Cw_C_Ratio", s.m_dCw_C_Ratio);
         io.Double("Ka", s.m_dKa);
         io.Double("Kp", s.m_dKp);
         io.Double("Kac", s.m_dKac);
         io.Double("Kpc", s.m_dKpc);
         io.Double("Kratio", s.m_dKratio);
-        io.Double("RefCohesion", s.m_dRefCohesion);
-        io.Double("RefLevel", s.m_dRefLevel);
-        io.Double("CohesionGradient", s.m_dCohesionGradient);
-        io.Double("EGradient", s.m_dEGradient);
+        io.Double("RefCohesion", s.m_dRefCohesion, "Pa");
+        io.Double("RefLevel", s.m_dRefLevel, "m");
+        io.Double("CohesionGradient", s.m_dCohesionGradient, "Pa/m");
+        io.Double("EGradient", s.m_dEGradient, "Pa/m");
         io.Int("Drain_Undrain", s.m_nDrain_Undrain);
         io.Double("ShapeFac", s.m_dShapeFac);
         io.Int("EffParamRef", s.m_nEffParamRef);
         FileIO::TransferNested(io, "Seismic", s.m_Seismic);
         if (io.Version() >= 5) {
             io.Byte("IBCohesive", s.m_cIBCohesive);
-            io.Double("IBPhiMaxTriaxial", s.m_dIBPhiMaxTriaxial);
-            io.Double("IBUnitWeight", s.m_dIBUnitWeight);
+            io.Double("IBPhiMaxTriaxial", s.m_dIBPhiMaxTriaxial, "°");
+            io.Double("IBUnitWeight", s.m_dIBUnitWeight, "N/m³");
             io.Double("IBRelativeDensity", s.m_dIBRelativeDensity);
             io.Int("IBKdCurve", s.m_nIBKdCurve);
             io.Int("IBStiffnessCurve", s.m_nIBStiffnessCurve);

@@ -29,12 +29,12 @@ public:
     // Data-file record: the fields in this order (docs/file-format.md).
     template <class Io, class Self> static void Transfer(Io& io, Self& s)
     {
-        io.Double("ALeft", s.m_dALeft);
-        io.Double("BLeft", s.m_dBLeft);
-        io.Double("YoLeft", s.m_dYoLeft);
-        io.Double("ARight", s.m_dARight);
-        io.Double("BRight", s.m_dBRight);
-        io.Double("YoRight", s.m_dYoRight);
+        io.Double("ALeft", s.m_dALeft, "Pa/m");
+        io.Double("BLeft", s.m_dBLeft, "Pa");
+        io.Double("YoLeft", s.m_dYoLeft, "m");
+        io.Double("ARight", s.m_dARight, "Pa/m");
+        io.Double("BRight", s.m_dBRight, "Pa");
+        io.Double("YoRight", s.m_dYoRight, "m");
     }
     PELIX_DATA_RECORD(VekKervMefp)
 };

@@ -48,12 +48,12 @@ public:
     template <class Io, class Self> static void Transfer(Io& io, Self& s)
     {
         if (io.Version() >= 2)
-            io.Double("Level", s.m_dLevel);
-        io.Double("EIVal", s.m_dEIVal);
+            io.Double("Level", s.m_dLevel, "m");
+        io.Double("EIVal", s.m_dEIVal, "N·m²/m");
         io.Int("LeftZone", s.m_nLeftZone);
         io.Int("RightZone", s.m_nRightZone);
-        io.Double("LeftSpringLength", s.m_dLeftSpringLength);
-        io.Double("RightSpringLength", s.m_dRightSpringLength);
+        io.Double("LeftSpringLength", s.m_dLeftSpringLength, "m");
+        io.Double("RightSpringLength", s.m_dRightSpringLength, "m");
         io.Double("WallRelax", s.m_dWallRelax);
     }
     PELIX_DATA_RECORD(VekKervNode)

@@ -59,15 +59,15 @@ public:
     {
         io.Int("NodeGeneration", s.m_nNodeGeneration);
         io.Int("StabilityCheckOnly", s.m_bStabilityCheckOnly);
-        io.Double("TopLevel", s.m_dTopLevel);
-        io.Double("RigidBoundaryLevel", s.m_dRigidBoundaryLevel);
+        io.Double("TopLevel", s.m_dTopLevel, "m");
+        io.Double("RigidBoundaryLevel", s.m_dRigidBoundaryLevel, "m");
         io.Double("ElementRatio", s.m_dElementRatio);
         io.Int("MaxNodes", s.m_nMaxNodes);
-        io.Double("CalculatedToeLevel", s.m_dCalculatedToeLevel);
+        io.Double("CalculatedToeLevel", s.m_dCalculatedToeLevel, "m");
         io.Int("OverrideToeLevel", s.m_bOverrideToeLevel);
-        io.Double("UserToeLevel", s.m_dUserToeLevel);
+        io.Double("UserToeLevel", s.m_dUserToeLevel, "m");
         io.Int("VaryingToeLevel", s.m_nVaryingToeLevel);
-        io.Double("ToeRangeLevel", s.m_dToeRangeLevel);
+        io.Double("ToeRangeLevel", s.m_dToeRangeLevel, "m");
         io.Int("ToeIntervals", s.m_nToeIntervals);
         io.Int("ShowCalculatedToe", s.m_nShowCalculatedToe);
         io.Int("StabilityToeFlag", s.m_nStabilityToeFlag);

@@ -37,15 +37,15 @@ public:
     // Data-file record: the fields in this order (docs/file-format.md).
     template <class Io, class Self> static void Transfer(Io& io, Self& s)
     {
-        io.Double("DryDensity", s.m_dDryDensity);
-        io.Double("SatDensity", s.m_dSatDensity);
+        io.Double("DryDensity", s.m_dDryDensity, "N/m³");
+        io.Double("SatDensity", s.m_dSatDensity, "N/m³");
         io.Byte("Pervious", s.m_cPervious);
         io.Byte("KhCalculated", s.m_cKhCalculated);
         io.Double("R", s.m_dR);
         io.Double("Kh", s.m_dKh);
         io.Double("Fp", s.m_dFp);
-        io.Double("SmallStrainE", s.m_dSmallStrainE);
-        io.Double("SmallStrainEGradient", s.m_dSmallStrainEGradient);
+        io.Double("SmallStrainE", s.m_dSmallStrainE, "Pa");
+        io.Double("SmallStrainEGradient", s.m_dSmallStrainEGradient, "Pa/m");
     }
     PELIX_DATA_RECORD(VekKervSeisMat)
 };

@@ -36,8 +36,8 @@ public:
         io.Byte("DoSeismic", s.m_cDoSeismic);
         io.Int("Method", s.m_nMethod);
         io.Byte("UseMOPassive", s.m_cUseMOPassive);
-        io.Double("Ag", s.m_dAg);
-        io.Double("G", s.m_dG);
+        io.Double("Ag", s.m_dAg, "m/s²");
+        io.Double("G", s.m_dG, "m/s²");
         io.Double("KvKhRatio", s.m_dKvKhRatio);
         io.Double("SoilS", s.m_dSoilS);
         io.Int("SoilLoadMethod", s.m_nSoilLoadMethod);

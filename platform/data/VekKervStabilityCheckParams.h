@@ -36,9 +36,9 @@ public:
         io.Bool("ExcavationOrFill", s.m_bExcavationOrFill);
         io.Values("ChangeFlags", s.m_bChangeFlags);
         io.Int("RotationStrutIndex", s.m_nRotationStrutIndex);
-        io.Double("LowestToeLevel", s.m_dLowestToeLevel);
+        io.Double("LowestToeLevel", s.m_dLowestToeLevel, "m");
         io.Int("ResultCode", s.m_nResultCode);
-        io.Double("FinalInterval", s.m_dFinalInterval);
+        io.Double("FinalInterval", s.m_dFinalInterval, "m");
     }
     PELIX_DATA_RECORD(VekKervStabilityCheckParams)
 };

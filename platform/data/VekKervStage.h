@@ -112,10 +112,10 @@ public:
         FileIO::TransferList(io, "SeisMat", s.m_vSeisMat);
         FileIO::TransferNested(io, "StabilityParams", s.m_StabilityParams);
         if (io.Version() >= 3) {
-            io.Double("HBack", s.m_dHBack);
-            io.Double("DBack", s.m_dDBack);
-            io.Double("HFront", s.m_dHFront);
-            io.Double("DFront", s.m_dDFront);
+            io.Double("HBack", s.m_dHBack, "m");
+            io.Double("DBack", s.m_dDBack, "m");
+            io.Double("HFront", s.m_dHFront, "m");
+            io.Double("DFront", s.m_dDFront, "m");
         }
         io.Unsigned("ChangeMarks", s.m_nChangeMarks);
     }

@@ -55,13 +55,13 @@ public:
         io.Int("StageIn", s.m_nStageIn);
         io.Int("StageOut", s.m_nStageOut);
         io.Int("NodeStrut", s.m_nNodeStrut);
-        io.Double("LevelStrut", s.m_dLevelStrut);
-        io.Double("Prestress", s.m_dPrestress);
-        io.Double("Stiffness", s.m_dStiffness);
-        io.Double("Angle", s.m_dAngle);
-        io.Double("LeverArm", s.m_dLeverArm);
+        io.Double("LevelStrut", s.m_dLevelStrut, "m");
+        io.Double("Prestress", s.m_dPrestress, "N/m");
+        io.Double("Stiffness", s.m_dStiffness, "N/m/m");
+        io.Double("Angle", s.m_dAngle, "°");
+        io.Double("LeverArm", s.m_dLeverArm, "m");
         if (io.Version() >= 2) {
-            io.Double("HorizontalForce", s.m_dHorizontalForce);
+            io.Double("HorizontalForce", s.m_dHorizontalForce, "N/m");
             io.Bool("IBAGenerated", s.m_bIBAGenerated);
         }
     }

@@ -40,7 +40,7 @@ public:
         io.Int("EIType", s.m_nEIType);
         if constexpr (Io::Reading)
             s.m_nEIType = s.m_nEIType != 0 ? 1 : 0;
-        io.Float("EIValue", s.m_fEIValue);
+        io.Float("EIValue", s.m_fEIValue, "N·m²/m");
         io.Int("BottomNode", s.m_nBottomNode);
         FileIO::TransferNested(io, "EIProfile", s.m_EIProfile);
     }

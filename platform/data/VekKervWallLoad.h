@@ -94,11 +94,11 @@ public:
         io.Int("StageOut", s.m_nStageOut);
         io.Int("LoadDistribution", s.m_nLoadDistribution);
         io.Int("Node", s.m_nNode);
-        io.Double("TopLevel", s.m_dTopLevel);
-        io.Double("BaseLevel", s.m_dBaseLevel);
-        io.Double("Load", s.m_dLoad);
-        io.Double("TopPressure", s.m_dTopPressure);
-        io.Double("BasePressure", s.m_dBasePressure);
+        io.Double("TopLevel", s.m_dTopLevel, "m");
+        io.Double("BaseLevel", s.m_dBaseLevel, "m");
+        io.Double("Load", s.m_dLoad, "N/m");
+        io.Double("TopPressure", s.m_dTopPressure, "Pa");
+        io.Double("BasePressure", s.m_dBasePressure, "Pa");
         FileIO::TransferEnum(io, "LoadType", s.m_nLoadType, VekGlobal::NumFactorTypes);
         io.Bool("Generated", s.m_bGenerated);
         io.Values("NodeForces", s.m_vNodeForces);

@@ -24,7 +24,7 @@ public:
     // Data-file record: the fields in this order (docs/file-format.md).
     template <class Io, class Self> static void Transfer(Io& io, Self& s)
     {
-        io.Double("TopLevel", s.m_dTopLevel);
+        io.Double("TopLevel", s.m_dTopLevel, "m");
         FileIO::TransferNested(io, "Material", s.m_Material);
     }
     PELIX_DATA_RECORD(VekLayer)

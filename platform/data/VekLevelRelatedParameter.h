@@ -36,7 +36,7 @@ public:
     template <class Io, class Self> static void Transfer(Io& io, Self& s)
     {
         io.FloatNowDouble("Value", s.m_dValue, 2);
-        io.FloatNowDouble("Level", s.m_dLevel, 2);
+        io.FloatNowDouble("Level", s.m_dLevel, 2, "m");
     }
     PELIX_DATA_RECORD(VekLevelRelatedParameter)
 };

@@ -35,7 +35,7 @@ public:
     // Data-file record: the fields in this order (docs/file-format.md).
     template <class Io, class Self> static void Transfer(Io& io, Self& s)
     {
-        io.Float("EIVal", s.m_fEIVal);
+        io.Float("EIVal", s.m_fEIVal, "N·m²/m");
         io.Int("Node", s.m_nNode);
         io.Int("LeftZone", s.m_nLeftZone);
         io.Int("RightZone", s.m_nRightZone);

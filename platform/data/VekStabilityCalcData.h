@@ -26,6 +26,15 @@ public:
     std::vector<VekLayer> m_vBackLayers;
     std::vector<VekLayer> m_vFrontLayers;
     std::vector<VekSurcharge> m_vSurcharges;  // factored, their load factor 1
+
+    // Where a surcharge copy comes from: the index of the model's surcharge
+    // (-1 for a load the check derives) and the factor applied to its intensity.
+    struct SurchargeOrigin
+    {
+        int m_nInput = -1;
+        double m_dFactor = 1.0;
+    };
+    std::vector<SurchargeOrigin> m_vSurchargeOrigins;  // one per surcharge copy
     VekGroundWater m_BackWater;
     VekGroundWater m_FrontWater;
 };

@@ -65,10 +65,10 @@ public:
         io.Int("StageIn", s.m_nStageIn);
         io.Int("StageOut", s.m_nStageOut);
         io.Int("LoadSide", s.m_nLoadSide);
-        io.Double("LevelLoad", s.m_dLevelLoad);
-        io.Double("VertLoadIntensity", s.m_dVertLoadIntensity);
-        io.Double("OffsetLoad", s.m_dOffsetLoad);
-        io.Double("WidthLoad", s.m_dWidthLoad);
+        io.Double("LevelLoad", s.m_dLevelLoad, "m");
+        io.Double("VertLoadIntensity", s.m_dVertLoadIntensity, "Pa");
+        io.Double("OffsetLoad", s.m_dOffsetLoad, "m");
+        io.Double("WidthLoad", s.m_dWidthLoad, "m");
         io.Double("Ks", s.m_dKs);
         io.Int("IsUniformLoad", s.m_nIsUniformLoad);
         if (io.Version() >= 2) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -57,6 +58,11 @@ public:
     // Bytes left before the innermost limit.
     qsizetype Remaining() const { return Limit() - m_pos; }
     qsizetype Position() const { return m_pos; }
+    // The bytes from position from (inclusive) to to (exclusive).
+    QByteArrayView Span(qsizetype from, qsizetype to) const
+    {
+        return QByteArrayView(m_bytes).sliced(from, to - from);
+    }
 
     // Narrows reading to the next length bytes; false when fewer remain.
     bool PushLimit(std::int64_t length);
@@ -64,6 +70,8 @@ public:
     void PopLimit();
     // Skips to the innermost limit without dropping it.
     void SkipToLimit() { m_pos = Limit(); }
+    // Skips up to size bytes, stopping at the innermost limit.
+    void SkipBytes(qsizetype size) { m_pos += std::min(size, Remaining()); }
     int Depth() const { return static_cast<int>(m_limits.size()); }
 
 private:

@@ -1,5 +1,7 @@
 #include "platform/fileio/DataFile.h"
 
+#include "platform/fileio/Checksum.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -16,6 +18,7 @@ namespace {
 constexpr char kMagic[8] = {'P', 'E', 'L', 'I', 'X', 'K', 'V', 'D'};
 constexpr int kModuleFrameBytes = 4 + 4 + 4 + 8;
 constexpr int kRecordFrameBytes = 4;
+constexpr int kChecksumBytes = 4;
 const rapidjson::Value s_missing;
 
 float NarrowToFloat(double d)
@@ -107,6 +110,7 @@ bool CDataFile::CheckFinite(const char* name, double v, bool nanAllowed)
 
 void CDataFile::WriteHeader(const FileHeader& header)
 {
+    m_formatVersion = header.formatVersion;
     if (IsJson()) {
         m_jsonOut->StartObject(nullptr);
         m_jsonOut->StartObject("Header");
@@ -130,6 +134,22 @@ void CDataFile::WriteHeader(const FileHeader& header)
     m_binOut.WriteInt(static_cast<int>(header.titles.size()));
     for (const QString& title : header.titles)
         m_binOut.WriteString(title);
+    if (HasChecksums())
+        WriteChecksum(0);
+}
+
+void CDataFile::WriteChecksum(qsizetype from)
+{
+    m_binOut.WriteU32(Crc32(QByteArrayView(m_binOut.Bytes()).sliced(from)));
+}
+
+bool CDataFile::ChecksumMatches(qsizetype from, qsizetype to) const
+{
+    const QByteArrayView stored = m_binIn.Span(to, to + kChecksumBytes);
+    std::uint32_t crc = 0;
+    for (int i = 0; i < kChecksumBytes; ++i)
+        crc |= static_cast<std::uint32_t>(static_cast<unsigned char>(stored[i])) << (8 * i);
+    return crc == Crc32(m_binIn.Span(from, to));
 }
 
 void CDataFile::ReadHeaderTexts(FileHeader& header)
@@ -165,6 +185,7 @@ bool CDataFile::ReadHeader(FileHeader& header)
         header.programVersion = ReadString("ProgramVersion");
         ReadHeaderTexts(header);
         ReadObjectEnd();
+        WarnUnread(QStringLiteral("header"));
     } else {
         char magic[sizeof kMagic] = {};
         if (!m_binIn.ReadBytes(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0) {
@@ -178,6 +199,15 @@ bool CDataFile::ReadHeader(FileHeader& header)
     }
     if (!Failed() && (header.formatVersion < 1 || header.formatVersion > kFileFormatVersion))
         Fail(QStringLiteral("file format version %1 is not supported").arg(header.formatVersion));
+    if (Failed())
+        return false;
+    m_formatVersion = header.formatVersion;
+    if (HasChecksums()) {
+        const qsizetype end = m_binIn.Position();
+        if (m_binIn.Remaining() < kChecksumBytes || !ChecksumMatches(0, end))
+            Fail(QStringLiteral("the header's checksum does not match its contents (the file is damaged)"));
+        m_binIn.SkipBytes(kChecksumBytes);
+    }
     return !Failed();
 }
 
@@ -256,6 +286,8 @@ void CDataFile::WriteModuleEnd()
     }
     m_binOut.PatchInt(m_moduleFrame + 8, m_moduleRecords);
     m_binOut.PatchI64(m_moduleFrame + 12, m_binOut.Size() - m_moduleFrame - kModuleFrameBytes);
+    if (HasChecksums())
+        WriteChecksum(m_moduleFrame);
 }
 
 void CDataFile::WriteRecordStart()
@@ -307,7 +339,7 @@ bool CDataFile::ReadModuleStart(ModuleHeader& header)
             const QString name = QString::fromUtf8(member.name.GetString(), member.name.GetStringLength());
             if (name == QLatin1String("Header"))
                 continue;
-            header.description = name;
+            header.description = m_moduleName = name;
             if (!member.value.IsObject()) {
                 Fail(QStringLiteral("module \"%1\" is not an object").arg(name));
                 return false;
@@ -342,10 +374,17 @@ bool CDataFile::ReadModuleStart(ModuleHeader& header)
     header.version = version;
     header.count = count;
     header.description.clear();
-    if (!m_binIn.PushLimit(length)) {
-        Fail(QStringLiteral("the module claims %1 bytes, %2 remain").arg(length).arg(m_binIn.Remaining()));
+    const qsizetype trailer = HasChecksums() ? kChecksumBytes : 0;
+    if (length < 0 || length > m_binIn.Remaining() - trailer) {
+        Fail(QStringLiteral("the module claims %1 bytes, %2 remain").arg(length).arg(m_binIn.Remaining() - trailer));
         return false;
     }
+    const qsizetype bodyStart = m_binIn.Position();
+    if (trailer && !ChecksumMatches(bodyStart - kModuleFrameBytes, bodyStart + static_cast<qsizetype>(length))) {
+        Fail(QStringLiteral("the module's checksum does not match its contents (the file is damaged)"));
+        return false;
+    }
+    m_binIn.PushLimit(length);
     m_moduleDepth = m_binIn.Depth();
     if (count < 0 || count > length / kRecordFrameBytes) {
         Fail(QStringLiteral("record count %1 does not fit the module's %2 bytes").arg(count).arg(length));
@@ -362,9 +401,12 @@ void CDataFile::ReadModuleEnd()
     if (IsJson()) {
         while (m_jsonIn->Depth() > m_moduleDepth - 2 && m_jsonIn->Depth() > 1)
             m_jsonIn->Pop();
+        WarnUnread(QStringLiteral("module \"%1\"").arg(m_moduleName));
     } else {
         while (m_binIn.Depth() >= m_moduleDepth && m_binIn.Depth() > 0)
             m_binIn.PopLimit();
+        if (HasChecksums())
+            m_binIn.SkipBytes(kChecksumBytes); // checked when the module was opened
     }
     m_moduleDepth = -1;
 }
@@ -400,6 +442,7 @@ void CDataFile::ReadRecordEnd()
     if (IsJson()) {
         while (m_jsonIn->Depth() >= m_recordDepth)
             m_jsonIn->Pop();
+        WarnUnread(QStringLiteral("module \"%1\", record %2").arg(m_moduleName).arg(m_recordNumber));
     } else {
         while (m_binIn.Depth() >= m_recordDepth)
             m_binIn.PopLimit();
@@ -411,6 +454,22 @@ void CDataFile::ReadEnd()
 {
     if (!IsJson() && m_recordDepth > 0 && m_binIn.Depth() == m_recordDepth)
         m_binIn.SkipToLimit();
+}
+
+void CDataFile::SkipRecord()
+{
+    if (IsJson() && m_recordDepth > 0)
+        m_jsonIn->MarkReadFrom(m_recordDepth);
+    ReadEnd();
+}
+
+void CDataFile::WarnUnread(const QString& where)
+{
+    const QStringList unread = m_jsonIn->TakeUnread();
+    if (Failed())
+        return;
+    for (const QString& name : unread)
+        m_warnings << QStringLiteral("%1: unknown field \"%2\" was ignored").arg(where, name);
 }
 
 void CDataFile::ReadToEnd(Scope scope)

@@ -17,16 +17,21 @@ enum class FileType { Binary = 0, Json = 1 };
 // How far ReadToEnd skips: the rest of the record, or of the module.
 enum class Scope { Record = 1, Module = 2 };
 
-// The format version this program writes, and the latest it reads.
-constexpr int kFileFormatVersion = 1;
+// The format version this program writes, and the latest it reads. From
+// version 2 on, the binary header and every binary module end with a CRC-32.
+constexpr int kFileFormatVersion = 2;
+// The first format version (no checksums), written for older programs.
+constexpr int kFirstFileFormatVersion = 1;
 
 // What the header of a data file carries.
 struct FileHeader
 {
     FileHeader() = default;
-    FileHeader(QString program_, QString programVersion_, QString fileVersion_ = {}, QStringList titles_ = {})
+    FileHeader(QString program_, QString programVersion_, QString fileVersion_ = {}, QStringList titles_ = {},
+               int formatVersion_ = kFileFormatVersion)
         : program(std::move(program_)),
           programVersion(std::move(programVersion_)),
+          formatVersion(formatVersion_),
           fileVersion(std::move(fileVersion_)),
           titles(std::move(titles_))
     {
@@ -69,6 +74,8 @@ public:
     static CDataFile ReadFile(const QString& path);
 
     bool IsJson() const { return m_type == FileType::Json; }
+    // The format version of the header written or read.
+    int FormatVersion() const { return m_formatVersion; }
     bool IsReading() const { return m_reading; }
     const QString& RealFilePath() const { return m_realPath; }
     void SetRealFilePath(const QString& path) { m_realPath = path; }
@@ -105,7 +112,14 @@ public:
     void ReadRecordEnd();
     // Skips the unread rest of the open record.
     void ReadEnd();
+    // Skips the open record on purpose: in JSON its unread fields are not
+    // reported as unknown.
+    void SkipRecord();
     void ReadToEnd(Scope scope);
+    // JSON: the fields of the records and objects read that no reader took
+    // (misspelt, or unknown to this version), one warning each, naming the
+    // module, the record and the field.
+    const QStringList& Warnings() const { return m_warnings; }
     // True once the module was skipped to its end.
     bool ModuleSkipped() const { return m_moduleSkipped; }
     // The 1-based number of the record last opened in the module being read (0 before the first).
@@ -167,6 +181,9 @@ public:
     // Reading JSON: the open object has a member of this name (false for
     // the binary form).
     bool HasMember(const char* name) const;
+    // Reading JSON: a member of the open object that is left unread on
+    // purpose (not reported as unknown).
+    void SkipMember(const char* name);
 
 private:
     bool JsonOnly();
@@ -178,13 +195,25 @@ private:
     double ReadAnyDouble(const char* name);
     // A binary list count bounded by the bytes left (a negative one is 0).
     int BoundedCount(int count, int minElementBytes);
+    // Turns the members that the objects just closed left unread into warnings.
+    void WarnUnread(const QString& where);
     // Fails naming the field unless v is finite (or, when nanAllowed, NaN).
     bool CheckFinite(const char* name, double v, bool nanAllowed = false);
+    // Binary files from format version 2 on carry checksums.
+    bool HasChecksums() const { return !IsJson() && m_formatVersion >= 2; }
+    // Appends the CRC-32 of the bytes written from position from on.
+    void WriteChecksum(qsizetype from);
+    // Whether the CRC-32 stored at position to is that of the bytes from
+    // position from up to it (the caller made sure the bytes are there).
+    bool ChecksumMatches(qsizetype from, qsizetype to) const;
 
     FileType m_type;
     bool m_reading;
+    int m_formatVersion = kFileFormatVersion;
     QString m_realPath;
     QString m_error;
+    QStringList m_warnings;
+    QString m_moduleName; // JSON: of the module being read
 
     CBinaryWriter m_binOut;
     CBinaryReader m_binIn;

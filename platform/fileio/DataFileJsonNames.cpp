@@ -66,4 +66,10 @@ bool CDataFile::HasMember(const char* name) const
     return IsJson() && m_reading && m_jsonIn->Has(name);
 }
 
+void CDataFile::SkipMember(const char* name)
+{
+    if (IsJson() && m_reading)
+        m_jsonIn->Take(name);
+}
+
 } // namespace Pelix::FileIO

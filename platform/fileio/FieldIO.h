@@ -20,7 +20,9 @@ inline const QString kNo = QStringLiteral("NO");
 // classes below (Transfer(io, self)); the reader fills the fields, the
 // writer writes them, so layout and names can never differ between the two.
 // Version() is the record version of the enclosing module record: a field
-// added in version n is transferred only when Version() >= n.
+// added in version n is transferred only when Version() >= n. Reading JSON,
+// a field that the record leaves out keeps the value it has (entities are
+// read into new ones, so a left-out field takes a new model's value).
 class CFieldReader
 {
 public:
@@ -28,38 +30,58 @@ public:
 
     static constexpr bool Reading = true;
     int Version() const { return m_version; }
+    CFieldReader WithVersion(int version) const { return CFieldReader(m_file, version); }
     CDataFile& File() { return m_file; }
 
-    void Int(const char* name, int& v) { v = m_file.ReadInt(name); }
-    void Unsigned(const char* name, unsigned& v) { v = static_cast<unsigned>(m_file.ReadInt(name)); }
-    void Byte(const char* name, unsigned char& v) { v = static_cast<unsigned char>(m_file.ReadInt(name)); }
-    void Float(const char* name, float& v) { v = m_file.ReadFloat(name); }
-    void Double(const char* name, double& v) { v = m_file.ReadDouble(name); }
+    // Whether the field is there to read (always in the binary form).
+    bool Present(const char* name) const { return !name || !m_file.IsJson() || m_file.HasMember(name); }
+
+    void Int(const char* name, int& v) { if (Present(name)) v = m_file.ReadInt(name); }
+    void Unsigned(const char* name, unsigned& v) { if (Present(name)) v = static_cast<unsigned>(m_file.ReadInt(name)); }
+    void Byte(const char* name, unsigned char& v) { if (Present(name)) v = static_cast<unsigned char>(m_file.ReadInt(name)); }
+    void Float(const char* name, float& v, const char* = nullptr) { if (Present(name)) v = m_file.ReadFloat(name); }
+    void Double(const char* name, double& v, const char* = nullptr) { if (Present(name)) v = m_file.ReadDouble(name); }
     // A double whose NaN means "not set".
-    void OptionalDouble(const char* name, double& v) { v = m_file.ReadOptionalDouble(name); }
-    void Bool(const char* name, bool& v) { v = m_file.ReadBool(name); }
-    void String(const char* name, QString& v) { v = m_file.ReadString(name); }
-    // A double stored as a float in records older than threshold.
-    void FloatNowDouble(const char* name, double& v, int threshold)
+    void OptionalDouble(const char* name, double& v, const char* = nullptr)
     {
-        v = m_file.ReadFloatNowDouble(name, m_version, threshold);
+        if (Present(name))
+            v = m_file.ReadOptionalDouble(name);
+    }
+    void Bool(const char* name, bool& v) { if (Present(name)) v = m_file.ReadBool(name); }
+    void String(const char* name, QString& v) { if (Present(name)) v = m_file.ReadString(name); }
+    // A double stored as a float in records older than threshold.
+    void FloatNowDouble(const char* name, double& v, int threshold, const char* = nullptr)
+    {
+        if (Present(name))
+            v = m_file.ReadFloatNowDouble(name, m_version, threshold);
     }
 
     // JSON values named by id.
-    void Int(JsonNameID id, int& v) { v = m_file.ReadInt(JsonName(id)); }
-    void Double(const StorageName& name, double& v) { v = m_file.ReadDouble(JsonName(name.id)); }
-    void Double(const StorageName& name, float& v) { v = m_file.ReadFloat(JsonName(name.id)); }
+    void Int(JsonNameID id, int& v) { Int(JsonName(id), v); }
+    void Double(const StorageName& name, double& v) { Double(JsonName(name.id), v); }
+    void Double(const StorageName& name, float& v) { Float(JsonName(name.id), v); }
     void YesNo(JsonNameID id, bool& v)
     {
+        if (!Present(JsonName(id)))
+            return;
         const QString text = m_file.ReadString(JsonName(id));
         if (text != kYes && text != kNo && !m_file.Failed())
             m_file.Fail(QStringLiteral("field \"%1\" is neither YES nor NO").arg(QString::fromUtf8(JsonName(id))));
         v = text == kYes;
     }
 
+    // A nested entity of class T: body() transfers its fields.
+    template <class T, class Body> void Entity(const char* name, Body&& body) { Object(name, body); }
+    template <class T, class Element> void EntityList(const char* name, std::vector<T>& list, int minBytes, Element&& element)
+    {
+        List(name, list, minBytes, element);
+    }
+
     // A nested object: body() transfers its fields.
     template <class Body> void Object(const char* name, Body&& body)
     {
+        if (!Present(name))
+            return;
         m_file.ReadObjectStart(name);
         body();
         m_file.ReadObjectEnd();
@@ -69,6 +91,8 @@ public:
     // an element takes in the binary form (bounds the count read).
     template <class T, class Element> void List(const char* name, std::vector<T>& list, int minBytes, Element&& element)
     {
+        if (!Present(name))
+            return;
         list.clear();
         const int n = m_file.ReadArrayStart(name, minBytes);
         for (int i = 0; i < n && !m_file.Failed(); ++i) {
@@ -84,6 +108,8 @@ public:
     // A list of plain values (int, float, double or bool).
     template <class T> void Values(const char* name, std::vector<T>& list)
     {
+        if (!Present(name))
+            return;
         list.clear();
         const int n = m_file.ReadArrayStart(name, ValueBytes<T>());
         for (int i = 0; i < n && !m_file.Failed(); ++i)
@@ -94,6 +120,8 @@ public:
     // A fixed number of plain values; a list of another length fails the read.
     template <class T, std::size_t N> void Values(const char* name, std::array<T, N>& values)
     {
+        if (!Present(name))
+            return;
         const int n = m_file.ReadArrayStart(name, ValueBytes<T>());
         if (n != static_cast<int>(N) && !m_file.Failed())
             m_file.Fail(QStringLiteral("list \"%1\" holds %2 values, not %3").arg(QString::fromUtf8(name)).arg(n).arg(N));
@@ -127,17 +155,18 @@ public:
 
     static constexpr bool Reading = false;
     int Version() const { return m_version; }
+    CFieldWriter WithVersion(int version) const { return CFieldWriter(m_file, version); }
     CDataFile& File() { return m_file; }
 
     void Int(const char* name, int v) { m_file.WriteInt(name, v); }
     void Unsigned(const char* name, unsigned v) { m_file.WriteInt(name, static_cast<int>(v)); }
     void Byte(const char* name, unsigned char v) { m_file.WriteInt(name, v); }
-    void Float(const char* name, float v) { m_file.WriteFloat(name, v); }
-    void Double(const char* name, double v) { m_file.WriteDouble(name, v); }
-    void OptionalDouble(const char* name, double v) { m_file.WriteOptionalDouble(name, v); }
+    void Float(const char* name, float v, const char* = nullptr) { m_file.WriteFloat(name, v); }
+    void Double(const char* name, double v, const char* = nullptr) { m_file.WriteDouble(name, v); }
+    void OptionalDouble(const char* name, double v, const char* = nullptr) { m_file.WriteOptionalDouble(name, v); }
     void Bool(const char* name, bool v) { m_file.WriteBool(name, v); }
     void String(const char* name, const QString& v) { m_file.WriteString(name, v); }
-    void FloatNowDouble(const char* name, double v, int threshold)
+    void FloatNowDouble(const char* name, double v, int threshold, const char* = nullptr)
     {
         if (!m_file.IsJson() && m_version < threshold)
             m_file.WriteFloat(name, static_cast<float>(v));
@@ -149,6 +178,13 @@ public:
     void Int(JsonNameID id, int v) { m_file.WriteInt(id, v); }
     void Double(const StorageName& name, double v) { m_file.WriteDouble(name, v, Dimension::None); }
     void YesNo(JsonNameID id, bool v) { m_file.WriteBool(id, v, kYes, kNo); }
+
+    template <class T, class Body> void Entity(const char* name, Body&& body) { Object(name, body); }
+    template <class T, class Element>
+    void EntityList(const char* name, const std::vector<T>& list, int minBytes, Element&& element)
+    {
+        List(name, list, minBytes, element);
+    }
 
     template <class Body> void Object(const char* name, Body&& body)
     {
@@ -193,7 +229,7 @@ private:
 template <class T, class Io, class Body> void WithOwnVersion(Io& io, Body&& body)
 {
     if constexpr (requires { T::c_iVers; }) {
-        Io latest(io.File(), kLatestVersion);
+        auto latest = io.WithVersion(kLatestVersion);
         body(latest);
     } else {
         body(io);
@@ -203,20 +239,21 @@ template <class T, class Io, class Body> void WithOwnVersion(Io& io, Body&& body
 template <class Io, class E> void TransferNested(Io& io, const char* name, E& entity)
 {
     using T = std::remove_const_t<E>;
-    io.Object(name, [&] { WithOwnVersion<T>(io, [&](auto& sub) { T::Transfer(sub, entity); }); });
+    io.template Entity<T>(name, [&] { WithOwnVersion<T>(io, [&](auto& sub) { T::Transfer(sub, entity); }); });
 }
 
 template <class Io, class List> void TransferList(Io& io, const char* name, List& list)
 {
     using T = typename std::remove_const_t<List>::value_type;
-    io.List(name, list, 1, [&](auto& item) { WithOwnVersion<T>(io, [&](auto& sub) { T::Transfer(sub, item); }); });
+    io.template EntityList<T>(name, list, 1,
+                              [&](auto& item) { WithOwnVersion<T>(io, [&](auto& sub) { T::Transfer(sub, item); }); });
 }
 
 // The name of a named entity.
 template <class Io, class Named> void TransferName(Io& io, Named& entity)
 {
     if constexpr (Io::Reading) {
-        QString name;
+        QString name = entity.Name();
         io.String("Name", name);
         entity.SetName(name);
     } else {
@@ -228,7 +265,7 @@ template <class Io, class Named> void TransferName(Io& io, Named& entity)
 template <class Io, class E> void TransferEnum(Io& io, const char* name, E& value, int count)
 {
     if constexpr (Io::Reading) {
-        int v = 0;
+        int v = static_cast<int>(value);
         io.Int(name, v);
         if (v < 0 || v >= count) {
             io.File().Fail(QStringLiteral("field \"%1\" holds %2, outside 0 to %3").arg(QString::fromUtf8(name)).arg(v).arg(count - 1));
@@ -243,7 +280,11 @@ template <class Io, class E> void TransferEnum(Io& io, const char* name, E& valu
 // A list of texts.
 template <class Io, class Texts> void TransferTexts(Io& io, const char* name, Texts& texts)
 {
-    if constexpr (Io::Reading) {
+    if constexpr (requires { io.Texts(name, texts); }) {
+        io.Texts(name, texts);
+    } else if constexpr (Io::Reading) {
+        if (!io.Present(name))
+            return;
         texts.clear();
         const int n = io.File().ReadArrayStart(name, 4);
         for (int i = 0; i < n && !io.File().Failed(); ++i)

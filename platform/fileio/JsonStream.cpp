@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace Pelix::FileIO {
 
@@ -178,11 +179,38 @@ const rapidjson::Value* CJsonReader::Take(const char* name)
         if (!top.value->IsObject())
             return nullptr;
         const auto it = top.value->FindMember(name);
-        return it == top.value->MemberEnd() ? nullptr : &it->value;
+        if (it == top.value->MemberEnd())
+            return nullptr;
+        top.taken.resize(top.value->MemberCount());
+        top.taken[static_cast<std::size_t>(it - top.value->MemberBegin())] = true;
+        return &it->value;
     }
     if (!top.value->IsArray() || top.next >= top.value->Size())
         return nullptr;
     return &(*top.value)[top.next++];
+}
+
+void CJsonReader::Pop()
+{
+    if (m_frames.empty())
+        return;
+    const Frame& top = m_frames.back();
+    if (top.value->IsObject()) {
+        rapidjson::SizeType i = 0;
+        for (auto it = top.value->MemberBegin(); it != top.value->MemberEnd(); ++it, ++i)
+            if (i >= top.taken.size() || !top.taken[i])
+                m_unread << QString::fromUtf8(it->name.GetString(), static_cast<qsizetype>(it->name.GetStringLength()));
+    }
+    m_frames.pop_back();
+}
+
+QStringList CJsonReader::TakeUnread() { return std::exchange(m_unread, {}); }
+
+void CJsonReader::MarkReadFrom(int depth)
+{
+    for (std::size_t i = static_cast<std::size_t>(std::max(depth - 1, 0)); i < m_frames.size(); ++i)
+        if (m_frames[i].value->IsObject())
+            m_frames[i].taken.assign(m_frames[i].value->MemberCount(), true);
 }
 
 bool CJsonReader::Has(const char* name) const

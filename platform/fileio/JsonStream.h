@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <rapidjson/document.h>
 #include <rapidjson/writer.h>
@@ -53,18 +54,20 @@ public:
     const rapidjson::Value& Root() const { return m_doc; }
 
     // The member name of the open object, or (null name) the next element of
-    // the open array; null when there is none.
+    // the open array; null when there is none. A member taken counts as read.
     const rapidjson::Value* Take(const char* name);
 
     // The open object has a member of this name.
     bool Has(const char* name) const;
 
-    void Push(const rapidjson::Value* v) { m_frames.push_back({v, 0}); }
-    void Pop()
-    {
-        if (!m_frames.empty())
-            m_frames.pop_back();
-    }
+    void Push(const rapidjson::Value* v) { m_frames.push_back({v, 0, {}}); }
+    // Closes the open object or array; the names of the members of an
+    // object that were never taken are kept for TakeUnread.
+    void Pop();
+    // The names of the members left unread by the objects closed since the last call.
+    QStringList TakeUnread();
+    // Counts every member of the objects open from depth on as read.
+    void MarkReadFrom(int depth);
     int Depth() const { return static_cast<int>(m_frames.size()); }
     // Elements of the open array not yet taken.
     int RemainingElements() const;
@@ -74,10 +77,12 @@ private:
     {
         const rapidjson::Value* value;
         rapidjson::SizeType next;
+        std::vector<bool> taken; // of an object's members, by position
     };
 
     rapidjson::Document m_doc;
     std::vector<Frame> m_frames;
+    QStringList m_unread;
 };
 
 } // namespace Pelix::FileIO

@@ -1,6 +1,7 @@
 #include "DataFileTestSupport.h"
 
 #include "app/KervDataHelpers.h"
+#include "platform/fileio/Checksum.h"
 
 #include <QFile>
 
@@ -195,6 +196,34 @@ QByteArray WriteFile(Pelix::FileIO::FileType type, const QString& programVersion
         file.WriteModuleEnd();
     }
     return file.Finish();
+}
+
+void ResealChecksums(QByteArray& bytes)
+{
+    const auto le = [&](qsizetype at, int size) {
+        qint64 v = 0;
+        for (int i = size - 1; i >= 0; --i)
+            v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    const auto seal = [&](qsizetype from, qsizetype to) {
+        const std::uint32_t crc = Pelix::FileIO::Crc32(QByteArrayView(bytes).sliced(from, to - from));
+        for (int i = 0; i < 4; ++i)
+            bytes[to + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+    };
+    qsizetype at = 8 + 4; // magic, format version
+    for (int text = 0; text < 3; ++text) // program, program version, file version
+        at += 4 + le(at, 4);
+    const qint64 titles = le(at, 4);
+    at += 4;
+    for (qint64 i = 0; i < titles; ++i)
+        at += 4 + le(at, 4);
+    seal(0, at);
+    for (at += 4; le(at, 4) != 0; at += 4) {
+        const qsizetype end = at + 20 + le(at + 12, 8);
+        seal(at, end);
+        at = end;
+    }
 }
 
 std::vector<Pelix::FileIO::ModuleHeader> ModuleFrames(const QByteArray& bytes)

@@ -45,6 +45,10 @@ template <class T> std::vector<Record> EntityRecords(const std::vector<T>& entit
 QByteArray WriteFile(Pelix::FileIO::FileType type, const QString& programVersion, const std::vector<Module>& modules,
                      const QString& fileVersion = QString());
 
+// Recomputes the checksums of a binary file of the current format whose
+// bytes a test changed on purpose.
+void ResealChecksums(QByteArray& bytes);
+
 // The module keys (and record versions, counts) of a binary file, in order.
 std::vector<Pelix::FileIO::ModuleHeader> ModuleFrames(const QByteArray& bytes);
 

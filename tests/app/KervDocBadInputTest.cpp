@@ -155,13 +155,22 @@ TEST_F(BadInput, ReferencesToNothingAreRefusedByTheCheckAndStayOpenable)
     const QString report = CheckFindsErrors();
     EXPECT_TRUE(report.contains(QLatin1String("Soil zone refers to a missing material (Stage 1)"))) << qPrintable(report);
     EXPECT_TRUE(report.contains(QLatin1String("Invalid node referenced for strut 1"))) << qPrintable(report);
+    // With nodes by hand, a point wall load names its node.
+    doc.ModelData() = original;
+    doc.ModelData().m_nodeGenParams.m_nNodeGeneration = 0;
+    VekKervWallLoad load;
+    load.m_nStageIn = 1;
+    load.m_nNode = 99;
+    load.m_dLoad = 1000.0;
+    doc.ModelData().m_wallLoads.push_back(load);
+    EXPECT_TRUE(CheckFindsErrors().contains(QLatin1String("Wall load 1 (stages 1 to -1) is a point load at node 99, which does not exist")));
 }
 
 TEST_F(BadInput, FailedOpensAndSavesNameTheFileAndTheReason)
 {
     const QByteArray good = ReadBytes(kExample);
     QByteArray newer = good;
-    newer[8] = 2; // the file-format version after the magic
+    newer[8] = Pelix::FileIO::kFileFormatVersion + 1; // the file-format version after the magic
     ASSERT_TRUE(doc.OnSaveDocument(dir.filePath(QStringLiteral("whole.json"))));
     struct Case
     {
@@ -176,7 +185,7 @@ TEST_F(BadInput, FailedOpensAndSavesNameTheFileAndTheReason)
         {"folder.kvd", {}, "Cannot open file", "folder"},
         {"cut.json", ReadBytes(dir.filePath(QStringLiteral("whole.json"))).left(500), "Not an Pelix file",
          "malformed JSON at byte 500"},
-        {"newer.kvd", newer, "Not an Pelix file", "file format version 2"},
+        {"newer.kvd", newer, "Not an Pelix file", "file format version 3"},
     };
     for (const Case& c : cases) {
         const QString path = dir.filePath(QString::fromUtf8(c.name));

@@ -71,7 +71,7 @@ std::vector<Span> ModuleSpans(const QByteArray& bytes)
         if (span.key == 0)
             break;
         spans.push_back(span);
-        at += 20 + span.length;
+        at += 20 + span.length + 4; // frame, body, checksum
     }
     return spans;
 }

@@ -43,7 +43,7 @@ TEST_F(KervDocFiles, BinaryAndJsonRoundTripsKeepEveryField)
         ASSERT_TRUE(saved.doc.OnSaveDocument(Path(QString::fromUtf8(name)))) << name << saved.ui.m_messages.join('|').toStdString();
         Doc opened;
         ASSERT_TRUE(opened.doc.OnOpenDocument(Path(QString::fromUtf8(name)))) << name << opened.ui.m_messages.join('|').toStdString();
-        EXPECT_TRUE(opened.ui.m_messages.isEmpty()) << name;
+        EXPECT_TRUE(opened.ui.m_messages.isEmpty()) << name << ": " << opened.ui.m_messages.join(QLatin1Char('|')).toStdString();
         ExpectSameModelData(model, opened.doc.ModelData());
         EXPECT_EQ(opened.doc.ModelData().m_factorSets.at(1).m_bUseInAnalysis, false);
         EXPECT_EQ(opened.doc.ModelData().m_factorSets.back().Name(), QStringLiteral("My project set"));

@@ -274,6 +274,7 @@ TEST_F(IntegralBridgeDoc, OpeningAnEarlierVersionsFileRestoresTheUserStages)
     const qsizetype at = bytes.indexOf(running);
     ASSERT_GE(at, 0);
     bytes.replace(at, running.size(), QByteArray("20.0.0.9").leftJustified(running.size(), '\0', true));
+    DataFileTest::ResealChecksums(bytes);
     file.seek(0);
     file.write(bytes);
     file.close();

@@ -20,7 +20,8 @@ using Pelix::FileIO::FileType;
 QString ResultDigest(const KervData& model)
 {
     CDataFile file(FileType::Binary);
-    file.WriteHeader({QStringLiteral("Kerv"), QStringLiteral("0")});
+    // The first file format: no checksums, so the digest holds the results alone.
+    file.WriteHeader({QStringLiteral("Kerv"), QStringLiteral("0"), {}, {}, Pelix::FileIO::kFirstFileFormatVersion});
     file.WriteModuleStart({1, Pelix::FileIO::kLatestVersion, 0, QStringLiteral("Results")});
     for (const Pelix::Data::VekKervSetResult& set : model.m_setResults) {
         file.WriteRecordStart();

@@ -1,5 +1,9 @@
 #include "calc/ZenfNodeFlexibility.h"
 
+#include "calc/ZenfMatrixFile.h"
+
+#include <Eigen/Cholesky>
+#include <Eigen/LU>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,6 +46,24 @@ TEST(ZenfNodeFlexibility, PositionsRunFromTheFormationToTheBottomNode)
     EXPECT_DOUBLE_EQ(p[1], 20.0);
     EXPECT_DOUBLE_EQ(p[2], 25.0);
     EXPECT_EQ(p[3], 100.0);
+}
+
+TEST(ZenfNodeFlexibility, ShippedGridGivesAPositiveFlexibilityDownToAboutItsSpacing)
+{
+    // 20 m of soil, a grid step of 0.2 m: nodes 0.4, 0.2 and 0.11 m apart.
+    // (Closer than about half a step the interpolation near the surface and
+    // the base turns indefinite; the analysis then tells the user so.)
+    Eigen::MatrixXd m0, m1;
+    ASSERT_EQ(ZenfMatrixFile::Read(QStringLiteral(KERV_SOURCE_DIR "/res/zenf/kervsf.ssm"), false, m0, m1),
+              ZenfMatrixFile::ReadResult::Ok);
+    const Eigen::MatrixXd Z = Eigen::FullPivLU<Eigen::MatrixXd>(30e6 * m0).inverse();
+    for (const int nodes : {51, 101, 181}) {
+        std::vector<double> level;
+        for (int k = 0; k < nodes; ++k)
+            level.push_back(-20.0 * k / (nodes - 1));
+        const Eigen::MatrixXd W = ZenfNodeFlexibility::Build(Z, level, 0, 0.0);
+        EXPECT_EQ(Eigen::LLT<Eigen::MatrixXd>(W).info(), Eigen::Success) << nodes << " nodes";
+    }
 }
 
 } // namespace

@@ -179,3 +179,4 @@ TEST(DataEntryDraw, StrutsWithoutANodeAreNotDrawn)
     EXPECT_TRUE(texts.contains("Strut 1"));
     EXPECT_FALSE(texts.contains("Strut 2"));
 }
+

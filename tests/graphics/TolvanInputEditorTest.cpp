@@ -470,3 +470,20 @@ TEST(TolvanInputEditor, StrutDialogCancelledAddsNothing)
     EXPECT_FALSE(f.doc.IsModified());
     EXPECT_FALSE(f.plot.m_rubber);
 }
+
+TEST(TolvanInputEditor, ModelWithoutStagesIsLeftAlone)
+{
+    TolvanInputFixture f;
+    f.Model().m_stages.clear();   // what an unreadable file leaves
+    f.Draw();
+    f.dialogs.m_soil.Ok();
+    f.dialogs.m_level.Ok();
+    f.Drag({-2.0, 5.0}, {-2.0, 5.05}, Mode::SoilZones);
+    f.Click({-2.0, 5.0}, Mode::DigFill);
+    f.RightClick({-2.0, 5.0}, Mode::DigFill);
+    f.Click({-2.0, 5.0}, Mode::Water, true);
+    f.Click({2.0, 5.0}, Mode::Struts);
+    EXPECT_EQ(f.dialogs.RunCount(), 0);
+    EXPECT_FALSE(f.editor.CanDigFill());
+    EXPECT_FALSE(f.doc.IsModified());
+}

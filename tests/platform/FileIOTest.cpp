@@ -1,5 +1,6 @@
 // The file layer: both forms round trip, unknown modules and record tails
 // are skipped, and damaged input fails with a message, never a crash.
+#include "platform/fileio/Checksum.h"
 #include "platform/fileio/VuDoc.h"
 
 #include <QDir>
@@ -42,7 +43,8 @@ struct Content
 };
 
 Content MakeContent();
-QByteArray Write(const Content& content, Pelix::FileIO::FileType type);
+QByteArray Write(const Content& content, Pelix::FileIO::FileType type,
+                 int formatVersion = Pelix::FileIO::kFileFormatVersion);
 
 // Reads a sample file; false with the reader's message on failure.
 class Reader : public Pelix::CVuDoc
@@ -71,10 +73,10 @@ Content MakeContent()
     return c;
 }
 
-QByteArray Write(const Content& content, Pelix::FileIO::FileType type)
+QByteArray Write(const Content& content, Pelix::FileIO::FileType type, int formatVersion)
 {
     CDataFile file(type);
-    file.WriteHeader({QStringLiteral("Kerv"), QStringLiteral("20.0.0.1")});
+    file.WriteHeader({QStringLiteral("Kerv"), QStringLiteral("20.0.0.1"), {}, {}, formatVersion});
     file.WriteModuleStart({7, 2, 0, QStringLiteral("Sample")});
     for (const Record& r : content.records) {
         file.WriteRecordStart();
@@ -168,7 +170,8 @@ namespace {
 
 using namespace FileIOSample;
 
-// Offsets in the binary sample: header, then the frame of module 7.
+// Offsets in the binary sample of the first format (no checksums): header,
+// then the frame of module 7.
 constexpr int kHeaderBytes = 8 + 4 + (4 + 4) + (4 + 8) + 4 + 4; // empty file version, no titles
 constexpr int kCountAt = kHeaderBytes + 8;
 constexpr int kLengthAt = kHeaderBytes + 12;
@@ -199,7 +202,8 @@ TEST_P(FileIOForms, NonFiniteNumbersAreRefusedBothWays)
     constexpr double kMarker = 12345.5;
     Content marked = MakeContent();
     marked.records[1].level = kMarker;
-    const QByteArray good = Write(marked, GetParam());
+    // A binary file of the first format: in a later one a changed byte fails its module's checksum first.
+    const QByteArray good = Write(marked, GetParam(), Pelix::FileIO::kFirstFileFormatVersion);
     const QByteArray markerBytes = GetParam() == FileType::Json
                                        ? QByteArray("12345.5")
                                        : QByteArray(reinterpret_cast<const char*>(&kMarker), sizeof kMarker);
@@ -297,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(BinaryAndJson, FileIOForms, ::testing::Values(FileType:
 
 TEST(FileIOBinary, DamagedFramesFailNamingFileAndModule)
 {
-    const QByteArray good = Write(MakeContent(), FileType::Binary);
+    const QByteArray good = Write(MakeContent(), FileType::Binary, Pelix::FileIO::kFirstFileFormatVersion);
     const int nameBytes = MakeContent().records[0].name.toUtf8().size();
     const int firstItemsCountAt = kFirstRecordAt + 4 + 4 + 4 + nameBytes + 8;
     struct Case
@@ -330,7 +334,7 @@ TEST(FileIOBinary, DamagedFramesFailNamingFileAndModule)
 
 TEST(FileIOBinary, NegativeListCountReadsAsEmpty)
 {
-    QByteArray bytes = Write(MakeContent(), FileType::Binary);
+    QByteArray bytes = Write(MakeContent(), FileType::Binary, Pelix::FileIO::kFirstFileFormatVersion);
     const int nameBytes = MakeContent().records[0].name.toUtf8().size();
     // The first record's two items stay unread and are skipped with the record's tail.
     PutLE(bytes, kFirstRecordAt + 4 + 4 + 4 + nameBytes + 8, -3, 4);
@@ -352,10 +356,10 @@ TEST(FileIOBinary, HeaderAndEndMarkAreChecked)
     QByteArray wrongMagic = good;
     wrongMagic[0] = 'X';
     QByteArray newerFormat = good;
-    PutLE(newerFormat, 8, 2, 4);
+    PutLE(newerFormat, 8, Pelix::FileIO::kFileFormatVersion + 1, 4);
     const Case cases[] = {
         {"wrong magic", wrongMagic, "not a Kerv data file"},
-        {"newer format", newerFormat, "format version 2"},
+        {"newer format", newerFormat, "format version 3"},
         {"no end mark", good.left(good.size() - 20), "end mark"},
         {"data after the end mark", good + QByteArray("x"), "after the end mark"},
         {"empty file", QByteArray(), "not a Kerv data file"},
@@ -365,6 +369,47 @@ TEST(FileIOBinary, HeaderAndEndMarkAreChecked)
         EXPECT_FALSE(reader.Read(c.bytes, FileType::Binary)) << c.what;
         EXPECT_TRUE(reader.error.contains(QLatin1String(c.message))) << c.what << ": " << qPrintable(reader.error);
     }
+}
+
+// Binary files carry a CRC-32 of the header and of each module (frame and
+// body): any damaged byte refuses the file, naming the module it is in.
+TEST(FileIOBinary, ChecksumsRefuseEveryDamagedByteNamingItsModule)
+{
+    EXPECT_EQ(Pelix::FileIO::Crc32("123456789"), 0xCBF43926u);
+    const QByteArray good = Write(MakeContent(), FileType::Binary);
+    const qsizetype headerEnd = good.indexOf("20.0.0.1") + 8 + 4 + 4 + 4; // file version, title count, CRC
+    const qsizetype otherStart = good.size() - 20 - (4 + 4 + 4 + 8 + 4 + 4 + 4); // "Other": frame, record, CRC
+    for (qsizetype at = 0; at < good.size() - 20; ++at) {
+        QByteArray damaged = good;
+        damaged[at] = static_cast<char>(damaged[at] ^ 0x10);
+        Reader reader;
+        EXPECT_FALSE(reader.Read(damaged, FileType::Binary)) << "byte " << at;
+        // A damaged frame may fail before its checksum is compared; a damaged body names its module.
+        const bool inBody = (at >= headerEnd + 20 && at < otherStart) || at >= otherStart + 20;
+        const char* module = at < otherStart ? "module \"Sample\": the module's checksum"
+                                             : "module \"Other\": the module's checksum";
+        if (inBody)
+            EXPECT_TRUE(reader.error.contains(QLatin1String(module))) << "byte " << at << ": " << qPrintable(reader.error);
+    }
+    QByteArray damagedModule = good;
+    damagedModule[headerEnd + 30] = static_cast<char>(damagedModule[headerEnd + 30] ^ 1);
+    Reader reader;
+    EXPECT_FALSE(reader.Read(damagedModule, FileType::Binary));
+    EXPECT_EQ(reader.error, QStringLiteral("/data/sample.kvd: module \"Sample\": the module's checksum does not match "
+                                           "its contents (the file is damaged)"));
+}
+
+// Files of the first format carry no checksums and still open; a file
+// written in it round trips.
+TEST(FileIOBinary, FilesWithoutChecksumsStillOpen)
+{
+    const QByteArray withChecksums = Write(MakeContent(), FileType::Binary);
+    const QByteArray without = Write(MakeContent(), FileType::Binary, Pelix::FileIO::kFirstFileFormatVersion);
+    EXPECT_EQ(withChecksums.size(), without.size() + 3 * 4); // header and two modules
+    Reader reader;
+    ASSERT_TRUE(reader.Read(without, FileType::Binary)) << qPrintable(reader.error);
+    EXPECT_EQ(reader.content, MakeContent());
+    EXPECT_EQ(reader.keysSeen, (std::vector<int>{7, 9}));
 }
 
 TEST(FileIOJson, MalformedOrMistypedTextFailsWithAMessage)

@@ -1,15 +1,56 @@
 // The report views' commands in the program window: the ribbon's Quick Font
 // combo sets the active report's font size and shows it, bigger and
-// smaller text, and the Output report's grid view.
+// smaller text, and the Output report's grid view ("Grid Output").
 #include "ShellFixture.h"
 
+#include "common/Screenshot.h"
+#include "platform/gui/Prompter.h"
 #include "platform/gui/Ribbon.h"
 #include "platform/gui/ViewRegistry.h"
+#include "platform/gui/VutViewGrid.h"
 #include "platform/gui/core/CommandIds.h"
+#include "platform/gui/core/ReportGridModel.h"
+#include "platform/gui/core/ReportLayout.h"
 #include "reports/ResultsView.h"
 
 #include <QComboBox>
+#include <QSet>
 #include <QTest>
+
+#include <new>
+
+namespace {
+
+const QString kGridOutput = QStringLiteral("Grid Output");
+
+int OpenGridTabs(CMainFrame& frame, CKervDoc& doc)
+{
+    int count = 0;
+    for (QWidget* view : frame.Views().Views(doc))
+        count += frame.Views().TitleOf(view) == kGridOutput;
+    return count;
+}
+
+// Opens the Output report of the fixture's document with tables in it.
+ResultsView* OpenOutput(ShellFixture& f)
+{
+    f.Doc().m_bSelSoilProperties = 1;
+    f.Doc().m_bSelStruts = 1;
+    QWidget* opened = f.Frame().Views().OpenView(f.Doc(), QStringLiteral("Output"));
+    return opened ? opened->findChild<ResultsView*>() : nullptr;
+}
+
+QSet<QString> GridTexts(const Pelix::CVutViewGrid& grid)
+{
+    QSet<QString> texts;
+    const QAbstractItemModel& model = grid.GridModel();
+    for (int r = 0; r < model.rowCount(); ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            texts.insert(model.index(r, c).data().toString());
+    return texts;
+}
+
+} // namespace
 
 TEST(ReportViewCommands, QuickFontSizeReachesTheActiveReport)
 {
@@ -51,11 +92,96 @@ TEST(ReportViewCommands, QuickFontSizeReachesTheActiveReport)
     ASSERT_TRUE(frame.Commands().Execute(ID_EXPAND_TEXT));
     EXPECT_FALSE(view->IsReducedText());
 
+    f.Doc().SetModifiedFlag(false);
+    frame.close();
+}
+
+TEST(ReportViewCommands, GridViewOpensOneGridOutputTabAndReusesIt)
+{
+    ShellFixture f;
+    CMainFrame& frame = f.Frame();
+    frame.resize(1200, 800);
+    frame.show();
+    ResultsView* view = OpenOutput(f);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(frame.Commands().Query(ID_GRID_VIEW).m_bEnabled);
+
+    ASSERT_TRUE(frame.Commands().Execute(ID_GRID_VIEW));
+    QPointer<Pelix::CVutViewGrid> grid = view->GridView();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(OpenGridTabs(frame, f.Doc()), 1);
+    EXPECT_EQ(frame.Views().ActiveView(), grid->parentWidget());
+    EXPECT_EQ(grid->Source(), view);
+
+    // The grid holds the report's tables: every table's first cell is in it.
+    const QSet<QString> texts = GridTexts(*grid);
+    int tables = 0;
+    for (const Pelix::ReportBlock& block : view->Report().Blocks()) {
+        if (block.kind != Pelix::ReportBlock::Kind::Table || block.table.rows.empty() ||
+            block.table.rows.front().cells.empty())
+            continue;
+        ++tables;
+        const QString first = Pelix::ReportTextToPlain(block.table.rows.front().cells.front().text);
+        EXPECT_TRUE(texts.contains(first)) << first.toStdString();
+    }
+    EXPECT_GT(tables, 1);
+    EXPECT_TRUE(texts.contains(QStringLiteral("INITIAL DATA")));
+    EXPECT_GT(grid->GridModel().columnCount(), 1);
+    SaveScreenshot(frame, "grid-output");
+
+    // Asked again from the report: the same view, shown again.
+    frame.Views().OpenView(f.Doc(), QStringLiteral("Output"));
+    ASSERT_TRUE(frame.Commands().Execute(ID_GRID_VIEW));
+    EXPECT_EQ(view->GridView(), grid);
+    EXPECT_EQ(OpenGridTabs(frame, f.Doc()), 1);
+    EXPECT_EQ(frame.Views().ActiveView(), grid->parentWidget());
+
+    // Closed (its frame not yet deleted), then asked again: a new one.
+    ASSERT_TRUE(frame.Views().CloseView(f.Doc(), kGridOutput));
+    EXPECT_EQ(OpenGridTabs(frame, f.Doc()), 0);
+    frame.Views().OpenView(f.Doc(), QStringLiteral("Output"));
     ASSERT_TRUE(frame.Commands().Execute(ID_GRID_VIEW));
     ASSERT_NE(view->GridView(), nullptr);
-    EXPECT_GT(view->GridView()->model()->rowCount(), 0);
-    view->GridView()->close();
+    EXPECT_TRUE(view->GridView()->IsOpen());
+    EXPECT_EQ(OpenGridTabs(frame, f.Doc()), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid.isNull(); }, 2000));
+    EXPECT_NE(view->GridView(), nullptr);
+    EXPECT_GT(view->GridView()->GridModel().rowCount(), 0);
 
     f.Doc().SetModifiedFlag(false);
     frame.close();
+}
+
+TEST(ReportViewCommands, GridOutputViewNeedsADocumentAndWarnsWhenItFails)
+{
+    {
+        ShellFixture noModel(false);
+        EXPECT_EQ(noModel.Frame().OpenGridOutputView(), nullptr);
+    }
+
+    static QStringList s_messages;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { s_messages << text; });
+    struct Case
+    {
+        Pelix::ViewFactory factory;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[](Pelix::CVuDoc&) -> QWidget* { throw std::bad_alloc(); }, "Insufficient memory to open grid view"},
+        {[](Pelix::CVuDoc&) -> QWidget* { return nullptr; }, "Failed to open grid view for output"},
+        {[](Pelix::CVuDoc&) -> QWidget* { return new QWidget; }, "Failed to open grid view for output"},
+    };
+    for (const Case& c : cases) {
+        ShellFixture f;
+        Pelix::Prompter::SetQuiet(true); // the program start sets it
+        ASSERT_NE(OpenOutput(f), nullptr);
+        f.Frame().Views().Register({kGridOutput, 0, c.factory, {}});
+        s_messages.clear();
+        EXPECT_EQ(f.Frame().OpenGridOutputView(), nullptr) << c.message;
+        EXPECT_TRUE(s_messages.contains(QString::fromLatin1(c.message))) << s_messages.join('|').toStdString();
+        f.Doc().SetModifiedFlag(false);
+    }
+    qInstallMessageHandler(previous);
+    Pelix::Prompter::SetQuiet(false);
 }

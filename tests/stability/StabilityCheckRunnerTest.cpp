@@ -281,6 +281,28 @@ TEST(StabilityCheckRunner, StageDataChanges)
     EXPECT_FALSE(runner.StageDataChanged(0, 13));
 }
 
+// The comparison is the document's: levels within 1 mm and water values
+// within 1e-6 are no change.
+TEST(StabilityCheckRunner, StageDataChangesWithinTheDocumentsTolerances)
+{
+    struct Case
+    {
+        double layerShift, waterShift;
+        bool soilChanged, waterChanged;
+    };
+    const Case cases[] = {{0.0005, 1e-9, false, false}, {0.002, 1e-9, true, false}, {0.0, 1e-5, false, true}};
+    for (const Case& c : cases) {
+        TwoStages m(0.0);
+        StabilityTestModel::SetWaterTable(m.model.m_stages[0].m_LeftWater, -2.0);
+        StabilityTestModel::SetWaterTable(m.model.m_stages[1].m_LeftWater, -2.0 + c.waterShift);
+        m.model.m_stages[1].m_vRightLayers[0].SetTopLevel(c.layerShift);
+        SilentStabilityUiServices ui;
+        StabilityCheckRunner runner(m.model, ui);
+        EXPECT_EQ(runner.StageDataChanged(1, 3), c.soilChanged) << c.layerShift;
+        EXPECT_EQ(runner.StageDataChanged(1, 4), c.waterChanged) << c.waterShift;
+    }
+}
+
 namespace {
 
 // Answers the settings with Cancel after changing a stage's choices, as a dialog would.

@@ -144,7 +144,7 @@ TEST(MiniDumperDeathTest, CrashStartsTheSenderBesideTheProgram)
 {
     GTEST_FLAG_SET(death_test_style, "fast");
     const QString library = findSmallLibrary();
-    ASSERT_FALSE(library.isEmpty()) << "libboost-stacktrace-dev provides the stand-in module";
+    ASSERT_FALSE(library.isEmpty()) << "libboost-stacktrace-dev provides the library used as the module";
     const QString folder = makeFolder("sender bin");
     const QString module = folder + "KervModule.so";
     ASSERT_TRUE(QFile::copy(library, module));
@@ -152,7 +152,7 @@ TEST(MiniDumperDeathTest, CrashStartsTheSenderBesideTheProgram)
     writeFile(folder + "Crashferry.exe", ("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + arguments + "'\n").toUtf8());
     ASSERT_TRUE(QFile::setPermissions(folder + "Crashferry.exe", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
-    // The stand-in module has no version block.
+    // That module has no version block.
     EXPECT_EXIT(startAndCrash(dlopen(module.toUtf8().constData(), RTLD_NOW), SIGSEGV), endedAbnormally,
                 ::testing::Not(::testing::HasSubstr("An error occurred")));
     for (int wait = 0; wait < 100 && readFile(arguments).isEmpty(); ++wait)

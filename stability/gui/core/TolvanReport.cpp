@@ -249,13 +249,22 @@ void TolvanReport::WriteSurcharges(int stage)
     CVutFormat::EndTableRow(*m_buf);
     const QString length = Label(Dim::Length);
     HeaderRow(*m_buf, {"", "", length, Label(Dim::Stress), "", "", length, length}, kUnit, 0);
+    // Each row shows the input surcharge a copy was made from and the factor
+    // applied to it; a load the check derives shows its own values unfactored.
     for (int i = 0; i < static_cast<int>(data->m_vSurcharges.size()); ++i) {
-        const auto& load = data->m_vSurcharges[i];
-        QStringList row{QString::number(i + 1), SurchargeSide(stage, load.GetLoadSide()),
-                        Num(load.GetLevelLoad(), Dim::Length), Num(load.GetVertLoadIntensity(), Dim::Stress),
+        const auto& copy = data->m_vSurcharges[i];
+        const double factor = SurchargeFactor(*data, i);
+        const auto* input = Entry(&m_model->m_surcharges, SurchargeInput(*data, i));
+        const auto& load = input ? *input : copy;
+        const QString side = input ? (input->GetLoadSide() == 0 ? QStringLiteral("Left") : QStringLiteral("Right"))
+                                   : SurchargeSide(stage, copy.GetLoadSide());
+        const double intensity =
+            input ? input->GetVertLoadIntensity()
+                  : (factor != 0.0 ? copy.GetVertLoadIntensity() / factor : copy.GetVertLoadIntensity());
+        QStringList row{QString::number(i + 1), side, Num(load.GetLevelLoad(), Dim::Length), Num(intensity, Dim::Stress),
                         Pelix::VekGlobal::FactorParam::Description(
                             static_cast<Pelix::VekGlobal::FactorType>(load.GetFactorType())),
-                        Brenn::StringFrom(load.GetLoadFactor(), m_format)};
+                        Brenn::StringFrom(factor, m_format)};
         if (load.GetIsUniformLoad() == 0)
             row << Num(load.GetOffsetLoad(), Dim::Length) << Num(load.GetWidthLoad(), Dim::Length);
         DataRow(*m_buf, row);
@@ -265,9 +274,23 @@ void TolvanReport::WriteSurcharges(int stage)
         WriteSurchargeDesign(stage);
 }
 
+int TolvanReport::SurchargeInput(const Pelix::Data::VekStabilityCalcData& data, int i)
+{
+    return i < static_cast<int>(data.m_vSurchargeOrigins.size()) ? data.m_vSurchargeOrigins[i].m_nInput : -1;
+}
+
+// The factor the check applied to the copy's intensity; the copy's own load
+// factor when its origin is not known.
+double TolvanReport::SurchargeFactor(const Pelix::Data::VekStabilityCalcData& data, int i)
+{
+    return i < static_cast<int>(data.m_vSurchargeOrigins.size()) ? data.m_vSurchargeOrigins[i].m_dFactor
+                                                                  : data.m_vSurcharges[i].GetLoadFactor();
+}
+
 void TolvanReport::WriteSurchargeDesign(int stage)
 {
-    const auto& surcharges = m_model->m_stabilityCalcData[stage].m_vSurcharges;
+    const auto& data = m_model->m_stabilityCalcData[stage];
+    const auto& surcharges = data.m_vSurcharges;
     CVutFormat::AddBlankLine(*m_buf);
     Line(QStringLiteral("Note: Only the parameters in bold have been affected by Partial Factors."));
     Heading(QStringLiteral("Surcharge Design properties"));
@@ -277,7 +300,7 @@ void TolvanReport::WriteSurchargeDesign(int stage)
     HeaderRow(*m_buf, {"", "", length, Label(Dim::Stress), length, length}, kUnit, 0);
     for (int i = 0; i < static_cast<int>(surcharges.size()); ++i) {
         const auto& load = surcharges[i];
-        const bool factored = std::abs(load.GetLoadFactor() - 1.0) > static_cast<double>(0.001f);
+        const bool factored = std::abs(SurchargeFactor(data, i) - 1.0) > static_cast<double>(0.001f);
         CVutFormat::StartTableRow(*m_buf);
         CVutFormat::AddTableData(*m_buf, QString::number(i + 1), 0);
         CVutFormat::AddTableData(*m_buf, SurchargeSide(stage, load.GetLoadSide()), 0);

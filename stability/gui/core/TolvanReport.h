@@ -13,6 +13,7 @@ namespace Pelix::Data {
 class CUnit;
 class VekKervStabilityResult;
 class VekPartialFactorSet;
+class VekStabilityCalcData;
 class TolvanLevelResult;
 } // namespace Pelix::Data
 
@@ -58,6 +59,9 @@ private:
     // The interval of the stage's last run, else the options' interval.
     double StageInterval(int stage) const;
     QString SurchargeSide(int stage, int side) const;
+    // The model's surcharge that copy i was made from (-1 for none) and the factor applied to it.
+    static int SurchargeInput(const Pelix::Data::VekStabilityCalcData& data, int i);
+    static double SurchargeFactor(const Pelix::Data::VekStabilityCalcData& data, int i);
     QString Num(double stored, int dimension) const;
     QString NumF(double stored, int dimension) const;
     QString Label(int dimension) const;

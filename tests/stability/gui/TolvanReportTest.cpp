@@ -202,3 +202,55 @@ TEST(TolvanReport, FailedAndSkippedStages)
     EXPECT_TRUE(summary.contains(QRegularExpression(QStringLiteral("Stage 1 +N.A. +1.000 +No "))));
     EXPECT_TRUE(summary.contains(QRegularExpression(QStringLiteral("Stage 2 +N.A. +N.A. +N.A. "))));
 }
+
+namespace {
+
+// The table that follows the heading.
+const Pelix::ReportTable* TableAfter(const Pelix::ReportDocument& doc, const QString& heading)
+{
+    bool found = false;
+    for (const Pelix::ReportBlock& block : doc.Blocks()) {
+        found = found || (block.kind == Pelix::ReportBlock::Kind::Heading && block.text == heading);
+        if (found && block.kind == Pelix::ReportBlock::Kind::Table)
+            return &block.table;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The surcharge table shows the input value and the factor applied to it;
+// the design table the factored value, in bold where a factor applied.
+TEST(TolvanReport, SurchargesShowTheirInputAndFactor)
+{
+    StabilityTestModel m = Cantilever();
+    m.model.m_nodeGenParams.m_nFactorSetType = Pelix::VekGlobal::FactorSetEurocode7;
+    m.model.m_factorSets[0].m_nType = Pelix::VekGlobal::FactorSetEurocode7;
+    m.model.m_factorSets[0].m_bUseInAnalysis = true;
+    for (double factor : {1.3, 1.0}) {
+        Pelix::Data::VekSurcharge load;
+        load.SetStageIn(1);
+        load.SetVertLoadIntensity(10000.0);
+        load.SetLoadFactoring(2);
+        load.SetLoadFactor(factor);
+        m.model.m_surcharges.push_back(load);
+    }
+    Check(m);
+    TolvanReport report;
+    Pelix::ReportDocument doc;
+    report.WriteOutput(doc, m.model, m.model.Units(), 0, {});
+    const Pelix::ReportTable* input = TableAfter(doc, QStringLiteral("Surcharge Loads"));
+    const Pelix::ReportTable* design = TableAfter(doc, QStringLiteral("Surcharge Design properties"));
+    ASSERT_NE(input, nullptr);
+    ASSERT_NE(design, nullptr);
+    ASSERT_EQ(input->rows.size(), 4u);   // titles, units, two loads
+    ASSERT_EQ(design->rows.size(), 4u);
+    const auto cell = [](const Pelix::ReportTable* t, int row, int col) { return t->rows[row].cells[col]; };
+    EXPECT_EQ(cell(input, 2, 1).text, QStringLiteral("Left"));
+    EXPECT_EQ(cell(input, 2, 3).text, QStringLiteral("10"));
+    EXPECT_EQ(cell(input, 2, 5).text, QStringLiteral("1.3"));
+    EXPECT_EQ(cell(input, 3, 5).text, QStringLiteral("1"));
+    EXPECT_EQ(cell(design, 2, 3).text, QStringLiteral("13"));
+    EXPECT_EQ(cell(design, 3, 3).text, QStringLiteral("10"));
+    EXPECT_NE(cell(design, 2, 3).flags, cell(design, 3, 3).flags);   // bold only where factored
+}

@@ -1,0 +1,106 @@
+// JSON models written by hand: a left-out field takes a new model's value,
+// and a field the record does not have is named in a warning, never
+// silently ignored.
+#include "DataFileTestSupport.h"
+
+#include <QProcess>
+
+#include <cmath>
+
+using namespace DataFileTest;
+using namespace Pelix::Data;
+
+namespace {
+
+const QString kMinimal = QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/MinimalCantilever.json");
+const QString kIgnored = QStringLiteral("Fields that this version of Kerv does not know were ignored.");
+
+QString RunModel(const QStringList& args, int& exitCode)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(KERV_BINARY_DIR "/examples/kerv_run_model"), args);
+    EXPECT_TRUE(process.waitForFinished(120000));
+    exitCode = process.exitCode();
+    return QString::fromUtf8(process.readAll());
+}
+
+TEST(JsonModels, AHandWrittenModelWithLeftOutFieldsAnalyses)
+{
+    SilentDocUIServices ui;
+    CKervDoc doc(&ui);
+    ASSERT_TRUE(doc.OnOpenDocument(kMinimal)) << qPrintable(ui.m_messages.join('\n'));
+    const KervData& model = doc.ModelData();
+    ASSERT_EQ(model.m_stages.size(), 2u);
+    // Left-out fields, in records, nested objects and list elements, have a new entity's values.
+    EXPECT_EQ(model.m_materials[0].m_dShapeFac, VekKervMaterial().m_dShapeFac);
+    EXPECT_EQ(model.m_materials[0].m_nDrain_Undrain, VekKervMaterial().m_nDrain_Undrain);
+    EXPECT_EQ(model.m_stages[1].m_Analysis.m_dPoissonRatio, VekKervAnalysis().m_dPoissonRatio);
+    EXPECT_EQ(model.m_stages[1].m_Converge.m_nMaxIterations, VekKervConverge().m_nMaxIterations);
+    EXPECT_EQ(model.m_stages[0].m_LeftWater.m_dUnitWeight, VekGroundWater().m_dUnitWeight);
+    EXPECT_TRUE(std::isnan(model.m_stages[0].m_LeftWater.m_vPoints.at(0).m_dX));
+    EXPECT_EQ(model.m_stages[1].m_Analysis.m_dBoundaryDistLeft, 20.0);
+    // Its nodes are generated automatically at the toe given, so the open generates them.
+    EXPECT_GT(model.m_stages[0].NumNodes(), 5);
+    EXPECT_EQ(model.m_stages[1].NumNodes(), model.m_stages[0].NumNodes());
+
+    QTemporaryDir dir;
+    int exitCode = -1;
+    const QString output = RunModel({kMinimal, dir.filePath(QStringLiteral("out.json"))}, exitCode);
+    EXPECT_EQ(exitCode, 0) << qPrintable(output);
+    EXPECT_EQ(output.count(QLatin1String(": status 0,")), 2) << qPrintable(output);
+    EXPECT_FALSE(output.contains(QLatin1String("nan"))) << qPrintable(output);
+}
+
+// Each unknown field is named with its module and record; the rest of the
+// file reads as written.
+TEST(JsonModels, UnknownFieldsAreNamedInAWarning)
+{
+    const QByteArray minimal = ReadBytes(kMinimal);
+    struct Case
+    {
+        const char* what;
+        const char* from;
+        const char* to;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"misspelt record field", R"("Phi": 30,)", R"("Phi": 30, "Phii": 31,)",
+         R"(module "Materials", record 1: unknown field "Phii" was ignored)"},
+        {"field of a nested object", R"("BoundaryDistRight": 20 } },)", R"("BoundaryDistRight": 20, "Bogus": 1 } },)",
+         R"(module "Stages", record 1: unknown field "Bogus" was ignored)"},
+        {"field of a list element", R"("Value": 100000000, "Level": 0 } ],
+      "Analysis": { "BoundaryDistLeft": 20, "BoundaryDistRight": 20 } }
+  ] },)",
+         R"("Value": 100000000, "Level": 0, "Levle": -1 } ],
+      "Analysis": { "BoundaryDistLeft": 20, "BoundaryDistRight": 20 } }
+  ] },)",
+         R"(module "Stages", record 2: unknown field "Levle" was ignored)"},
+        {"module frame", R"("Key": 205020,)", R"("Key": 205020, "Note": "soils",)",
+         R"(module "Materials": unknown field "Note" was ignored)"},
+        {"header", R"("Magic": "PELIXKVD",)", R"("Magic": "PELIXKVD", "Author": "me",)",
+         R"(header: unknown field "Author" was ignored)"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("edited.json"));
+    for (const Case& c : cases) {
+        QByteArray edited = minimal;
+        ASSERT_EQ(edited.count(c.from), 1) << c.what;
+        WriteBytes(path, edited.replace(c.from, c.to));
+        SilentDocUIServices ui;
+        CKervDoc doc(&ui);
+        ASSERT_TRUE(doc.OnOpenDocument(path)) << c.what;
+        ASSERT_EQ(ui.m_messages.filter(kIgnored).size(), 1) << c.what << ": " << qPrintable(ui.m_messages.join('|'));
+        const QString message = ui.m_messages.filter(kIgnored).front();
+        EXPECT_TRUE(message.contains(path)) << c.what;
+        EXPECT_TRUE(message.contains(QLatin1String(c.warning))) << c.what << ": " << qPrintable(message);
+        EXPECT_EQ(doc.ModelData().m_materials.at(0).m_dPhi, 30.0) << c.what;
+    }
+    // Under automation the warning goes to the log, which kerv_run_model prints.
+    int exitCode = -1;
+    const QString output = RunModel({path}, exitCode);
+    EXPECT_EQ(exitCode, 0) << qPrintable(output);
+    EXPECT_TRUE(output.contains(QLatin1String(cases[std::size(cases) - 1].warning))) << qPrintable(output);
+}
+
+} // namespace
