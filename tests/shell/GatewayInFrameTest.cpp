@@ -27,7 +27,7 @@ TEST(GatewayInFrame, FollowsTheActiveDocumentAndOpensEditors)
     ASSERT_NE(FindItem(tree, "Data for Stage 0"), nullptr);
     EXPECT_EQ(gateway.Model().Document(), &f.Doc());
 
-    // A double click runs the item's command: the specification form opens.
+    // A double click runs the item's command: the node-generation form ("Specification") opens.
     gateway.OnTreeDblClk(FindItem(tree, "Specification"));
     EXPECT_TRUE(f.Frame().Views().IsViewOpen(f.Doc(), QStringLiteral("Specification")));
     f.Frame().Commands().Execute(ID_VIEW_STAGES);
