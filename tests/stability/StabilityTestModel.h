@@ -59,6 +59,19 @@ struct StabilityTestModel
         block.m_nRotationStrutIndex = strut;
     }
 
+    // A wall pressure of the distribution between two levels.
+    static Pelix::Data::VekKervWallLoad WallPressure(int distribution, double top, double bottom, double pTop,
+                                                     double pBottom)
+    {
+        Pelix::Data::VekKervWallLoad load;
+        load.m_nLoadDistribution = distribution;
+        load.m_dTopLevel = top;
+        load.m_dBaseLevel = bottom;
+        load.m_dTopPressure = pTop;
+        load.m_dBasePressure = pBottom;
+        return load;
+    }
+
     static void SetWaterTable(Pelix::Data::VekGroundWater& water, double level)
     {
         water.m_vPoints = {Pelix::Data::VekGroundWater::Point(0.0, level, 0.0)};

@@ -1,3 +1,4 @@
+#include "StabilityTestModel.h"
 #include "TolvanTestWall.h"
 
 #include <gtest/gtest.h>
@@ -41,17 +42,6 @@ TEST(TolvanLevelHelpers, PointForcesAbove)
 
 namespace {
 
-Pelix::Data::VekKervWallLoad WallPressure(int distribution, double top, double bottom, double pTop, double pBottom)
-{
-    Pelix::Data::VekKervWallLoad load;
-    load.m_nLoadDistribution = distribution;
-    load.m_dTopLevel = top;
-    load.m_dBaseLevel = bottom;
-    load.m_dTopPressure = pTop;
-    load.m_dBasePressure = pBottom;
-    return load;
-}
-
 void UseWallLoad(TolvanStageResult& r, const Pelix::Data::VekKervWallLoad& load, float factoredForce)
 {
     r.m_WallLoads = {&load};
@@ -70,7 +60,8 @@ TEST(TolvanLevelHelpers, WallLoadsAboveCutAndBelowStrut)
     TolvanStageResult r = wall.Record();
 
     // Uniform 10 kPa from -1 to -3, cut at -2: the part above the cut, 10 kN towards the back, lever 0.5 up.
-    const VekKervWallLoad uniform = WallPressure(VekKervWallLoad::UniformPressure, -1.0, -3.0, 10000.0, 10000.0);
+    const VekKervWallLoad uniform =
+        StabilityTestModel::WallPressure(VekKervWallLoad::UniformPressure, -1.0, -3.0, 10000.0, 10000.0);
     UseWallLoad(r, uniform, 0.0f);
     float moment, force;
     r.NetMomentAndForce(1, 0, 1.0e20f, r.m_fBaseLevel, -2.0f, CalculationDirection::Normal, moment, force);
@@ -91,7 +82,7 @@ TEST(TolvanLevelHelpers, WallLoadsAboveCutAndBelowStrut)
     EXPECT_NEAR(moment, 15000.0f, 0.01f);
 
     // Linear 0 to 12 kPa from -1 to -4 below a strut at -1: 18 kN towards the back at 2 m down.
-    const VekKervWallLoad linear = WallPressure(VekKervWallLoad::LinearPressure, -1.0, -4.0, 0.0, 12000.0);
+    const VekKervWallLoad linear = StabilityTestModel::WallPressure(VekKervWallLoad::LinearPressure, -1.0, -4.0, 0.0, 12000.0);
     UseWallLoad(r, linear, 0.0f);
     r.MomentBelowStrut(-10.0f, -1.0f, moment);
     EXPECT_NEAR(moment, -36000.0f, 0.1f);

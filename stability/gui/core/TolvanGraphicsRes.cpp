@@ -15,6 +15,8 @@ using Pelix::PlotCanvas;
 using Pelix::PlotPenStyle;
 using Pelix::Data::TolvanLevelResult;
 using Pelix::Data::VekKervStabilityResult;
+using Pelix::Data::VekKervWallLoad;
+using Pelix::Data::VekSurcharge;
 namespace Align = Pelix::PlotAlign;
 namespace Dim = Pelix::Dimension;
 
@@ -183,6 +185,8 @@ void TolvanGraphicsRes::DrawPlot(PlotCanvas& canvas)
     DrawSoilLayers(canvas);
     DrawWallAndToe(canvas);
     DrawWater(canvas);
+    DrawSurcharges(canvas);
+    DrawWallLoads(canvas);
     DrawStruts(canvas);
     if (m_bShowPressures || m_bShowBending || m_bShowShear)
         SetAxisScales();
@@ -319,17 +323,128 @@ void TolvanGraphicsRes::DrawWater(PlotCanvas& canvas)
     SelectStockPen(canvas);
 }
 
-bool TolvanGraphicsRes::StrutCounts(int strut) const
+bool TolvanGraphicsRes::ActsInStage(int stageIn, int stageOut) const
 {
-    return m_model.m_stages.size() == 1 || m_model.StrutActive(m_nStage, strut);
+    if (m_model.m_nodeGenParams.m_bStabilityCheckOnly != 0)
+        return true;
+    return stageIn >= 0 && stageIn <= m_nStage && (stageOut > m_nStage || stageOut < 0);
 }
 
-void TolvanGraphicsRes::DrawArrow(PlotCanvas& canvas, double a, double level, bool tipAtWall)
+bool TolvanGraphicsRes::StrutCounts(int strut) const
 {
-    const QPoint from = At(a, level), wall = At(0.0, level);
+    const auto& s = m_model.m_struts[strut];
+    return ActsInStage(s.GetStageIn(), s.GetStageOut());
+}
+
+std::pair<int, int> TolvanGraphicsRes::SurchargeSpan(const VekSurcharge& surcharge) const
+{
+    const int left = static_cast<int>(m_extents.xmin * ScaleX());
+    const int right = static_cast<int>(m_extents.xmax * ScaleX());
+    const bool rightSide = surcharge.GetLoadSide() != 0;
+    if (surcharge.GetIsUniformLoad() != 0)
+        return rightSide ? std::make_pair(0, right) : std::make_pair(left, 0);
+    // A strip from its offset away from the wall, cut at the plot's edge.
+    const double f = Conv(Dim::Length);
+    const int nearEdge = static_cast<int>(surcharge.GetOffsetLoad() * f * ScaleX());
+    const int width = static_cast<int>(surcharge.GetWidthLoad() * f * ScaleX());
+    if (rightSide)
+        return {nearEdge, std::min(nearEdge + width, right)};
+    return {std::max(-nearEdge - width, left), -nearEdge};
+}
+
+void TolvanGraphicsRes::DrawSurcharges(PlotCanvas& canvas)
+{
+    const double f = Conv(Dim::Length);
+    canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
+    SelectPen(canvas, 5, PlotPenStyle::Model, 1);
+    canvas.SetTextColor(LineColor(5));
+    const int k = static_cast<int>(static_cast<float>(f * 50.0));
+    const double side = 20.0 * f / kCos30; // barb length
+    const int w = static_cast<int>(kSin30 * side);
+    const QString unit = m_model.Units().Label(Dim::Stress, false, false);
+    for (const VekSurcharge& s : m_model.m_surcharges) {
+        if (!ActsInStage(s.GetStageIn(), s.GetStageOut()))
+            continue;
+        const int y = static_cast<int>(s.GetLevelLoad() * f * ScaleY());
+        const auto [x1, x2] = SurchargeSpan(s);
+        const double intensity = s.GetVertLoadIntensity();
+        // A load pulling upwards points its arrows up, its label below them.
+        const int g = intensity < 0.0 ? -1 : 1;
+        canvas.SetTextAlign(g < 0 ? Align::Center : Align::Bottom | Align::Center);
+        canvas.Text(QPoint(x1 + (x2 - x1) / 2, y + g * k),
+                    QString::asprintf("%.3g %s", intensity * Conv(Dim::Stress), qPrintable(unit)));
+        if (x1 == x2)
+            continue;
+        const int barbY = g * static_cast<int>(kCos30 * side);
+        const auto arrowAt = [&](int x) {
+            canvas.Line(QPoint(x, y + g * k), QPoint(x, y));
+            canvas.Line(QPoint(x, y), QPoint(x - w, y + barbY));
+            canvas.Line(QPoint(x, y), QPoint(x + w, y + barbY));
+        };
+        // Arrows at both ends and every C between, C at most 80 and at least 1.
+        const int span = x2 - x1;
+        int spacing = span / 5;
+        while (std::abs(spacing) > 80)
+            spacing /= 2;
+        if (spacing == 0)
+            spacing = span > 0 ? 1 : -1;
+        arrowAt(x1);
+        for (int i = 1; i < span / spacing; ++i)
+            arrowAt(x1 + i * spacing);
+        arrowAt(x2);
+    }
+    SelectStockPen(canvas);
+}
+
+void TolvanGraphicsRes::DrawWallLoads(PlotCanvas& canvas)
+{
+    const double f = Conv(Dim::Length);
+    canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
+    SelectPen(canvas, 5, PlotPenStyle::Model, 2);
+    canvas.SetTextColor(LineColor(5));
+    canvas.SetTextAlign(Align::Bottom);
+    const float a = ArrowReach();
+    for (const VekKervWallLoad& load : m_model.m_wallLoads) {
+        if (!load.LoadInStage(m_nStage))
+            continue;
+        switch (load.GetLoadDistribution()) {
+        case VekKervWallLoad::PointLoad: {
+            if (!(std::abs(load.m_dLoad) > 0.001))
+                break;
+            const double level = load.m_dTopLevel * f;
+            DrawArrow(canvas, a, level, load.m_dLoad >= 0.0);
+            canvas.Text(At(a, level), load.Name());
+            break;
+        }
+        case VekKervWallLoad::UniformPressure:
+        case VekKervWallLoad::LinearPressure: {
+            const bool linear = load.GetLoadDistribution() == VekKervWallLoad::LinearPressure;
+            const double bottomPressure = linear ? load.m_dBasePressure : 0.0;
+            if (!(std::abs(load.m_dTopPressure) + std::abs(bottomPressure) > 0.001))
+                break;
+            const double top = load.m_dTopLevel * f, bottom = load.m_dBaseLevel * f;
+            const float h = static_cast<float>(0.5 * a);
+            const int count = std::max(3, static_cast<int>((top - bottom) / (0.5 * h)));
+            const double spacing = (top - bottom) / count;
+            const bool tipAtWall = load.m_dTopPressure + bottomPressure >= 0.0;
+            for (int j = 0; j <= count; ++j)
+                DrawArrow(canvas, h, top - j * spacing, tipAtWall);
+            canvas.Text(At(h, 0.5 * (top + bottom)), load.Name());
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    SelectStockPen(canvas);
+}
+
+void TolvanGraphicsRes::DrawArrow(PlotCanvas& canvas, double reach, double level, bool tipAtWall)
+{
+    const QPoint from = At(reach, level), wall = At(0.0, level);
     canvas.Line(from, wall);
     // Barbs at +-30 degrees from the tip, pointing away from it along the line.
-    const double length = 0.25 * std::sqrt(std::abs(a)) / kCos30;
+    const double length = 0.25 * std::sqrt(std::abs(ArrowReach())) / kCos30;
     const QPoint tip = tipAtWall ? wall : from;
     const double dir = tipAtWall ? 1.0 : -1.0;
     const QPoint dx(static_cast<int>(dir * length * kCos30 * ScaleX()), 0);
@@ -343,7 +458,7 @@ void TolvanGraphicsRes::DrawStruts(PlotCanvas& canvas)
     const double f = Conv(Dim::Length);
     const auto& block = m_model.m_stages.at(m_nStage).m_StabilityParams;
     const int rotation = block.IsFixedEarth() ? -1 : block.GetRotationStrutIndex();
-    const float a = static_cast<float>(0.25 * m_extents.xmax);
+    const float a = ArrowReach();
     canvas.SetTextAlign(Align::Bottom);
     for (int i = 0; i < static_cast<int>(m_model.m_struts.size()); ++i) {
         if (i == rotation || !StrutCounts(i))

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <utility>
 #include <vector>
 
 class KervData;
@@ -13,11 +14,12 @@ class QPainter;
 
 namespace Pelix::Data {
 class VekKervStabilityResult;
+class VekSurcharge;
 }
 
 // The drawing of the stability graphics of one stage for one result set:
-// soil layers, wall and toe, water table, struts and the rotation strut,
-// and the switched-on diagrams (effective and pore pressure, bending
+// soil layers, wall and toe, water table, surcharges, wall loads, struts
+// and the rotation strut, and the switched-on diagrams (effective and pore pressure, bending
 // moment, shear force) of the stage's stability rows, with legend and
 // stage caption. Draws on any canvas, so tests use the recorder.
 class TolvanGraphicsRes : public Pelix::PlotBase
@@ -72,8 +74,16 @@ private:
     void DrawLayerTops(Pelix::PlotCanvas& canvas, int side);
     void DrawWallAndToe(Pelix::PlotCanvas& canvas);
     void DrawWater(Pelix::PlotCanvas& canvas);
+    void DrawSurcharges(Pelix::PlotCanvas& canvas);
+    // The loaded span of a surcharge in logical x, left end first.
+    std::pair<int, int> SurchargeSpan(const Pelix::Data::VekSurcharge& surcharge) const;
+    void DrawWallLoads(Pelix::PlotCanvas& canvas);
     void DrawStruts(Pelix::PlotCanvas& canvas);
-    void DrawArrow(Pelix::PlotCanvas& canvas, double a, double level, bool tipAtWall);
+    // A horizontal arrow between x = reach and the wall at the level, its
+    // tip at the wall or at the far end.
+    void DrawArrow(Pelix::PlotCanvas& canvas, double reach, double level, bool tipAtWall);
+    // The reach of strut and point-load arrows: a quarter of the right extent.
+    float ArrowReach() const { return static_cast<float>(0.25 * m_extents.xmax); }
     void DrawEarthPressures(Pelix::PlotCanvas& canvas, float& scale);
     void DrawPorePressures(Pelix::PlotCanvas& canvas, float scale);
     void DrawBendingMoment(Pelix::PlotCanvas& canvas);
@@ -86,6 +96,9 @@ private:
     const Pelix::Data::VekKervStabilityResult* ResultOf(int stage) const;
     bool ValidStage() const;
     bool HasRows() const;
+    // Whether an item applied and removed in these stages acts in the shown
+    // stage; every item acts in a model that is only checked for stability.
+    bool ActsInStage(int stageIn, int stageOut) const;
     bool StrutCounts(int strut) const;
     QPoint At(double x, double y) const;
     double Conv(int dimension) const;

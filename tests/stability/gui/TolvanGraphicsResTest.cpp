@@ -1,5 +1,6 @@
-// The stability graphics on the recorder: extents, wall and toe, struts
-// drawn by stage, diagram axes, and a picture of a propped wall.
+// The stability graphics on the recorder: extents, wall and toe, struts,
+// surcharges and wall loads drawn by stage, diagram axes, and a picture of
+// a propped wall.
 #include "stability/gui/core/TolvanGraphicsRes.h"
 
 #include "platform/gui/core/PlotRecorder.h"
@@ -12,6 +13,10 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <map>
+#include <set>
 
 using Pelix::PlotPrimitive;
 using Pelix::PlotRecorder;
@@ -27,10 +32,38 @@ PlotRecorder Record(TolvanGraphicsRes& plot)
     return rec;
 }
 
-// A wall dug 6 m, propped at -1 m about which it rotates; a second strut
-// comes in a later stage.
-StabilityTestModel Propped()
+Pelix::Data::VekSurcharge Surcharge(double pressure, int side, double level, int stageIn, int stageOut,
+                                    double offset = -1.0, double width = -1.0)
 {
+    Pelix::Data::VekSurcharge s;
+    s.SetVertLoadIntensity(pressure);
+    s.SetLoadSide(side);
+    s.SetLevelLoad(level);
+    s.SetStageIn(stageIn);
+    s.SetStageOut(stageOut);
+    s.SetIsUniformLoad(offset < 0.0 ? 1 : 0);
+    s.SetOffsetLoad(offset);
+    s.SetWidthLoad(width);
+    return s;
+}
+
+Pelix::Data::VekKervWallLoad WallLoad(const char* name, int distribution, double top, double bottom,
+                                      double topValue, double bottomValue, int stageIn = 1)
+{
+    Pelix::Data::VekKervWallLoad load =
+        StabilityTestModel::WallPressure(distribution, top, bottom, topValue, bottomValue);
+    load.SetName(QLatin1String(name));
+    load.SetStageIn(stageIn);
+    load.m_dLoad = topValue;
+    return load;
+}
+
+// A wall dug 6 m, propped at -1 m about which it rotates; a second strut
+// comes in a later stage. Loaded: surcharges on both sides (one removed in
+// the dig, one pulling upwards) and wall loads, some too small to draw.
+StabilityTestModel Propped(bool loaded = false)
+{
+    using Pelix::Data::VekKervWallLoad;
     StabilityTestModel m;
     m.AddStage(0.0, 0.0);
     m.AddStage(0.0, -6.0);
@@ -38,10 +71,30 @@ StabilityTestModel Propped()
     const int strut = m.AddStrut(-1.0, 1);
     m.AddStrut(-2.0, 5);
     m.UseFreeEarth(1, strut);
+    if (loaded) {
+        m.model.m_surcharges = {Surcharge(10000.0, 0, 0.0, 0, -1), Surcharge(20000.0, 1, -6.0, 1, -1, 1.0, 2.0),
+                                Surcharge(7000.0, 1, -6.0, 0, 1), Surcharge(-5000.0, 0, 0.0, 1, -1, 0.5, 1.0)};
+        m.model.m_wallLoads = {WallLoad("Push", VekKervWallLoad::PointLoad, -3.0, -3.0, 50000.0, 0.0),
+                               WallLoad("Pull", VekKervWallLoad::PointLoad, -4.0, -4.0, -30000.0, 0.0),
+                               WallLoad("Band", VekKervWallLoad::UniformPressure, -1.0, -3.0, 10000.0, 0.0),
+                               WallLoad("Tiny", VekKervWallLoad::LinearPressure, 0.0, -4.0, 0.0, 0.0005),
+                               WallLoad("Later", VekKervWallLoad::PointLoad, -2.0, -2.0, 1000.0, 0.0, 2)};
+    }
     SilentStabilityUiServices ui;
     StabilityCheckRunner runner(m.model, ui);
     runner.RunChecks(runner.DefaultSettings());
     return m;
+}
+
+void SavePicture(TolvanGraphicsRes& plot, const char* name)
+{
+    QImage image(QSize(1000, 800), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    plot.Render(painter, QRectF(QPointF(0, 0), c_size), 96.0);
+    painter.end();
+    QDir().mkpath(QStringLiteral("screenshots"));
+    image.save(QStringLiteral("screenshots/%1.png").arg(QLatin1String(name)));
 }
 
 } // namespace
@@ -89,13 +142,78 @@ TEST(TolvanGraphicsRes, ProppedWall)
     EXPECT_FALSE(plot.m_axes[2].m_bShown);
 
     plot.m_bShowPressures = plot.m_bShowBending = plot.m_bShowShear = true;
-    QImage image(QSize(1000, 800), QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    plot.Render(painter, QRectF(QPointF(0, 0), c_size), 96.0);
-    painter.end();
-    QDir().mkpath(QStringLiteral("screenshots"));
-    image.save(QStringLiteral("screenshots/stability-graphics.png"));
+    SavePicture(plot, "stability-graphics");
+}
+
+// Surcharges and wall loads acting in the shown stage: their labels, the
+// span each surcharge's arrows cover and which way the arrows point.
+TEST(TolvanGraphicsRes, SurchargesAndWallLoads)
+{
+    StabilityTestModel m = Propped(true);
+    ASSERT_EQ(m.Final(1).m_nResultCode, 0);
+    TolvanGraphicsRes plot(m.model, 1, 0);
+    plot.m_bShowPressures = plot.m_bShowBending = plot.m_bShowShear = false;
+    const PlotRecorder rec = Record(plot);
+    const QStringList texts = rec.Texts();
+    for (const char* shown : {"10 kPa", "20 kPa", "-5 kPa", "Push", "Pull", "Band"})
+        EXPECT_TRUE(texts.contains(QLatin1String(shown))) << shown;
+    for (const char* hidden : {"7 kPa", "Tiny", "Later"})
+        EXPECT_FALSE(texts.contains(QLatin1String(hidden))) << hidden;
+
+    const QColor colour = Pelix::PlotBase::LineColor(5);
+    const double sx = plot.ScaleX(), sy = plot.ScaleY();
+    // Surcharge arrows: vertical shafts (pen width 1) from the tail to the
+    // load level, grouped by level and direction.
+    struct Span { int left = INT_MAX, right = INT_MIN, arrows = 0; };
+    std::map<std::pair<int, bool>, Span> spans;
+    for (const PlotPrimitive& p : rec.WithPen(PlotPrimitive::Kind::Line, colour)) {
+        if (p.penWidth != 1 || p.points[0].x() != p.points[1].x())
+            continue;
+        Span& span = spans[{p.points[1].y(), p.points[0].y() < p.points[1].y()}];
+        span.left = std::min(span.left, p.points[1].x());
+        span.right = std::max(span.right, p.points[1].x());
+        ++span.arrows;
+    }
+    const int ground = 0, dig = static_cast<int>(-6.0 * sy);
+    const struct { int level; bool up; double left, right; } expected[] = {
+        {ground, false, plot.m_extents.xmin * sx, 0.0}, // left, the whole side
+        {dig, false, 1.0 * sx, 3.0 * sx},               // right strip 1 m out, 2 m wide
+        {ground, true, -1.5 * sx, -0.5 * sx},           // left strip pulling upwards
+    };
+    EXPECT_EQ(spans.size(), std::size(expected));
+    for (const auto& e : expected) {
+        const Span& span = spans[{e.level, e.up}];
+        EXPECT_NEAR(span.left, e.left, 2.0) << e.level << e.up;
+        EXPECT_NEAR(span.right, e.right, 2.0) << e.level << e.up;
+        EXPECT_GE(span.arrows, 5) << e.level << e.up;
+    }
+
+    // Wall-load arrows (pen width 2): a pushing point load has its tip at
+    // the wall, a pulling one at the far end; the band's arrows run from its
+    // top to its bottom.
+    std::map<int, std::set<int>> tips; // barb starts by level
+    for (const PlotPrimitive& p : rec.WithPen(PlotPrimitive::Kind::Line, colour))
+        if (p.penWidth == 2 && p.points[0].y() != p.points[1].y())
+            tips[p.points[0].y()].insert(p.points[0].x());
+    const int reach = static_cast<int>(0.25f * static_cast<float>(plot.m_extents.xmax) * sx);
+    EXPECT_EQ(tips[static_cast<int>(-3.0 * sy)], (std::set<int>{0}));
+    EXPECT_EQ(tips[static_cast<int>(-4.0 * sy)], (std::set<int>{reach}));
+    int bandArrows = 0;
+    for (const auto& [y, xs] : tips)
+        if (y <= static_cast<int>(-1.0 * sy) && y >= static_cast<int>(-3.0 * sy) && xs.count(0))
+            ++bandArrows;
+    EXPECT_GE(bandArrows, 4);
+    EXPECT_TRUE(tips.count(static_cast<int>(-1.0 * sy)));
+
+    // A model only checked for stability shows every surcharge and strut.
+    m.model.m_nodeGenParams.m_bStabilityCheckOnly = 1;
+    const QStringList all = Record(plot).Texts();
+    EXPECT_TRUE(all.contains(QStringLiteral("7 kPa")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Strut 2")));
+
+    plot.m_bShowPressures = plot.m_bShowBending = plot.m_bShowShear = true;
+    m.model.m_nodeGenParams.m_bStabilityCheckOnly = 0;
+    SavePicture(plot, "stability-graphics-loads");
 }
 
 // A stage the check skipped has no rows: soil only, no wall or diagrams,
