@@ -330,12 +330,6 @@ bool TolvanGraphicsRes::ActsInStage(int stageIn, int stageOut) const
     return stageIn >= 0 && stageIn <= m_nStage && (stageOut > m_nStage || stageOut < 0);
 }
 
-bool TolvanGraphicsRes::StrutCounts(int strut) const
-{
-    const auto& s = m_model.m_struts[strut];
-    return ActsInStage(s.GetStageIn(), s.GetStageOut());
-}
-
 std::pair<int, int> TolvanGraphicsRes::SurchargeSpan(const VekSurcharge& surcharge) const
 {
     const int left = static_cast<int>(m_extents.xmin * ScaleX());
@@ -461,9 +455,9 @@ void TolvanGraphicsRes::DrawStruts(PlotCanvas& canvas)
     const float a = ArrowReach();
     canvas.SetTextAlign(Align::Bottom);
     for (int i = 0; i < static_cast<int>(m_model.m_struts.size()); ++i) {
-        if (i == rotation || !StrutCounts(i))
-            continue;
         const auto& strut = m_model.m_struts[i];
+        if (i == rotation || !ActsInStage(strut.GetStageIn(), strut.GetStageOut()))
+            continue;
         const double level = strut.GetLevelStrut() * f;
         SelectPen(canvas, 0, PlotPenStyle::Model, 4);
         canvas.SetTextColor(LineColor(0));
@@ -552,9 +546,10 @@ void TolvanGraphicsRes::DrawShearForce(PlotCanvas& canvas)
     for (const TolvanLevelResult& row : r.m_vRows) {
         const double t = row.m_dShearForce * v, y = row.m_dElevation * f;
         const auto near = [&](double level) { return std::abs(level - row.m_dElevation) <= 0.1 * h; };
-        // A strut acting in the stage shows as a spike of its force at its level.
+        // A strut installed in the stage shows as a spike of its force at its
+        // level, as in the report's table.
         for (int j = 0; j < static_cast<int>(m_model.m_struts.size()); ++j)
-            if (StrutCounts(j) && near(m_model.m_struts[j].GetLevelStrut()))
+            if (m_model.StrutActive(m_nStage, j) && near(m_model.m_struts[j].GetLevelStrut()))
                 line << At((t + m_model.m_struts[j].GetHorizontalForce() * v) * scale, y);
         if (!block.IsFixedEarth() && near(r.m_dStrutLevel))
             line << At((t + r.m_dStrutForce * v) * scale, y);

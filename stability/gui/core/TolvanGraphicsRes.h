@@ -99,7 +99,6 @@ private:
     // Whether an item applied and removed in these stages acts in the shown
     // stage; every item acts in a model that is only checked for stability.
     bool ActsInStage(int stageIn, int stageOut) const;
-    bool StrutCounts(int strut) const;
     QPoint At(double x, double y) const;
     double Conv(int dimension) const;
     // Largest |value| over the rows, converted; 0 without rows.

@@ -205,13 +205,22 @@ TEST(TolvanGraphicsRes, SurchargesAndWallLoads)
     EXPECT_GE(bandArrows, 4);
     EXPECT_TRUE(tips.count(static_cast<int>(-1.0 * sy)));
 
-    // A model only checked for stability shows every surcharge and strut.
+    // A model only checked for stability shows every surcharge and strut;
+    // the shear keeps the spikes of the struts installed in the stage only.
+    plot.m_bShowShear = true;
+    const auto shearPoints = [&] {
+        const auto shear = Record(plot).WithPen(PlotPrimitive::Kind::Polyline, colour);
+        return shear.size() == 1 ? shear.front().points.size() : 0;
+    };
+    const int points = shearPoints();
     m.model.m_nodeGenParams.m_bStabilityCheckOnly = 1;
     const QStringList all = Record(plot).Texts();
     EXPECT_TRUE(all.contains(QStringLiteral("7 kPa")));
     EXPECT_TRUE(all.contains(QStringLiteral("Strut 2")));
+    EXPECT_GT(points, 0);
+    EXPECT_EQ(shearPoints(), points);
 
-    plot.m_bShowPressures = plot.m_bShowBending = plot.m_bShowShear = true;
+    plot.m_bShowPressures = plot.m_bShowBending = true;
     m.model.m_nodeGenParams.m_bStabilityCheckOnly = 0;
     SavePicture(plot, "stability-graphics-loads");
 }
