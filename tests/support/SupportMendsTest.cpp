@@ -32,10 +32,13 @@ struct Mend
 };
 
 const Mend kBootTime{"boot", "mount --bind /dev/null /proc/stat"};
-const Mend kTemporaryFolder{"temp", "mount -t tmpfs -o ro tmpfs /tmp"};
+// /tmp read-only; the test's own folder, which may lie below it, stays writable.
+const Mend kTemporaryFolder{"temp", "mount --bind /tmp /tmp && mount -o remount,bind,ro /tmp && "
+                                    "mount --bind \"$PWD\" \"$PWD\" && mount -o remount,bind,rw \"$PWD\""};
 
 // Runs the test again in a private mount namespace after the mend's mount,
-// with its folders outside /tmp; there it checks the mend.
+// in a new folder of the build tree with TMPDIR pointing there; there it
+// checks the mend.
 void RunInNamespace(const Mend& mend, const char* test)
 {
     const auto unshare = [&](const QStringList& command, const QString& folder, QString* output) {
