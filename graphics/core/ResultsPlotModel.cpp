@@ -234,8 +234,9 @@ void ResultsPlot::DrawSurcharges(PlotCanvas& canvas)
         if (std::abs(b - a) < 6 || std::fabs(intensity) < 1e-6)
             continue;
         const int o = intensity < 0.0 ? -1 : 1;    // positive intensities press down on the surface
-        const int d = Trunc(50.0 * c);
-        const float g = static_cast<float>(20.0 * c / c_cos30);
+        // Arrow and arrowhead sizes on paper (logical units), whatever the length unit.
+        const int d = 50;
+        const float g = static_cast<float>(20.0 / c_cos30);
         const int k = Trunc(g * c_sin30);
         const int v = o * Trunc(g * c_cos30);
         const auto arrow = [&](int x) {

@@ -357,3 +357,24 @@ TEST(ResultsPlotDraw, ExternalCurvesWithMarkersAndLegend)
     EXPECT_EQ(Polylines(rec, 1).size(), 1u + 3u + 1u + 1u);   // curve, markers, external curve, legend marker
     EXPECT_FALSE(SavePicture(plot, "graphics-external").isEmpty());
 }
+
+// The surcharge arrows and their label keep their size on paper in any unit
+// system: in feet they once grew 3.28 times and pushed the label out of the plot.
+TEST(ResultsPlotDraw, SurchargeArrowsKeepTheirSizeInEveryUnitSystem)
+{
+    struct Case { Pelix::Data::CUnit::System system; QString label; };
+    for (const Case& c : {Case{Pelix::Data::CUnit::System::Metric, "10 kPa"},
+                          Case{Pelix::Data::CUnit::System::USCustomary, "0.208854 ksf"}}) {
+        auto doc = AnalysedProppedWall();
+        doc->ModelData().Units().SetSystem(c.system);
+        ResultsPlot plot(doc.get());
+        plot.OnInitialUpdate(false);
+        plot.m_nStage = 3;
+        const PlotRecorder rec = Record(plot);
+        const auto label = std::find_if(rec.Primitives().begin(), rec.Primitives().end(),
+                                        [&](const PlotPrimitive& p) { return p.kind == Kind::Text && p.text == c.label; });
+        ASSERT_NE(label, rec.Primitives().end()) << qPrintable(c.label) << " in " << qPrintable(rec.Texts().join("|"));
+        // The surcharge lies on the ground at level 0, so the label stands one arrow length above y = 0.
+        EXPECT_EQ(label->points.front().y(), 50) << qPrintable(c.label);
+    }
+}
