@@ -80,12 +80,18 @@ void GraphicsView::DefineCommands()
     templateCommand(GraphicsCommand::PreviousTemplate, &ResultsPlot::OnPreviousTemplate, &ResultsPlot::CanPreviousTemplate);
     templateCommand(GraphicsCommand::NextTemplate, &ResultsPlot::OnNextTemplate, &ResultsPlot::CanNextTemplate);
     templateCommand(GraphicsCommand::ResetDefaults, &ResultsPlot::OnResetDefaults, &ResultsPlot::CanResetDefaults);
-    // The main frame steps the stage; this view only says when it may.
+    // The document or main frame map steps the stage (the route after this
+    // view); this view only says when it may.
     const auto stageStep = [this](int id, bool (ResultsPlot::*can)() const) {
         m_commands.On(id, [id] {
             CommandRegistry* registry = CommandRegistry::Instance();
-            if (const CommandMap::Entry* frame = registry ? registry->FrameCommands().Find(id) : nullptr)
-                frame->m_handler(id);
+            if (!registry)
+                return;
+            const CommandMap::Entry* next = registry->DocumentCommands().Find(id);
+            if (!next)
+                next = registry->FrameCommands().Find(id);
+            if (next)
+                next->m_handler(id);
         }, [this, can](CCmdUI& ui) { ui.Enable((m_plot.*can)()); });
     };
     stageStep(ID_STAGE_NEXT, &ResultsPlot::CanStageNext);

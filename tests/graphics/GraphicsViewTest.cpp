@@ -218,3 +218,27 @@ TEST(GraphicsView, RegisteredViewTakesItsCommandsThroughTheRegistry)
     EXPECT_FALSE(SaveScreenshot(area, "graphics-in-window").isEmpty());
     views.CloseAllViews(*doc);
 }
+
+// The main frame keeps its stage stepping in the document map; Next and
+// Previous of the plot must reach it there.
+TEST(GraphicsView, StageStepReachesTheDocumentMap)
+{
+    QMdiArea area;
+    area.setViewMode(QMdiArea::TabbedView);
+    Pelix::CommandRegistry commands;
+    Pelix::ViewRegistry views(area);
+    views.Attach(commands);
+    RegisterGraphicsViews(views, commands);
+    std::vector<int> stepped;
+    for (int id : {ID_STAGE_NEXT, ID_STAGE_PREVIOUS})
+        commands.DocumentCommands().On(id, [&stepped, id] { stepped.push_back(id); });
+    area.show();
+    auto doc = AnalysedProppedWall();
+    doc->m_nCurrentStage = 1;
+    QWidget* view = views.OpenView(*doc, "Graphical Output");
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(commands.Execute(ID_STAGE_NEXT));
+    EXPECT_TRUE(commands.Execute(ID_STAGE_PREVIOUS));
+    EXPECT_EQ(stepped, (std::vector<int>{ID_STAGE_NEXT, ID_STAGE_PREVIOUS}));
+    views.CloseAllViews(*doc);
+}
