@@ -39,11 +39,16 @@ void TolvanGraphicsView::TakeDocumentState()
     m_plot.SetStage(m_doc.m_nCurrentStage);
 }
 
+// The document's current stage moves with the view: the status bar, the
+// explorer's stage items and the stage editors follow it.
 void TolvanGraphicsView::ShowStage(int stage)
 {
+    const bool moved = m_doc.m_nCurrentStage != stage;
     m_doc.m_nCurrentStage = stage;
     m_plot.SetStage(stage);
     m_doc.UI().SetStatusStage(stage);
+    if (moved)
+        m_doc.UpdateViewsAndGateway(this, UpdateHint::StageSelected);
 }
 
 void TolvanGraphicsView::OnInitialUpdate()
@@ -51,7 +56,7 @@ void TolvanGraphicsView::OnInitialUpdate()
     TakeDocumentState();
     const int last = m_plot.LastSucceededStage();
     if (last >= 0)
-        m_doc.m_nCurrentStage = last;
+        ShowStage(last);
     TakeDocumentState();
     if (m_doc.m_bPrintSelectionPending)
         PrintStabilityStages();

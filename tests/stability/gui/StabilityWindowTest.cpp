@@ -199,13 +199,39 @@ TEST(TolvanGraphicsView, StepsThroughTheSucceededStages)
     EXPECT_EQ(c.ui.m_messages.last(), QStringLiteral("No previous stages have stability check results"));
     view->OnNextStage();
     EXPECT_EQ(c.doc.m_nCurrentStage, 3);
-    EXPECT_EQ(c.ui.m_statusStages, (QList<int>{3, 1, 3}));
+    EXPECT_EQ(c.ui.m_statusStages, (QList<int>{4, 3, 1, 3}));
 
     // A result set past the sets draws the soil only.
     c.doc.m_nCurrentResultSet = 9;
     c.doc.UpdateAllViews(nullptr, UpdateHint::ResultSetShown);
     EXPECT_EQ(view->Plot().StagesWithResults(), 0);
     view->grab();
+}
+
+// The stage the view moves the document to is the one the explorer names
+// and the stage editors show: each move is broadcast as a stage selection.
+TEST(TolvanGraphicsView, ExplorerAndEditorsFollowTheShownStage)
+{
+    Checked c(Staged());
+    ASSERT_EQ(c.doc.m_nCurrentStage, 0);
+    auto* view = new TolvanGraphicsView(c.doc);
+    CTolvanResFrame frame(c.doc, view);
+    view->SetFrame(&frame);
+    view->OnInitialUpdate();
+    ASSERT_EQ(c.doc.m_nCurrentStage, 4);
+    EXPECT_EQ(c.hints.count(UpdateHint::StageSelected), 1);
+    EXPECT_EQ(c.ui.m_explorerHints.count(UpdateHint::StageSelected), 1);
+
+    view->OnPreviousStage();
+    ASSERT_EQ(c.doc.m_nCurrentStage, 3);
+    EXPECT_EQ(c.hints.count(UpdateHint::StageSelected), 2);
+    EXPECT_EQ(c.ui.m_explorerHints.count(UpdateHint::StageSelected), 2);
+
+    view->OnNextStage();
+    view->OnNextStage();   // no later stage: nothing moves, nothing is sent
+    ASSERT_EQ(c.doc.m_nCurrentStage, 4);
+    EXPECT_EQ(c.hints.count(UpdateHint::StageSelected), 3);
+    EXPECT_EQ(c.ui.m_explorerHints.count(UpdateHint::StageSelected), 3);
 }
 
 // A print selection of stages 1 to 4 prints the three that succeeded, one
