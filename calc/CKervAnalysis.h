@@ -55,6 +55,11 @@ public:
     // Plastic substitution columns solved in step, one to a lane.
     static constexpr int SubstitutionLanes = 8;
 
+    // The iteration log rows give displacements in millimetres and pressures
+    // in kilopascals whatever the model's units; headers over them say so.
+    static constexpr const char* IterationLogDisplacementLabel = "[mm]";
+    static constexpr const char* IterationLogPressureLabel = "[kPa]";
+
     // Soil model of a stage: any other value is analysed as Mindlin.
     enum SoilModelKind : int { SoilModelZenf = 0, SoilModelMindlin = 1, SoilModelSprings = 2 };
 

@@ -1,7 +1,6 @@
 #include "shell/AnalysisProgressText.h"
 
-#include "platform/util/CUnit.h"
-#include "platform/util/Dimension.h"
+#include "calc/CKervAnalysis.h"
 
 namespace AnalysisProgressText {
 
@@ -13,10 +12,10 @@ QString Blanks(int count) { return QString(count, QLatin1Char(' ')); }
 
 } // namespace
 
-QString ColumnHeader(const Pelix::Data::CUnit& units)
+QString ColumnHeader()
 {
-    const QString displacement = units.Label(Pelix::Dimension::Displacement, true, false);
-    const QString stress = units.Label(Pelix::Dimension::Stress, true, false);
+    const QString displacement = QString::fromLatin1(CKervAnalysis::IterationLogDisplacementLabel);
+    const QString stress = QString::fromLatin1(CKervAnalysis::IterationLogPressureLabel);
     return QStringLiteral("Iteration     Inc. Max.       Node  Displacement    Node    Pressure    Node\n") +
            QStringLiteral(" number  displacement   number       error          number     error       number\n") +
            Blanks(20) + displacement + Blanks(30) + displacement + Blanks(26) + stress;

@@ -2,16 +2,12 @@
 
 #include <QString>
 
-namespace Pelix::Data {
-class CUnit;
-}
-
 // The fixed texts of the "Solution Progress" view: its column header and the
 // banners that open each stage in the log.
 namespace AnalysisProgressText {
 
-// The header over the engine's iteration lines, with the model's units.
-QString ColumnHeader(const Pelix::Data::CUnit& units);
+// The header over the engine's iteration lines, with the units of their numbers.
+QString ColumnHeader();
 // The log lines that open the analysis of a stage (0-based index).
 QString StageBanner(int stage);
 // The log lines that open a generated integral-bridge stage; the engine's

@@ -75,7 +75,7 @@ void KvdcalView::OnInitialUpdate()
     if (!m_pDoc || !parentWidget())
         return;
     parentWidget()->setWindowTitle(m_pDoc->GetTitle() + QStringLiteral(" : ") + Title());
-    m_columnHeader->setText(AnalysisProgressText::ColumnHeader(m_pDoc->ModelData().Units()));
+    m_columnHeader->setText(AnalysisProgressText::ColumnHeader());
     // A frame of its own (not a maximised tab) fits the form, whose width the header sets.
     adjustSize();
     if (!parentWidget()->isMaximized())

@@ -3,6 +3,7 @@
 // and banners, seismic Kp, extremes, loads present and strut forces.
 #include "reports/core/ResultsReport.h"
 
+#include "calc/CKervAnalysis.h"
 #include "calc/KervData.h"
 #include "platform/gui/core/ReportWriter.h"
 #include "reports/core/ReportNumbers.h"
@@ -200,9 +201,9 @@ void ResultsReport::WriteCalculationDetails(const VekKervResult& result, const V
     CVutFormat::StartTable(*m_buf, m_nColumns);
     HeaderRow(*m_buf, {"Iter no.", "Inc max displ", "Node no.", "Disp error.", "Node no.", "Press error", "Node no."}, 0x200001);
     CVutFormat::StartTableRow(*m_buf);
-    const QString disp = Label(Dim::Displacement);
+    const QString disp = QString::fromLatin1(CKervAnalysis::IterationLogDisplacementLabel);
     const std::pair<QString, unsigned> units[] = {{"", 0}, {disp, 0x200000}, {"", 0}, {disp, 0x200000}, {"", 0},
-                                                  {Label(Dim::Stress), 0x200000}};
+                                                  {QString::fromLatin1(CKervAnalysis::IterationLogPressureLabel), 0x200000}};
     for (const auto& [text, flags] : units)
         CVutFormat::AddTableHeader(*m_buf, text, flags, 1, 1);
     CVutFormat::EndTableRow(*m_buf);

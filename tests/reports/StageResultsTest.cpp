@@ -357,3 +357,24 @@ TEST(SeismicKp, UserSpecifiedKpIsSaidOnceAboveTheTable)
     const ReportTable* kp = r.TableAfter("RESULTS FOR STAGE 1 : Excavate 1");
     ASSERT_TRUE(kp);
 }
+
+// The iteration log rows hold millimetres and kilopascals whatever the
+// model's units; in US units the header once read [in] and [ksf] over them.
+TEST(StageResults, IterationTableNamesTheUnitsOfTheLog)
+{
+    for (auto system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary}) {
+        Report r;
+        r.model.Units().SetSystem(system);
+        for (auto& result : r.model.m_setResults[0].m_vResults)
+            result.m_vIterLog = {"1\t5.4\t1\t0.3185\t1\t14.78\t1"};
+        r.Write();
+        const ReportTable* table = r.TableAfter("Calculation details");
+        ASSERT_NE(table, nullptr);
+        ASSERT_GE(table->rows.size(), 2u);
+        const auto& units = table->rows[1].cells;
+        ASSERT_EQ(units.size(), 6u);
+        EXPECT_EQ(units[1].text, "[mm]");
+        EXPECT_EQ(units[3].text, "[mm]");
+        EXPECT_EQ(units[5].text, "[kPa]");
+    }
+}

@@ -40,13 +40,11 @@ QString Separator() { return QString(73, '=') + "\r\n"; }
 
 TEST(KvdcalView, TextsAreWrittenByteForByte)
 {
-    Pelix::Data::CUnit units;
-    const QString header = AnalysisProgressText::ColumnHeader(units);
-    const QString mm = units.Label(Pelix::Dimension::Displacement, true, false);
-    const QString kPa = units.Label(Pelix::Dimension::Stress, true, false);
+    // The engine's rows are in millimetres and kilopascals in every unit set.
+    const QString header = AnalysisProgressText::ColumnHeader();
     EXPECT_EQ(header, "Iteration     Inc. Max.       Node  Displacement    Node    Pressure    Node\n"
                       " number  displacement   number       error          number     error       number\n" +
-                          QString(20, ' ') + mm + QString(30, ' ') + mm + QString(26, ' ') + kPa);
+                          QString(20, ' ') + "[mm]" + QString(30, ' ') + "[mm]" + QString(26, ' ') + "[kPa]");
     EXPECT_EQ(AnalysisProgressText::StageBanner(3),
               "\r\n" + Separator() + QString(68, ' ') + "Stage 3\r\n" + Separator() + "\r\n");
     EXPECT_EQ(AnalysisProgressText::IntegralBridgeBanner("SUMMER EXPANSION\r\n"),
