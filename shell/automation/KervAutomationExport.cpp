@@ -32,7 +32,10 @@ void WriteText(const QString& path, const QString& text)
 void WritePdf(const QString& path, const Pelix::ReportDocument& report, const Pelix::ReportRenderOptions& options)
 {
     QPdfWriter writer(path);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(12, 12, 12, 12),
+    // Wide tables (the full node results) go across the page, as the window prints them.
+    const QPageLayout::Orientation orientation =
+        Pelix::ReportHasWideTables(report) ? QPageLayout::Landscape : QPageLayout::Portrait;
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(12, 12, 12, 12),
                                      QPageLayout::Millimeter));
     writer.setTitle(options.title);
     QFont font(QStringLiteral("DejaVu Sans Mono"), 8);

@@ -421,3 +421,26 @@ TEST_F(Example, StrutNodesAndNodeGeneration)
         EXPECT_REFUSED(auto_.GenerateNodes());
     }
 }
+
+// A stage report holds the full node table (19 columns): its PDF goes across
+// the page, as the window prints it, instead of breaking numbers in portrait.
+TEST_F(Example, PdfOfWideTablesIsLandscape)
+{
+    ASSERT_EQ(auto_.Analyse(0), 0);
+    QTemporaryDir dir;
+    const auto mediaBox = [&](const QString& name) {
+        QFile pdf(dir.filePath(name));
+        EXPECT_TRUE(pdf.open(QIODevice::ReadOnly)) << qPrintable(name);
+        const QByteArray bytes = pdf.readAll();
+        const qsizetype at = bytes.indexOf("/MediaBox [0 0 ");
+        EXPECT_GE(at, 0) << qPrintable(name);
+        const QList<QByteArray> size = bytes.mid(at + 15, 40).split(']').front().split(' ');
+        return size.size() == 2 ? QSizeF(size[0].toDouble(), size[1].toDouble()) : QSizeF();
+    };
+    auto_.ExportStageReport(dir.filePath(QStringLiteral("stage.pdf")), 0, 3);
+    const QSizeF stage = mediaBox(QStringLiteral("stage.pdf"));
+    EXPECT_GT(stage.width(), stage.height()) << "landscape";
+    auto_.ExportReport(dir.filePath(QStringLiteral("summary.pdf")), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+    const QSizeF summary = mediaBox(QStringLiteral("summary.pdf"));
+    EXPECT_LT(summary.width(), summary.height()) << "the summary form fits in portrait";
+}
