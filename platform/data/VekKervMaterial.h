@@ -11,7 +11,7 @@ namespace Pelix::Data {
 class VekKervMaterial : public Cloneable<VekKervMaterial, NamedEntity>
 {
 public:
-    static constexpr int c_iVers = 5;
+    static constexpr int c_iVers = 6;
 
     double GetEref() const { return m_dEref; }
     double GetUnitWeight() const { return m_dUnitWeight; }
@@ -94,6 +94,8 @@ public:
     // Data-file record: the fields in this order (docs/file-format.md).
     template <class Io, class Self> static void Transfer(Io& io, Self& s)
     {
+        if (io.Version() >= 6)
+            FileIO::TransferName(io, s);
         io.Double("Eref", s.m_dEref, "Pa");
         io.Double("UnitWeight", s.m_dUnitWeight, "N/m³");
         io.Double("Kref", s.m_dKref);

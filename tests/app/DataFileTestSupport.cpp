@@ -89,6 +89,7 @@ KervData FullModel()
     model.m_version.SetDataVersion(17);
 
     VekKervMaterial clay;
+    clay.SetName(QStringLiteral("London Clay"));
     clay.m_dUnitWeight = 19000.0;
     clay.m_dPhi = 24.0;
     clay.m_dKa = 0.42;
@@ -99,6 +100,7 @@ KervData FullModel()
     clay.m_dIBRelativeDensity = 0.6;
     clay.m_nIBKdCurve = 2;
     VekKervMaterial sand = clay;
+    sand.SetName(QStringLiteral("Terrace gravel"));
     sand.m_dPhi = 35.0;
     sand.m_dEref = 4.0e7;
     sand.m_cIBExcludeStiffness = 1;

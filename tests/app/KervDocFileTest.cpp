@@ -47,6 +47,7 @@ TEST_F(KervDocFiles, BinaryAndJsonRoundTripsKeepEveryField)
         ExpectSameModelData(model, opened.doc.ModelData());
         EXPECT_EQ(opened.doc.ModelData().m_factorSets.at(1).m_bUseInAnalysis, false);
         EXPECT_EQ(opened.doc.ModelData().m_factorSets.back().Name(), QStringLiteral("My project set"));
+        EXPECT_EQ(opened.doc.ModelData().m_materials.at(1).Name(), QStringLiteral("Terrace gravel"));
         EXPECT_EQ(opened.doc.GetPathName(), Path(QString::fromUtf8(name)));
         EXPECT_FALSE(opened.doc.IsModified());
     }
