@@ -9,6 +9,7 @@
 #include "graphics/GraphicsCommands.h"
 #include "graphics/GraphicsViews.h"
 #include "platform/gui/PlotExport.h"
+#include "platform/gui/Prompter.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandRegistry.h"
 
@@ -241,4 +242,27 @@ TEST(GraphicsView, StageStepReachesTheDocumentMap)
     EXPECT_TRUE(commands.Execute(ID_STAGE_PREVIOUS));
     EXPECT_EQ(stepped, (std::vector<int>{ID_STAGE_NEXT, ID_STAGE_PREVIOUS}));
     views.CloseAllViews(*doc);
+}
+
+// Saving the plot where it cannot be written says so instead of passing in silence.
+TEST(GraphicsView, SaveThatFailsTellsTheUser)
+{
+    static QStringList logged;
+    logged.clear();
+    const bool wasQuiet = Pelix::Prompter::IsQuiet();
+    Pelix::Prompter::SetQuiet(true);
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { logged << text; });
+    auto doc = AnalysedProppedWall();
+    GraphicsFrame frame(*doc);
+    frame.resize(800, 600);
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QStringLiteral("missing/plot.png"));
+    EXPECT_FALSE(frame.View().OnSave(bad));
+    const QString good = dir.filePath(QStringLiteral("plot.png"));
+    EXPECT_TRUE(frame.View().OnSave(good));
+    qInstallMessageHandler(previous);
+    Pelix::Prompter::SetQuiet(wasQuiet);
+    EXPECT_TRUE(logged.contains("The file " + bad + " could not be written.")) << qPrintable(logged.join('|'));
+    EXPECT_FALSE(logged.join('|').contains(good));
 }

@@ -4,6 +4,7 @@
 #include "ReportFixtures.h"
 
 #include "common/Screenshot.h"
+#include "platform/gui/Prompter.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/VutView.h"
 #include "platform/gui/core/CommandIds.h"
@@ -224,4 +225,25 @@ TEST(OutputView, RegisteredViewsOpenAndAreFoundByTheirTitles)
     EXPECT_TRUE(frame->View()->toPlainText().contains("STAGE 1 : EXCAVATE 1"));
     EXPECT_TRUE(frame->Commands().Handles(ID_GRID_VIEW));
     EXPECT_TRUE(frame->Commands().Handles(ID_FILE_EXPORT));
+}
+
+// An export the user asked for that cannot be written says so.
+TEST(OutputView, ExportThatFailsTellsTheUser)
+{
+    static QStringList logged;
+    logged.clear();
+    const bool wasQuiet = Pelix::Prompter::IsQuiet();
+    Pelix::Prompter::SetQuiet(true);
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { logged << text; });
+    auto doc = AnalysedExample();
+    ASSERT_TRUE(doc);
+    ResultsViewFrame frame(*doc);
+    frame.View()->CreateOutputView();
+    const QString bad = OutputPath(QStringLiteral("missing/ProppedWall.txt"));
+    EXPECT_FALSE(frame.View()->Export(bad, false));
+    EXPECT_TRUE(frame.View()->Export(OutputPath(QStringLiteral("ProppedWall-told.txt")), false));
+    qInstallMessageHandler(previous);
+    Pelix::Prompter::SetQuiet(wasQuiet);
+    EXPECT_EQ(logged.filter("could not be written"), QStringList{"The file " + bad + " could not be written."});
 }
