@@ -2,6 +2,7 @@
 // the printing of a print selection.
 #include "ResultsFixture.h"
 
+#include "common/PromptLog.h"
 #include "common/Screenshot.h"
 #include "graphics/GraphicsFrame.h"
 #include "graphics/GraphicsView.h"
@@ -9,7 +10,6 @@
 #include "graphics/GraphicsCommands.h"
 #include "graphics/GraphicsViews.h"
 #include "platform/gui/PlotExport.h"
-#include "platform/gui/Prompter.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandRegistry.h"
 
@@ -41,6 +41,24 @@ Pelix::CCmdUI State(GraphicsView& view, int id)
         entry->m_update(ui);
     return ui;
 }
+
+// The main window's parts that the graphics views need: a tabbed area with
+// the view and command registries and the graphics views registered.
+struct GraphicsWindow
+{
+    QMdiArea area;
+    Pelix::CommandRegistry commands;
+    Pelix::ViewRegistry views{area};
+
+    GraphicsWindow()
+    {
+        area.setViewMode(QMdiArea::TabbedView);
+        views.Attach(commands);
+        RegisterGraphicsViews(views, commands);
+        area.resize(1100, 850);
+        area.show();
+    }
+};
 
 } // namespace
 
@@ -194,14 +212,10 @@ TEST(GraphicsView, PrintSelectionToAPdfPrinter)
 
 TEST(GraphicsView, RegisteredViewTakesItsCommandsThroughTheRegistry)
 {
-    QMdiArea area;
-    area.setViewMode(QMdiArea::TabbedView);
-    Pelix::CommandRegistry commands;
-    Pelix::ViewRegistry views(area);
-    views.Attach(commands);
-    RegisterGraphicsViews(views, commands);
-    area.resize(1100, 850);
-    area.show();
+    GraphicsWindow window;
+    QMdiArea& area = window.area;
+    Pelix::CommandRegistry& commands = window.commands;
+    Pelix::ViewRegistry& views = window.views;
     auto doc = AnalysedProppedWall();
     doc->m_bPlotPressures = 1;
     QWidget* view = views.OpenView(*doc, "Graphical Output");
@@ -224,16 +238,12 @@ TEST(GraphicsView, RegisteredViewTakesItsCommandsThroughTheRegistry)
 // Previous of the plot must reach it there.
 TEST(GraphicsView, StageStepReachesTheDocumentMap)
 {
-    QMdiArea area;
-    area.setViewMode(QMdiArea::TabbedView);
-    Pelix::CommandRegistry commands;
-    Pelix::ViewRegistry views(area);
-    views.Attach(commands);
-    RegisterGraphicsViews(views, commands);
+    GraphicsWindow window;
+    Pelix::CommandRegistry& commands = window.commands;
+    Pelix::ViewRegistry& views = window.views;
     std::vector<int> stepped;
     for (int id : {ID_STAGE_NEXT, ID_STAGE_PREVIOUS})
         commands.DocumentCommands().On(id, [&stepped, id] { stepped.push_back(id); });
-    area.show();
     auto doc = AnalysedProppedWall();
     doc->m_nCurrentStage = 1;
     QWidget* view = views.OpenView(*doc, "Graphical Output");
@@ -247,22 +257,14 @@ TEST(GraphicsView, StageStepReachesTheDocumentMap)
 // Saving the plot where it cannot be written says so instead of passing in silence.
 TEST(GraphicsView, SaveThatFailsTellsTheUser)
 {
-    static QStringList logged;
-    logged.clear();
-    const bool wasQuiet = Pelix::Prompter::IsQuiet();
-    Pelix::Prompter::SetQuiet(true);
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& text) { logged << text; });
     auto doc = AnalysedProppedWall();
     GraphicsFrame frame(*doc);
     frame.resize(800, 600);
     QTemporaryDir dir;
     const QString bad = dir.filePath(QStringLiteral("missing/plot.png"));
-    EXPECT_FALSE(frame.View().OnSave(bad));
     const QString good = dir.filePath(QStringLiteral("plot.png"));
+    const PromptLog log;
+    EXPECT_FALSE(frame.View().OnSave(bad));
     EXPECT_TRUE(frame.View().OnSave(good));
-    qInstallMessageHandler(previous);
-    Pelix::Prompter::SetQuiet(wasQuiet);
-    EXPECT_TRUE(logged.contains("The file " + bad + " could not be written.")) << qPrintable(logged.join('|'));
-    EXPECT_FALSE(logged.join('|').contains(good));
+    EXPECT_EQ(log.Messages().filter("could not be written"), QStringList{"The file " + bad + " could not be written."});
 }

@@ -3,8 +3,8 @@
 // (PDF checked by its text), and when broadcasts rebuild a view.
 #include "ReportFixtures.h"
 
+#include "common/PromptLog.h"
 #include "common/Screenshot.h"
-#include "platform/gui/Prompter.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/VutView.h"
 #include "platform/gui/core/CommandIds.h"
@@ -230,20 +230,13 @@ TEST(OutputView, RegisteredViewsOpenAndAreFoundByTheirTitles)
 // An export the user asked for that cannot be written says so.
 TEST(OutputView, ExportThatFailsTellsTheUser)
 {
-    static QStringList logged;
-    logged.clear();
-    const bool wasQuiet = Pelix::Prompter::IsQuiet();
-    Pelix::Prompter::SetQuiet(true);
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& text) { logged << text; });
     auto doc = AnalysedExample();
     ASSERT_TRUE(doc);
     ResultsViewFrame frame(*doc);
     frame.View()->CreateOutputView();
     const QString bad = OutputPath(QStringLiteral("missing/ProppedWall.txt"));
+    const PromptLog log;
     EXPECT_FALSE(frame.View()->Export(bad, false));
     EXPECT_TRUE(frame.View()->Export(OutputPath(QStringLiteral("ProppedWall-told.txt")), false));
-    qInstallMessageHandler(previous);
-    Pelix::Prompter::SetQuiet(wasQuiet);
-    EXPECT_EQ(logged.filter("could not be written"), QStringList{"The file " + bad + " could not be written."});
+    EXPECT_EQ(log.Messages().filter("could not be written"), QStringList{"The file " + bad + " could not be written."});
 }
