@@ -1,6 +1,7 @@
 #include "platform/gui/CPlot.h"
 
 #include "platform/gui/PlotExport.h"
+#include "platform/gui/Prompter.h"
 #include "platform/gui/core/PlotBase.h"
 
 #include <QFileDialog>
@@ -158,7 +159,11 @@ bool CPlot::OnSave(const QString& path)
                                               tr("PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)"));
     if (target.isEmpty())
         return false;
-    return PlotExport::Save(*m_pPlot, target, size() * 2, logicalDpiX() * 2.0, JobTitles());
+    if (PlotExport::Save(*m_pPlot, target, size() * 2, logicalDpiX() * 2.0, JobTitles()))
+        return true;
+    Prompter::Message(QStringLiteral("The file %1 could not be written.").arg(target), Prompter::Buttons::Ok,
+                      Prompter::Icon::Error);
+    return false;
 }
 
 void CPlot::OnEditCopy()

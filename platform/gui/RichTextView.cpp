@@ -8,7 +8,6 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
@@ -115,13 +114,7 @@ std::unique_ptr<QTextDocument> CRichTextView::PrintDocument() const
 
 void CRichTextView::PrintTo(QPagedPaintDevice* device) const
 {
-    // Laid out for the device's printable area at its resolution, so the
-    // page margins are the device's alone.
-    auto doc = PrintDocument();
-    doc->documentLayout()->setPaintDevice(device);
-    doc->setDocumentMargin(0);
-    doc->setPageSize(device->pageLayout().paintRectPixels(device->logicalDpiX()).size());
-    doc->print(device);
+    PrintReportText(*PrintDocument(), *device);
 }
 
 QPageLayout::Orientation CRichTextView::PrintOrientation() const

@@ -1,5 +1,6 @@
 #include "platform/gui/VutView.h"
 
+#include "platform/gui/Prompter.h"
 #include "platform/gui/Ribbon.h"
 #include "platform/gui/core/CommandIds.h"
 
@@ -92,7 +93,12 @@ bool CVutView::Export(const QString& path, bool silent)
     if (target.isEmpty())
         return false;
     RecreateOutputView();
-    return ExportOutput(target);
+    if (ExportOutput(target))
+        return true;
+    if (!silent)
+        Prompter::Message(QStringLiteral("The file %1 could not be written.").arg(target), Prompter::Buttons::Ok,
+                          Prompter::Icon::Error);
+    return false;
 }
 
 } // namespace Pelix

@@ -40,7 +40,7 @@ void WritePdf(const QString& path, const Pelix::ReportDocument& report, const Pe
     writer.setTitle(options.title);
     QFont font(QStringLiteral("DejaVu Sans Mono"), 8);
     const auto text = Pelix::ReportToTextDocument(report, font, options);
-    text->print(&writer);
+    Pelix::PrintReportText(*text, writer);
     if (QFileInfo(path).size() <= 0)
         Fail(path);
 }

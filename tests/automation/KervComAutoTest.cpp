@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -443,4 +444,24 @@ TEST_F(Example, PdfOfWideTablesIsLandscape)
     auto_.ExportReport(dir.filePath(QStringLiteral("summary.pdf")), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
     const QSizeF summary = mediaBox(QStringLiteral("summary.pdf"));
     EXPECT_LT(summary.width(), summary.height()) << "the summary form fits in portrait";
+}
+
+// The PDF is laid out for the page, as the window prints it: in feet the
+// levels of the node table (-10.66) stay whole instead of breaking in two.
+TEST_F(Example, PdfNodeTableKeepsNumbersWhole)
+{
+    if (QProcess::execute(QStringLiteral("pdftotext"), {QStringLiteral("-v")}) < 0)
+        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_EQ(auto_.Analyse(0), 0);
+    model().Units().SetSystem(CUnit::System::USCustomary);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("stage.pdf"));
+    auto_.ExportStageReport(pdf, 0, 3);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString written = QString::fromUtf8(text.readAllStandardOutput());
+    const double level = model().m_stages[3].m_vNodes[3].GetLevel() * model().Units().Conversion(D::Length);
+    const QString shown = QString::number(level, 'f', 2);
+    EXPECT_TRUE(written.contains(shown)) << qPrintable(shown) << "\n" << qPrintable(written.left(6000));
 }

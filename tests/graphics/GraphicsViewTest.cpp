@@ -2,6 +2,7 @@
 // the printing of a print selection.
 #include "ResultsFixture.h"
 
+#include "common/PromptLog.h"
 #include "common/Screenshot.h"
 #include "graphics/GraphicsFrame.h"
 #include "graphics/GraphicsView.h"
@@ -40,6 +41,24 @@ Pelix::CCmdUI State(GraphicsView& view, int id)
         entry->m_update(ui);
     return ui;
 }
+
+// The main window's parts that the graphics views need: a tabbed area with
+// the view and command registries and the graphics views registered.
+struct GraphicsWindow
+{
+    QMdiArea area;
+    Pelix::CommandRegistry commands;
+    Pelix::ViewRegistry views{area};
+
+    GraphicsWindow()
+    {
+        area.setViewMode(QMdiArea::TabbedView);
+        views.Attach(commands);
+        RegisterGraphicsViews(views, commands);
+        area.resize(1100, 850);
+        area.show();
+    }
+};
 
 } // namespace
 
@@ -193,14 +212,10 @@ TEST(GraphicsView, PrintSelectionToAPdfPrinter)
 
 TEST(GraphicsView, RegisteredViewTakesItsCommandsThroughTheRegistry)
 {
-    QMdiArea area;
-    area.setViewMode(QMdiArea::TabbedView);
-    Pelix::CommandRegistry commands;
-    Pelix::ViewRegistry views(area);
-    views.Attach(commands);
-    RegisterGraphicsViews(views, commands);
-    area.resize(1100, 850);
-    area.show();
+    GraphicsWindow window;
+    QMdiArea& area = window.area;
+    Pelix::CommandRegistry& commands = window.commands;
+    Pelix::ViewRegistry& views = window.views;
     auto doc = AnalysedProppedWall();
     doc->m_bPlotPressures = 1;
     QWidget* view = views.OpenView(*doc, "Graphical Output");
@@ -223,16 +238,12 @@ TEST(GraphicsView, RegisteredViewTakesItsCommandsThroughTheRegistry)
 // Previous of the plot must reach it there.
 TEST(GraphicsView, StageStepReachesTheDocumentMap)
 {
-    QMdiArea area;
-    area.setViewMode(QMdiArea::TabbedView);
-    Pelix::CommandRegistry commands;
-    Pelix::ViewRegistry views(area);
-    views.Attach(commands);
-    RegisterGraphicsViews(views, commands);
+    GraphicsWindow window;
+    Pelix::CommandRegistry& commands = window.commands;
+    Pelix::ViewRegistry& views = window.views;
     std::vector<int> stepped;
     for (int id : {ID_STAGE_NEXT, ID_STAGE_PREVIOUS})
         commands.DocumentCommands().On(id, [&stepped, id] { stepped.push_back(id); });
-    area.show();
     auto doc = AnalysedProppedWall();
     doc->m_nCurrentStage = 1;
     QWidget* view = views.OpenView(*doc, "Graphical Output");
@@ -241,4 +252,19 @@ TEST(GraphicsView, StageStepReachesTheDocumentMap)
     EXPECT_TRUE(commands.Execute(ID_STAGE_PREVIOUS));
     EXPECT_EQ(stepped, (std::vector<int>{ID_STAGE_NEXT, ID_STAGE_PREVIOUS}));
     views.CloseAllViews(*doc);
+}
+
+// Saving the plot where it cannot be written says so instead of passing in silence.
+TEST(GraphicsView, SaveThatFailsTellsTheUser)
+{
+    auto doc = AnalysedProppedWall();
+    GraphicsFrame frame(*doc);
+    frame.resize(800, 600);
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QStringLiteral("missing/plot.png"));
+    const QString good = dir.filePath(QStringLiteral("plot.png"));
+    const PromptLog log;
+    EXPECT_FALSE(frame.View().OnSave(bad));
+    EXPECT_TRUE(frame.View().OnSave(good));
+    EXPECT_EQ(log.Messages().filter("could not be written"), QStringList{"The file " + bad + " could not be written."});
 }

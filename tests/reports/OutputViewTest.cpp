@@ -3,6 +3,7 @@
 // (PDF checked by its text), and when broadcasts rebuild a view.
 #include "ReportFixtures.h"
 
+#include "common/PromptLog.h"
 #include "common/Screenshot.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/VutView.h"
@@ -224,4 +225,18 @@ TEST(OutputView, RegisteredViewsOpenAndAreFoundByTheirTitles)
     EXPECT_TRUE(frame->View()->toPlainText().contains("STAGE 1 : EXCAVATE 1"));
     EXPECT_TRUE(frame->Commands().Handles(ID_GRID_VIEW));
     EXPECT_TRUE(frame->Commands().Handles(ID_FILE_EXPORT));
+}
+
+// An export the user asked for that cannot be written says so.
+TEST(OutputView, ExportThatFailsTellsTheUser)
+{
+    auto doc = AnalysedExample();
+    ASSERT_TRUE(doc);
+    ResultsViewFrame frame(*doc);
+    frame.View()->CreateOutputView();
+    const QString bad = OutputPath(QStringLiteral("missing/ProppedWall.txt"));
+    const PromptLog log;
+    EXPECT_FALSE(frame.View()->Export(bad, false));
+    EXPECT_TRUE(frame.View()->Export(OutputPath(QStringLiteral("ProppedWall-told.txt")), false));
+    EXPECT_EQ(log.Messages().filter("could not be written"), QStringList{"The file " + bad + " could not be written."});
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QFont;
+class QPagedPaintDevice;
 class QTextDocument;
 
 namespace Pelix {
@@ -24,6 +25,9 @@ QString ReportToHtml(const ReportDocument& doc, const ReportRenderOptions& optio
 // The report laid out in a QTextDocument for the screen, printing and PDF.
 std::unique_ptr<QTextDocument> ReportToTextDocument(const ReportDocument& doc, const QFont& font,
                                                     const ReportRenderOptions& options = {});
+// Prints a report's text document on a printer or PDF writer, laid out for
+// the device's printable area at its resolution (the margins are the device's).
+void PrintReportText(QTextDocument& text, QPagedPaintDevice& device);
 // The report as plain text: headings underlined, tables in padded columns
 // with a rule under their heading rows; lines end with "\n".
 QString ReportToPlainText(const ReportDocument& doc, const ReportRenderOptions& options = {});

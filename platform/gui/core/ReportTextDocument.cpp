@@ -2,7 +2,9 @@
 #include "platform/gui/core/ReportLayout.h"
 #include "platform/gui/core/ReportRender.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFont>
+#include <QPagedPaintDevice>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -203,6 +205,14 @@ std::unique_ptr<QTextDocument> ReportToTextDocument(const ReportDocument& doc, c
     TextDocumentBuilder builder(*text, options);
     builder.Build(doc);
     return text;
+}
+
+void PrintReportText(QTextDocument& text, QPagedPaintDevice& device)
+{
+    text.documentLayout()->setPaintDevice(&device);
+    text.setDocumentMargin(0);
+    text.setPageSize(device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
+    text.print(&device);
 }
 
 } // namespace Pelix
