@@ -22,6 +22,7 @@ constexpr CommandRow kCommands[] = {
     {ID_FILE_OPEN, "&Open", "Open an existing document"},
     {ID_FILE_SAVE, "&Save", "Save the active document"},
     {ID_FILE_SAVE_AS, "Save &As", "Save the active document with a new name"},
+    {ID_FILE_SAVE_OLD_FORMAT, "Save in old format", "Save a copy of the active document in the older file format"},
     {ID_FILE_EXPORT, "Export", "Export the active document"},
     {ID_FILE_PRINT, "&Print", "Print the active view"},
     {ID_FILE_PRINT_PREVIEW, "Print Preview", "Display full pages"},
@@ -150,7 +151,7 @@ void DeclareCommands(Pelix::CommandRegistry& commands)
 
 void BuildRibbon(Pelix::Ribbon& ribbon)
 {
-    for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_EXPORT, ID_FILE_PRINT,
+    for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_SAVE_OLD_FORMAT, ID_FILE_EXPORT, ID_FILE_PRINT,
                    ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_FILE_CLOSE, ID_APP_EXIT})
         ribbon.AddFileCommand(id);
     for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_EDIT_COPY, ID_EDIT_UNDO})

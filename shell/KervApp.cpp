@@ -8,17 +8,23 @@
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/UsageLog.h"
 #include "platform/util/Profile.h"
+#include "shell/CrashNotice.h"
 #include "shell/MainFrame.h"
+#include "shell/WelcomeDialog.h"
 #include "support/Maintenance.h"
+#include "support/MiniDumper.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSysInfo>
 
 #include <dlfcn.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -95,6 +101,7 @@ CKervApp::CommandLine CKervApp::ParseCommandLine(const QStringList& arguments)
     parser.parse(arguments);
     CommandLine line;
     line.m_bAutomation = parser.isSet(automation);
+    line.m_bShowStartupDialog = !line.m_bAutomation;
     line.m_sFileName = parser.positionalArguments().value(0);
     return line;
 }
@@ -118,13 +125,16 @@ bool CKervApp::InitInstance(const CommandLine& commandLine)
 
     m_pMainFrame = std::make_unique<CMainFrame>(*this);
     m_steps << QStringLiteral("main frame");
+    ApplyTimedBackup();
     connect(&m_pMainFrame->Views(), &Pelix::ViewRegistry::DocumentClosed, this,
             [this](Pelix::CVuDoc* doc) { CloseDocument(dynamic_cast<CKervDoc*>(doc)); });
 
     if (!commandLine.m_sFileName.isEmpty() && OpenDocumentFile(commandLine.m_sFileName)) {
         m_steps << QStringLiteral("file opened");
-        if (!m_bAutomationMode)
+        if (!m_bAutomationMode) {
             m_pMainFrame->ShowWithPlacement();
+            TellOfLastCrash();
+        }
         return true;
     }
     if (m_bAutomationMode) {
@@ -133,7 +143,49 @@ bool CKervApp::InitInstance(const CommandLine& commandLine)
     }
     m_pMainFrame->ShowWithPlacement();
     m_steps << QStringLiteral("shown");
+    TellOfLastCrash();
+    if (commandLine.m_bShowStartupDialog && m_pPrefData->GetWelcome()) {
+        m_steps << QStringLiteral("start-up dialog");
+        ShowWelcome();
+    }
     return true;
+}
+
+void CKervApp::TellOfLastCrash()
+{
+    const QString dump = CrashNotice::DumpToTell(Brenn::CMiniDumper::getDumpPath(ProgramPath()));
+    if (dump.isEmpty())
+        return;
+    m_steps << QStringLiteral("crash notice");
+    CrashNotice::Tell(dump, m_pMainFrame.get(), CrashNotice::OpenFolder);
+}
+
+void CKervApp::ShowWelcome()
+{
+    CWelcomeDialog dialog(m_recentFiles, m_pPrefData->GetWelcome(), m_pMainFrame.get());
+    const bool chosen = dialog.exec() == QDialog::Accepted;
+    // The switch is kept however the dialog ends, so unticking it and closing counts.
+    if (dialog.ShowAtStartup() != m_pPrefData->GetWelcome()) {
+        m_pPrefData->SetWelcome(dialog.ShowAtStartup());
+        m_pPrefData->SaveToRegistry();
+    }
+    if (chosen)
+        ActOnWelcomeChoice(dialog.GetChoice(), dialog.ChosenPath());
+}
+
+void CKervApp::ActOnWelcomeChoice(int choice, const QString& path)
+{
+    switch (choice) {
+    case CWelcomeDialog::NewModel: OnFileNew(); return;
+    case CWelcomeDialog::OpenModel: OnFileOpen(); return;
+    default: break;
+    }
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        OnFileOpen();
+    else if (QFileInfo::exists(path))
+        OpenDocumentFile(path);
+    else
+        Pelix::Prompter::Message(QStringLiteral("File %1 no longer exists").arg(path));
 }
 
 void CKervApp::LogStartEvents()
@@ -165,10 +217,22 @@ void CKervApp::ReadSettings()
     m_bSettingsRead = true;
 }
 
+void CKervApp::ApplyTimedBackup()
+{
+    if (m_pPrefData) {
+        m_nTimedBackupInterval = m_pPrefData->GetSaveValue();
+        m_bTimedBackup = m_pPrefData->GetSave() && m_nTimedBackupInterval > 0;
+    }
+    if (m_pMainFrame)
+        m_pMainFrame->StartAutosave(m_bTimedBackup ? m_nTimedBackupInterval * 60000 : 0);
+}
+
 void CKervApp::WriteSettings()
 {
+    // The interval stays as chosen while the preferences' switch is off; a
+    // stored 0 or less is the switch off for every reader.
     const auto prefs = Pelix::Util::OpenPelixProfile(QString::fromLatin1(kPreferencesSection));
-    prefs->setValue(QString::fromLatin1(kTimedBackupKey), m_bTimedBackup ? m_nTimedBackupInterval : 0);
+    prefs->setValue(QString::fromLatin1(kTimedBackupKey), std::max(m_nTimedBackupInterval, 0));
     m_steps << QStringLiteral("timed backup interval written");
     Pelix::VekGlobal::WriteVekUnitProfile(m_Units);
     m_steps << QStringLiteral("units written");
@@ -192,6 +256,10 @@ int CKervApp::ExitInstance()
 CKervDoc* CKervApp::OpenDocumentFile(const QString& path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (QFileInfo(absolute).suffix().compare(QLatin1String("kvt"), Qt::CaseInsensitive) == 0) {
+        OpenTemplateFile(absolute);
+        return nullptr;
+    }
     for (const auto& doc : m_docs)
         if (QFileInfo(doc->GetPathName()).absoluteFilePath() == absolute) {
             m_pMainFrame->ShowDocument(*doc);
@@ -211,6 +279,20 @@ CKervDoc* CKervApp::OpenDocumentFile(const QString& path)
     AddToRecentFiles(absolute);
     m_pMainFrame->ShowDocument(*opened);
     return opened;
+}
+
+void CKervApp::OpenTemplateFile(const QString& path)
+{
+    CKervDoc* doc = m_pMainFrame->ActiveDoc();
+    if (!doc) {
+        Pelix::Prompter::Message(QStringLiteral("%1 holds graphics view templates, not a model. Open a model first, "
+                                                "then read the templates into it with Read Templates.")
+                                     .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    doc->m_sTemplateFilePath = path;
+    if (!CMainFrame::ReadTemplateFile(path, *doc))
+        Pelix::Prompter::Message(QStringLiteral("Error reading template file"));
 }
 
 bool CKervApp::OpenInNewProcess(const QString& path)
@@ -264,4 +346,6 @@ void CKervApp::AddToRecentFiles(const QString& path)
     const auto recent = Pelix::Util::OpenPelixProfile(QString::fromLatin1(kRecentSection));
     for (int i = 1; i <= kRecentFileCount; ++i)
         recent->setValue(QStringLiteral("File%1").arg(i), m_recentFiles.value(i - 1));
+    if (m_pMainFrame)
+        m_pMainFrame->UpdateRecentDocuments();
 }

@@ -39,6 +39,8 @@ public:
     {
         QString m_sFileName;
         bool m_bAutomation = false;
+        // The start-up dialog may show (the program's own start, not automation).
+        bool m_bShowStartupDialog = false;
     };
 
     CKervApp();
@@ -55,14 +57,21 @@ public:
     int ExitInstance();
 
     // Opens a data file; null when it did not open or opened in a new process.
+    // A view-template file (.kvt) is read into the active model, never as one.
     CKervDoc* OpenDocumentFile(const QString& path);
     void OnFileNew();
     void OnFileOpen();
+    // The start-up dialog, and what its choice opens.
+    void ShowWelcome();
+    void ActOnWelcomeChoice(int choice, const QString& path);
     // Closes a document whose views are gone.
     void CloseDocument(CKervDoc* doc);
     const std::vector<std::unique_ptr<CKervDoc>>& Documents() const { return m_docs; }
 
     CKervPrefData* GetPrefData() { return m_pPrefData.get(); }
+    // Takes the autosave switch and interval from the preferences and runs
+    // the timer by them.
+    void ApplyTimedBackup();
     CMainFrame* MainFrame() { return m_pMainFrame.get(); }
     QString ProgramPath() const;
 
@@ -87,6 +96,10 @@ private:
     void WriteSettings();
     // Starts this program again on the file; false when it did not start.
     bool OpenInNewProcess(const QString& path);
+    // Tells of a crash dump written since the last start that told of one.
+    void TellOfLastCrash();
+    // Reads a view-template file into the active model, or says what the file is for.
+    void OpenTemplateFile(const QString& path);
 
     std::unique_ptr<Kerv::CStartupController> m_pStartupController;
     std::unique_ptr<CKervPrefData> m_pPrefData;

@@ -1,6 +1,8 @@
 #include "shell/KvdcalView.h"
 
 #include "app/KervDoc.h"
+#include "calc/CKervPrefData.h"
+#include "calc/KervHostServices.h"
 #include "shell/AnalysisProgressText.h"
 #include "shell/LongWorkGuard.h"
 
@@ -129,6 +131,15 @@ void KvdcalView::AfterRun()
     m_pDoc->UI().RefreshExplorer(StageDataKind::AnalysisMethod);
     m_pDoc->DeleteBackupFile();
     m_pDoc->m_bFullGraphicalOutput = true;
+    SaveAfterAnalysisIfChosen();
+}
+
+// "Save file after analysis": a model that has a file keeps its new results there.
+void KvdcalView::SaveAfterAnalysisIfChosen()
+{
+    const CKervPrefData* prefs = KervHost().GetPrefData();
+    if (prefs && prefs->GetSaveFileAfterAnalysis() && !m_pDoc->GetPathName().isEmpty())
+        m_pDoc->OnSaveDocument(m_pDoc->GetPathName());
 }
 
 // An "Output" view that is already open keeps its selection; a new one

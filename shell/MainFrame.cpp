@@ -11,6 +11,11 @@
 #include "shell/ViewKinds.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLabel>
@@ -30,6 +35,7 @@ CMainFrame::CMainFrame(CKervApp& app, QWidget* parent)
     m_pArea->setTabsMovable(true);
     m_pArea->setDocumentMode(true);
     setCentralWidget(m_pArea);
+    setAcceptDrops(true);
     m_pViews = std::make_unique<Pelix::ViewRegistry>(*m_pArea);
     m_pViews->Attach(m_commands);
     m_pViews->SetCloseGuard([this](Pelix::CVuDoc& doc) {
@@ -48,8 +54,6 @@ CMainFrame::CMainFrame(CKervApp& app, QWidget* parent)
     RegisterAnalysisCommands(*this);
     IReportFrameServices::Install(this);
     connect(&m_autosave, &QTimer::timeout, this, &CMainFrame::OnAutosave);
-    if (m_app.m_bTimedBackup)
-        StartAutosave(m_app.m_nTimedBackupInterval * 60000);
 }
 
 CMainFrame::~CMainFrame()
@@ -101,6 +105,42 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     Pelix::WritePelixWindowPlacement(placement);
     m_autosave.stop();
     event->accept();
+}
+
+namespace {
+// The local files a drag carries.
+QStringList DroppedFiles(const QMimeData* data)
+{
+    QStringList paths;
+    if (data)
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+    return paths;
+}
+} // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    if (OpenDroppedFiles(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+bool CMainFrame::OpenDroppedFiles(const QMimeData* data)
+{
+    const QStringList paths = DroppedFiles(data);
+    if (paths.isEmpty())
+        return false;
+    activateWindow();
+    for (const QString& path : paths)
+        m_app.OpenDocumentFile(path);
+    return true;
 }
 
 void CMainFrame::UpdateCaption()
@@ -186,7 +226,10 @@ bool CMainFrame::SaveDocument(CKervDoc& doc, bool askPath)
 {
     if (askPath || doc.GetPathName().isEmpty()) {
         doc.OnFileSaveAs();
-        return !doc.IsModified();
+        const bool saved = !doc.IsModified();
+        if (saved && !doc.GetPathName().isEmpty())
+            m_app.AddToRecentFiles(QFileInfo(doc.GetPathName()).absoluteFilePath());
+        return saved;
     }
     return doc.OnSaveDocument(doc.GetPathName());
 }

@@ -15,6 +15,7 @@ class CKervApp;
 class CKervDoc;
 class QDockWidget;
 class QLabel;
+class QMimeData;
 class QMdiArea;
 namespace Pelix {
 class Ribbon;
@@ -61,6 +62,7 @@ public:
     // long work holds the busy guard.
     void StartAutosave(int intervalMs);
     bool IsAutosaveRunning() const { return m_autosave.isActive(); }
+    int AutosaveIntervalMs() const { return m_autosave.interval(); }
     void OnAutosave();
 
     // The grid form of the active document's report; null without a
@@ -120,8 +122,18 @@ public:
     // Where an untitled document's autosave copy goes.
     static QString UntitledBackupPath(const CKervDoc& doc);
 
+    // Opens the local files a drop carries, as File Open does; false when it carries none.
+    bool OpenDroppedFiles(const QMimeData* data);
+    // Shows the recent-documents list as the application holds it.
+    void UpdateRecentDocuments();
+    // Print Setup: the paper of every print and PDF.
+    void OnPrintSetup();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Files dropped on the window open as File Open opens them.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateStatusBar();
@@ -129,7 +141,6 @@ private:
     void CreatePanes();
     void RegisterCommands();
     void RegisterDataViewCommands();
-    void UpdateRecentDocuments();
     // The active document, else nothing: the handlers' common start.
     template <typename F>
     void WithDoc(F&& f)

@@ -7,6 +7,7 @@
 #include "platform/fileio/DataFile.h"
 #include "platform/gui/Ribbon.h"
 #include "platform/gui/core/CommandIds.h"
+#include "platform/gui/core/PageSetup.h"
 #include "platform/util/Profile.h"
 #include "shell/CommandTable.h"
 #include "shell/DocUIServices.h"
@@ -22,6 +23,8 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QRegularExpression>
@@ -281,6 +284,15 @@ void CMainFrame::ShowHelp(int topic)
     statusBar()->showMessage(page, kStatusMessageMs);
 }
 
+void CMainFrame::OnPrintSetup()
+{
+    QPrinter printer;
+    printer.setPageSize(Pelix::PageSetup::Paper());
+    QPageSetupDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        Pelix::PageSetup::SetPaper(printer.pageLayout().pageSize());
+}
+
 void CMainFrame::OnAppAbout()
 {
     const QString components = QStringLiteral("Kerv %1\r\nQt %2\r\n")
@@ -306,13 +318,12 @@ void CMainFrame::RegisterCommands()
     Pelix::CommandMap& frame = m_commands.FrameCommands();
     Pelix::CommandMap& document = m_commands.DocumentCommands();
     frame.On(ID_FILE_NEW, [this] { m_app.OnFileNew(); });
-    frame.On(ID_FILE_OPEN, [this] {
-        m_app.OnFileOpen();
-        UpdateRecentDocuments();
-    });
+    frame.On(ID_FILE_OPEN, [this] { m_app.OnFileOpen(); });
     frame.On(ID_APP_EXIT, [this] { close(); });
     document.On(ID_FILE_SAVE, [this] { SaveDocument(*ActiveDoc(), false); });
     document.On(ID_FILE_SAVE_AS, [this] { SaveDocument(*ActiveDoc(), true); });
+    document.On(ID_FILE_SAVE_OLD_FORMAT, [this] { ActiveDoc()->OnFileSaveOldFormat(); });
+    frame.On(ID_FILE_PRINT_SETUP, [this] { OnPrintSetup(); });
     document.On(ID_FILE_CLOSE, [this] {
         CKervDoc* doc = ActiveDoc();
         if (SaveModified(*doc))
@@ -331,5 +342,6 @@ void CMainFrame::RegisterCommands()
     frame.On(ID_HELP_CONTENTS, [this] { ShowHelp(0); });
     frame.OnRange(ID_HELP_PDF, ID_HELP_CHECK_UPDATES, [this](int id) { ShowHelp(id); });
     frame.On(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    frame.On(ID_HELP_WELCOME, [this] { m_app.ShowWelcome(); });
     RegisterDataViewCommands();
 }

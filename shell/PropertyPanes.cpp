@@ -195,4 +195,6 @@ void CPreferencesPaneModifyProperties::GetValues(int propertyId)
     default: return;
     }
     prefs->SaveToRegistry();
+    if (propertyId == TimedSave || propertyId == SaveMinutes)
+        m_frame.App().ApplyTimedBackup();
 }

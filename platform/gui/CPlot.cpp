@@ -3,6 +3,7 @@
 #include "platform/gui/PlotExport.h"
 #include "platform/gui/Prompter.h"
 #include "platform/gui/core/PlotBase.h"
+#include "platform/gui/core/PageSetup.h"
 
 #include <QFileDialog>
 #include <QInputDialog>
@@ -186,7 +187,7 @@ void CPlot::PrintPages(QPrinter& printer, bool)
 void CPlot::OnFilePrint()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setPageLayout(PageSetup::Layout(QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
         PrintPages(printer, false);
@@ -195,7 +196,7 @@ void CPlot::OnFilePrint()
 void CPlot::OnFilePrintPreview()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setPageLayout(PageSetup::Layout(QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintPages(*p, true); });
     preview.exec();

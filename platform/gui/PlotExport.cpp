@@ -2,6 +2,7 @@
 
 #include "platform/data/CTitles.h"
 #include "platform/gui/core/PlotBase.h"
+#include "platform/gui/core/PageSetup.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -65,7 +66,7 @@ bool SavePdf(PlotBase& plot, const QString& path, const Data::CTitles& titles, c
     QPdfWriter pdf(path);
     pdf.setResolution(c_pdfResolution);
     pdf.setTitle(plot.GetTitle());
-    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+    pdf.setPageLayout(PageSetup::Layout(QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
     QPainter painter;
     if (!painter.begin(&pdf))
         return false;

@@ -3,6 +3,7 @@
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/RecordTable.h"
 #include "platform/gui/core/RecordTableModel.h"
+#include "platform/gui/core/PageSetup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -233,6 +234,7 @@ void RecordTableView::AddCommandHandlers()
 void RecordTableView::OnFilePrint()
 {
     QPrinter printer;
+    printer.setPageSize(PageSetup::Paper());
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
         Print(printer);

@@ -1,4 +1,5 @@
 #include "platform/gui/RichTextView.h"
+#include "platform/gui/core/PageSetup.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -125,7 +126,7 @@ QPageLayout::Orientation CRichTextView::PrintOrientation() const
 void CRichTextView::OnFilePrint()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(PrintOrientation());
+    printer.setPageLayout(PageSetup::Layout(PrintOrientation(), PageSetup::kReportMarginsMm));
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
         PrintTo(&printer);
@@ -134,14 +135,14 @@ void CRichTextView::OnFilePrint()
 void CRichTextView::OnFilePrintDirect()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(PrintOrientation());
+    printer.setPageLayout(PageSetup::Layout(PrintOrientation(), PageSetup::kReportMarginsMm));
     PrintTo(&printer);
 }
 
 void CRichTextView::OnFilePrintPreview()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(PrintOrientation());
+    printer.setPageLayout(PageSetup::Layout(PrintOrientation(), PageSetup::kReportMarginsMm));
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintTo(p); });
     preview.exec();
@@ -156,8 +157,7 @@ bool CRichTextView::ExportOutput(const QString& path) const
         return WriteText(path, ReportToHtml(m_report, m_options));
     if (ext == QLatin1String("pdf")) {
         QPdfWriter writer(path);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), PrintOrientation(), QMarginsF(12, 12, 12, 12),
-                                         QPageLayout::Millimeter));
+        writer.setPageLayout(PageSetup::Layout(PrintOrientation(), PageSetup::kReportMarginsMm));
         writer.setTitle(m_options.title);
         PrintTo(&writer);
         return QFileInfo(path).size() > 0;

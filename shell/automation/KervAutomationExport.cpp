@@ -6,6 +6,7 @@
 #include "platform/gui/core/ReportRender.h"
 #include "reports/core/ResultsReport.h"
 #include "shell/automation/KervComAuto.h"
+#include "platform/gui/core/PageSetup.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,8 +36,7 @@ void WritePdf(const QString& path, const Pelix::ReportDocument& report, const Pe
     // Wide tables (the full node results) go across the page, as the window prints them.
     const QPageLayout::Orientation orientation =
         Pelix::ReportHasWideTables(report) ? QPageLayout::Landscape : QPageLayout::Portrait;
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(12, 12, 12, 12),
-                                     QPageLayout::Millimeter));
+    writer.setPageLayout(Pelix::PageSetup::Layout(orientation, Pelix::PageSetup::kReportMarginsMm));
     writer.setTitle(options.title);
     QFont font(QStringLiteral("DejaVu Sans Mono"), 8);
     const auto text = Pelix::ReportToTextDocument(report, font, options);

@@ -10,6 +10,7 @@ inline constexpr int ID_FILE_CLOSE = 57602;
 inline constexpr int ID_FILE_SAVE = 57603;
 inline constexpr int ID_FILE_SAVE_AS = 57604;
 inline constexpr int ID_FILE_PRINT_SETUP = 57606;
+inline constexpr int ID_FILE_SAVE_OLD_FORMAT = 32954;
 inline constexpr int ID_FILE_PRINT = 57607;
 inline constexpr int ID_FILE_PRINT_PREVIEW = 49023;
 inline constexpr int ID_FILE_EXPORT = 42077;

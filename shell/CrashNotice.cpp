@@ -1,0 +1,45 @@
+#include "shell/CrashNotice.h"
+
+#include "platform/gui/Prompter.h"
+#include "platform/util/Profile.h"
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QUrl>
+
+namespace CrashNotice {
+
+namespace {
+const char* const kSection = "Diagnostics";
+const char* const kToldKey = "Crash Dump Told";
+} // namespace
+
+QString DumpToTell(const QString& dumpPath)
+{
+    const QFileInfo dump(dumpPath);
+    if (dumpPath.isEmpty() || !dump.isFile())
+        return QString();
+    const auto settings = Pelix::Util::OpenPelixProfile(QString::fromLatin1(kSection));
+    const qint64 written = dump.lastModified().toMSecsSinceEpoch();
+    if (settings->value(QString::fromLatin1(kToldKey), qint64(-1)).toLongLong() >= written)
+        return QString();
+    settings->setValue(QString::fromLatin1(kToldKey), written);
+    return dumpPath;
+}
+
+void Tell(const QString& dumpPath, QWidget* parent, const std::function<void(const QString&)>& openFolder)
+{
+    using P = Pelix::Prompter;
+    const QString text = QStringLiteral("An error occurred in \"Kerv\"\nand a diagnostic file has been saved to\n\"%1\"\n\n"
+                                        "Would you like to open the Pelix diagnostic folder?")
+                             .arg(QDir::toNativeSeparators(dumpPath));
+    if (P::Message(text, P::Buttons::YesNo, P::Icon::Warning, P::Answer::No, parent) == P::Answer::Yes)
+        openFolder(QFileInfo(dumpPath).absolutePath());
+}
+
+void OpenFolder(const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }
+
+} // namespace CrashNotice

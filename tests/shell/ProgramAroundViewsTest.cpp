@@ -1,0 +1,223 @@
+// What the program does around its views: preferences that act and stick,
+// the start-up dialog, dropped and template files, the recent list, Save in
+// old format, Print Setup's paper and the notice after a crash.
+#include "common/PromptLog.h"
+#include "platform/gui/Prompter.h"
+#include "platform/gui/PropertyGrid.h"
+#include "platform/gui/Ribbon.h"
+#include "platform/gui/ViewRegistry.h"
+#include "platform/gui/core/CommandIds.h"
+#include "platform/gui/core/PageSetup.h"
+#include "shell/CrashNotice.h"
+#include "shell/PropertyPanes.h"
+#include "shell/WelcomeDialog.h"
+#include "ShellFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+// The preferences pane's properties, as the pane numbers them.
+enum Preference { Welcome = 1, TimedSave = 2, SaveMinutes = 3, SaveAfterAnalysis = 4 };
+
+// Sets a property as the user's edit in the pane does.
+void EditPreference(CMainFrame& frame, int id, const QVariant& value)
+{
+    frame.ShowPropertyPane(3);
+    Pelix::PropertyGrid& grid = frame.PropertyPane(3)->Grid();
+    grid.SetValue(id, value);
+    emit grid.PropertyChanged(id);
+}
+
+} // namespace
+
+TEST(ProgramAroundViews, AutosaveFollowsThePreferencesAtOnceAndAfterARestart)
+{
+    ShellFixture::ClearSettings();
+    {
+        ShellFixture f(true, false);
+        ASSERT_TRUE(f.Frame().IsAutosaveRunning());
+        EditPreference(f.Frame(), SaveMinutes, 30);
+        EXPECT_EQ(f.Frame().AutosaveIntervalMs(), 30 * 60000);
+        EditPreference(f.Frame(), TimedSave, false);
+        EXPECT_FALSE(f.Frame().IsAutosaveRunning());
+    }
+    {
+        ShellFixture restarted(true, false);
+        EXPECT_FALSE(restarted.app.m_bTimedBackup);
+        EXPECT_FALSE(restarted.Frame().IsAutosaveRunning());
+        EditPreference(restarted.Frame(), TimedSave, true);
+        ASSERT_TRUE(restarted.Frame().IsAutosaveRunning());
+        EXPECT_EQ(restarted.Frame().AutosaveIntervalMs(), 30 * 60000); // the chosen interval survived
+    }
+    ShellFixture again(true, false);
+    EXPECT_TRUE(again.Frame().IsAutosaveRunning());
+    EXPECT_EQ(again.Frame().AutosaveIntervalMs(), 30 * 60000);
+}
+
+TEST(ProgramAroundViews, SaveFileAfterAnalysisKeepsTheResultsInTheFile)
+{
+    PromptLog log;
+    for (const bool save : {false, true}) {
+        ShellFixture f;
+        EditPreference(f.Frame(), SaveAfterAnalysis, save);
+        const QDateTime before = QFileInfo(f.model).lastModified();
+        QTest::qWait(20);
+        ASSERT_TRUE(f.Frame().Commands().Execute(ID_ANALYSIS_ANALYSE));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Doc().ModelData().m_setResults.empty(); }, 20000));
+        QTest::qWait(50);
+        EXPECT_EQ(f.Doc().IsModified(), !save) << "save after analysis " << save;
+        EXPECT_EQ(QFileInfo(f.model).lastModified() != before, save) << "save after analysis " << save;
+    }
+}
+
+TEST(ProgramAroundViews, StartupDialogShowsByThePreferenceAndActsOnItsChoice)
+{
+    ShellFixture::ClearSettings();
+    PromptLog log;
+    {
+        // Shown at a normal start; unticking "show" and closing keeps the choice.
+        QStandardPaths::setTestModeEnabled(true);
+        bool shown = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<CWelcomeDialog*>(QApplication::activeModalWidget())) {
+                shown = true;
+                dialog->findChild<QCheckBox*>()->setChecked(false);
+                dialog->reject();
+                answer.stop();
+            }
+        });
+        answer.start(10);
+        CKervApp app;
+        CKervApp::CommandLine line = CKervApp::ParseCommandLine({"kerv"});
+        app.InitInstance(line);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(app.m_steps.contains("start-up dialog"));
+        EXPECT_TRUE(app.Documents().empty());
+        EXPECT_FALSE(app.GetPrefData()->GetWelcome());
+        app.ExitInstance();
+    }
+    {
+        CKervApp app;
+        app.InitInstance(CKervApp::ParseCommandLine({"kerv"}));
+        Pelix::Prompter::SetQuiet(true); // the program's start sets the prompter for its mode
+        EXPECT_FALSE(app.m_steps.contains("start-up dialog")); // the preference is off now
+        // A recent file that is gone is named; one that exists opens.
+        app.ActOnWelcomeChoice(CWelcomeDialog::RecentFile, "/no/such/wall.kvd");
+        EXPECT_TRUE(log.Messages().contains("File /no/such/wall.kvd no longer exists"));
+        EXPECT_TRUE(app.Documents().empty());
+        app.ActOnWelcomeChoice(CWelcomeDialog::RecentFile, QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd"));
+        EXPECT_EQ(app.Documents().size(), 1u);
+        app.ExitInstance();
+    }
+    CWelcomeDialog dialog({"/a/one.kvd", "/b/two.kvd"}, true);
+    auto* list = dialog.findChild<QListWidget*>();
+    ASSERT_EQ(list->count(), 2);
+    emit list->itemActivated(list->item(1));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetChoice(), CWelcomeDialog::RecentFile);
+    EXPECT_EQ(dialog.ChosenPath(), "/b/two.kvd");
+}
+
+TEST(ProgramAroundViews, TemplateFilesAreReadIntoTheModelNeverOpenedAsOne)
+{
+    PromptLog log;
+    ShellFixture f;
+    CKervDoc& doc = f.Doc();
+    doc.m_vTemplates.resize(1);
+    doc.m_vTemplates[0].SetName("Envelope view");
+    const QString kvt = f.dir.filePath("views.kvt");
+    ASSERT_TRUE(CMainFrame::WriteTemplateFile(kvt, doc));
+    doc.m_vTemplates.clear();
+
+    EXPECT_EQ(f.app.OpenDocumentFile(kvt), nullptr);
+    EXPECT_EQ(f.app.Documents().size(), 1u);
+    ASSERT_EQ(doc.m_vTemplates.size(), 1u);
+    EXPECT_EQ(doc.m_vTemplates[0].Name(), "Envelope view");
+
+    // Without a model the file is explained, not read as one.
+    CKervApp bare;
+    bare.InitInstance({});
+    Pelix::Prompter::SetQuiet(true);
+    EXPECT_EQ(bare.OpenDocumentFile(kvt), nullptr);
+    EXPECT_TRUE(bare.Documents().empty());
+    ASSERT_FALSE(log.Messages().isEmpty());
+    EXPECT_TRUE(log.Messages().last().contains("holds graphics view templates, not a model")) << qPrintable(log.Messages().last());
+    EXPECT_FALSE(log.Messages().join('\n').contains("Not an Pelix file"));
+    bare.ExitInstance();
+}
+
+TEST(ProgramAroundViews, DroppedFilesOpenAndEnterTheRecentList)
+{
+    PromptLog log;
+    ShellFixture f(false);
+    const QString other = f.dir.filePath("Second.kvd");
+    QFile::copy(f.model, other);
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(f.model), QUrl::fromLocalFile(other)});
+    EXPECT_TRUE(f.Frame().acceptDrops());
+    ASSERT_TRUE(f.Frame().OpenDroppedFiles(&data));
+    ASSERT_EQ(f.app.Documents().size(), 2u);
+    EXPECT_EQ(f.app.RecentFiles().value(0), QFileInfo(other).absoluteFilePath());
+    EXPECT_EQ(f.app.RecentFiles().value(1), QFileInfo(f.model).absoluteFilePath());
+    // The File menu's list is the application's at once.
+    QMenu* recent = nullptr;
+    for (QAction* action : f.Frame().Ribbon().FileMenu().actions())
+        if (action->menu() && action->menu()->title() == "Recent Documents")
+            recent = action->menu();
+    ASSERT_NE(recent, nullptr);
+    ASSERT_EQ(recent->actions().size(), 2);
+    EXPECT_EQ(recent->actions().at(0)->text(), "&1 Second.kvd");
+}
+
+TEST(ProgramAroundViews, SaveInOldFormatIsACommandAndPrintSetupChoosesThePaper)
+{
+    ShellFixture f;
+    EXPECT_TRUE(f.Frame().Commands().Query(ID_FILE_SAVE_OLD_FORMAT).m_bEnabled);
+    EXPECT_EQ(f.Frame().Commands().Action(ID_FILE_SAVE_OLD_FORMAT)->text(), "Save in old format");
+
+    EXPECT_EQ(Pelix::PageSetup::Paper().id(), QPageSize::A4);
+    Pelix::PageSetup::SetPaper(QPageSize(QPageSize::Letter));
+    const QPageLayout page = Pelix::PageSetup::Layout(QPageLayout::Landscape, Pelix::PageSetup::kReportMarginsMm);
+    EXPECT_EQ(page.pageSize().id(), QPageSize::Letter);
+    EXPECT_EQ(page.orientation(), QPageLayout::Landscape);
+    Pelix::PageSetup::SetPaper(QPageSize(QPageSize::A4));
+}
+
+TEST(ProgramAroundViews, ACrashDumpIsToldOfOnceAtTheNextStart)
+{
+    PromptLog log;
+    QStandardPaths::setTestModeEnabled(true);
+    Pelix::Util::OpenPelixProfile("Diagnostics")->remove(QString());
+    QTemporaryDir dir;
+    const QString dump = dir.filePath("20.0.0.1_Kerv.dmp");
+    EXPECT_TRUE(CrashNotice::DumpToTell(dump).isEmpty()); // no dump, nothing to tell
+    QFile file(dump);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Crash report of Kerv\n");
+    file.close();
+
+    EXPECT_EQ(CrashNotice::DumpToTell(dump), dump);
+    EXPECT_TRUE(CrashNotice::DumpToTell(dump).isEmpty()); // told once
+    QString opened;
+    CrashNotice::Tell(dump, nullptr, [&](const QString& folder) { opened = folder; });
+    ASSERT_FALSE(log.Messages().isEmpty());
+    EXPECT_TRUE(log.Messages().last().contains("a diagnostic file has been saved to")) << qPrintable(log.Messages().last());
+    EXPECT_TRUE(opened.isEmpty()); // quiet answers No: nothing opens
+
+    // A later crash writes the dump again: told again.
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_EQ(CrashNotice::DumpToTell(dump), dump);
+}
