@@ -98,8 +98,9 @@ TEST(StrutTable, StiffnessRangeInShownUnits)
             s.m_dStiffness = 1234.0;
             m.Model().m_struts = {s};
             EXPECT_EQ(Type<StrutTable>(m, 1, 5, c.text), c.accepted) << c.text << (us ? " US" : "");
-            if (!c.accepted)
+            if (!c.accepted) {
                 EXPECT_EQ(m.Model().m_struts[0].m_dStiffness, 1234.0) << c.text;
+            }
         }
     }
 }

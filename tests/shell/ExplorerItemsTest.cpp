@@ -4,6 +4,7 @@
 
 #include "input/Gateway.h"
 #include "input/core/GatewayTree.h"
+#include "platform/gui/TreeControlEx.h"
 #include "shell/PropertyPanes.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
