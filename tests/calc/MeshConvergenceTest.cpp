@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 using namespace analysistest;
 
@@ -77,6 +78,18 @@ struct MeshCase
     int soilModel;
 };
 
+const char* SoilModelName(int soilModel)
+{
+    return soilModel == CKervAnalysis::SoilModelSprings ? "Springs"
+           : soilModel == CKervAnalysis::SoilModelZenf  ? "Zenf"
+                                                         : "Mindlin";
+}
+
+void PrintTo(const MeshCase& c, std::ostream* os)
+{
+    *os << (c.propped ? "propped wall, " : "cantilever, ") << SoilModelName(c.soilModel);
+}
+
 class MeshConvergence : public ::testing::TestWithParam<MeshCase>
 {
 protected:
@@ -96,10 +109,7 @@ TEST_P(MeshConvergence, FineMeshConvergesToTheCoarseAnswer)
 
 std::string CaseName(const ::testing::TestParamInfo<MeshCase>& info)
 {
-    const char* model = info.param.soilModel == CKervAnalysis::SoilModelSprings ? "Springs"
-                        : info.param.soilModel == CKervAnalysis::SoilModelZenf  ? "Zenf"
-                                                                                 : "Mindlin";
-    return std::string(info.param.propped ? "ProppedWall" : "Cantilever") + model;
+    return std::string(info.param.propped ? "ProppedWall" : "Cantilever") + SoilModelName(info.param.soilModel);
 }
 
 INSTANTIATE_TEST_SUITE_P(WallsAndSoilModels, MeshConvergence,
