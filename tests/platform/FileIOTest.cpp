@@ -388,8 +388,9 @@ TEST(FileIOBinary, ChecksumsRefuseEveryDamagedByteNamingItsModule)
         const bool inBody = (at >= headerEnd + 20 && at < otherStart) || at >= otherStart + 20;
         const char* module = at < otherStart ? "module \"Sample\": the module's checksum"
                                              : "module \"Other\": the module's checksum";
-        if (inBody)
+        if (inBody) {
             EXPECT_TRUE(reader.error.contains(QLatin1String(module))) << "byte " << at << ": " << qPrintable(reader.error);
+        }
     }
     QByteArray damagedModule = good;
     damagedModule[headerEnd + 30] = static_cast<char>(damagedModule[headerEnd + 30] ^ 1);
