@@ -1,5 +1,6 @@
 #include "input/core/PartialFactorTable.h"
 
+#include "app/FieldRules.h"
 #include "app/KervDoc.h"
 #include "input/core/ResultsDeletion.h"
 #include "platform/data/FactorParam.h"
@@ -232,7 +233,7 @@ bool PartialFactorTable::CheckField(int rec, int field, bool show)
     const bool factor = field == FieldOf(Column::EffectsFactor) ? FieldInt(FieldOf(Column::EffectsUse)) == 1
                                                                   : m_columns[static_cast<size_t>(field - 1)].kind ==
                                                                         Column::Factor;
-    if (factor && RangeCheck(FieldFloat(field), field, 0.01, 0.01, 10, 100, show) == 0)
+    if (factor && !RuleAccepts(field, FieldRules::PartialFactor, show))
         return false;
     return ResultsMayGo(show);
 }
