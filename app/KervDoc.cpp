@@ -253,7 +253,7 @@ bool CKervDoc::WriteData(CDataFile& file)
     return true;
 }
 
-bool CKervDoc::OnSaveDocument(const QString& path)
+bool CKervDoc::OnSaveDocument(const QString& path, QString* reason)
 {
     CDataFile file(CDataFile::TypeOfPath(path));
     file.SetRealFilePath(path);
@@ -261,12 +261,12 @@ bool CKervDoc::OnSaveDocument(const QString& path)
     // A file for older programs keeps the first format (no checksums).
     Pelix::WritePelixHeader(file, m_model,
                             m_bWriteOldFormat ? Pelix::FileIO::kFirstFileFormatVersion : Pelix::FileIO::kFileFormatVersion);
-    if (!WriteData(file) || file.Failed()) {
-        Tell(DetailedMessage(QStringLiteral("Error writing data"), path, file.Error()), UI::Buttons::Ok, UI::Icon::Error);
-        return false;
-    }
-    if (!file.SaveTo(path)) {
-        Tell(DetailedMessage(QStringLiteral("Cannot open file"), path, file.Error()), UI::Buttons::Ok, UI::Icon::Error);
+    const bool written = WriteData(file) && !file.Failed();
+    if (!written || !file.SaveTo(path)) {
+        const QString title = written ? QStringLiteral("Cannot open file") : QStringLiteral("Error writing data");
+        Tell(DetailedMessage(title, path, file.Error()), UI::Buttons::Ok, UI::Icon::Error);
+        if (reason)
+            *reason = file.Error();
         return false;
     }
     if (m_nUpdateTitlesAfterSave && !m_bAutomationMode) {

@@ -59,7 +59,7 @@ public:
     // Writes the model to path through a temporary file renamed over it;
     // false, after a message, when anything fails (the file at path is then
     // unchanged).
-    bool OnSaveDocument(const QString& path);
+    bool OnSaveDocument(const QString& path, QString* reason = nullptr);
     // Whether a save to path can open its file; false after a message when not
     // (checked before a long analysis whose results go there).
     bool CanSaveTo(const QString& path);
@@ -88,8 +88,8 @@ public:
     // Moves every result set's stage results to its previous results, then re-analyses.
     void KeepResultsAndReanalyse();
     // Clears the results (keeping the result sets in test-procedure mode)
-    // and analyses again without a progress callback.
-    void Reanalyse();
+    // and analyses again, reporting to callback when given.
+    void Reanalyse(IAnalysisCallback* callback = nullptr);
 
     // A new, empty working-copy file (mode 0600) in the process's private
     // folder (WorkingCopies), created exclusively, named from the title with

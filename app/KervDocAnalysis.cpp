@@ -84,7 +84,7 @@ void CKervDoc::AfterOpen()
         KeepResultsAndReanalyse();
 }
 
-void CKervDoc::Reanalyse()
+void CKervDoc::Reanalyse(IAnalysisCallback* callback)
 {
     ClearAllResultSets(true);
     const bool testProcedure = GetAnalysisRunMode() == AnalysisRunMode::TestProcedure;
@@ -94,5 +94,5 @@ void CKervDoc::Reanalyse()
         UpdateViewsAndGateway(nullptr, UpdateHint::ResultsInvalidated);
     if (m_model.m_nodeGenParams.IsNodeGenerationAutomatic() != 0)
         GenerateNodes();
-    RunAnalysis(nullptr, testProcedure);
+    RunAnalysis(callback, testProcedure);
 }

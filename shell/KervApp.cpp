@@ -260,8 +260,9 @@ CKervDoc* CKervApp::OpenDocumentFile(const QString& path)
         OpenTemplateFile(absolute);
         return nullptr;
     }
+    // An automation client's document is its own: the user's open makes another.
     for (const auto& doc : m_docs)
-        if (QFileInfo(doc->GetPathName()).absoluteFilePath() == absolute) {
+        if (doc->AutomationMode() == m_bAutomationMode && QFileInfo(doc->GetPathName()).absoluteFilePath() == absolute) {
             m_pMainFrame->ShowDocument(*doc);
             return doc.get();
         }
@@ -270,13 +271,25 @@ CKervDoc* CKervApp::OpenDocumentFile(const QString& path)
             Pelix::Prompter::Message(QStringLiteral("Error opening %1").arg(absolute));
         return nullptr;
     }
+    CKervDoc* opened = OpenNewDocument(absolute, m_bAutomationMode);
+    if (opened)
+        AddToRecentFiles(absolute);
+    return opened;
+}
+
+CKervDoc* CKervApp::OpenAutomationDocument(const QString& path)
+{
+    return OpenNewDocument(QFileInfo(path).absoluteFilePath(), true);
+}
+
+CKervDoc* CKervApp::OpenNewDocument(const QString& absolute, bool automation)
+{
     auto doc = std::make_unique<CKervDoc>(&m_pMainFrame->DocUI());
-    doc->SetAutomationMode(m_bAutomationMode);
+    doc->SetAutomationMode(automation);
     if (!doc->OnOpenDocument(absolute))
         return nullptr;
     m_docs.push_back(std::move(doc));
     CKervDoc* opened = m_docs.back().get();
-    AddToRecentFiles(absolute);
     m_pMainFrame->ShowDocument(*opened);
     return opened;
 }

@@ -59,6 +59,10 @@ public:
     // Opens a data file; null when it did not open or opened in a new process.
     // A view-template file (.kvt) is read into the active model, never as one.
     CKervDoc* OpenDocumentFile(const QString& path);
+    // Opens a data file as a document of its own for one automation client:
+    // never shared with another document of the same file, quiet, and kept
+    // out of the recent documents. Null when it did not open.
+    CKervDoc* OpenAutomationDocument(const QString& path);
     void OnFileNew();
     void OnFileOpen();
     // The start-up dialog, and what its choice opens.
@@ -94,6 +98,8 @@ private:
     void LogStartEvents();
     void ReadSettings();
     void WriteSettings();
+    // A new document of the file at absolute, shown in the main frame.
+    CKervDoc* OpenNewDocument(const QString& absolute, bool automation);
     // Starts this program again on the file; false when it did not start.
     bool OpenInNewProcess(const QString& path);
     // Tells of a crash dump written since the last start that told of one.

@@ -30,27 +30,70 @@ int RunBatchTest(int argc, char** argv)
     return BatchTestCommandLine::Run(ArgumentsAfterProgram(argc, argv), out);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+void NameApplication()
 {
-    if (BatchTestCommandLine::Requested(ArgumentsAfterProgram(argc, argv)))
-        return RunBatchTest(argc, argv);
-    QApplication application(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Pelix"));
-    QApplication::setApplicationName(QStringLiteral("Kerv"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Kerv"));
-    QApplication::setApplicationVersion(QStringLiteral("20.0"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kerv")));
-    UseDataFolderBesideProgram();
+    QCoreApplication::setOrganizationName(QStringLiteral("Pelix"));
+    QCoreApplication::setApplicationName(QStringLiteral("Kerv"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("20.0"));
+}
 
-    QCommandLineParser parser;
+void DescribeOptions(QCommandLineParser& parser)
+{
     parser.setApplicationDescription(QStringLiteral("Kerv: embedded retaining wall analysis"));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption({QStringLiteral("automation"), QStringLiteral("Start hidden, for an automation client.")});
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A Kerv data file (.kvd or .json) to open."),
                                  QStringLiteral("[file]"));
+}
+
+// --help and --version print their text and end, with no window system.
+bool HelpOrVersionRequested(const QStringList& arguments)
+{
+    const QStringList switches = {QStringLiteral("-h"),      QStringLiteral("--help"),    QStringLiteral("-?"),
+                                  QStringLiteral("--help-all"), QStringLiteral("-v"), QStringLiteral("--version")};
+    for (const QString& argument : arguments)
+        if (switches.contains(argument))
+            return true;
+    return false;
+}
+
+int PrintHelpOrVersion(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    NameApplication();
+    QCommandLineParser parser;
+    DescribeOptions(parser);
+    parser.process(application);  // prints and exits
+    return 0;
+}
+
+// The automation service needs no display: without one it runs on the offscreen platform.
+void RunOffscreenWithoutDisplay(const QStringList& arguments)
+{
+    const bool noDisplay = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (arguments.contains(QStringLiteral("--automation")) && noDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QStringList arguments = ArgumentsAfterProgram(argc, argv);
+    if (BatchTestCommandLine::Requested(arguments))
+        return RunBatchTest(argc, argv);
+    if (HelpOrVersionRequested(arguments))
+        return PrintHelpOrVersion(argc, argv);
+    RunOffscreenWithoutDisplay(arguments);
+    QApplication application(argc, argv);
+    NameApplication();
+    QApplication::setApplicationDisplayName(QStringLiteral("Kerv"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("kerv")));
+    UseDataFolderBesideProgram();
+
+    QCommandLineParser parser;
+    DescribeOptions(parser);
     parser.process(application);
 
     CKervApp app;

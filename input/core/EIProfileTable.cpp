@@ -1,5 +1,6 @@
 #include "input/core/EIProfileTable.h"
 
+#include "app/FieldRules.h"
 #include "app/KervDoc.h"
 
 #include <cmath>
@@ -23,7 +24,8 @@ void EIProfileTable::DefineTable()
     Header(1, 3, 2, 2, "EI\n[" + BareLabel(Dimension::ProfileEI) + "/" + BareLabel(Dimension::Length) + "]");
     AddFloatField(12, 2, 'f', kLevelTooltip);
     const int ei = AddFloatField(12, 2, 'f', kLevelTooltip);
-    SetFieldRange(ei, 1e-6, 1e20);
+    const FieldRule::Limits limits = FieldRules::WallProfileEI.Shown(Units());
+    SetFieldRange(ei, limits.min, limits.max);
     SetUp("Wall EI profile", static_cast<int>(CurrentStage().m_vWallEIProfile.size()), false, NoResults());
 }
 
@@ -175,15 +177,20 @@ int SpringLengthsTable::ValidateField(int /*rec*/, int field)
         Ask(kBlankEntry, ITablePrompter::Buttons::RetryCancel);
         return Refuse(kBlankEntry, false);
     }
-    if (FieldFloat(field) < 1e-6f)
+    if (!LengthAccepted(field))
         return Refuse("Please enter a non-zero value", true);
     return 1;
+}
+
+bool SpringLengthsTable::LengthAccepted(int field) const
+{
+    return FieldFloat(field) >= static_cast<float>(FieldRules::SpringLength.Shown(Units()).min);
 }
 
 int SpringLengthsTable::ValidateRec(int /*rec*/)
 {
     for (int field = 1; field <= 2; ++field)
-        if (IsBlank(field) || FieldFloat(field) < 1e-6f)
+        if (IsBlank(field) || !LengthAccepted(field))
             return Refuse("Please enter a non-zero value", false);
     return 1;
 }

@@ -48,6 +48,10 @@ protected:
     int ValidateField(int rec, int field) override;
     int ValidateRec(int rec) override;
     int ValidateMove(int, int) override { return 0; }
+
+private:
+    // The length of the field's cell is long enough for a spring.
+    bool LengthAccepted(int field) const;
 };
 
 // The hints on which the spring-length and water tables rebuild.

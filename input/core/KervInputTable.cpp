@@ -1,5 +1,6 @@
 #include "input/core/KervInputTable.h"
 
+#include "app/FieldRules.h"
 #include "app/KervDoc.h"
 
 #include <algorithm>
@@ -72,6 +73,12 @@ QStringList KervInputTable::MaterialEntries() const
 bool KervInputTable::NoResults() const
 {
     return !m_doc.ResultsExist();
+}
+
+bool KervInputTable::RuleAccepts(int field, const FieldRule& rule, bool show)
+{
+    const FieldRule::Limits l = rule.Shown(Units());
+    return RangeCheck(FieldFloat(field), field, l.min, l.lowWarn, l.highWarn, l.max, show) != 0;
 }
 
 double KervInputTable::StoredLength(float shown) const

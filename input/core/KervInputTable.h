@@ -10,6 +10,7 @@
 
 class CKervDoc;
 class KervData;
+struct FieldRule;
 class QObject;
 namespace Pelix::Data {
 class CUnit;
@@ -61,6 +62,8 @@ protected:
     bool NoResults() const;
     // A shown length as a stored level, rounded to single precision.
     double StoredLength(float shown) const;
+    // The range check of the field's cell by the field's rule (in the model's units).
+    bool RuleAccepts(int field, const FieldRule& rule, bool show);
     // Every view, then the explorer; the table's view is the sender when fromTable.
     void Broadcast(long hint, bool fromTable);
     void MarkModified();

@@ -1,5 +1,6 @@
 #include "input/core/MaterialTable.h"
 
+#include "app/FieldRules.h"
 #include "app/KervDoc.h"
 
 #include <algorithm>
@@ -230,9 +231,7 @@ void MaterialTable::OnPasteIntoLockedCell(int rec, int field, const QString& tex
 
 bool MaterialTable::CheckField(int rec, int field, bool show)
 {
-    auto range = [&](double min, double lowWarn, double highWarn, double max) {
-        return RangeCheck(FieldFloat(field), field, min, lowWarn, highWarn, max, show) != 0;
-    };
+    auto range = [&](const FieldRule& rule) { return RuleAccepts(field, rule, show); };
     const bool coefficient = field >= F::Ka && field <= F::Kpc;
     // Computed coefficients are replaced when saved; pasted user values are range-tested as typed ones.
     if (coefficient && IsPasting() && FieldInt(F::Mode) == Calculated) {
@@ -241,47 +240,43 @@ bool MaterialTable::CheckField(int rec, int field, bool show)
     }
     if (field >= F::Phi && field <= F::CwC && IsBlank(field) && !IsPasting())
         SetFieldValue(field, 0.0);
-    const double stress = D(Dimension::Stress);
-    const double unitWeight = D(Dimension::UnitWeight);
     switch (field) {
     case F::Description:
         if (!IsPasting())
             SetFieldValue(F::Description, MakeNameUnique(FieldText(F::Description), rec));
         return true;
     case F::E0:
-        return range(100 * stress, 1e6 * stress, 9.99e10 * stress, 9.99e10 * stress);
+        return range(FieldRules::MaterialE);
     case F::UnitWeight:
-        return range(0, 12000 * unitWeight, 24000 * unitWeight, 999000 * unitWeight);
+        return range(FieldRules::MaterialUnitWeight);
     case F::K0:
-        return range(0, 0.3, 4.0, 9.99);
+        return range(FieldRules::MaterialK0);
     case F::Mode:
         SetCoefficientCellStates(rec, FieldInt(F::Mode), FieldInt(F::Drainage));
         return true;
     case F::Phi:
-        return range(0, 0, 50, 50);
+        return range(FieldRules::MaterialPhi);
     case F::DeltaPhi:
-        return range(-1, -1, 1, 1);
+        return range(FieldRules::MaterialDeltaPhi);
     case F::Beta:
-        return range(-90, -90, 90, 90);
+        return range(FieldRules::MaterialBeta);
     case F::CwC:
-        return range(0, 0, 0.5, 0.6);
+        return range(FieldRules::MaterialCwC);
     case F::Ka:
     case F::Kp:
         if (FieldInt(F::Mode) == Calculated)
             UpdateEarthPressure();
-        return field == F::Ka ? range(0, 0.1, 1.01, 9.99) : range(0, 0.8, 99, 99);
+        return range(field == F::Ka ? FieldRules::MaterialKa : FieldRules::MaterialKp);
     case F::Kac:
     case F::Kpc:
         UpdateCohesionCoefficient(field == F::Kac, field);
-        return range(0, 0, 9.99, 9.99);
-    case F::Kr: {
-        const KrRange kr;
-        return range(kr.m_dMin, kr.m_dLowWarn, kr.m_dHighWarn, kr.m_dMax);
-    }
+        return range(field == F::Kac ? FieldRules::MaterialKac : FieldRules::MaterialKpc);
+    case F::Kr:
+        return range(FieldRules::MaterialKr);
     case F::C0:
-        return range(0, 0, 99999, 99999);
+        return range(FieldRules::MaterialCohesion);
     case F::Drainage:
-        return range(-0.1, 0, 1, 1);
+        return range(FieldRules::MaterialDrainage);
     default:
         return true;
     }
@@ -531,28 +526,24 @@ void CSeismicMatsTable::SaveRec(int rec)
 
 bool CSeismicMatsTable::CheckField(int rec, int field, bool show)
 {
-    auto range = [&](double min, double lowWarn, double highWarn, double max) {
-        return RangeCheck(FieldFloat(field), field, min, lowWarn, highWarn, max, show) != 0;
-    };
-    const double weight = D(Dimension::UnitWeight);
-    const double stress = D(Dimension::Stress);
+    auto range = [&](const FieldRule& rule) { return RuleAccepts(field, rule, show); };
     switch (field) {
     case Dry:
     case Saturated:
-        return range(0, 0, 24000 * weight, 999000 * weight);
+        return range(field == Dry ? FieldRules::SeismicDryDensity : FieldRules::SeismicSaturatedDensity);
     case KhDerivation:
         SetCellStates(rec);
         return true;
     case R:
-        return !KhCalculatedCell() || range(0, 0, 5, 9.99e10);
+        return !KhCalculatedCell() || range(FieldRules::SeismicR);
     case Kh:
-        return KhCalculatedCell() || range(0, 0, 10, 9.99e10);
+        return KhCalculatedCell() || range(FieldRules::SeismicKh);
     case Fp:
-        return range(0, 0, 5, 9.99e10);
+        return range(FieldRules::SeismicFp);
     case Ess:
-        return range(100 * stress, 1e6 * stress, 9.99e10 * stress, 9.99e10 * stress);
+        return range(FieldRules::SmallStrainE);
     case EssGradient:
-        return range(-9.99e10 * stress, -9.99e10 * stress, 9.99e10 * stress, 9.99e10 * stress);
+        return range(FieldRules::SmallStrainEGradient);
     default:
         return true;
     }

@@ -5,16 +5,6 @@
 
 #include <vector>
 
-// The one range of Kr, in the materials table and the new-model wizard: a
-// value outside min..max is refused, one outside lowWarn..highWarn asks.
-struct KrRange
-{
-    double m_dMin = 0.0;
-    double m_dLowWarn = 0.1;
-    double m_dHighWarn = 1.01;
-    double m_dMax = 9.99;
-};
-
 // What the materials and seismic materials tables share: one record per
 // material, and the paste (with the notice of recomputed coefficients) and
 // delete commands that broadcast the materials' change.

@@ -1,7 +1,7 @@
 #include "input/core/MaterialWizardForm.h"
 
+#include "app/FieldRules.h"
 #include "app/KervDocUIServices.h"
-#include "input/core/MaterialTable.h"
 #include "platform/util/Dimension.h"
 
 using Pelix::Data::VekKervMaterial;
@@ -47,16 +47,16 @@ std::array<QString, 4> MaterialWizardForm::CoefficientLabels(int coefficients)
 bool MaterialWizardForm::KrAccepted(double kr) const
 {
     using UI = IKervDocUIServices;
-    const KrRange r;
-    if (!(kr >= r.m_dMin && kr <= r.m_dMax)) {
-        m_ui.MessageBox(QString("Please enter a value between %1 and %2.").arg(r.m_dMin).arg(r.m_dMax),
+    const FieldRule::Limits r = FieldRules::MaterialKr.limits;
+    if (!(kr >= r.min && kr <= r.max)) {
+        m_ui.MessageBox(QString("Please enter a value between %1 and %2.").arg(r.min).arg(r.max),
                         UI::Buttons::Ok, UI::Icon::Warning);
         return false;
     }
-    if (kr >= r.m_dLowWarn && kr <= r.m_dHighWarn)
+    if (kr >= r.lowWarn && kr <= r.highWarn)
         return true;
     const QString question =
-        QString("The value %1 lies outside the usual range %2 to %3.\nKeep it?").arg(kr).arg(r.m_dLowWarn).arg(r.m_dHighWarn);
+        QString("The value %1 lies outside the usual range %2 to %3.\nKeep it?").arg(kr).arg(r.lowWarn).arg(r.highWarn);
     return m_ui.MessageBox(question, UI::Buttons::OkCancel, UI::Icon::Question, UI::Answer::Ok) == UI::Answer::Ok;
 }
 

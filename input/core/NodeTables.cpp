@@ -1,5 +1,6 @@
 #include "input/core/NodeTables.h"
 
+#include "app/FieldRules.h"
 #include "app/KervDoc.h"
 
 #include <cmath>
@@ -234,7 +235,7 @@ bool DataTable::CheckField(int rec, int field, bool show)
         return LevelInOrder(rec, show);
     if (field != 2)
         return true;
-    if (RangeCheck(FieldFloat(2), 2, 0, 0, 1e19, 1e19, show) == 0)
+    if (!RuleAccepts(2, FieldRules::NodeEI, show))
         return false;
     if (show && m_doc.m_nCurrentStage >= 2 && CurrentStage().m_Analysis.GetWallRelaxation() > 0.0 &&
         Ask("This change will remove wall relaxation", ITablePrompter::Buttons::OkCancel) ==

@@ -1,5 +1,6 @@
 #include "input/core/SurchargeTables.h"
 
+#include "app/FieldRules.h"
 #include "app/KervDoc.h"
 #include "platform/data/FactorParam.h"
 
@@ -16,9 +17,6 @@ namespace {
 
 enum SurchargeFactoring : int { NoFactoring = 1, UserFactorEntry = 2, FactorOfType = 3 };
 enum SurchargeType : int { Udl = 1, Strip = 2 };
-
-// The smallest partial factor a user may give: a factor multiplies the load.
-constexpr double kMinimumFactor = 0.01;
 
 } // namespace
 
@@ -143,19 +141,17 @@ void LoadTable::ChangeRecs(int kind, int first, int last, int count)
 
 bool LoadTable::CheckField(int field, bool show)
 {
-    auto range = [&](double min, double lowWarn, double highWarn, double max) {
-        return RangeCheck(FieldFloat(field), field, min, lowWarn, highWarn, max, show) != 0;
-    };
+    auto range = [&](const FieldRule& rule) { return RuleAccepts(field, rule, show); };
     switch (field) {
     case S::Out:
         return StageOutAccepted("surcharge", show);
     case S::UserFactor:
-        return !IsUserFactor() || range(kMinimumFactor, kMinimumFactor, 10, 100);
+        return !IsUserFactor() || range(FieldRules::PartialFactor);
     case S::Offset:
     case S::Width:
-        return !IsStrip() || IsBlank(field) || range(0, 0, 1e18, 1e18);
+        return !IsStrip() || IsBlank(field) || range(field == S::Offset ? FieldRules::SurchargeOffset : FieldRules::SurchargeWidth);
     case S::Ks:
-        return !IsStrip() || range(0, 0, 99.9, 1e18);
+        return !IsStrip() || range(FieldRules::SurchargeKs);
     default:
         return true;
     }
@@ -290,9 +286,6 @@ void StrutTable::ChangeRecs(int kind, int first, int last, int count)
 
 bool StrutTable::CheckField(int field, bool show)
 {
-    auto range = [&](double min, double max) {
-        return RangeCheck(FieldFloat(field), field, min, min, max, max, show) != 0;
-    };
     switch (field) {
     case SOut:
         return StageOutAccepted("strut", show);
@@ -300,12 +293,12 @@ bool StrutTable::CheckField(int field, bool show)
         if (GeneratedNodes())
             return true;
         const int nodes = Model().m_stages.empty() ? 0 : Model().m_stages.front().NumNodes();
-        return range(0, nodes);
+        return RangeCheck(FieldFloat(field), field, 0, 0, nodes, nodes, show) != 0;
     }
     case Stiffness:
-        return range(0, 9.9e8);
+        return RuleAccepts(field, FieldRules::StrutStiffness, show);
     case Angle:
-        return range(-180, 180);
+        return RuleAccepts(field, FieldRules::StrutAngle, show);
     default:
         return true;
     }

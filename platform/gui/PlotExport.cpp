@@ -3,6 +3,7 @@
 #include "platform/data/CTitles.h"
 #include "platform/gui/core/PlotBase.h"
 #include "platform/gui/core/PageSetup.h"
+#include "platform/util/SaveFile.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QSvgGenerator>
 
 #include <cmath>
+#include <functional>
 
 namespace Pelix::PlotExport {
 
@@ -34,25 +36,41 @@ QImage RenderImage(PlotBase& plot, QSize size, double dpi)
     return image;
 }
 
-bool SavePng(PlotBase& plot, const QString& path, QSize size, double dpi)
+// Each file is written through a temporary file and renamed over path only when complete.
+namespace {
+bool Saved(const QString& path, const std::function<bool(QIODevice&)>& write, QString* reason)
 {
-    return RenderImage(plot, size, dpi).save(path, "PNG");
+    const QString problem = Util::SaveFileWith(path, write);
+    if (reason)
+        *reason = problem;
+    return problem.isEmpty();
+}
+} // namespace
+
+bool SavePng(PlotBase& plot, const QString& path, QSize size, double dpi, QString* reason)
+{
+    return Saved(path, [&](QIODevice& device) { return RenderImage(plot, size, dpi).save(&device, "PNG"); }, reason);
 }
 
-bool SaveSvg(PlotBase& plot, const QString& path, QSize size, double dpi)
+bool SaveSvg(PlotBase& plot, const QString& path, QSize size, double dpi, QString* reason)
 {
-    QSvgGenerator svg;
-    svg.setFileName(path);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setResolution(static_cast<int>(dpi));
-    svg.setTitle(plot.GetTitle());
-    QPainter painter;
-    if (!painter.begin(&svg))
-        return false;
-    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-    plot.Render(painter, QRectF(QPointF(0, 0), QSizeF(size)), dpi);
-    return painter.end();
+    return Saved(
+        path,
+        [&](QIODevice& device) {
+            QSvgGenerator svg;
+            svg.setOutputDevice(&device);
+            svg.setSize(size);
+            svg.setViewBox(QRect(QPoint(0, 0), size));
+            svg.setResolution(static_cast<int>(dpi));
+            svg.setTitle(plot.GetTitle());
+            QPainter painter;
+            if (!painter.begin(&svg))
+                return false;
+            painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+            plot.Render(painter, QRectF(QPointF(0, 0), QSizeF(size)), dpi);
+            return painter.end();
+        },
+        reason);
 }
 
 void PaintPage(PlotBase& plot, QPainter& painter, QPagedPaintDevice& device, const Data::CTitles& titles,
@@ -61,28 +79,36 @@ void PaintPage(PlotBase& plot, QPainter& painter, QPagedPaintDevice& device, con
     plot.RenderPage(painter, device, titles, pageText);
 }
 
-bool SavePdf(PlotBase& plot, const QString& path, const Data::CTitles& titles, const QString& pageText)
+bool SavePdf(PlotBase& plot, const QString& path, const Data::CTitles& titles, const QString& pageText,
+             QString* reason)
 {
-    QPdfWriter pdf(path);
-    pdf.setResolution(c_pdfResolution);
-    pdf.setTitle(plot.GetTitle());
-    pdf.setPageLayout(PageSetup::Layout(QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
-    QPainter painter;
-    if (!painter.begin(&pdf))
-        return false;
-    PaintPage(plot, painter, pdf, titles, pageText);
-    return painter.end();
+    return Saved(
+        path,
+        [&](QIODevice& device) {
+            QPdfWriter pdf(&device);
+            pdf.setResolution(c_pdfResolution);
+            pdf.setTitle(plot.GetTitle());
+            pdf.setPageLayout(PageSetup::Layout(QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+            QPainter painter;
+            if (!painter.begin(&pdf))
+                return false;
+            PaintPage(plot, painter, pdf, titles, pageText);
+            return painter.end();
+        },
+        reason);
 }
 
-bool Save(PlotBase& plot, const QString& path, QSize size, double dpi, const Data::CTitles& titles)
+bool Save(PlotBase& plot, const QString& path, QSize size, double dpi, const Data::CTitles& titles, QString* reason)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("png"))
-        return SavePng(plot, path, size, dpi);
+        return SavePng(plot, path, size, dpi, reason);
     if (suffix == QLatin1String("svg"))
-        return SaveSvg(plot, path, size, dpi);
+        return SaveSvg(plot, path, size, dpi, reason);
     if (suffix == QLatin1String("pdf"))
-        return SavePdf(plot, path, titles, plot.GetTitle());
+        return SavePdf(plot, path, titles, plot.GetTitle(), reason);
+    if (reason)
+        *reason = QStringLiteral("a plot is saved as .png, .svg or .pdf, not %1").arg(path);
     return false;
 }
 

@@ -4,11 +4,11 @@
 #include "graphics/core/ResultsPlot.h"
 #include "platform/gui/PlotExport.h"
 #include "platform/gui/core/ReportRender.h"
+#include "platform/util/SaveFile.h"
 #include "reports/core/ResultsReport.h"
 #include "shell/automation/KervComAuto.h"
 #include "platform/gui/core/PageSetup.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
@@ -16,23 +16,27 @@
 #include <QPdfWriter>
 #include <QTextDocument>
 
+#include <functional>
+
 namespace {
 
-void Fail(const QString& path)
+// Writes the file whole through a temporary file, or refuses with the reason (the file at path unchanged).
+void Save(const QString& path, const std::function<bool(QIODevice&)>& write)
 {
-    throw KervAutomationError(QStringLiteral("The file %1 could not be written").arg(path));
+    const QString problem = Pelix::Util::SaveFileWith(path, write);
+    if (!problem.isEmpty())
+        throw KervAutomationError(QStringLiteral("The file %1 could not be written: %2").arg(path, problem));
 }
 
-void WriteText(const QString& path, const QString& text)
+bool WriteText(QIODevice& device, const QString& text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0)
-        Fail(path);
+    const QByteArray bytes = text.toUtf8();
+    return device.write(bytes) == bytes.size();
 }
 
-void WritePdf(const QString& path, const Pelix::ReportDocument& report, const Pelix::ReportRenderOptions& options)
+bool WritePdf(QIODevice& device, const Pelix::ReportDocument& report, const Pelix::ReportRenderOptions& options)
 {
-    QPdfWriter writer(path);
+    QPdfWriter writer(&device);
     // Wide tables (the full node results) go across the page, as the window prints them.
     const QPageLayout::Orientation orientation =
         Pelix::ReportHasWideTables(report) ? QPageLayout::Landscape : QPageLayout::Portrait;
@@ -41,8 +45,7 @@ void WritePdf(const QString& path, const Pelix::ReportDocument& report, const Pe
     QFont font(QStringLiteral("DejaVu Sans Mono"), 8);
     const auto text = Pelix::ReportToTextDocument(report, font, options);
     Pelix::PrintReportText(*text, writer, options.pageTitles);
-    if (QFileInfo(path).size() <= 0)
-        Fail(path);
+    return device.size() > 0;
 }
 
 } // namespace
@@ -65,12 +68,13 @@ void WriteReport(CKervDoc& doc, const QString& path)
     Pelix::ReportRenderOptions options;
     options.title = QStringLiteral("Output");
     options.pageTitles = doc.ModelData().Titles();
-    if (suffix == QLatin1String("txt"))
-        WriteText(path, Pelix::ReportToPlainText(report, options));
-    else if (html)
-        WriteText(path, Pelix::ReportToHtml(report, options));
-    else
-        WritePdf(path, report, options);
+    Save(path, [&](QIODevice& device) {
+        if (suffix == QLatin1String("txt"))
+            return WriteText(device, Pelix::ReportToPlainText(report, options));
+        if (html)
+            return WriteText(device, Pelix::ReportToHtml(report, options));
+        return WritePdf(device, report, options);
+    });
 }
 
 void WritePlot(CKervDoc& doc, const QString& path)
@@ -80,8 +84,9 @@ void WritePlot(CKervDoc& doc, const QString& path)
         throw KervAutomationError(QStringLiteral("A plot is written as .svg or .pdf, not %1").arg(path));
     ResultsPlot plot(&doc);
     plot.OnInitialUpdate(true);
-    if (!Pelix::PlotExport::Save(plot, path, QSize(1600, 1200), 96.0, doc.ModelData().Titles()))
-        Fail(path);
+    QString reason;
+    if (!Pelix::PlotExport::Save(plot, path, QSize(1600, 1200), 96.0, doc.ModelData().Titles(), &reason))
+        throw KervAutomationError(QStringLiteral("The file %1 could not be written: %2").arg(path, reason));
 }
 
 } // namespace KervAutomationExport

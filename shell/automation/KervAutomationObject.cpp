@@ -7,6 +7,7 @@ KervAutomationObject::KervAutomationObject(IKervAutomationHost& host, QObject* p
 template <class F> auto KervAutomationObject::Guarded(F&& call) -> decltype(call())
 {
     try {
+        CKervComAuto::RefuseWhileBusy();
         return call();
     } catch (const KervAutomationError& e) {
         sendErrorReply(QString::fromLatin1(c_errorName), e.Message());

@@ -1,16 +1,27 @@
 #include "shell/automation/KervAutomationService.h"
 
+#include "platform/gui/core/BusyGuard.h"
 #include "shell/automation/KervAutomationObject.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusServiceWatcher>
+#include <QTimer>
+
+namespace {
+// How soon a client's leaving is looked at again while an analysis runs.
+constexpr int c_busyRetryMs = 200;
+} // namespace
 
 KervAutomationService::KervAutomationService(std::unique_ptr<IKervAutomationHost> host, const QDBusConnection& bus,
-                                             QObject* parent)
+                                             QObject* parent, int graceMs)
     : QObject(parent), m_host(std::move(host)), m_bus(bus),
-      m_watcher(new QDBusServiceWatcher(QString(), bus, QDBusServiceWatcher::WatchForUnregistration, this))
+      m_watcher(new QDBusServiceWatcher(QString(), bus, QDBusServiceWatcher::WatchForUnregistration, this)),
+      m_grace(new QTimer(this))
 {
     connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this, &KervAutomationService::ClientGone);
+    m_grace->setSingleShot(true);
+    m_grace->setInterval(graceMs);
+    connect(m_grace, &QTimer::timeout, this, &KervAutomationService::GraceEnded);
 }
 
 KervAutomationService::~KervAutomationService()
@@ -35,7 +46,14 @@ bool KervAutomationService::Register()
         m_bus.unregisterObject(QString::fromLatin1(c_factoryPath));
         return false;
     }
+    m_grace->start();
     return true;
+}
+
+void KervAutomationService::GraceEnded()
+{
+    if (m_objects.isEmpty())
+        emit Unused();
 }
 
 QString KervAutomationService::ObjectPath(const QObject& object)
@@ -60,6 +78,7 @@ QDBusObjectPath KervAutomationService::CreateObject()
     if (!m_objects.contains(client))
         m_watcher->addWatchedService(client);
     m_objects.insert(client, object);
+    m_grace->stop();
     return QDBusObjectPath(path);
 }
 
@@ -68,6 +87,11 @@ void KervAutomationService::ClientGone(const QString& client)
     const QList<KervAutomationObject*> objects = m_objects.values(client);
     if (objects.isEmpty())
         return;
+    // An object may be analysing: its document goes once the analysis has ended.
+    if (Pelix::BusyGuard::IsBusy()) {
+        QTimer::singleShot(c_busyRetryMs, this, [this, client] { ClientGone(client); });
+        return;
+    }
     m_objects.remove(client);
     m_watcher->removeWatchedService(client);
     for (KervAutomationObject* object : objects) {
@@ -75,5 +99,5 @@ void KervAutomationService::ClientGone(const QString& client)
         delete object;
     }
     if (m_objects.isEmpty())
-        emit LastClientGone();
+        emit Unused();
 }

@@ -11,12 +11,16 @@
 #include <memory>
 
 class QDBusServiceWatcher;
+class QTimer;
 class KervAutomationObject;
 
 // The automation service org.pelix.Kerv on a bus: the factory object
 // /org/pelix/Kerv (interface org.pelix.Kerv.Factory) makes one automation
 // object per call for the calling client and frees the client's objects
-// when it disconnects.
+// (closing their documents unsaved) when it disconnects; while an analysis
+// runs, that waits until it has ended. Unused tells when no object is left:
+// when the last client with objects has gone, or when a grace period after
+// the start (or after the last object went) passed without a new object.
 class KervAutomationService : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -26,8 +30,10 @@ public:
     static constexpr const char* c_serviceName = "org.pelix.Kerv";
     static constexpr const char* c_factoryPath = "/org/pelix/Kerv";
 
+    static constexpr int c_defaultGraceMs = 5000;
+
     KervAutomationService(std::unique_ptr<IKervAutomationHost> host, const QDBusConnection& bus,
-                          QObject* parent = nullptr);
+                          QObject* parent = nullptr, int graceMs = c_defaultGraceMs);
     ~KervAutomationService() override;
     KervAutomationService(const KervAutomationService&) = delete;
     KervAutomationService& operator=(const KervAutomationService&) = delete;
@@ -43,16 +49,18 @@ public slots:
     QDBusObjectPath CreateObject();
 
 signals:
-    // The last client with objects has left the bus.
-    void LastClientGone();
+    // No automation object is left (see above).
+    void Unused();
 
 private:
     void ClientGone(const QString& client);
+    void GraceEnded();
     static QString ObjectPath(const QObject& object);
 
     std::unique_ptr<IKervAutomationHost> m_host;
     QDBusConnection m_bus;
     QDBusServiceWatcher* m_watcher;
+    QTimer* m_grace;
     QMultiMap<QString, KervAutomationObject*> m_objects;  // by the client's unique bus name
     int m_nNextId = 1;
     QString m_sError;

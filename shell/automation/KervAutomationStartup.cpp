@@ -16,7 +16,7 @@ class AppAutomationHost : public IKervAutomationHost
 public:
     explicit AppAutomationHost(CKervApp& app) : m_app(app) {}
 
-    CKervDoc* OpenDocument(const QString& path) override { return m_app.OpenDocumentFile(path); }
+    CKervDoc* OpenDocument(const QString& path) override { return m_app.OpenAutomationDocument(path); }
 
     void CloseDocument(CKervDoc& doc) override
     {
@@ -45,7 +45,7 @@ bool StartAutomationService(CKervApp& app)
         delete service;
         return false;
     }
-    QObject::connect(service, &KervAutomationService::LastClientGone, &app, [&app] {
+    QObject::connect(service, &KervAutomationService::Unused, &app, [&app] {
         if (!app.MainFrame()->isVisible())
             QCoreApplication::quit();
     });

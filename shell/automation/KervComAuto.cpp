@@ -1,14 +1,17 @@
 #include "shell/automation/KervComAuto.h"
 
+#include "app/FieldRules.h"
 #include "app/KervDoc.h"
 #include "platform/gui/core/BusyGuard.h"
 #include "platform/gui/core/UsageLog.h"
 #include "platform/util/Dimension.h"
 #include "shell/automation/KervAutomationExport.h"
+#include "shell/automation/KervAutomationProgress.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace D = Pelix::Dimension;
@@ -33,6 +36,24 @@ template <class List> auto& Item(List& list, int index, const char* what, int ba
     }
     return list[static_cast<size_t>(index - base)];
 }
+
+// Refuses a shown value that the field's rule does not accept; where names the record.
+void CheckValue(const FieldRule& rule, double shown, const KervData& model, const QString& where)
+{
+    const QString reason = rule.Refusal(shown, model.Units());
+    if (!reason.isEmpty())
+        throw KervAutomationError(where + QStringLiteral(": ") + reason);
+}
+
+// The same for a value passed as stored (wall loads).
+void CheckStoredValue(const FieldRule& rule, double stored, const KervData& model, const QString& where)
+{
+    const QString reason = rule.RefusalOfStored(stored, model.Units());
+    if (!reason.isEmpty())
+        throw KervAutomationError(where + QStringLiteral(": ") + reason);
+}
+
+QString Named(const char* what, int index) { return QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(index); }
 
 // Stage numbers of struts and surcharges after a stage was inserted after
 // stage after (shift +1 from after + 1) or stage was deleted.
@@ -65,6 +86,16 @@ template <class Record> void ShiftStagesDown(std::vector<Record>& records, int d
 
 CKervComAuto::CKervComAuto(IKervAutomationHost& host) : m_host(host) {}
 
+CKervComAuto::~CKervComAuto() { CloseOwnDocument(); }
+
+void CKervComAuto::CloseOwnDocument()
+{
+    if (CKervDoc* doc = Document())
+        m_host.CloseDocument(*doc);
+    m_pDoc = nullptr;
+    m_docAlive.clear();
+}
+
 CKervDoc* CKervComAuto::Document() const { return m_docAlive ? m_pDoc : nullptr; }
 
 CKervDoc& CKervComAuto::Doc() const
@@ -72,9 +103,14 @@ CKervDoc& CKervComAuto::Doc() const
     CKervDoc* doc = Document();
     if (!doc)
         throw KervAutomationError(QStringLiteral("No document is open: call Open first"));
-    if (Pelix::BusyGuard::IsBusy())
-        throw KervAutomationError(QStringLiteral("Kerv is busy (an analysis is running): try again later"));
+    RefuseWhileBusy();
     return *doc;
+}
+
+void CKervComAuto::RefuseWhileBusy()
+{
+    if (Pelix::BusyGuard::IsBusy())
+        throw KervAutomationError(QStringLiteral("busy: Kerv is analysing (or doing other long work); try again later"));
 }
 
 KervData& CKervComAuto::Model() const { return Doc().ModelData(); }
@@ -93,16 +129,55 @@ void CKervComAuto::Changed()
 
 void CKervComAuto::Show() { m_host.ShowMainWindow(); }
 
+namespace {
+// A path from a client: absolute, since a relative one would be taken from Kerv's working folder.
+void CheckAbsolute(const QString& path)
+{
+    if (path.isEmpty())
+        throw KervAutomationError(QStringLiteral("No path was given"));
+    if (QFileInfo(path).isRelative())
+        throw KervAutomationError(QStringLiteral("The path %1 is relative: give an absolute path (Kerv's working "
+                                                 "folder is not the client's)")
+                                      .arg(path));
+}
+
+// Why the analysis of a result set is not complete: its first stage that failed or was not analysed; empty
+// when every one of the model's stages has results.
+QString IncompleteAnalysis(const KervData& model, int set, int stages)
+{
+    const auto& results = model.m_setResults[static_cast<size_t>(set)].m_vResults;
+    const QString where = model.m_setResults.size() > 1 ? QStringLiteral(" (result set %1)").arg(set) : QString();
+    for (int s = 0; s < stages; ++s) {
+        if (s >= static_cast<int>(results.size()))
+            return QStringLiteral("Stage %1 was not analysed%2").arg(s).arg(where);
+        const VekKervResult& result = results[static_cast<size_t>(s)];
+        if (result.GetError() != 0) {
+            const QString message = result.m_vIterLog.isEmpty() ? QString() : QStringLiteral(": ") + result.m_vIterLog.last();
+            return QStringLiteral("The analysis of stage %1 failed%2 (status %3)%4")
+                .arg(s)
+                .arg(where)
+                .arg(result.GetError())
+                .arg(message);
+        }
+    }
+    return {};
+}
+} // namespace
+
 short CKervComAuto::Open(const QString& path)
 {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    CheckAbsolute(path);
+    const QFileInfo info(path);
+    if (info.isDir())
+        throw KervAutomationError(QStringLiteral("%1 is a folder, not a data file").arg(path));
+    if (!info.isFile())
         throw KervAutomationError(QStringLiteral("The file %1 does not exist").arg(path));
     CKervDoc* doc = m_host.OpenDocument(path);
     if (!doc)
         throw KervAutomationError(QStringLiteral("The file %1 could not be opened").arg(path));
+    CloseOwnDocument();
     m_pDoc = doc;
     m_docAlive = &doc->Notifier();
-    m_sPath = path;
     return 0;
 }
 
@@ -110,11 +185,30 @@ short CKervComAuto::Analyse(short stage)
 {
     CKervDoc& doc = Doc();
     Pelix::LogEvent(QStringLiteral("Analyse::COM"));
-    Item(doc.ModelData().m_stages, stage, "Stage");
-    const Pelix::BusyGuard busy;
-    doc.CheckEarthPressureCoefficients();
-    doc.Reanalyse();
+    KervData& model = doc.ModelData();
+    Item(model.m_stages, stage, "Stage");
+    int status = CheckDataClean;
+    QString report;
+    doc.CheckData(status, report);
+    if (status == CheckDataErrors)
+        throw KervAutomationError(QStringLiteral("The data check found errors, so nothing was analysed:\r\n") + report);
+    const int stages = static_cast<int>(model.m_stages.size());
+    KervAutomationProgress progress;
+    {
+        const Pelix::BusyGuard busy;
+        doc.CheckEarthPressureCoefficients();
+        doc.Reanalyse(&progress);
+    }
     doc.SetModifiedFlag();
+    if (!progress.Errors().isEmpty())
+        throw KervAutomationError(QStringLiteral("The analysis failed: ") + progress.Errors().join(QStringLiteral("\r\n")));
+    if (model.m_setResults.empty())
+        throw KervAutomationError(QStringLiteral("The analysis made no results"));
+    for (int set = 0; set < static_cast<int>(model.m_setResults.size()); ++set) {
+        const QString failure = IncompleteAnalysis(model, set, stages);
+        if (!failure.isEmpty())
+            throw KervAutomationError(failure);
+    }
     return 0;
 }
 
@@ -124,20 +218,25 @@ short CKervComAuto::DeleteResults()
     return 0;
 }
 
-short CKervComAuto::Save() { return SaveAs(m_sPath); }
+short CKervComAuto::Save() { return SaveAs(Doc().GetPathName()); }
 
 short CKervComAuto::SaveAs(const QString& path)
 {
-    if (!Doc().OnSaveDocument(path))
-        throw KervAutomationError(QStringLiteral("The model could not be saved to %1").arg(path));
+    CKervDoc& doc = Doc();
+    CheckAbsolute(path);
+    if (QFileInfo(path).isDir())
+        throw KervAutomationError(QStringLiteral("%1 is a folder: give the path of a data file").arg(path));
+    QString reason;
+    if (!doc.OnSaveDocument(path, &reason))
+        throw KervAutomationError(QStringLiteral("The model could not be saved to %1: %2")
+                                      .arg(path, reason.isEmpty() ? QStringLiteral("its data could not be written") : reason));
     return 0;
 }
 
 short CKervComAuto::Close()
 {
-    m_host.CloseDocument(Doc());
-    m_pDoc = nullptr;
-    m_docAlive.clear();
+    Doc();
+    CloseOwnDocument();
     return 0;
 }
 
@@ -150,7 +249,12 @@ const VekKervResult& StageResult(const KervData& model, int stage)
 {
     if (model.m_setResults.empty())
         throw KervAutomationError(QStringLiteral("The model has no results: call Analyse first"));
-    return Item(model.m_setResults[0].m_vResults, stage, "Stage result");
+    const VekKervResult& result = Item(model.m_setResults[0].m_vResults, stage, "Stage result");
+    if (result.GetError() != 0 && result.m_vNodeResults.empty())
+        throw KervAutomationError(QStringLiteral("Stage %1 has no results: its analysis failed (status %2)")
+                                      .arg(stage)
+                                      .arg(result.GetError()));
+    return result;
 }
 
 const VekKervNodeResult& NodeResult(const KervData& model, int node, int stage)
@@ -220,40 +324,33 @@ double CKervComAuto::GetRightPorePressure(short node, short stage)
 // --- Materials --------------------------------------------------------------------
 
 namespace {
-// A material value and its conversion; gradients are stress per length.
+// A material value and the rule of its field (which gives its unit).
 struct MaterialField
 {
     double VekKervMaterial::*field;
-    int dimension;       // D::None: raw
-    bool perLength;
+    const FieldRule& rule;
 };
-constexpr MaterialField c_unitWeight{&VekKervMaterial::m_dUnitWeight, D::UnitWeight, false};
-constexpr MaterialField c_modulus{&VekKervMaterial::m_dEref, D::Stress, false};
-constexpr MaterialField c_k0{&VekKervMaterial::m_dKref, D::None, false};
-constexpr MaterialField c_phi{&VekKervMaterial::m_dPhi, D::None, false};
-constexpr MaterialField c_cohesion{&VekKervMaterial::m_dRefCohesion, D::Stress, false};
-constexpr MaterialField c_refLevel{&VekKervMaterial::m_dRefLevel, D::Length, false};
-constexpr MaterialField c_cohesionGradient{&VekKervMaterial::m_dCohesionGradient, D::Stress, true};
-constexpr MaterialField c_modulusGradient{&VekKervMaterial::m_dEGradient, D::Stress, true};
-constexpr MaterialField c_deltaPhi{&VekKervMaterial::m_dWallSoilfric_Ratio, D::None, false};
-constexpr MaterialField c_kr{&VekKervMaterial::m_dKratio, D::None, false};
-
-double FieldConversion(const KervData& model, const MaterialField& f)
-{
-    if (f.dimension == D::None)
-        return 1.0;
-    const double c = model.Units().Conversion(f.dimension);
-    return f.perLength ? c / model.Units().Conversion(D::Length) : c;
-}
+const MaterialField c_unitWeight{&VekKervMaterial::m_dUnitWeight, FieldRules::MaterialUnitWeight};
+const MaterialField c_modulus{&VekKervMaterial::m_dEref, FieldRules::MaterialE};
+const MaterialField c_k0{&VekKervMaterial::m_dKref, FieldRules::MaterialK0};
+const MaterialField c_phi{&VekKervMaterial::m_dPhi, FieldRules::MaterialPhi};
+const MaterialField c_cohesion{&VekKervMaterial::m_dRefCohesion, FieldRules::MaterialCohesion};
+const MaterialField c_refLevel{&VekKervMaterial::m_dRefLevel, FieldRules::MaterialReferenceLevel};
+const MaterialField c_cohesionGradient{&VekKervMaterial::m_dCohesionGradient, FieldRules::MaterialCohesionGradient};
+const MaterialField c_modulusGradient{&VekKervMaterial::m_dEGradient, FieldRules::MaterialEGradient};
+const MaterialField c_deltaPhi{&VekKervMaterial::m_dWallSoilfric_Ratio, FieldRules::MaterialDeltaPhi};
+const MaterialField c_kr{&VekKervMaterial::m_dKratio, FieldRules::MaterialKr};
 
 double GetMaterial(KervData& model, short material, const MaterialField& f)
 {
-    return Item(model.m_materials, material, "Material").*f.field * FieldConversion(model, f);
+    return Item(model.m_materials, material, "Material").*f.field * f.rule.Conversion(model.Units());
 }
 
 void SetMaterial(KervData& model, short material, const MaterialField& f, double value)
 {
-    Item(model.m_materials, material, "Material").*f.field = value / FieldConversion(model, f);
+    VekKervMaterial& m = Item(model.m_materials, material, "Material");
+    CheckValue(f.rule, value, model, Named("Material", material));
+    m.*f.field = value / f.rule.Conversion(model.Units());
 }
 } // namespace
 
@@ -312,6 +409,42 @@ VekKervNode& NodeAt(KervData& model, int node, int stage)
 {
     return Item(StageAt(model, stage).m_vNodes, node, "Node");
 }
+
+QString NodeName(int node, int stage) { return QStringLiteral("Stage %1 node %2").arg(stage).arg(node); }
+
+// An edit of a node's own values, which the analysis of a model that generates its nodes would make again
+// (and so lose): refused for such a model.
+void CheckNodeEditKept(const KervData& model, int node, int stage)
+{
+    if (model.m_nodeGenParams.IsNodeGenerationAutomatic() != 0)
+        throw KervAutomationError(NodeName(node, stage) +
+                                  QStringLiteral(": the model generates its nodes from its layers, so Analyse makes "
+                                                 "the node values again and would lose this edit; change the "
+                                                 "model's layers and wall data instead"));
+}
+
+// The node of a node-data edit whose shown value the field's rule accepts.
+VekKervNode& EditableNode(KervData& model, int node, int stage, const FieldRule& rule, double value)
+{
+    VekKervNode& n = NodeAt(model, node, stage);
+    CheckValue(rule, value, model, NodeName(node, stage));
+    CheckNodeEditKept(model, node, stage);
+    return n;
+}
+
+// The node of a zone edit: a zone is a material number from 1, or 0 for no soil.
+VekKervNode& ZoneNode(KervData& model, int node, int stage, int zone)
+{
+    VekKervNode& n = NodeAt(model, node, stage);
+    const int materials = static_cast<int>(model.m_materials.size());
+    if (zone < 0 || zone > materials)
+        throw KervAutomationError(QStringLiteral("%1: zone %2 names no material (1 to %3, 0 for no soil)")
+                                      .arg(NodeName(node, stage))
+                                      .arg(zone)
+                                      .arg(materials));
+    CheckNodeEditKept(model, node, stage);
+    return n;
+}
 } // namespace
 
 short CKervComAuto::GetNodeLeftZone(short node, short stage)
@@ -324,13 +457,13 @@ short CKervComAuto::GetNodeRightZone(short node, short stage)
 }
 short CKervComAuto::SetNodeLeftZone(short node, short stage, short value)
 {
-    NodeAt(Model(), node, stage).SetLeftZone(value);
+    ZoneNode(Model(), node, stage, value).SetLeftZone(value);
     Changed();
     return 0;
 }
 short CKervComAuto::SetNodeRightZone(short node, short stage, short value)
 {
-    NodeAt(Model(), node, stage).SetRightZone(value);
+    ZoneNode(Model(), node, stage, value).SetRightZone(value);
     Changed();
     return 0;
 }
@@ -340,18 +473,21 @@ double CKervComAuto::GetNodeEI(short node, short stage)
 }
 short CKervComAuto::SetNodeEI(short node, short stage, double value)
 {
-    NodeAt(Model(), node, stage).SetEIVal(value / Conversion(D::NodeEI));
+    VekKervNode& n = EditableNode(Model(), node, stage, FieldRules::NodeEI, value);
+    n.SetEIVal(value / Conversion(D::NodeEI));
     Changed();
     return 0;
 }
 void CKervComAuto::SetNodeLeftSpringLength(short stage, short node, double value)
 {
-    NodeAt(Model(), node, stage).SetLeftSpringLength(value / Conversion(D::Length));
+    VekKervNode& n = EditableNode(Model(), node, stage, FieldRules::SpringLength, value);
+    n.SetLeftSpringLength(value / Conversion(D::Length));
     Changed();
 }
 void CKervComAuto::SetNodeRightSpringLength(short stage, short node, double value)
 {
-    NodeAt(Model(), node, stage).SetRightSpringLength(value / Conversion(D::Length));
+    VekKervNode& n = EditableNode(Model(), node, stage, FieldRules::SpringLength, value);
+    n.SetRightSpringLength(value / Conversion(D::Length));
     Changed();
 }
 double CKervComAuto::GetNodeLeftSpringLength(short stage, short node)
@@ -404,17 +540,20 @@ double CKervComAuto::GetRightResultE(short stage)
     return StageResult(Model(), stage).m_CalcDetail.GetEGRight() * Conversion(D::Stress);
 }
 
-#define KERV_ANALYSIS_SETTER(Method, field, conversion)                                                           \
+#define KERV_ANALYSIS_SETTER(Method, field, rule)                                                                 \
     short CKervComAuto::Method(short stage, double value)                                                         \
     {                                                                                                              \
-        StageAt(Model(), stage).m_Analysis.field = value / (conversion);                                           \
+        KervData& model = Model();                                                                                 \
+        VekKervAnalysis& analysis = StageAt(model, stage).m_Analysis;                                              \
+        CheckValue(rule, value, model, Named("Stage", stage));                                                     \
+        analysis.field = value / rule.Conversion(model.Units());                                                   \
         Changed();                                                                                                 \
         return 0;                                                                                                  \
     }
-KERV_ANALYSIS_SETTER(SetLeftERigidBoundary, m_dELeft, Conversion(D::Stress))
-KERV_ANALYSIS_SETTER(SetRightERigidBoundary, m_dERight, Conversion(D::Stress))
-KERV_ANALYSIS_SETTER(SetLeftEGradient, m_dEGradientLeft, GradientConversion())
-KERV_ANALYSIS_SETTER(SetRightEGradient, m_dEGradientRight, GradientConversion())
+KERV_ANALYSIS_SETTER(SetLeftERigidBoundary, m_dELeft, FieldRules::StageERigidBoundary)
+KERV_ANALYSIS_SETTER(SetRightERigidBoundary, m_dERight, FieldRules::StageERigidBoundary)
+KERV_ANALYSIS_SETTER(SetLeftEGradient, m_dEGradientLeft, FieldRules::StageEGradient)
+KERV_ANALYSIS_SETTER(SetRightEGradient, m_dEGradientRight, FieldRules::StageEGradient)
 #undef KERV_ANALYSIS_SETTER
 
 void CKervComAuto::SetStageSoilModel(short stage, short model)
@@ -435,24 +574,37 @@ VekKervStrut& StrutAt(KervData& model, int strut) { return Item(model.m_struts, 
 struct StrutField
 {
     double VekKervStrut::*field;
-    int dimension;
+    const FieldRule& rule;
 };
-constexpr StrutField c_prestress{&VekKervStrut::m_dPrestress, D::ForcePerRun};
-constexpr StrutField c_stiffness{&VekKervStrut::m_dStiffness, D::Stress};
-constexpr StrutField c_angle{&VekKervStrut::m_dAngle, D::None};
-constexpr StrutField c_leverArm{&VekKervStrut::m_dLeverArm, D::Length};
+const StrutField c_prestress{&VekKervStrut::m_dPrestress, FieldRules::StrutPrestress};
+const StrutField c_stiffness{&VekKervStrut::m_dStiffness, FieldRules::StrutStiffness};
+const StrutField c_angle{&VekKervStrut::m_dAngle, FieldRules::StrutAngle};
+const StrutField c_leverArm{&VekKervStrut::m_dLeverArm, FieldRules::StrutLeverArm};
 
-double StrutConversion(const KervData& model, const StrutField& f)
-{
-    return f.dimension == D::None ? 1.0 : model.Units().Conversion(f.dimension);
-}
 double GetStrut(KervData& model, short strut, const StrutField& f)
 {
-    return StrutAt(model, strut).*f.field * StrutConversion(model, f);
+    return StrutAt(model, strut).*f.field * f.rule.Conversion(model.Units());
 }
 void SetStrut(KervData& model, short strut, const StrutField& f, double value)
 {
-    StrutAt(model, strut).*f.field = value / StrutConversion(model, f);
+    VekKervStrut& s = StrutAt(model, strut);
+    CheckValue(f.rule, value, model, Named("Strut", strut));
+    s.*f.field = value / f.rule.Conversion(model.Units());
+}
+
+// A strut's or wall load's stages: in from firstIn, out -1 (never removed) or after in; both name a stage.
+void CheckStages(const KervData& model, int in, int out, int firstIn, const QString& where)
+{
+    const int last = static_cast<int>(model.m_stages.size()) - 1;
+    if (in < firstIn || in > last)
+        throw KervAutomationError(QStringLiteral("%1: stage in %2 is out of range (%3 to %4)")
+                                      .arg(where).arg(in).arg(firstIn).arg(last));
+    if (out == -1)
+        return;
+    if (out <= in || out > last)
+        throw KervAutomationError(QStringLiteral("%1: stage out %2 must name a stage after stage in %3 (up to %4), "
+                                                 "or be -1 for never")
+                                      .arg(where).arg(out).arg(in).arg(last));
 }
 } // namespace
 
@@ -479,13 +631,19 @@ KERV_STRUT_SETTER(SetStrutLeverArm, c_leverArm)
 
 short CKervComAuto::SetStrutStageIn(short s, short value)
 {
-    StrutAt(Model(), s).SetStageIn(value);
+    KervData& model = Model();
+    VekKervStrut& strut = StrutAt(model, s);
+    CheckStages(model, value, strut.GetStageOut(), 0, Named("Strut", s));
+    strut.SetStageIn(value);
     Changed();
     return 0;
 }
 short CKervComAuto::SetStrutStageOut(short s, short value)
 {
-    StrutAt(Model(), s).SetStageOut(value);
+    KervData& model = Model();
+    VekKervStrut& strut = StrutAt(model, s);
+    CheckStages(model, strut.GetStageIn(), value, 0, Named("Strut", s));
+    strut.SetStageOut(value);
     Changed();
     return 0;
 }
@@ -501,7 +659,17 @@ short CKervComAuto::GetStrutNode(short strut)
 
 void CKervComAuto::SetStrutNode(short strut, short node)
 {
-    StrutAt(Model(), strut).SetNodeStrut(node);
+    KervData& model = Model();
+    VekKervStrut& s = StrutAt(model, strut);
+    if (model.m_nodeGenParams.IsNodeGenerationAutomatic() != 0)
+        throw KervAutomationError(QStringLiteral("Strut %1: the model generates its nodes from its layers, so a "
+                                                 "strut is placed by its level, not by a node number")
+                                      .arg(strut));
+    const int nodes = Stage0(model).NumNodes();
+    if (node < 0 || node > nodes)
+        throw KervAutomationError(
+            QStringLiteral("Strut %1: node %2 is out of range (1 to %3, 0 for none)").arg(strut).arg(node).arg(nodes));
+    s.SetNodeStrut(node);
     Changed();
 }
 
@@ -551,26 +719,48 @@ VekGroundWater::Point& FirstWaterPoint(KervData& model, int stage, bool left)
                                       .arg(left ? QStringLiteral("left") : QStringLiteral("right")));
     return water.m_vPoints.front();
 }
+
+QString WaterName(int stage, bool left)
+{
+    return QStringLiteral("Stage %1 %2 water").arg(stage).arg(left ? QStringLiteral("left") : QStringLiteral("right"));
+}
+
+// The first water point of a side for an edit whose shown value the field's rule accepts.
+VekGroundWater::Point& WaterPoint(KervData& model, int stage, bool left, const FieldRule& rule, double value)
+{
+    VekGroundWater::Point& point = FirstWaterPoint(model, stage, left);
+    CheckValue(rule, value, model, WaterName(stage, left));
+    return point;
+}
+
+VekGroundWater::Point& WaterPressurePoint(KervData& model, int stage, bool left, double value)
+{
+    VekGroundWater::Point& point = WaterPoint(model, stage, left, FieldRules::WaterPressure, value);
+    if (std::fabs(value) > 1e-6)
+        throw KervAutomationError(
+            WaterName(stage, left) + QStringLiteral(": the first point must have zero pressure, not %1").arg(value));
+    return point;
+}
 } // namespace
 
 void CKervComAuto::SetLeftWaterLevel(short stage, double value)
 {
-    FirstWaterPoint(Model(), stage, true).m_dLevel = value / Conversion(D::Length);
+    WaterPoint(Model(), stage, true, FieldRules::WaterLevel, value).m_dLevel = value / Conversion(D::Length);
     Changed();
 }
 void CKervComAuto::SetLeftWaterPressure(short stage, double value)
 {
-    FirstWaterPoint(Model(), stage, true).m_dPressure = value / Conversion(D::Stress);
+    WaterPressurePoint(Model(), stage, true, value).m_dPressure = value / Conversion(D::Stress);
     Changed();
 }
 void CKervComAuto::SetRightWaterLevel(short stage, double value)
 {
-    FirstWaterPoint(Model(), stage, false).m_dLevel = value / Conversion(D::Length);
+    WaterPoint(Model(), stage, false, FieldRules::WaterLevel, value).m_dLevel = value / Conversion(D::Length);
     Changed();
 }
 void CKervComAuto::SetRightWaterPressure(short stage, double value)
 {
-    FirstWaterPoint(Model(), stage, false).m_dPressure = value / Conversion(D::Stress);
+    WaterPressurePoint(Model(), stage, false, value).m_dPressure = value / Conversion(D::Stress);
     Changed();
 }
 double CKervComAuto::GetLeftWaterLevel(short stage)
@@ -669,6 +859,10 @@ short CKervComAuto::DeleteNodes()
 // --- Wall loads ------------------------------------------------------------------------------
 
 namespace {
+// The partial-factor types a wall load may have: the load factors.
+constexpr int c_firstLoadType = 6;
+constexpr int c_lastLoadType = 41;
+
 VekKervWallLoad MakeLoad(const QString& name, int stageIn, int stageOut, int distribution, int loadType)
 {
     VekKervWallLoad load;
@@ -704,60 +898,111 @@ VekKervWallLoad Pressure(const QString& name, int in, int out, int distribution,
     return load;
 }
 VekKervWallLoad& LoadAt(KervData& model, int load) { return Item(model.m_wallLoads, load, "Wall load", 1); }
+
+// A point load's node: from 1, or 0 to place it at its level; only where nodes are entered by hand.
+void CheckLoadNode(const KervData& model, int node, const QString& where)
+{
+    if (model.m_nodeGenParams.IsNodeGenerationAutomatic() != 0)
+        throw KervAutomationError(where + QStringLiteral(": the model generates its nodes from its layers, so a point "
+                                                         "load is placed by its level, not by a node number"));
+    const int nodes = model.m_stages.empty() ? 0 : model.m_stages.front().NumNodes();
+    if (node < 0 || node > nodes)
+        throw KervAutomationError(
+            where + QStringLiteral(": node %1 is out of range (1 to %2, 0 for none)").arg(node).arg(nodes));
+}
+
+// A wall load as the wall loads table accepts it: applied from stage 1, removed after it or never, a
+// load factor type, finite values.
+void CheckLoad(const KervData& model, const VekKervWallLoad& load, const QString& where)
+{
+    CheckStages(model, load.GetStageIn(), load.GetStageOut(), 1, where);
+    const int type = load.GetLoadType();
+    if (type < c_firstLoadType || type > c_lastLoadType)
+        throw KervAutomationError(where + QStringLiteral(": load type %1 is not a load factor type (%2 to %3)")
+                                              .arg(type)
+                                              .arg(c_firstLoadType)
+                                              .arg(c_lastLoadType));
+    CheckStoredValue(FieldRules::WallLoadLevel, load.m_dTopLevel, model, where);
+    if (load.GetLoadDistribution() == VekKervWallLoad::PointLoad) {
+        CheckStoredValue(FieldRules::WallLoadForce, load.m_dLoad, model, where);
+        return;
+    }
+    CheckStoredValue(FieldRules::WallLoadLevel, load.m_dBaseLevel, model, where);
+    CheckStoredValue(FieldRules::WallLoadPressure, load.m_dTopPressure, model, where);
+    CheckStoredValue(FieldRules::WallLoadPressure, load.m_dBasePressure, model, where);
+}
+
+// Appends the load, or puts it in place of load number index (from 1), once it is accepted.
+void StoreLoad(KervData& model, const VekKervWallLoad& load, int index = 0)
+{
+    if (index == 0) {
+        CheckLoad(model, load, QStringLiteral("New wall load"));
+        model.m_wallLoads.push_back(load);
+        return;
+    }
+    VekKervWallLoad& stored = LoadAt(model, index);
+    CheckLoad(model, load, Named("Wall load", index));
+    stored = load;
+}
 } // namespace
 
 short CKervComAuto::AddPointLoadAtLevel(const QString& name, short in, short out, double level, double force,
                                         short type)
 {
-    Model().m_wallLoads.push_back(PointAtLevel(name, in, out, level, force, type));
+    StoreLoad(Model(), PointAtLevel(name, in, out, level, force, type));
     Changed();
     return 0;
 }
 short CKervComAuto::AddPointLoadAtNode(const QString& name, short in, short out, short node, double force, short type)
 {
-    Model().m_wallLoads.push_back(PointAtNode(name, in, out, node, force, type));
+    KervData& model = Model();
+    CheckLoadNode(model, node, QStringLiteral("New wall load"));
+    StoreLoad(model, PointAtNode(name, in, out, node, force, type));
     Changed();
     return 0;
 }
 short CKervComAuto::AddUniformLoad(const QString& name, short in, short out, double top, double bottom,
                                    double pressure, short type)
 {
-    Model().m_wallLoads.push_back(Pressure(name, in, out, 1, top, bottom, pressure, 0.0, type));
+    StoreLoad(Model(), Pressure(name, in, out, 1, top, bottom, pressure, 0.0, type));
     Changed();
     return 0;
 }
 short CKervComAuto::AddLinearLoad(const QString& name, short in, short out, double top, double bottom,
                                   double topPressure, double bottomPressure, short type)
 {
-    Model().m_wallLoads.push_back(Pressure(name, in, out, 2, top, bottom, topPressure, bottomPressure, type));
+    StoreLoad(Model(), Pressure(name, in, out, 2, top, bottom, topPressure, bottomPressure, type));
     Changed();
     return 0;
 }
 short CKervComAuto::SetPointLoadAtLevel(short load, const QString& name, short in, short out, double level,
                                         double force, short type)
 {
-    LoadAt(Model(), load) = PointAtLevel(name, in, out, level, force, type);
+    StoreLoad(Model(), PointAtLevel(name, in, out, level, force, type), load);
     Changed();
     return 0;
 }
 short CKervComAuto::SetPointLoadAtNode(short load, const QString& name, short in, short out, short node,
                                        double force, short type)
 {
-    LoadAt(Model(), load) = PointAtNode(name, in, out, node, force, type);
+    KervData& model = Model();
+    LoadAt(model, load);
+    CheckLoadNode(model, node, Named("Wall load", load));
+    StoreLoad(model, PointAtNode(name, in, out, node, force, type), load);
     Changed();
     return 0;
 }
 short CKervComAuto::SetUniformLoad(short load, const QString& name, short in, short out, double top, double bottom,
                                    double pressure, short type)
 {
-    LoadAt(Model(), load) = Pressure(name, in, out, 1, top, bottom, pressure, 0.0, type);
+    StoreLoad(Model(), Pressure(name, in, out, 1, top, bottom, pressure, 0.0, type), load);
     Changed();
     return 0;
 }
 short CKervComAuto::SetLinearLoad(short load, const QString& name, short in, short out, double top, double bottom,
                                   double topPressure, double bottomPressure, short type)
 {
-    LoadAt(Model(), load) = Pressure(name, in, out, 2, top, bottom, topPressure, bottomPressure, type);
+    StoreLoad(Model(), Pressure(name, in, out, 2, top, bottom, topPressure, bottomPressure, type), load);
     Changed();
     return 0;
 }
@@ -805,6 +1050,7 @@ void CKervComAuto::ExportReport(const QString& path, short notes, short geometry
                                 short, short materialLayers, short wallEIProfile, short fullResults)
 {
     CKervDoc& doc = Doc();
+    CheckAbsolute(path);
     doc.m_sExportPath = path;
     doc.m_bPrintSelectionPending = 1;
     doc.m_bSelNotes = notes;
@@ -828,6 +1074,7 @@ void CKervComAuto::ExportReport(const QString& path, short notes, short geometry
 void CKervComAuto::ExportStageReport(const QString& path, short, short stage)
 {
     CKervDoc& doc = Doc();
+    CheckAbsolute(path);
     doc.m_sExportPath = path;
     doc.m_bPrintSelectionPending = 1;
     doc.m_bSelNotes = doc.m_bSelGeometry = doc.m_bSelSoilProperties = doc.m_bSelSurcharges = 0;
@@ -843,6 +1090,7 @@ void CKervComAuto::ExportPlot(const QString& path, short stage, short displaceme
                               short shear)
 {
     CKervDoc& doc = Doc();
+    CheckAbsolute(path);
     StageAt(doc.ModelData(), stage);
     doc.m_sExportPath = path;
     doc.m_bPrintSelectionPending = 0;

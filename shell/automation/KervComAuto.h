@@ -23,7 +23,9 @@ class IKervAutomationHost
 {
 public:
     virtual ~IKervAutomationHost() = default;
-    // The opened document (kept by the host); null when it did not open.
+    // A new document of the file for this client alone, never shared with
+    // another document of the same file (kept by the host); null when it
+    // did not open.
     virtual CKervDoc* OpenDocument(const QString& path) = 0;
     // Closes the document's views and deletes it.
     virtual void CloseDocument(CKervDoc& doc) = 0;
@@ -53,6 +55,10 @@ class CKervComAuto
 {
 public:
     explicit CKervComAuto(IKervAutomationHost& host);
+    // Closes the object's document, unsaved: each client has its own.
+    ~CKervComAuto();
+    CKervComAuto(const CKervComAuto&) = delete;
+    CKervComAuto& operator=(const CKervComAuto&) = delete;
 
     float Add(float a, float b) { return a + b; }
     float Subtract(float a, float b) { return a - b; }
@@ -202,6 +208,8 @@ public:
 
     // The document the object works on; null before Open and after it closed.
     CKervDoc* Document() const;
+    // Throws "busy" while long work (an analysis) runs: no call is applied then.
+    static void RefuseWhileBusy();
 
 private:
     // The open document, ready for a call; throws when there is none or
@@ -212,9 +220,10 @@ private:
     double GradientConversion() const;
     // After a setter: the document is modified and its results are gone.
     void Changed();
+    // Closes the object's document, if it is still open.
+    void CloseOwnDocument();
 
     IKervAutomationHost& m_host;
     CKervDoc* m_pDoc = nullptr;
     QPointer<KervDocNotifier> m_docAlive;  // null once the document is deleted
-    QString m_sPath;
 };

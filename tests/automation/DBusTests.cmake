@@ -24,3 +24,25 @@ add_test(NAME Automation.ReadmeExample
 set_tests_properties(Automation.OverDBus Automation.ReadmeExample PROPERTIES
   LABELS automation TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 set_tests_properties(Automation.ReadmeExample PROPERTIES PASS_REGULAR_EXPRESSION "Maximum bending moment: -?[0-9]")
+
+# Several clients, the program started by the bus without a display.
+add_test(NAME Automation.Clients
+         COMMAND ${bus} ${KERV_DBUS_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/automation_clients.py ${model})
+set_tests_properties(Automation.Clients PROPERTIES LABELS automation TIMEOUT 600
+  ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=unset:;DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
+
+# The service file of an install to a temporary prefix starts the installed program.
+add_test(NAME Automation.InstalledServiceFile
+         COMMAND ${KERV_DBUS_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/automation_install.py ${CMAKE_COMMAND}
+                 ${PROJECT_BINARY_DIR} ${KERV_DBUS_RUN_SESSION} ${CMAKE_CURRENT_LIST_DIR}/session-bus.conf.in)
+set_tests_properties(Automation.InstalledServiceFile PROPERTIES LABELS automation TIMEOUT 300
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
+# The options that need no window work without a display.
+foreach(option help version)
+  add_test(NAME Automation.${option}WithoutDisplay
+           COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
+                   $<TARGET_FILE:kerv> --${option})
+endforeach()
+set_tests_properties(Automation.helpWithoutDisplay PROPERTIES LABELS automation PASS_REGULAR_EXPRESSION "--automation")
+set_tests_properties(Automation.versionWithoutDisplay PROPERTIES LABELS automation PASS_REGULAR_EXPRESSION "Kerv 20")

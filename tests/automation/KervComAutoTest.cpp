@@ -3,9 +3,12 @@
 #include "shell/automation/KervComAuto.h"
 
 #include "app/KervDoc.h"
+#include "calc/CKervAnalysis.h"
+#include "platform/fileio/DataFile.h"
 #include "platform/gui/core/BusyGuard.h"
 #include "platform/util/Dimension.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -13,8 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 namespace D = Pelix::Dimension;
@@ -62,6 +70,8 @@ struct Example : ::testing::Test
     }
     CKervDoc& doc() { return *auto_.Document(); }
     KervData& model() { return doc().ModelData(); }
+    // The generated nodes become nodes entered by hand, whose values are the user's to edit.
+    void UseNodesByHand() { model().m_nodeGenParams.m_nNodeGeneration = 0; }
 };
 
 #define EXPECT_REFUSED(call) EXPECT_THROW((void)(call), KervAutomationError) << #call
@@ -90,6 +100,7 @@ TEST(KervComAuto, ArithmeticShowAndCallsWithoutADocument)
 // both unit systems; raw values pass unchanged.
 TEST_F(Example, UnitRuleForEveryDimensionInBothSystems)
 {
+    UseNodesByHand();
     ASSERT_GT(auto_.GetNumMaterials(), 0);
     ASSERT_GT(auto_.GetNumStruts(), 0);
     ASSERT_GT(auto_.GetNumNodes(), 1);
@@ -109,6 +120,7 @@ TEST_F(Example, UnitRuleForEveryDimensionInBothSystems)
         std::function<void(double)> set;
         std::function<double()> get;
         std::function<double()> stored;
+        double value = 12.5;  // a shown value the field accepts in both unit systems
     };
     const std::vector<Case> cases = {
         {"unit weight", D::UnitWeight, false, [&](double v) { a.SetMaterialUnitWeight(0, v); },
@@ -124,13 +136,13 @@ TEST_F(Example, UnitRuleForEveryDimensionInBothSystems)
         {"E gradient", D::Stress, true, [&](double v) { a.SetMaterialEGradient(0, v); },
          [&] { return a.GetMaterialEGradient(0); }, [&] { return mat.m_dEGradient; }},
         {"K0", D::None, false, [&](double v) { a.SetMaterialK0(0, v); }, [&] { return a.GetMaterialK0(0); },
-         [&] { return mat.m_dKref; }},
+         [&] { return mat.m_dKref; }, 0.75},
         {"phi", D::None, false, [&](double v) { a.SetMaterialPhi(0, v); }, [&] { return a.GetMaterialPhi(0); },
          [&] { return mat.m_dPhi; }},
         {"delta/phi", D::None, false, [&](double v) { a.SetMaterialDeltaPhiRatio(0, v); },
-         [&] { return a.GetMaterialDeltaPhiRatio(0); }, [&] { return mat.m_dWallSoilfric_Ratio; }},
+         [&] { return a.GetMaterialDeltaPhiRatio(0); }, [&] { return mat.m_dWallSoilfric_Ratio; }, 0.75},
         {"Kr", D::None, false, [&](double v) { a.SetMaterialKr(0, v); }, [&] { return a.GetMaterialKr(0); },
-         [&] { return mat.m_dKratio; }},
+         [&] { return mat.m_dKratio; }, 0.75},
         {"node EI", D::NodeEI, false, [&](double v) { a.SetNodeEI(1, 1, v); }, [&] { return a.GetNodeEI(1, 1); },
          [&] { return node.GetEIVal(); }},
         {"spring length", D::Length, false, [&](double v) { a.SetNodeLeftSpringLength(1, 1, v); },
@@ -149,8 +161,6 @@ TEST_F(Example, UnitRuleForEveryDimensionInBothSystems)
          [&] { return a.GetRightEGradient(1); }, [&] { return analysis.m_dEGradientRight; }},
         {"water level", D::Length, false, [&](double v) { a.SetLeftWaterLevel(1, v); },
          [&] { return a.GetLeftWaterLevel(1); }, [&] { return water.m_dLevel; }},
-        {"water pressure", D::Stress, false, [&](double v) { a.SetLeftWaterPressure(1, v); },
-         [&] { return a.GetLeftWaterPressure(1); }, [&] { return water.m_dPressure; }},
     };
     for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
         model().Units().SetSystem(system);
@@ -159,10 +169,14 @@ TEST_F(Example, UnitRuleForEveryDimensionInBothSystems)
             double conversion = c.dimension == D::None ? 1.0 : units.Conversion(c.dimension);
             if (c.perLength)
                 conversion /= units.Conversion(D::Length);
-            c.set(12.5);
-            EXPECT_DOUBLE_EQ(c.stored(), 12.5 / conversion) << c.name;
-            EXPECT_DOUBLE_EQ(c.get(), 12.5) << c.name;
+            c.set(c.value);
+            EXPECT_DOUBLE_EQ(c.stored(), c.value / conversion) << c.name;
+            EXPECT_DOUBLE_EQ(c.get(), c.value) << c.name;
         }
+        // The first water point is the water table: its pressure is set as zero and read converted.
+        a.SetLeftWaterPressure(1, 0.0);
+        water.m_dPressure = 12.5;
+        EXPECT_DOUBLE_EQ(a.GetLeftWaterPressure(1), 12.5 * units.Conversion(D::Stress));
         EXPECT_DOUBLE_EQ(a.GetNodeLevel(1), model().m_stages[0].m_vNodes[1].GetLevel() * units.Conversion(D::Length));
     }
     EXPECT_NE(model().Units().Conversion(D::Length), 1.0) << "US-customary converts lengths";
@@ -170,6 +184,7 @@ TEST_F(Example, UnitRuleForEveryDimensionInBothSystems)
 
 TEST_F(Example, ResultGettersConvertAndWallLoadsStayRaw)
 {
+    UseNodesByHand();  // point loads at a node
     ASSERT_EQ(auto_.Analyse(0), 0);
     ASSERT_GT(auto_.GetNumResultStages(), 1);
     for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
@@ -410,15 +425,16 @@ TEST_F(Example, StrutNodesAndNodeGeneration)
 {
     const short struts = auto_.GetNumStruts();
     ASSERT_GT(struts, 0);
-    auto_.SetStrutNode(0, 2);
-    EXPECT_EQ(model().m_struts[0].GetNodeStrut(), 2);
     if (model().m_nodeGenParams.IsNodeGenerationAutomatic() != 0) {
+        EXPECT_REFUSED(auto_.SetStrutNode(0, 2)) << "generated nodes place a strut by its level";
         EXPECT_EQ(auto_.GenerateNodes(), 0);
         EXPECT_GT(auto_.GetNumNodes(), 0);
         EXPECT_EQ(auto_.DeleteNodes(), 0);
         EXPECT_EQ(auto_.GetNumNodes(), 0);
         EXPECT_REFUSED(auto_.GetStrutNode(0));
     } else {
+        auto_.SetStrutNode(0, 2);
+        EXPECT_EQ(model().m_struts[0].GetNodeStrut(), 2);
         EXPECT_REFUSED(auto_.GenerateNodes());
     }
 }
@@ -464,4 +480,292 @@ TEST_F(Example, PdfNodeTableKeepsNumbersWhole)
     const double level = model().m_stages[3].m_vNodes[3].GetLevel() * model().Units().Conversion(D::Length);
     const QString shown = QString::number(level, 'f', 2);
     EXPECT_TRUE(written.contains(shown)) << qPrintable(shown) << "\n" << qPrintable(written.left(6000));
+}
+
+namespace {
+
+QByteArray ModelBytes(CKervDoc& doc)
+{
+    Pelix::FileIO::CDataFile file(Pelix::FileIO::FileType::Binary);
+    doc.WriteData(file);
+    return file.Finish();
+}
+
+constexpr double c_nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double c_inf = std::numeric_limits<double>::infinity();
+
+// The reason of a refused call; empty (after a failure) when the call was accepted.
+QString Refusal(const char* name, const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const KervAutomationError& e) {
+        return e.Message();
+    }
+    ADD_FAILURE() << name << " was accepted";
+    return {};
+}
+
+// Files written while this lives fail beyond a size, as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteContents(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+// Each setter refuses what the window's table or form for its field refuses,
+// and any value that is not a finite number, naming the field and the
+// value; a refused call changes nothing.
+TEST_F(Example, SettersRefuseWhatTheirFieldRefuses)
+{
+    const short materials = auto_.GetNumMaterials(), stages = auto_.GetNumStages(), nodes = auto_.GetNumNodes();
+    ASSERT_GE(stages, 3);
+    ASSERT_GT(auto_.GetNumStruts(), 0);
+    auto& water = model().m_stages[1].m_LeftWater.m_vPoints;
+    if (water.empty())
+        water.emplace_back(0.0, 0.0, 0.0);
+    const bool generated = model().m_nodeGenParams.IsNodeGenerationAutomatic() != 0;
+    auto_.AddUniformLoad(QStringLiteral("U"), 1, -1, 0.0, -1.0, 1000.0, 40);
+    const auto load = static_cast<short>(model().m_wallLoads.size());
+    const int strutIn = model().m_struts[0].GetStageIn();
+    const QByteArray before = ModelBytes(doc());
+    doc().SetModifiedFlag(false);
+    CKervComAuto& a = auto_;
+    const QString u = QStringLiteral("U");
+    struct Case
+    {
+        const char* name;
+        std::function<void()> call;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"unit weight NaN", [&] { a.SetMaterialUnitWeight(0, c_nan); }, "Material 0: Unit weight nan is not a finite number"},
+        {"unit weight inf", [&] { a.SetMaterialUnitWeight(0, c_inf); }, "Unit weight inf is not a finite number"},
+        {"unit weight 1e308", [&] { a.SetMaterialUnitWeight(0, 1e308); }, "Unit weight 1e+308"},
+        {"negative unit weight", [&] { a.SetMaterialUnitWeight(0, -1.0); }, "Unit weight -1"},
+        {"negative E", [&] { a.SetMaterialE(0, -5.0); }, "E0 -5"},
+        {"K0 above 9.99", [&] { a.SetMaterialK0(0, 10.0); }, "K0 10 is out of range (0 to 9.99)"},
+        {"phi 95", [&] { a.SetMaterialPhi(0, 95.0); }, "Phi 95 is out of range (0 to 50)"},
+        {"negative phi", [&] { a.SetMaterialPhi(0, -1.0); }, "Phi -1"},
+        {"delta/phi 1.5", [&] { a.SetMaterialDeltaPhiRatio(0, 1.5); }, "Delta/phi 1.5 is out of range (-1 to 1)"},
+        {"Kr 10", [&] { a.SetMaterialKr(0, 10.0); }, "Kr 10 is out of range (0 to 9.99)"},
+        {"negative c0", [&] { a.SetMaterialCohesion(0, -1.0); }, "c0 -1"},
+        {"reference level inf", [&] { a.SetMaterialReferenceLevel(0, c_inf); }, "Reference level inf"},
+        {"cohesion gradient NaN", [&] { a.SetMaterialCohesionGradient(0, c_nan); }, "Cohesion gradient nan"},
+        {"E gradient -inf", [&] { a.SetMaterialEGradient(0, -c_inf); }, "E gradient -inf"},
+        {"negative node EI", [&] { a.SetNodeEI(1, 1, -1.0); }, "Stage 1 node 1: EI -1"},
+        {"spring length 0", [&] { a.SetNodeLeftSpringLength(1, 1, 0.0); }, "Spring length 0"},
+        {"negative spring length", [&] { a.SetNodeRightSpringLength(1, 1, -2.0); }, "Spring length -2"},
+        {"zone beyond the materials", [&] { a.SetNodeLeftZone(1, 1, static_cast<short>(materials + 1)); },
+         "names no material"},
+        {"zone -1", [&] { a.SetNodeRightZone(1, 1, -1); }, "zone -1 names no material"},
+        {"negative strut stiffness", [&] { a.SetStrutStiffness(0, -1.0); }, "Strut 0: Stiffness -1"},
+        {"strut stiffness 1e9", [&] { a.SetStrutStiffness(0, 1e9); }, "Stiffness 1000000000"},
+        {"strut angle 181", [&] { a.SetStrutAngle(0, 181.0); }, "Angle 181 is out of range (-180 to 180)"},
+        {"strut prestress NaN", [&] { a.SetStrutPrestress(0, c_nan); }, "Prestress nan"},
+        {"strut lever arm inf", [&] { a.SetStrutLeverArm(0, c_inf); }, "Lever arm inf"},
+        {"strut installed after the last stage", [&] { a.SetStrutStageIn(0, stages); }, "stage in"},
+        {"strut installed in stage -2", [&] { a.SetStrutStageIn(0, -2); }, "stage in -2"},
+        {"strut removed where it is installed", [&] { a.SetStrutStageOut(0, static_cast<short>(strutIn)); },
+         "stage out"},
+        {"strut removed after the last stage", [&] { a.SetStrutStageOut(0, stages); }, "stage out"},
+        {"strut node", [&] { a.SetStrutNode(0, generated ? 1 : static_cast<short>(nodes + 1)); }, "Strut 0: "},
+        {"E at the rigid boundary NaN", [&] { a.SetLeftERigidBoundary(1, c_nan); }, "Stage 1: E at the rigid boundary nan"},
+        {"stage E gradient inf", [&] { a.SetRightEGradient(1, c_inf); }, "E gradient inf"},
+        {"water level NaN", [&] { a.SetLeftWaterLevel(1, c_nan); }, "Water level nan"},
+        {"pressure at the water table", [&] { a.SetLeftWaterPressure(1, 5.0); }, "must have zero pressure"},
+        {"wall load before stage 1", [&] { a.AddPointLoadAtLevel(u, 0, -1, 1.0, 1000.0, 40); }, "stage in 0"},
+        {"wall load removed where applied", [&] { a.AddUniformLoad(u, 2, 2, 0.0, -1.0, 1000.0, 40); }, "stage out 2"},
+        {"wall load after the last stage", [&] { a.SetUniformLoad(load, u, stages, -1, 0.0, -1.0, 1000.0, 40); },
+         "stage in"},
+        {"wall load type", [&] { a.AddLinearLoad(u, 1, -1, 0.0, -1.0, 1.0, 2.0, 5); }, "load type 5"},
+        {"wall load force NaN", [&] { a.AddPointLoadAtLevel(u, 1, -1, 1.0, c_nan, 40); }, "Wall load force nan"},
+        {"wall load pressure inf", [&] { a.SetLinearLoad(load, u, 1, -1, 0.0, -1.0, 1.0, c_inf, 40); },
+         "Wall load pressure inf"},
+        {"point load node",
+         [&] { a.AddPointLoadAtNode(u, 1, -1, generated ? 1 : static_cast<short>(nodes + 1), 1000.0, 40); },
+         "New wall load: "},
+        {"soil model 3", [&] { a.SetStageSoilModel(1, 3); }, "Soil model 3"},
+    };
+    for (const Case& c : cases) {
+        const QString reason = Refusal(c.name, c.call);
+        EXPECT_TRUE(reason.contains(QLatin1String(c.reason))) << c.name << ": " << qPrintable(reason);
+    }
+    EXPECT_EQ(ModelBytes(doc()), before) << "a refused call changes nothing";
+    EXPECT_FALSE(doc().IsModified());
+}
+
+// The limits are those of the tables: stored SI limits follow the unit set,
+// c0's hold for the shown number; values in a warning band are kept.
+TEST_F(Example, SettersAcceptTheTablesRangeInEitherUnitSystem)
+{
+    UseNodesByHand();
+    for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        model().Units().SetSystem(system);
+        const double unitWeight = model().Units().Conversion(D::UnitWeight);
+        EXPECT_EQ(auto_.SetMaterialUnitWeight(0, 999000 * unitWeight * 0.999), 0);
+        EXPECT_REFUSED(auto_.SetMaterialUnitWeight(0, 999000 * unitWeight * 1.001));
+        EXPECT_EQ(auto_.SetMaterialCohesion(0, 99999.0), 0);
+        EXPECT_REFUSED(auto_.SetMaterialCohesion(0, 100000.0));
+    }
+    EXPECT_EQ(auto_.SetMaterialPhi(0, 50.0), 0);
+    EXPECT_EQ(auto_.SetMaterialPhi(0, 0.0), 0);
+    auto_.SetMaterialKr(0, 0.05);  // outside the usual 0.1 to 1.01: the table asks, automation keeps it
+    EXPECT_DOUBLE_EQ(auto_.GetMaterialKr(0), 0.05);
+    EXPECT_EQ(auto_.SetNodeLeftZone(1, 1, auto_.GetNumMaterials()), 0);
+    EXPECT_EQ(auto_.SetNodeLeftZone(1, 1, 0), 0) << "0 is no soil";
+}
+
+// Analyse fails when the data check finds errors (nothing analysed) and when
+// a stage fails; getters refuse a stage without results.
+TEST_F(Example, AnalyseReportsFailuresAndGettersRefuseStagesWithoutResults)
+{
+    const double planLength = model().m_stages[1].m_Analysis.m_dPlanLength;
+    model().m_stages[1].m_Analysis.m_dPlanLength = 0.0;
+    const QString checked = Refusal("Analyse of an invalid model", [&] { auto_.Analyse(0); });
+    EXPECT_TRUE(checked.contains(QStringLiteral("ERROR : Invalid wall plan length (Stage 1)"))) << qPrintable(checked);
+    EXPECT_FALSE(doc().ResultsExist());
+    model().m_stages[1].m_Analysis.m_dPlanLength = planLength;
+
+    // Stage 2 analysed with soil matrices that cannot be read.
+    QTemporaryDir empty;
+    const QString dataDir = CKervAnalysis::DataFileDir;
+    CKervAnalysis::DataFileDir = empty.path();
+    auto_.SetStageSoilModel(2, 0);
+    const QString failed = Refusal("Analyse with a failing stage", [&] { auto_.Analyse(0); });
+    CKervAnalysis::DataFileDir = dataDir;
+    EXPECT_TRUE(failed.contains(QStringLiteral("The analysis of stage 2 failed"))) << qPrintable(failed);
+    EXPECT_NE(auto_.GetDisplacement(1, 1), 0.0) << "the stages before keep their results";
+    const QString noResults = Refusal("a result of the failed stage", [&] { auto_.GetDisplacement(1, 2); });
+    EXPECT_TRUE(noResults.contains(QStringLiteral("Stage 2 has no results"))) << qPrintable(noResults);
+}
+
+// Save writes to the document's path, which SaveAs changes; a failed save
+// or open says why; relative paths are refused.
+TEST_F(Example, SaveWritesTheCurrentPathAndFailuresSayWhy)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.kvd")), b = dir.filePath(QStringLiteral("b.kvd"));
+    ASSERT_TRUE(QFile::copy(ExamplePath(), a));
+    ASSERT_EQ(auto_.Open(a), 0);
+    const QByteArray original = Contents(a);
+    ASSERT_EQ(auto_.SaveAs(b), 0);
+    auto_.SetMaterialPhi(0, 33.0);
+    ASSERT_EQ(auto_.Save(), 0);
+    EXPECT_EQ(Contents(a), original) << "Save after SaveAs(b) leaves the opened file alone";
+    CKervComAuto other(host);
+    ASSERT_EQ(other.Open(b), 0);
+    EXPECT_DOUBLE_EQ(other.GetMaterialPhi(0), 33.0);
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> call;
+        QString reason;
+    } cases[] = {
+        {"save into a missing folder", [&] { auto_.SaveAs(dir.filePath(QStringLiteral("missing/x.kvd"))); },
+         QStringLiteral("cannot open %1 for writing").arg(dir.filePath(QStringLiteral("missing/x.kvd")))},
+        {"save over a folder", [&] { auto_.SaveAs(dir.path()); }, QStringLiteral("is a folder")},
+        {"save to a relative path", [&] { auto_.SaveAs(QStringLiteral("x.kvd")); }, QStringLiteral("is relative")},
+        {"open a folder", [&] { auto_.Open(dir.path()); }, QStringLiteral("%1 is a folder").arg(dir.path())},
+        {"open a relative path", [&] { auto_.Open(QStringLiteral("a.kvd")); }, QStringLiteral("is relative")},
+        {"export to a relative path", [&] { auto_.ExportPlot(QStringLiteral("p.svg"), 1, 1, 1, 1, 1); },
+         QStringLiteral("is relative")},
+    };
+    for (const auto& c : cases) {
+        const QString reason = Refusal(c.name, c.call);
+        EXPECT_TRUE(reason.contains(c.reason)) << c.name << ": " << qPrintable(reason);
+    }
+    EXPECT_EQ(auto_.Document()->GetPathName(), b);
+}
+
+// An export that cannot be written whole (a full disk) fails and leaves the
+// file that was there as it was.
+TEST_F(Example, ExportThatCannotBeWrittenWholeFailsAndKeepsTheOldFile)
+{
+    ASSERT_EQ(auto_.Analyse(0), 0);
+    QTemporaryDir dir;
+    const QByteArray old = "the previous export";
+    const std::vector<std::pair<QString, std::function<void(const QString&)>>> exports = {
+        {QStringLiteral("report.txt"),
+         [&](const QString& p) { auto_.ExportReport(p, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1); }},
+        {QStringLiteral("report.pdf"),
+         [&](const QString& p) { auto_.ExportReport(p, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1); }},
+        {QStringLiteral("stage.html"), [&](const QString& p) { auto_.ExportStageReport(p, 0, 1); }},
+        {QStringLiteral("plot.svg"), [&](const QString& p) { auto_.ExportPlot(p, 1, 1, 1, 1, 1); }},
+        {QStringLiteral("plot.pdf"), [&](const QString& p) { auto_.ExportPlot(p, 1, 1, 1, 1, 1); }},
+    };
+    for (const auto& [name, write] : exports) {
+        const QString path = dir.filePath(name);
+        WriteContents(path, old);
+        QString reason;
+        {
+            const FileSizeLimit fullDisk(4096);
+            reason = Refusal(qPrintable(name), [&] { write(path); });
+        }
+        EXPECT_TRUE(reason.contains(QStringLiteral("could not be written"))) << qPrintable(name) << ": " << qPrintable(reason);
+        EXPECT_EQ(Contents(path), old) << qPrintable(name);
+        write(path);  // with room it is written whole
+        EXPECT_GT(Contents(path).size(), 4096) << qPrintable(name);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), static_cast<int>(exports.size()))
+        << "no temporary file is left behind";
+}
+
+// A model that generates its nodes makes their values again at each
+// analysis: an edit of a node's own values is refused there, not lost; with
+// nodes entered by hand the analysis keeps it.
+TEST_F(Example, NodeEditsAreRefusedWhereTheAnalysisWouldMakeThemAgain)
+{
+    ASSERT_NE(model().m_nodeGenParams.IsNodeGenerationAutomatic(), 0);
+    const double ei = auto_.GetNodeEI(3, 1);
+    const QByteArray before = ModelBytes(doc());
+    const std::pair<const char*, std::function<void()>> edits[] = {
+        {"EI", [&] { auto_.SetNodeEI(3, 1, ei * 2.0); }},
+        {"zone", [&] { auto_.SetNodeLeftZone(3, 1, 1); }},
+        {"spring length", [&] { auto_.SetNodeRightSpringLength(1, 3, 2.0); }},
+    };
+    for (const auto& [name, edit] : edits) {
+        const QString reason = Refusal(name, edit);
+        EXPECT_TRUE(reason.contains(QStringLiteral("generates its nodes"))) << name << ": " << qPrintable(reason);
+    }
+    EXPECT_EQ(ModelBytes(doc()), before);
+
+    UseNodesByHand();
+    ASSERT_EQ(auto_.SetNodeEI(3, 1, ei * 2.0), 0);
+    ASSERT_EQ(auto_.Analyse(0), 0);
+    EXPECT_DOUBLE_EQ(auto_.GetNodeEI(3, 1), ei * 2.0) << "the analysis keeps the edit";
 }

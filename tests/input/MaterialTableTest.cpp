@@ -1,5 +1,6 @@
 #include "InputTestModel.h"
 
+#include "app/FieldRules.h"
 #include "input/core/MaterialTable.h"
 
 #include <gtest/gtest.h>
@@ -240,4 +241,29 @@ TEST(MaterialTable, NothingIsEditableWhileResultsExist)
     EXPECT_FALSE(table->OnEditPaste("X\t1e4", 1, 1));
     EXPECT_EQ(m.Model().m_materials.size(), 5u);
     EXPECT_TRUE(m.doc.ResultsExist());
+}
+
+// The table takes its ranges from the field rules that automation and the
+// files check too: a value inside a rule's range is stored, one beyond it is
+// refused by the table and the rule alike.
+TEST(MaterialTable, RangesAreTheFieldRules)
+{
+    const std::pair<int, const FieldRule*> fields[] = {
+        {F::E0, &FieldRules::MaterialE},     {F::UnitWeight, &FieldRules::MaterialUnitWeight},
+        {F::K0, &FieldRules::MaterialK0},    {F::Phi, &FieldRules::MaterialPhi},
+        {F::DeltaPhi, &FieldRules::MaterialDeltaPhi}, {F::Kr, &FieldRules::MaterialKr},
+        {F::C0, &FieldRules::MaterialCohesion},
+    };
+    for (const auto& [field, rule] : fields) {
+        InputTestModel m;
+        const auto& units = m.Model().Units();
+        const FieldRule::Limits shown = rule->Shown(units);
+        const double inside = (shown.lowWarn + shown.highWarn) / 2.0;
+        const double beyond = shown.max + std::fabs(shown.max) * 0.01 + 1.0;
+        auto table = OpenTable<MaterialTable>(m.doc);
+        EXPECT_TRUE(table->SetCellText(2, field, QString::number(inside, 'g', 12))) << rule->name;
+        EXPECT_TRUE(rule->Refusal(inside, units).isEmpty()) << rule->name;
+        EXPECT_FALSE(table->SetCellText(2, field, QString::number(beyond, 'g', 12))) << rule->name;
+        EXPECT_FALSE(rule->Refusal(beyond, units).isEmpty()) << rule->name;
+    }
 }

@@ -76,3 +76,19 @@ TEST(Startup, ViewTemplateFilesAppendAndADamagedFileAddsNothing)
         EXPECT_EQ(doc.m_vTemplates.size(), 5u);
     }
 }
+
+// Automation clients open a document of their own each, even of the same
+// file, and their files stay out of the user's recent documents.
+TEST(Startup, AutomationDocumentsAreTheClientsOwnAndNotRecent)
+{
+    ShellFixture f(false);
+    CKervDoc* first = f.app.OpenAutomationDocument(f.model);
+    CKervDoc* second = f.app.OpenAutomationDocument(f.model);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(f.app.Documents().size(), 2u);
+    EXPECT_TRUE(f.app.RecentFiles().isEmpty());
+    EXPECT_NE(f.app.OpenDocumentFile(f.model), nullptr);
+    EXPECT_EQ(f.app.RecentFiles(), QStringList{QFileInfo(f.model).absoluteFilePath()}) << "the user's own open is recent";
+}

@@ -1,0 +1,142 @@
+#include "app/FieldRules.h"
+
+#include "platform/util/CUnit.h"
+#include "platform/util/Dimension.h"
+
+#include <cmath>
+#include <limits>
+
+namespace D = Pelix::Dimension;
+
+namespace {
+
+constexpr double c_inf = std::numeric_limits<double>::infinity();
+
+QString Number(double value) { return QString::number(value, 'g', 12); }
+
+// The unit text after a number (" kN/m³"); empty for a value without units.
+QString UnitSuffix(const FieldRule& rule, const Pelix::Data::CUnit& units)
+{
+    if (rule.dimension == D::None)
+        return {};
+    QString label = units.Label(rule.dimension);
+    if (rule.perLength)
+        label += QLatin1Char('/') + units.Label(D::Length);
+    return label.isEmpty() ? QString() : QLatin1Char(' ') + label;
+}
+
+} // namespace
+
+double FieldRule::Conversion(const Pelix::Data::CUnit& units) const
+{
+    if (dimension == D::None)
+        return 1.0;
+    const double c = units.Conversion(dimension);
+    return perLength ? c / units.Conversion(D::Length) : c;
+}
+
+FieldRule::Limits FieldRule::Shown(const Pelix::Data::CUnit& units) const
+{
+    if (shownLimits)
+        return limits;
+    const double c = Conversion(units);
+    return {limits.min * c, limits.lowWarn * c, limits.highWarn * c, limits.max * c};
+}
+
+QString FieldRule::Refusal(double shownValue, const Pelix::Data::CUnit& units) const
+{
+    const QString unit = UnitSuffix(*this, units);
+    const QString field = QString::fromUtf8(name);
+    if (!std::isfinite(shownValue) || !std::isfinite(shownValue / Conversion(units)))
+        return QStringLiteral("%1 %2 is not a finite number").arg(field, Number(shownValue));
+    const Limits l = Shown(units);
+    if (shownValue >= l.min && shownValue <= l.max)
+        return {};
+    QString range;
+    if (l.max == c_inf)
+        range = QStringLiteral("at least %1%2").arg(Number(l.min), unit);
+    else if (l.min == -c_inf)
+        range = QStringLiteral("at most %1%2").arg(Number(l.max), unit);
+    else
+        range = QStringLiteral("%1 to %2%3").arg(Number(l.min), Number(l.max), unit);
+    return QStringLiteral("%1 %2%3 is out of range (%4)").arg(field, Number(shownValue), unit, range);
+}
+
+QString FieldRule::RefusalOfStored(double storedValue, const Pelix::Data::CUnit& units) const
+{
+    if (!std::isfinite(storedValue))
+        return QStringLiteral("%1 %2 is not a finite number").arg(QString::fromUtf8(name), Number(storedValue));
+    return Refusal(storedValue * Conversion(units), units);
+}
+
+namespace FieldRules {
+
+namespace {
+// Limits in stored units, limits in shown units, and a finite value of any size.
+constexpr FieldRule Stored(const char* name, int dimension, FieldRule::Limits limits, bool perLength = false)
+{
+    return {name, dimension, perLength, false, limits};
+}
+constexpr FieldRule Shown(const char* name, int dimension, FieldRule::Limits limits, bool perLength = false)
+{
+    return {name, dimension, perLength, true, limits};
+}
+constexpr FieldRule AnyFinite(const char* name, int dimension, bool perLength = false)
+{
+    return {name, dimension, perLength, false, {-c_inf, -c_inf, c_inf, c_inf}};
+}
+} // namespace
+
+constexpr FieldRule MaterialE = Stored("E0", D::Stress, {100, 1e6, 9.99e10, 9.99e10});
+constexpr FieldRule MaterialUnitWeight = Stored("Unit weight", D::UnitWeight, {0, 12000, 24000, 999000});
+constexpr FieldRule MaterialK0 = Stored("K0", D::None, {0, 0.3, 4.0, 9.99});
+constexpr FieldRule MaterialPhi = Stored("Phi", D::None, {0, 0, 50, 50});
+constexpr FieldRule MaterialDeltaPhi = Stored("Delta/phi", D::None, {-1, -1, 1, 1});
+constexpr FieldRule MaterialBeta = Stored("Beta", D::None, {-90, -90, 90, 90});
+constexpr FieldRule MaterialCwC = Stored("Cw/c", D::None, {0, 0, 0.5, 0.6});
+constexpr FieldRule MaterialKa = Stored("Ka", D::None, {0, 0.1, 1.01, 9.99});
+constexpr FieldRule MaterialKp = Stored("Kp", D::None, {0, 0.8, 99, 99});
+constexpr FieldRule MaterialKac = Stored("Kac", D::None, {0, 0, 9.99, 9.99});
+constexpr FieldRule MaterialKpc = Stored("Kpc", D::None, {0, 0, 9.99, 9.99});
+constexpr FieldRule MaterialKr = Stored("Kr", D::None, {0, 0.1, 1.01, 9.99});
+// c0 is limited as shown, whatever the stress unit.
+constexpr FieldRule MaterialCohesion = Shown("c0", D::Stress, {0, 0, 99999, 99999});
+constexpr FieldRule MaterialReferenceLevel = AnyFinite("Reference level", D::Length);
+constexpr FieldRule MaterialCohesionGradient = AnyFinite("Cohesion gradient", D::Stress, true);
+constexpr FieldRule MaterialEGradient = AnyFinite("E gradient", D::Stress, true);
+constexpr FieldRule MaterialDrainage = Stored("Drainage", D::None, {-0.1, 0, 1, 1});
+
+constexpr FieldRule SeismicDryDensity = Stored("Dry density", D::UnitWeight, {0, 0, 24000, 999000});
+constexpr FieldRule SeismicSaturatedDensity = Stored("Saturated density", D::UnitWeight, {0, 0, 24000, 999000});
+constexpr FieldRule SeismicR = Stored("r", D::None, {0, 0, 5, 9.99e10});
+constexpr FieldRule SeismicKh = Stored("Kh", D::None, {0, 0, 10, 9.99e10});
+constexpr FieldRule SeismicFp = Stored("Fp", D::None, {0, 0, 5, 9.99e10});
+constexpr FieldRule SmallStrainE = Stored("Small-strain E", D::Stress, {100, 1e6, 9.99e10, 9.99e10});
+// The gradient's limits scale with the stress unit alone.
+constexpr FieldRule SmallStrainEGradient = Stored("Small-strain E gradient", D::Stress, {-9.99e10, -9.99e10, 9.99e10, 9.99e10});
+
+constexpr FieldRule NodeEI = Shown("EI", D::NodeEI, {0, 0, 1e19, 1e19});
+constexpr FieldRule SpringLength = Shown("Spring length", D::Length, {1e-6, 1e-6, c_inf, c_inf});
+constexpr FieldRule WallProfileEI = Shown("EI", D::ProfileEI, {1e-6, 1e-6, 1e20, 1e20}, true);
+
+constexpr FieldRule StageERigidBoundary = AnyFinite("E at the rigid boundary", D::Stress);
+constexpr FieldRule StageEGradient = AnyFinite("E gradient", D::Stress, true);
+
+constexpr FieldRule WaterLevel = AnyFinite("Water level", D::Length);
+constexpr FieldRule WaterPressure = AnyFinite("Water pressure", D::Stress);
+
+constexpr FieldRule StrutPrestress = AnyFinite("Prestress", D::ForcePerRun);
+constexpr FieldRule StrutStiffness = Shown("Stiffness", D::Stress, {0, 0, 9.9e8, 9.9e8});
+constexpr FieldRule StrutAngle = Stored("Angle", D::None, {-180, -180, 180, 180});
+constexpr FieldRule StrutLeverArm = AnyFinite("Lever arm", D::Length);
+
+constexpr FieldRule PartialFactor = Stored("Factor", D::None, {0, 0, 10, 100});
+constexpr FieldRule SurchargeOffset = Shown("Offset", D::Length, {0, 0, 1e18, 1e18});
+constexpr FieldRule SurchargeWidth = Shown("Width", D::Length, {0, 0, 1e18, 1e18});
+constexpr FieldRule SurchargeKs = Stored("Ks", D::None, {0, 0, 99.9, 1e18});
+
+constexpr FieldRule WallLoadLevel = AnyFinite("Wall load level", D::Length);
+constexpr FieldRule WallLoadForce = AnyFinite("Wall load force", D::ForcePerRun);
+constexpr FieldRule WallLoadPressure = AnyFinite("Wall load pressure", D::Stress);
+
+} // namespace FieldRules

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QString>
+
+namespace Pelix::Data {
+class CUnit;
+}
+
+// The values one numeric input field accepts, the same wherever the value
+// comes from: the input tables and forms, the data files, the data check and
+// automation. A value outside min..max is refused; a table asks before it
+// keeps one outside lowWarn..highWarn. Limits are in stored SI units, except
+// for the few fields whose limits hold for the shown number in any unit set
+// (shownLimits). A value that is not finite is always refused.
+struct FieldRule
+{
+    struct Limits
+    {
+        double min;
+        double lowWarn;
+        double highWarn;
+        double max;
+    };
+
+    const char* name;  // the field's shown name, for messages
+    int dimension;     // Pelix::Dimension of the value; None: shown as stored
+    bool perLength;    // a gradient: the dimension per length
+    bool shownLimits;  // the limits are shown values
+    Limits limits;
+
+    // Factor from a stored to a shown value.
+    double Conversion(const Pelix::Data::CUnit& units) const;
+    // The limits as shown in the unit set.
+    Limits Shown(const Pelix::Data::CUnit& units) const;
+    // Empty when the shown value is accepted, else the reason, naming the
+    // field, the value and the accepted range.
+    QString Refusal(double shownValue, const Pelix::Data::CUnit& units) const;
+    // The same for a stored value.
+    QString RefusalOfStored(double storedValue, const Pelix::Data::CUnit& units) const;
+};
+
+namespace FieldRules {
+
+// Materials
+extern const FieldRule MaterialE;
+extern const FieldRule MaterialUnitWeight;
+extern const FieldRule MaterialK0;
+extern const FieldRule MaterialPhi;
+extern const FieldRule MaterialDeltaPhi;
+extern const FieldRule MaterialBeta;
+extern const FieldRule MaterialCwC;
+extern const FieldRule MaterialKa;
+extern const FieldRule MaterialKp;
+extern const FieldRule MaterialKac;
+extern const FieldRule MaterialKpc;
+extern const FieldRule MaterialKr;
+extern const FieldRule MaterialCohesion;
+extern const FieldRule MaterialReferenceLevel;
+extern const FieldRule MaterialCohesionGradient;
+extern const FieldRule MaterialEGradient;
+extern const FieldRule MaterialDrainage;  // the drainage entry's number
+
+// Seismic material values
+extern const FieldRule SeismicDryDensity;
+extern const FieldRule SeismicSaturatedDensity;
+extern const FieldRule SeismicR;
+extern const FieldRule SeismicKh;
+extern const FieldRule SeismicFp;
+extern const FieldRule SmallStrainE;
+extern const FieldRule SmallStrainEGradient;
+
+// Nodes and wall
+extern const FieldRule NodeEI;
+extern const FieldRule SpringLength;
+extern const FieldRule WallProfileEI;
+
+// Stage soil moduli
+extern const FieldRule StageERigidBoundary;
+extern const FieldRule StageEGradient;
+
+// Water
+extern const FieldRule WaterLevel;
+extern const FieldRule WaterPressure;
+
+// Struts
+extern const FieldRule StrutPrestress;
+extern const FieldRule StrutStiffness;
+extern const FieldRule StrutAngle;
+extern const FieldRule StrutLeverArm;
+
+// Surcharges and partial factors
+extern const FieldRule PartialFactor;
+extern const FieldRule SurchargeOffset;
+extern const FieldRule SurchargeWidth;
+extern const FieldRule SurchargeKs;
+
+// Wall loads (values as stored)
+extern const FieldRule WallLoadLevel;
+extern const FieldRule WallLoadForce;
+extern const FieldRule WallLoadPressure;
+
+} // namespace FieldRules

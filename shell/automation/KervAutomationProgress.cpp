@@ -1,0 +1,24 @@
+#include "shell/automation/KervAutomationProgress.h"
+
+#include <QCoreApplication>
+
+namespace {
+// How long the engine may run before waiting calls are answered.
+constexpr qint64 c_eventIntervalMs = 50;
+} // namespace
+
+KervAutomationProgress::KervAutomationProgress() { m_sinceEvents.start(); }
+
+void KervAutomationProgress::ShowError(const QString& text)
+{
+    m_errors << text;
+    KeepAnswering();
+}
+
+void KervAutomationProgress::KeepAnswering()
+{
+    if (m_sinceEvents.elapsed() < c_eventIntervalMs)
+        return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_sinceEvents.restart();
+}

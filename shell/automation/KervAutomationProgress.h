@@ -1,0 +1,32 @@
+#pragma once
+
+#include "calc/IAnalysisCallback.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+
+// The analysis callback of an automation run: shows nothing, keeps the
+// solver's fatal messages, and lets the event loop run between the engine's
+// steps so that the calls of other clients are answered (refused as busy)
+// while the analysis goes on. User input waits until the run has ended.
+class KervAutomationProgress : public IAnalysisCallback
+{
+public:
+    KervAutomationProgress();
+
+    void LogFeature(const QString&) override {}
+    void OnStageStart(int) override { KeepAnswering(); }
+    void OnIntegralBridgeProgress(const QString&) override { KeepAnswering(); }
+    void AddMessage(const QString&) override { KeepAnswering(); }
+    void ShowError(const QString& text) override;
+    void OnAnalysisComplete() override {}
+
+    // The fatal solver messages of the run, in order.
+    const QStringList& Errors() const { return m_errors; }
+
+private:
+    void KeepAnswering();
+
+    QElapsedTimer m_sinceEvents;
+    QStringList m_errors;
+};

@@ -1,0 +1,65 @@
+// The field rules: limits stored in SI follow the unit set, limits of shown
+// values do not, and a refusal names the field, the value and the range.
+#include "app/FieldRules.h"
+
+#include "platform/util/CUnit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using Pelix::Data::CUnit;
+
+namespace {
+CUnit UnitsOf(CUnit::System system)
+{
+    CUnit units;
+    units.SetSystem(system);
+    return units;
+}
+} // namespace
+
+TEST(FieldRules, StoredLimitsFollowTheUnitsAndShownLimitsDoNot)
+{
+    for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        const CUnit units = UnitsOf(system);
+        const double c = units.Conversion(Pelix::Dimension::UnitWeight);
+        const FieldRule::Limits weight = FieldRules::MaterialUnitWeight.Shown(units);
+        EXPECT_DOUBLE_EQ(weight.max, 999000 * c);
+        EXPECT_DOUBLE_EQ(weight.lowWarn, 12000 * c);
+        EXPECT_TRUE(FieldRules::MaterialUnitWeight.Refusal(weight.max, units).isEmpty());
+        EXPECT_FALSE(FieldRules::MaterialUnitWeight.Refusal(weight.max * 1.001, units).isEmpty());
+        EXPECT_TRUE(FieldRules::MaterialUnitWeight.RefusalOfStored(998999.0, units).isEmpty());
+        EXPECT_FALSE(FieldRules::MaterialUnitWeight.RefusalOfStored(999001.0, units).isEmpty());
+        EXPECT_DOUBLE_EQ(FieldRules::MaterialCohesion.Shown(units).max, 99999.0) << "c0 is limited as shown";
+    }
+}
+
+TEST(FieldRules, RefusalNamesFieldValueAndRange)
+{
+    const CUnit metric = UnitsOf(CUnit::System::Metric);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const FieldRule& rule;
+        double shown;
+        const char* reason;  // empty: accepted
+    } cases[] = {
+        {FieldRules::MaterialPhi, 95.0, "Phi 95 is out of range (0 to 50)"},
+        {FieldRules::MaterialPhi, 50.0, ""},
+        {FieldRules::MaterialPhi, nan, "Phi nan is not a finite number"},
+        {FieldRules::MaterialReferenceLevel, -1e300, ""},
+        {FieldRules::MaterialReferenceLevel, inf, "Reference level inf is not a finite number"},
+        {FieldRules::MaterialKr, 0.05, ""},  // outside the warning band: a table asks, the rule accepts
+        {FieldRules::StrutAngle, -180.5, "Angle -180.5 is out of range (-180 to 180)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.rule.Refusal(c.shown, metric), QString::fromUtf8(c.reason)) << c.rule.name << " " << c.shown;
+    const QString spring = FieldRules::SpringLength.Refusal(0.0, metric);
+    EXPECT_TRUE(spring.startsWith(QStringLiteral("Spring length 0 ")) && spring.contains(QStringLiteral("at least 1e-06")))
+        << qPrintable(spring);
+    const QString weight = FieldRules::MaterialUnitWeight.Refusal(-1.0, metric);
+    EXPECT_TRUE(weight.contains(metric.Label(Pelix::Dimension::UnitWeight))) << qPrintable(weight);
+}

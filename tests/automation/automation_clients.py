@@ -1,0 +1,141 @@
+"""Clients of the program over a private session bus, as a script author
+meets them: bad values are refused and leave the model as it was, a failing
+analysis is a failure, each client has a document of its own, and the program ends after
+a client that only looked at it. The program is started by the bus without
+a display."""
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+import dbus
+
+from automation_over_dbus import wait_until_gone
+
+SERVICE, FACTORY = "org.pelix.Kerv", "/org/pelix/Kerv"
+FACTORY_IFACE, IFACE = "org.pelix.Kerv.Factory", "org.pelix.Kerv.IKervComAuto"
+NAN, INF = float("nan"), float("inf")
+
+
+def client():
+    bus = dbus.SessionBus(private=True)
+    path = bus.get_object(SERVICE, FACTORY).CreateObject(dbus_interface=FACTORY_IFACE)
+    return bus, dbus.Interface(bus.get_object(SERVICE, path), IFACE)
+
+
+def refusal(call):
+    """The reason of an org.pelix.Kerv.Error reply; fails when the call was accepted."""
+    try:
+        call()
+    except dbus.DBusException as e:
+        assert e.get_dbus_name() == "org.pelix.Kerv.Error", (e.get_dbus_name(), e.get_dbus_message())
+        return e.get_dbus_message()
+    raise AssertionError("accepted")
+
+
+def program_pid(bus):
+    daemon = dbus.Interface(bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus"), "org.freedesktop.DBus")
+    return int(daemon.GetConnectionUnixProcessID(SERVICE))
+
+
+def snapshot(k):
+    """What the refused setters could have changed, read back through the interface."""
+    values = []
+    for m in range(k.GetNumMaterials()):
+        values += [k.GetMaterialUnitWeight(m), k.GetMaterialE(m), k.GetMaterialK0(m), k.GetMaterialPhi(m),
+                   k.GetMaterialCohesion(m), k.GetMaterialKr(m), k.GetMaterialDeltaPhiRatio(m)]
+    for node in range(k.GetNumNodes()):
+        values += [k.GetNodeEI(node, 1), k.GetNodeLeftZone(node, 1), k.GetNodeRightZone(node, 1),
+                   k.GetNodeLeftSpringLength(1, node)]
+    for s in range(k.GetNumStruts()):
+        values += [k.GetStrutStiffness(s), k.GetStrutAngle(s), k.GetStrutStageIn(s), k.GetStrutStageOut(s)]
+    values += [k.GetNumStages(), k.GetLeftEGradient(1)]
+    return values
+
+
+def check_refusals(model):
+    bus, k = client()
+    assert k.Open(model) == 0
+    stages, materials = k.GetNumStages(), k.GetNumMaterials()
+    before = snapshot(k)
+    cases = [
+        ("SetMaterialUnitWeight", lambda: k.SetMaterialUnitWeight(0, NAN), "Unit weight nan"),
+        ("SetMaterialUnitWeight", lambda: k.SetMaterialUnitWeight(0, 1e308), "Unit weight 1e+308"),
+        ("SetMaterialUnitWeight", lambda: k.SetMaterialUnitWeight(0, -20.0), "Unit weight -20"),
+        ("SetMaterialE", lambda: k.SetMaterialE(0, -1.0), "E0 -1"),
+        ("SetMaterialK0", lambda: k.SetMaterialK0(0, INF), "K0 inf"),
+        ("SetMaterialPhi", lambda: k.SetMaterialPhi(0, 95.0), "Phi 95 is out of range (0 to 50)"),
+        ("SetMaterialKr", lambda: k.SetMaterialKr(0, -0.5), "Kr -0.5"),
+        ("SetNodeEI", lambda: k.SetNodeEI(1, 1, -5.0), "EI -5"),
+        ("SetNodeLeftSpringLength", lambda: k.SetNodeLeftSpringLength(1, 1, -1.0), "Spring length -1"),
+        ("SetNodeLeftZone", lambda: k.SetNodeLeftZone(1, 1, materials + 1), "names no material"),
+        ("SetStrutStiffness", lambda: k.SetStrutStiffness(0, -1.0), "Stiffness -1"),
+        ("SetStrutStageIn", lambda: k.SetStrutStageIn(0, stages), "stage in %d" % stages),
+        ("SetLeftEGradient", lambda: k.SetLeftEGradient(1, NAN), "E gradient nan"),
+        ("AddUniformLoad", lambda: k.AddUniformLoad("U", 0, -1, 0.0, -1.0, 1000.0, 40), "stage in 0"),
+    ]
+    for name, call, text in cases:
+        reason = refusal(call)
+        assert text in reason, (name, reason)
+    assert snapshot(k) == before, "a refused call changed the model"
+    bus.close()
+
+
+def check_failing_analysis(model):
+    bus, k = client()
+    assert k.Open(model) == 0
+    while k.GetNumStages() > 1:  # a model of stage 0 alone: the data check refuses it
+        k.DeleteLastStage()
+    reason = refusal(lambda: k.Analyse(0, timeout=300))
+    assert "There is only Stage 0" in reason, reason
+    assert k.GetNumResultStages() == 0
+    assert "no results" in refusal(lambda: k.GetDisplacement(0, 0))
+    bus.close()
+
+
+def check_own_documents(model):
+    bus_a, a = client()
+    bus_b, b = client()
+    assert a.Open(model) == 0 and b.Open(model) == 0
+    phi = b.GetMaterialPhi(0)
+    a.SetMaterialPhi(0, phi + 2.0)
+    assert b.GetMaterialPhi(0) == phi, "two clients share a document"
+    assert a.Close() == 0
+    assert b.GetNumStages() > 0, "one client's Close closed the other's document"
+    assert a.Open(model) == 0
+    a.SetMaterialPhi(0, phi + 3.0)
+    bus_a.close()  # leaves without Close, its edits unsaved
+    bus_c, c = client()
+    assert c.Open(model) == 0
+    assert c.GetMaterialPhi(0) == phi, "a departed client's edits reached the next client"
+    bus_b.close()
+    bus_c.close()
+
+
+def check_exit_after_looking_only():
+    bus = dbus.SessionBus(private=True)
+    bus.get_object(SERVICE, FACTORY).Introspect(dbus_interface="org.freedesktop.DBus.Introspectable")
+    pid = program_pid(bus)
+    bus.close()
+    assert wait_until_gone(pid, 30), "the program did not end after a client that made no object"
+
+
+def main(example):
+    with tempfile.TemporaryDirectory() as folder:
+        model = os.path.join(folder, "model.kvd")
+        shutil.copy(example, model)
+        keeper_bus, _ = client()  # keeps the program running between the checks
+        pid = program_pid(keeper_bus)
+        check_refusals(model)
+        check_failing_analysis(model)
+        check_own_documents(model)
+        assert program_pid(keeper_bus) == pid
+        keeper_bus.close()
+        assert wait_until_gone(pid, 30), "the program did not end after its clients left"
+        check_exit_after_looking_only()
+    print("automation clients: ok")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
