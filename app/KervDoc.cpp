@@ -107,7 +107,9 @@ bool CKervDoc::OnOpenDocument(const QString& path)
     ResetModel();
 
     QString reason;
-    const QString working = MakeWorkingCopy(path, reason);
+    const QString working = QFileInfo(path).isDir() ? QString() : MakeWorkingCopy(path, reason);
+    if (QFileInfo(path).isDir())
+        reason = QStringLiteral("a folder, not a file");
     if (working.isEmpty()) {
         Tell(DetailedMessage(QStringLiteral("Cannot open file"), path, reason));
         StopTimer(timer);
@@ -149,8 +151,11 @@ bool CKervDoc::ReadHeader(CDataFile& file)
 {
     if (Pelix::ReadPelixHeader(file, m_model))
         return true;
-    Tell(DetailedMessage(QStringLiteral("Not an Pelix file"), file.RealFilePath(), file.Error()), UI::Buttons::Ok,
-         UI::Icon::Error);
+    // Only a file of another kind is called so; a damaged one says what is wrong.
+    const bool otherKind = file.Error().startsWith(QLatin1String("not a Kerv data file"));
+    Tell(DetailedMessage(otherKind ? QStringLiteral("Not an Pelix file") : QStringLiteral("Cannot read file"),
+                         file.RealFilePath(), file.Error()),
+         UI::Buttons::Ok, UI::Icon::Error);
     return false;
 }
 
@@ -231,8 +236,11 @@ std::unique_ptr<Pelix::CVuDocArgs> CKervDoc::CreateDocArgs()
 int CKervDoc::ReadModule(CDataFile& file, const ModuleHeader& header, Pelix::CVuDocArgs& args)
 {
     const auto helper = MakeKervReadHelper(header.key, static_cast<CKervDocArgs&>(args));
-    if (!helper)
+    if (!helper) {
+        if (file.IsJson())
+            ReportUnreadJsonModule(file, header);
         return 1;
+    }
     if ((header.key == KervModuleKey::KDHCurves || header.key == KervModuleKey::RDHCurves) && header.count == 0) {
         file.ReadToEnd(Pelix::FileIO::Scope::Module);
         return 1;
@@ -266,7 +274,8 @@ bool CKervDoc::OnSaveDocument(const QString& path)
         return false;
     }
     if (!file.SaveTo(path)) {
-        Tell(DetailedMessage(QStringLiteral("Cannot open file"), path, file.Error()), UI::Buttons::Ok, UI::Icon::Error);
+        const QString heading = file.SaveOpened() ? QStringLiteral("Cannot write file") : QStringLiteral("Cannot open file");
+        Tell(DetailedMessage(heading, path, file.Error()), UI::Buttons::Ok, UI::Icon::Error);
         return false;
     }
     if (m_nUpdateTitlesAfterSave && !m_bAutomationMode) {

@@ -112,8 +112,10 @@ short CKervComAuto::Analyse(short stage)
     Pelix::LogEvent(QStringLiteral("Analyse::COM"));
     Item(doc.ModelData().m_stages, stage, "Stage");
     const Pelix::BusyGuard busy;
-    doc.CheckEarthPressureCoefficients();
-    doc.Reanalyse();
+    // The window's Analyse refuses a model its data check finds errors in: so does this.
+    QString report;
+    if (doc.AnalyseChecked(nullptr, report) == CheckDataErrors)
+        throw KervAutomationError(QStringLiteral("The data check found errors:\r\n") + report);
     doc.SetModifiedFlag();
     return 0;
 }

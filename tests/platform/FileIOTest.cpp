@@ -476,7 +476,8 @@ TEST(FileIOJson, NumbersReadBackBitForBit)
     EXPECT_FALSE(in.Failed()) << qPrintable(in.Error());
 }
 
-// A text beyond the largest double reads as an infinity, which is refused.
+// A text below the smallest double reads as 0; one beyond the largest fails
+// the parse, saying so.
 TEST(FileIOJson, NumberTextsOutOfRangeReadAsLimitsOrFail)
 {
     const std::tuple<const char*, double, bool> cases[] = {
@@ -488,12 +489,18 @@ TEST(FileIOJson, NumberTextsOutOfRangeReadAsLimitsOrFail)
                                            R"("ProgramVersion":"1","FileVersion":"1.0","Titles":[]},"N":{"Key":1,"RecordVersion":1,"Records":[{"V":)")
                                 + text + "}]}}";
         CDataFile in(json, FileType::Json);
+        if (!readable) {
+            EXPECT_TRUE(in.Error().startsWith(QStringLiteral("number out of range at byte ")) &&
+                        in.Error().contains(QString::fromLatin1(text)))
+                << text << ": " << qPrintable(in.Error());
+            continue;
+        }
         Pelix::FileIO::FileHeader header;
         Pelix::FileIO::ModuleHeader module;
         ASSERT_TRUE(in.ReadHeader(header) && in.ReadModuleStart(module) && in.ReadRecordStart())
             << text << ": " << qPrintable(in.Error());
         EXPECT_EQ(in.ReadDouble("V"), expected) << text;
-        EXPECT_EQ(in.Failed(), !readable) << text << ": " << qPrintable(in.Error());
+        EXPECT_FALSE(in.Failed()) << text << ": " << qPrintable(in.Error());
     }
 }
 
