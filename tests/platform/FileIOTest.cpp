@@ -441,7 +441,7 @@ TEST(FileIOJson, MalformedOrMistypedTextFailsWithAMessage)
          withModule(R"("Sample":{"Key":7,"RecordVersion":2,"Records":[{"Id":1,"Name":"","Level":0,"Items":)" + deep
                     + "}]}"),
          "object"},
-        {"number too big", withModule(R"("N":{"Key":1,"RecordVersion":1,"Records":[{"V":1e400}]})"), "too big"},
+        {"number too big", withModule(R"("N":{"Key":1,"RecordVersion":1,"Records":[{"V":1e400}]})"), "1e400 is beyond the range of a double"},
         {"invalid UTF-8", "{\"Header\":\"\xC3\x28\"}", "malformed JSON"},
     };
     for (const Case& c : cases) {
