@@ -42,6 +42,14 @@ CNodeGenerator::CNodeGenerator(KervData* model, Pelix::Data::CUnit* units, int t
     }
     m_dRatio = m_pModel->m_nodeGenParams.m_dElementRatio;
     m_nMaxNodes = m_pModel->m_nodeGenParams.m_nMaxNodes;
+    // No element can be shorter than the shortest: a ratio below 1 has no grading.
+    if (!(m_dRatio >= 1.0)) {
+        Tell(QStringLiteral("Node generation error: The ratio of the longest to the shortest element (ElementRatio) "
+                            "is %1; it must be 1 or more.")
+                 .arg(m_dRatio));
+        m_bOk = false;
+        return;
+    }
     m_vMerged.reserve(m_vFixed.size() + m_vSoil.size());
     m_nNodeCount = static_cast<int>(m_vFixed.size());
 }
@@ -251,13 +259,17 @@ bool CNodeGenerator::CheckProximity()
     }
     if (closePairs.empty())
         return false;
+    // Without a window no one can answer: generation goes on, and the log says so.
+    const QString choice = m_pUI ? QStringLiteral("  Press 'Cancel' to stop node generation or 'OK' to continue.")
+                                 : QStringLiteral("  Node generation continued.");
     const QString text =
         QStringLiteral("There are fixed and/or intermediate points in close proximity at the following levels; ") +
         CloseLevelList(closePairs) +
         QStringLiteral("  If using the ZENF method of analysis this may prevent convergence or generate unreliable "
-                       "results.  Press 'Cancel' to stop node generation or 'OK' to continue.\n\nNote: fixed points "
-                       "indicate the level of struts, wall top/section change/toe level and the rigid boundary level."
-                       "  Intermediate points indicate the level of soil boundaries.");
+                       "results.") +
+        choice +
+        QStringLiteral("\n\nNote: fixed points indicate the level of struts, wall top/section change/toe level and "
+                       "the rigid boundary level.  Intermediate points indicate the level of soil boundaries.");
     return Tell(text, UI::Buttons::OkCancel, UI::Icon::Warning) == UI::Answer::Cancel;
 }
 

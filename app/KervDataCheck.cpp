@@ -129,6 +129,12 @@ const VekKervMaterial* KervDataCheck::Material(int number) const
     return &m_model.m_materials[number - 1];
 }
 
+QString KervDataCheck::MaterialItem(int number) const
+{
+    const QString name = Material(number) ? Material(number)->Name().trimmed() : QString();
+    return name.isEmpty() ? QStringLiteral("Material %1").arg(number) : QStringLiteral("Material %1 (%2)").arg(number).arg(name);
+}
+
 bool KervDataCheck::IsUndrainedZone(int zone) const
 {
     const VekKervMaterial* material = Material(zone);
@@ -146,6 +152,7 @@ void KervDataCheck::Run()
         return;
     CheckStoredValues();
     CheckReferences();
+    CheckCodes();
     CheckMaterials();
     if (!CheckUserCoefficientsWithFactors() || !CheckNodes())
         return;
@@ -239,6 +246,7 @@ void KervDataCheck::CheckMaterials()
     const int count = static_cast<int>(m_model.m_materials.size());
     for (int i = 1; i <= count; ++i) {
         const VekKervMaterial& m = m_model.m_materials[i - 1];
+        CheckMaterialSoundness(m, i, seismic);
         CheckMaterialRanges(m, i, seismic);
         const bool undrained = m.GetDrain_Undrain() == 2;
         if (undrained && m.GetEffParamRef() > 0 && OutOf(m.GetShapeFac(), 0.0, 1.0))
@@ -252,6 +260,21 @@ void KervDataCheck::CheckMaterials()
                                  "parameters.")
                       .arg(QString::number(i), m.Name()));
     }
+}
+
+void KervDataCheck::CheckMaterialSoundness(const VekKervMaterial& m, int i, bool seismic)
+{
+    const QString material = MaterialItem(i);
+    // The at-rest pressure K0 sigma'v is the soil's starting state: without it the
+    // soil takes no load until the wall has moved (field Kref).
+    if (!(m.GetKref() > 0.0))
+        Error(QStringLiteral("ERROR : K0 (Kref) of %1 is %2: it must be greater than 0").arg(material).arg(m.GetKref()));
+    if (m.GetEref() < 0.0)
+        Error(QStringLiteral("ERROR : Young's modulus E0 (Eref) of %1 is negative (%2 Pa)").arg(material).arg(m.GetEref()));
+    if (seismic && m.m_Seismic.GetSmallStrainE() < 0.0)
+        Error(QStringLiteral("ERROR : Small-strain Young's modulus (Seismic.SmallStrainE) of %1 is negative (%2 Pa)")
+                  .arg(material)
+                  .arg(m.m_Seismic.GetSmallStrainE()));
 }
 
 void KervDataCheck::CheckMaterialRanges(const VekKervMaterial& m, int i, bool seismic)
@@ -642,8 +665,8 @@ void KervDataCheck::AppendFactorAdvice()
         return;
     Append(QStringLiteral(
         "\r\nWarning: Kerv has features to simplify application of partial factors in line with \r\n"
-        "various code standards.However, there are alternative ways of complying with \r\n"
-        "these standards, including manual adjustment of certain values.The features in the program do not \r\n"
+        "various code standards. However, there are alternative ways of complying with \r\n"
+        "these standards, including manual adjustment of certain values. The features in the program do not \r\n"
         "automatically make a design code compliant and the user must continue to check the output carefully to \r\n"
         "ensure the assumptions and adjustments to characteristic values are as they require.  \r\n"
         "Note that pore pressures and strut pre-stress are not factored.  If a strut pre-stress is \r\n"
@@ -674,9 +697,21 @@ void KervDataCheck::CheckFactoredPhi()
     }
 }
 
+int KervDataCheck::LastInputStage() const
+{
+    for (const VekKervSetResult& set : m_model.m_setResults) {
+        const int results = std::min(StageCount(), static_cast<int>(set.m_vResults.size()));
+        for (int k = 1; k < results; ++k)
+            if (m_model.m_stages[k].m_Analysis.GetIntegralBridgeCalcs() && set.m_vResults[k].IsIBAStage())
+                return k;
+    }
+    return LastStage();
+}
+
 void KervDataCheck::CheckIntegralBridge()
 {
-    const int last = LastStage();
+    // The stages an integral-bridge analysis appended are results, not input.
+    const int last = LastInputStage();
     bool earlierFlag = false;
     for (int n = 0; n < last; ++n) {
         if (m_model.m_stages[n].m_Analysis.GetIntegralBridgeCalcs()) {

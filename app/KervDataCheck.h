@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 class CKervDoc;
 class KervData;
 
@@ -28,6 +30,13 @@ public:
     // The check set a bottom node's EI to 0.
     bool ModelChanged() const { return m_bModelChanged; }
 
+    // One value of a coded field and what it means.
+    struct Code
+    {
+        int value;
+        const char* meaning;
+    };
+
 private:
     // Each check returns false when the check ends there.
     bool CheckStageCount();
@@ -36,7 +45,12 @@ private:
     void CheckStoredValue(const QString& problem, const QString& item);
     // Material and stage references that point at nothing.
     void CheckReferences();
+    // Coded fields hold one of their codes (KervDataCheckCodes.cpp).
+    void CheckCodes();
+    void CheckCode(const QString& item, const char* field, int value, std::initializer_list<Code> allowed);
     void CheckMaterials();
+    // Values no soil can have: K0 not above 0, a negative Young's modulus.
+    void CheckMaterialSoundness(const Pelix::Data::VekKervMaterial& material, int number, bool seismic);
     void CheckMaterialRanges(const Pelix::Data::VekKervMaterial& material, int number, bool seismic);
     bool CheckUserCoefficientsWithFactors();
     bool CheckNodes();
@@ -69,9 +83,14 @@ private:
 
     int StageCount() const;
     int LastStage() const { return StageCount() - 1; }
+    // The last stage of the user's input: an analysed integral-bridge stage
+    // (its result marked so) is followed by the stages its analysis generated.
+    int LastInputStage() const;
     int DesignCode() const;
     bool LastStageSeismic() const;
     const Pelix::Data::VekKervMaterial* Material(int number) const;
+    // "Material 2 (Clay)", or "Material 2" for a material without a name.
+    QString MaterialItem(int number) const;
     bool IsUndrainedZone(int zone) const;
 
     CKervDoc& m_doc;

@@ -107,7 +107,9 @@ bool CKervDoc::OnOpenDocument(const QString& path)
     ResetModel();
 
     QString reason;
-    const QString working = MakeWorkingCopy(path, reason);
+    const QString working = QFileInfo(path).isDir() ? QString() : MakeWorkingCopy(path, reason);
+    if (QFileInfo(path).isDir())
+        reason = QStringLiteral("a folder, not a file");
     if (working.isEmpty()) {
         Tell(DetailedMessage(QStringLiteral("Cannot open file"), path, reason));
         StopTimer(timer);
@@ -149,8 +151,11 @@ bool CKervDoc::ReadHeader(CDataFile& file)
 {
     if (Pelix::ReadPelixHeader(file, m_model))
         return true;
-    Tell(DetailedMessage(QStringLiteral("Not an Pelix file"), file.RealFilePath(), file.Error()), UI::Buttons::Ok,
-         UI::Icon::Error);
+    // Only a file of another kind is called so; a damaged one says what is wrong.
+    const bool otherKind = file.Error().startsWith(QLatin1String("not a Kerv data file"));
+    Tell(DetailedMessage(otherKind ? QStringLiteral("Not an Pelix file") : QStringLiteral("Cannot read file"),
+                         file.RealFilePath(), file.Error()),
+         UI::Buttons::Ok, UI::Icon::Error);
     return false;
 }
 
@@ -231,8 +236,11 @@ std::unique_ptr<Pelix::CVuDocArgs> CKervDoc::CreateDocArgs()
 int CKervDoc::ReadModule(CDataFile& file, const ModuleHeader& header, Pelix::CVuDocArgs& args)
 {
     const auto helper = MakeKervReadHelper(header.key, static_cast<CKervDocArgs&>(args));
-    if (!helper)
+    if (!helper) {
+        if (file.IsJson())
+            ReportUnreadJsonModule(file, header);
         return 1;
+    }
     if ((header.key == KervModuleKey::KDHCurves || header.key == KervModuleKey::RDHCurves) && header.count == 0) {
         file.ReadToEnd(Pelix::FileIO::Scope::Module);
         return 1;
@@ -261,10 +269,15 @@ bool CKervDoc::OnSaveDocument(const QString& path, QString* reason)
     // A file for older programs keeps the first format (no checksums).
     Pelix::WritePelixHeader(file, m_model,
                             m_bWriteOldFormat ? Pelix::FileIO::kFirstFileFormatVersion : Pelix::FileIO::kFileFormatVersion);
-    const bool written = WriteData(file) && !file.Failed();
-    if (!written || !file.SaveTo(path)) {
-        const QString title = written ? QStringLiteral("Cannot open file") : QStringLiteral("Error writing data");
-        Tell(DetailedMessage(title, path, file.Error()), UI::Buttons::Ok, UI::Icon::Error);
+    if (!WriteData(file) || file.Failed()) {
+        Tell(DetailedMessage(QStringLiteral("Error writing data"), path, file.Error()), UI::Buttons::Ok, UI::Icon::Error);
+        if (reason)
+            *reason = file.Error();
+        return false;
+    }
+    if (!file.SaveTo(path)) {
+        const QString heading = file.SaveOpened() ? QStringLiteral("Cannot write file") : QStringLiteral("Cannot open file");
+        Tell(DetailedMessage(heading, path, file.Error()), UI::Buttons::Ok, UI::Icon::Error);
         if (reason)
             *reason = file.Error();
         return false;

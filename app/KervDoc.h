@@ -90,6 +90,13 @@ public:
     // Clears the results (keeping the result sets in test-procedure mode)
     // and analyses again, reporting to callback when given.
     void Reanalyse(IAnalysisCallback* callback = nullptr);
+    // The Analyse command without a window (automation, the headless
+    // runner): the window's steps before its check (coefficients from phi,
+    // results cleared with the stages and struts their analysis added, nodes
+    // generated when automatic), the data check, and, unless it found an
+    // error, the analysis. Returns the check's CheckDataStatus; report holds
+    // its findings (and why nodes could not be generated).
+    int AnalyseChecked(IAnalysisCallback* callback, QString& report);
 
     // A new, empty working-copy file (mode 0600) in the process's private
     // folder (WorkingCopies), created exclusively, named from the title with

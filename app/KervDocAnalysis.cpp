@@ -96,3 +96,22 @@ void CKervDoc::Reanalyse(IAnalysisCallback* callback)
         GenerateNodes();
     RunAnalysis(callback, testProcedure);
 }
+
+int CKervDoc::AnalyseChecked(IAnalysisCallback* callback, QString& report)
+{
+    CheckEarthPressureCoefficients();
+    ClearAllResultSets(true);
+    m_model.m_setResults.clear();
+    report.clear();
+    if (m_model.m_nodeGenParams.IsNodeGenerationAutomatic() != 0 && !GenerateNodes()) {
+        report = QStringLiteral("ERROR : The nodes could not be generated.\r\n");
+        return CheckDataErrors;
+    }
+    int status = CheckDataClean;
+    QString findings;
+    CheckData(status, findings);
+    report += findings;
+    if (status != CheckDataErrors)
+        RunAnalysis(callback, false);
+    return status;
+}

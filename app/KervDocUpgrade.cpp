@@ -132,36 +132,32 @@ template <class Named> void TrimTrailingBlanks(Named& entity)
         entity.SetName(name.left(end));
 }
 
-// Calls visit(layer) for each layer that refers to a deleted material; the
-// count of distinct numbers that were out of range.
-template <class Visit> int VisitMissingLayerMaterials(KervData& model, Visit&& visit)
+// Layers that refer to a deleted material take the last material: the
+// count of distinct numbers that were out of range, and one line per layer
+// saying what changed.
+int ResetMissingLayerMaterials(KervData& model, QStringList& changes)
 {
     const int count = static_cast<int>(model.m_materials.size());
     QSet<int> missing;
-    for (VekKervStage& stage : model.m_stages) {
+    for (int n = 0; n < static_cast<int>(model.m_stages.size()); ++n) {
         for (int side : {0, 1}) {
-            for (VekLayer& layer : stage.Layers(side)) {
-                const int material = layer.GetMaterial();
-                if (material > count || material < 0) {
-                    missing.insert(material);
-                    visit(layer);
-                }
+            std::vector<VekLayer>& layers = model.m_stages[n].Layers(side);
+            for (std::size_t k = 0; k < layers.size(); ++k) {
+                const int material = layers[k].GetMaterial();
+                if (material <= count && material >= 0)
+                    continue;
+                missing.insert(material);
+                layers[k].SetMaterial(count);
+                changes << QStringLiteral("Stage %1, %2 layer %3: material %4 became material %5")
+                               .arg(n)
+                               .arg(side == 0 ? QStringLiteral("left") : QStringLiteral("right"))
+                               .arg(k + 1)
+                               .arg(material)
+                               .arg(count);
             }
         }
     }
     return static_cast<int>(missing.size());
-}
-
-int CountMissingLayerMaterials(KervData& model)
-{
-    return VisitMissingLayerMaterials(model, [](VekLayer&) {});
-}
-
-// Layers that refer to a deleted material take the last material.
-int ResetMissingLayerMaterials(KervData& model)
-{
-    const int count = static_cast<int>(model.m_materials.size());
-    return VisitMissingLayerMaterials(model, [count](VekLayer& layer) { layer.SetMaterial(count); });
 }
 
 // Strut results carry the factor on effects of actions of the factor set
@@ -253,15 +249,14 @@ void CKervDoc::UpgradeAfterLoad()
     for (VekKervMaterial& material : m_model.m_materials)
         TrimTrailingBlanks(material);
     CheckEarthPressureCoefficients();
-    // Under automation no one hears of a reset, so the layers are left for
-    // the data check to refuse.
-    if (m_bAutomationMode) {
-        if (const int missing = CountMissingLayerMaterials(m_model))
-            m_pUI->LogMessage(QStringLiteral("%1 deleted material(s) referenced in material layers.").arg(missing));
-    } else if (const int missing = ResetMissingLayerMaterials(m_model)) {
+    // Every road (window, automation, headless runner) analyses the same
+    // model: the reset is made and said in each (under automation, in the log).
+    QStringList changes;
+    if (const int missing = ResetMissingLayerMaterials(m_model, changes)) {
         TellUnlessAutomated(QStringLiteral("%1 deleted material(s) referenced in material layers\n"
-                                           "reset to highest available number.")
-                                .arg(missing));
+                                           "reset to highest available number.\n")
+                                .arg(missing) +
+                            changes.join(QLatin1Char('\n')));
     }
     if (ManualNodes(m_model))
         SyncStrutNodes(false);
@@ -302,7 +297,11 @@ void CKervDoc::CheckEarthPressureCoefficients()
     }
     if (!changed)
         return;
-    Tell(QStringLiteral("Computed values of Ka, Kp, Kac or Kpc differ from the values stored in the file. The computed "
-                        "values are being saved to file overwriting the old values. Results are also being deleted."));
+    // Under automation nothing is saved unless the client saves: the log says what happened.
+    Tell(m_bAutomationMode ? QStringLiteral("Computed values of Ka, Kp, Kac or Kpc differ from the values stored in the "
+                                            "file: the computed values are used and the results deleted.")
+                           : QStringLiteral("Computed values of Ka, Kp, Kac or Kpc differ from the values stored in the "
+                                            "file. The computed values are being saved to file overwriting the old "
+                                            "values. Results are also being deleted."));
     ConfirmAndDeleteResults(false, false, false, true);
 }

@@ -30,6 +30,7 @@ struct Slot
 };
 std::array<Slot, kSlots> g_slots;
 char g_processFolder[kPathBytes] = {};
+char g_userFolder[kPathBytes] = {};
 std::mutex g_slotsMutex;
 
 QString UserFolder() { return QDir(QDir::tempPath()).filePath(QStringLiteral("kerv-%1").arg(::getuid())); }
@@ -56,14 +57,23 @@ bool MakePrivateFolder(const QString& path, QString& reason)
 
 bool ProcessRuns(qint64 pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
 
+// The process folder, then the user's folder when no other process keeps
+// anything there (rmdir leaves a folder that is not empty).
+void RemoveFoldersIfEmpty()
+{
+    if (g_processFolder[0])
+        ::rmdir(g_processFolder);
+    if (g_userFolder[0])
+        ::rmdir(g_userFolder);
+}
+
 // Removes the tracked copies and the process folder, then ends as the signal would.
 void OnTerminationSignal(int signal)
 {
     for (Slot& slot : g_slots)
         if (slot.used.load())
             ::unlink(slot.path);
-    if (g_processFolder[0])
-        ::rmdir(g_processFolder);
+    RemoveFoldersIfEmpty();
     ::signal(signal, SIG_DFL);
     ::raise(signal);
 }
@@ -97,10 +107,12 @@ QString ProcessFolder(QString* reason)
     if (!MakePrivateFolder(folder, why))
         return fail();
     const QByteArray native = QFile::encodeName(folder);
+    const QByteArray userNative = QFile::encodeName(user);
     if (native.size() < static_cast<qsizetype>(kPathBytes) && !g_processFolder[0]) {
         std::memcpy(g_processFolder, native.constData(), native.size() + 1);
+        std::memcpy(g_userFolder, userNative.constData(), userNative.size() + 1);
         InstallSignalHandlers();
-        std::atexit([] { ::rmdir(g_processFolder); }); // once the documents took their copies along
+        std::atexit(RemoveFoldersIfEmpty); // once the documents took their copies along
     }
     return folder;
 }

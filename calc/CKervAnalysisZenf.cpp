@@ -137,6 +137,7 @@ void CKervAnalysis::krv3d3(Matrix& zenfWork)
     const ZenfGrid* grid = ZenfFile(path, withGradient);
     if (!grid) {
         Fail(AnalysisStatus::ZenfFileOpen, QStringLiteral("Failure to open ZENF matrix file"));
+        m_pCallback->AddMessage(QStringLiteral("The matrix file tried: %1").arg(path));
         return;
     }
     // Stiffness on the grid for the modulus line, inverted to its flexibility.

@@ -1,14 +1,8 @@
 // Analyses a Kerv data file without a window, as the program's Analyse
 // command does: open, generate nodes when the model asks for it, check,
 // analyse every factor set that runs, and save the model with its results.
-//
-//   kerv_run_model MODEL [RESULTS]
-//
-// RESULTS (a .json or .kvd path) receives the analysed model (checked for
-// writing before the analysis starts); without it nothing is written. Prints the check's findings, the engine's messages and,
-// per result set and stage, the status, the extreme wall results and the
-// strut forces (factored by the set's effects factor); on a failed run, the
-// engine's lines for the stage that failed.
+// The soil-matrix files are looked for where the program looks for them.
+#include "app/DataFolder.h"
 #include "app/KervDoc.h"
 #include "app/KervDataCheck.h"
 #include "calc/IAnalysisCallback.h"
@@ -18,12 +12,41 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 using namespace Pelix::Data;
 
 namespace {
 
-void Print(const QString& text) { std::printf("%s\n", qPrintable(text)); }
+const char* const kUsage =
+    "Usage: kerv_run_model MODEL [RESULTS]\n"
+    "\n"
+    "Analyses the Kerv data file MODEL (*.kvd, or *.json) as the program's Analyse command does:\n"
+    "nodes are generated when the model asks for it, the data check runs (an error stops the run),\n"
+    "and every factor set that the model's design code selects is analysed.\n"
+    "\n"
+    "Prints the data check's findings, the engine's messages and, per result set and stage, the\n"
+    "status, the largest displacement and bending moment and the strut forces.\n"
+    "\n"
+    "RESULTS  a .kvd or .json path that receives the analysed model with its results (checked for\n"
+    "         writing before the analysis starts); without it nothing is saved.\n"
+    "\n"
+    "Exit status: 0 analysed, 1 refused or failed, 2 wrong arguments.\n";
+
+void Print(const QString& text)
+{
+    std::printf("%s\n", qPrintable(text));
+    std::fflush(stdout);
+}
+
+// The document's unshown messages are printed with the rest; the usage log
+// has no place on a terminal.
+void PrintLogMessage(QtMsgType, const QMessageLogContext& context, const QString& text)
+{
+    if (context.category && std::strcmp(context.category, "kerv.usage") == 0)
+        return;
+    Print(text);
+}
 
 // Keeps the engine's lines of the stage being analysed, to show them when
 // the run fails; shows errors and integral-bridge progress at once.
@@ -87,10 +110,16 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 2 && (args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h"))) {
+        std::printf("%s", kUsage);
+        return 0;
+    }
     if (args.size() < 2 || args.size() > 3) {
-        std::fprintf(stderr, "usage: kerv_run_model MODEL [RESULTS]\n");
+        std::fprintf(stderr, "%s", kUsage);
         return 2;
     }
+    qInstallMessageHandler(PrintLogMessage);
+    UseDataFolderBesideProgram();
     SilentDocUIServices ui;
     CKervDoc doc(&ui);
     doc.SetAutomationMode(true);
@@ -100,40 +129,36 @@ int main(int argc, char** argv)
         ui.m_log.clear();
         ui.m_messages.clear();
     };
-    if (!doc.OnOpenDocument(args[1]) || (args.size() == 3 && !doc.CanSaveTo(args[2]))) {
+    const QString results = args.size() == 3 ? args[2] : QString();
+    if (!doc.OnOpenDocument(args[1]) || (!results.isEmpty() && !doc.CanSaveTo(results))) {
         printMessages();
         return 1;
     }
     printMessages();
     Print(QStringLiteral("%1: %2 stages, %3 materials").arg(args[1]).arg(doc.ModelData().m_stages.size())
               .arg(doc.ModelData().m_materials.size()));
-    if (doc.ModelData().m_nodeGenParams.m_nNodeGeneration != 0 && !doc.GenerateNodes()) {
-        printMessages();
-        return 1;
-    }
-    int status = 0;
+    ConsoleCallback callback;
     QString report;
-    doc.CheckData(status, report);
+    const int status = doc.AnalyseChecked(&callback, report);
+    printMessages();
     if (!report.isEmpty())
-        Print(report.trimmed());
+        Print(report.trimmed().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     if (status == CheckDataErrors) {
         Print(QStringLiteral("Must correct errors before proceeding"));
         return 1;
     }
-    ConsoleCallback callback;
-    doc.RunAnalysis(&callback, false);
-    printMessages();
     PrintResults(doc.ModelData());
     const bool failed = Failed(doc.ModelData());
     if (failed)
         for (const QString& line : callback.m_stageLines)
             Print(line);
-    if (args.size() == 3) {
-        if (!doc.OnSaveDocument(args[2])) {
-            printMessages();
-            return 1;
-        }
-        Print(QStringLiteral("Results saved to %1").arg(args[2]));
+    if (results.isEmpty()) {
+        Print(QStringLiteral("No results path was given: nothing was saved."));
+    } else if (doc.OnSaveDocument(results)) {
+        Print(QStringLiteral("Results saved to %1").arg(results));
+    } else {
+        printMessages();
+        return 1;
     }
     return failed ? 1 : 0;
 }

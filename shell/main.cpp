@@ -2,7 +2,7 @@
 // program window; --automation starts hidden for an automation client;
 // --batch-test DIR compares the results stored in the models of DIR.
 #include "shell/BatchTestCommandLine.h"
-#include "shell/DataFolder.h"
+#include "app/DataFolder.h"
 #include "shell/KervApp.h"
 #include "shell/automation/KervAutomationStartup.h"
 

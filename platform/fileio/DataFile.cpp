@@ -234,12 +234,26 @@ bool CDataFile::SaveTo(const QString& path)
     const QByteArray bytes = Finish();
     if (Failed())
         return false;
+    if (QFileInfo(path).isDir()) {
+        Fail(QStringLiteral("%1 is a folder, not a file").arg(path));
+        return false;
+    }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: a failing write (a full disk) reports the system's reason itself.
+    m_saveOpened = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (!m_saveOpened) {
         Fail(QStringLiteral("cannot open %1 for writing: %2").arg(path, file.errorString()));
         return false;
     }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    // A short write (a disk filling up) is followed by one that fails with the system's reason.
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    if (written != bytes.size() || !file.commit()) {
         Fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
         file.cancelWriting();
         return false;
@@ -249,6 +263,8 @@ bool CDataFile::SaveTo(const QString& path)
 
 QString CDataFile::SaveProblem(const QString& path)
 {
+    if (QFileInfo(path).isDir())
+        return QStringLiteral("%1 is a folder, not a file").arg(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("cannot open %1 for writing: %2").arg(path, file.errorString());
@@ -579,6 +595,14 @@ double CDataFile::ReadDouble(const char* name)
 
 double CDataFile::ReadOptionalDouble(const char* name)
 {
+    // JSON writes a value that is not set as null (files of earlier versions: NaN).
+    if (IsJson() && !Failed()) {
+        const rapidjson::Value* json = m_jsonIn->Peek(name);
+        if (json && json->IsNull()) {
+            m_jsonIn->Take(name);
+            return std::numeric_limits<double>::quiet_NaN();
+        }
+    }
     const double v = ReadAnyDouble(name);
     return Failed() || !CheckFinite(name, v, true) ? 0.0 : v;
 }

@@ -93,6 +93,8 @@ public:
     // Writes Finish() to path through a temporary file renamed over it: the
     // previous file stays intact unless the whole write succeeds.
     bool SaveTo(const QString& path);
+    // Whether the last SaveTo opened its file (a failure was then in writing it).
+    bool SaveOpened() const { return m_saveOpened; }
     // Why SaveTo(path) would fail to open its file, or empty when it can
     // (tried with a temporary file that is removed again).
     static QString SaveProblem(const QString& path);
@@ -120,6 +122,7 @@ public:
     // (misspelt, or unknown to this version), one warning each, naming the
     // module, the record and the field.
     const QStringList& Warnings() const { return m_warnings; }
+    void Warn(const QString& text) { m_warnings << text; }
     // True once the module was skipped to its end.
     bool ModuleSkipped() const { return m_moduleSkipped; }
     // The 1-based number of the record last opened in the module being read (0 before the first).
@@ -226,6 +229,7 @@ private:
     bool m_recordPending = false;
     bool m_recordOpen = false;
     bool m_finished = false;
+    bool m_saveOpened = false;
     qsizetype m_recordFrame = -1;
     // reading
     int m_moduleDepth = -1;

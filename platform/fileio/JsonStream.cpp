@@ -2,6 +2,8 @@
 
 #include <rapidjson/error/en.h>
 
+#include <QRegularExpression>
+
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
@@ -44,7 +46,11 @@ void CJsonWriter::Int(const char* name, int v)
 void CJsonWriter::Double(const char* name, double v)
 {
     Key(name);
-    m_writer.Double(v);
+    // JSON has no NaN or infinity: a value that does not exist is null.
+    if (std::isfinite(v))
+        m_writer.Double(v);
+    else
+        m_writer.Null();
 }
 
 void CJsonWriter::Bool(const char* name, bool v)
@@ -128,46 +134,149 @@ public:
         if (r.ptr != end || (r.ec != std::errc() && r.ec != std::errc::result_out_of_range))
             return false;
         if (r.ec == std::errc::result_out_of_range) {
-            // Beyond the range of a double: zero for a negative exponent, else infinite.
+            // Below the range of a double it is zero; beyond it, the file is refused.
             const std::string_view t(s, n);
             const bool tiny = t.find("e-") != t.npos || t.find("E-") != t.npos;
-            d = tiny ? 0.0 : HUGE_VAL;
-            if (t.front() == '-')
-                d = -d;
+            if (!tiny) {
+                m_outOfRange = QString::fromUtf8(s, static_cast<qsizetype>(n));
+                return false;
+            }
+            d = t.front() == '-' ? -0.0 : 0.0;
         }
         return m_doc.Double(d);
     }
 
+    // The number text that stopped the parse, being beyond the range of a double.
+    const QString& OutOfRange() const { return m_outOfRange; }
+
 private:
     rapidjson::Document& m_doc;
+    QString m_outOfRange;
 };
+
+// The first member name that an object of the document holds twice, with
+// where that object is ("Materials > Records[2]"; empty for the root), or an
+// empty name when every object's names are distinct. Walks with its own
+// stack (a deeply nested file cannot exhaust the call stack) and names the
+// way to an object only when it holds a name twice.
+std::pair<QString, QString> FirstDuplicateName(const rapidjson::Value& root)
+{
+    struct Container
+    {
+        const rapidjson::Value* value;
+        int parent;       // index in the visited list, -1 for the root
+        QString step;     // the member name or "[n]" that leads to it from its parent
+    };
+    std::vector<Container> visited{{&root, -1, QString()}};
+    std::vector<int> pending{0};
+    const auto whereIs = [&visited](int index) {
+        QString where;
+        for (int i = index; i > 0; i = visited[static_cast<std::size_t>(i)].parent) {
+            const QString& step = visited[static_cast<std::size_t>(i)].step;
+            const bool joined = where.isEmpty() || where.startsWith(QLatin1Char('['));
+            where = step + (joined ? QString() : QStringLiteral(" > ")) + where;
+        }
+        return where;
+    };
+    const auto visit = [&](const rapidjson::Value& v, int parent, auto&& step) {
+        if (v.IsObject() || v.IsArray()) {
+            visited.push_back({&v, parent, step()});
+            pending.push_back(static_cast<int>(visited.size()) - 1);
+        }
+    };
+    while (!pending.empty()) {
+        const int index = pending.back();
+        pending.pop_back();
+        const rapidjson::Value& value = *visited[static_cast<std::size_t>(index)].value;
+        if (value.IsArray()) {
+            for (rapidjson::SizeType i = 0; i < value.Size(); ++i)
+                visit(value[i], index, [i] { return QStringLiteral("[%1]").arg(i + 1); });
+            continue;
+        }
+        std::vector<std::string_view> names;
+        for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
+            const std::string_view name(it->name.GetString(), it->name.GetStringLength());
+            names.push_back(name);
+            visit(it->value, index, [name] { return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())); });
+        }
+        std::sort(names.begin(), names.end());
+        const auto twice = std::adjacent_find(names.begin(), names.end());
+        if (twice != names.end())
+            return {QString::fromUtf8(twice->data(), static_cast<qsizetype>(twice->size())), whereIs(index)};
+    }
+    return {};
+}
+
+// UTF-8 text may start with a byte-order mark, which is not part of the JSON.
+QByteArrayView WithoutByteOrderMark(const QByteArray& text)
+{
+    QByteArrayView view(text);
+    return view.startsWith("\xEF\xBB\xBF") ? view.sliced(3) : view;
+}
 
 } // namespace
 
-bool CJsonReader::Parse(const QByteArray& text, QString& error)
+bool CJsonReader::Parse(const QByteArray& bytes, QString& error)
 {
     // Iterative parsing: deep nesting in a damaged file cannot exhaust the stack.
     constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseNanAndInfFlag
                                | rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag;
     m_frames.clear();
+    const QByteArrayView text = WithoutByteOrderMark(bytes);
     rapidjson::ParseResult result;
+    QString outOfRange;
     auto generator = [&](rapidjson::Document& doc) {
         NumberTextHandler handler(doc);
         rapidjson::MemoryStream stream(text.constData(), static_cast<std::size_t>(text.size()));
         rapidjson::Reader reader;
         result = reader.Parse<flags>(stream, handler);
+        outOfRange = handler.OutOfRange();
         return !result.IsError();
     };
     m_doc.SetNull();
     m_doc.Populate(generator);
     if (result.IsError()) {
         m_doc.SetNull();
-        error = QStringLiteral("malformed JSON at byte %1: %2")
-                    .arg(result.Offset())
-                    .arg(QString::fromUtf8(rapidjson::GetParseError_En(result.Code())));
+        const std::size_t byte = result.Offset() + static_cast<std::size_t>(bytes.size() - text.size());
+        if (result.Code() == rapidjson::kParseErrorNumberTooBig)
+            outOfRange = QString::fromUtf8(text.sliced(result.Offset(), std::min<qsizetype>(24, text.size() - qsizetype(result.Offset())))
+                                               .toByteArray())
+                             .section(QRegularExpression(QStringLiteral("[^-+.eE0-9]")), 0, 0);
+        error = !outOfRange.isEmpty()
+                    ? QStringLiteral("number out of range at byte %1: %2 is beyond the range of a double")
+                          .arg(byte)
+                          .arg(outOfRange)
+                    : QStringLiteral("malformed JSON at byte %1: %2")
+                          .arg(byte)
+                          .arg(QString::fromUtf8(rapidjson::GetParseError_En(result.Code())));
+        return false;
+    }
+    // A name given twice would be read once and the other silently dropped
+    // (or, for a module, read twice): the file is ambiguous.
+    const auto [name, where] = FirstDuplicateName(m_doc);
+    if (!name.isEmpty()) {
+        m_doc.SetNull();
+        error = where.isEmpty() ? QStringLiteral("the file holds \"%1\" twice").arg(name)
+                                : QStringLiteral("\"%1\" appears twice in %2").arg(name, where);
         return false;
     }
     return true;
+}
+
+const rapidjson::Value* CJsonReader::Peek(const char* name) const
+{
+    if (m_frames.empty())
+        return nullptr;
+    const Frame& top = m_frames.back();
+    if (name) {
+        if (!top.value->IsObject())
+            return nullptr;
+        const auto it = top.value->FindMember(name);
+        return it == top.value->MemberEnd() ? nullptr : &it->value;
+    }
+    if (!top.value->IsArray() || top.next >= top.value->Size())
+        return nullptr;
+    return &(*top.value)[top.next];
 }
 
 const rapidjson::Value* CJsonReader::Take(const char* name)

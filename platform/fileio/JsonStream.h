@@ -37,8 +37,7 @@ private:
     void Open(bool array);
     void Close();
 
-    using Writer = rapidjson::Writer<rapidjson::StringBuffer, rapidjson::UTF8<>, rapidjson::UTF8<>,
-                                     rapidjson::CrtAllocator, rapidjson::kWriteNanAndInfFlag>;
+    using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
     rapidjson::StringBuffer m_buffer;
     Writer m_writer;
     std::vector<bool> m_openIsArray; // the open objects and arrays, innermost last
@@ -48,7 +47,8 @@ private:
 class CJsonReader
 {
 public:
-    // Parses UTF-8 text; false with a message on malformed input.
+    // Parses UTF-8 text (after a byte-order mark, if any); false with a
+    // message on malformed input or on an object that holds a name twice.
     bool Parse(const QByteArray& text, QString& error);
 
     const rapidjson::Value& Root() const { return m_doc; }
@@ -56,6 +56,8 @@ public:
     // The member name of the open object, or (null name) the next element of
     // the open array; null when there is none. A member taken counts as read.
     const rapidjson::Value* Take(const char* name);
+    // The value Take(name) would give, left untaken.
+    const rapidjson::Value* Peek(const char* name) const;
 
     // The open object has a member of this name.
     bool Has(const char* name) const;

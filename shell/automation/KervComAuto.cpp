@@ -187,17 +187,14 @@ short CKervComAuto::Analyse(short stage)
     Pelix::LogEvent(QStringLiteral("Analyse::COM"));
     KervData& model = doc.ModelData();
     Item(model.m_stages, stage, "Stage");
-    int status = CheckDataClean;
-    QString report;
-    doc.CheckData(status, report);
-    if (status == CheckDataErrors)
-        throw KervAutomationError(QStringLiteral("The data check found errors, so nothing was analysed:\r\n") + report);
     const int stages = static_cast<int>(model.m_stages.size());
     KervAutomationProgress progress;
     {
         const Pelix::BusyGuard busy;
-        doc.CheckEarthPressureCoefficients();
-        doc.Reanalyse(&progress);
+        // The window's Analyse refuses a model its data check finds errors in: so does this.
+        QString report;
+        if (doc.AnalyseChecked(&progress, report) == CheckDataErrors)
+            throw KervAutomationError(QStringLiteral("The data check found errors, so nothing was analysed:\r\n") + report);
     }
     doc.SetModifiedFlag();
     if (!progress.Errors().isEmpty())

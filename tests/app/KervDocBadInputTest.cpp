@@ -126,15 +126,19 @@ TEST_F(BadInput, ReferencesToNothingAreRefusedByTheCheckAndStayOpenable)
         const char* what;
         std::function<void(KervData&)> edit;
         const char* finding;
+        const char* repair; // a layer's material is mended on load, in every road, saying so
     };
     const Case cases[] = {
         {"layer material 99", [](KervData& m) { m.m_stages[1].m_vLeftLayers[0].SetMaterial(99); },
-         "Soil layer 1 on the left side of stage 1 refers to material 99"},
+         "Soil layer 1 on the left side of stage 1 refers to material 99",
+         "Stage 1, left layer 1: material 99 became material 2"},
         {"layer material -1", [](KervData& m) { m.m_stages[2].m_vRightLayers[1].SetMaterial(-1); },
-         "Soil layer 2 on the right side of stage 2 refers to material -1"},
-        {"strut stage", [](KervData& m) { m.m_struts[0].SetStageIn(9); }, "Strut 1 refers to a stage"},
-        {"strut removal stage", [](KervData& m) { m.m_struts[0].SetStageOut(4); }, "Strut 1 refers to a stage"},
-        {"surcharge stage", [](KervData& m) { m.m_surcharges[0].SetStageIn(-2); }, "Surcharge 1 refers to a stage"},
+         "Soil layer 2 on the right side of stage 2 refers to material -1",
+         "Stage 2, right layer 2: material -1 became material 2"},
+        {"strut stage", [](KervData& m) { m.m_struts[0].SetStageIn(9); }, "Strut 1 refers to a stage", nullptr},
+        {"strut removal stage", [](KervData& m) { m.m_struts[0].SetStageOut(4); }, "Strut 1 refers to a stage", nullptr},
+        {"surcharge stage", [](KervData& m) { m.m_surcharges[0].SetStageIn(-2); }, "Surcharge 1 refers to a stage",
+         nullptr},
     };
     const KervData original = doc.ModelData();
     for (const Case& c : cases) {
@@ -144,6 +148,11 @@ TEST_F(BadInput, ReferencesToNothingAreRefusedByTheCheckAndStayOpenable)
         const QString path = dir.filePath(QStringLiteral("dangling.kvd"));
         ASSERT_TRUE(doc.OnSaveDocument(path)) << c.what;
         const ModelRun run = RunModel({path});
+        if (c.repair) {
+            EXPECT_EQ(run.exitCode, 0) << c.what;
+            EXPECT_TRUE(run.output.contains(QLatin1String(c.repair))) << c.what << ": " << qPrintable(run.output);
+            continue;
+        }
         EXPECT_EQ(run.exitCode, 1) << c.what;
         EXPECT_TRUE(run.output.contains(QLatin1String(c.finding))) << c.what << ": " << qPrintable(run.output);
         EXPECT_FALSE(run.output.contains(QLatin1String("Factor set"))) << c.what;
@@ -182,10 +191,13 @@ TEST_F(BadInput, FailedOpensAndSavesNameTheFileAndTheReason)
     QDir(dir.path()).mkdir(QStringLiteral("folder.kvd"));
     const Case cases[] = {
         {"missing.kvd", {}, "Cannot open file", "No such file"},
-        {"folder.kvd", {}, "Cannot open file", "folder"},
-        {"cut.json", ReadBytes(dir.filePath(QStringLiteral("whole.json"))).left(500), "Not an Pelix file",
+        {"folder.kvd", {}, "Cannot open file", "a folder, not a file"},
+        {"cut.json", ReadBytes(dir.filePath(QStringLiteral("whole.json"))).left(500), "Cannot read file",
          "malformed JSON at byte 500"},
-        {"newer.kvd", newer, "Not an Pelix file", "file format version 3"},
+        {"huge.json", ReadBytes(dir.filePath(QStringLiteral("whole.json"))).replace("\"Kref\":", "\"Kref\":1e999,\"X\":"),
+         "Cannot read file", "number out of range at byte"},
+        {"newer.kvd", newer, "Cannot read file", "file format version 3"},
+        {"other.kvd", QByteArray("NOTKERV!").append(good.mid(8)), "Not an Pelix file", "not a Kerv data file"},
     };
     for (const Case& c : cases) {
         const QString path = dir.filePath(QString::fromUtf8(c.name));

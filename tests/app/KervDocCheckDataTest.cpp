@@ -132,7 +132,6 @@ TEST(CheckData, MaterialBoundsHoldTheirSinglePrecisionLimits)
     const Case cases[] = {
         {"K0 9.989", [](VekKervMaterial& m) { m.m_dKref = 9.989; }, nullptr},
         {"K0 9.99", [](VekKervMaterial& m) { m.m_dKref = 9.99; }, "WARNING : K0 value out of range in material 1"},
-        {"K0 -0.01", [](VekKervMaterial& m) { m.m_dKref = -0.01; }, "WARNING : K0 value out of range in material 1"},
         {"Kp 99", [](VekKervMaterial& m) { m.m_dKp = 99.0; }, nullptr},
         {"Kp 99.5", [](VekKervMaterial& m) { m.m_dKp = 99.5; }, "WARNING : Kp value out of range in material 1"},
         {"Kr 9.99", [](VekKervMaterial& m) { m.m_dKratio = 9.99; }, "WARNING : Kr value out of range in material 1"},
@@ -266,6 +265,7 @@ TEST(CheckData, UndrainedMaterialsShareTheirNotesButKeepTheirOwnKrCheck)
     clay.m_dEref = 20e6;
     clay.m_dUnitWeight = 19000.0;
     clay.m_dKa = clay.m_dKp = 1.0;
+    clay.m_dKref = 1.0;
     clay.m_nDrain_Undrain = 2;
     clay.m_dShapeFac = 0.5;
     clay.m_dKratio = 0.8;

@@ -3,6 +3,7 @@
 // silently ignored.
 #include "DataFileTestSupport.h"
 
+#include <QDir>
 #include <QProcess>
 
 #include <cmath>
@@ -50,6 +51,31 @@ TEST(JsonModels, AHandWrittenModelWithLeftOutFieldsAnalyses)
     EXPECT_EQ(exitCode, 0) << qPrintable(output);
     EXPECT_EQ(output.count(QLatin1String(": status 0,")), 2) << qPrintable(output);
     EXPECT_FALSE(output.contains(QLatin1String("nan"))) << qPrintable(output);
+}
+
+// kerv_run_model explains itself, says when nothing was saved, finds the
+// soil matrices beside itself (a ZENF model from the build tree), and keeps
+// the usage log and the window's questions off the terminal.
+TEST(JsonModels, TheHeadlessRunnerSaysWhatItDid)
+{
+    int exitCode = -1;
+    const QString help = RunModel({QStringLiteral("--help")}, exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(help.startsWith(QLatin1String("Usage: kerv_run_model MODEL [RESULTS]"))) << qPrintable(help);
+
+    const QString zenf = QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json");
+    const QString output = RunModel({zenf}, exitCode);
+    EXPECT_EQ(exitCode, 0) << qPrintable(output);
+    EXPECT_TRUE(output.contains(QLatin1String("No results path was given: nothing was saved."))) << qPrintable(output);
+    for (const char* absent : {"kerv.usage", "Press 'Cancel'", "overwriting the old values", "Failure to open ZENF"})
+        EXPECT_FALSE(output.contains(QLatin1String(absent))) << absent << ": " << qPrintable(output);
+
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("a folder.json"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString refused = RunModel({folder}, exitCode);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_TRUE(refused.contains(QLatin1String("a folder, not a file"))) << qPrintable(refused);
 }
 
 // Each unknown field is named with its module and record; the rest of the

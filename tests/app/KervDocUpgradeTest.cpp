@@ -129,7 +129,11 @@ TEST_F(Upgrade, LayersOfDeletedMaterialsTakeTheLastMaterial)
     const std::vector<Module> modules = {{KervModuleKey::Materials, 5, EntityRecords(materials, 5)},
                                          {KervModuleKey::Stages, 3, EntityRecords(std::vector{first, second}, 3)}};
     const QString text = QStringLiteral("2 deleted material(s) referenced in material layers\n"
-                                        "reset to highest available number.");
+                                        "reset to highest available number.\n"
+                                        "Stage 0, left layer 1: material 7 became material 5\n"
+                                        "Stage 0, right layer 1: material -1 became material 5\n"
+                                        "Stage 1, left layer 1: material 7 became material 5\n"
+                                        "Stage 1, right layer 1: material 7 became material 5");
     ASSERT_TRUE(Open(kRunning, modules));
     for (const VekKervStage& stage : Model().m_stages) {
         EXPECT_EQ(stage.m_vLeftLayers[0].GetMaterial(), 5);
@@ -143,9 +147,9 @@ TEST_F(Upgrade, LayersOfDeletedMaterialsTakeTheLastMaterial)
     d.SetAutomationMode(true);
     ASSERT_TRUE(d.OnOpenDocument(dir.filePath("old.kvd")));
     EXPECT_TRUE(automated.m_messages.isEmpty());
-    // Under automation the layers stay for the data check to refuse.
-    EXPECT_EQ(automated.m_log, QStringList{QStringLiteral("2 deleted material(s) referenced in material layers.")});
-    EXPECT_EQ(d.ModelData().m_stages[0].m_vLeftLayers[0].GetMaterial(), 7);
+    // Under automation the same mend is made, and the log says what changed.
+    EXPECT_EQ(automated.m_log, QStringList{text});
+    EXPECT_EQ(d.ModelData().m_stages[0].m_vLeftLayers[0].GetMaterial(), 5);
 }
 
 // Two result sets of the Eurocode 7 sets DA1-1 (effects factor 1.35) and

@@ -442,7 +442,7 @@ TEST(FileIOJson, MalformedOrMistypedTextFailsWithAMessage)
          withModule(R"("Sample":{"Key":7,"RecordVersion":2,"Records":[{"Id":1,"Name":"","Level":0,"Items":)" + deep
                     + "}]}"),
          "object"},
-        {"number too big", withModule(R"("N":{"Key":1,"RecordVersion":1,"Records":[{"V":1e400}]})"), "too big"},
+        {"number too big", withModule(R"("N":{"Key":1,"RecordVersion":1,"Records":[{"V":1e400}]})"), "1e400 is beyond the range of a double"},
         {"invalid UTF-8", "{\"Header\":\"\xC3\x28\"}", "malformed JSON"},
     };
     for (const Case& c : cases) {
@@ -477,7 +477,8 @@ TEST(FileIOJson, NumbersReadBackBitForBit)
     EXPECT_FALSE(in.Failed()) << qPrintable(in.Error());
 }
 
-// A text beyond the largest double reads as an infinity, which is refused.
+// A text below the smallest double reads as 0; one beyond the largest fails
+// the parse, saying so.
 TEST(FileIOJson, NumberTextsOutOfRangeReadAsLimitsOrFail)
 {
     const std::tuple<const char*, double, bool> cases[] = {
@@ -489,12 +490,18 @@ TEST(FileIOJson, NumberTextsOutOfRangeReadAsLimitsOrFail)
                                            R"("ProgramVersion":"1","FileVersion":"1.0","Titles":[]},"N":{"Key":1,"RecordVersion":1,"Records":[{"V":)")
                                 + text + "}]}}";
         CDataFile in(json, FileType::Json);
+        if (!readable) {
+            EXPECT_TRUE(in.Error().startsWith(QStringLiteral("number out of range at byte ")) &&
+                        in.Error().contains(QString::fromLatin1(text)))
+                << text << ": " << qPrintable(in.Error());
+            continue;
+        }
         Pelix::FileIO::FileHeader header;
         Pelix::FileIO::ModuleHeader module;
         ASSERT_TRUE(in.ReadHeader(header) && in.ReadModuleStart(module) && in.ReadRecordStart())
             << text << ": " << qPrintable(in.Error());
         EXPECT_EQ(in.ReadDouble("V"), expected) << text;
-        EXPECT_EQ(in.Failed(), !readable) << text << ": " << qPrintable(in.Error());
+        EXPECT_FALSE(in.Failed()) << text << ": " << qPrintable(in.Error());
     }
 }
 

@@ -1,4 +1,4 @@
-#include "shell/DataFolder.h"
+#include "app/DataFolder.h"
 
 #include "calc/CKervAnalysis.h"
 

@@ -1,0 +1,79 @@
+// The data check's findings on coded fields: a code outside its set would be
+// analysed as some other setting without a word.
+#include "app/KervDataCheck.h"
+
+#include "app/KervDoc.h"
+
+#include <algorithm>
+
+using namespace Pelix::Data;
+
+namespace {
+
+// "0 (ZENF matrices), 1 (Mindlin), 2 (springs)"
+QString AllowedText(std::initializer_list<KervDataCheck::Code> allowed)
+{
+    QStringList parts;
+    for (const KervDataCheck::Code& code : allowed)
+        parts << QStringLiteral("%1 (%2)").arg(code.value).arg(QString::fromUtf8(code.meaning));
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+void KervDataCheck::CheckCode(const QString& item, const char* field, int value, std::initializer_list<Code> allowed)
+{
+    if (std::any_of(allowed.begin(), allowed.end(), [value](const Code& code) { return code.value == value; }))
+        return;
+    Error(QStringLiteral("ERROR : %1: %2 is %3, which is not one of its codes %4")
+              .arg(item, QString::fromUtf8(field))
+              .arg(value)
+              .arg(AllowedText(allowed)));
+}
+
+void KervDataCheck::CheckCodes()
+{
+    for (int i = 1; i <= static_cast<int>(m_model.m_materials.size()); ++i) {
+        const VekKervMaterial& m = m_model.m_materials[i - 1];
+        const QString item = MaterialItem(i);
+        CheckCode(item, "IEpc", m.GetIEpc(), {{1, "calculated from phi"}, {2, "user specified"}});
+        CheckCode(item, "Drain_Undrain", m.GetDrain_Undrain(), {{1, "drained"}, {2, "undrained"}});
+    }
+    for (int n = 0; n < StageCount(); ++n) {
+        const VekKervStage& stage = m_model.m_stages[n];
+        const VekKervAnalysis& a = stage.m_Analysis;
+        const QString item = QStringLiteral("Stage %1").arg(n);
+        CheckCode(item, "Analysis.AnalysisMethod", a.m_nAnalysisMethod,
+                  {{0, "ZENF matrices"}, {1, "Mindlin"}, {2, "springs"}});
+        CheckCode(item, "Analysis.Generate", a.m_nGenerate, {{0, "specified"}, {1, "generated"}});
+        CheckCode(item, "Analysis.WallSoilInterface", a.m_nWallSoilInterface, {{0, "free"}, {1, "fixed"}});
+        CheckCode(item, "Analysis.Redistribute", a.m_nRedistribute, {{0, "no"}, {1, "yes"}});
+        CheckCode(item, "Analysis.Mefp", a.m_nMefp, {{0, "off"}, {1, "on"}});
+        if (!stage.m_Seismic.GetDoSeismic())
+            continue;
+        CheckCode(item, "Seismic.Method", stage.m_Seismic.m_nMethod, {{0, "Mononobe-Okabe"}, {1, "Wood"}});
+        CheckCode(item, "Seismic.SoilLoadMethod", stage.m_Seismic.m_nSoilLoadMethod,
+                  {{0, "distributed"}, {1, "point load"}});
+        CheckCode(item, "Seismic.WaterLoadMethod", stage.m_Seismic.m_nWaterLoadMethod,
+                  {{0, "distributed"}, {1, "point load"}});
+    }
+    for (std::size_t k = 0; k < m_model.m_surcharges.size(); ++k) {
+        const VekSurcharge& s = m_model.m_surcharges[k];
+        const QString item = QStringLiteral("Surcharge %1").arg(k + 1);
+        CheckCode(item, "LoadSide", s.m_nLoadSide, {{0, "left"}, {1, "right"}});
+        CheckCode(item, "IsUniformLoad", s.m_nIsUniformLoad, {{0, "strip"}, {1, "uniform"}});
+        CheckCode(item, "LoadFactoring", s.m_nLoadFactoring,
+                  {{1, "not factored"}, {2, "its own factor"}, {3, "the factor of its FactorType"}});
+    }
+    for (std::size_t k = 0; k < m_model.m_wallLoads.size(); ++k)
+        CheckCode(QStringLiteral("Wall load %1").arg(k + 1), "LoadDistribution",
+                  m_model.m_wallLoads[k].m_nLoadDistribution,
+                  {{VekKervWallLoad::PointLoad, "point load"},
+                   {VekKervWallLoad::UniformPressure, "uniform pressure"},
+                   {VekKervWallLoad::LinearPressure, "linear pressure"}});
+    const VekKervNodeGenParam& g = m_model.m_nodeGenParams;
+    CheckCode(QStringLiteral("Node generation data"), "NodeGeneration", g.m_nNodeGeneration,
+              {{0, "nodes entered by hand"}, {1, "generated"}});
+    CheckCode(QStringLiteral("Node generation data"), "FactorSetType", g.GetFactorSetType(),
+              {{0, "no factoring"}, {1, "Eurocode 7"}, {2, "AASHTO"}, {3, "Direct Kp"}, {4, "CIRIA C580"}});
+}

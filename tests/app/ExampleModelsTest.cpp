@@ -1,0 +1,151 @@
+// The hand-written JSON models of examples/models, which docs/file-format.md
+// walks through: each opens, passes the data check and analyses, and its
+// results pass the checks an engineer makes by hand.
+#include "DataFileTestSupport.h"
+
+#include "app/KervDataCheck.h"
+#include "calc/CKervAnalysis.h"
+
+#include <cmath>
+
+using namespace DataFileTest;
+using namespace Pelix::Data;
+
+namespace {
+
+// The examples' soil: medium dense sand, gamma 19 kN/m3, phi' 30 deg, smooth
+// wall, level ground: Rankine Ka = tan^2(45 - phi'/2) = 1/3.
+constexpr double kGamma = 19000.0;
+const double kKa = std::pow(std::tan((45.0 - 15.0) * M_PI / 180.0), 2);
+
+struct Analysed
+{
+    KervData model;
+    QString report;
+};
+
+Analysed Analyse(const char* name)
+{
+    CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
+    SilentDocUIServices ui;
+    CKervDoc doc(&ui);
+    doc.SetAutomationMode(true);
+    Analysed out;
+    const QString path = QStringLiteral(KERV_SOURCE_DIR "/examples/models/") + QString::fromLatin1(name);
+    EXPECT_TRUE(doc.OnOpenDocument(path)) << qPrintable(ui.m_log.join('\n'));
+    EXPECT_EQ(doc.AnalyseChecked(nullptr, out.report), CheckDataClean) << qPrintable(out.report);
+    EXPECT_TRUE(ui.m_log.filter(QStringLiteral("unknown field")).isEmpty()) << qPrintable(ui.m_log.join('\n'));
+    out.model = doc.ModelData();
+    return out;
+}
+
+const VekKervResult& LastResult(const KervData& model)
+{
+    const VekKervSetResult& set = model.m_setResults.at(0);
+    for (const VekKervResult& r : set.m_vResults)
+        EXPECT_EQ(r.m_nError, 0);
+    return set.m_vResults.back();
+}
+
+// The index of the toe node: the first below the wall's last element (EI 0).
+std::size_t ToeNode(const VekKervStage& stage)
+{
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < stage.m_vNodes.size(); ++i)
+        if (stage.m_vNodes[i].m_dEIVal > 1e-4)
+            last = i;
+    return last + 1;
+}
+
+// The length of wall a node stands for: from midway to the node above
+// (the top node: from the top) to midway to the node below.
+std::pair<double, double> Tributary(const VekKervStage& stage, std::size_t i)
+{
+    const auto level = [&](std::size_t k) { return stage.m_vNodes[k].m_dLevel; };
+    const double top = i == 0 ? level(0) : 0.5 * (level(i - 1) + level(i));
+    const double bottom = i + 1 < stage.m_vNodes.size() ? 0.5 * (level(i) + level(i + 1)) : level(i);
+    return {top, bottom};
+}
+
+// The net horizontal force of the soil and water on the wall, left minus
+// right: each node's pressures over the length it stands for, down to the
+// toe node (N/m run).
+double NetHorizontalForce(const VekKervStage& stage, const VekKervResult& result)
+{
+    double force = 0.0;
+    for (std::size_t i = 0; i <= ToeNode(stage); ++i) {
+        const VekKervNodeResult& r = result.m_vNodeResults[i];
+        const auto [top, bottom] = Tributary(stage, i);
+        force += (r.m_dHorizStressLeft + r.m_dPorePressureLeft - r.m_dHorizStressRight - r.m_dPorePressureRight) *
+                 (top - bottom);
+    }
+    return force;
+}
+
+// Above the dig the retained (left) soil's active limit is Ka gamma z over
+// each node's length, 1/2 Ka gamma (z2^2 - z1^2); where the soil has yielded
+// it bears that.
+void ExpectActiveAboveTheDig(const VekKervStage& stage, const VekKervResult& result, double dig)
+{
+    int yielded = 0;
+    for (std::size_t i = 0; i < stage.m_vNodes.size(); ++i) {
+        const auto [top, bottom] = Tributary(stage, i);
+        if (bottom < -dig)
+            break;
+        const double limit = 0.5 * kKa * kGamma * (bottom * bottom - top * top);
+        const VekKervNodeResult& r = result.m_vNodeResults[i];
+        EXPECT_NEAR(r.m_dActiveLeft, limit, 1e-9 * limit) << "level " << stage.m_vNodes[i].m_dLevel;
+        if (r.m_nStatusLeft == 0)
+            continue;
+        ++yielded;
+        EXPECT_NEAR(r.m_dHorizStressLeft * (top - bottom), limit, 0.05 * limit) << "level " << stage.m_vNodes[i].m_dLevel;
+    }
+    EXPECT_GT(yielded, 0);
+}
+
+// Below the toe the soil is pushed by the wall above it: its movement dies away with depth.
+void ExpectMovementDyingAwayBelowTheToe(const VekKervStage& stage, const VekKervResult& result)
+{
+    const std::size_t toe = ToeNode(stage);
+    ASSERT_LT(toe + 2, stage.m_vNodes.size());
+    for (std::size_t i = toe; i + 1 < stage.m_vNodes.size(); ++i)
+        EXPECT_LE(std::abs(result.m_vNodeResults[i + 1].m_fDisplacement),
+                  std::abs(result.m_vNodeResults[i].m_fDisplacement) + 1e-6)
+            << "level " << stage.m_vNodes[i + 1].m_dLevel;
+}
+
+TEST(ExampleModels, CantileverPassesHandChecks)
+{
+    const Analysed a = Analyse("Cantilever.json");
+    ASSERT_EQ(a.model.m_stages.size(), 2u);
+    const VekKervStage& dug = a.model.m_stages[1];
+    const VekKervResult& r = LastResult(a.model);
+    // No strut: the soil's pushes balance, against the active thrust 1/2 Ka gamma H^2 on the dig.
+    const double thrust = 0.5 * kKa * kGamma * 2.0 * 2.0;
+    EXPECT_NEAR(NetHorizontalForce(dug, r), 0.0, 0.01 * thrust);
+    ExpectActiveAboveTheDig(dug, r, 2.0);
+    ExpectMovementDyingAwayBelowTheToe(dug, r);
+    // The head moves towards the dig (the right) more than the toe.
+    EXPECT_GT(std::abs(r.m_vNodeResults.front().m_fDisplacement),
+              std::abs(r.m_vNodeResults[ToeNode(dug)].m_fDisplacement));
+}
+
+TEST(ExampleModels, ProppedWallPassesHandChecks)
+{
+    const Analysed a = Analyse("ProppedWall.json");
+    ASSERT_EQ(a.model.m_stages.size(), 3u);
+    const VekKervStage& dug = a.model.m_stages[2];
+    const VekKervResult& r = LastResult(a.model);
+    ASSERT_EQ(r.m_vStrutResults.size(), 1u);
+    // The prop holds what the soil does not: the net push of the soil equals
+    // the prop force, which lies between a tenth of the active thrust on the
+    // dig and the at-rest thrust 1/2 K0 gamma H^2.
+    const double prop = r.m_vStrutResults[0].m_dStrutForce;
+    const double thrust = 0.5 * kKa * kGamma * 5.0 * 5.0;
+    EXPECT_GT(prop, 0.1 * thrust);
+    EXPECT_LT(prop, 0.5 * 0.5 * kGamma * 5.0 * 5.0);
+    EXPECT_NEAR(NetHorizontalForce(dug, r), prop, 0.01 * thrust);
+    ExpectMovementDyingAwayBelowTheToe(dug, r);
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+// The models that ship with the program and its tests: in the current
+// format (checksums, material names), saved as JSON that any strict parser
+// reads, and opened and analysed again after a save.
+#include "DataFileTestSupport.h"
+
+#include "app/KervDataCheck.h"
+#include "calc/CKervAnalysis.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+using namespace DataFileTest;
+using namespace Pelix::Data;
+using Pelix::FileIO::CDataFile;
+
+namespace {
+
+QStringList ShippedModels(const QString& folder, const QStringList& patterns)
+{
+    QStringList paths;
+    const QDir dir(QStringLiteral(KERV_SOURCE_DIR "/") + folder);
+    for (const QString& name : dir.entryList(patterns, QDir::Files, QDir::Name))
+        paths << dir.filePath(name);
+    return paths;
+}
+
+QStringList BinaryModels()
+{
+    return ShippedModels(QStringLiteral("examples/models"), {QStringLiteral("*.kvd")}) +
+           ShippedModels(QStringLiteral("tests/regression"), {QStringLiteral("*.kvd")});
+}
+
+QStringList AllModels()
+{
+    return BinaryModels() + ShippedModels(QStringLiteral("examples/models"), {QStringLiteral("*.json")}) +
+           ShippedModels(QStringLiteral("tests/app/models"), {QStringLiteral("*.json")});
+}
+
+class ShippedFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override { CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf"); }
+    QTemporaryDir dir;
+};
+
+TEST_F(ShippedFiles, BinaryModelsAreInTheCurrentFormatWithMaterialNames)
+{
+    ASSERT_GE(BinaryModels().size(), 6);
+    for (const QString& path : BinaryModels()) {
+        SCOPED_TRACE(qPrintable(path));
+        CDataFile file = CDataFile::ReadFile(path);
+        Pelix::FileIO::FileHeader header;
+        ASSERT_TRUE(file.ReadHeader(header)) << qPrintable(file.Error());
+        EXPECT_EQ(header.formatVersion, Pelix::FileIO::kFileFormatVersion) << "checksummed";
+        SilentDocUIServices ui;
+        CKervDoc doc(&ui);
+        doc.SetAutomationMode(true);
+        ASSERT_TRUE(doc.OnOpenDocument(path)) << qPrintable(ui.m_log.join('\n'));
+        for (const VekKervMaterial& material : doc.ModelData().m_materials)
+            EXPECT_FALSE(material.Name().isEmpty());
+    }
+}
+
+// No NaN or infinity reaches a JSON file: a value that is not set is null,
+// which a strict parser accepts and Kerv reads back as not set.
+TEST_F(ShippedFiles, EveryModelSavesAsStrictJsonThatOpensAgain)
+{
+    for (const QString& path : AllModels()) {
+        SCOPED_TRACE(qPrintable(path));
+        SilentDocUIServices ui;
+        CKervDoc doc(&ui);
+        doc.SetAutomationMode(true);
+        ASSERT_TRUE(doc.OnOpenDocument(path)) << qPrintable(ui.m_log.join('\n'));
+        const QString saved = dir.filePath(QFileInfo(path).completeBaseName() + QStringLiteral(".json"));
+        ASSERT_TRUE(doc.OnSaveDocument(saved));
+        const QByteArray text = ReadBytes(saved);
+        QJsonParseError error;
+        QJsonDocument::fromJson(text, &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << qPrintable(error.errorString()) << " at " << error.offset;
+        EXPECT_FALSE(text.contains("NaN"));
+        EXPECT_FALSE(text.contains("Infinity"));
+
+        SilentDocUIServices again;
+        CKervDoc reopened(&again);
+        reopened.SetAutomationMode(true);
+        ASSERT_TRUE(reopened.OnOpenDocument(saved)) << qPrintable(again.m_log.join('\n'));
+        ExpectSameRecords(doc.ModelData().m_materials, reopened.ModelData().m_materials, "material");
+        ExpectSameRecords(doc.ModelData().m_stages, reopened.ModelData().m_stages, "stage");
+        EXPECT_EQ(doc.ModelData().m_setResults.size(), reopened.ModelData().m_setResults.size());
+    }
+}
+
+// The stages an integral-bridge analysis appends are results: the analysed
+// model's file passes the data check and analyses again, to the same results.
+TEST_F(ShippedFiles, AnAnalysedIntegralBridgeModelOpensAndAnalysesAgain)
+{
+    const QString abutment = QStringLiteral(KERV_SOURCE_DIR "/tests/regression/IntegralBridgeAbutment.kvd");
+    SilentDocUIServices ui;
+    CKervDoc doc(&ui);
+    doc.SetAutomationMode(true);
+    ASSERT_TRUE(doc.OnOpenDocument(abutment));
+    const std::size_t analysedStages = doc.ModelData().m_stages.size();
+    int status = 0;
+    QString report;
+    doc.CheckData(status, report);
+    EXPECT_NE(status, CheckDataErrors) << qPrintable(report);
+
+    for (const QString& name : {QStringLiteral("again.json"), QStringLiteral("again.kvd")}) {
+        SCOPED_TRACE(qPrintable(name));
+        SilentDocUIServices ui2;
+        CKervDoc first(&ui2);
+        first.SetAutomationMode(true);
+        ASSERT_TRUE(first.OnOpenDocument(abutment));
+        EXPECT_NE(first.AnalyseChecked(nullptr, report), CheckDataErrors) << qPrintable(report);
+        ASSERT_EQ(first.ModelData().m_stages.size(), analysedStages);
+        const QString saved = dir.filePath(name);
+        ASSERT_TRUE(first.OnSaveDocument(saved));
+
+        SilentDocUIServices ui3;
+        CKervDoc second(&ui3);
+        second.SetAutomationMode(true);
+        ASSERT_TRUE(second.OnOpenDocument(saved));
+        EXPECT_NE(second.AnalyseChecked(nullptr, report), CheckDataErrors) << qPrintable(report);
+        ASSERT_EQ(second.ModelData().m_stages.size(), analysedStages);
+        const auto& a = first.ModelData().m_setResults;
+        const auto& b = second.ModelData().m_setResults;
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t s = 0; s < a.size(); ++s) {
+            ASSERT_EQ(a[s].m_vResults.size(), b[s].m_vResults.size());
+            for (std::size_t k = 0; k < a[s].m_vResults.size(); ++k) {
+                EXPECT_EQ(a[s].m_vResults[k].m_nError, 0);
+                EXPECT_EQ(RecordBytes(a[s].m_vResults[k]), RecordBytes(b[s].m_vResults[k])) << "stage " << k;
+            }
+        }
+    }
+}
+
+} // namespace
