@@ -11,6 +11,7 @@
 
 class CKervDoc;
 class KervDocNotifier;
+class QMenu;
 class QTreeWidgetItem;
 namespace Pelix {
 class CommandRegistry;
@@ -38,6 +39,9 @@ public:
     const GatewayTree& Model() const { return m_model; }
     // Runs the double-click action of an item of the tree control.
     void OnTreeDblClk(QTreeWidgetItem* item);
+    // The context menu of an item: its commands with their current states;
+    // null for an item without one. The caller owns it.
+    QMenu* ContextMenuFor(QTreeWidgetItem* item);
 
 signals:
     // F1 on the pane: the help topic to show.
