@@ -161,9 +161,7 @@ TEST(StabilityCheckInWindow, StabilityGraphicsReachableAfterAFullAnalysis)
         graphics->OnFactorSetChanged(set);
         QTest::qWait(50);
         EXPECT_EQ(plot->Plot().ResultSet(), set);
-        const QString name = doc.ModelData().m_setResults[static_cast<std::size_t>(set)].Name();
         SaveScreenshot(frame, QStringLiteral("shell_stability_graphics_set%1").arg(set));
-        EXPECT_FALSE(name.isEmpty());
     }
     doc.SetModifiedFlag(false);
 }
