@@ -16,7 +16,6 @@
 #include "platform/data/VekKervWallLoad.h"
 #include "platform/data/VekLevelRelatedParameter.h"
 #include "platform/data/VekPartialFactorSet.h"
-#include "platform/data/VekStabilityCalcData.h"
 #include "platform/data/VekSurcharge.h"
 #include "platform/data/VekTolvanAnalysisOptions.h"
 #include "platform/data/VekVersion.h"
@@ -194,7 +193,6 @@ public:
     std::vector<float> m_nodeLevels;                           // generated node levels, top first
     std::array<std::vector<Pelix::Data::VekCurve>, 3> m_externalCurves;  // by ExternalDataKind
     std::vector<Pelix::Data::VekLevelRelatedParameter> m_stabilityStrutParams;  // per stage
-    std::vector<Pelix::Data::VekStabilityCalcData> m_stabilityCalcData;        // per stage
     std::map<int, int> m_resultSetToPFSetMap;                  // result set -> factor set
     Pelix::Data::VekKervIntegralBridgeData m_integralBridgeData;
     std::vector<Pelix::Data::VekKervMaterial> m_materialBackup;

@@ -8,6 +8,7 @@
 #include "platform/gui/core/RecordTable.h"
 
 #include <QKeyEvent>
+#include <QMenu>
 
 namespace {
 
@@ -25,6 +26,13 @@ CGateway::CGateway(Pelix::CommandRegistry& commands, std::function<CKervDoc*()> 
     m_pTree->setRootIsDecorated(true);
     setWidget(m_pTree);
     connect(m_pTree, &QTreeWidget::itemDoubleClicked, this, &CGateway::OnTreeDblClk);
+    m_pTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (QMenu* menu = ContextMenuFor(m_pTree->itemAt(at))) {
+            menu->exec(m_pTree->viewport()->mapToGlobal(at));
+            delete menu;
+        }
+    });
     connect(m_pTree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         if (!m_bSyncing)
             m_expanded.insert(m_items.value(item));
@@ -127,6 +135,21 @@ GatewayAction CGateway::ActionOf(QTreeWidgetItem* item) const
 {
     const GatewayItem* gatewayItem = m_items.value(item);
     return gatewayItem ? m_model.ActionFor(*gatewayItem) : GatewayAction();
+}
+
+QMenu* CGateway::ContextMenuFor(QTreeWidgetItem* item)
+{
+    const GatewayItem* gatewayItem = m_items.value(item);
+    if (!LiveDocument() || !gatewayItem)
+        return nullptr;
+    const std::vector<int> ids = GatewayTree::ContextCommandsFor(*gatewayItem);
+    if (ids.empty())
+        return nullptr;
+    m_commands.UpdateAll();
+    auto* menu = new QMenu(this);
+    for (int id : ids)
+        menu->addAction(m_commands.Action(id));
+    return menu;
 }
 
 void CGateway::Run(CKervDoc& doc, const GatewayAction& action)

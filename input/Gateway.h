@@ -11,6 +11,7 @@
 
 class CKervDoc;
 class KervDocNotifier;
+class QMenu;
 class QTreeWidgetItem;
 namespace Pelix {
 class CommandRegistry;
@@ -40,6 +41,9 @@ public:
     void OnTreeDblClk(QTreeWidgetItem* item);
     // What a double click on the item of the tree control does.
     GatewayAction ActionOf(QTreeWidgetItem* item) const;
+    // The context menu of an item: its commands with their current states;
+    // null for an item without one. The caller owns it.
+    QMenu* ContextMenuFor(QTreeWidgetItem* item);
 
 signals:
     // F1 on the pane: the help topic to show.

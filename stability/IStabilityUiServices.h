@@ -1,22 +1,16 @@
 #pragma once
 
+#include "stability/StabilityCheckSettings.h"
+
 #include <QString>
 #include <QStringList>
 
-// The stability check's settings that the user confirms before a run.
-struct StabilityCheckSettings
-{
-    float m_fInterval = 1.0f;      // calculation interval h, m
-    int m_nIterationLimit = 1000;  // largest number of passes and solver iterations
-    bool m_bGenerateNodes = false; // generate nodes from the lowest toe level afterwards
-};
-
 // What the stability check asks of the program around it: preparing the
-// model, messages, the backup copy, the settings dialog, opening its results
-// and generating nodes. The program's
+// model, messages, the backup copy, the settings dialog, progress with a
+// way to cancel, opening its results and generating nodes. The program's
 // document services implement it; the silent default records the messages,
-// accepts the settings as given and does nothing else, so the check runs
-// headless and never blocks.
+// accepts the settings as given, never cancels and does nothing else, so the
+// check runs headless and never blocks.
 class IStabilityUiServices
 {
 public:
@@ -31,6 +25,10 @@ public:
     virtual bool SaveBackup() = 0;
     // Shows the settings for confirmation; false when cancelled.
     virtual bool ConfirmSettings(StabilityCheckSettings& settings) = 0;
+    // Before each run of the check of a stage: done of total stage checks
+    // are finished, what names the set and stage; false cancels the check.
+    // Called once more with done == total when the runs are over.
+    virtual bool Progress(int done, int total, const QString& what) = 0;
     // The results are stored: show them and tell the views.
     virtual void ShowResults() = 0;
     // Generates nodes from the lowest toe level found.
@@ -46,16 +44,23 @@ public:
     void ShowMessage(const QString& text) override { m_messages.append(text); }
     bool SaveBackup() override { return true; }
     bool ConfirmSettings(StabilityCheckSettings&) override { return true; }
+    bool Progress(int, int, const QString& what) override
+    {
+        m_progress.append(what);
+        return true;
+    }
     void ShowResults() override { ++m_nResultsShown; }
     void GenerateNodes() override { ++m_nNodeGenerations; }
     void MarkModified() override {}
 
     const QStringList& Messages() const { return m_messages; }
+    const QStringList& ProgressTexts() const { return m_progress; }
     int ResultsShown() const { return m_nResultsShown; }
     int NodeGenerations() const { return m_nNodeGenerations; }
 
 private:
     QStringList m_messages;
+    QStringList m_progress;
     int m_nResultsShown = 0;
     int m_nNodeGenerations = 0;
 };

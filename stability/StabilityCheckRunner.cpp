@@ -37,35 +37,30 @@ bool StabilityCheckRunner::Execute()
     m_ui.PrepareModel();
     if (!CheckSoilZones() || !m_ui.SaveBackup())
         return false;
-    // Cancelling the settings leaves the stage blocks as they were.
-    const StageBlocks before = SaveStageBlocks();
+    // Cancelling the settings or the runs leaves the model and its earlier
+    // results as they were.
+    const KervData before = m_model;
     PresetStageBlocks();
     StabilityCheckSettings settings = DefaultSettings();
     if (!m_ui.ConfirmSettings(settings)) {
-        RestoreStageBlocks(before);
+        m_model = before;
+        return false;
+    }
+    if (const QString problem = settings.RangeProblem(); !problem.isEmpty()) {
+        m_ui.ShowMessage(problem);
+        m_model = before;
         return false;
     }
     if (!CheckFreeEarthStruts() || !CheckSlopingGround())
         return false;
-    RunChecks(settings);
+    if (!RunChecks(settings)) {
+        m_model = before;
+        return false;
+    }
     m_ui.ShowResults();
     GenerateNodesIfAsked(settings.m_bGenerateNodes);
     m_ui.MarkModified();
     return true;
-}
-
-StabilityCheckRunner::StageBlocks StabilityCheckRunner::SaveStageBlocks() const
-{
-    StageBlocks blocks;
-    for (const VekKervStage& stage : m_model.m_stages)
-        blocks.push_back(stage.m_StabilityParams);
-    return blocks;
-}
-
-void StabilityCheckRunner::RestoreStageBlocks(const StageBlocks& blocks)
-{
-    for (size_t s = 0; s < blocks.size() && s < m_model.m_stages.size(); ++s)
-        m_model.m_stages[s].m_StabilityParams = blocks[s];
 }
 
 bool StabilityCheckRunner::CheckSoilZones()
@@ -168,7 +163,7 @@ bool StabilityCheckRunner::StageDataChanged(int stage, int kind) const
            && StageDiffersFromPrevious(m_model, stage, kind, false);
 }
 
-void StabilityCheckRunner::RunChecks(const StabilityCheckSettings& settings)
+bool StabilityCheckRunner::RunChecks(const StabilityCheckSettings& settings)
 {
     m_model.m_tolvanOptions.m_dInterval = settings.m_fInterval;
     m_model.m_tolvanOptions.m_nIterationLimit = settings.m_nIterationLimit;
@@ -182,6 +177,8 @@ void StabilityCheckRunner::RunChecks(const StabilityCheckSettings& settings)
         stage.m_StabilityParams.m_dLowestToeLevel = kNoToeLevel;
 
     const std::vector<int> sets = AnalysedFactorSets();
+    const int stageCount = static_cast<int>(m_model.m_stages.size());
+    const int total = static_cast<int>(sets.size()) * stageCount;
     for (size_t r = 0; r < sets.size(); ++r) {
         const int resultSet = static_cast<int>(r);
         if (static_cast<int>(m_model.m_setResults.size()) < resultSet + 1) {
@@ -190,7 +187,7 @@ void StabilityCheckRunner::RunChecks(const StabilityCheckSettings& settings)
             setResult.SetName(setResult.m_FactorSet.Name());
             m_model.m_setResults.push_back(setResult);
         }
-        for (int s = 0; s < static_cast<int>(m_model.m_stages.size()); ++s) {
+        for (int s = 0; s < stageCount; ++s) {
             VekKervStabilityCheckParams& block = m_model.m_stages[s].m_StabilityParams;
             block.m_bChangeFlags = {StageDataChanged(s, StageDataKind::SoilZones), StageDataChanged(s, StageDataKind::WaterData),
                                     StageDataChanged(s, StageDataKind::Surcharges), StageDataChanged(s, StageDataKind::Struts)};
@@ -202,9 +199,20 @@ void StabilityCheckRunner::RunChecks(const StabilityCheckSettings& settings)
             }
             // The set as it stands now is the one checked.
             const Pelix::Data::VekPartialFactorSet factorSet = m_model.m_factorSets[sets[r]];
-            RecordOutcome(resultSet, s, CheckStage(factorSet, resultSet, s, settings.m_fInterval));
+            const QString what = QStringLiteral("Factor set %1 (%2 of %3): stage %4")
+                                     .arg(factorSet.Name())
+                                     .arg(resultSet + 1)
+                                     .arg(sets.size())
+                                     .arg(s);
+            const int code = CheckStage(factorSet, resultSet, s, settings.m_fInterval,
+                                        [&] { return m_ui.Progress(resultSet * stageCount + s, total, what); });
+            if (code == kCancelled)
+                return false;
+            RecordOutcome(resultSet, s, code);
         }
     }
+    m_ui.Progress(total, total, QString());
+    return true;
 }
 
 int StabilityCheckRunner::SkipCode(int stage) const
@@ -241,19 +249,25 @@ void StabilityCheckRunner::StoreSkipped(int resultSet, int stage, int code)
 }
 
 int StabilityCheckRunner::CheckStage(const Pelix::Data::VekPartialFactorSet& factorSet, int resultSet, int stage,
-                                     float interval)
+                                     float interval, const std::function<bool()>& goOn)
 {
     TolvanIntervalRetry retry(interval);
     int code = 0;
     for (;;) {
+        if (!goOn())
+            return kCancelled;
         code = TolvanAnalyseStage(m_model, stage, retry.Interval(), factorSet, resultSet).m_nResultCode;
         if (!retry.AfterRun(code))
             break;
     }
+    // The set keeps its own code and interval; the stage block keeps those
+    // of the last set checked, as files have always held them.
+    VekKervStabilityResult& entry = m_model.m_setResults[resultSet].m_vStabResults[stage];
+    entry.m_nResultCode = code;
+    entry.m_dFinalInterval = retry.Interval();
     VekKervStabilityCheckParams& block = m_model.m_stages[stage].m_StabilityParams;
-    block.m_dFinalInterval = retry.Interval();
+    block.m_dFinalInterval = entry.m_dFinalInterval;
     block.m_nResultCode = code;
-    m_model.m_setResults[resultSet].m_vStabResults[stage].m_nResultCode = code;
     return code;
 }
 

@@ -2,6 +2,7 @@
 
 #include "stability/IStabilityUiServices.h"
 
+#include <functional>
 #include <vector>
 
 class KervData;
@@ -22,8 +23,9 @@ class StabilityCheckRunner
 public:
     StabilityCheckRunner(KervData& model, IStabilityUiServices& ui);
 
-    // The whole check; false when a check of the input stopped it or the
-    // settings were cancelled.
+    // The whole check; false when a check of the input or of the settings'
+    // range stopped it, or the settings or the runs were cancelled (the
+    // model is then as it was before).
     bool Execute();
 
     // Each stage needs soil with a material on both sides.
@@ -36,8 +38,10 @@ public:
     bool CheckFreeEarthStruts();
     // The factored angle of friction must not be below the ground slope.
     bool CheckSlopingGround();
-    // Runs every analysed set and stage and stores the results.
-    void RunChecks(const StabilityCheckSettings& settings);
+    // Runs every analysed set and stage and stores the results; false when
+    // the progress display cancelled it (the model is then half-checked:
+    // Execute puts it back).
+    bool RunChecks(const StabilityCheckSettings& settings);
     // Node generation from the lowest toe level after RunChecks.
     void GenerateNodesIfAsked(bool asked);
 
@@ -53,15 +57,16 @@ public:
     bool NoHardFailure() const { return m_bNoHardFailure; }
 
 private:
-    using StageBlocks = std::vector<Pelix::Data::VekKervStabilityCheckParams>;
-    StageBlocks SaveStageBlocks() const;
-    void RestoreStageBlocks(const StageBlocks& blocks);
+    // CheckStage's answer when goOn said stop.
+    static constexpr int kCancelled = -1000;
     // Whether this check has found a toe level to generate nodes from.
     bool ToeLevelFound() const;
     int FirstAnalysedStage() const;
     int SkipCode(int stage) const;
     void StoreSkipped(int resultSet, int stage, int code);
-    int CheckStage(const Pelix::Data::VekPartialFactorSet& factorSet, int resultSet, int stage, float interval);
+    // The runs of one stage, each after goOn allows it; kCancelled when it does not.
+    int CheckStage(const Pelix::Data::VekPartialFactorSet& factorSet, int resultSet, int stage, float interval,
+                   const std::function<bool()>& goOn);
     void RecordOutcome(int resultSet, int stage, int code);
 
     KervData& m_model;

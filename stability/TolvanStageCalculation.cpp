@@ -1,5 +1,6 @@
 #include "stability/TolvanStageCalculation.h"
 
+#include "stability/TolvanPointStruts.h"
 #include "stability/TolvanResultCode.h"
 
 #include "calc/KervData.h"
@@ -102,8 +103,7 @@ float TolvanStageCalculation::StrengthArgument() const
 
 bool TolvanStageCalculation::ActsInStage(int stageIn, int stageOut) const
 {
-    // Installed in the stage, or earlier and not yet removed; never-installed items do not act.
-    return stageIn == m_nStage || (stageIn >= 0 && stageIn < m_nStage && (stageOut < 0 || stageOut > m_nStage));
+    return TolvanActsInStage(m_nStage, stageIn, stageOut);
 }
 
 double TolvanStageCalculation::FactorSurcharge(VekSurcharge& surcharge) const
@@ -120,7 +120,10 @@ double TolvanStageCalculation::FactorSurcharge(VekSurcharge& surcharge) const
 
 VekKervStage& TolvanStageCalculation::Stage() const { return m_model.m_stages[m_nStage]; }
 
-VekStabilityCalcData& TolvanStageCalculation::Copy() const { return m_model.m_stabilityCalcData[m_nStage]; }
+VekStabilityCalcData& TolvanStageCalculation::Copy() const
+{
+    return m_model.m_setResults[m_nResultSet].m_vStabCalcData[m_nStage];
+}
 
 VekKervStabilityResult& TolvanStageCalculation::FinalEntry() const { return (*m_r.m_pFinalResults)[m_nStage]; }
 
@@ -208,7 +211,7 @@ void TolvanStageCalculation::FillCopySides(int backSide)
 
 void TolvanStageCalculation::BuildFactoredCopy()
 {
-    m_model.m_stabilityCalcData.resize(m_nStage + 1);
+    m_model.m_setResults[m_nResultSet].m_vStabCalcData.resize(m_nStage + 1);
     VekStabilityCalcData& copy = Copy();
     FillCopySides(0);
     copy.m_vSurcharges.clear();
@@ -502,17 +505,12 @@ void TolvanStageCalculation::BuildSoilLayerLists()
 
 void TolvanStageCalculation::BuildStrutLists()
 {
-    // A wall cut at its lowest strut has no struts as point forces.
     m_r.m_fStrutForce = 0.0f;
     m_r.m_StrutLevels.clear();
     m_r.m_StrutForces.clear();
-    if (!m_bMultiProp) {
-        for (const Pelix::Data::VekKervStrut& strut : m_model.m_struts) {
-            if (!ActsInStage(strut.GetStageIn(), strut.GetStageOut()))
-                continue;
-            m_r.m_StrutLevels.push_back(static_cast<float>(strut.GetLevelStrut()));
-            m_r.m_StrutForces.push_back(static_cast<float>(strut.GetHorizontalForce()));
-        }
+    for (const TolvanPointStrut& strut : TolvanPointStruts(m_model, m_nStage, m_bMultiProp)) {
+        m_r.m_StrutLevels.push_back(static_cast<float>(strut.m_dLevel));
+        m_r.m_StrutForces.push_back(static_cast<float>(strut.m_dForce));
     }
     m_r.m_nStrutCount = static_cast<int>(m_r.m_StrutLevels.size());
 }

@@ -552,6 +552,14 @@ GatewayAction GatewayTree::ActionFor(const GatewayItem& item) const
     }
 }
 
+std::vector<int> GatewayTree::ContextCommandsFor(const GatewayItem& item)
+{
+    // The graphical output shows the full analysis or the stability check.
+    if (item.m_nData == ModuleGraphicalOutput)
+        return {ID_FULL_GRAPHICAL_OUTPUT, ID_STABILITY_GRAPHICAL_OUTPUT};
+    return {};
+}
+
 QString GatewayTree::Dump() const
 {
     QString out;

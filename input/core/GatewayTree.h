@@ -85,6 +85,8 @@ public:
     GatewayItem& Root() { return m_root; }
     // What a double click on the item does.
     GatewayAction ActionFor(const GatewayItem& item) const;
+    // The commands of the item's context menu, in order; none for most items.
+    static std::vector<int> ContextCommandsFor(const GatewayItem& item);
 
     // The tree as indented lines: text, item data in brackets, " *" when bold.
     QString Dump() const;

@@ -12,6 +12,8 @@ void VekKervSetResult::ScaleForceValues(double f)
         for (VekKervStabilityResult& result : *results)
             result.ScaleForceValues(f);
     }
+    for (VekStabilityCalcData& data : m_vStabCalcData)
+        data.ScaleForceValues(f);
     m_IBResults.ScaleForceValues(f);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/data/VekKervResult.h"
 #include "platform/data/VekKervStabilityResult.h"
 #include "platform/data/VekPartialFactorSet.h"
+#include "platform/data/VekStabilityCalcData.h"
 #include "platform/util/NamedEntity.h"
 
 #include <vector>
@@ -18,20 +19,24 @@ namespace Pelix::Data {
 class VekKervSetResult : public Cloneable<VekKervSetResult, NamedEntity>
 {
 public:
-    static constexpr int c_iVers = 2;
+    static constexpr int c_iVers = 3;
 
     // Number of integral-bridge iteration records (left and right); positive
     // after an integral-bridge analysis.
     int GetIBResultCount() const { return static_cast<int>(m_vIBIterLeft.size() + m_vIBIterRight.size()); }
 
     // Multiplies the force-bearing values of both stage-result lists, both
-    // stability lists and the integral-bridge records by f.
+    // stability lists, the factored stability ground and the integral-bridge
+    // records by f.
     void ScaleForceValues(double f);
 
     std::vector<VekKervResult> m_vResults;          // main list, index = stage
     std::vector<VekKervResult> m_vResults2;         // second list (previous results, kept for comparison)
     std::vector<VekKervStabilityResult> m_vStabResults;   // last pass of each stage's check
     std::vector<VekKervStabilityResult> m_vStabResults2;  // first pass
+    // Per stage, the ground of the stage factored by this set as its last
+    // check used it (kept in memory only).
+    std::vector<VekStabilityCalcData> m_vStabCalcData;
     std::vector<int> m_vPlotList;                   // stage results chosen for output
     VekPartialFactorSet m_FactorSet;                // the set it was analysed with
     VekKervIntegralBridgeResults m_IBResults;

@@ -27,6 +27,7 @@ public:
     std::vector<TolvanLevelResult> m_vRows;
     double m_dStrutForce = 0.0;            // rotation strut at equilibrium, N/m (free earth)
     double m_dStrutLevel = 0.0;            // its level, m
+    double m_dFinalInterval = 0.0;         // interval of the stage's last run for this set, m; 0 not stored
 
     // Data-file record: the fields in this order (docs/file-format.md).
     template <class Io, class Self> static void Transfer(Io& io, Self& s)
@@ -37,6 +38,8 @@ public:
             io.Double("StrutForce", s.m_dStrutForce);
             io.Double("StrutLevel", s.m_dStrutLevel);
         }
+        if (io.Version() >= 3)
+            io.Double("FinalInterval", s.m_dFinalInterval, "m");
     }
     PELIX_DATA_RECORD(VekKervStabilityResult)
 };

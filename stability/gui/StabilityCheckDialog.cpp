@@ -51,17 +51,27 @@ StabilityCheckDialog::~StabilityCheckDialog() = default;
 void StabilityCheckDialog::accept()
 {
     bool intervalOk = false, limitOk = false;
-    const float interval = m_pInterval->text().trimmed().toFloat(&intervalOk);
-    const int limit = m_pIterationLimit->text().trimmed().toInt(&limitOk);
+    StabilityCheckSettings entered = m_choices.m_settings;
+    entered.m_fInterval = m_pInterval->text().trimmed().toFloat(&intervalOk);
+    entered.m_nIterationLimit = m_pIterationLimit->text().trimmed().toInt(&limitOk);
+    entered.m_bGenerateNodes = m_pGenerateNodes->isChecked();
+    // The first entry that cannot be used keeps the dialog open with a message.
+    QString problem;
+    QLineEdit* field = nullptr;
     if (!intervalOk || !limitOk) {
-        Pelix::Prompter::Message(QStringLiteral("Please enter a number."), Pelix::Prompter::Buttons::Ok,
-                                 Pelix::Prompter::Icon::Warning, Pelix::Prompter::Answer::Ok, this);
-        (intervalOk ? m_pIterationLimit : m_pInterval)->setFocus();
+        problem = QStringLiteral("Please enter a number.");
+        field = intervalOk ? m_pIterationLimit : m_pInterval;
+    } else if (problem = entered.IntervalProblem(); !problem.isEmpty()) {
+        field = m_pInterval;
+    } else if (problem = entered.IterationLimitProblem(); !problem.isEmpty()) {
+        field = m_pIterationLimit;
+    }
+    if (field) {
+        Pelix::Prompter::Message(problem, Pelix::Prompter::Buttons::Ok, Pelix::Prompter::Icon::Warning,
+                                 Pelix::Prompter::Answer::Ok, this);
+        field->setFocus();
         return;
     }
-    StabilityCheckSettings& settings = m_choices.m_settings;
-    settings.m_fInterval = interval;
-    settings.m_nIterationLimit = limit;
-    settings.m_bGenerateNodes = m_pGenerateNodes->isChecked();
+    m_choices.m_settings = entered;
     QDialog::accept();
 }

@@ -13,7 +13,10 @@
 #include "stability/gui/core/StabilityCheckCommand.h"
 
 #include <QApplication>
+#include <QProgressDialog>
 #include <QPushButton>
+
+#include <memory>
 
 namespace {
 
@@ -21,10 +24,13 @@ namespace {
 class WindowStabilityPrompter : public IStabilityCheckPrompter
 {
 public:
-    bool RunDialog(CKervDoc& doc, StabilityCheckChoices& choices) override
+    // quiet: under automation or with prompts off nothing is shown.
+    explicit WindowStabilityPrompter(bool quiet) : m_bQuiet(quiet) {}
+
+    bool RunDialog(CKervDoc&, StabilityCheckChoices& choices) override
     {
         // Under automation the settings are taken as offered.
-        if (doc.AutomationMode() || Pelix::Prompter::IsQuiet())
+        if (m_bQuiet)
             return true;
         StabilityCheckDialog dialog(choices, QApplication::activeWindow());
         return dialog.exec() == QDialog::Accepted;
@@ -48,6 +54,34 @@ public:
         if (const Pelix::CommandMap::Entry* entry = registry ? registry->FrameCommands().Find(ID_GENERATE_NODES) : nullptr)
             entry->m_handler(ID_GENERATE_NODES);
     }
+
+    // A modal progress dialog with a Cancel button, shown once the runs
+    // have taken half a second; closed when they are over.
+    bool Progress(int done, int total, const QString& what) override
+    {
+        if (m_bQuiet)
+            return true;
+        if (done >= total) {
+            m_pProgress.reset();
+            return true;
+        }
+        if (!m_pProgress) {
+            m_pProgress = std::make_unique<QProgressDialog>(QString(), QStringLiteral("Cancel"), 0, total,
+                                                            QApplication::activeWindow());
+            m_pProgress->setWindowTitle(QStringLiteral("Stability check"));
+            m_pProgress->setWindowModality(Qt::ApplicationModal);
+            m_pProgress->setMinimumDuration(500);
+            m_pProgress->setAutoReset(false);
+        }
+        m_pProgress->setLabelText(what);
+        m_pProgress->setValue(done);
+        QCoreApplication::processEvents();
+        return !m_pProgress->wasCanceled();
+    }
+
+private:
+    bool m_bQuiet;
+    std::unique_ptr<QProgressDialog> m_pProgress;
 };
 
 CKervDoc* ActiveDoc()
@@ -87,7 +121,7 @@ void RegisterStabilityViews(Pelix::ViewRegistry& views, Pelix::CommandRegistry& 
             if (!doc)
                 return;
             const Pelix::BusyGuard busy;
-            WindowStabilityPrompter prompter;
+            WindowStabilityPrompter prompter(doc->AutomationMode() || Pelix::Prompter::IsQuiet());
             StabilityCheckCommand(*doc, prompter).Execute();
         },
         [](Pelix::CCmdUI& ui) { ui.Enable(StabilityCheckCommand::CanExecute(ActiveDoc())); });

@@ -348,6 +348,13 @@ TEST_F(GatewayFixture, DoubleClickActions)
     EXPECT_EQ(action.m_kind, Kind::StatusStage);
     EXPECT_EQ(action.m_nValue, 3);
     EXPECT_EQ(tree.ActionFor(*FindText(tree.Root(), "Global")).m_kind, Kind::None);
+
+    // The graphical output's context menu switches between the full analysis
+    // and the stability check; no other item has one.
+    EXPECT_EQ(GatewayTree::ContextCommandsFor(*Item(ModuleGraphicalOutput)),
+              (std::vector<int>{ID_FULL_GRAPHICAL_OUTPUT, ID_STABILITY_GRAPHICAL_OUTPUT}));
+    EXPECT_TRUE(GatewayTree::ContextCommandsFor(*Item(ModuleTabularOutput)).empty());
+    EXPECT_TRUE(GatewayTree::ContextCommandsFor(*root).empty());
 }
 
 TEST_F(GatewayFixture, WithoutDocumentNothingIsShownOrRefreshed)

@@ -4,17 +4,24 @@
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
 #include "common/Screenshot.h"
+#include "input/Gateway.h"
+#include "platform/gui/Ribbon.h"
+#include "platform/gui/TreeControlEx.h"
 #include "stability/gui/CTolvanResFrame.h"
 #include "stability/gui/TolvanGraphicsView.h"
 #include "stability/gui/TolvanResultsView.h"
 #include "ShellFixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 TEST(StabilityCheckInWindow, CantileverAndProppedExamples)
 {
@@ -82,4 +89,79 @@ TEST(StabilityCheckInWindow, CantileverAndProppedExamples)
         EXPECT_FALSE(frame.Views().IsViewOpen(doc, QStringLiteral("Stability Graphical Output"))) << c.name;
         doc.SetModifiedFlag(false);
     }
+}
+
+namespace {
+
+// The graphics frame of the document open under the title, if any.
+CTolvanResFrame* StabilityGraphics(CMainFrame& frame, CKervDoc& doc)
+{
+    return qobject_cast<CTolvanResFrame*>(frame.Views().GetView(doc, IDS_STABILITY_GRAPHICAL_OUTPUT));
+}
+
+} // namespace
+
+// After a full analysis and a stability check of the example, "View
+// Data/Results" opens the results plot until the ribbon's (or the
+// explorer's) switch chooses the stability graphics; each factor set's
+// graphics then show that set.
+TEST(StabilityCheckInWindow, StabilityGraphicsReachableAfterAFullAnalysis)
+{
+    ShellFixture f;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    answer.start(20);
+    CMainFrame& frame = f.Frame();
+    CKervDoc& doc = f.Doc();
+    Pelix::CommandRegistry& commands = frame.Commands();
+    commands.UpdateAll();
+    ASSERT_TRUE(commands.Execute(ID_ANALYSIS_ANALYSE));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.ModelData().FullAnalysisDone(false); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.m_bFullGraphicalOutput; }, 20000));
+    commands.UpdateAll();
+    ASSERT_TRUE(commands.Execute(ID_ANALYSIS_STABILITYCHECK));
+    ASSERT_EQ(doc.ModelData().m_setResults.size(), 2u);
+
+    // The full analysis's graphics first.
+    commands.UpdateAll();
+    ASSERT_TRUE(commands.Execute(ID_VIEW_DATAANDRESULTS));
+    EXPECT_TRUE(frame.Views().IsViewOpen(doc, QStringLiteral("Graphical Output")));
+    EXPECT_EQ(StabilityGraphics(frame, doc), nullptr);
+
+    // The switch is on the ribbon, and in the explorer's menu of "Graphical output".
+    const auto& inventory = frame.Ribbon().Inventory();
+    for (int id : {ID_FULL_GRAPHICAL_OUTPUT, ID_STABILITY_GRAPHICAL_OUTPUT})
+        EXPECT_TRUE(std::any_of(inventory.begin(), inventory.end(), [&](const auto& e) { return e.m_nID == id; }));
+    frame.Explorer().Refresh(UpdateHint::StabilityResults);
+    QTreeWidgetItem* output = nullptr;
+    for (QTreeWidgetItem* item : frame.Explorer().Tree().findItems(QStringLiteral("Graphical output"),
+                                                                    Qt::MatchExactly | Qt::MatchRecursive))
+        output = item;
+    ASSERT_NE(output, nullptr);
+    std::unique_ptr<QMenu> menu(frame.Explorer().ContextMenuFor(output));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_TRUE(menu->actions()[0]->isChecked());
+    EXPECT_TRUE(menu->actions()[1]->isEnabled());
+    menu->actions()[1]->trigger();
+    EXPECT_FALSE(doc.m_bFullGraphicalOutput);
+
+    commands.UpdateAll();
+    ASSERT_TRUE(commands.Execute(ID_VIEW_DATAANDRESULTS));
+    CTolvanResFrame* graphics = StabilityGraphics(frame, doc);
+    ASSERT_NE(graphics, nullptr);
+    auto* plot = qobject_cast<TolvanGraphicsView*>(graphics->View());
+    ASSERT_NE(plot, nullptr);
+    frame.resize(1400, 900);
+    for (int set = 0; set < 2; ++set) {
+        graphics->FactorSetCombo()->setCurrentIndex(set);
+        graphics->OnFactorSetChanged(set);
+        QTest::qWait(50);
+        EXPECT_EQ(plot->Plot().ResultSet(), set);
+        SaveScreenshot(frame, QStringLiteral("shell_stability_graphics_set%1").arg(set));
+    }
+    doc.SetModifiedFlag(false);
 }

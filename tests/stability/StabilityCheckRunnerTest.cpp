@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -27,6 +28,20 @@ struct TwoStages : StabilityTestModel
     {
         AddStage(0.0, 0.0);
         AddStage(0.0, front);
+    }
+};
+
+// Two sets of the same factors (the second "Second"); stage 1 dug to -3,
+// stage 2 deeper.
+struct TwoSetsTwoDigs : StabilityTestModel
+{
+    explicit TwoSetsTwoDigs(double second)
+    {
+        AddStage(0.0, 0.0);
+        AddStage(0.0, -3.0);
+        AddStage(0.0, second);
+        model.m_factorSets.push_back(model.m_factorSets[0]);
+        model.m_factorSets.back().SetName(QStringLiteral("Second"));
     }
 };
 
@@ -127,12 +142,7 @@ TEST(StabilityCheckRunner, ResultCodesAndRetries)
 
 TEST(StabilityCheckRunner, LowestToeOverSetsAndStages)
 {
-    StabilityTestModel m;
-    m.AddStage(0.0, 0.0);
-    m.AddStage(0.0, -3.0);
-    m.AddStage(0.0, -6.0);
-    m.model.m_factorSets.push_back(m.model.m_factorSets[0]);
-    m.model.m_factorSets.back().SetName(QStringLiteral("Second"));
+    TwoSetsTwoDigs m(-6.0);
     SilentStabilityUiServices ui;
     StabilityCheckRunner runner(m.model, ui);
     runner.PresetStageBlocks();
@@ -370,4 +380,110 @@ TEST(StabilityCheckRunner, AllStagesSkippedGenerateNoNodesFromAStaleToe)
     runner.GenerateNodesIfAsked(true);
     EXPECT_EQ(ui.NodeGenerations(), 0);
     EXPECT_DOUBLE_EQ(m.model.m_nodeGenParams.m_dCalculatedToeLevel, -12.0);
+}
+
+// The interval and the iteration limit a check accepts; a value outside,
+// or not a number, is refused with a message naming the range.
+TEST(StabilityCheckSettings, Range)
+{
+    const QString interval = QStringLiteral("The calculation interval must be between 0.01 m and 5 m.");
+    const QString limit = QStringLiteral("The iteration limit must be between 1 and 10000.");
+    const struct { float h; int limit; QString problem; } cases[] = {
+        {0.01f, 1, QString()},  {5.0f, 10000, QString()}, {0.1f, 20, QString()}, {1.0f, 1000, QString()},
+        {0.0099f, 20, interval}, {0.0001f, 20, interval}, {0.0f, 20, interval}, {-0.5f, 20, interval},
+        {5.01f, 20, interval},  {std::nanf(""), 20, interval}, {0.1f, 0, limit}, {0.1f, 10001, limit},
+        {0.1f, -3, limit},      {0.0f, 0, interval},
+    };
+    for (const auto& c : cases) {
+        StabilityCheckSettings s;
+        s.m_fInterval = c.h;
+        s.m_nIterationLimit = c.limit;
+        EXPECT_EQ(s.RangeProblem(), c.problem) << c.h << " " << c.limit;
+    }
+}
+
+// A model whose options hold an interval out of range (as a file may) is
+// refused before anything runs.
+TEST(StabilityCheckRunner, RefusesAnIntervalOutOfRange)
+{
+    for (const auto& [h, limit] : {std::pair{0.0001, 20}, std::pair{-1.0, 20}, std::pair{0.5, 20000}}) {
+        TwoStages m;
+        m.model.m_tolvanOptions.m_dInterval = h;
+        m.model.m_tolvanOptions.m_nIterationLimit = limit;
+        SilentStabilityUiServices ui;
+        StabilityCheckRunner runner(m.model, ui);
+        EXPECT_FALSE(runner.Execute());
+        ASSERT_EQ(ui.Messages().size(), 1);
+        EXPECT_TRUE(ui.Messages()[0].contains(QStringLiteral(" must be between "))) << h;
+        EXPECT_TRUE(m.model.m_setResults.empty()) << h;
+        EXPECT_EQ(ui.ResultsShown(), 0);
+        EXPECT_TRUE(ui.ProgressTexts().isEmpty());
+    }
+}
+
+namespace {
+
+// Cancels the check at the given progress call.
+class CancelAtProgress : public SilentStabilityUiServices
+{
+public:
+    explicit CancelAtProgress(int call) : m_nCall(call) {}
+    bool Progress(int done, int total, const QString& what) override
+    {
+        SilentStabilityUiServices::Progress(done, total, what);
+        return ++m_nCalls != m_nCall;
+    }
+
+private:
+    int m_nCall;
+    int m_nCalls = 0;
+};
+
+} // namespace
+
+// Progress names each set and stage run; cancelling part-way leaves the
+// model and the results of the earlier check as they were.
+TEST(StabilityCheckRunner, ProgressAndCancel)
+{
+    TwoSetsTwoDigs m(-4.0);
+    SilentStabilityUiServices ui;
+    ASSERT_TRUE(StabilityCheckRunner(m.model, ui).Execute());
+    EXPECT_EQ(ui.ProgressTexts(),
+              (QStringList{QStringLiteral("Factor set Unfactored (1 of 2): stage 1"),
+                           QStringLiteral("Factor set Unfactored (1 of 2): stage 2"),
+                           QStringLiteral("Factor set Second (2 of 2): stage 1"),
+                           QStringLiteral("Factor set Second (2 of 2): stage 2"), QString()}));
+    const KervData before = m.model;
+
+    // A second check of a deeper dig, cancelled in its third run.
+    m.model.m_stages[2].m_vRightLayers = {Pelix::Data::VekLayer(-5.0, 1)};
+    m.model.m_tolvanOptions.m_dInterval = 0.25;
+    const KervData edited = m.model;
+    CancelAtProgress cancel(3);
+    EXPECT_FALSE(StabilityCheckRunner(m.model, cancel).Execute());
+    EXPECT_EQ(cancel.ProgressTexts().size(), 3);
+    EXPECT_EQ(cancel.ResultsShown(), 0);
+    EXPECT_EQ(cancel.NodeGenerations(), 0);
+    ASSERT_EQ(m.model.m_setResults.size(), before.m_setResults.size());
+    for (std::size_t r = 0; r < before.m_setResults.size(); ++r) {
+        const auto& now = m.model.m_setResults[r];
+        const auto& was = before.m_setResults[r];
+        ASSERT_EQ(now.m_vStabResults.size(), was.m_vStabResults.size()) << r;
+        for (std::size_t s = 0; s < was.m_vStabResults.size(); ++s) {
+            EXPECT_EQ(now.m_vStabResults[s].m_vRows.size(), was.m_vStabResults[s].m_vRows.size()) << r << s;
+            EXPECT_DOUBLE_EQ(now.m_vStabResults[s].GetToeLevel(), was.m_vStabResults[s].GetToeLevel()) << r << s;
+            EXPECT_DOUBLE_EQ(now.m_vStabResults[s].m_dFinalInterval, was.m_vStabResults[s].m_dFinalInterval);
+        }
+    }
+    for (std::size_t s = 0; s < m.model.m_stages.size(); ++s) {
+        const auto& now = m.model.m_stages[s].m_StabilityParams;
+        const auto& was = edited.m_stages[s].m_StabilityParams;
+        EXPECT_EQ(now.m_nResultCode, was.m_nResultCode) << s;
+        EXPECT_DOUBLE_EQ(now.m_dLowestToeLevel, was.m_dLowestToeLevel) << s;
+        EXPECT_EQ(now.m_bFixedEarth, was.m_bFixedEarth) << s;
+    }
+    EXPECT_DOUBLE_EQ(m.model.m_tolvanOptions.GetInterval(), 0.25);
+    EXPECT_DOUBLE_EQ(m.model.m_dLowestStabilityToeLevel, before.m_dLowestStabilityToeLevel);
+    EXPECT_DOUBLE_EQ(m.model.m_nodeGenParams.m_dCalculatedToeLevel, before.m_nodeGenParams.m_dCalculatedToeLevel);
+    EXPECT_DOUBLE_EQ(m.model.m_stages[2].m_vRightLayers[0].GetTopLevel(), -5.0);
 }

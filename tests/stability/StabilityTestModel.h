@@ -86,3 +86,47 @@ struct StabilityTestModel
         return model.m_setResults[set].m_vStabResults2[stage];
     }
 };
+
+// Two Eurocode 7 sets that differ in their factors and in which stages
+// fail: "Weak" (result set 0) factors the passive coefficient down until the
+// deeper dig of stage 2 puts the toe below the base, and its surcharges up by
+// 1.3; "Strong" (result set 1) passes every stage with surcharges by 1.111.
+// A uniform surcharge of 10 kPa on the retained side from stage 1.
+struct TwoFactorSets : StabilityTestModel
+{
+    static constexpr double c_weakPassive = 0.13;
+
+    TwoFactorSets()
+    {
+        using namespace Pelix::VekGlobal;
+        AddStage(0.0, 0.0);
+        AddStage(0.0, -1.0);
+        AddStage(0.0, -6.0);
+        model.m_nodeGenParams.SetFactorSetType(FactorSetEurocode7);
+        Pelix::Data::VekPartialFactorSet weak, strong;
+        for (auto* set : {&weak, &strong}) {
+            set->m_nType = FactorSetEurocode7;
+            set->SetNullFactors();
+        }
+        weak.SetName(QStringLiteral("Weak"));
+        strong.SetName(QStringLiteral("Strong"));
+        for (FactorType passive : {FactorDirectKpLeft, FactorDirectKpRight})
+            weak.SetFactor(passive, c_weakPassive);
+        weak.SetFactor(c_surchargeFactor, 1.3);
+        strong.SetFactor(c_surchargeFactor, 1.111);
+        model.m_factorSets = {weak, strong};
+        Pelix::Data::VekSurcharge load;
+        load.SetVertLoadIntensity(10000.0);
+        load.SetLoadSide(0);
+        load.SetLevelLoad(0.0);
+        load.SetStageIn(1);
+        load.SetStageOut(-1);
+        load.SetIsUniformLoad(1);
+        load.SetLoadFactoring(3);
+        load.SetFactorType(c_surchargeFactor);
+        model.m_surcharges = {load};
+    }
+
+    // The surcharge takes the factor of unfavourable variable actions.
+    static constexpr Pelix::VekGlobal::FactorType c_surchargeFactor = static_cast<Pelix::VekGlobal::FactorType>(37);
+};

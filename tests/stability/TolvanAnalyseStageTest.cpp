@@ -74,7 +74,7 @@ TEST(TolvanAnalyseStage, CantileverStoresBothLists)
     EXPECT_EQ(c.Final(1).m_dStrutForce, 0.0);
     EXPECT_EQ(c.Final(1).m_dStrutLevel, 0.0);
     EXPECT_EQ(c.Final(1).m_vRows.front().m_nBackMaterial, 1);
-    EXPECT_EQ(c.model.m_stabilityCalcData.size(), 2u);
+    EXPECT_EQ(c.model.m_setResults[0].m_vStabCalcData.size(), 2u);
     EXPECT_EQ(c.model.m_setResults[0].m_vStabResults.size(), 2u);
 
     // A second run on the stage replaces its rows rather than adding to them.
@@ -100,7 +100,7 @@ TEST(TolvanAnalyseStage, LowerLeftGroundMakesTheRightSideTheBack)
     c.model.m_stages[1].m_vRightLayers = {Pelix::Data::VekLayer(0.0, 1)};
     ASSERT_EQ(c.Run().m_nResultCode, 0);
     EXPECT_NEAR(Toe(c.Final(1)), -5.9443, 0.01);
-    const auto& copy = c.model.m_stabilityCalcData[1];
+    const auto& copy = c.model.m_setResults[0].m_vStabCalcData[1];
     EXPECT_EQ(copy.m_vBackLayers.front().GetTopLevel(), 0.0);
 
     c.model.m_surcharges.push_back(Surcharge(0, -3.0, 1000.0, 1, -1));
@@ -111,7 +111,7 @@ TEST(TolvanAnalyseStage, LowerLeftGroundMakesTheRightSideTheBack)
     // Equal grounds keep the left side as back.
     c.model.m_stages[1].m_vLeftLayers = {Pelix::Data::VekLayer(0.0, 1)};
     c.Run();
-    EXPECT_EQ(c.model.m_stabilityCalcData[1].m_vSurcharges[0].GetLoadSide(), 0);
+    EXPECT_EQ(c.model.m_setResults[0].m_vStabCalcData[1].m_vSurcharges[0].GetLoadSide(), 0);
 }
 
 TEST(TolvanAnalyseStage, SurchargesActOnlyWhileInstalled)
@@ -123,7 +123,7 @@ TEST(TolvanAnalyseStage, SurchargesActOnlyWhileInstalled)
                             Surcharge(0, 0.0, 3000.0, -1, -1), // never installed
                             Surcharge(0, 0.0, 4000.0, 0, -1)}; // acting
     c.Run(0.5f, 2);
-    const auto& copied = c.model.m_stabilityCalcData[2].m_vSurcharges;
+    const auto& copied = c.model.m_setResults[0].m_vStabCalcData[2].m_vSurcharges;
     ASSERT_EQ(copied.size(), 1u);
     EXPECT_EQ(copied[0].GetVertLoadIntensity(), 4000.0);
     EXPECT_EQ(copied[0].GetStageIn(), 2);
@@ -192,7 +192,7 @@ TEST(TolvanAnalyseStage, SeveralPropsCutTheWallAtTheLowest)
     TolvanAnalyseStage(m.model, 1, 0.5f, m.model.m_factorSets[0], 0);
     EXPECT_TRUE(m.model.m_stages[1].m_StabilityParams.IsMultiPropFreeEarth());
     EXPECT_DOUBLE_EQ(m.model.m_tolvanOptions.GetLevelStrut(), -2.0);
-    const auto& copy = m.model.m_stabilityCalcData[1];
+    const auto& copy = m.model.m_setResults[0].m_vStabCalcData[1];
     EXPECT_NEAR(copy.m_vBackLayers.front().GetTopLevel(), -1.99, 1e-6);
     ASSERT_EQ(copy.m_vSurcharges.size(), 2u);
     const VekSurcharge& spread = copy.m_vSurcharges[0];
@@ -235,7 +235,7 @@ TEST(TolvanAnalyseStage, CutWaterUsesTheBackSideUnitWeight)
     stage.m_LeftWater.SetUnitWeight(10000.0);
     stage.m_RightWater.SetUnitWeight(9810.0);
     TolvanAnalyseStage(m.model, 1, 0.5f, m.model.m_factorSets[0], 0);
-    const auto& back = m.model.m_stabilityCalcData[1].m_BackWater;
+    const auto& back = m.model.m_setResults[0].m_vStabCalcData[1].m_BackWater;
     ASSERT_EQ(back.m_vPoints.size(), 2u);
     EXPECT_NEAR(back.m_vPoints[1].m_dPressure, 19620.0, 0.1);
 }
@@ -304,8 +304,8 @@ TEST(TolvanAnalyseStage, BalancedWaterAtTheToe)
     EXPECT_NE(z1, z);
     EXPECT_NEAR(c.FirstPass(1).m_vRows.back().m_dBackPoreWaterPressure, 10000.0 * (0.0 - z1), 1.0);
     // The copy's water profiles are left as the set-up made them.
-    EXPECT_EQ(c.model.m_stabilityCalcData[1].m_BackWater.m_vPoints.size(), 1u);
-    EXPECT_EQ(c.model.m_stabilityCalcData[1].m_FrontWater.m_vPoints.size(), 1u);
+    EXPECT_EQ(c.model.m_setResults[0].m_vStabCalcData[1].m_BackWater.m_vPoints.size(), 1u);
+    EXPECT_EQ(c.model.m_setResults[0].m_vStabCalcData[1].m_FrontWater.m_vPoints.size(), 1u);
 }
 
 TEST(TolvanAnalyseStage, BalanceWithADrySideChangesNothing)

@@ -57,6 +57,11 @@ bool StabilityCheckCommand::ConfirmSettings(StabilityCheckSettings& settings)
     return true;
 }
 
+bool StabilityCheckCommand::Progress(int done, int total, const QString& what)
+{
+    return m_prompter.Progress(done, total, what);
+}
+
 void StabilityCheckCommand::ShowResults()
 {
     m_doc.UI().OpenView(m_doc, c_reportTitle);

@@ -16,6 +16,9 @@ public:
     virtual bool NodeGenerationDataUnsaved(CKervDoc& doc) = 0;
     // The main frame's node generation.
     virtual void GenerateNodes(CKervDoc& doc) = 0;
+    // Shows how far the runs are (IStabilityUiServices::Progress); false
+    // when the user cancelled. Nothing shown and never cancelled by default.
+    virtual bool Progress(int /*done*/, int /*total*/, const QString& /*what*/) { return true; }
 };
 
 // The "Stability Check" command of a document: runs the headless
@@ -37,6 +40,7 @@ public:
     void ShowMessage(const QString& text) override;
     bool SaveBackup() override;
     bool ConfirmSettings(StabilityCheckSettings& settings) override;
+    bool Progress(int done, int total, const QString& what) override;
     void ShowResults() override;
     void GenerateNodes() override;
     void MarkModified() override;

@@ -4,6 +4,7 @@
 #include "platform/util/CUnit.h"
 #include "platform/util/Dimension.h"
 #include "platform/util/StringFrom.h"
+#include "stability/TolvanPointStruts.h"
 #include "stability/gui/core/TolvanScale.h"
 
 #include <QPagedPaintDevice>
@@ -38,13 +39,7 @@ TolvanGraphicsRes::TolvanGraphicsRes(const KervData& model, int stage, int resul
 {
 }
 
-const VekKervStabilityResult* TolvanGraphicsRes::ResultOf(int stage) const
-{
-    if (m_nResultSet < 0 || m_nResultSet >= static_cast<int>(m_model.m_setResults.size()))
-        return nullptr;
-    const auto& list = m_model.m_setResults[m_nResultSet].m_vStabResults;
-    return stage >= 0 && stage < static_cast<int>(list.size()) ? &list[stage] : nullptr;
-}
+const VekKervStabilityResult* TolvanGraphicsRes::ResultOf(int stage) const { return SetResults().Final(stage); }
 
 bool TolvanGraphicsRes::ValidStage() const
 {
@@ -53,16 +48,12 @@ bool TolvanGraphicsRes::ValidStage() const
 
 int TolvanGraphicsRes::StagesWithResults() const
 {
-    if (m_nResultSet < 0 || m_nResultSet >= static_cast<int>(m_model.m_setResults.size()))
-        return 0;
-    return std::min(static_cast<int>(m_model.m_setResults[m_nResultSet].m_vStabResults.size()),
-                    static_cast<int>(m_model.m_stages.size()));
+    return std::min(SetResults().StageCount(), static_cast<int>(m_model.m_stages.size()));
 }
 
 bool TolvanGraphicsRes::StageSucceeded(int stage) const
 {
-    return stage >= 0 && stage < static_cast<int>(m_model.m_stages.size())
-           && m_model.m_stages[stage].m_StabilityParams.m_nResultCode == 0;
+    return stage < static_cast<int>(m_model.m_stages.size()) && SetResults().Succeeded(stage);
 }
 
 int TolvanGraphicsRes::LastSucceededStage() const
@@ -103,11 +94,9 @@ std::vector<int> TolvanGraphicsRes::StagesToPrint() const
     std::vector<int> stages;
     if (m_nResultSet < 0 || m_nResultSet >= static_cast<int>(m_model.m_setResults.size()))
         return stages;
-    for (int stage : m_model.m_setResults[m_nResultSet].m_vPlotList) {
-        const VekKervStabilityResult* result = ResultOf(stage);
-        if (result && result->m_nResultCode == 0 && stage < static_cast<int>(m_model.m_stages.size()))
+    for (int stage : m_model.m_setResults[m_nResultSet].m_vPlotList)
+        if (StageSucceeded(stage))
             stages.push_back(stage);
-    }
     return stages;
 }
 
@@ -208,11 +197,11 @@ void TolvanGraphicsRes::DrawSoilLayers(PlotCanvas& canvas)
 {
     const auto& stage = m_model.m_stages.at(m_nStage);
     const double f = Conv(Dim::Length);
-    const double ymin = m_extents.ymin;
+    const double ymin = Shown().ymin;
     canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
     for (int side = 0; side < 2; ++side) {
         const auto& layers = stage.Layers(side);
-        const double edge = side == 0 ? m_extents.xmin : m_extents.xmax;
+        const double edge = Edge(side);
         for (int i = 0; i < static_cast<int>(layers.size()); ++i) {
             const int material = layers[i].GetMaterial();
             if (material <= 0)
@@ -240,7 +229,8 @@ void TolvanGraphicsRes::DrawLayerTops(PlotCanvas& canvas, int side)
     const auto& layers = m_model.m_stages.at(m_nStage).Layers(side);
     const double f = Conv(Dim::Length);
     const int s = side == 0 ? 1 : -1; // offsets point into the plot
-    const double edge = side == 0 ? m_extents.xmin : m_extents.xmax;
+    const double edge = Edge(side);
+    bool ground = true; // the first layer with soil (a dug side starts with removed ones)
     SelectPen(canvas, 0, PlotPenStyle::Solid, 1);
     canvas.SetTextColor(LineColor(0));
     for (int i = 0; i < static_cast<int>(layers.size()); ++i) {
@@ -248,13 +238,14 @@ void TolvanGraphicsRes::DrawLayerTops(PlotCanvas& canvas, int side)
         if (material <= 0)
             continue;
         const float top = static_cast<float>(layers[i].GetTopLevel() * f);
-        if (m_extents.ymin > top)
+        if (Shown().ymin > top)
             break;
         const QPoint p = At(edge, top);
         canvas.Line(p, At(0.0, top));
         canvas.SetTextAlign(side == 0 ? Align::Left : Align::Right);
         canvas.Text(p + QPoint(20 * s, -10), QStringLiteral("[%1]").arg(material));
-        if (i == 0) {
+        if (ground) {
+            ground = false;
             canvas.Polygon(QPolygon({p + QPoint(80 * s, 0), p + QPoint(100 * s, 20), p + QPoint(60 * s, 20)}));
             canvas.SetTextAlign(Align::Bottom | (side == 0 ? Align::Center : Align::Right));
             canvas.Text(p + QPoint(80 * s, 20), Brenn::StringFrom(top, m_format));
@@ -276,7 +267,7 @@ void TolvanGraphicsRes::DrawWallAndToe(PlotCanvas& canvas)
     const double toe = Result()->m_vRows.back().m_dElevation * f;
     canvas.Line(At(-0.15, top), At(-0.15, toe));
     canvas.Line(At(0.15, top), At(0.15, toe));
-    const QPoint end = At(m_extents.xmax, toe);
+    const QPoint end = At(Shown().xmax, toe);
     const QPoint mark = end - QPoint(50, 0);
     canvas.Line(end, mark);
     canvas.SetTextColor(LineColor(0));
@@ -304,11 +295,11 @@ void TolvanGraphicsRes::DrawWater(PlotCanvas& canvas)
             // A water table stands where its pressure head puts it; a zero unit weight has no head.
             const double head = water.GetUnitWeight() > 0.0 ? p.m_dPressure / water.GetUnitWeight() : 0.0;
             const double level = static_cast<float>((table ? head + p.m_dLevel : p.m_dLevel) * f);
-            if (!std::isfinite(level) || At(0.0, level).y() < At(0.0, m_extents.ymin).y())
+            if (!std::isfinite(level) || At(0.0, level).y() < At(0.0, Shown().ymin).y())
                 continue;
             if (table) {
                 const QPoint c = At(0.5 * m_extents.xmax * s, level);
-                canvas.Line(At(s * m_extents.xmax, level), At(0.0, level));
+                canvas.Line(At(Edge(side), level), At(0.0, level));
                 canvas.Polygon(QPolygon({c, c + QPoint(-20, 20), c + QPoint(20, 20)}));
             } else {
                 const QPoint c = At(((j % 2) + 1) * step * s, level);
@@ -332,8 +323,8 @@ bool TolvanGraphicsRes::ActsInStage(int stageIn, int stageOut) const
 
 std::pair<int, int> TolvanGraphicsRes::SurchargeSpan(const VekSurcharge& surcharge) const
 {
-    const int left = static_cast<int>(m_extents.xmin * ScaleX());
-    const int right = static_cast<int>(m_extents.xmax * ScaleX());
+    const int left = static_cast<int>(Edge(0) * ScaleX());
+    const int right = static_cast<int>(Edge(1) * ScaleX());
     const bool rightSide = surcharge.GetLoadSide() != 0;
     if (surcharge.GetIsUniformLoad() != 0)
         return rightSide ? std::make_pair(0, right) : std::make_pair(left, 0);
@@ -540,17 +531,18 @@ void TolvanGraphicsRes::DrawShearForce(PlotCanvas& canvas)
     const double v = Conv(Dim::ForcePerRun), f = Conv(Dim::Length);
     const float scale = RoundedScale(LargestAbs([](const TolvanLevelResult& r) { return r.m_dShearForce; }, Dim::ForcePerRun), m_extents.xmax);
     const auto& block = m_model.m_stages.at(m_nStage).m_StabilityParams;
-    const double h = block.m_dFinalInterval > 0.0 ? block.m_dFinalInterval : m_model.m_tolvanOptions.GetInterval();
+    const double h = SetResults().FinalInterval(m_nStage);
+    const std::vector<TolvanPointStrut> struts = TolvanPointStruts(m_model, m_nStage, block.IsMultiPropFreeEarth());
     const VekKervStabilityResult& r = *Result();
     QPolygon line;
     for (const TolvanLevelResult& row : r.m_vRows) {
         const double t = row.m_dShearForce * v, y = row.m_dElevation * f;
         const auto near = [&](double level) { return std::abs(level - row.m_dElevation) <= 0.1 * h; };
-        // A strut installed in the stage shows as a spike of its force at its
+        // A point force of the check shows as a spike of its force at its
         // level, as in the report's table.
-        for (int j = 0; j < static_cast<int>(m_model.m_struts.size()); ++j)
-            if (m_model.StrutActive(m_nStage, j) && near(m_model.m_struts[j].GetLevelStrut()))
-                line << At((t + m_model.m_struts[j].GetHorizontalForce() * v) * scale, y);
+        for (const TolvanPointStrut& strut : struts)
+            if (near(strut.m_dLevel))
+                line << At((t + strut.m_dForce * v) * scale, y);
         if (!block.IsFixedEarth() && near(r.m_dStrutLevel))
             line << At((t + r.m_dStrutForce * v) * scale, y);
         line << At(t * scale, y);

@@ -2,6 +2,7 @@
 
 #include "platform/gui/core/PlotBase.h"
 #include "platform/util/CNumFormat.h"
+#include "stability/TolvanSetResults.h"
 
 #include <QString>
 
@@ -91,6 +92,11 @@ private:
     void DrawLegend(Pelix::PlotCanvas& canvas);
     void DrawCaption(Pelix::PlotCanvas& canvas);
 
+    TolvanSetResults SetResults() const { return TolvanSetResults(m_model, m_nResultSet); }
+    // The extents the mapping shows (wider than m_extents on one axis) and
+    // their left (side 0) or right edge: fills and lines reach them.
+    const Pelix::PlotExtents& Shown() const { return Mapping().Extents(); }
+    double Edge(int side) const { return side == 0 ? Shown().xmin : Shown().xmax; }
     // The stage's stability result; null when the set or stage has none.
     const Pelix::Data::VekKervStabilityResult* Result() const { return ResultOf(m_nStage); }
     const Pelix::Data::VekKervStabilityResult* ResultOf(int stage) const;

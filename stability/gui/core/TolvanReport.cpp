@@ -8,10 +8,12 @@
 #include "platform/util/StringFrom.h"
 #include "reports/core/ReportRows.h"
 #include "stability/TolvanResultCode.h"
+#include "stability/TolvanPointStruts.h"
 #include "stability/TolvanStageResult.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using Pelix::CVutFormat;
 using Pelix::Data::TolvanLevelResult;
@@ -24,6 +26,8 @@ namespace {
 constexpr unsigned kTitle = 0x400001;
 constexpr unsigned kUnit = 0x400000;
 constexpr double kNoLevel = -9e99;
+// The code of a stage without an entry in the set's list: one without a reason text.
+constexpr int kNotChecked = std::numeric_limits<int>::max();
 
 const QString kFactorWarning = QStringLiteral(
     "Warning: Kerv has features to simplify application of partial factors in line with \r\n"
@@ -85,16 +89,13 @@ void TolvanReport::WriteOutput(Pelix::ReportDocument& buf, const KervData& model
     m_buf = &buf;
     m_model = &model;
     m_units = &units;
-    const auto* set = Entry(&model.m_setResults, resultSet);
-    m_pFinalResults = set ? &set->m_vStabResults : nullptr;
-    m_pFirstPassResults = set ? &set->m_vStabResults2 : nullptr;
-    m_pFactorSet = set ? &set->m_FactorSet : nullptr;
+    m_results.emplace(model, resultSet);
     buf.Clear();
     WriteWarnings(notes);
     WriteMaterials();
     for (int i = 0; i < static_cast<int>(model.m_stages.size()); ++i)
         WriteStage(i);
-    if (m_pFinalResults && !m_pFinalResults->empty())
+    if (m_results->StageCount() > 0)
         WriteToeDepthSummary();
 }
 
@@ -180,7 +181,7 @@ void TolvanReport::WriteAnalysisOptions(int stage)
         return;
     }
     // The check's base: the back ground level less its count of intervals.
-    const double h = StageInterval(stage);
+    const double h = m_results->FinalInterval(stage);
     const double backTop = std::max(FirstLayerTop(s.m_vLeftLayers), FirstLayerTop(s.m_vRightLayers));
     const float base = static_cast<float>(backTop - TolvanStageResult::LevelCountFor(static_cast<float>(h)) * h);
     Line(QStringLiteral("Base of problem %1 %2").arg(length, NumF(base, Dim::Length)));
@@ -235,7 +236,7 @@ void TolvanReport::WriteWaterData(int stage)
 
 void TolvanReport::WriteSurcharges(int stage)
 {
-    const auto* data = Entry(&m_model->m_stabilityCalcData, stage);
+    const auto* data = m_results->CalcData(stage);
     if (!data || data->m_vSurcharges.empty())
         return;
     Heading(QStringLiteral("Surcharge Loads"));
@@ -289,7 +290,7 @@ double TolvanReport::SurchargeFactor(const Pelix::Data::VekStabilityCalcData& da
 
 void TolvanReport::WriteSurchargeDesign(int stage)
 {
-    const auto& data = m_model->m_stabilityCalcData[stage];
+    const auto& data = *m_results->CalcData(stage);
     const auto& surcharges = data.m_vSurcharges;
     CVutFormat::AddBlankLine(*m_buf);
     Line(QStringLiteral("Note: Only the parameters in bold have been affected by Partial Factors."));
@@ -317,7 +318,7 @@ void TolvanReport::WriteSurchargeDesign(int stage)
 
 void TolvanReport::WriteWallLoads(int stage)
 {
-    if (!m_model->WallLoadsInStage(stage) || !Entry(&m_model->m_stabilityCalcData, stage))
+    if (!m_model->WallLoadsInStage(stage) || !m_results->CalcData(stage))
         return;
     Heading(QStringLiteral("Wall Loads"));
     StartTable(8);
@@ -370,7 +371,7 @@ void TolvanReport::WriteStruts(int stage)
 
 void TolvanReport::WriteResults(int stage)
 {
-    const VekKervStabilityResult* final = Entry(m_pFinalResults, stage);
+    const VekKervStabilityResult* final = m_results->Final(stage);
     if (!final)
         return;
     if (final->m_nResultCode != 0) {
@@ -381,7 +382,7 @@ void TolvanReport::WriteResults(int stage)
         return;
     }
     if (m_model->m_stages[stage].m_StabilityParams.IsBalancePorePressure()) {
-        const VekKervStabilityResult* first = Entry(m_pFirstPassResults, stage);
+        const VekKervStabilityResult* first = m_results->FirstPass(stage);
         if (!first) {
             CVutFormat::AddBlankLine(*m_buf);
             Line(QStringLiteral("Results before balance of water pressure do not exist. Reanalyse to obtain them."), 1);
@@ -407,8 +408,8 @@ bool TolvanReport::WriteResultsHeader(int stage, bool firstPass)
 {
     const VekKervStage& s = m_model->m_stages[stage];
     const auto& block = s.m_StabilityParams;
-    const VekKervStabilityResult& final = (*m_pFinalResults)[stage];
-    const VekKervStabilityResult& result = firstPass ? (*m_pFirstPassResults)[stage] : final;
+    const VekKervStabilityResult& final = *m_results->Final(stage);
+    const VekKervStabilityResult& result = firstPass ? *m_results->FirstPass(stage) : final;
     QString heading = QStringLiteral("Results of Analysis");
     if (firstPass)
         heading += QStringLiteral(" before balance of water pressure at the wall base");
@@ -420,10 +421,9 @@ bool TolvanReport::WriteResultsHeader(int stage, bool firstPass)
         Line(kMultiStrutNote, 1);
         CVutFormat::AddBlankLine(*m_buf);
     }
-    m_nEffectsNote = FactorCode() == 1 && m_pFactorSet && m_pFactorSet->m_bEffectsFactorAvailable
-                             && m_pFactorSet->m_bEffectsFactorUsed
-                         ? 1
-                         : 0;
+    const Pelix::Data::VekPartialFactorSet* factorSet = m_results->FactorSet();
+    m_nEffectsNote =
+        FactorCode() == 1 && factorSet && factorSet->m_bEffectsFactorAvailable && factorSet->m_bEffectsFactorUsed ? 1 : 0;
     if (result.m_vRows.empty()) {
         CVutFormat::AddNote(*m_buf, QStringLiteral("Results before balance of water pressure do not exist. Please reanalyse."), 0);
         CVutFormat::AddBlankLine(*m_buf);
@@ -457,14 +457,16 @@ bool TolvanReport::WriteResultsHeader(int stage, bool firstPass)
 
 void TolvanReport::WriteLevelRow(int stage, const TolvanLevelResult& row, const VekKervStabilityResult& final)
 {
-    const double halfInterval = 0.5 * StageInterval(stage);
+    const double halfInterval = 0.5 * m_results->FinalInterval(stage);
     const auto near = [&](double level) { return std::abs(level - row.m_dElevation) <= halfInterval; };
-    // Shear with the point forces of the struts acting at this level.
+    // Shear with the point forces that the check applied at this level: the
+    // struts' horizontal forces and, in free earth, the rotation strut's force.
+    const auto& block = m_model->m_stages[stage].m_StabilityParams;
     float shear = static_cast<float>(row.m_dShearForce);
-    for (int j = 0; j < static_cast<int>(m_model->m_struts.size()); ++j)
-        if (m_model->StrutActive(stage, j) && near(m_model->m_struts[j].GetLevelStrut()))
-            shear += static_cast<float>(m_model->m_struts[j].GetPrestress());
-    if (!m_model->m_stages[stage].m_StabilityParams.IsFixedEarth() && near(final.m_dStrutLevel))
+    for (const TolvanPointStrut& strut : TolvanPointStruts(*m_model, stage, block.IsMultiPropFreeEarth()))
+        if (near(strut.m_dLevel))
+            shear += static_cast<float>(strut.m_dForce);
+    if (!block.IsFixedEarth() && near(final.m_dStrutLevel))
         shear += static_cast<float>(final.m_dStrutForce);
 
     // Left and right columns: the back values belong to the side of higher ground.
@@ -502,16 +504,16 @@ void TolvanReport::WriteToeDepthSummary()
     const auto fixed3 = [&](double stored) { return QString::asprintf("%.3f", stored * lengthFactor); };
     const QString na = QStringLiteral("N.A.");
     for (int i = 0; i < static_cast<int>(m_model->m_stages.size()); ++i) {
-        const auto& block = m_model->m_stages[i].m_StabilityParams;
-        const int code = block.m_nResultCode;
-        const VekKervStabilityResult* final = Entry(m_pFinalResults, i);
+        // A stage the set's check did not reach has no code of its own.
+        const VekKervStabilityResult* final = m_results->Final(i);
+        const int code = final ? final->m_nResultCode : kNotChecked;
         QString toe = na, interval = na, success = na;
-        if (code == 0) {
-            toe = final ? fixed3(final->GetToeLevel()) : na;
-            interval = fixed3(block.m_dFinalInterval);
+        if (final && code == 0) {
+            toe = fixed3(final->GetToeLevel());
+            interval = fixed3(m_results->FinalInterval(i));
             success = QStringLiteral("Yes");
-        } else if (code > 0) {
-            interval = fixed3(block.m_dFinalInterval);
+        } else if (final && code > 0) {
+            interval = fixed3(m_results->FinalInterval(i));
             success = QStringLiteral("No");
         }
         CVutFormat::StartTableRow(*m_buf);
@@ -539,12 +541,6 @@ bool TolvanReport::BackIsRight(int stage) const
     const VekKervStage& s = m_model->m_stages[stage];
     return !s.m_vLeftLayers.empty() && !s.m_vRightLayers.empty()
            && FirstLayerTop(s.m_vLeftLayers) < FirstLayerTop(s.m_vRightLayers);
-}
-
-double TolvanReport::StageInterval(int stage) const
-{
-    const double h = m_model->m_stages[stage].m_StabilityParams.m_dFinalInterval;
-    return h > 0.0 ? h : m_model->m_tolvanOptions.GetInterval();
 }
 
 QString TolvanReport::SurchargeSide(int stage, int side) const

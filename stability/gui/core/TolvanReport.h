@@ -2,9 +2,11 @@
 
 #include "platform/gui/core/ReportDocument.h"
 #include "platform/util/CNumFormat.h"
+#include "stability/TolvanSetResults.h"
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class KervData;
@@ -32,8 +34,6 @@ public:
                      int resultSet, const QString& notes);
 
 private:
-    using StabList = std::vector<Pelix::Data::VekKervStabilityResult>;
-
     void WriteWarnings(const QString& notes);
     void WriteStage(int stage);
     void WriteMaterials();
@@ -56,8 +56,6 @@ private:
     void Line(const QString& text, int style = 0);
     // Whether the stage's check took its right side as the back side.
     bool BackIsRight(int stage) const;
-    // The interval of the stage's last run, else the options' interval.
-    double StageInterval(int stage) const;
     QString SurchargeSide(int stage, int side) const;
     // The model's surcharge that copy i was made from (-1 for none) and the factor applied to it.
     static int SurchargeInput(const Pelix::Data::VekStabilityCalcData& data, int i);
@@ -71,9 +69,7 @@ private:
     Pelix::ReportDocument* m_buf = nullptr;
     const KervData* m_model = nullptr;
     const Pelix::Data::CUnit* m_units = nullptr;
-    const StabList* m_pFinalResults = nullptr;
-    const StabList* m_pFirstPassResults = nullptr;
-    const Pelix::Data::VekPartialFactorSet* m_pFactorSet = nullptr;
+    std::optional<TolvanSetResults> m_results;  // of the result set written about
     int m_nEffectsNote = 0;
     bool m_bSkipStage = false;
     Pelix::Util::CNumFormat m_format;

@@ -9,6 +9,7 @@
 #include "platform/gui/core/ReportRender.h"
 #include "stability/StabilityCheckRunner.h"
 #include "stability/StabilityTestModel.h"
+#include "stability/TolvanSetResults.h"
 #include "stability/gui/CTolvanResFrame.h"
 #include "stability/gui/StabilityCheckDialog.h"
 #include "stability/gui/TolvanGraphicsView.h"
@@ -94,6 +95,17 @@ TEST(StabilityCheckDialogWindow, OkTakesTheEntriesAndBadNumbersKeepItOpen)
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_TRUE(dialog.isVisible());
+    // Values outside the accepted range keep it open too, the bad field focused.
+    for (const auto& [interval, limit] : {std::pair{"0.0001", "200"}, std::pair{"-1", "200"}, std::pair{"0.25", "0"}}) {
+        dialog.IntervalEdit().setText(QLatin1String(interval));
+        dialog.IterationLimitEdit().setText(QLatin1String(limit));
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected) << interval << " " << limit;
+        EXPECT_TRUE(dialog.isVisible()) << interval << " " << limit;
+    }
+    StabilityCheckSettings untouched;
+    choices.Commit(m.model, untouched);
+    EXPECT_FLOAT_EQ(untouched.m_fInterval, settings.m_fInterval);
     dialog.IntervalEdit().setText(QStringLiteral("0.25"));
     dialog.IterationLimitEdit().setText(QStringLiteral("200"));
     dialog.GenerateNodesBox().setChecked(false);
@@ -287,4 +299,37 @@ TEST(TolvanGraphicsView, CarriesThePlotCommandsOfEveryPlotView)
     EXPECT_EQ(view.Plot().m_nFontSize, size + 10);
     view.Commands().Find(ID_SHRINK_TEXT)->m_handler(ID_SHRINK_TEXT);
     EXPECT_EQ(view.Plot().m_nFontSize, size);
+}
+
+// A saved file keeps each set's own interval and code; a file that kept one
+// interval per stage (before sets had their own) gives it to every set.
+TEST(TolvanSetResults, SavedAndOlderFiles)
+{
+    TwoFactorSets m;
+    Checked checked(m);
+    KervData& model = checked.doc.ModelData();
+    ASSERT_EQ(model.m_setResults.size(), 2u);
+    ASSERT_NE(model.m_setResults[0].m_vStabResults[2].m_dFinalInterval,
+              model.m_setResults[1].m_vStabResults[2].m_dFinalInterval);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sets.kvd"));
+    ASSERT_TRUE(checked.doc.OnSaveDocument(path));
+    SilentDocUIServices ui;
+    CKervDoc reopened(&ui);
+    ASSERT_TRUE(reopened.OnOpenDocument(path)) << qPrintable(ui.m_messages.join('\n'));
+    for (int set = 0; set < 2; ++set) {
+        const TolvanSetResults saved(model, set), read(reopened.ModelData(), set);
+        for (int stage = 1; stage < 3; ++stage) { // the checked stages
+            EXPECT_EQ(read.Succeeded(stage), saved.Succeeded(stage)) << set << stage;
+            EXPECT_DOUBLE_EQ(read.FinalInterval(stage), saved.FinalInterval(stage)) << set << stage;
+        }
+    }
+
+    // An older file: no interval of its own in the sets, the stage's for all.
+    for (auto& set : model.m_setResults)
+        for (auto& result : set.m_vStabResults)
+            result.m_dFinalInterval = 0.0;
+    model.m_stages[2].m_StabilityParams.m_dFinalInterval = 0.75;
+    for (int set = 0; set < 2; ++set)
+        EXPECT_DOUBLE_EQ(TolvanSetResults(model, set).FinalInterval(2), 0.75) << set;
 }

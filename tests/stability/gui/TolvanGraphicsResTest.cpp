@@ -176,7 +176,7 @@ TEST(TolvanGraphicsRes, SurchargesAndWallLoads)
     }
     const int ground = 0, dig = static_cast<int>(-6.0 * sy);
     const struct { int level; bool up; double left, right; } expected[] = {
-        {ground, false, plot.m_extents.xmin * sx, 0.0}, // left, the whole side
+        {ground, false, plot.Mapping().Extents().xmin * sx, 0.0}, // left, the whole side to the edge
         {dig, false, 1.0 * sx, 3.0 * sx},               // right strip 1 m out, 2 m wide
         {ground, true, -1.5 * sx, -0.5 * sx},           // left strip pulling upwards
     };
@@ -238,4 +238,109 @@ TEST(TolvanGraphicsRes, StageWithoutRows)
             EXPECT_NE(p.kind, PlotPrimitive::Kind::Polyline) << set;
         EXPECT_TRUE(plot.m_extents.IsValid()) << set;
     }
+}
+
+// Each result set steps, prints and draws by its own codes: the weak set
+// failed stage 2, which the strong one passed.
+TEST(TolvanGraphicsRes, EachSetFollowsItsOwnCodes)
+{
+    TwoFactorSets m;
+    SilentStabilityUiServices ui;
+    StabilityCheckRunner runner(m.model, ui);
+    ASSERT_TRUE(runner.RunChecks(runner.DefaultSettings()));
+    ASSERT_NE(m.Final(2, 0).m_nResultCode, 0);
+    ASSERT_EQ(m.Final(2, 1).m_nResultCode, 0);
+    for (auto& set : m.model.m_setResults)
+        set.m_vPlotList = {1, 2};
+    const struct { int set; int last; std::vector<int> printed; } cases[] = {
+        {0, 1, {1}},
+        {1, 2, {1, 2}},
+    };
+    for (const auto& c : cases) {
+        TolvanGraphicsRes plot(m.model, 1, c.set);
+        EXPECT_EQ(plot.LastSucceededStage(), c.last) << c.set;
+        EXPECT_EQ(plot.NextSucceededStage(), c.last == 2 ? 2 : -1) << c.set;
+        EXPECT_EQ(plot.StagesToPrint(), c.printed) << c.set;
+        // The plot reaches a third of the wall's height below the set's own toe.
+        plot.CalcExtents();
+        EXPECT_NEAR(plot.m_extents.ymin, 4.0 / 3.0 * m.Final(1, c.set).GetToeLevel(), 1e-9) << c.set;
+        plot.SetStage(2);
+        EXPECT_EQ(plot.PreviousSucceededStage(), 1) << c.set;
+    }
+}
+
+// The rotation strut's force at equilibrium shows as a spike in the shear
+// diagram at its level.
+TEST(TolvanGraphicsRes, RotationStrutSpikeInTheShear)
+{
+    StabilityTestModel m = Propped();
+    const auto& result = m.Final(1);
+    ASSERT_EQ(result.m_nResultCode, 0);
+    ASSERT_GT(std::abs(result.m_dStrutForce), 1000.0);
+    TolvanGraphicsRes plot(m.model, 1, 0);
+    plot.m_bShowPressures = plot.m_bShowBending = false;
+    const PlotRecorder rec = Record(plot);
+    const auto shear = rec.WithPen(PlotPrimitive::Kind::Polyline, Pelix::PlotBase::LineColor(5));
+    ASSERT_EQ(shear.size(), 1u);
+    const auto& points = shear.front().points;
+    // The logical x per unit of shear, from a row away from the strut.
+    const auto rowAt = [&](double level) {
+        return std::find_if(result.m_vRows.begin(), result.m_vRows.end(),
+                            [&](const auto& r) { return std::abs(r.m_dElevation - level) < 1e-6; });
+    };
+    const auto far = rowAt(-3.0), atStrut = rowAt(-1.0);
+    ASSERT_NE(far, result.m_vRows.end());
+    ASSERT_NE(atStrut, result.m_vRows.end());
+    const auto xsAt = [&](double level) {
+        std::vector<int> xs;
+        for (const QPoint& p : points)
+            if (p.y() == static_cast<int>(level * plot.ScaleY()))
+                xs.push_back(p.x());
+        return xs;
+    };
+    ASSERT_EQ(xsAt(-3.0).size(), 1u);
+    const double perNewton = xsAt(-3.0).front() / far->m_dShearForce;
+    const std::vector<int> xs = xsAt(-1.0);
+    const auto near = [&](double shear) {
+        return std::any_of(xs.begin(), xs.end(), [&](int x) { return std::abs(x - perNewton * shear) <= 2.0; });
+    };
+    EXPECT_TRUE(near(atStrut->m_dShearForce));
+    EXPECT_TRUE(near(atStrut->m_dShearForce + result.m_dStrutForce)); // the spike
+}
+
+// The ground is labelled on both sides, also where the dug side's list
+// starts with a removed layer, and the soil, the water line and the toe
+// mark reach the edges of the plot as the view maps it.
+TEST(TolvanGraphicsRes, GroundLabelsAndFillsToTheMappedEdges)
+{
+    StabilityTestModel m = Propped();
+    m.model.m_stages[1].m_vRightLayers = {Pelix::Data::VekLayer(0.0, 0), Pelix::Data::VekLayer(-6.0, 1)};
+    StabilityTestModel::SetWaterTable(m.model.m_stages[1].m_RightWater, -7.0);
+    TolvanGraphicsRes plot(m.model, 1, 0);
+    plot.m_bShowPressures = plot.m_bShowBending = plot.m_bShowShear = false;
+    PlotRecorder rec(96.0);
+    plot.Draw(rec, QRectF(0, 0, 2000, 600), 96.0); // wider than the extents: the mapping widens x
+    const Pelix::PlotExtents& shown = plot.Mapping().Extents();
+    ASSERT_LT(shown.xmin, plot.m_extents.xmin - 0.1);
+    const QStringList texts = rec.Texts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("0"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("-6"))) << texts.join('|').toStdString();
+    const int left = static_cast<int>(shown.xmin * plot.ScaleX());
+    const int right = static_cast<int>(shown.xmax * plot.ScaleX());
+    int leftmost = INT_MAX, rightmost = INT_MIN;
+    for (const PlotPrimitive& p : rec.Primitives())
+        if (p.kind == PlotPrimitive::Kind::Rectangle && p.brushStyle != Pelix::PlotBrushStyle::None) // soil
+            for (const QPoint& q : p.points) {
+                leftmost = std::min(leftmost, q.x());
+                rightmost = std::max(rightmost, q.x());
+            }
+    EXPECT_EQ(leftmost, left);
+    EXPECT_EQ(rightmost, right);
+    bool waterToEdge = false, toeToEdge = false;
+    for (const PlotPrimitive& p : rec.WithPen(PlotPrimitive::Kind::Line, Pelix::PlotBase::LineColor(2)))
+        waterToEdge = waterToEdge || p.points[0].x() == right;
+    for (const PlotPrimitive& p : rec.WithPen(PlotPrimitive::Kind::Line, Pelix::PlotBase::LineColor(8)))
+        toeToEdge = toeToEdge || p.points[0].x() == right;
+    EXPECT_TRUE(waterToEdge);
+    EXPECT_TRUE(toeToEdge);
 }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -253,4 +254,60 @@ TEST(TolvanReport, SurchargesShowTheirInputAndFactor)
     EXPECT_EQ(cell(design, 2, 3).text, QStringLiteral("13"));
     EXPECT_EQ(cell(design, 3, 3).text, QStringLiteral("10"));
     EXPECT_NE(cell(design, 2, 3).flags, cell(design, 3, 3).flags);   // bold only where factored
+}
+
+// Each set's report shows that set's own surcharge factor, codes,
+// intervals and toe levels, whichever set was checked last.
+TEST(TolvanReport, EachSetShowsItsOwnResults)
+{
+    TwoFactorSets m;
+    Check(m);
+    ASSERT_NE(m.Final(2, 0).m_nResultCode, 0);
+    ASSERT_EQ(m.Final(2, 1).m_nResultCode, 0);
+    const struct { int set; const char* factor; const char* pressure; const char* stage2; } cases[] = {
+        {0, "1.3", "13", "Stage 2 +N.A. +4.000 +No +Required toe level is below base"},
+        {1, "1.111", "11.11", "Stage 2 +-[0-9]+\\.[0-9]{3} +0.500 +Yes +N.A."},
+    };
+    for (const auto& c : cases) {
+        TolvanReport report;
+        Pelix::ReportDocument doc;
+        report.WriteOutput(doc, m.model, m.model.Units(), c.set, {});
+        const Pelix::ReportTable* input = TableAfter(doc, QStringLiteral("Surcharge Loads"));
+        const Pelix::ReportTable* design = TableAfter(doc, QStringLiteral("Surcharge Design properties"));
+        ASSERT_NE(input, nullptr) << c.set;
+        ASSERT_NE(design, nullptr) << c.set;
+        EXPECT_EQ(input->rows[2].cells[5].text, QLatin1String(c.factor)) << c.set;
+        EXPECT_EQ(design->rows[2].cells[3].text, QLatin1String(c.pressure)) << c.set;
+        const QString summary = From(Pelix::ReportToPlainText(doc), QStringLiteral("Toe depths"));
+        EXPECT_TRUE(summary.contains(QRegularExpression(QLatin1String(c.stage2)))) << c.set << summary.toStdString();
+        const QString toe = QString::asprintf("%.3f", m.Final(1, c.set).GetToeLevel());
+        EXPECT_TRUE(summary.contains(QRegularExpression(QStringLiteral("Stage 1 +%1 +0.500 +Yes").arg(toe))))
+            << c.set;
+    }
+}
+
+// The shear column adds each strut's point force as the check applied it:
+// its horizontal force, not its prestress.
+TEST(TolvanReport, ShearAddsTheStrutsHorizontalForce)
+{
+    StabilityTestModel m;
+    m.model.m_tolvanOptions.m_dInterval = 0.5;
+    m.AddStage(0.0, 0.0);
+    m.AddStage(0.0, -3.0);
+    const int strut = m.AddStrut(-1.0, 1, 5000.0);
+    m.model.m_struts[strut].m_dPrestress = 50000.0;
+    SilentStabilityUiServices ui;
+    StabilityCheckRunner runner(m.model, ui);
+    runner.RunChecks(runner.DefaultSettings());
+    ASSERT_EQ(m.Final(1).m_nResultCode, 0);
+    const auto& rows = m.Final(1).m_vRows;
+    const auto at = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return std::abs(r.m_dElevation + 1.0) < 1e-6; });
+    ASSERT_NE(at, rows.end());
+    const QStringList lines =
+        From(Report(m.model), QStringLiteral("Level")).split('\n').filter(QRegularExpression(QStringLiteral("^-1 ")));
+    ASSERT_EQ(lines.size(), 2);
+    const auto lastValue = [](const QString& line) { return line.split(' ', Qt::SkipEmptyParts).last().toDouble(); };
+    const double shear = at->m_dShearForce / 1000.0; // kN/m
+    EXPECT_NEAR(lastValue(lines[0]), shear + 5.0, 0.01 + 1e-3 * std::abs(shear + 5.0)) << lines[0].toStdString();
+    EXPECT_NEAR(lastValue(lines[1]), shear, 0.01 + 1e-3 * std::abs(shear)) << lines[1].toStdString();
 }

@@ -1,0 +1,53 @@
+#include "stability/TolvanSetResults.h"
+
+#include "calc/KervData.h"
+#include "stability/TolvanResultCode.h"
+
+using Pelix::Data::VekKervStabilityResult;
+
+TolvanSetResults::TolvanSetResults(const KervData& model, int resultSet) : m_model(model)
+{
+    m_pSet = At(model.m_setResults, resultSet);
+}
+
+template <class T> const T* TolvanSetResults::At(const std::vector<T>& list, int i)
+{
+    return i >= 0 && i < static_cast<int>(list.size()) ? &list[static_cast<std::size_t>(i)] : nullptr;
+}
+
+int TolvanSetResults::StageCount() const { return m_pSet ? static_cast<int>(m_pSet->m_vStabResults.size()) : 0; }
+
+const VekKervStabilityResult* TolvanSetResults::Final(int stage) const
+{
+    return m_pSet ? At(m_pSet->m_vStabResults, stage) : nullptr;
+}
+
+const VekKervStabilityResult* TolvanSetResults::FirstPass(int stage) const
+{
+    return m_pSet ? At(m_pSet->m_vStabResults2, stage) : nullptr;
+}
+
+const Pelix::Data::VekStabilityCalcData* TolvanSetResults::CalcData(int stage) const
+{
+    return m_pSet ? At(m_pSet->m_vStabCalcData, stage) : nullptr;
+}
+
+const Pelix::Data::VekPartialFactorSet* TolvanSetResults::FactorSet() const
+{
+    return m_pSet ? &m_pSet->m_FactorSet : nullptr;
+}
+
+bool TolvanSetResults::Succeeded(int stage) const
+{
+    const VekKervStabilityResult* result = Final(stage);
+    return result && result->m_nResultCode == static_cast<int>(TolvanResultCode::Success);
+}
+
+double TolvanSetResults::FinalInterval(int stage) const
+{
+    if (const VekKervStabilityResult* result = Final(stage); result && result->m_dFinalInterval > 0.0)
+        return result->m_dFinalInterval;
+    if (const auto* s = At(m_model.m_stages, stage); s && s->m_StabilityParams.m_dFinalInterval > 0.0)
+        return s->m_StabilityParams.m_dFinalInterval;
+    return m_model.m_tolvanOptions.GetInterval();
+}

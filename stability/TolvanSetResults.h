@@ -1,0 +1,47 @@
+#pragma once
+
+#include <vector>
+
+class KervData;
+
+namespace Pelix::Data {
+class VekKervSetResult;
+class VekKervStabilityResult;
+class VekPartialFactorSet;
+class VekStabilityCalcData;
+} // namespace Pelix::Data
+
+// The stored stability results of one result set of a model, stage by
+// stage: the result of the last pass and of the first pass, the code, the
+// final interval and the ground as the set's check factored it. Every
+// view of a set reads through it, so that no set shows another's values.
+class TolvanSetResults
+{
+public:
+    // resultSet: any index; one without a set has no results.
+    TolvanSetResults(const KervData& model, int resultSet);
+
+    bool Exists() const { return m_pSet != nullptr; }
+    // Entries of the set's first stability list (0 without a set).
+    int StageCount() const;
+    // The stage's entry in the first (last-pass) and second (first-pass)
+    // lists; null where the list has none.
+    const Pelix::Data::VekKervStabilityResult* Final(int stage) const;
+    const Pelix::Data::VekKervStabilityResult* FirstPass(int stage) const;
+    // The stage's factored ground of the set's last check; null before one.
+    const Pelix::Data::VekStabilityCalcData* CalcData(int stage) const;
+    // The partial-factor set of the result set; null without a set.
+    const Pelix::Data::VekPartialFactorSet* FactorSet() const;
+    // Whether the stage has an entry whose code is success.
+    bool Succeeded(int stage) const;
+    // The interval of the stage's last run for this set; a file that kept
+    // one interval per stage gives that to every set; the options' interval
+    // when neither is known.
+    double FinalInterval(int stage) const;
+
+private:
+    template <class T> static const T* At(const std::vector<T>& list, int i);
+
+    const KervData& m_model;
+    const Pelix::Data::VekKervSetResult* m_pSet = nullptr;
+};
