@@ -193,8 +193,12 @@ void CKervAnalysis::Iterate(Matrix& totalFlexibility, Matrix& leftSoil, Matrix& 
             m_pCallback->ShowError(QStringLiteral("Failed to converge\r\nCalculation terminating"));
             AppendStageMessage(QStringLiteral("Failed to Converge"));
             krvl4c(k, 0, 0);
-            Advise(QStringLiteral("Raise the maximum number of iterations, or use fewer nodes: with the ZENF and "
-                                  "Mindlin soil models the iteration needs more iterations the finer the mesh"));
+            // Advice for the soil model of the stage.
+            Advise(UsesSprings()
+                       ? QStringLiteral("Raise the maximum number of iterations of the stage (Convergence control), "
+                                        "or check the spring lengths and boundary distances")
+                       : QStringLiteral("Raise the maximum number of iterations, or use fewer nodes: with the ZENF and "
+                                        "Mindlin soil models the iteration needs more iterations the finer the mesh"));
             m_bContinue = false;
         }
     }

@@ -24,13 +24,22 @@ void AnalysisCommand::OnAnalyse()
 // services do), so the document stays open for the rest of the command.
 void AnalysisCommand::CloseResultViews()
 {
+    // A progress view left from an earlier run goes too: the new run opens its own.
     for (const QString& title : {QStringLiteral("Output"), QStringLiteral("Graphical Output"),
                                  QStringLiteral("Stability Check Results"),
-                                 QStringLiteral("Stability Graphical Output")})
+                                 QStringLiteral("Stability Graphical Output"), KvdcalView::Title()})
         m_doc.UI().CloseView(m_doc, title);
 }
 
-void AnalysisCommand::OnDeleteResults() { m_doc.ConfirmAndDeleteResults(false, false, false, true); }
+void AnalysisCommand::OnDeleteResults()
+{
+    using UI = IKervDocUIServices;
+    // Results may have taken long to make: the user says yes first.
+    if (m_doc.UI().MessageBox(QStringLiteral("Delete all the results of this model?"), UI::Buttons::OkCancel,
+                              UI::Icon::Question, UI::Answer::Ok) != UI::Answer::Ok)
+        return;
+    m_doc.ConfirmAndDeleteResults(false, false, false, true);
+}
 
 bool AnalysisCommand::CanAnalyse(const CKervDoc* doc) { return doc && doc->ModelData().m_stages.size() >= 2; }
 

@@ -55,6 +55,7 @@ private:
     void ShowText(QLabel* label, const QString& text);
     void RunAnalysis();
     void AfterRun();
+    void ReportFailures();
     void OpenOutputReport();
 
     CKervDoc* m_pDoc = nullptr;

@@ -107,7 +107,7 @@ TEST(AnalysisCommand, ASecondAnalysisGivesTheResultsOfTheFirst)
     }
 }
 
-TEST(AnalysisCommand, EnablingRulesAndDeleteResultsAsksNothing)
+TEST(AnalysisCommand, EnablingRulesAndDeleteResultsAsksFirst)
 {
     EXPECT_FALSE(AnalysisCommand::CanAnalyse(nullptr));
     EXPECT_FALSE(AnalysisCommand::CanDeleteResults(nullptr));
@@ -119,12 +119,27 @@ TEST(AnalysisCommand, EnablingRulesAndDeleteResultsAsksNothing)
     example.ui = SilentDocUIServices();
 
     ScriptedFrame frame;
+    example.ui.m_queuedAnswers = {IKervDocUIServices::Answer::Cancel};
     AnalysisCommand(example.doc, frame).OnDeleteResults();
-    EXPECT_TRUE(example.ui.m_messages.isEmpty());
+    EXPECT_EQ(example.ui.m_messages, QStringList{"Delete all the results of this model?"});
+    EXPECT_FALSE(example.model().m_setResults.empty()) << "Cancel keeps the results";
+    AnalysisCommand(example.doc, frame).OnDeleteResults();
     EXPECT_TRUE(example.model().m_setResults.empty());
     EXPECT_FALSE(AnalysisCommand::CanDeleteResults(&example.doc));
     EXPECT_EQ(example.ui.m_explorerHints.last(), UpdateHint::ResultsInvalidated);
 
     example.model().m_stages.resize(1);
     EXPECT_FALSE(AnalysisCommand::CanAnalyse(&example.doc));
+}
+
+// A progress view left open by an earlier run (one the data check refused
+// leaves no results to clear) is closed, so that the new run starts afresh.
+TEST(AnalysisCommand, AnOpenProgressViewGivesWayToTheNewRun)
+{
+    ExampleDoc example;
+    example.model().m_setResults.clear();
+    ScriptedFrame frame;
+    AnalysisCommand(example.doc, frame).OnAnalyse();
+    EXPECT_TRUE(example.ui.m_viewsClosed.contains("Solution Progress"));
+    EXPECT_EQ(example.ui.m_viewsOpened.last(), "Solution Progress");
 }
