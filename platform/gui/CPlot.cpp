@@ -3,6 +3,7 @@
 #include "platform/gui/PlotExport.h"
 #include "platform/gui/Prompter.h"
 #include "platform/gui/core/PlotBase.h"
+#include "platform/gui/core/SavePath.h"
 
 #include <QFileDialog>
 #include <QInputDialog>
@@ -154,9 +155,13 @@ bool CPlot::OnSave(const QString& path)
     if (!m_pPlot)
         return false;
     QString target = path;
-    if (target.isEmpty())
-        target = QFileDialog::getSaveFileName(this, tr("Save plot"), GetTitle(),
-                                              tr("PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)"));
+    if (target.isEmpty()) {
+        QString chosen;
+        target = WithChosenExtension(
+            QFileDialog::getSaveFileName(this, tr("Save plot"), GetTitle(),
+                                         tr("PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)"), &chosen),
+            chosen);
+    }
     if (target.isEmpty())
         return false;
     if (PlotExport::Save(*m_pPlot, target, size() * 2, logicalDpiX() * 2.0, JobTitles()))
