@@ -1,6 +1,7 @@
 #include "graphics/GraphicsCommands.h"
 
 #include "platform/gui/CPlot.h"
+#include "platform/gui/PlotColoursDialog.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/CommandMap.h"
 #include "platform/gui/core/PlotBase.h"
@@ -23,4 +24,8 @@ void AddPlotBaseCommands(CommandMap& commands, CPlot& plot)
     commands.On(ID_FILE_PRINT_PREVIEW, [view] { view->OnFilePrintPreview(); });
     commands.On(GraphicsCommand::TextLarger, [view] { view->OnTextLarger(); });
     commands.On(GraphicsCommand::TextSmaller, [view] { view->OnTextSmaller(); });
+    const auto always = [](CCmdUI& ui) { ui.Enable(true); };
+    commands.On(ID_QUICK_FONT, [view] { view->OnQuickFont(); }, always);
+    commands.On(ID_CUSTOM_FONT, [view] { view->OnCustomFont(); }, always);
+    commands.On(ID_COLOURS, [view] { EditPlotColours(view); }, always);
 }

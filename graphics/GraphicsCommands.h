@@ -20,5 +20,6 @@ inline constexpr int TextSmaller = 49710;
 } // namespace GraphicsCommand
 
 // The plot base's commands on a plot view's map: grid, auto scale, set
-// scale, unzoom, save, copy, print, print preview and the text size.
+// scale, unzoom, save, copy, print, print preview, the text size (bigger,
+// smaller, quick font, custom font) and the colours.
 void AddPlotBaseCommands(Pelix::CommandMap& commands, Pelix::CPlot& plot);

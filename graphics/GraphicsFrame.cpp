@@ -138,7 +138,7 @@ void GraphicsFrame::OnComparisonSetChanged(int index)
 {
     m_doc.m_nComparisonResultSet = index;
     if (m_doc.m_bComparisonOn && !CanPlot(index)) {
-        m_doc.UI().MessageBox(QStringLiteral("The comaparison partial factor set does not have results for the current stage to plot."));
+        m_doc.UI().MessageBox(QStringLiteral("The comparison partial factor set does not have results for the current stage to plot."));
         ClearAdditionalSet();
     }
     Redraw();
@@ -148,7 +148,7 @@ void GraphicsFrame::OnShowAdditionalSet(bool shown)
 {
     m_doc.m_bComparisonOn = shown;
     if (shown && m_doc.m_nComparisonResultSet != m_doc.m_nCurrentResultSet && !CanPlot(m_doc.m_nComparisonResultSet)) {
-        m_doc.UI().MessageBox(QStringLiteral("The comaparison partial factor set does not have results for the current stage to plot."));
+        m_doc.UI().MessageBox(QStringLiteral("The comparison partial factor set does not have results for the current stage to plot."));
         ClearAdditionalSet();
     }
     Redraw();

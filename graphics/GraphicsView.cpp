@@ -195,7 +195,8 @@ void GraphicsView::contextMenuEvent(QContextMenuEvent* event)
     registry->UpdateAll();
     add({ID_SHOW_DISPLACEMENTS, ID_SHOW_TOTAL_PRESSURE, ID_SHOW_EFFECTIVE_PRESSURE, ID_SHOW_BENDING, ID_SHOW_SHEAR,
          ID_SHOW_ENVELOPE, ID_SHOW_STRATA});
-    add({ID_AXES_SCALE, ID_SHOW_GRID, ID_SET_SCALE, GraphicsCommand::AutoScale, ID_UNZOOM, GraphicsCommand::TextLarger, GraphicsCommand::TextSmaller});
+    add({ID_AXES_SCALE, ID_SHOW_GRID, ID_SET_SCALE, GraphicsCommand::AutoScale, ID_UNZOOM, GraphicsCommand::TextLarger,
+         GraphicsCommand::TextSmaller, ID_COLOURS});
     add({GraphicsCommand::ExternalDataDisplacement, GraphicsCommand::ExternalDataBM, GraphicsCommand::ExternalDataPressure});
     add({ID_SAVE_TEMPLATE, GraphicsCommand::LoadTemplate, GraphicsCommand::PreviousTemplate, GraphicsCommand::NextTemplate,
          GraphicsCommand::ResetDefaults});

@@ -1,13 +1,18 @@
 #include "graphics/GraphicsViews.h"
 
 #include "app/KervDoc.h"
+#include "graphics/CStiffnessCurvesView.h"
 #include "graphics/DataFrame.h"
 #include "graphics/GraphicsCommands.h"
 #include "graphics/GraphicsFrame.h"
 #include "graphics/TolvanDataFrame.h"
+#include "input/CurveEditorFrame.h"
+#include "platform/gui/PlotColoursDialog.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/CommandRegistry.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -30,9 +35,9 @@ const CommandText c_commands[] = {
     {ID_SHOW_ENVELOPE, "Envelope", "Show parameter envelopes\nEnvelopes"},
     {ID_SHOW_STRATA, "Strata", "Toggle the strata file on and off\nToggle strata"},
     {ID_AXES_SCALE, "Axes", "Edit X axes scale\nAxes scaling"},
-    {GraphicsCommand::ExternalDataDisplacement, "Displacement", "Data for plotting on displacement axis"},
-    {GraphicsCommand::ExternalDataBM, "Bending moment", "Data for plotting on bending moment axis"},
-    {GraphicsCommand::ExternalDataPressure, "Pressure", "Data for plotting on pressure axis"},
+    {GraphicsCommand::ExternalDataDisplacement, "Load displacement data\u2026", "Data for plotting on displacement axis"},
+    {GraphicsCommand::ExternalDataBM, "Load bending moment data\u2026", "Data for plotting on bending moment axis"},
+    {GraphicsCommand::ExternalDataPressure, "Load pressure data\u2026", "Data for plotting on pressure axis"},
     {ID_SAVE_TEMPLATE, "Save template", "Save current settings as a view template"},
     {GraphicsCommand::LoadTemplate, "Load template", "Load one of the templates from the current list"},
     {GraphicsCommand::PreviousTemplate, "Previous template", "Switch to previous template\nPrev template"},
@@ -67,6 +72,10 @@ void RegisterGraphicsViews(Pelix::ViewRegistry& views, Pelix::CommandRegistry& c
     for (const CommandText& c : c_commands)
         if (!commands.HasAction(c.id))
             commands.AddCommand(c.id, QString::fromUtf8(c.label), QString::fromUtf8(c.prompt));
+    CGraphFrame::SetGraphFactory([](CGraphFrame& frame) -> QWidget* { return new CStiffnessCurvesView(frame); });
+    // Colours serve every plot; without one active the main window asks.
+    commands.FrameCommands().On(ID_COLOURS, [] { Pelix::EditPlotColours(QApplication::activeWindow()); },
+                                [](Pelix::CCmdUI& ui) { ui.Enable(true); });
     views.Register({QStringLiteral("Graphical Output"), IDS_GRAPHICAL_OUTPUT, &MakeFrame<GraphicsFrame>, {}});
     views.Register({QStringLiteral("Data Entry View"), IDS_DATA_ENTRY_VIEW, &MakeFrame<DataFrame>, {}});
     views.Register({QStringLiteral("Graphical input"), IDS_GRAPHICAL_INPUT, &MakeFrame<TolvanDataFrame>, {}});

@@ -1,7 +1,6 @@
 #include "input/CurveEditorFrame.h"
 
 #include "app/KervDoc.h"
-#include "input/CStiffnessCurvesView.h"
 #include "input/InputTableView.h"
 #include "input/core/CurveTables.h"
 #include "platform/gui/core/RecordTableModel.h"
@@ -47,6 +46,12 @@ QString CCurveTabDlg::PageTitle() const
 
 // --- Frame ----------------------------------------------------------------------------------
 
+namespace {
+CGraphFrame::GraphFactory g_graphFactory = nullptr;
+} // namespace
+
+void CGraphFrame::SetGraphFactory(GraphFactory factory) { g_graphFactory = factory; }
+
 CGraphFrame::CGraphFrame(CKervDoc& doc, bool kdCurves, QWidget* parent)
     : QWidget(parent), m_editor(doc, kdCurves), m_tabs(new QTabBar(this))
 {
@@ -56,13 +61,15 @@ CGraphFrame::CGraphFrame(CKervDoc& doc, bool kdCurves, QWidget* parent)
     table->Rebuild();
     m_table = table.get();
     m_tableView = new InputTableView(std::move(table));
-    m_plot = new CStiffnessCurvesView(m_editor);
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(m_tableView);
-    splitter->addWidget(m_plot);
     splitter->setChildrenCollapsible(false);
-    splitter->setSizes({270, 540});
-    splitter->handle(1)->setEnabled(false);
+    if (g_graphFactory) {
+        m_plot = g_graphFactory(*this);
+        splitter->addWidget(m_plot);
+        splitter->setSizes({270, 540});
+        splitter->handle(1)->setEnabled(false);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tabs);
@@ -71,8 +78,8 @@ CGraphFrame::CGraphFrame(CKervDoc& doc, bool kdCurves, QWidget* parent)
     m_tabs->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_tabs, &QTabBar::tabBarClicked, this, &CGraphFrame::OnTabClicked);
     connect(m_tabs, &QWidget::customContextMenuRequested, this, &CGraphFrame::OnTabMenu);
-    connect(&m_tableView->Model(), &QAbstractItemModel::dataChanged, m_plot, &CStiffnessCurvesView::OnUpdate);
-    connect(&m_tableView->Model(), &QAbstractItemModel::modelReset, m_plot, &CStiffnessCurvesView::OnUpdate);
+    connect(&m_tableView->Model(), &QAbstractItemModel::dataChanged, this, &CGraphFrame::CurveChanged);
+    connect(&m_tableView->Model(), &QAbstractItemModel::modelReset, this, &CGraphFrame::CurveChanged);
     FillCurveTabs();
     setWindowTitle(kdCurves ? "Kp Curves" : "Stiffness Curves");
 }
@@ -105,7 +112,7 @@ void CGraphFrame::ShowCurrentCurve()
         m_table->ReloadFields();
         return true;
     });
-    m_plot->OnUpdate();
+    emit CurveChanged();
 }
 
 void CGraphFrame::OnTabClicked(int index)

@@ -10,7 +10,6 @@
 
 class CKervDoc;
 class CGraphDataTable;
-class CStiffnessCurvesView;
 class InputTableView;
 class QLineEdit;
 class QTabBar;
@@ -40,6 +39,10 @@ class CGraphFrame : public QWidget, public Pelix::ICommandTarget
 
 public:
     CGraphFrame(CKervDoc& doc, bool kdCurves, QWidget* parent = nullptr);
+    // The graph pane beside the point table, made by the program's graphics
+    // views when they are registered (none: the table alone).
+    using GraphFactory = QWidget* (*)(CGraphFrame& frame);
+    static void SetGraphFactory(GraphFactory factory);
     ~CGraphFrame() override;
 
     CurveEditor& Editor() { return m_editor; }
@@ -49,6 +52,12 @@ public:
     Pelix::CommandMap& Commands() override;
     // Acts on a "Page Edit Options" result (rename with the title for Accepted and Apply).
     void ApplyPageEdit(int result, const QString& title);
+    // The graph pane; null without a graph factory.
+    QWidget* Graph() const { return m_plot; }
+
+signals:
+    // The edited curve changed (its points, or another curve chosen).
+    void CurveChanged();
 
 private:
     void FillCurveTabs();
@@ -60,5 +69,5 @@ private:
     QTabBar* m_tabs;
     InputTableView* m_tableView;
     CGraphDataTable* m_table;
-    CStiffnessCurvesView* m_plot;
+    QWidget* m_plot = nullptr;
 };

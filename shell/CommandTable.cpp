@@ -1,5 +1,6 @@
 #include "shell/CommandTable.h"
 
+#include "graphics/GraphicsCommands.h"
 #include "platform/gui/Ribbon.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/CommandRegistry.h"
@@ -66,6 +67,7 @@ constexpr CommandRow kCommands[] = {
     {ID_FILE_FILTER_OUTPUT, "Print Selection", "Select data and results to print"},
     {ID_PRINT_SELECTION, "Print Selection", "Select data and results to print"},
     {ID_SET_SCALE, "Set Scale", "Set the scale"},
+    {GraphicsCommand::AutoScale, "Auto scale", "Fit the plot to the window again"},
     {ID_UNZOOM, "UnZoom", "Show the whole plot"},
     {ID_SAVE_VIEW, "Save", "Save the plot"},
     {ID_SHOW_GRID, "Grid", "Show the grid"},
@@ -168,7 +170,9 @@ void BuildRibbon(Pelix::Ribbon& ribbon)
         {"Home", "Analyse", {ID_ANALYSIS_ANALYSE, ID_DELETE_RESULTS, ID_VIEW_GRAHICALINPUT, ID_ANALYSIS_STABILITYCHECK},
          Kind::Small},
         {"Home", "Report", {ID_VIEW_DATAANDRESULTS, ID_EXAMINE_RESULTS, ID_FILE_FILTER_OUTPUT}, Kind::Small},
-        {"Graphical Output", "View", {ID_SET_SCALE, ID_UNZOOM, ID_SAVE_VIEW, ID_PROBLEM_RANGE}, Kind::Large},
+        {"Graphical Output", "View",
+         {ID_SET_SCALE, GraphicsCommand::AutoScale, ID_UNZOOM, ID_SAVE_VIEW, ID_PROBLEM_RANGE}, Kind::Large},
+        {"Graphical Output", "Text", {ID_EXPAND_TEXT, ID_SHRINK_TEXT}, Kind::Small},
         {"Graphical Output", "Stage", {ID_STAGE_PREVIOUS, ID_STAGE_NEXT}, Kind::Large},
         {"Graphical Output", "Show",
          {ID_COLOURS, ID_SHOW_GRID, ID_SHOW_DISPLACEMENTS, ID_SHOW_TOTAL_PRESSURE, ID_SHOW_EFFECTIVE_PRESSURE,

@@ -92,6 +92,11 @@ void DataEntryPlot::CalcExtents()
     m_extents = {xmin, xmax, ymin, ymax};
 }
 
+QMarginsF DataEntryPlot::LabelRoom(PlotCanvas& canvas) const
+{
+    return ModelDrawing::SurchargeLabelRoom(canvas, m_nFontSize, LengthConversion());
+}
+
 void DataEntryPlot::DrawPlot(PlotCanvas& canvas)
 {
     SyncSelection();

@@ -30,6 +30,8 @@ public:
 
     void CalcExtents() override;
     void DrawPlot(Pelix::PlotCanvas& canvas) override;
+    // Room above the top for a surcharge's arrow and label.
+    QMarginsF LabelRoom(Pelix::PlotCanvas& canvas) const override;
     QString GetTitle() const override { return m_strTitle; }
 
     // One selection flag per node of the current stage; a change of the node

@@ -1,6 +1,15 @@
 #pragma once
 
+#include <QMarginsF>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
 #include <cmath>
+
+namespace Pelix {
+class PlotCanvas;
+}
 
 // Arithmetic the model drawings of the plot views share.
 namespace ModelDrawing {
@@ -20,5 +29,16 @@ inline bool Active(int stageIn, int stageOut, int stage)
 {
     return stageIn >= 0 && stageIn <= stage && (stageOut > stage || stageOut < 0);
 }
+
+// The box (logical units, y up) a text of the canvas's current font takes
+// when anchored at a point by PlotAlign flags.
+QRect TextBox(Pelix::PlotCanvas& canvas, QPoint at, const QString& text, int align);
+// A text on a white box with a small margin, so that lines drawn before it
+// do not strike it through; the text alignment becomes align.
+void TextOnWhite(Pelix::PlotCanvas& canvas, QPoint at, const QString& text, int align);
+
+// Room above the highest level of an input view for a surcharge arrow of
+// 80 length units and its label in the views' enlarged font.
+QMarginsF SurchargeLabelRoom(Pelix::PlotCanvas& canvas, int fontSize, double lengthConversion);
 
 } // namespace ModelDrawing

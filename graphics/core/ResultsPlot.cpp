@@ -25,16 +25,6 @@ void ResultEnvelope::Reset(int nodes)
         high->assign(n, -c_start);
 }
 
-float ResultEnvelope::LargestMagnitude(const std::vector<float>& a, const std::vector<float>& b)
-{
-    float largest = 0.0f;
-    for (const auto* v : {&a, &b})
-        for (float x : *v)
-            if (IsSet(x))
-                largest = std::max(largest, std::fabs(x));
-    return largest;
-}
-
 ResultsPlot::ResultsPlot(CKervDoc* doc) : m_pDoc(doc) {}
 
 KervData& ResultsPlot::Model() const { return m_pDoc->ModelData(); }
@@ -51,15 +41,21 @@ const VekKervStage* ResultsPlot::Stage() const
     return s < 0 ? nullptr : &Model().m_stages[static_cast<std::size_t>(s)];
 }
 
-const VekKervResult* ResultsPlot::ShownResult(int set) const
+const VekKervStage* ResultsPlot::StageAt(int stage) const
+{
+    const auto& stages = Model().m_stages;
+    return stage < 0 || stage >= static_cast<int>(stages.size()) ? nullptr : &stages[static_cast<std::size_t>(stage)];
+}
+
+const VekKervResult* ResultsPlot::ResultAt(int set, int stage) const
 {
     const auto& sets = Model().m_setResults;
-    if (set < 0 || set >= static_cast<int>(sets.size()) || m_nStage < 0)
+    if (set < 0 || set >= static_cast<int>(sets.size()) || stage < 0)
         return nullptr;
     const auto& results = sets[static_cast<std::size_t>(set)].m_vResults;
-    if (m_nStage >= static_cast<int>(results.size()))
+    if (stage >= static_cast<int>(results.size()))
         return nullptr;
-    const VekKervResult& r = results[static_cast<std::size_t>(m_nStage)];
+    const VekKervResult& r = results[static_cast<std::size_t>(stage)];
     return r.m_vNodeResults.empty() ? nullptr : &r;
 }
 
@@ -216,18 +212,6 @@ void ResultsPlot::AddEnvelope(ResultEnvelope& envelope, int set, int lastStage) 
     }
 }
 
-float ResultsPlot::LargestEffectiveStress(int set) const
-{
-    float largest = -1e12f;
-    for (const VekKervResult& r : Model().m_setResults[static_cast<std::size_t>(set)].m_vResults) {
-        if (r.m_vNodeResults.empty())
-            break;
-        for (const auto& n : r.m_vNodeResults)
-            largest = std::max({largest, static_cast<float>(n.m_dHorizStressLeft), static_cast<float>(n.m_dHorizStressRight)});
-    }
-    return largest;
-}
-
 void ResultsPlot::CalcEnvelopes(bool comparison)
 {
     TakeShownStage();
@@ -236,40 +220,78 @@ void ResultsPlot::CalcEnvelopes(bool comparison)
     m_envelope.Reset(n);
     m_comparisonEnvelope.Reset(n);
     m_bStageFailed = 0;
-    m_fMaxPressure = m_fMaxDisplacement = m_fMaxMoment = m_fMaxShear = -1e12f;
 
     const int sets = static_cast<int>(Model().m_setResults.size());
     const int current = m_pDoc->m_nCurrentResultSet;
     if (current < 0 || current >= sets)
         return;
-    float stress = -1e12f;
     bool failed = false;
     const int run = AnalysedRun(current, true, &failed);
     const int g = std::max(0, run - 1);
     AddEnvelope(m_envelope, current, g);
-    stress = std::max(stress, LargestEffectiveStress(current));
     const int other = m_pDoc->m_nComparisonResultSet;
     if (comparison && other >= 0 && other < sets) {
         const int otherRun = AnalysedRun(other, true, &failed);
         AddEnvelope(m_comparisonEnvelope, other, std::min(std::max(0, otherRun - 1), g));
-        stress = std::max(stress, LargestEffectiveStress(other));
     }
     m_bStageFailed = failed ? 1 : 0;
-    if (stress > -1e12f)
-        m_fMaxPressure = static_cast<float>(stress * Conversion(Dimension::Stress));
-    for (const ResultEnvelope* e : {&m_envelope, &m_comparisonEnvelope}) {
-        m_fMaxDisplacement = std::max(m_fMaxDisplacement, ResultEnvelope::LargestMagnitude(e->m_aMinDisp, e->m_aMaxDisp));
-        m_fMaxMoment = std::max(m_fMaxMoment, ResultEnvelope::LargestMagnitude(e->m_aMinMoment, e->m_aMaxMoment));
-        m_fMaxShear = std::max(m_fMaxShear, ResultEnvelope::LargestMagnitude(e->m_aMinShear, e->m_aMaxShear));
+}
+
+float ResultsPlot::LargestExternal(int kind) const
+{
+    float largest = 0.0f;
+    for (const VekCurve& curve : Model().m_externalCurves[static_cast<std::size_t>(kind)])
+        for (const auto& p : curve.m_vPoints)
+            if (std::isfinite(p.m_dX) && std::isfinite(p.m_dY))
+                largest = std::max(largest, static_cast<float>(std::fabs(p.m_dX)));
+    return largest;
+}
+
+float ResultsPlot::LargestDrawn(ResultCurves (ResultsPlot::*curves)(int, int, bool) const, int externalKind) const
+{
+    const int current = m_pDoc->m_nCurrentResultSet;
+    std::vector<std::pair<int, bool>> drawn = {{current, false}};
+    if (m_pDoc->m_bComparisonOn)
+        drawn.emplace_back(m_pDoc->m_nComparisonResultSet, true);
+    float largest = externalKind >= 0 ? LargestExternal(externalKind) : 0.0f;
+    for (const auto& [set, comparison] : drawn) {
+        // The envelope belongs to the shown stage; single stages are scaled
+        // over the whole run, so that the axes stay as the stage changes.
+        const int last = m_bShowEnvelope ? m_nStage : std::max(m_nStage, AnalysedRun(set, false, nullptr) - 1);
+        for (int stage = m_bShowEnvelope ? m_nStage : 0; stage <= last; ++stage)
+            largest = std::max(largest, ResultCurve::Largest((this->*curves)(set, stage, comparison)));
     }
+    return largest;
+}
+
+void ResultsPlot::CalcAxisMaxima()
+{
+    if (m_bUserMaxima)
+        return;
+    // Pressures are not drawn with the envelope.
+    m_fMaxPressure = m_bShowEnvelope ? 0.0f : LargestDrawn(&ResultsPlot::PressureCurves, static_cast<int>(ExternalDataKind::Pressure));
+    m_fMaxDisplacement = LargestDrawn(&ResultsPlot::DisplacementCurves, static_cast<int>(ExternalDataKind::Displacement));
+    m_fMaxMoment = LargestDrawn(&ResultsPlot::MomentCurves, static_cast<int>(ExternalDataKind::BendingMoment));
+    m_fMaxShear = LargestDrawn(&ResultsPlot::ShearCurves, -1);
+}
+
+void ResultsPlot::UpdateAxes()
+{
+    if (const VekPartialFactorSet* set = CurrentFactorSet())
+        Model().CalcLoadNodes(set);
+    CalcEnvelopes(m_pDoc->m_bComparisonOn);
+    CalcAxisMaxima();
+    SetAxisScales();
+}
+
+void ResultsPlot::AutoScale()
+{
+    PlotBase::AutoScale();
+    m_bUserMaxima = false;
 }
 
 void ResultsPlot::DrawPlot(PlotCanvas& canvas)
 {
-    SetAxisScales();
-    if (const VekPartialFactorSet* set = CurrentFactorSet())
-        Model().CalcLoadNodes(set);
-    CalcEnvelopes(m_pDoc->m_bComparisonOn);
     TakeShownStage();
 
     DrawSoilZones(canvas);
@@ -295,6 +317,7 @@ void ResultsPlot::DrawPlot(PlotCanvas& canvas)
     drawFamily(m_bShowTotalPressure || m_bShowEffectivePressure, &ResultsPlot::DrawPressures);
     drawFamily(m_bShowBending, &ResultsPlot::DrawBendingMoment);
     drawFamily(m_bShowShear, &ResultsPlot::DrawShearForce);
+    DrawStrutLabels(canvas);
 
     canvas.ClearClip();
     canvas.SetTextColor(QColor(17, 0, 0));

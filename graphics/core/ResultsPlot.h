@@ -2,6 +2,7 @@
 
 #include "platform/gui/core/PlotBase.h"
 
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 
@@ -29,9 +30,23 @@ struct ResultEnvelope
     void Reset(int nodes);
     // Whether an entry holds a value (not a start value).
     static bool IsSet(float value) { return value > -c_start && value < c_start; }
-    // The largest magnitude over the set entries of two arrays; 0 without any.
-    static float LargestMagnitude(const std::vector<float>& a, const std::vector<float>& b);
 };
+
+// One result curve before it is drawn: quantity values in display units
+// (drawn to the right of the wall when positive) against stored levels.
+// The axes are scaled from the same curves that are drawn.
+struct ResultCurve
+{
+    int colour = 0;
+    bool alwaysSolid = false;   // solid for the comparison set too
+    bool cutAtEdge = false;     // ends at the plot's edge in a print preview
+    bool left = false;          // drawn left of the wall (the edge it is cut at)
+    std::vector<QPointF> points;
+
+    // The largest magnitude of a value over curves; 0 without any.
+    static float Largest(const std::vector<ResultCurve>& curves);
+};
+using ResultCurves = std::vector<ResultCurve>;
 
 // The results plot "Graphical Output" without its window: the wall, ground
 // and results of one stage of the document's current result set, a
@@ -47,7 +62,11 @@ public:
 
     // --- Plot base ------------------------------------------------------------
     void CalcExtents() override;
-    void UpdateAxes() override { SetAxisScales(); }
+    // The envelopes and the axis maxima of what this drawing shows, then the
+    // scales: before the layout, so that axes and curves agree.
+    void UpdateAxes() override;
+    // Fit to the window again, and automatic axis maxima.
+    void AutoScale() override;
     void DrawPlot(Pelix::PlotCanvas& canvas) override;
     QString GetTitle() const override { return m_strTitle; }
 
@@ -56,10 +75,21 @@ public:
     // Envelope pass over the current result set and, when comparison, the comparison set.
     void CalcEnvelopes(bool comparison);
     void SetAxisScales();
+    // The four axis maxima from every curve the shown quantities draw, over
+    // the stages of the drawn sets (their analysed stages and the shown one)
+    // with external curves; kept while the user's maxima hold.
+    void CalcAxisMaxima();
     // World length per display unit for an axis maximum.
     float RoundedScale(float maximum) const;
 
     // --- Curves, title block and legend -----------------------------------------
+    // The curves of a family for a set at a stage (the envelope arrays in
+    // envelope mode, those of the comparison set for comparison).
+    ResultCurves DisplacementCurves(int set, int stage, bool comparison) const;
+    // (Pressures are the same for both sets' styles: comparison is not used.)
+    ResultCurves PressureCurves(int set, int stage, bool comparison = false) const;
+    ResultCurves MomentCurves(int set, int stage, bool comparison) const;
+    ResultCurves ShearCurves(int set, int stage, bool comparison) const;
     void DrawDisplacement(Pelix::PlotCanvas& canvas, int set, bool comparison);
     void DrawPressures(Pelix::PlotCanvas& canvas, int set, bool comparison);
     void DrawBendingMoment(Pelix::PlotCanvas& canvas, int set, bool comparison);
@@ -72,7 +102,10 @@ public:
     void DrawWall(Pelix::PlotCanvas& canvas);
     void DrawWaterLevels(Pelix::PlotCanvas& canvas);
     void DrawSurcharges(Pelix::PlotCanvas& canvas);
+    // The arrows; their labels wait for DrawStrutLabels, which writes them
+    // on white over the result curves.
     void DrawStruts(Pelix::PlotCanvas& canvas);
+    void DrawStrutLabels(Pelix::PlotCanvas& canvas);
     void DrawWallLoads(Pelix::PlotCanvas& canvas);
     void DrawSofteningLines(Pelix::PlotCanvas& canvas);
     // Point markers at the canvas's current position.
@@ -89,7 +122,8 @@ public:
     void OnPlotShear() { m_bShowShear = !m_bShowShear; }
     void OnPlotEnvelope();
     void OnToggleStrata() { m_bShowStrata = !m_bShowStrata; }
-    // The axis maxima dialog's values; noAdjustment ticked turns rounding off.
+    // The axis maxima dialog's values, kept until changed, reset or auto
+    // scale; noAdjustment ticked turns rounding off.
     void SetAxisMaxima(float pressure, float displacement, float moment, float shear, bool noAdjustment);
     void OnSaveTemplate();
     void OnLoadTemplate();
@@ -147,6 +181,7 @@ public:
     float m_fMaxShear = -1e12f;
     bool m_bFactoredEffects = false;
     bool m_bRoundAxisValues = true;
+    bool m_bUserMaxima = false;           // the maxima are the user's (dialog, template, reset)
     ResultEnvelope m_envelope;            // the current set's
     ResultEnvelope m_comparisonEnvelope;  // the comparison set's
     int m_nFormatDigits = 6;              // significant digits of the model labels
@@ -157,8 +192,13 @@ private:
     // Clamped to the model's stages; -1 without stages.
     int ShownStage() const;
     const Pelix::Data::VekKervStage* Stage() const;
-    // The stage result at the shown stage of a set when it has node results.
-    const Pelix::Data::VekKervResult* ShownResult(int set) const;
+    const Pelix::Data::VekKervStage* StageAt(int stage) const;
+    // The stage result of a set at a stage when it has node results.
+    const Pelix::Data::VekKervResult* ResultAt(int set, int stage) const;
+    const Pelix::Data::VekKervResult* ShownResult(int set) const { return ResultAt(set, m_nStage); }
+    // Whether a stage has soil of a material with an effective-parameter
+    // reference, and one undrained without it.
+    void ZoneKinds(const Pelix::Data::VekKervStage& stage, bool& effParamRef, bool& userPwpUndrained) const;
     // The factor set of the current result set; null without one.
     const Pelix::Data::VekPartialFactorSet* CurrentFactorSet() const;
     // m_nStage from the document, unless a print selection is pending.
@@ -167,7 +207,10 @@ private:
     // when stopAtFailure (and sets failed).
     int AnalysedRun(int set, bool stopAtFailure, bool* failed) const;
     void AddEnvelope(ResultEnvelope& envelope, int set, int lastStage) const;
-    float LargestEffectiveStress(int set) const;
+    // The largest magnitude over the external curves of a kind; 0 without any.
+    float LargestExternal(int kind) const;
+    // The largest magnitude a family draws for the drawn sets; 0 without any.
+    float LargestDrawn(ResultCurves (ResultsPlot::*curves)(int, int, bool) const, int externalKind) const;
     double Conversion(int dimension) const;
     QString UnitLabel(int dimension, bool brackets) const;
     QString FormatLevel(double value) const;
@@ -176,14 +219,14 @@ private:
     // Curve helpers.
     QPoint CurvePoint(double value, float scale, double level) const;
     void DrawExternalCurves(Pelix::PlotCanvas& canvas, int kind, float scale, bool splitAtRise);
-    void DrawEnvelopePair(Pelix::PlotCanvas& canvas, const std::vector<float>& low, const std::vector<float>& high,
-                          float scale);
-    void DrawLegendEntry(Pelix::PlotCanvas& canvas, int colour, const QString& text, int marker = -1);
+    // The curves of the envelope arrays over a stage's nodes; an entry no
+    // stage reached breaks the curve.
+    ResultCurves EnvelopeCurves(int colour, const std::vector<float>& low, const std::vector<float>& high) const;
+    void DrawCurves(Pelix::PlotCanvas& canvas, const ResultCurves& curves, float scale, bool comparison);
     // Model helpers.
     double ZoneTop(int node) const;
     void DrawArrow(Pelix::PlotCanvas& canvas, QPoint tail, QPoint head, QPoint barb1, QPoint barb2);
 
     CKervDoc* m_pDoc;
-    int m_legendX = 0;
-    int m_legendY = 0;
+    std::vector<std::pair<QPoint, QString>> m_strutLabels;   // of the drawing under way
 };

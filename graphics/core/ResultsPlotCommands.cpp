@@ -53,6 +53,7 @@ void ResultsPlot::SetAxisMaxima(float pressure, float displacement, float moment
     m_fMaxDisplacement = displacement;
     m_fMaxMoment = moment;
     m_fMaxShear = shear;
+    m_bUserMaxima = true;
     m_bRoundAxisValues = !noAdjustment;
 }
 
@@ -136,6 +137,7 @@ bool ResultsPlot::ApplyTemplate(int index)
     maximum(t.m_dMaxDisplacement, m_fMaxDisplacement);
     maximum(t.m_dMaxMoment, m_fMaxMoment);
     maximum(t.m_dMaxShear, m_fMaxShear);
+    m_bUserMaxima = true;
     return true;
 }
 
@@ -192,22 +194,22 @@ void ResultsPlot::ResetDefaults()
     m_nPlotOption3 = m_nPlotOption4 = m_nPlotOption6 = 0;
     m_fPlotOption5 = 0.0f;
 
-    const VekKervStage* stage = Stage();
-    m_envelope.Reset(stage ? stage->NumNodes() : 0);
-    const int set = m_pDoc->m_nCurrentResultSet;
-    const int run = AnalysedRun(set, false, nullptr);
-    if (run > 0)
-        AddEnvelope(m_envelope, set, run - 1);
-    // Maxima are never lowered below what they hold.
-    if (set >= 0 && set < static_cast<int>(Model().m_setResults.size())) {
-        const float stress = LargestEffectiveStress(set);
-        if (stress > -1e12f)
-            m_fMaxPressure = std::max(m_fMaxPressure, static_cast<float>(stress * Conversion(Dimension::Stress)));
-    }
-    m_fMaxDisplacement = std::max(m_fMaxDisplacement, ResultEnvelope::LargestMagnitude(m_envelope.m_aMinDisp, m_envelope.m_aMaxDisp));
-    m_fMaxMoment = std::max(m_fMaxMoment, ResultEnvelope::LargestMagnitude(m_envelope.m_aMinMoment, m_envelope.m_aMaxMoment));
-    m_fMaxShear = std::max(m_fMaxShear, ResultEnvelope::LargestMagnitude(m_envelope.m_aMinShear, m_envelope.m_aMaxShear));
+    // The maxima of what the defaults show; maxima the user holds (dialog,
+    // template) are never lowered by them, and stay the user's.
+    const bool held = m_bUserMaxima;
+    const float before[] = {m_fMaxPressure, m_fMaxDisplacement, m_fMaxMoment, m_fMaxShear};
     CalcExtents();
+    m_bUserMaxima = false;
+    if (const VekPartialFactorSet* set = CurrentFactorSet())
+        Model().CalcLoadNodes(set);
+    CalcEnvelopes(m_pDoc->m_bComparisonOn);
+    CalcAxisMaxima();
+    if (held) {
+        float* maxima[] = {&m_fMaxPressure, &m_fMaxDisplacement, &m_fMaxMoment, &m_fMaxShear};
+        for (int k = 0; k < 4; ++k)
+            *maxima[k] = std::max(*maxima[k], before[k]);
+        m_bUserMaxima = true;
+    }
 }
 
 void ResultsPlot::TakePrintSwitches()

@@ -56,30 +56,57 @@ QPolygon CutAtEdge(const QPolygon& points, int edge, bool left)
 
 } // namespace
 
+float ResultCurve::Largest(const ResultCurves& curves)
+{
+    float largest = 0.0f;
+    for (const ResultCurve& c : curves)
+        for (const QPointF& p : c.points)
+            if (std::isfinite(p.x()))
+                largest = std::max(largest, static_cast<float>(std::fabs(p.x())));
+    return largest;
+}
+
 QPoint ResultsPlot::CurvePoint(double value, float scale, double level) const
 {
     return QPoint(static_cast<int>(value * scale * ScaleX()),
                   static_cast<int>(level * Conversion(Dimension::Length) * ScaleY()));
 }
 
-void ResultsPlot::DrawEnvelopePair(PlotCanvas& canvas, const std::vector<float>& low, const std::vector<float>& high,
-                                   float scale)
+void ResultsPlot::DrawCurves(PlotCanvas& canvas, const ResultCurves& curves, float scale, bool comparison)
 {
-    const VekKervStage* stage = Stage();
-    for (const auto* values : {&low, &high}) {
+    const QRect area = Mapping().LogicalArea();
+    for (const ResultCurve& c : curves) {
+        SelectPen(canvas, c.colour, c.alwaysSolid ? PlotPenStyle::Solid : CurveStyle(comparison), 2);
         QPolygon line;
+        for (const QPointF& p : c.points)
+            line << CurvePoint(p.x(), scale, p.y());
+        if (c.cutAtEdge && m_bPrintPreview)
+            line = CutAtEdge(line, c.left ? area.left() : area.right(), c.left);
+        canvas.Polyline(line);
+    }
+}
+
+ResultCurves ResultsPlot::EnvelopeCurves(int colour, const std::vector<float>& low, const std::vector<float>& high) const
+{
+    ResultCurves curves;
+    const VekKervStage* stage = Stage();
+    if (!stage)
+        return curves;
+    for (const auto* values : {&low, &high}) {
+        ResultCurve c{colour, false, false, false, {}};
         const int n = std::min(stage->NumNodes(), static_cast<int>(values->size()));
         for (int i = 0; i < n; ++i) {
             const float v = (*values)[static_cast<std::size_t>(i)];
             if (ResultEnvelope::IsSet(v)) {
-                line << CurvePoint(v, scale, stage->m_vNodes[static_cast<std::size_t>(i)].GetLevel());
+                c.points.emplace_back(v, stage->m_vNodes[static_cast<std::size_t>(i)].GetLevel());
                 continue;
             }
-            canvas.Polyline(line);   // a node no stage reached breaks the curve
-            line.clear();
+            curves.push_back(c);   // a node no stage reached breaks the curve
+            c.points.clear();
         }
-        canvas.Polyline(line);
+        curves.push_back(c);
     }
+    return curves;
 }
 
 void ResultsPlot::DrawExternalCurves(PlotCanvas& canvas, int kind, float scale, bool splitAtRise)
@@ -109,51 +136,66 @@ void ResultsPlot::DrawExternalCurves(PlotCanvas& canvas, int kind, float scale, 
     }
 }
 
-void ResultsPlot::DrawDisplacement(PlotCanvas& canvas, int set, bool comparison)
+ResultCurves ResultsPlot::DisplacementCurves(int set, int stageIndex, bool comparison) const
 {
-    const VekKervResult* result = ShownResult(set);
-    if (!result)
-        return;
-    SelectPen(canvas, DisplacementColour, CurveStyle(comparison), 2);
-    const VekKervStage& stage = *Stage();
+    const VekKervResult* result = ResultAt(set, stageIndex);
+    const VekKervStage* stage = StageAt(stageIndex);
+    if (!result || !stage)
+        return {};
     if (m_bShowEnvelope) {
         const ResultEnvelope& e = comparison ? m_comparisonEnvelope : m_envelope;
-        DrawEnvelopePair(canvas, e.m_aMinDisp, e.m_aMaxDisp, m_fDisplacementScale);
-    } else {
-        const double c = Conversion(Dimension::Displacement);
-        QPolygon line;
-        const int n = std::min(stage.NumNodes(), static_cast<int>(result->m_vNodeResults.size()));
-        for (int i = 0; i < n; ++i)
-            line << CurvePoint(result->m_vNodeResults[static_cast<std::size_t>(i)].GetDisplacement() * c,
-                               m_fDisplacementScale, stage.m_vNodes[static_cast<std::size_t>(i)].GetLevel());
-        canvas.Polyline(line);
+        return EnvelopeCurves(DisplacementColour, e.m_aMinDisp, e.m_aMaxDisp);
     }
+    const double c = Conversion(Dimension::Displacement);
+    ResultCurve curve{DisplacementColour, false, false, false, {}};
+    const int n = std::min(stage->NumNodes(), static_cast<int>(result->m_vNodeResults.size()));
+    for (int i = 0; i < n; ++i)
+        curve.points.emplace_back(result->m_vNodeResults[static_cast<std::size_t>(i)].GetDisplacement() * c,
+                                  stage->m_vNodes[static_cast<std::size_t>(i)].GetLevel());
+    return {curve};
+}
+
+void ResultsPlot::DrawDisplacement(PlotCanvas& canvas, int set, bool comparison)
+{
+    if (!ShownResult(set))
+        return;
+    DrawCurves(canvas, DisplacementCurves(set, m_nStage, comparison), m_fDisplacementScale, comparison);
+    SelectPen(canvas, DisplacementColour, CurveStyle(comparison), 2);
     DrawExternalCurves(canvas, static_cast<int>(ExternalDataKind::Displacement), m_fDisplacementScale, false);
     SelectStockPen(canvas);
 }
 
-void ResultsPlot::DrawPressures(PlotCanvas& canvas, int set, bool comparison)
+void ResultsPlot::ZoneKinds(const VekKervStage& stage, bool& effParamRef, bool& userPwpUndrained) const
 {
-    const VekKervResult* result = ShownResult(set);
-    if (m_bShowEnvelope || !result)
-        return;
-    const VekKervStage& stage = *Stage();
     const KervData& model = Model();
-    const int n = std::min(stage.NumNodes(), static_cast<int>(result->m_vNodeResults.size()));
-    const auto z = [&](int i) { return stage.m_vNodes[static_cast<std::size_t>(i)].GetLevel(); };
-    const auto res = [&](int i) -> const VekKervNodeResult& { return result->m_vNodeResults[static_cast<std::size_t>(i)]; };
-
-    m_bEffParamRefZone = m_bUserPwpUndrainedZone = false;
+    effParamRef = userPwpUndrained = false;
     for (const VekKervNode& node : stage.m_vNodes)
         for (int zone : {node.GetLeftZone(), node.GetRightZone()}) {
             if (zone < 1 || zone > static_cast<int>(model.m_materials.size()))
                 continue;
             const VekKervMaterial& material = model.m_materials[static_cast<std::size_t>(zone - 1)];
             if (material.GetEffParamRef() > 0)
-                m_bEffParamRefZone = true;
+                effParamRef = true;
             else if (material.GetDrain_Undrain() == 2)
-                m_bUserPwpUndrainedZone = true;
+                userPwpUndrained = true;
         }
+}
+
+ResultCurves ResultsPlot::PressureCurves(int set, int stageIndex, bool) const
+{
+    ResultCurves curves;
+    const VekKervResult* result = ResultAt(set, stageIndex);
+    const VekKervStage* shown = StageAt(stageIndex);
+    if (m_bShowEnvelope || !result || !shown)
+        return curves;
+    const VekKervStage& stage = *shown;
+    const KervData& model = Model();
+    const int n = std::min(stage.NumNodes(), static_cast<int>(result->m_vNodeResults.size()));
+    const auto z = [&](int i) { return stage.m_vNodes[static_cast<std::size_t>(i)].GetLevel(); };
+    const auto res = [&](int i) -> const VekKervNodeResult& { return result->m_vNodeResults[static_cast<std::size_t>(i)]; };
+    bool effParamRef = false;
+    bool userPwpUndrained = false;
+    ZoneKinds(stage, effParamRef, userPwpUndrained);
 
     // Tributary half-length of each node; 0 where neighbouring levels are equal
     // or the stage has one node (no pressure can be formed there).
@@ -168,30 +210,26 @@ void ResultsPlot::DrawPressures(PlotCanvas& canvas, int set, bool comparison)
     };
     const auto shiftedLevel = [&](int i) { return i == 0 && n > 1 ? z(0) - (z(0) - z(1)) / 4.0 : z(i); };
     const bool effective = m_bShowEffectivePressure != 0;
-    const auto u = [&](int i, int side) { return model.GetDataPWP(z(i), m_nStage, side + 1); };
+    const auto u = [&](int i, int side) { return model.GetDataPWP(z(i), stageIndex, side + 1); };
     const double cs = Conversion(Dimension::Stress);
-    const PlotPenStyle style = CurveStyle(comparison);
-    const QRect area = Mapping().LogicalArea();
 
     using Value = std::function<std::optional<double>(int i, int side)>;
-    // One polyline per side (only the nodes with soil there when soilOnly);
+    // One curve per side (only the nodes with soil there when soilOnly);
     // value gives the stored pressure drawn to the right of the wall.
-    const auto bySide = [&](const Value& value, const std::function<double(int)>& level, bool soilOnly,
+    const auto bySide = [&](int colour, const Value& value, const std::function<double(int)>& level, bool soilOnly,
                             int nodeLimit, bool cutAtEdge, int onlySide) {
         for (int side = 0; side < 2; ++side) {
             if (onlySide >= 0 && side != onlySide)
                 continue;
             const double sign = side == 0 ? -1.0 : 1.0;
-            QPolygon line;
+            ResultCurve c{colour, false, cutAtEdge, side == 0, {}};
             for (int i = 0; i < nodeLimit; ++i) {
                 if (soilOnly && stage.m_vNodes[static_cast<std::size_t>(i)].GetZone(side) <= 0)
                     continue;
                 if (const std::optional<double> v = value(i, side))
-                    line << CurvePoint(sign * *v * cs, m_fPressureScale, level(i));
+                    c.points.emplace_back(sign * *v * cs, level(i));
             }
-            if (cutAtEdge && m_bPrintPreview)
-                line = CutAtEdge(line, side == 0 ? area.left() : area.right(), side == 0);
-            canvas.Polyline(line);
+            curves.push_back(c);
         }
     };
     const auto limit = [&](bool active) -> Value {
@@ -211,98 +249,117 @@ void ResultsPlot::DrawPressures(PlotCanvas& canvas, int set, bool comparison)
     };
     const bool integralBridge = stage.m_Analysis.GetIntegralBridgeCalcs();
 
-    SelectPen(canvas, ActiveColour, style, 2);
-    bySide(limit(true), shiftedLevel, true, n, false, -1);
-    SelectPen(canvas, PassiveColour, style, 2);
-    bySide(limit(false), shiftedLevel, true, n, true, -1);
-    if (integralBridge) {
-        SelectPen(canvas, K0Colour, style, 2);
-        bySide(k0, shiftedLevel, true, n, false, -1);
-    }
-    SelectPen(canvas, !effective || m_bEffParamRefZone ? TotalStressColour : EffectiveStressColour, style, 2);
-    bySide([&](int i, int side) -> std::optional<double> {
+    bySide(ActiveColour, limit(true), shiftedLevel, true, n, false, -1);
+    bySide(PassiveColour, limit(false), shiftedLevel, true, n, true, -1);
+    if (integralBridge)
+        bySide(K0Colour, k0, shiftedLevel, true, n, false, -1);
+    bySide(!effective || effParamRef ? TotalStressColour : EffectiveStressColour, [&](int i, int side) -> std::optional<double> {
         const VekKervNodeResult& r = res(i);
         const double stress = side == 0 ? r.m_dHorizStressLeft : r.m_dHorizStressRight;
         const double water = side == 0 ? r.GetPorePressureLeft() : r.GetPorePressureRight();
         return stress + (effective ? 0.0 : water);
     }, z, true, n, false, -1);
-    SelectPen(canvas, ExternalPressureColour, style, 2);
-    DrawExternalCurves(canvas, static_cast<int>(ExternalDataKind::Pressure), m_fPressureScale, true);
-    if (effective) {
-        SelectPen(canvas, WaterColour, style, 2);
-        bySide([&](int i, int side) -> std::optional<double> {
+    if (effective)
+        bySide(WaterColour, [&](int i, int side) -> std::optional<double> {
             return side == 0 ? res(i).GetPorePressureLeft() : res(i).GetPorePressureRight();
-        }, z, false, m_bEffParamRefZone ? n - 1 : n, false, -1);
-    }
+        }, z, false, effParamRef ? n - 1 : n, false, -1);
     if (integralBridge) {
-        SelectPen(canvas, IntegralBridgeK0Colour, PlotPenStyle::Solid, 2);
         const int side = model.m_integralBridgeData.IsAnalysisAtWallBack() ? 0 : 1;
-        bySide(k0, z, false, side == 1 && m_bEffParamRefZone ? n - 1 : n, false, side);
+        const std::size_t first = curves.size();
+        bySide(IntegralBridgeK0Colour, k0, z, false, side == 1 && effParamRef ? n - 1 : n, false, side);
+        for (std::size_t k = first; k < curves.size(); ++k)
+            curves[k].alwaysSolid = true;
     }
+    return curves;
+}
+
+void ResultsPlot::DrawPressures(PlotCanvas& canvas, int set, bool comparison)
+{
+    if (m_bShowEnvelope || !ShownResult(set))
+        return;
+    bool effParamRef = false;
+    bool userPwpUndrained = false;
+    ZoneKinds(*Stage(), effParamRef, userPwpUndrained);
+    m_bEffParamRefZone = effParamRef;
+    m_bUserPwpUndrainedZone = userPwpUndrained;
+    DrawCurves(canvas, PressureCurves(set, m_nStage), m_fPressureScale, comparison);
+    SelectPen(canvas, ExternalPressureColour, CurveStyle(comparison), 2);
+    DrawExternalCurves(canvas, static_cast<int>(ExternalDataKind::Pressure), m_fPressureScale, true);
     SelectStockPen(canvas);
+}
+
+ResultCurves ResultsPlot::MomentCurves(int set, int stageIndex, bool comparison) const
+{
+    const VekKervResult* result = ResultAt(set, stageIndex);
+    const VekKervStage* stage = StageAt(stageIndex);
+    if (!result || !stage)
+        return {};
+    if (m_bShowEnvelope) {
+        const ResultEnvelope& e = comparison ? m_comparisonEnvelope : m_envelope;
+        return EnvelopeCurves(MomentColour, e.m_aMinMoment, e.m_aMaxMoment);
+    }
+    const double c = Conversion(Dimension::Force);
+    ResultCurve curve{MomentColour, false, false, false, {}};
+    const int n = std::min(stage->NumNodes(), static_cast<int>(result->m_vNodeResults.size()));
+    for (int i = 0; i < n; ++i) {
+        const VekKervNodeResult& r = result->m_vNodeResults[static_cast<std::size_t>(i)];
+        const double level = stage->m_vNodes[static_cast<std::size_t>(i)].GetLevel();
+        curve.points.emplace_back(r.GetBendingMoment() * c, level);
+        // The moment steps at a strut standing on the node.
+        for (const VekKervStrut& strut : Model().m_struts)
+            if (strut.GetNodeStrut() == i + 1 && strut.GetStageIn() >= 0 && strut.GetStageIn() <= stageIndex &&
+                (strut.GetStageOut() > stageIndex || strut.GetStageOut() < 0))
+                curve.points.emplace_back((r.GetBendingMoment() - r.GetStrutBendingMoment()) * c, level);
+    }
+    return {curve};
 }
 
 void ResultsPlot::DrawBendingMoment(PlotCanvas& canvas, int set, bool comparison)
 {
-    const VekKervResult* result = ShownResult(set);
-    if (!result)
+    if (!ShownResult(set))
         return;
+    DrawCurves(canvas, MomentCurves(set, m_nStage, comparison), m_fMomentScale, comparison);
     SelectPen(canvas, MomentColour, CurveStyle(comparison), 2);
-    const VekKervStage& stage = *Stage();
-    if (m_bShowEnvelope) {
-        const ResultEnvelope& e = comparison ? m_comparisonEnvelope : m_envelope;
-        DrawEnvelopePair(canvas, e.m_aMinMoment, e.m_aMaxMoment, m_fMomentScale);
-    } else {
-        const double c = Conversion(Dimension::Force);
-        QPolygon line;
-        const int n = std::min(stage.NumNodes(), static_cast<int>(result->m_vNodeResults.size()));
-        for (int i = 0; i < n; ++i) {
-            const VekKervNodeResult& r = result->m_vNodeResults[static_cast<std::size_t>(i)];
-            const double level = stage.m_vNodes[static_cast<std::size_t>(i)].GetLevel();
-            line << CurvePoint(r.GetBendingMoment() * c, m_fMomentScale, level);
-            // The moment steps at a strut standing on the node.
-            for (const VekKervStrut& strut : Model().m_struts)
-                if (strut.GetNodeStrut() == i + 1 && strut.GetStageIn() >= 0 && strut.GetStageIn() <= m_nStage &&
-                    (strut.GetStageOut() > m_nStage || strut.GetStageOut() < 0))
-                    line << CurvePoint((r.GetBendingMoment() - r.GetStrutBendingMoment()) * c, m_fMomentScale, level);
-        }
-        canvas.Polyline(line);
-    }
     DrawExternalCurves(canvas, static_cast<int>(ExternalDataKind::BendingMoment), m_fMomentScale, false);
     SelectStockPen(canvas);
 }
 
-void ResultsPlot::DrawShearForce(PlotCanvas& canvas, int set, bool comparison)
+ResultCurves ResultsPlot::ShearCurves(int set, int stageIndex, bool comparison) const
 {
-    const VekKervResult* result = ShownResult(set);
-    if (!result)
-        return;
-    SelectPen(canvas, ShearColour, CurveStyle(comparison), 2);
-    const VekKervStage& stage = *Stage();
+    const VekKervResult* result = ResultAt(set, stageIndex);
+    const VekKervStage* stage = StageAt(stageIndex);
+    if (!result || !stage)
+        return {};
     if (m_bShowEnvelope) {
         const ResultEnvelope& e = comparison ? m_comparisonEnvelope : m_envelope;
-        DrawEnvelopePair(canvas, e.m_aMinShear, e.m_aMaxShear, m_fShearScale);
-    } else {
-        const KervData& model = Model();
-        const double c = Conversion(Dimension::ForcePerRun);
-        QPolygon line;
-        const int n = std::min(stage.NumNodes(), static_cast<int>(result->m_vNodeResults.size()));
-        for (int i = 0; i < n; ++i) {
-            const VekKervNodeResult& r = result->m_vNodeResults[static_cast<std::size_t>(i)];
-            const double level = stage.m_vNodes[static_cast<std::size_t>(i)].GetLevel();
-            line << CurvePoint(r.GetShearForce() * c, m_fShearScale, level);
-            // The shear steps below a strut or a loaded node.
-            const bool strut = std::any_of(model.m_struts.begin(), model.m_struts.end(), [&](const VekKervStrut& s) {
-                return s.GetNodeStrut() == i + 1 && s.IsActive(m_nStage);
-            });
-            const bool load = std::any_of(model.m_wallLoads.begin(), model.m_wallLoads.end(), [&](const VekKervWallLoad& l) {
-                return l.LoadInStage(m_nStage) && std::fabs(l.GetNodeForce(i)) > 0.001;
-            });
-            if (strut || load)
-                line << CurvePoint(r.GetStrutShearForce() * c, m_fShearScale, level);
-        }
-        canvas.Polyline(line);
+        return EnvelopeCurves(ShearColour, e.m_aMinShear, e.m_aMaxShear);
     }
+    const KervData& model = Model();
+    const double c = Conversion(Dimension::ForcePerRun);
+    ResultCurve curve{ShearColour, false, false, false, {}};
+    const int n = std::min(stage->NumNodes(), static_cast<int>(result->m_vNodeResults.size()));
+    for (int i = 0; i < n; ++i) {
+        const VekKervNodeResult& r = result->m_vNodeResults[static_cast<std::size_t>(i)];
+        const double level = stage->m_vNodes[static_cast<std::size_t>(i)].GetLevel();
+        curve.points.emplace_back(r.GetShearForce() * c, level);
+        // The shear steps below a strut or a loaded node.
+        const bool strut = std::any_of(model.m_struts.begin(), model.m_struts.end(), [&](const VekKervStrut& s) {
+            return s.GetNodeStrut() == i + 1 && s.IsActive(stageIndex);
+        });
+        const bool load = std::any_of(model.m_wallLoads.begin(), model.m_wallLoads.end(), [&](const VekKervWallLoad& l) {
+            return l.LoadInStage(stageIndex) && std::fabs(l.GetNodeForce(i)) > 0.001;
+        });
+        if (strut || load)
+            curve.points.emplace_back(r.GetStrutShearForce() * c, level);
+    }
+    return {curve};
+}
+
+void ResultsPlot::DrawShearForce(PlotCanvas& canvas, int set, bool comparison)
+{
+    if (!ShownResult(set))
+        return;
+    DrawCurves(canvas, ShearCurves(set, m_nStage, comparison), m_fShearScale, comparison);
     SelectStockPen(canvas);
 }
 
@@ -389,61 +446,79 @@ void ResultsPlot::DrawTitleBlock(PlotCanvas& canvas, int h, int yb)
     }
 }
 
-void ResultsPlot::DrawLegendEntry(PlotCanvas& canvas, int colour, const QString& text, int marker)
-{
-    SelectPen(canvas, colour, PlotPenStyle::Solid, 2);
-    canvas.Line(QPoint(m_legendX, m_legendY), QPoint(m_legendX + 105, m_legendY));
-    if (marker >= 0) {
-        canvas.MoveTo(QPoint(m_legendX + 52, m_legendY));
-        DrawMarker(canvas, marker);
-    }
-    canvas.SetTextColor(LineColor(colour));
-    canvas.Text(QPoint(m_legendX + 115, m_legendY), text);
-    m_legendY += 50;
-}
-
 void ResultsPlot::DrawLegend(PlotCanvas& canvas)
 {
-    canvas.SetTextAlign(PlotAlign::Left | PlotAlign::Baseline);
-    const PlotExtents& e = Mapping().Extents();
-    m_legendX = static_cast<int>(e.xmin * ScaleX() + 20);
-    m_legendY = static_cast<int>(e.ymin * ScaleY() + 20);
+    struct Entry
+    {
+        int colour;
+        QString text;
+        int marker;
+    };
+    std::vector<Entry> entries;
     const KervData& model = Model();
     const auto external = [&](ExternalDataKind kind, int colour, const char* format) {
         const auto& curves = model.m_externalCurves[static_cast<std::size_t>(kind)];
         for (std::size_t i = 0; i < curves.size(); ++i)
             if (!curves[i].m_vPoints.empty())
-                DrawLegendEntry(canvas, colour, QString::asprintf(format, static_cast<int>(i) + 1), static_cast<int>(i % 3));
+                entries.push_back({colour, QString::asprintf(format, static_cast<int>(i) + 1), static_cast<int>(i % 3)});
     };
     const VekKervStage* stage = Stage();
     const bool integralBridge = stage && stage->m_Analysis.GetIntegralBridgeCalcs();
     if (m_bShowDisplacement) {
-        DrawLegendEntry(canvas, DisplacementColour, QStringLiteral("Displacements"));
+        entries.push_back({DisplacementColour, QStringLiteral("Displacements"), -1});
         external(ExternalDataKind::Displacement, DisplacementColour, "External displacement %d");
     }
     if (m_bShowTotalPressure || m_bShowEffectivePressure) {
-        DrawLegendEntry(canvas, ActiveColour, QStringLiteral("Active Limit"));
-        DrawLegendEntry(canvas, PassiveColour, QStringLiteral("Passive Limit"));
+        entries.push_back({ActiveColour, QStringLiteral("Active Limit"), -1});
+        entries.push_back({PassiveColour, QStringLiteral("Passive Limit"), -1});
         // The stress entry takes the colour its curves are drawn in.
         const bool total = m_bShowTotalPressure != 0;
-        DrawLegendEntry(canvas, total || m_bEffParamRefZone ? TotalStressColour : EffectiveStressColour,
-                        total ? QStringLiteral("Total Stress") : QStringLiteral("Effective Stress"));
+        entries.push_back({total || m_bEffParamRefZone ? TotalStressColour : EffectiveStressColour,
+                           total ? QStringLiteral("Total Stress") : QStringLiteral("Effective Stress"), -1});
         if (integralBridge)
-            DrawLegendEntry(canvas, K0Colour, QStringLiteral("K0 pressures"));
+            entries.push_back({K0Colour, QStringLiteral("K0 pressures"), -1});
         external(ExternalDataKind::Pressure, ExternalPressureColour, "External Pressures %d");
         if (m_bShowEffectivePressure)
-            DrawLegendEntry(canvas, WaterColour, QStringLiteral("Water Pressure"));
+            entries.push_back({WaterColour, QStringLiteral("Water Pressure"), -1});
         if (integralBridge)
-            DrawLegendEntry(canvas, IntegralBridgeK0Colour, QStringLiteral("K0 Pressure"));
+            entries.push_back({IntegralBridgeK0Colour, QStringLiteral("K0 Pressure"), -1});
     }
     const VekPartialFactorSet* set = CurrentFactorSet();
     m_bFactoredEffects = model.m_nodeGenParams.GetFactorSetType() != VekGlobal::FactorSetNone && set &&
                          set->m_bEffectsFactorAvailable && set->m_bEffectsFactorUsed;
     if (m_bShowBending) {
-        DrawLegendEntry(canvas, MomentColour, m_bFactoredEffects ? QStringLiteral("Moment(Factored)") : QStringLiteral("Moment"));
+        entries.push_back({MomentColour, m_bFactoredEffects ? QStringLiteral("Moment(Factored)") : QStringLiteral("Moment"), -1});
         external(ExternalDataKind::BendingMoment, MomentColour, "External BM %d");
     }
     if (m_bShowShear)
-        DrawLegendEntry(canvas, ShearColour, m_bFactoredEffects ? QStringLiteral("Shear(Factored)") : QStringLiteral("Shear"));
+        entries.push_back({ShearColour, m_bFactoredEffects ? QStringLiteral("Shear(Factored)") : QStringLiteral("Shear"), -1});
+    if (entries.empty())
+        return;
+
+    // The entries stand on a white box, so that no curve runs through them.
+    const PlotExtents& e = Mapping().Extents();
+    const int x0 = static_cast<int>(e.xmin * ScaleX() + 20);
+    const int y0 = static_cast<int>(e.ymin * ScaleY() + 20);
+    int width = 0;
+    for (const Entry& entry : entries)
+        width = std::max(width, canvas.TextWidth(entry.text));
+    const int h = canvas.TextHeight();
+    SelectStockPen(canvas);
+    canvas.SetBrush(Qt::white, PlotBrushStyle::Solid);
+    canvas.Rectangle(QPoint(x0 - 10, y0 - h / 2), QPoint(x0 + 125 + width, y0 + 50 * static_cast<int>(entries.size() - 1) + h));
+    canvas.SetBrush(Qt::white, PlotBrushStyle::None);
+    canvas.SetTextAlign(PlotAlign::Left | PlotAlign::Baseline);
+    int y = y0;
+    for (const Entry& entry : entries) {
+        SelectPen(canvas, entry.colour, PlotPenStyle::Solid, 2);
+        canvas.Line(QPoint(x0, y), QPoint(x0 + 105, y));
+        if (entry.marker >= 0) {
+            canvas.MoveTo(QPoint(x0 + 52, y));
+            DrawMarker(canvas, entry.marker);
+        }
+        canvas.SetTextColor(LineColor(entry.colour));
+        canvas.Text(QPoint(x0 + 115, y), entry.text);
+        y += 50;
+    }
     SelectStockPen(canvas);
 }

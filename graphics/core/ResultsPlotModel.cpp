@@ -19,6 +19,9 @@ namespace {
 // Length of a strut or wall-load arrowhead barb (world units) for an arrow of length e.
 float BarbLength(float e) { return 0.25f * std::sqrt(std::max(0.0f, e)) / static_cast<float>(c_cos30); }
 
+// Logical width from the plot's side kept for the ground marker and its level (60 to 100 out, text centred at 80).
+constexpr int c_groundMarkerRoom = 140;
+
 } // namespace
 
 double ResultsPlot::ZoneTop(int node) const
@@ -221,14 +224,16 @@ void ResultsPlot::DrawSurcharges(PlotCanvas& canvas)
         const bool strip = std::fabs(s.GetOffsetLoad() + 1.0) > 1e-4;
         int a = 0;
         int b = 0;
+        // Loads reaching the plot's side stop short of the ground marker there.
+        const int leftEnd = Trunc(e.xmin * sx) + c_groundMarkerRoom;
         if (s.GetLoadSide() != 0) {
-            a = strip ? Trunc(c * s.GetOffsetLoad() * sx) : Trunc(e.xmax * sx);
+            a = strip ? Trunc(c * s.GetOffsetLoad() * sx) : Trunc(e.xmax * sx) - c_groundMarkerRoom;
             b = strip ? a + Trunc(c * s.GetWidthLoad() * sx) : 0;
         } else if (strip) {
             a = Trunc(-c * s.GetOffsetLoad() * sx);
-            b = std::max(a - Trunc(c * s.GetWidthLoad() * sx), Trunc(e.xmin * sx));
+            b = std::max(a - Trunc(c * s.GetWidthLoad() * sx), leftEnd);
         } else {
-            b = Trunc(e.xmin * sx);
+            b = leftEnd;
         }
         const double intensity = s.GetVertLoadIntensity();
         if (std::abs(b - a) < 6 || std::fabs(intensity) < 1e-6)
@@ -267,6 +272,7 @@ void ResultsPlot::DrawStruts(PlotCanvas& canvas)
     const double c = Conversion(Dimension::Length);
     const double sx = ScaleX();
     const double sy = ScaleY();
+    m_strutLabels.clear();
     const float length = static_cast<float>(m_extents.xmax / 6.0);
     const float barb = BarbLength(length);
     SelectPen(canvas, 1, PlotPenStyle::Model, 2);
@@ -299,7 +305,7 @@ void ResultsPlot::DrawStruts(PlotCanvas& canvas)
     if (!result) {
         for (int i = 0; i < strutCount; ++i)
             if (installed(model.m_struts[static_cast<std::size_t>(i)]) && arrow(model.m_struts[static_cast<std::size_t>(i)], &at))
-                canvas.Text(at, QString::asprintf("Strut %d", i + 1));
+                m_strutLabels.emplace_back(at, QString::asprintf("Strut %d", i + 1));
         SelectStockPen(canvas);
         return;
     }
@@ -332,8 +338,18 @@ void ResultsPlot::DrawStruts(PlotCanvas& canvas)
         QString label = QString::asprintf("%7.2f ", force * cf);
         if (showFactored)
             label += QString::asprintf("(%.2f) ", force * result->m_vStrutResults[static_cast<std::size_t>(i)].GetFactor() * cf);
-        canvas.Text(at, label + UnitLabel(Dimension::ForcePerRun, false));
+        m_strutLabels.emplace_back(at, label + UnitLabel(Dimension::ForcePerRun, false));
     }
+    SelectStockPen(canvas);
+}
+
+void ResultsPlot::DrawStrutLabels(PlotCanvas& canvas)
+{
+    canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
+    canvas.SetTextColor(LineColor(1));
+    for (const auto& [at, text] : m_strutLabels)
+        TextOnWhite(canvas, at, text, PlotAlign::Left | PlotAlign::Bottom);
+    m_strutLabels.clear();
     SelectStockPen(canvas);
 }
 

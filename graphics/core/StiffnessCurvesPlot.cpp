@@ -62,10 +62,18 @@ void StiffnessCurvesPlot::CalcExtents()
     const double step = PlotTicks::NiceStep(highY - lowY, 8);
     if (step > 0.0) {
         lowY = std::floor(lowY / step) * step;
-        highY = std::ceil(highY / step) * step;
+        // A step above the highest point, even one on a step: the curve never runs along the top edge.
+        highY = (std::floor(highY / step + 1e-9) + 1.0) * step;
     }
     m_dDecadeWidth = c_aspect * (highY - lowY) / (m_nLastDecade - m_nFirstDecade);
     m_extents = {m_nFirstDecade * m_dDecadeWidth, m_nLastDecade * m_dDecadeWidth, lowY, highY};
+}
+
+QMarginsF StiffnessCurvesPlot::LabelRoom(PlotCanvas& canvas) const
+{
+    // The legend's height and its margins above the graph's top, so that it covers no point.
+    canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
+    return QMarginsF(0.0, 2.4 * canvas.TextHeight(), 0.0, 0.0);
 }
 
 void StiffnessCurvesPlot::DrawPlot(PlotCanvas& canvas)

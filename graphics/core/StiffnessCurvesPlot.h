@@ -24,6 +24,8 @@ public:
 
     void CalcExtents() override;
     void DrawPlot(Pelix::PlotCanvas& canvas) override;
+    // Room above the graph for the legend.
+    QMarginsF LabelRoom(Pelix::PlotCanvas& canvas) const override;
     QString GetTitle() const override { return m_strTitle; }
 
     bool m_bKStar;

@@ -1,6 +1,7 @@
 #include "graphics/core/TolvanGraphicsDataPlot.h"
 
 #include "app/KervDoc.h"
+#include "graphics/core/ModelDrawing.h"
 #include "platform/util/CUnit.h"
 #include "platform/util/Dimension.h"
 #include "platform/util/StringFrom.h"
@@ -122,6 +123,11 @@ void TolvanGraphicsDataPlot::CalcExtents()
 }
 
 // --- Drawing ------------------------------------------------------------------------
+
+QMarginsF TolvanGraphicsDataPlot::LabelRoom(PlotCanvas& canvas) const
+{
+    return ModelDrawing::SurchargeLabelRoom(canvas, m_nFontSize, Conversion(Dimension::Length));
+}
 
 void TolvanGraphicsDataPlot::DrawPlot(PlotCanvas& canvas)
 {

@@ -38,6 +38,8 @@ public:
 
     void CalcExtents() override;
     void DrawPlot(Pelix::PlotCanvas& canvas) override;
+    // Room above the top for a surcharge's arrow and label.
+    QMarginsF LabelRoom(Pelix::PlotCanvas& canvas) const override;
     QString GetTitle() const override { return m_strTitle; }
 
     // --- Drawing steps, in the order DrawPlot calls them ------------------------

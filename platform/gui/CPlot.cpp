@@ -2,10 +2,13 @@
 
 #include "platform/gui/PlotExport.h"
 #include "platform/gui/Prompter.h"
+#include "platform/gui/Ribbon.h"
 #include "platform/gui/core/PlotBase.h"
 #include "platform/gui/core/SavePath.h"
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,7 +25,7 @@ namespace Pelix {
 namespace {
 constexpr double c_wheelZoom = 0.8;
 constexpr int c_minFontSize = 40;
-constexpr int c_maxFontSize = 200;
+constexpr int c_maxFontSize = 720;
 constexpr int c_fontStep = 10;
 } // namespace
 
@@ -30,6 +33,7 @@ CPlot::CPlot(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
     setMinimumSize(200, 150);
 }
 
@@ -74,6 +78,13 @@ void CPlot::mouseMoveEvent(QMouseEvent* event)
     if (!m_pPlot)
         return;
     emit CursorMoved(m_pPlot->PointtoXY(event->position()));
+    // A drag whose button went up elsewhere (a context menu took the
+    // release) ends: the zoom rectangle does not follow the pointer.
+    if (m_dragButton != Qt::NoButton && !event->buttons().testFlag(m_dragButton)) {
+        m_dragButton = Qt::NoButton;
+        update();
+        return;
+    }
     if (m_dragButton == Qt::MiddleButton) {
         const QPointF from = m_pPlot->PointtoXY(m_dragNow);
         const QPointF to = m_pPlot->PointtoXY(event->position());
@@ -109,8 +120,7 @@ void CPlot::OnAutoScale()
 {
     if (!m_pPlot)
         return;
-    m_pPlot->m_nScaleMode = 0;
-    m_pPlot->UnZoom();
+    m_pPlot->AutoScale();
     update();
 }
 
@@ -134,20 +144,58 @@ void CPlot::OnUnZoom()
     update();
 }
 
-void CPlot::OnTextLarger()
+void CPlot::SetFontSize(int tenthsOfPoint)
 {
     if (!m_pPlot)
         return;
-    m_pPlot->m_nFontSize = std::min(c_maxFontSize, m_pPlot->m_nFontSize + c_fontStep);
+    m_pPlot->m_nFontSize = std::clamp(tenthsOfPoint, c_minFontSize, c_maxFontSize);
+    SetFontComboBoxSelection();
     update();
+}
+
+void CPlot::OnTextLarger()
+{
+    if (m_pPlot)
+        SetFontSize(m_pPlot->m_nFontSize + c_fontStep);
 }
 
 void CPlot::OnTextSmaller()
 {
+    if (m_pPlot)
+        SetFontSize(m_pPlot->m_nFontSize - c_fontStep);
+}
+
+void CPlot::OnQuickFont()
+{
+    const QComboBox* combo = QuickFontCombo(this);
+    bool ok = false;
+    const double points = combo ? combo->currentText().toDouble(&ok) : 0.0;
+    if (ok && points > 0.0)
+        SetFontSize(static_cast<int>(std::lround(points * 10.0)));
+}
+
+void CPlot::OnCustomFont()
+{
     if (!m_pPlot)
         return;
-    m_pPlot->m_nFontSize = std::max(c_minFontSize, m_pPlot->m_nFontSize - c_fontStep);
-    update();
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(m_pPlot->m_nFontSize / 10.0);
+    bool ok = false;
+    font = QFontDialog::getFont(&ok, font, this, tr("Plot text"));
+    if (ok && font.pointSizeF() > 0.0)
+        SetFontSize(static_cast<int>(std::lround(font.pointSizeF() * 10.0)));
+}
+
+void CPlot::SetFontComboBoxSelection()
+{
+    if (QComboBox* combo = QuickFontCombo(this); combo && m_pPlot)
+        combo->setCurrentText(QString::number(m_pPlot->m_nFontSize / 10.0));
+}
+
+void CPlot::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    SetFontComboBoxSelection();
 }
 
 bool CPlot::OnSave(const QString& path)

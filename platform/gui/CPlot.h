@@ -23,6 +23,8 @@ public:
     explicit CPlot(QWidget* parent = nullptr);
 
     PlotBase* Plot() const { return m_pPlot; }
+    // Whether a zoom rectangle or a pan is being dragged.
+    bool IsDragging() const { return m_dragButton != Qt::NoButton; }
     virtual QString GetTitle() const;
     // The job titles printed in the page frame; none by default.
     virtual Data::CTitles JobTitles() const { return {}; }
@@ -35,6 +37,13 @@ public:
     void OnUnZoom();
     void OnTextLarger();
     void OnTextSmaller();
+    // The ribbon's quick-font size and the font dialog's size become the
+    // plot's text size; the combo shows the plot's size while it is active.
+    void OnQuickFont();
+    void OnCustomFont();
+    void SetFontComboBoxSelection();
+    // Sets the text size (tenths of a point, kept to the sizes a plot can show).
+    void SetFontSize(int tenthsOfPoint);
     // Saves by the path's suffix (.png, .svg, .pdf); asks for a path when empty.
     bool OnSave(const QString& path = {});
     void OnEditCopy();
@@ -54,6 +63,7 @@ protected:
     virtual void OnLButtonDown(QPointF world, Qt::KeyboardModifiers modifiers);
 
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

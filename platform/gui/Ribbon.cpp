@@ -1,5 +1,6 @@
 #include "platform/gui/Ribbon.h"
 
+#include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/CommandRegistry.h"
 
 #include <QAction>
@@ -27,6 +28,12 @@ const char* const kTitleProperty = "ribbonPanelTitle";
 QStringList FontSizes()
 {
     return {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"};
+}
+
+QComboBox* QuickFontCombo(const QWidget* view)
+{
+    const auto* ribbon = view->window()->findChild<Ribbon*>();
+    return ribbon ? ribbon->FindCombo(ID_QUICK_FONT) : nullptr;
 }
 
 Ribbon::Ribbon(CommandRegistry& commands, QWidget* parent)

@@ -95,4 +95,8 @@ private:
 // The font sizes of a font-size combo box.
 QStringList FontSizes();
 
+// The quick-font size combo of the ribbon of a view's main window; null
+// without a ribbon.
+QComboBox* QuickFontCombo(const QWidget* view);
+
 } // namespace Pelix

@@ -63,20 +63,14 @@ void CVutView::showEvent(QShowEvent* event)
     RecreateIfDue();
 }
 
-QComboBox* CVutView::QuickFontCombo() const
-{
-    const auto* ribbon = window()->findChild<Ribbon*>();
-    return ribbon ? ribbon->FindCombo(ID_QUICK_FONT) : nullptr;
-}
-
 void CVutView::SetFontComboBoxSelection()
 {
-    CRichTextView::SetFontComboBoxSelection(QuickFontCombo());
+    CRichTextView::SetFontComboBoxSelection(Pelix::QuickFontCombo(this));
 }
 
 void CVutView::OnQuickFont()
 {
-    CRichTextView::OnQuickFont(QuickFontCombo());
+    CRichTextView::OnQuickFont(Pelix::QuickFontCombo(this));
 }
 
 void CVutView::focusInEvent(QFocusEvent* event)

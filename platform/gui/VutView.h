@@ -3,7 +3,6 @@
 #include "platform/gui/RichTextView.h"
 #include "platform/gui/core/CommandMap.h"
 
-class QComboBox;
 
 namespace Pelix {
 
@@ -46,7 +45,6 @@ protected:
 
 private:
     void RecreateIfDue();
-    QComboBox* QuickFontCombo() const;
 
     CommandMap m_commands;
     bool m_bRecreatePending = false;

@@ -1,6 +1,7 @@
 #include "stability/gui/TolvanGraphicsView.h"
 
 #include "app/KervDoc.h"
+#include "graphics/GraphicsCommands.h"
 #include "platform/gui/core/CommandIds.h"
 #include "stability/gui/CTolvanResFrame.h"
 
@@ -92,14 +93,7 @@ void TolvanGraphicsView::DefineCommands()
     m_commands.On(ID_STAGE_NEXT, [this] { OnNextStage(); }, [this](CCmdUI& ui) { ui.Enable(m_plot.CanStageNext()); });
     m_commands.On(ID_STAGE_PREVIOUS, [this] { OnPreviousStage(); },
                   [this](CCmdUI& ui) { ui.Enable(m_plot.CanStagePrevious()); });
-    m_commands.On(ID_SHOW_GRID, [this] { OnGrid(); }, [this](CCmdUI& ui) { ui.SetCheck(m_plot.m_bGridLines != 0); });
-    m_commands.On(ID_SET_SCALE, [this] { OnSetScale(); });
-    m_commands.On(ID_UNZOOM, [this] { OnUnZoom(); }, [this](CCmdUI& ui) { ui.Enable(m_plot.Zoom().IsZoomed()); });
-    m_commands.On(ID_SAVE_VIEW, [this] { OnSave(); });
-    m_commands.On(ID_FILE_EXPORT, [this] { OnSave(); });
-    m_commands.On(ID_EDIT_COPY, [this] { OnEditCopy(); });
-    m_commands.On(ID_FILE_PRINT, [this] { OnFilePrint(); });
-    m_commands.On(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+    AddPlotBaseCommands(m_commands, *this);
 }
 
 void TolvanGraphicsView::OnNextStage()

@@ -125,7 +125,7 @@ TEST(GraphicsView, ComparisonSetThatCannotBePlotted)
     // Choosing a set without results at the stage while ticked: told and cleared.
     frame.OnComparisonSetChanged(1);
     ASSERT_EQ(Messages(*doc).size(), 1);
-    EXPECT_EQ(Messages(*doc)[0], "The comaparison partial factor set does not have results for the current stage to plot.");
+    EXPECT_EQ(Messages(*doc)[0], "The comparison partial factor set does not have results for the current stage to plot.");
     EXPECT_FALSE(doc->m_bComparisonOn);
     EXPECT_FALSE(frame.AdditionalCheck().isChecked());
 }

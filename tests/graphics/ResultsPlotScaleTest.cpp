@@ -3,12 +3,43 @@
 #include "ResultsFixture.h"
 
 #include "graphics/core/ResultsPlot.h"
+#include "platform/gui/core/PlotRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace Pelix::Data;
+using Pelix::PlotPrimitive;
+using Pelix::PlotRecorder;
+
+namespace {
+
+PlotRecorder Record(ResultsPlot& plot)
+{
+    PlotRecorder rec(96.0);
+    plot.Draw(rec, QRectF(0, 0, 1200, 900), 96.0);
+    return rec;
+}
+
+// The first curve point (a polyline of width 2: every result and external
+// curve) that lies outside the plot area; empty when all lie inside.
+QString PointOutside(const ResultsPlot& plot, const PlotRecorder& rec)
+{
+    const QRect area = plot.Mapping().LogicalArea().normalized();
+    for (const PlotPrimitive& p : rec.Primitives()) {
+        if (p.kind != PlotPrimitive::Kind::Polyline || p.penWidth != 2)
+            continue;
+        for (const QPoint& q : p.points)
+            if (q.x() < area.left() - 1 || q.x() > area.right() + 1 || q.y() < area.top() - 1 || q.y() > area.bottom() + 1)
+                return QStringLiteral("(%1, %2) of colour %3 outside x %4..%5, y %6..%7")
+                    .arg(q.x()).arg(q.y()).arg(p.pen.name()).arg(area.left()).arg(area.right())
+                    .arg(area.top()).arg(area.bottom());
+    }
+    return {};
+}
+
+} // namespace
 
 TEST(ResultsPlotScale, RoundedScaleSteps)
 {
@@ -67,13 +98,20 @@ TEST(ResultsPlotScale, EnvelopeOfTheAnalysedRun)
     int node = -1;
     const double largest = doc->ModelData().GetMaxMoment(node, 3, 0, true) * 1e-3;
     EXPECT_NEAR(plot.m_envelope.m_aMaxMoment[static_cast<std::size_t>(node)], largest, 1e-3);
+    plot.m_bShowBending = 1;
+    plot.CalcAxisMaxima();
     EXPECT_GE(plot.m_fMaxMoment, std::fabs(largest) - 1e-3);
-    // Pressure maximum: the largest effective stress of any stage, in kPa.
-    double stress = -1e300;
+    // Total stress is drawn, so it scales the pressure axis: effective stress
+    // plus water pressure, on either side, in kPa.
+    plot.CalcAxisMaxima();
+    double total = 0.0;
     for (const auto& r : results)
         for (const auto& n : r.m_vNodeResults)
-            stress = std::max({stress, n.m_dHorizStressLeft, n.m_dHorizStressRight});
-    EXPECT_NEAR(plot.m_fMaxPressure, stress * 1e-3, 1e-3);
+            total = std::max({total, std::fabs(n.m_dHorizStressLeft + n.GetPorePressureLeft()),
+                              std::fabs(n.m_dHorizStressRight + n.GetPorePressureRight())});
+    EXPECT_GE(plot.m_fMaxPressure, total * 1e-3 - 1e-3);
+    plot.m_bShowDisplacement = 1;
+    plot.CalcAxisMaxima();
     EXPECT_GT(plot.m_fMaxDisplacement, 5.0f);    // mm
     EXPECT_LT(plot.m_fMaxDisplacement, 50.0f);
 }
@@ -88,6 +126,7 @@ TEST(ResultsPlotScale, SentinelsNeverReachAScale)
     ResultsPlot plot(doc.get());
     plot.m_bShowDisplacement = 1;
     plot.CalcEnvelopes(false);
+    plot.CalcAxisMaxima();
     EXPECT_LE(std::fabs(plot.m_fMaxDisplacement), 1e6f);
     for (float v : plot.m_envelope.m_aMinDisp)
         EXPECT_FALSE(ResultEnvelope::IsSet(v) && std::fabs(v) > 1e6f);
@@ -99,7 +138,9 @@ TEST(ResultsPlotScale, SentinelsNeverReachAScale)
     for (auto& r : doc->ModelData().m_setResults[0].m_vResults)
         r.m_vNodeResults.resize(3);
     ResultsPlot short_(doc.get());
+    short_.m_bShowBending = short_.m_bShowEnvelope = 1;
     short_.CalcEnvelopes(false);
+    short_.CalcAxisMaxima();
     EXPECT_FALSE(ResultEnvelope::IsSet(short_.m_envelope.m_aMaxMoment[5]));
     EXPECT_LT(short_.m_fMaxMoment, 1e6f);
 }
@@ -109,7 +150,9 @@ TEST(ResultsPlotScale, FailedStageEndsTheEnvelope)
     auto doc = AnalysedProppedWall();
     doc->ModelData().m_setResults[0].m_vResults[3].SetError(6);
     ResultsPlot plot(doc.get());
+    plot.m_bShowDisplacement = plot.m_bShowEnvelope = 1;
     plot.CalcEnvelopes(false);
+    plot.CalcAxisMaxima();
     EXPECT_EQ(plot.m_bStageFailed, 1);
     int node = -1;
     const double upToTwo = doc->ModelData().GetMaxDisp(node, 2, 0, true) * 1000.0;
@@ -124,7 +167,9 @@ TEST(ResultsPlotScale, ComparisonEnvelopeIsTheComparisonSets)
     doc->m_nComparisonResultSet = 1;
     doc->m_bComparisonOn = true;
     ResultsPlot plot(doc.get());
+    plot.m_bShowDisplacement = 1;
     plot.CalcEnvelopes(true);
+    plot.CalcAxisMaxima();
     int node = -1;
     const double own = doc->ModelData().GetMaxDisp(node, 3, 1, true) * 1000.0;
     const auto k = static_cast<std::size_t>(node);
@@ -132,4 +177,131 @@ TEST(ResultsPlotScale, ComparisonEnvelopeIsTheComparisonSets)
     EXPECT_GT(plot.m_comparisonEnvelope.m_aMaxDisp[k], plot.m_envelope.m_aMaxDisp[k] + 1.0f);
     // The maxima cover both sets.
     EXPECT_NEAR(plot.m_fMaxDisplacement, std::fabs(own), 1e-3);
+}
+
+// Every curve of the example stays inside the plot, at every stage, in both
+// unit systems, for total and effective pressures, with the comparison set,
+// in envelope mode and with external curves larger than the results. The
+// plot object is kept across the unit change: the axes of the first drawing
+// in feet must already be those of feet.
+TEST(ResultsPlotScale, EveryCurveStaysInsideThePlot)
+{
+    for (bool external : {false, true}) {
+        auto doc = AnalysedProppedWall();
+        if (external) {
+            VekCurve pressure, moment, displacement;
+            pressure.m_vPoints = {{-900.0, 0.0}, {-400.0, -6.0}, {700.0, -9.0}};
+            moment.m_vPoints = {{-2000.0, -2.0}, {0.0, -8.0}};
+            displacement.m_vPoints = {{250.0, 0.0}, {-20.0, -10.0}};
+            doc->ModelData().m_externalCurves[0] = {displacement};
+            doc->ModelData().m_externalCurves[1] = {moment};
+            doc->ModelData().m_externalCurves[2] = {pressure};
+        }
+        ResultsPlot plot(doc.get());
+        plot.OnInitialUpdate(false);
+        const int stages = static_cast<int>(doc->ModelData().m_stages.size());
+        for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+            doc->ModelData().Units().SetSystem(system);
+            for (int stage = 0; stage < stages; ++stage) {
+                doc->m_nCurrentStage = stage;
+                for (int mode = 0; mode < 3; ++mode) {
+                    plot.m_bShowDisplacement = plot.m_bShowBending = plot.m_bShowShear = 1;
+                    plot.m_bShowTotalPressure = mode == 0;
+                    plot.m_bShowEffectivePressure = mode == 1;
+                    plot.m_bShowEnvelope = mode == 2;
+                    for (bool comparison : {false, true}) {
+                        doc->m_bComparisonOn = comparison;
+                        doc->m_nComparisonResultSet = 1;
+                        const PlotRecorder rec = Record(plot);
+                        EXPECT_EQ(PointOutside(plot, rec), QString())
+                            << "stage " << stage << " mode " << mode << (comparison ? " comparison" : "")
+                            << (external ? " external" : "") << (system == CUnit::System::Metric ? " metric" : " US");
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The axes of a drawing are those of its own maxima, not of the drawing
+// before: after a change to feet the pressure axis reads ksf values of the
+// same curves, about 1/47.88 of the kPa values.
+TEST(ResultsPlotScale, AxesComeFromTheDrawingItself)
+{
+    auto doc = AnalysedProppedWall();
+    ResultsPlot plot(doc.get());
+    plot.OnInitialUpdate(false);
+    Record(plot);
+    const double kpa = plot.m_axes[0].m_dValuePerWorld;
+    const float maxKpa = plot.m_fMaxPressure;
+    doc->ModelData().Units().SetSystem(CUnit::System::USCustomary);
+    Record(plot);
+    EXPECT_NEAR(plot.m_fMaxPressure, maxKpa * doc->ModelData().Units().Conversion(Pelix::Dimension::Stress) * 1e3, maxKpa * 1e-3);
+    EXPECT_LT(plot.m_axes[0].m_dValuePerWorld, kpa / 10.0);
+}
+
+// Maxima typed into the axes dialog hold for every drawing until they are
+// changed, reset or auto-scaled; a reset never lowers them.
+TEST(ResultsPlotScale, UserMaximaPersistAndResetNeverLowersThem)
+{
+    auto doc = AnalysedProppedWall();
+    ResultsPlot plot(doc.get());
+    plot.OnInitialUpdate(false);
+    plot.m_bShowBending = 1;
+    Record(plot);
+    const float dataPressure = plot.m_fMaxPressure;
+    const float dataMoment = plot.m_fMaxMoment;
+    ASSERT_GT(dataPressure, 1.0f);
+    plot.SetAxisMaxima(5000.0f, 300.0f, 4000.0f, 600.0f, false);
+    for (int drawing = 0; drawing < 2; ++drawing) {
+        Record(plot);
+        EXPECT_FLOAT_EQ(plot.m_fMaxPressure, 5000.0f);
+        EXPECT_FLOAT_EQ(plot.m_fMaxMoment, 4000.0f);
+        EXPECT_DOUBLE_EQ(plot.m_axes[0].m_dValuePerWorld, 1.0 / plot.RoundedScale(5000.0f));
+    }
+    // Reset: not lowered below the user's values.
+    plot.OnResetDefaults();
+    Record(plot);
+    EXPECT_GE(plot.m_fMaxPressure, 5000.0f);
+    EXPECT_GE(plot.m_fMaxMoment, 4000.0f);
+    // Small user values: a reset raises them to what is drawn.
+    plot.SetAxisMaxima(1.0f, 1.0f, 1.0f, 1.0f, false);
+    plot.OnResetDefaults();
+    Record(plot);
+    EXPECT_FLOAT_EQ(plot.m_fMaxPressure, dataPressure);
+    // Auto scale returns to the maxima of the drawing.
+    plot.SetAxisMaxima(5000.0f, 300.0f, 4000.0f, 600.0f, false);
+    plot.AutoScale();
+    plot.m_bShowBending = 1;
+    Record(plot);
+    EXPECT_FLOAT_EQ(plot.m_fMaxPressure, dataPressure);
+    EXPECT_FLOAT_EQ(plot.m_fMaxMoment, dataMoment);
+}
+
+// At a strut the bending moment steps by the strut's moment: two points at
+// the strut's level, the second less the step.
+TEST(ResultsPlotScale, BendingMomentStepsAtAStrut)
+{
+    auto doc = AnalysedProppedWall();
+    ResultsPlot plot(doc.get());
+    plot.OnInitialUpdate(false);
+    plot.m_bShowTotalPressure = 0;
+    plot.m_bShowBending = 1;
+    const auto& model = doc->ModelData();
+    const auto& strut = model.m_struts[0];
+    ASSERT_TRUE(strut.IsActive(3));
+    const int node = strut.GetNodeStrut() - 1;
+    // A strut with a moment step (an eccentric prop): 25 kNm/m at its node.
+    auto& r = doc->ModelData().m_setResults[0].m_vResults[3].m_vNodeResults[static_cast<std::size_t>(node)];
+    r.m_fStrutBendingMoment = 25e3;
+    const PlotRecorder rec = Record(plot);
+    const auto lines = rec.WithPen(PlotPrimitive::Kind::Polyline, Pelix::PlotBase::LineColor(3));
+    ASSERT_FALSE(lines.empty());
+    const QPolygon curve = lines.front().points;
+    ASSERT_EQ(curve.size(), model.m_stages[3].NumNodes() + 1);
+    const QPoint at = curve[node];
+    const QPoint after = curve[node + 1];
+    EXPECT_EQ(at.y(), after.y());
+    const double step = r.GetStrutBendingMoment() * 1e-3 * plot.m_fMomentScale * plot.ScaleX();
+    EXPECT_NEAR(at.x() - after.x(), step, 2.0);
 }

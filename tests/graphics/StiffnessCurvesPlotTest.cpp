@@ -4,6 +4,7 @@
 #include "platform/gui/core/PlotRecorder.h"
 
 #include <QDir>
+#include <QRect>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -73,4 +74,25 @@ TEST(StiffnessCurvesPlot, Picture)
     const QString dir = QStringLiteral(KERV_BINARY_DIR "/screenshots");
     QDir().mkpath(dir);
     EXPECT_TRUE(image.save(dir + "/graphics_stiffness_curve.png"));
+}
+
+// A rising K*d curve ends in the upper right corner, where the legend stands:
+// the legend covers no point, and the highest point stays below the top edge.
+TEST(StiffnessCurvesPlot, LegendCoversNoPointAndTheTopHasRoom)
+{
+    StiffnessCurvesPlot plot(true);
+    plot.LoadCurve({{1e-4, 0.2}, {1e-3, 0.5}, {1e-2, 1.2}, {0.1, 2.0}});
+    PlotRecorder rec = Record(plot);
+    const auto boxes = rec.WithPen(PlotPrimitive::Kind::Rectangle, Qt::black);
+    const auto legend = std::find_if(boxes.begin(), boxes.end(),
+                                     [](const PlotPrimitive& p) { return p.brushStyle == PlotBrushStyle::Solid; });
+    ASSERT_NE(legend, boxes.end());
+    const QRect box = QRect(legend->points[0], legend->points[1]).normalized();
+    const auto curve = rec.WithPen(PlotPrimitive::Kind::Polyline, PlotBase::LineColor(1));
+    ASSERT_EQ(curve.size(), 1u);
+    const QRect area = plot.Mapping().LogicalArea().normalized();
+    for (const QPoint& p : curve[0].points) {
+        EXPECT_FALSE(box.adjusted(-8, -8, 8, 8).contains(p)) << p.x() << ", " << p.y();
+        EXPECT_LT(p.y(), area.bottom() - 10) << "the highest point touches the top";
+    }
 }

@@ -226,7 +226,9 @@ TEST(KvdcalView, AFailedStageIsReportedWithItsSetStageAndReason)
         EXPECT_TRUE(message.startsWith("The analysis failed.")) << message.toStdString();
         EXPECT_TRUE(message.contains(QString("Factor set %1, stage 2").arg(set))) << message.toStdString();
         EXPECT_TRUE(message.contains("Convergence incomplete at end of 2 iterations")) << message.toStdString();
-        // Advice that fits the soil model: nothing of ZENF and Mindlin for springs.
-        EXPECT_EQ(message.contains("ZENF"), soilModel != 2) << message.toStdString();
+        // Advice that fits every soil model: nothing of ZENF and Mindlin for springs.
+        EXPECT_TRUE(message.contains("Raise the maximum number of iterations")) << message.toStdString();
+        if (soilModel == 2)
+            EXPECT_FALSE(message.contains("ZENF") || message.contains("Mindlin")) << message.toStdString();
     }
 }

@@ -46,7 +46,7 @@ void PlotBase::Draw(PlotCanvas& canvas, const QRectF& device, double dpi)
     if (m_nScaleMode == 1)
         m_mapping.SetScales(shown, area, dpi, m_dScaleX, m_dScaleY);
     else
-        m_mapping.Fit(shown, area, dpi, true);
+        m_mapping.Fit(shown, area, dpi, true, m_zoom.IsZoomed() ? QMarginsF() : LabelRoom(canvas));
 
     const QRect logicalArea = m_mapping.LogicalArea();
     canvas.SetClip(logicalArea);
@@ -120,6 +120,14 @@ bool PlotBase::SetDrawingScale(double ratio)
     m_dScaleX = m_dScaleY = m_dLogicalPerWorldUnit / ratio;
     m_nScaleMode = 1;
     return true;
+}
+
+QMarginsF PlotBase::LabelRoom(PlotCanvas&) const { return {}; }
+
+void PlotBase::AutoScale()
+{
+    m_nScaleMode = 0;
+    UnZoom();
 }
 
 double PlotBase::DrawingScale() const { return m_dLogicalPerWorldUnit / m_mapping.Hx(); }

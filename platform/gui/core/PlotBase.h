@@ -38,6 +38,9 @@ public:
     // Fills the axis slots before the layout is made; nothing by default.
     virtual void UpdateAxes() {}
     virtual QString GetTitle() const { return {}; }
+    // Room (logical units) that labels of a fixed paper size need beyond
+    // the world extents, measured on the canvas; none by default.
+    virtual QMarginsF LabelRoom(PlotCanvas& canvas) const;
 
     // A whole drawing into a device rectangle at a resolution (dots per inch).
     void Draw(PlotCanvas& canvas, const QRectF& device, double dpi);
@@ -68,6 +71,9 @@ public:
     PlotZoom& Zoom() { return m_zoom; }
     const PlotZoom& Zoom() const { return m_zoom; }
     void UnZoom() { m_zoom.UnZoom(); }
+    // Back to fitting the window (scale mode 0), unzoomed; a view adds its
+    // own automatic settings.
+    virtual void AutoScale();
     // Fixed scales of a drawing scale 1 : ratio (m_nScaleMode 1); false,
     // with nothing changed, for a ratio that is not positive and finite.
     bool SetDrawingScale(double ratio);

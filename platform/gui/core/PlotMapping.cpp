@@ -36,26 +36,33 @@ PlotExtents PlotExtents::Sanitised() const
     return e;
 }
 
-void PlotMapping::Fit(const PlotExtents& extents, const QRectF& deviceArea, double dpi, bool equalScales)
+void PlotMapping::Fit(const PlotExtents& extents, const QRectF& deviceArea, double dpi, bool equalScales,
+                      const QMarginsF& room)
 {
     const PlotExtents e = extents.Sanitised();
     const double perLogical = dpi / c_logicalPerInch;
     const double widthLogical = std::max(1.0, deviceArea.width()) / perLogical;
     const double heightLogical = std::max(1.0, deviceArea.height()) / perLogical;
-    double hx = widthLogical / e.Width();
-    double hy = heightLogical / e.Height();
+    // The room never takes more than half the area.
+    const double roomX = std::min(room.left() + room.right(), 0.5 * widthLogical);
+    const double roomY = std::min(room.top() + room.bottom(), 0.5 * heightLogical);
+    const auto share = [](double part, double whole, double total) { return whole > 0.0 ? total * part / whole : 0.0; };
+    double hx = (widthLogical - roomX) / e.Width();
+    double hy = (heightLogical - roomY) / e.Height();
+    if (equalScales)
+        hx = hy = std::min(hx, hy);
+    // The extents grown by the room, then centred in what is left over.
     PlotExtents shown = e;
-    if (equalScales) {
-        const double h = std::min(hx, hy);
-        // Widen the axis with room to spare so that the extents sit centred.
-        const double extraX = (widthLogical / h - e.Width()) / 2.0;
-        const double extraY = (heightLogical / h - e.Height()) / 2.0;
-        shown.xmin -= extraX;
-        shown.xmax += extraX;
-        shown.ymin -= extraY;
-        shown.ymax += extraY;
-        hx = hy = h;
-    }
+    shown.xmin -= share(room.left(), room.left() + room.right(), roomX) / hx;
+    shown.xmax += share(room.right(), room.left() + room.right(), roomX) / hx;
+    shown.ymin -= share(room.bottom(), room.top() + room.bottom(), roomY) / hy;
+    shown.ymax += share(room.top(), room.top() + room.bottom(), roomY) / hy;
+    const double extraX = (widthLogical / hx - shown.Width()) / 2.0;
+    const double extraY = (heightLogical / hy - shown.Height()) / 2.0;
+    shown.xmin -= extraX;
+    shown.xmax += extraX;
+    shown.ymin -= extraY;
+    shown.ymax += extraY;
     SetScales(shown, deviceArea, dpi, hx, hy);
 }
 

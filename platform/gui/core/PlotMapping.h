@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMarginsF>
 #include <QPoint>
 #include <QPointF>
 #include <QRectF>
@@ -33,7 +34,10 @@ public:
 
     // Fits the extents into the device area at the device's resolution;
     // equalScales keeps one scale for both axes (the extents centred).
-    void Fit(const PlotExtents& extents, const QRectF& deviceArea, double dpi, bool equalScales);
+    // room (logical units) is kept free around the extents inside the area,
+    // for labels of a fixed paper size beside the outermost items.
+    void Fit(const PlotExtents& extents, const QRectF& deviceArea, double dpi, bool equalScales,
+             const QMarginsF& room = {});
     // Keeps given scales (logical per world unit), the extents' lower-left
     // corner at the area's lower-left corner.
     void SetScales(const PlotExtents& extents, const QRectF& deviceArea, double dpi, double hx, double hy);

@@ -25,6 +25,7 @@ struct PlotPrimitive
     int align = 0;
     int fontSize = 0;         // tenths of a point
     bool italic = false;
+    bool clipped = false;     // drawn while the canvas clipped to the plot area
 };
 
 // A canvas that records what is drawn, for tests. Text measures as a
@@ -49,8 +50,8 @@ public:
     void Rectangle(QPoint corner, QPoint opposite) override;
     void Ellipse(QPoint corner, QPoint opposite) override;
     void Text(QPoint at, const QString& text) override;
-    void SetClip(const QRect&) override {}
-    void ClearClip() override {}
+    void SetClip(const QRect&) override { m_current.clipped = true; }
+    void ClearClip() override { m_current.clipped = false; }
 
     const std::vector<PlotPrimitive>& Primitives() const { return m_primitives; }
     // The texts drawn, in order.

@@ -1,10 +1,13 @@
 // The plot base: mapping, zoom and pan, hit-testing, axis steps, drawing.
 #include "platform/data/CTitles.h"
+#include "platform/gui/CPlot.h"
 #include "platform/gui/PlotExport.h"
 #include "platform/gui/core/PlotBase.h"
 #include "platform/gui/core/PlotRecorder.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -217,4 +220,54 @@ TEST(PlotBase, FixedDrawingScale)
     const QPointF b = plot.Mapping().WorldToDevice({1, 1});
     EXPECT_DOUBLE_EQ(b.x() - a.x(), 100.0);   // 10 mm at 254 dpi
     EXPECT_DOUBLE_EQ(a.y() - b.y(), 100.0);
+}
+
+// Room kept for labels around the extents: the extents still show whole,
+// and the room lies between them and the area's edge.
+TEST(PlotMapping, RoomForLabelsLiesBetweenTheExtentsAndTheEdge)
+{
+    PlotMapping m;
+    // 254 dpi: a logical unit is a pixel; 1000 x 1000 pixels, 100 logical units of room above.
+    m.Fit({0.0, 10.0, 0.0, 10.0}, QRectF(0, 0, 1000, 1000), 254.0, true, QMarginsF(0, 100, 0, 0));
+    EXPECT_DOUBLE_EQ(m.Hy(), 90.0);
+    EXPECT_DOUBLE_EQ(m.Hx(), 90.0);
+    // The top of the extents stands 100 logical units below the area's top edge.
+    EXPECT_NEAR(m.WorldToDevice({5.0, 10.0}).y(), 100.0, 1e-9);
+    EXPECT_NEAR(m.WorldToDevice({5.0, 0.0}).y(), 1000.0, 1e-9);
+    // Room larger than the area never inverts the mapping.
+    m.Fit({0.0, 10.0, 0.0, 10.0}, QRectF(0, 0, 100, 100), 254.0, true, QMarginsF(0, 5000, 0, 0));
+    EXPECT_GT(m.Hy(), 0.0);
+}
+
+namespace {
+
+class SquareView : public CPlot
+{
+public:
+    SquareView() { SetPlot(&m_plot); }
+    SquarePlot m_plot;
+};
+
+void Mouse(QWidget& w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(at), w.mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&w, &event);
+}
+
+} // namespace
+
+// A right press starts a zoom rectangle; when its release went elsewhere (a
+// context menu took it), the next move without the button ends the drag.
+TEST(CPlot, ZoomRectangleEndsWhenItsButtonWentUpElsewhere)
+{
+    SquareView view;
+    view.resize(400, 300);
+    view.grab();
+    Mouse(view, QEvent::MouseButtonPress, {100, 100}, Qt::RightButton, Qt::RightButton);
+    EXPECT_TRUE(view.IsDragging());
+    Mouse(view, QEvent::MouseMove, {150, 140}, Qt::NoButton, Qt::RightButton);
+    EXPECT_TRUE(view.IsDragging());
+    Mouse(view, QEvent::MouseMove, {180, 160}, Qt::NoButton, Qt::NoButton);
+    EXPECT_FALSE(view.IsDragging());
+    EXPECT_FALSE(view.m_plot.Zoom().IsZoomed());
 }

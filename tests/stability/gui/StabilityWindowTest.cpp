@@ -5,6 +5,7 @@
 #include "common/Screenshot.h"
 #include "platform/gui/Prompter.h"
 #include "platform/gui/RecordTableView.h"
+#include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/ReportRender.h"
 #include "stability/StabilityCheckRunner.h"
 #include "stability/StabilityTestModel.h"
@@ -267,4 +268,23 @@ TEST(TolvanGraphicsView, PrintsOnePagePerSuccessfulStage)
     c.doc.m_bPrintSelectionPending = 1;
     view.PrintStabilityStages();
     EXPECT_EQ(c.doc.m_bPrintSelectionPending, 1);
+}
+
+// The plot commands every plot view carries: auto scale returns to the
+// window's fit after a set scale, the text grows and shrinks, the colours.
+TEST(TolvanGraphicsView, CarriesThePlotCommandsOfEveryPlotView)
+{
+    Checked c(Staged());
+    TolvanGraphicsView view(c.doc);
+    for (int id : {ID_SHOW_GRID, 49701, ID_SET_SCALE, ID_UNZOOM, ID_SAVE_VIEW, ID_EDIT_COPY, ID_FILE_PRINT,
+                   ID_FILE_PRINT_PREVIEW, ID_EXPAND_TEXT, ID_SHRINK_TEXT, ID_QUICK_FONT, ID_CUSTOM_FONT, ID_COLOURS})
+        EXPECT_NE(view.Commands().Find(id), nullptr) << id;
+    ASSERT_TRUE(view.Plot().SetDrawingScale(500.0));
+    view.Commands().Find(49701)->m_handler(49701);
+    EXPECT_EQ(view.Plot().m_nScaleMode, 0);
+    const int size = view.Plot().m_nFontSize;
+    view.Commands().Find(ID_EXPAND_TEXT)->m_handler(ID_EXPAND_TEXT);
+    EXPECT_EQ(view.Plot().m_nFontSize, size + 10);
+    view.Commands().Find(ID_SHRINK_TEXT)->m_handler(ID_SHRINK_TEXT);
+    EXPECT_EQ(view.Plot().m_nFontSize, size);
 }

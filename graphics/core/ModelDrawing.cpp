@@ -1,0 +1,39 @@
+#include "graphics/core/ModelDrawing.h"
+
+#include "platform/gui/core/PlotCanvas.h"
+
+#include <QColor>
+
+namespace ModelDrawing {
+
+using namespace Pelix;
+
+QRect TextBox(PlotCanvas& canvas, QPoint at, const QString& text, int align)
+{
+    const int w = canvas.TextWidth(text);
+    const int h = canvas.TextHeight();
+    const int left = (align & PlotAlign::Right) ? at.x() - w : (align & PlotAlign::Center) ? at.x() - w / 2 : at.x();
+    // y up: a top-anchored text hangs below its point; a baseline one has a fifth of its height below.
+    const int bottom = (align & PlotAlign::Bottom) ? at.y() : (align & PlotAlign::Baseline) ? at.y() - h / 5 : at.y() - h;
+    return QRect(left, bottom, w, h);
+}
+
+void TextOnWhite(PlotCanvas& canvas, QPoint at, const QString& text, int align)
+{
+    const int margin = canvas.TextHeight() / 8;
+    const QRect box = TextBox(canvas, at, text, align).adjusted(-margin, -margin, margin, margin);
+    canvas.SetPen(Qt::white, PlotPenStyle::Solid, 1);
+    canvas.SetBrush(Qt::white, PlotBrushStyle::Solid);
+    canvas.Rectangle(box.topLeft(), QPoint(box.right(), box.bottom()));
+    canvas.SetBrush(Qt::white, PlotBrushStyle::None);
+    canvas.SetTextAlign(align);
+    canvas.Text(at, text);
+}
+
+QMarginsF SurchargeLabelRoom(PlotCanvas& canvas, int fontSize, double lengthConversion)
+{
+    canvas.SetFont(QStringLiteral("Arial"), Trunc(1.25 * fontSize), false);
+    return QMarginsF(0.0, Trunc(80.0 * lengthConversion) + canvas.TextHeight() + 20.0, 0.0, 0.0);
+}
+
+} // namespace ModelDrawing
