@@ -228,7 +228,8 @@ TEST(KvdcalView, AFailedStageIsReportedWithItsSetStageAndReason)
         EXPECT_TRUE(message.contains("Convergence incomplete at end of 2 iterations")) << message.toStdString();
         // Advice that fits every soil model: nothing of ZENF and Mindlin for springs.
         EXPECT_TRUE(message.contains("Raise the maximum number of iterations")) << message.toStdString();
-        if (soilModel == 2)
+        if (soilModel == 2) {
             EXPECT_FALSE(message.contains("ZENF") || message.contains("Mindlin")) << message.toStdString();
+        }
     }
 }
