@@ -33,6 +33,9 @@ CRichTextView::CRichTextView(QWidget* parent) : QTextBrowser(parent), m_font(QSt
     setReadOnly(true);
     setOpenLinks(false);
     setUndoRedoEnabled(false);
+    // Lines break between words only, as on paper: a narrow column widens
+    // (the view scrolls sideways) rather than split a heading mid-word.
+    setWordWrapMode(QTextOption::WordWrap);
 }
 
 CRichTextView::~CRichTextView() = default;
@@ -114,7 +117,7 @@ std::unique_ptr<QTextDocument> CRichTextView::PrintDocument() const
 
 void CRichTextView::PrintTo(QPagedPaintDevice* device) const
 {
-    PrintReportText(*PrintDocument(), *device);
+    PrintReportText(*PrintDocument(), *device, m_options.pageTitles);
 }
 
 QPageLayout::Orientation CRichTextView::PrintOrientation() const
