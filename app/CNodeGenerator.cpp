@@ -18,6 +18,9 @@ namespace {
 constexpr double kLevelTolerance = static_cast<double>(0.001f);
 // Levels closer than this are one level.
 constexpr double kSameLevel = 0.001;
+// Levels typed in another unit set reach the model this far apart at most:
+// a soil boundary this close to a fixed level is at it.
+constexpr double kRoundOff = 1e-4;
 // Proximity: the smallest gap is the wall height over this, a third less
 // between a fixed level and a soil boundary.
 constexpr double kProximityDivisor = 150.0;
@@ -194,6 +197,13 @@ void CNodeGenerator::CollectFixedLevels(double toe)
     }
 }
 
+double CNodeGenerator::SnappedToFixed(double level) const
+{
+    const auto near = std::find_if(m_vFixed.begin(), m_vFixed.end(),
+                                   [level](double fixed) { return std::abs(fixed - level) < kRoundOff; });
+    return near == m_vFixed.end() ? level : *near;
+}
+
 bool CNodeGenerator::CollectSoilLevels(int side)
 {
     const std::vector<VekKervStage>& stages = m_pModel->m_stages;
@@ -212,9 +222,11 @@ bool CNodeGenerator::CollectSoilLevels(int side)
                     return false;
                 }
             }
-            const double level = layers[j].GetTopLevel();
-            if (m_dLowestFixed < level && level < m_dHighestFixed && level >= m_dRigidBoundary - kSameLevel &&
-                !HasLevelNear(m_vSoil, level))
+            // A boundary within the tolerance of a fixed level or of the extremes is
+            // at that level, whichever unit set its level was typed in.
+            const double level = SnappedToFixed(layers[j].GetTopLevel());
+            if (m_dLowestFixed + kRoundOff < level && level < m_dHighestFixed - kRoundOff &&
+                level >= m_dRigidBoundary - kSameLevel && !HasLevelNear(m_vSoil, level))
                 m_vSoil.push_back(level);
         }
     }

@@ -71,6 +71,8 @@ private:
     bool CheckLayersAndWallTop();
     void CollectFixedLevels(double toe);
     bool CollectSoilLevels(int side);
+    // The fixed level within round-off of level, else level.
+    double SnappedToFixed(double level) const;
     bool AddFixedLevel(double level);
     bool CheckProximity();
     QString CloseLevelList(const std::vector<std::pair<double, double>>& pairs) const;

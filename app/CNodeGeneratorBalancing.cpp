@@ -9,10 +9,15 @@ namespace {
 
 // Segment ends closer than this meet.
 constexpr double kAdjacent = 1e-6;
-// Slack allowed when an element comes out shorter than the critical one.
-constexpr double kCriticalSlack = 1e-6;
+// Lengths (m) that differ by no more than this are equal when the mesh is
+// graded: levels typed in another unit set reach the model a few hundredths
+// of a millimetre apart, and must give the same nodes.
+constexpr double kLengthTolerance = 1e-4;
 
 float Single(double value) { return static_cast<float>(value); }
+
+// a is longer than b by more than the tolerance.
+bool Longer(double a, double b) { return a > b + kLengthTolerance; }
 
 } // namespace
 
@@ -127,7 +132,7 @@ int CNodeGenerator::FindCriticalSegment() const
     int position = 0;
     for (int i = 0; i < static_cast<int>(m_vSegments.size()); ++i) {
         const NodeSegment& s = m_vSegments[i];
-        if (s.m_kind != NodeSegment::SoilToSoil && s.m_elementLength < shortest) {
+        if (s.m_kind != NodeSegment::SoilToSoil && Longer(shortest, s.m_elementLength)) {
             shortest = Single(s.m_elementLength);
             position = i;
         }
@@ -197,12 +202,12 @@ bool CNodeGenerator::BalancePair(int k, int s)
 
     if (sameChain && Adjacent(K, S)) {
         // Both sides of one soil boundary.
-        while (S.m_endLength > K.m_elementLength)
+        while (Longer(S.m_endLength, K.m_elementLength))
             if (!AddNode(S))
                 return false;
         // With the slack: two stretches equal but for rounding must not
         // hand the critical role back and forth for ever.
-        if (K.m_elementLength - kCriticalSlack > S.m_elementLength) {
+        if (Longer(K.m_elementLength, S.m_elementLength)) {
             ResetCritical(K);
             return false;
         }
@@ -211,11 +216,11 @@ bool CNodeGenerator::BalancePair(int k, int s)
         return true;
     }
 
-    while (S.m_elementLength / r > K.m_elementLength)
+    while (Longer(S.m_elementLength / r, K.m_elementLength))
         if (!AddNode(S))
             return false;
     if (sameChain) {
-        if (K.m_elementLength - kCriticalSlack > S.m_elementLength) {
+        if (Longer(K.m_elementLength, S.m_elementLength)) {
             ResetCritical(K);
             return false;
         }
@@ -224,7 +229,7 @@ bool CNodeGenerator::BalancePair(int k, int s)
         return true;
     }
 
-    if (K.m_elementLength - kCriticalSlack > S.m_elementLength) {
+    if (Longer(K.m_elementLength, S.m_elementLength)) {
         ResetCritical(K);
         K.m_link = -1;
         return false;
@@ -248,13 +253,13 @@ bool CNodeGenerator::BalancePair(int k, int s)
     }
     const float hi = Single(std::max(S.m_endLength, P.m_endLength));
     const float lo = Single(std::min(P.m_elementLength, S.m_elementLength));
-    if (hi <= lo) {
+    if (!Longer(hi, lo)) {
         P.m_endLength = S.m_endLength = hi;
         P.m_elementLength = S.m_elementLength = lo;
         K.m_link = -1;
         return true;
     }
-    NodeSegment& longer = S.m_elementLength > P.m_elementLength ? S : P;
+    NodeSegment& longer = Longer(S.m_elementLength, P.m_elementLength) ? S : P;
     NodeSegment& other = &longer == &S ? P : S;
     if (!AddNode(longer))
         return false;
@@ -311,13 +316,13 @@ int CNodeGenerator::BalanceChain(int first, int k)
                                          (T.m_length - 0.5 * P.m_elementLength) / (T.m_count * r + 0.5));
             };
             refresh();
-            while ((T.m_length - 0.5 * P.m_elementLength) / (T.m_count + 0.5) > r * K.m_elementLength) {
+            while (Longer((T.m_length - 0.5 * P.m_elementLength) / (T.m_count + 0.5), r * K.m_elementLength)) {
                 ++T.m_count;
                 if (++m_nNodeCount > m_nMaxNodes)
                     return -1;
             }
             refresh();
-            if (K.m_elementLength > T.m_elementLength) {
+            if (Longer(K.m_elementLength, T.m_elementLength)) {
                 ++seg[first].m_count;
                 ++m_nNodeCount;
                 restore(false);
@@ -339,7 +344,7 @@ int CNodeGenerator::BalanceChain(int first, int k)
         // The junction of the last soil-to-soil segment P and the closing one C.
         NodeSegment& P = seg[l];
         NodeSegment& C = seg[l + 1];
-        if (l + 1 == k && C.m_elementLength > P.m_elementLength && reversed) {
+        if (l + 1 == k && Longer(C.m_elementLength, P.m_elementLength) && reversed) {
             restore(false);
             ++seg[l + 1].m_count;
             ++m_nNodeCount;
@@ -347,8 +352,8 @@ int CNodeGenerator::BalanceChain(int first, int k)
         }
         const float hi = Single(std::max(P.m_endLength, C.m_endLength));
         const float lo = Single(std::min(C.m_elementLength, P.m_elementLength));
-        if (hi > lo) {
-            if (C.m_elementLength > P.m_elementLength) {
+        if (Longer(hi, lo)) {
+            if (Longer(C.m_elementLength, P.m_elementLength)) {
                 ++C.m_count;
                 if (++m_nNodeCount > m_nMaxNodes)
                     return -1;

@@ -191,7 +191,8 @@ void KervDataCheck::CheckStoredValues()
         CheckStoredValue(StorageProblem(m), QStringLiteral("Material %1 - %2").arg(QString::number(i), m.Name()));
     }
     for (int n = 0; n < StageCount(); ++n)
-        CheckStoredValue(StorageProblem(m_model.m_stages[n]), QStringLiteral("Stage %1").arg(n));
+        if (!CheckStageRecords(n))
+            CheckStoredValue(StorageProblem(m_model.m_stages[n]), QStringLiteral("Stage %1").arg(n));
     for (std::size_t j = 0; j < m_model.m_struts.size(); ++j)
         CheckStoredValue(StorageProblem(m_model.m_struts[j]), QStringLiteral("Strut %1").arg(j + 1));
     for (std::size_t k = 0; k < m_model.m_surcharges.size(); ++k)
@@ -202,6 +203,51 @@ void KervDataCheck::CheckStoredValues()
         CheckStoredValue(StorageProblem(set), QStringLiteral("Partial factor set %1").arg(set.Name()));
     CheckStoredValue(StorageProblem(m_model.m_nodeGenParams), QStringLiteral("Node generation data"));
     CheckStoredValue(StorageProblem(m_model.m_integralBridgeData), QStringLiteral("Integral bridge data"));
+}
+
+bool KervDataCheck::CheckStageRecords(int n)
+{
+    const VekKervStage& stage = m_model.m_stages[n];
+    bool found = false;
+    // Names the table, side, stage and record of a value that is blank or not a finite number.
+    // The stored field's name follows, for files written by hand.
+    const auto value = [&](const QString& record, const char* field, const char* stored, double v) {
+        if (std::isfinite(v))
+            return;
+        const QString what = std::isnan(v) ? QStringLiteral("blank (NaN)")
+                                           : QStringLiteral("not a finite number (%1)").arg(v > 0 ? "Infinity" : "-Infinity");
+        Error(QStringLiteral("ERROR : %1: the %2 (%3) is %4")
+                  .arg(record, QString::fromLatin1(field), QString::fromLatin1(stored), what));
+        found = true;
+    };
+    for (int side = 0; side < 2; ++side) {
+        const QString where = QStringLiteral("%1 side of stage %2").arg(side == 0 ? "left" : "right").arg(n);
+        const VekGroundWater& water = stage.Water(side);
+        value(QStringLiteral("Water data, %1").arg(where), "unit weight of water", "UnitWeight", water.m_dUnitWeight);
+        for (int k = 0; k < water.NumPoints(); ++k) {
+            const QString record = QStringLiteral("Water data, %1, point %2").arg(where).arg(k + 1);
+            value(record, "level", "Level", water.m_vPoints[k].m_dLevel);
+            value(record, "pressure", "Pressure", water.m_vPoints[k].m_dPressure);
+        }
+        const std::vector<VekLayer>& layers = stage.Layers(side);
+        for (std::size_t k = 0; k < layers.size(); ++k)
+            value(QStringLiteral("Material layers, %1, layer %2").arg(where).arg(k + 1), "level at top", "TopLevel",
+                  layers[k].GetTopLevel());
+    }
+    for (int k = 0; k < stage.NumNodes(); ++k) {
+        const VekKervNode& node = stage.m_vNodes[k];
+        const QString record = QStringLiteral("Node data, stage %1, node %2").arg(n).arg(k + 1);
+        value(record, "level", "Level", node.GetLevel());
+        value(record, "EI", "EIVal", node.GetEIVal());
+        value(record, "left spring length", "LeftSpringLength", node.GetLeftSpringLength());
+        value(record, "right spring length", "RightSpringLength", node.GetRightSpringLength());
+    }
+    for (std::size_t k = 0; k < stage.m_vWallEIProfile.size(); ++k) {
+        const QString record = QStringLiteral("Wall EI profile, stage %1, point %2").arg(n).arg(k + 1);
+        value(record, "level", "Level", stage.m_vWallEIProfile[k].GetLevel());
+        value(record, "EI", "Value", stage.m_vWallEIProfile[k].GetValue());
+    }
+    return found;
 }
 
 void KervDataCheck::CheckReferences()
@@ -372,10 +418,11 @@ void KervDataCheck::CheckStages()
         }
         CheckSoilContinuity(n);
         CheckZoneMaterials(n);
-        // The continuum models (all but springs) need both boundary distances.
+        // Every soil model needs both boundary distances: the spring model
+        // takes them as the spring length of every node from stage 1 on.
         const VekKervAnalysis& analysis = m_model.m_stages[n].m_Analysis;
-        if (!IsSprings(analysis.m_nAnalysisMethod) &&
-            (analysis.m_dBoundaryDistLeft < 1e-4 || analysis.m_dBoundaryDistRight < 1e-4))
+        if (!(analysis.m_dBoundaryDistLeft >= kMinimumBoundaryDistance) ||
+            !(analysis.m_dBoundaryDistRight >= kMinimumBoundaryDistance))
             Error(Numbered("ERROR : Zero boundary distance (Stage %d)", n));
         if (n >= 1) {
             CheckSoftening(n, 0, leftExcavated);

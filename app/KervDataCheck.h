@@ -13,6 +13,10 @@ class VekKervMaterial;
 class VekKervStage;
 } // namespace Pelix::Data
 
+// The smallest boundary distance (m) the analysis accepts, for every soil
+// model: from stage 1 on it is also the spring length of the spring model.
+inline constexpr double kMinimumBoundaryDistance = 1e-4;
+
 // The outcome of the pre-analysis data check.
 enum CheckDataStatus : int { CheckDataClean = 0, CheckDataWarnings = -1, CheckDataErrors = 1 };
 
@@ -43,6 +47,9 @@ private:
     // Values that are not finite numbers, named by item and field.
     void CheckStoredValues();
     void CheckStoredValue(const QString& problem, const QString& item);
+    // Blank or non-finite values of a stage's tables, each named by table,
+    // side, stage and record; false when there is none.
+    bool CheckStageRecords(int n);
     // Material and stage references that point at nothing.
     void CheckReferences();
     // Coded fields hold one of their codes (KervDataCheckCodes.cpp).

@@ -125,6 +125,10 @@ public:
     void SyncStrutNodes(bool fromLevels);
     // The generated node levels into every stage, with EI, zones and strut nodes.
     void ApplyGeneratedNodes(int toeStep);
+    // Moves node (0-based) of every stage to level. Per-node data follows its
+    // level: in each stage but ownStage (-1: none) the node takes the wall EI,
+    // soil zones and spring lengths that stage's nodes gave that level.
+    void MoveNode(int node, double level, int ownStage);
     // Every stage's soil layers and wall EI profile from its nodes.
     void RebuildSoilZones();
     // Removes layers of one side that repeat the material above; the layer count - 1.

@@ -73,6 +73,36 @@ void RebuildEIProfile(VekKervStage& stage)
             profile.emplace_back(node.GetEIVal(), node.GetLevel());
 }
 
+// The node nearest to a level (the first of two equally near); nodes not empty.
+const VekKervNode& NearestNode(const std::vector<VekKervNode>& nodes, double level)
+{
+    return *std::min_element(nodes.begin(), nodes.end(), [&](const VekKervNode& a, const VekKervNode& b) {
+        return std::abs(a.GetLevel() - level) < std::abs(b.GetLevel() - level);
+    });
+}
+
+// Per-node values a user types (the spring lengths) carried from a stage's
+// earlier nodes to a node made at level: those of the earlier node nearest to it.
+void CarryTypedValues(const std::vector<VekKervNode>& before, VekKervNode& node)
+{
+    if (before.empty())
+        return;
+    const VekKervNode& nearest = NearestNode(before, node.GetLevel());
+    node.SetLeftSpringLength(nearest.GetLeftSpringLength());
+    node.SetRightSpringLength(nearest.GetRightSpringLength());
+}
+
+// The wall EI nodes (top first) give a level: a node's EI holds below it, so
+// that of the lowest node at or above the level (the top node's above them all).
+double NodeEIAt(const std::vector<VekKervNode>& nodes, double level)
+{
+    double ei = nodes.front().GetEIVal();
+    for (const VekKervNode& node : nodes)
+        if (node.GetLevel() >= level)
+            ei = node.GetEIVal();
+    return ei;
+}
+
 bool HasNodeNear(const VekKervStage& stage, double level, double tolerance)
 {
     return std::any_of(stage.m_vNodes.begin(), stage.m_vNodes.end(), [&](const VekKervNode& node) {
@@ -125,6 +155,7 @@ void CKervDoc::ApplyGeneratedNodes(int toeStep)
 {
     const float toe = static_cast<float>(m_model.m_nodeGenParams.ToeLevel(toeStep));
     for (VekKervStage& stage : m_model.m_stages) {
+        const std::vector<VekKervNode> before = std::move(stage.m_vNodes);
         stage.m_vNodes.clear();
         for (const float generated : m_model.m_nodeLevels) {
             const double level = generated;
@@ -134,10 +165,31 @@ void CKervDoc::ApplyGeneratedNodes(int toeStep)
                                   : static_cast<float>(ProfileEI(stage.m_vWallEIProfile, level));
             stage.m_vNodes.emplace_back(level, ei, ZoneAt(stage.m_vLeftLayers, level),
                                         ZoneAt(stage.m_vRightLayers, level));
+            CarryTypedValues(before, stage.m_vNodes.back());
         }
     }
     SyncStrutNodes(true);
     ApplyWallRelaxation();
+}
+
+void CKervDoc::MoveNode(int node, double level, int ownStage)
+{
+    for (int s = 0; s < static_cast<int>(m_model.m_stages.size()); ++s) {
+        std::vector<VekKervNode>& nodes = m_model.m_stages[s].m_vNodes;
+        if (node < 0 || node >= static_cast<int>(nodes.size()))
+            continue;
+        const std::vector<VekKervNode> before = nodes;
+        VekKervNode& moved = nodes[node];
+        moved.SetLevel(level);
+        if (s == ownStage)
+            continue;
+        moved.SetEIVal(NodeEIAt(before, level));
+        // Zones end midway between nodes: the nearest node's zones hold at the level.
+        const VekKervNode& nearest = NearestNode(before, level);
+        moved.SetLeftZone(nearest.GetLeftZone());
+        moved.SetRightZone(nearest.GetRightZone());
+        CarryTypedValues(before, moved);
+    }
 }
 
 void CKervDoc::RebuildSoilZones()

@@ -49,15 +49,17 @@ void AlignNodeLevels(std::vector<VekKervStage>& stages, int from)
         CopyNodeLevels(stages[k - 1], stages[k]);
 }
 
-// Wall data and soil zones travel with the layers and the EI profile.
+// Wall data travels with the EI profile and soil zones with the layers;
+// neither carries the other, so a later stage's excavation survives a copy of
+// the wall and a later stage's wall a copy of the soil.
 void CopyWallOrZones(int kind, const VekKervStage& source, VekKervStage& target)
 {
-    target.m_vLeftLayers = source.m_vLeftLayers;
-    target.m_vRightLayers = source.m_vRightLayers;
-    target.m_vWallEIProfile = source.m_vWallEIProfile;
     if (kind == StageDataKind::WallData) {
+        target.m_vWallEIProfile = source.m_vWallEIProfile;
         CopyNodeValues(source, target, [](const VekKervNode& s, VekKervNode& t) { t.SetEIVal(s.GetEIVal()); });
     } else {
+        target.m_vLeftLayers = source.m_vLeftLayers;
+        target.m_vRightLayers = source.m_vRightLayers;
         CopyNodeValues(source, target, [](const VekKervNode& s, VekKervNode& t) {
             t.SetLeftZone(s.GetLeftZone());
             t.SetRightZone(s.GetRightZone());

@@ -16,8 +16,14 @@ constexpr double c_dLevelTolerance = 0.001; // m: layer tops and EI-profile leve
 constexpr double c_dEITolerance = 0.01;     // EI value of an EI-profile pair
 constexpr double c_dWaterTolerance = 1e-6;  // water: unit weight, point levels and pressures
 
-// Apart by more than the tolerance; a NaN is apart from everything.
-bool Differs(double a, double b, double tolerance) { return !(std::abs(a - b) <= tolerance); }
+// Apart by more than the tolerance; a NaN is apart from every number. A value
+// not yet set (NaN) in both stages is the same unset value, so that a record
+// appended in one stage and copied on is still followed by the stages that
+// share it when its values are typed.
+bool Differs(double a, double b, double tolerance)
+{
+    return !(std::abs(a - b) <= tolerance) && !(std::isnan(a) && std::isnan(b));
+}
 
 bool AutomaticNodes(const KervData& model) { return model.m_nodeGenParams.IsNodeGenerationAutomatic() != 0; }
 

@@ -21,6 +21,8 @@ AnalysisDataView::AnalysisDataView(CKervDoc& doc, QWidget* parent) : QWidget(par
     top->addWidget(FormFields::RadioBox("Analysis method", {"ZENF", "Mindlin ", "Spring "}, m_soilModel, this));
     top->addWidget(FormFields::RadioBox("Wall/soil interface", {"Free", "Fixed"}, m_interface, this));
     layout->addLayout(top);
+    m_springReason = new QLabel(this);
+    layout->addWidget(m_springReason);
 
     m_boundaryBox = new QGroupBox(this);
     auto* boundary = new QGridLayout(m_boundaryBox);
@@ -30,6 +32,9 @@ AnalysisDataView::AnalysisDataView(CKervDoc& doc, QWidget* parent) : QWidget(par
     boundary->addWidget(m_boundaryLeft, 0, 1);
     boundary->addWidget(new QLabel("Right", this), 0, 2);
     boundary->addWidget(m_boundaryRight, 0, 3);
+    m_boundaryNote = new QLabel(this);
+    m_boundaryNote->setWordWrap(true);
+    boundary->addWidget(m_boundaryNote, 1, 0, 1, 4);
     layout->addWidget(m_boundaryBox);
 
     auto* young = new QHBoxLayout;
@@ -201,6 +206,11 @@ void AnalysisDataView::UpdateControls()
 {
     const AnalysisDataEnables e = m_form.Enables();
     m_soilModel->button(2)->setEnabled(e.m_bSpring);
+    const QString springReason = m_form.SpringUnavailableReason();
+    m_soilModel->button(2)->setToolTip(springReason);
+    m_springReason->setText(springReason);
+    m_springReason->setVisible(!springReason.isEmpty());
+    m_boundaryNote->setText(m_form.BoundaryDistanceNote());
     FormFields::EnableGroup(m_young, e.m_bYoungOption);
     FormFields::EnableGroup(m_interface, e.m_bInterface);
     FormFields::EnableGroup(m_peak, e.m_bPeakSeason);

@@ -40,7 +40,9 @@ private:
     QButtonGroup* m_interface;
     QButtonGroup* m_young;
     QButtonGroup* m_peak;
+    QLabel* m_springReason;
     QGroupBox* m_boundaryBox;
+    QLabel* m_boundaryNote;
     QLineEdit* m_boundaryLeft;
     QLineEdit* m_boundaryRight;
     QLineEdit* m_eLeft;

@@ -54,6 +54,12 @@ CDlgMaterialWizard::CDlgMaterialWizard(CKervDoc& doc, QWidget* parent)
     SetValues(MaterialWizardValues());
 }
 
+void CDlgMaterialWizard::Edit(const Pelix::Data::VekKervMaterial& material)
+{
+    m_form.SetEdited(material);
+    SetValues(m_form.ValuesOf(material));
+}
+
 QLineEdit* CDlgMaterialWizard::AddEdit(const QString& label, int row, QLabel** labelOut)
 {
     auto* text = new QLabel(label, this);

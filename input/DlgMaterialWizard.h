@@ -25,6 +25,8 @@ public:
     const Pelix::Data::VekKervMaterial& Material() const { return m_form.Material(); }
     // Fills the controls (tests).
     void SetValues(const MaterialWizardValues& values);
+    // Shows a material to edit: OK changes it.
+    void Edit(const Pelix::Data::VekKervMaterial& material);
 
     void accept() override;
 

@@ -112,8 +112,10 @@ CWizardBasic::CWizardBasic(NewModelWizardForm& form, QWidget* parent) : QWizardP
     list->addWidget(m_materials);
     auto* buttons = new QHBoxLayout;
     auto* add = new QPushButton("Add material", materials);
+    m_edit = new QPushButton("Edit material", materials);
     m_delete = new QPushButton("Delete material", materials);
     buttons->addWidget(add);
+    buttons->addWidget(m_edit);
     buttons->addWidget(m_delete);
     list->addLayout(buttons);
     layout->addWidget(materials);
@@ -122,6 +124,9 @@ CWizardBasic::CWizardBasic(NewModelWizardForm& form, QWidget* parent) : QWizardP
         connect(group, &QButtonGroup::idClicked, this, &CWizardBasic::OnChoiceChanged);
     connect(add, &QPushButton::clicked, this, &CWizardBasic::OnAddMaterial);
     connect(m_delete, &QPushButton::clicked, this, &CWizardBasic::OnDeleteMaterial);
+    connect(m_edit, &QPushButton::clicked, this, &CWizardBasic::OnEditMaterial);
+    connect(m_materials, &QListWidget::itemSelectionChanged, this, &CWizardBasic::UpdateControls);
+    connect(m_materials, &QListWidget::itemDoubleClicked, this, &CWizardBasic::OnEditMaterial);
 }
 
 QLineEdit* CWizardBasic::AddLevel(QGridLayout* grid, int row, QLabel*& label)
@@ -183,6 +188,7 @@ void CWizardBasic::UpdateControls()
     m_toe->button(1)->setEnabled(e.m_bEnterManually);
     m_toeLevel->setEnabled(e.m_bToeLevel);
     m_delete->setEnabled(e.m_bDeleteMaterial);
+    m_edit->setEnabled(m_materials->selectedItems().size() == 1);
 }
 
 bool CWizardBasic::validatePage()
@@ -217,6 +223,23 @@ void CWizardBasic::OnAddMaterial()
     ReadValues(v);
     m_form.Basic().Edit(v);
     m_form.Basic().AddMaterial(dialog.Material());
+    FillMaterials();
+}
+
+void CWizardBasic::OnEditMaterial()
+{
+    const QList<QListWidgetItem*> selected = m_materials->selectedItems();
+    if (selected.size() != 1)
+        return;
+    const int position = selected.front()->data(Qt::UserRole).toInt();
+    const Pelix::Data::VekKervMaterial* material = m_form.Basic().MaterialAt(position);
+    if (!material)
+        return;
+    CDlgMaterialWizard dialog(m_form.Document(), this);
+    dialog.Edit(*material);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_form.Basic().ReplaceMaterial(position, dialog.Material());
     FillMaterials();
 }
 
@@ -353,6 +376,11 @@ bool CWizardStage::validatePage()
         return false;
     }
     m_form.Stage().Edit(v);
+    const QString refused = m_form.Stage().ValidationMessage();
+    if (!refused.isEmpty()) {
+        m_form.Document().UI().MessageBox(refused, IKervDocUIServices::Buttons::Ok, IKervDocUIServices::Icon::Warning);
+        return false;
+    }
     m_form.Stage().StoreDefaults();
     return true;
 }

@@ -64,6 +64,8 @@ public:
 
     void OnAddMaterial();
     void OnDeleteMaterial();
+    // The one selected material in the Material Data dialog; OK changes it.
+    void OnEditMaterial();
 
 private:
     QLineEdit* AddLevel(QGridLayout* grid, int row, QLabel*& label);
@@ -84,6 +86,7 @@ private:
     QLineEdit* m_rigid;
     QLineEdit* m_toeLevel;
     QListWidget* m_materials;
+    QPushButton* m_edit;
     QPushButton* m_delete;
 };
 

@@ -24,9 +24,10 @@ void AnalysisCommand::OnAnalyse()
 // services do), so the document stays open for the rest of the command.
 void AnalysisCommand::CloseResultViews()
 {
+    // A progress view left from an earlier run goes too: the new run opens its own.
     for (const QString& title : {QStringLiteral("Output"), QStringLiteral("Graphical Output"),
                                  QStringLiteral("Stability Check Results"),
-                                 QStringLiteral("Stability Graphical Output")})
+                                 QStringLiteral("Stability Graphical Output"), KvdcalView::Title()})
         m_doc.UI().CloseView(m_doc, title);
 }
 

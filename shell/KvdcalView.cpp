@@ -1,5 +1,6 @@
 #include "shell/KvdcalView.h"
 
+#include "app/AnalysisFailures.h"
 #include "app/KervDoc.h"
 #include "calc/CKervPrefData.h"
 #include "calc/KervHostServices.h"
@@ -117,8 +118,27 @@ void KvdcalView::RunAnalysis()
     m_pDoc->RunAnalysis(this, false);
 }
 
+// A failed stage is said in the status line, the log and a message: which
+// factor set, which stage, and why.
+void KvdcalView::ReportFailures()
+{
+    const std::vector<AnalysisFailure> failures = AnalysisFailures(m_pDoc->ModelData());
+    if (failures.empty())
+        return;
+    const AnalysisFailure& first = failures.front();
+    ShowText(m_status, QStringLiteral("Analysis failed: factor set %1, stage %2").arg(first.m_sSetName).arg(first.m_nStage));
+    QStringList lines;
+    for (const AnalysisFailure& failure : failures)
+        lines << failure.Text();
+    AppendToLog(QStringLiteral("\r\nANALYSIS FAILED\r\n") + lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    m_pDoc->UI().MessageBox(QStringLiteral("The analysis failed.\n\n") + lines.join(QStringLiteral("\n\n")) +
+                                QStringLiteral("\n\nThe stages before the failure keep their results."),
+                            UI::Buttons::Ok, UI::Icon::Error);
+}
+
 void KvdcalView::AfterRun()
 {
+    ReportFailures();
     m_pDoc->SetModifiedFlag();
     for (Pelix::Data::VekKervSetResult& set : m_pDoc->ModelData().m_setResults) {
         set.m_vPlotList.resize(set.m_vResults.size());

@@ -56,6 +56,7 @@ private:
     void RunAnalysis();
     void AfterRun();
     void SaveAfterAnalysisIfChosen();
+    void ReportFailures();
     void OpenOutputReport();
 
     CKervDoc* m_pDoc = nullptr;

@@ -1,5 +1,6 @@
 #include "input/core/AnalysisDataForm.h"
 
+#include "app/KervDataCheck.h"
 #include "app/KervDoc.h"
 #include "input/core/ResultsDeletion.h"
 #include "platform/util/Dimension.h"
@@ -21,6 +22,9 @@ const QString kNegativeDepth = QStringLiteral("Softening depth must be a positiv
 const QString kRelaxationQuestion = QStringLiteral(
     "Wall relaxation cannot be applied to a stage in which EI values have already been changed.  Those changes "
     "will be removed and wall relaxation applied.");
+
+// The spring model needs more nodes than this in the stage.
+constexpr int kSpringMinimumNodes = 5;
 
 bool IsPercent(double value) { return value >= 0.0 && value <= 100.0; }
 float Rounded(double value) { return static_cast<float>(value); }
@@ -124,11 +128,13 @@ AnalysisDataEnables AnalysisDataForm::Enables() const
     const int n = Stage();
     const int soil = m_values.m_nSoilModel;
     AnalysisDataEnables e;
-    e.m_bSpring = model.m_stages[static_cast<size_t>(n)].NumNodes() > 5;
+    e.m_bSpring = model.m_stages[static_cast<size_t>(n)].NumNodes() > kSpringMinimumNodes;
     e.m_bWallRelaxation = n >= 2;
     e.m_bSofteningLeft = n >= 2 && m_bSoftenLeft;
     e.m_bSofteningRight = n >= 2 && m_bSoftenRight;
-    e.m_bYoungOption = e.m_bBoundary = soil != 2;
+    e.m_bYoungOption = soil != 2;
+    // Every soil model analyses with the boundary distances.
+    e.m_bBoundary = true;
     e.m_bPoissonAndPlanLength = soil == 1;
     e.m_bInterface = soil == 0;
     e.m_bEValues = m_values.m_nYoungGenerated == 0;
@@ -137,6 +143,27 @@ AnalysisDataEnables AnalysisDataForm::Enables() const
     e.m_bSeismic = n + 1 == static_cast<int>(model.m_stages.size());
     e.m_bApplyUndo = m_bChanged;
     return e;
+}
+
+QString AnalysisDataForm::SpringUnavailableReason() const
+{
+    const int nodes = m_doc.ModelData().m_stages[static_cast<size_t>(Stage())].NumNodes();
+    if (nodes > kSpringMinimumNodes)
+        return {};
+    const QString reason = QStringLiteral("Springs need more than %1 nodes; this stage has %2.").arg(kSpringMinimumNodes).arg(nodes);
+    if (m_doc.ModelData().m_nodeGenParams.IsNodeGenerationAutomatic() != 0)
+        return reason + QStringLiteral(" Generate the nodes first.");
+    return reason;
+}
+
+QString AnalysisDataForm::BoundaryDistanceNote() const
+{
+    if (m_values.m_nSoilModel != 2)
+        return QStringLiteral("The boundary distances bound the soil on each side of the wall.");
+    if (Stage() == 0)
+        return QStringLiteral("Springs: this stage takes each node's spring lengths from the Spring lengths table; "
+                              "from stage 1 on every node's spring length is the boundary distance.");
+    return QStringLiteral("Springs: the boundary distance is the spring length of every node on that side.");
 }
 
 QString AnalysisDataForm::LengthLabel(const QString& text) const
@@ -193,6 +220,13 @@ QString AnalysisDataForm::ValidationMessage() const
         return kRangeMessage;
     if (m_values.m_dSofteningDepthLeft < 0.0 || m_values.m_dSofteningDepthRight < 0.0)
         return kNegativeDepth;
+    const auto& units = m_doc.ModelData().Units();
+    const double length = units.Conversion(Dimension::Length);
+    const double minimum = kMinimumBoundaryDistance * length;
+    if (!(m_values.m_dBoundaryLeft >= minimum) || !(m_values.m_dBoundaryRight >= minimum))
+        return QStringLiteral("The boundary distances must be at least %1 %2 on both sides.")
+            .arg(minimum)
+            .arg(units.Label(Dimension::Length));
     return {};
 }
 
@@ -259,8 +293,8 @@ void AnalysisDataForm::Store()
             material.InitialiseSeismic();
     stage.m_Seismic.SetDoSeismic(m_values.m_bSeismic);
     m_bChanged = false;
-    if (model.m_nodeGenParams.IsNodeGenerationAutomatic() == 0)
-        m_doc.PropagateStageData(StageDataKind::AnalysisMethod, n, limit);
+    // The stages that shared these settings follow, however the nodes are made.
+    m_doc.PropagateStageData(StageDataKind::AnalysisMethod, n, limit);
     m_doc.SetModifiedFlag();
     m_doc.UpdateViewsAndGateway(m_pSender, UpdateHint::StageData(StageDataKind::AnalysisMethod));
 }

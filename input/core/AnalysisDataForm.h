@@ -72,6 +72,11 @@ public:
     QString SofteningNodesText(bool left) const;
     // The warning the softening depths give, or empty.
     QString SofteningWarning() const;
+    // Why "Spring " cannot be chosen, or empty when it can.
+    QString SpringUnavailableReason() const;
+    // What the analysis takes from the boundary distances with the chosen
+    // soil model in this stage.
+    QString BoundaryDistanceNote() const;
     // Unit labels: "Boundary distances ", "Wall plan length " and the
     // softening-depth text, each with the length unit in brackets.
     QString LengthLabel(const QString& text) const;

@@ -56,10 +56,11 @@ void EIProfileTable::SaveRec(int rec)
         return;
     m_doc.DeleteNodes(false, false);
     Model().DeleteSeismicLoads();
+    const int limit = m_doc.NextStageWithChange(StageDataKind::WallData);
     VekLevelRelatedParameter& point = CurrentStage().m_vWallEIProfile[static_cast<size_t>(rec - 1)];
     point.m_dLevel = StoredLength(FieldFloat(1));
     point.m_dValue = FieldFloat(2) / EIFactor();
-    AfterChange();
+    AfterChange(limit);
 }
 
 void EIProfileTable::ChangeRecs(int kind, int first, int last, int count)
@@ -68,13 +69,16 @@ void EIProfileTable::ChangeRecs(int kind, int first, int last, int count)
     Model().DeleteSeismicLoads();
     if (kind != RecDelete && kind != RecAppend && kind != RecInsert)
         return;
+    const int limit = m_doc.NextStageWithChange(StageDataKind::WallData);
     const double unset = std::numeric_limits<double>::quiet_NaN();
     ChangeRecords(CurrentStage().m_vWallEIProfile, kind, first, last, count, VekLevelRelatedParameter(unset, unset));
-    AfterChange();
+    AfterChange(limit);
 }
 
-void EIProfileTable::AfterChange()
+void EIProfileTable::AfterChange(int limit)
 {
+    // The stages that shared this stage's wall follow it, as they do for every kind of stage data.
+    m_doc.PropagateStageData(StageDataKind::WallData, m_doc.m_nCurrentStage, limit);
     MarkModified();
     Broadcast(UpdateHint::EIProfileChanged, false);
 }

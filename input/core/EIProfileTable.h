@@ -26,7 +26,8 @@ private:
     float ShownLevel(int point) const;
     // The level order test, "Enter levels in descending order.".
     bool LevelInOrder(int rec, bool show);
-    void AfterChange();
+    // Copies the change on to the stages before limit, marks and broadcasts it.
+    void AfterChange(int limit);
 
     float m_fLastLevel = 3.4e38f;
 };

@@ -45,6 +45,7 @@ void LayerTable::SaveRec(int rec)
 {
     m_doc.DeleteNodes(false, false);
     Model().DeleteSeismicLoads();
+    const int limit = m_doc.NextStageWithChange(StageDataKind::SoilZones);
     std::vector<VekLayer>& layers = Layers();
     VekLayer& layer = layers[static_cast<size_t>(rec - 1)];
     layer.SetTopLevel(StoredLength(FieldFloat(1)));
@@ -55,6 +56,10 @@ void LayerTable::SaveRec(int rec)
             if (layers[j].GetTopLevel() > layers[i].GetTopLevel())
                 std::swap(layers[i], layers[j]);
     MarkModified();
+    // The stages that shared this stage's soil follow it, as they do for every kind of stage data.
+    if (!IsPasting())
+        m_doc.MergeRepeatedSoilZones(m_doc.m_nCurrentStage, GetPage() == 0);
+    m_doc.PropagateStageData(StageDataKind::SoilZones, m_doc.m_nCurrentStage, limit);
     if (!IsPasting())
         AfterLayersChanged();
 }
@@ -63,7 +68,9 @@ void LayerTable::ChangeRecs(int kind, int first, int last, int count)
 {
     m_doc.DeleteNodes(false, false);
     Model().DeleteSeismicLoads();
+    const int limit = m_doc.NextStageWithChange(StageDataKind::SoilZones);
     ChangeRecords(Layers(), kind, first, last, count);
+    m_doc.PropagateStageData(StageDataKind::SoilZones, m_doc.m_nCurrentStage, limit);
     MarkModified();
     // The explorer counts the layers.
     Broadcast(UpdateHint::Refresh, false);

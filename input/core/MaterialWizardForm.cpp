@@ -60,6 +60,29 @@ bool MaterialWizardForm::KrAccepted(double kr) const
     return m_ui.MessageBox(question, UI::Buttons::OkCancel, UI::Icon::Question, UI::Answer::Ok) == UI::Answer::Ok;
 }
 
+MaterialWizardValues MaterialWizardForm::ValuesOf(const VekKervMaterial& m) const
+{
+    const double length = m_units.Conversion(Dimension::Length);
+    const double stress = m_units.Conversion(Dimension::Stress);
+    MaterialWizardValues v;
+    v.m_sDescription = m.Name();
+    v.m_fUnitWeight = Single(m.m_dUnitWeight * m_units.Conversion(Dimension::UnitWeight));
+    v.m_fK0 = Single(m.m_dKref);
+    v.m_fE0 = Single(m.m_dEref * stress);
+    v.m_fC0 = Single(m.m_dRefCohesion * stress);
+    v.m_nStiffness = m.m_dEGradient != 0.0 || m.m_dCohesionGradient != 0.0 ? 1 : 0;
+    v.m_fY0 = Single(m.m_dRefLevel * length);
+    v.m_fEGradient = Single(m.m_dEGradient * stress / length);
+    v.m_fCGradient = Single(m.m_dCohesionGradient * stress / length);
+    v.m_nCoefficients = m.m_nIEpc == 2 ? 1 : 0;
+    if (v.m_nCoefficients == 0)
+        v.m_coefficients = {Single(m.m_dPhi), Single(m.m_dWallSoilfric_Ratio), Single(m.m_dBeta), Single(m.m_dCw_C_Ratio)};
+    else
+        v.m_coefficients = {Single(m.m_dKa), Single(m.m_dKp), Single(m.m_dKac), Single(m.m_dKpc)};
+    v.m_dKr = m.m_dKratio;
+    return v;
+}
+
 bool MaterialWizardForm::Accept(const MaterialWizardValues& values)
 {
     if (!KrAccepted(values.m_dKr))
@@ -73,7 +96,7 @@ void MaterialWizardForm::Build(const MaterialWizardValues& v)
     const double length = m_units.Conversion(Dimension::Length);
     const double stress = m_units.Conversion(Dimension::Stress);
     VekKervMaterial& m = m_material;
-    m = VekKervMaterial();
+    m = m_edited;
     m.SetName(v.m_sDescription);
     m.m_dUnitWeight = Single(v.m_fUnitWeight / m_units.Conversion(Dimension::UnitWeight));
     m.m_dKref = v.m_fK0;

@@ -45,6 +45,11 @@ public:
     // y0 and the two gradients take values only for a stiffness varying with depth.
     static bool DepthValuesEnabled(const MaterialWizardValues& values) { return values.m_nStiffness == 1; }
 
+    // A material's values as the dialog shows them, to edit it.
+    MaterialWizardValues ValuesOf(const Pelix::Data::VekKervMaterial& material) const;
+    // The material being edited: OK changes its values of the dialog and keeps the rest.
+    void SetEdited(const Pelix::Data::VekKervMaterial& material) { m_edited = material; }
+
     // OK: false (the dialog stays) when Kr is refused; else the material is built.
     bool Accept(const MaterialWizardValues& values);
     const Pelix::Data::VekKervMaterial& Material() const { return m_material; }
@@ -56,4 +61,5 @@ private:
     Pelix::Data::CUnit m_units;
     IKervDocUIServices& m_ui;
     Pelix::Data::VekKervMaterial m_material;
+    Pelix::Data::VekKervMaterial m_edited;  // a new material: the defaults
 };

@@ -30,8 +30,15 @@ double NodeGenForm::LengthFactor() const { return m_doc.ModelData().Units().Conv
 
 void NodeGenForm::Load()
 {
+    m_values = FromModel();
+    m_bChanged = false;
+}
+
+NodeGenValues NodeGenForm::FromModel() const
+{
     const VekKervNodeGenParam& p = m_doc.ModelData().m_nodeGenParams;
     const double f = LengthFactor();
+    NodeGenValues m_values;
     m_values.m_nProblemType = p.m_bStabilityCheckOnly != 0 ? 0 : 1;
     m_values.m_bOverrideToe = p.m_bOverrideToeLevel != 0;
     m_values.m_dUserToe = p.m_dUserToeLevel * f;
@@ -44,7 +51,18 @@ void NodeGenForm::Load()
     m_values.m_dRigidBoundary = p.m_dRigidBoundaryLevel * f;
     m_values.m_nCode = static_cast<int>(p.GetFactorSetType());
     m_values.m_bIncludeUnfactored = p.GetIncludeUnfactored();
-    m_bChanged = false;
+    return m_values;
+}
+
+bool NodeGenForm::GeometryChanged() const
+{
+    const NodeGenValues& a = m_values;
+    const NodeGenValues b = FromModel();
+    // The design code and the unfactored analysis choose factor sets only.
+    return a.m_nProblemType != b.m_nProblemType || a.m_nGenerationType != b.m_nGenerationType ||
+           a.m_dRatio != b.m_dRatio || a.m_nMaxNodes != b.m_nMaxNodes || a.m_bOverrideToe != b.m_bOverrideToe ||
+           a.m_bToeRange != b.m_bToeRange || a.m_dRangeLevel != b.m_dRangeLevel || a.m_dUserToe != b.m_dUserToe ||
+           a.m_nIntervals != b.m_nIntervals || a.m_dRigidBoundary != b.m_dRigidBoundary;
 }
 
 void NodeGenForm::Edit(const NodeGenValues& values)
@@ -111,25 +129,27 @@ bool NodeGenForm::Apply()
     const VekKervNodeGenParam& p = m_doc.ModelData().m_nodeGenParams;
     const bool formAutomatic = m_values.m_nGenerationType == 0;
     const bool switchToAutomatic = formAutomatic && !AutomaticNodes(p);
-    const bool deleteNodes = formAutomatic || !AutomaticNodes(p);
+    // Only node-generation values touch the nodes; a hand-entered mesh is never regenerated.
+    const bool geometry = GeometryChanged();
+    const bool deleteNodes = geometry && (formAutomatic || !AutomaticNodes(p));
     if (!m_doc.ConfirmAndDeleteResults(true, switchToAutomatic, deleteNodes, true)) {
         Load();
         return false;
     }
-    Store();
+    Store(geometry);
     if (m_values.m_bToeRange && m_values.m_bOverrideToe)
         m_doc.UI().MessageBox(kRangeNote);
     m_bChanged = false;
     const auto& stages = m_doc.ModelData().m_stages;
     const bool hasProfile =
         std::any_of(stages.begin(), stages.end(), [](const auto& s) { return !s.m_vWallEIProfile.empty(); });
-    if (m_values.m_bOverrideToe && hasProfile)
+    if (geometry && formAutomatic && m_values.m_bOverrideToe && hasProfile)
         m_doc.GenerateNodes();
     m_doc.UpdateViewsAndGateway(m_pSender, UpdateHint::Relayout);
     return true;
 }
 
-void NodeGenForm::Store()
+void NodeGenForm::Store(bool geometry)
 {
     KervData& model = m_doc.ModelData();
     VekKervNodeGenParam& p = model.m_nodeGenParams;
@@ -150,7 +170,8 @@ void NodeGenForm::Store()
     p.SetFactorSetType(code);
     p.m_bIncludeUnfactored = m_values.m_bIncludeUnfactored;
     model.RecreateResultSetToPFSetMap();
-    m_doc.DeleteNodes(false, false);
+    if (geometry)
+        m_doc.DeleteNodes(false, false);
     model.DeleteSeismicLoads();
     m_doc.SetModifiedFlag();
 }

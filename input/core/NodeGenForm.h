@@ -77,7 +77,10 @@ public:
 private:
     double LengthFactor() const;
     QString LengthLabel(const char* text) const;
-    void Store();
+    NodeGenValues FromModel() const;
+    // A value other than the design code and the unfactored switch differs from the model's.
+    bool GeometryChanged() const;
+    void Store(bool geometry);
 
     CKervDoc& m_doc;
     QObject* m_pSender;

@@ -124,6 +124,12 @@ void NodeTableBase::ChangeRecs(int kind, int first, int last, int count)
     Broadcast(UpdateHint::NodeDataChanged, true);
 }
 
+void NodeTableBase::MoveNodeTo(int rec, double level, int ownStage)
+{
+    if (CurrentStage().m_vNodes[static_cast<size_t>(rec - 1)].m_dLevel != level)
+        m_doc.MoveNode(rec - 1, level, ownStage);
+}
+
 void NodeTableBase::AfterSave()
 {
     MarkModified();
@@ -180,8 +186,10 @@ void DataTable::SaveRec(int rec)
     Model().DeleteSeismicLoads();
     const int wallLimit = m_doc.NextStageWithChange(StageDataKind::WallData);
     const int zoneLimit = m_doc.NextStageWithChange(StageDataKind::SoilZones);
+    // The other stages' data at the new level moves with the node; this
+    // stage's is what the row shows.
+    MoveNodeTo(rec, StoredLength(FieldFloat(1)), m_doc.m_nCurrentStage);
     VekKervNode& node = CurrentStage().m_vNodes[static_cast<size_t>(rec - 1)];
-    node.m_dLevel = StoredLength(FieldFloat(1));
     node.m_dEIVal = FieldFloat(2) / D(Dimension::NodeEI);
     node.m_nLeftZone = MaterialOf(rec, 3, node.m_nLeftZone);
     node.m_nRightZone = MaterialOf(rec, 4, node.m_nRightZone);
@@ -286,7 +294,8 @@ void NodesTable::SaveRec(int rec)
     if (rec < 1)
         return;
     const int limit = m_doc.NextStageWithChange(StageDataKind::Nodes);
-    CurrentStage().m_vNodes[static_cast<size_t>(rec - 1)].m_dLevel = StoredLength(FieldFloat(1));
+    // Levels alone: every stage's data at the new level moves with the node.
+    MoveNodeTo(rec, StoredLength(FieldFloat(1)), -1);
     m_doc.PropagateStageData(StageDataKind::Nodes, m_doc.m_nCurrentStage, limit);
     AfterSave();
 }

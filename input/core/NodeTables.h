@@ -32,6 +32,9 @@ protected:
     bool LevelInOrder(int rec, bool show);
     // Ends a value edit: modified flag, strut nodes, broadcast.
     void AfterSave();
+    // Moves node rec to level in every stage when its level changes (per-node
+    // data follows the level in the stages other than ownStage).
+    void MoveNodeTo(int rec, double level, int ownStage);
 
 private:
     float ShownLevel(int node) const;

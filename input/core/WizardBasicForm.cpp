@@ -61,6 +61,18 @@ void WizardBasicForm::AddMaterial(const VekKervMaterial& material)
     m_doc.ModelData().m_materials.push_back(material);
 }
 
+const VekKervMaterial* WizardBasicForm::MaterialAt(int position) const
+{
+    const auto& materials = m_doc.ModelData().m_materials;
+    return position >= 0 && position < static_cast<int>(materials.size()) ? &materials[position] : nullptr;
+}
+
+void WizardBasicForm::ReplaceMaterial(int position, const VekKervMaterial& material)
+{
+    if (MaterialAt(position))
+        m_doc.ModelData().m_materials[position] = material;
+}
+
 bool WizardBasicForm::DeleteMaterials(std::vector<int> selected)
 {
     auto& materials = m_doc.ModelData().m_materials;

@@ -51,6 +51,10 @@ public:
 
     QStringList MaterialNames() const;
     void AddMaterial(const Pelix::Data::VekKervMaterial& material);
+    // The material at position (from 0), to edit it; null for no such position.
+    const Pelix::Data::VekKervMaterial* MaterialAt(int position) const;
+    // The edited material in place of the one at position.
+    void ReplaceMaterial(int position, const Pelix::Data::VekKervMaterial& material);
     // Removes the materials at the selected positions (from 0); false after
     // the message when nothing was selected. Layers of stage 0 that refer to a
     // removed material lose it, later ones are renumbered.

@@ -1,5 +1,6 @@
 #include "input/core/WizardStageForm.h"
 
+#include "app/KervDataCheck.h"
 #include "app/KervDoc.h"
 #include "platform/util/Dimension.h"
 
@@ -47,6 +48,18 @@ WizardStageEnables WizardStageForm::Enables() const
     e.m_bEValues = m_values.m_nYoung == 0;
     e.m_bEGradients = e.m_bEValues && zenf;
     return e;
+}
+
+QString WizardStageForm::ValidationMessage() const
+{
+    const auto& units = m_doc.ModelData().Units();
+    const double minimum = kMinimumBoundaryDistance * units.Conversion(Dimension::Length);
+    const auto accepted = [minimum](float shown) { return static_cast<double>(shown) >= minimum; };
+    if (accepted(m_values.m_fBoundaryLeft) && accepted(m_values.m_fBoundaryRight))
+        return {};
+    return QStringLiteral("The boundary distances must be at least %1 %2 on both sides.")
+        .arg(minimum)
+        .arg(units.Label(Dimension::Length));
 }
 
 QString WizardStageForm::PlanLengthLabel() const

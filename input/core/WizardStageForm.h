@@ -44,6 +44,9 @@ public:
     const WizardStageValues& Values() const { return m_values; }
     void Edit(const WizardStageValues& values) { m_values = values; }
     WizardStageEnables Enables() const;
+    // The first rule the shown values break, or empty: the analysis needs a
+    // boundary distance on both sides with every soil model.
+    QString ValidationMessage() const;
     // "Wall plan length [m]".
     QString PlanLengthLabel() const;
     // The shown values into the copy (lengths, moduli and modulus gradients

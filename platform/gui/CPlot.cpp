@@ -5,6 +5,7 @@
 #include "platform/gui/Ribbon.h"
 #include "platform/gui/core/PlotBase.h"
 #include "platform/gui/core/PageSetup.h"
+#include "platform/gui/core/SavePath.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -203,9 +204,13 @@ bool CPlot::OnSave(const QString& path)
     if (!m_pPlot)
         return false;
     QString target = path;
-    if (target.isEmpty())
-        target = QFileDialog::getSaveFileName(this, tr("Save plot"), GetTitle(),
-                                              tr("PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)"));
+    if (target.isEmpty()) {
+        QString chosen;
+        target = WithChosenExtension(
+            QFileDialog::getSaveFileName(this, tr("Save plot"), GetTitle(),
+                                         tr("PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)"), &chosen),
+            chosen);
+    }
     if (target.isEmpty())
         return false;
     if (PlotExport::Save(*m_pPlot, target, size() * 2, logicalDpiX() * 2.0, JobTitles()))

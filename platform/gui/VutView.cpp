@@ -3,6 +3,7 @@
 #include "platform/gui/Prompter.h"
 #include "platform/gui/Ribbon.h"
 #include "platform/gui/core/CommandIds.h"
+#include "platform/gui/core/SavePath.h"
 
 #include <QContextMenuEvent>
 #include <QFileDialog>
@@ -97,9 +98,14 @@ void CVutView::focusInEvent(QFocusEvent* event)
 bool CVutView::Export(const QString& path, bool silent)
 {
     QString target = path;
-    if (target.isEmpty() && !silent)
-        target = QFileDialog::getSaveFileName(this, tr("Export"), GetTitle(),
-                                              tr("Text (*.txt);;HTML (*.html);;PDF (*.pdf);;OpenDocument text (*.odt)"));
+    if (target.isEmpty() && !silent) {
+        QString chosen;
+        target = WithChosenExtension(
+            QFileDialog::getSaveFileName(this, tr("Export"), GetTitle(),
+                                         tr("Text (*.txt);;HTML (*.html);;PDF (*.pdf);;OpenDocument text (*.odt)"),
+                                         &chosen),
+            chosen);
+    }
     if (target.isEmpty())
         return false;
     RecreateOutputView();

@@ -1,5 +1,6 @@
 #include "reports/core/SummaryReport.h"
 
+#include "app/AnalysisFailures.h"
 #include "calc/KervData.h"
 #include "platform/data/CPrefData.h"
 #include "platform/data/FactorParam.h"
@@ -72,11 +73,26 @@ void SummaryReport::WriteFullSummary()
         CVutFormat::AddString(*m_buf, QStringLiteral("No results."), 0);
         return;
     }
+    WriteFailures();
     WriteKeyValues();
     Heading(QStringLiteral("Maximum and minimum values of displacement, bending moment and shear at each node for ") +
             CodeDescription() + QStringLiteral(" partial factor sets."));
     for (int i = 0; i < int(m_model->m_setResults.size()); ++i)
         WriteNodeExtremes(i);
+}
+
+// A set whose analysis stopped at a stage says so before its extremes,
+// which then cover only the stages before.
+void SummaryReport::WriteFailures()
+{
+    const std::vector<AnalysisFailure> failures = AnalysisFailures(*m_model);
+    if (failures.empty())
+        return;
+    Heading(QStringLiteral("ANALYSIS FAILED"));
+    for (const AnalysisFailure& failure : failures)
+        CVutFormat::AddString(*m_buf, failure.Text(), 0);
+    CVutFormat::AddString(*m_buf, QStringLiteral("The extremes below cover only the stages before each failure."), 0);
+    CVutFormat::AddBlankLine(*m_buf);
 }
 
 void SummaryReport::WriteKeyValues()

@@ -24,6 +24,7 @@ public:
 private:
     void WriteStabilitySummary();
     void WriteFullSummary();
+    void WriteFailures();
     void WriteKeyValues();
     void WriteNodeExtremes(int set);
     // The last stage result of a set that holds node results.

@@ -74,9 +74,9 @@ const Field kFields[] = {
     {"material K0", [](KervData& m) -> double& { return m.m_materials[0].m_dKref; }, "\"Materials\", record 1", "Kref",
      "Material 1 - "},
     {"layer level", [](KervData& m) -> double& { return m.m_stages[1].m_vLeftLayers[1].m_dTopLevel; },
-     "\"Stages\", record 2", "TopLevel", "Stage 1"},
+     "\"Stages\", record 2", "TopLevel", "Material layers, left side of stage 1, layer 2: the level at top"},
     {"water level", [](KervData& m) -> double& { return m.m_stages[0].m_LeftWater.m_vPoints[0].m_dLevel; },
-     "\"Stages\", record 1", "Level", "Stage 0"},
+     "\"Stages\", record 1", "Level", "Water data, left side of stage 0, point 1: the level"},
     {"surcharge", [](KervData& m) -> double& { return m.m_surcharges[0].m_dVertLoadIntensity; },
      "\"Loads\", record 1", "VertLoadIntensity", "Surcharge 1"},
 };

@@ -351,6 +351,14 @@ TEST(CheckData, RefusesWhatTheAnalysisCannotTake)
              m.m_stages[1].m_Analysis.m_dBoundaryDistLeft = 0.0;
          },
          "ERROR : Zero boundary distance (Stage 1)"},
+        // Springs take the boundary distance as every node's spring length from stage 1 on.
+        {"springs without boundary distance",
+         [](KervData& m) {
+             for (auto& stage : m.m_stages)
+                 stage.m_Analysis.m_nAnalysisMethod = 2;
+             m.m_stages[1].m_Analysis.m_dBoundaryDistRight = 0.0;
+         },
+         "ERROR : Zero boundary distance (Stage 1)"},
     };
     for (const Case& c : cases) {
         WallModel w = CleanWall();

@@ -178,6 +178,37 @@ TEST_F(NodeGenerationDoc, OneToeLevelGivesEveryStageTheMeshWithWallDownToTheToe)
     }
 }
 
+// Generating again (as Analyse does) keeps the spring lengths a user typed:
+// each node takes those of the earlier node at, or nearest to, its level.
+TEST_F(NodeGenerationDoc, RegenerationCarriesTypedSpringLengthsByLevel)
+{
+    ASSERT_TRUE(doc.GenerateNodes());
+    const auto typed = [](int stage, double level) { return 10.0 * (stage + 1) - level; };
+    for (int s = 0; s < 2; ++s)
+        for (VekKervNode& node : model().m_stages[s].m_vNodes) {
+            node.SetLeftSpringLength(typed(s, node.GetLevel()));
+            node.SetRightSpringLength(2.0 * typed(s, node.GetLevel()));
+        }
+    const std::vector<VekKervNode> before = model().m_stages[1].m_vNodes;
+    ASSERT_TRUE(doc.GenerateNodes());
+    for (int s = 0; s < 2; ++s)
+        for (const VekKervNode& node : model().m_stages[s].m_vNodes) {
+            EXPECT_EQ(node.GetLeftSpringLength(), typed(s, node.GetLevel())) << s << " " << node.GetLevel();
+            EXPECT_EQ(node.GetRightSpringLength(), 2.0 * typed(s, node.GetLevel()));
+        }
+
+    // A new mesh: every node takes the lengths of the nearest earlier node.
+    model().m_nodeGenParams.m_dUserToeLevel = -8.6;
+    ASSERT_TRUE(doc.GenerateNodes());
+    for (const VekKervNode& node : model().m_stages[1].m_vNodes) {
+        double nearest = before.front().GetLevel();
+        for (const VekKervNode& old : before)
+            if (std::abs(old.GetLevel() - node.GetLevel()) < std::abs(nearest - node.GetLevel()))
+                nearest = old.GetLevel();
+        EXPECT_EQ(node.GetLeftSpringLength(), typed(1, nearest)) << node.GetLevel();
+    }
+}
+
 TEST_F(NodeGenerationDoc, FailedGenerationLeavesTheNodesAndTellsWhy)
 {
     model().m_nodeGenParams.m_nMaxNodes = 2;

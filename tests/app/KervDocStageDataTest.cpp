@@ -267,7 +267,7 @@ TEST(StageData, PropagationStopsAtTheNextStageThatDiffers)
     }
 }
 
-TEST(StageData, WallAndZoneCopiesTakeTheLayersAndProfileAndAlignNodeLevels)
+TEST(StageData, WallCopiesTakeTheProfileAndZoneCopiesTheLayersAndBothAlignNodeLevels)
 {
     for (int kind : {StageDataKind::WallData, StageDataKind::SoilZones}) {
         StagedDoc d(4);
@@ -279,8 +279,9 @@ TEST(StageData, WallAndZoneCopiesTakeTheLayersAndProfileAndAlignNodeLevels)
         d.doc.PropagateStageData(kind, 1, 3);
         for (int s = 0; s < 4; ++s)
             EXPECT_EQ(d.Stage(s).m_vNodes[2].m_dLevel, 5.5) << kind << " node levels reach every stage";
-        EXPECT_EQ(d.Stage(2).m_vLeftLayers.size(), 1u) << kind;
-        EXPECT_EQ(d.Stage(2).m_vWallEIProfile.size(), 1u) << kind;
+        // A wall copy keeps a later stage's own excavation; a zone copy its own wall.
+        EXPECT_EQ(d.Stage(2).m_vLeftLayers.size() == 1u, kind == StageDataKind::SoilZones) << kind;
+        EXPECT_EQ(d.Stage(2).m_vWallEIProfile.size() == 1u, kind == StageDataKind::WallData) << kind;
         EXPECT_EQ(d.Stage(2).m_vNodes[2].m_dEIVal == 4.0, kind == StageDataKind::WallData) << kind;
         EXPECT_EQ(d.Stage(2).m_vNodes[2].m_nRightZone == 0, kind == StageDataKind::SoilZones) << kind;
         EXPECT_EQ(d.Stage(3).m_vLeftLayers.size(), 2u) << kind << " beyond the limit";

@@ -21,7 +21,7 @@ TEST(AnalysisDataForm, EnableStatesFollowStageSoilModelAndYoungsModulusOption)
         {"stage 1 ZENF specified", 1, 4, 0, 0, false, false, false, true, true, true, true, false},
         {"stage 2 Mindlin specified", 2, 4, 1, 0, false, true, true, false, true, false, true, true},
         {"generated modulus", 2, 4, 0, 1, false, true, false, true, false, false, true, true},
-        {"springs with six nodes", 2, 6, 2, 0, true, true, false, false, true, false, false, true},
+        {"springs with six nodes", 2, 6, 2, 0, true, true, false, false, true, false, true, true},
         {"stage 0", 0, 5, 1, 0, false, false, true, false, true, false, true, false},
     };
     for (const Case& c : cases) {
@@ -49,6 +49,27 @@ TEST(AnalysisDataForm, EnableStatesFollowStageSoilModelAndYoungsModulusOption)
     }
 }
 
+// Springs analyse with the boundary distances from stage 1 on; the form lets
+// them be typed and says what each stage takes, and why springs are greyed.
+TEST(AnalysisDataForm, SpringsSayWhatTheyUseAndWhyTheyAreUnavailable)
+{
+    InputTestModel m;
+    AnalysisDataForm form(m.doc);
+    form.Load();
+    EXPECT_EQ(form.SpringUnavailableReason(), "Springs need more than 5 nodes; this stage has 4.");
+    m.Model().m_stages[1].m_vNodes.resize(6);
+    EXPECT_TRUE(form.SpringUnavailableReason().isEmpty());
+    AnalysisDataValues v = form.Values();
+    v.m_nSoilModel = 2;
+    form.Edit(v);
+    EXPECT_TRUE(form.Enables().m_bBoundary);
+    EXPECT_TRUE(form.BoundaryDistanceNote().contains("spring length of every node")) << form.BoundaryDistanceNote().toStdString();
+    m.doc.m_nCurrentStage = 0;
+    form.Load();
+    form.Edit(v);
+    EXPECT_TRUE(form.BoundaryDistanceNote().contains("Spring lengths table"));
+}
+
 TEST(AnalysisDataForm, RefusedApplyKeepsResultsAndStoresNothing)
 {
     struct Case
@@ -67,6 +88,8 @@ TEST(AnalysisDataForm, RefusedApplyKeepsResultsAndStoresNothing)
          "Please enter a number between 0 and 100."},
         {"negative softening depth", [](AnalysisDataValues& v) { v.m_dSofteningDepthLeft = -2; }, {},
          "Softening depth must be a positive value."},
+        {"zero boundary distance", [](AnalysisDataValues& v) { v.m_dBoundaryRight = 0; }, {},
+         "The boundary distances must be at least"},
         {"relaxation over changed EI cancelled",
          [](AnalysisDataValues& v) { v.m_dWallRelaxation = 20; }, {Answer::Cancel},
          "Wall relaxation cannot be applied to a stage in which EI values have already been changed.  Those "

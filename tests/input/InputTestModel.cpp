@@ -33,6 +33,7 @@ InputTestModel::InputTestModel()
         stage.m_vLeftLayers = {VekLayer(8.0, 2), VekLayer(5.0, 3), VekLayer(2.0, 5)};
         stage.m_vRightLayers = {VekLayer(10.0, 1), VekLayer(5.0, 4)};
         stage.m_vWallEIProfile = {VekLevelRelatedParameter(2e5, 10.0), VekLevelRelatedParameter(1e5, 0.0)};
+        stage.m_Analysis.m_dBoundaryDistLeft = stage.m_Analysis.m_dBoundaryDistRight = 20.0;
     }
     m.m_stages[1].m_Analysis.m_nMefp = 1;
     m.m_stages[1].m_vMefp.resize(5);

@@ -245,3 +245,24 @@ TEST(WaterDataTable, EditsReachTheFollowingStagesWithTheSameWater)
     EXPECT_DOUBLE_EQ(m.Model().m_stages[2].m_LeftWater.m_vPoints[1].m_dLevel, 0.0);
     EXPECT_FALSE(table->IsCellEditable(2, 3)) << "row 2's unit weight is not applicable";
 }
+
+// Water typed into stage 0 after a later stage was dug reaches that stage
+// whole: a new point is never left unset in the stages that share it.
+TEST(WaterDataTable, NewPointsReachTheStagesThatShareTheWaterWhole)
+{
+    InputTestModel m;
+    for (auto& stage : m.Model().m_stages)
+        stage.m_LeftWater.m_vPoints.clear();
+    m.Model().m_stages[1].m_vRightLayers = {Pelix::Data::VekLayer(10.0, 0), Pelix::Data::VekLayer(6.0, 4)};
+    m.doc.m_nCurrentStage = 0;
+    auto table = OpenTable<WaterDataTable>(m.doc);
+    ASSERT_TRUE(table->OnEditInsert(1, 1));
+    ASSERT_TRUE(table->SetCellText(1, 1, "4"));
+    ASSERT_TRUE(table->SetCellText(1, 3, "9.81"));
+    for (size_t s = 0; s < 3; ++s) {
+        const auto& points = m.Model().m_stages[s].m_LeftWater.m_vPoints;
+        ASSERT_EQ(points.size(), 1u) << s;
+        EXPECT_DOUBLE_EQ(points[0].m_dLevel, 4.0) << s;
+        EXPECT_EQ(points[0].m_dPressure, 0.0) << s;
+    }
+}

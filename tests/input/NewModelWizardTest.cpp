@@ -278,6 +278,37 @@ TEST(MaterialWizardForm, KrRangeAndTheMaterialInStoredUnits)
 
 // What File New gives: the wizard's model, with the groundwater and the
 // excavation stage the wizard reminds of, passes the data check and analyses.
+// A wizard material can be edited: the dialog shows its values in the
+// model's units, and OK changes them and keeps everything else.
+TEST(NewModelWizardForm, AMaterialIsEditedInPlace)
+{
+    for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        NewDocument d(system);
+        NewModelWizardForm form(d.doc);
+        MaterialWizardForm added(d.Model().Units(), d.ui);
+        ASSERT_TRUE(added.Accept(Sand()));
+        form.Basic().AddMaterial(added.Material());
+        d.Model().m_materials[0].m_nDrain_Undrain = 2;  // set elsewhere: kept
+        const VekKervMaterial* sand = form.Basic().MaterialAt(0);
+        ASSERT_NE(sand, nullptr);
+        EXPECT_EQ(form.Basic().MaterialAt(1), nullptr);
+        MaterialWizardForm edit(d.Model().Units(), d.ui);
+        edit.SetEdited(*sand);
+        MaterialWizardValues v = edit.ValuesOf(*sand);
+        EXPECT_NEAR(v.m_fUnitWeight, Sand().m_fUnitWeight, 1e-4 * Sand().m_fUnitWeight);
+        EXPECT_EQ(v.m_coefficients[0], 32.0f);
+        v.m_coefficients[0] = 35.0f;
+        ASSERT_TRUE(edit.Accept(v));
+        form.Basic().ReplaceMaterial(0, edit.Material());
+        ASSERT_EQ(d.Model().m_materials.size(), 1u);
+        EXPECT_EQ(d.Model().m_materials[0].m_dPhi, 35.0);
+        EXPECT_EQ(d.Model().m_materials[0].Name(), "Sand");
+        EXPECT_EQ(d.Model().m_materials[0].m_nDrain_Undrain, 2);
+        EXPECT_NEAR(d.Model().m_materials[0].m_dUnitWeight, added.Material().m_dUnitWeight,
+                    1e-6 * added.Material().m_dUnitWeight);
+    }
+}
+
 TEST(NewModelWizardForm, TheWizardsModelPassesTheDataCheckAndAnalyses)
 {
     NewDocument d;
@@ -345,8 +376,17 @@ TEST(NewModelWizard, WalksThePagesAndSkipsTheStageDefaultsForAStabilityCheck)
     wizard.next();
     ASSERT_EQ(wizard.currentId(), NewModelWizardForm::StagePage);
     EXPECT_FALSE(SaveScreenshot(wizard, "new-model-wizard-stage").isEmpty());
+    // The analysis refuses zero boundary distances: so does the page.
+    wizard.next();
+    EXPECT_EQ(wizard.currentId(), NewModelWizardForm::StagePage);
+    EXPECT_EQ(d.ui.m_messages.value(0), "The boundary distances must be at least 0.0001 m on both sides.");
+    const auto edits = wizard.currentPage()->findChildren<QLineEdit*>();
+    ASSERT_EQ(edits.size(), 8);
+    edits[2]->setText("20");  // boundary distances, left and right
+    edits[3]->setText("20");
     wizard.next();
     ASSERT_EQ(wizard.currentId(), NewModelWizardForm::LevelsPage);
+    EXPECT_EQ(wizard.Form().Stage().Analysis().m_dBoundaryDistRight, 20.0);
     auto* levels = static_cast<CWizardLevels*>(wizard.currentPage());
     ASSERT_NE(levels->Grid(0), nullptr);
     EXPECT_TRUE(levels->Grid(0)->Table().SetCellText(1, 1, "-1"));

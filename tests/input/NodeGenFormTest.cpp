@@ -253,3 +253,38 @@ TEST(NodeGenForm, BroadcastsReloadOrRefreshTheRigidBoundary)
     EXPECT_EQ(form.Values().m_dRatio, 2.0);
     EXPECT_FALSE(form.IsChanged());
 }
+
+// The design code chooses factor sets; it never deletes or regenerates nodes,
+// whether they were typed by hand or generated.
+TEST(NodeGenForm, ChangingTheCodeLeavesTheNodesAlone)
+{
+    for (const bool manual : {true, false}) {
+        SCOPED_TRACE(manual ? "manual nodes" : "generated nodes");
+        NodeGenModel m;
+        auto& p = m.Model().m_nodeGenParams;
+        p.m_bOverrideToeLevel = 1;
+        if (manual) {
+            p.m_nNodeGeneration = 0;
+            for (auto& stage : m.Model().m_stages)
+                for (int k = 0; k < 25; ++k)
+                    stage.m_vNodes.emplace_back(10.0 - 0.5 * k, 1e5, 1, 1);
+        } else {
+            ASSERT_TRUE(m.doc.GenerateNodes());
+        }
+        const auto nodes = m.Model().m_stages[1].m_vNodes;
+        ASSERT_FALSE(nodes.empty());
+        m.ui.m_explorerHints.clear();
+        NodeGenForm form(m.doc);
+        form.Load();
+        NodeGenValues v = form.Values();
+        v.m_nCode = Pelix::VekGlobal::FactorSetEurocode7;
+        form.Edit(v);
+        ASSERT_TRUE(form.Apply());
+        EXPECT_EQ(p.GetFactorSetType(), Pelix::VekGlobal::FactorSetEurocode7);
+        ASSERT_EQ(m.Model().m_stages[1].m_vNodes.size(), nodes.size());
+        for (size_t k = 0; k < nodes.size(); ++k)
+            EXPECT_EQ(m.Model().m_stages[1].m_vNodes[k].GetLevel(), nodes[k].GetLevel());
+        EXPECT_FALSE(m.ui.m_explorerHints.contains(UpdateHint::NodesGenerated));
+        EXPECT_FALSE(m.ui.m_explorerHints.contains(UpdateHint::NodesDeleted));
+    }
+}

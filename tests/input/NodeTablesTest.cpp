@@ -133,6 +133,38 @@ TEST(NodeTables, EIAndMaterialsPropagateToLaterStages)
     EXPECT_EQ(m.Model().m_stages[0].m_vNodes[1].m_nLeftZone, 2) << "the stage before keeps its zones";
 }
 
+// A node moved in one stage takes, in every other stage, the data that stage
+// had at the new level: a later stage's dig and wall toe stay where they were.
+TEST(NodeTables, MovedNodeTakesEachStagesDataAtItsNewLevel)
+{
+    for (bool levelsOnly : {false, true}) {
+        SCOPED_TRACE(levelsOnly ? "Node Levels" : "Node Data");
+        InputTestModel m;
+        using Pelix::Data::VekKervNode;
+        // Wall from 10 down to the toe at 2, soil right from 10; stage 2 digs the right side to 5.
+        for (auto& stage : m.Model().m_stages)
+            stage.m_vNodes = {VekKervNode(10.0, 1e5, 1, 1), VekKervNode(8.0, 1e5, 1, 1), VekKervNode(5.0, 1e5, 1, 1),
+                              VekKervNode(2.0, 0.0, 1, 1), VekKervNode(0.0, 0.0, 1, 1)};
+        auto& dug = m.Model().m_stages[2].m_vNodes;
+        dug[0].m_nRightZone = dug[1].m_nRightZone = 0;
+        dug[1].m_dRightSpringLength = 3.0;
+        std::unique_ptr<NodeTableBase> table;
+        if (levelsOnly)
+            table = OpenTable<NodesTable>(m.doc);
+        else
+            table = OpenTable<DataTable>(m.doc);
+        ASSERT_TRUE(table->SetCellText(3, 1, "7.5")) << "the node at 5 moves up to 7.5";
+        ASSERT_TRUE(table->SetCellText(4, 1, "1")) << "the toe at 2 moves down to 1";
+        for (int s = 0; s < 3; ++s)
+            EXPECT_EQ(Levels(m.Model().m_stages[static_cast<size_t>(s)]), (std::vector<double>{10, 8, 7.5, 1, 0}));
+        EXPECT_EQ(dug[2].m_nRightZone, 0) << "the dig is not carried up to 7.5";
+        EXPECT_EQ(dug[2].m_dRightSpringLength, 3.0);
+        EXPECT_EQ(dug[2].m_dEIVal, 1e5);
+        EXPECT_EQ(dug[3].m_dEIVal, 0.0) << "the toe node keeps no wall below it";
+        EXPECT_EQ(dug[3].m_nRightZone, 1);
+    }
+}
+
 TEST(NodeTables, PastedLevelsPassTheOrderTestAsABlock)
 {
     struct Case

@@ -39,7 +39,12 @@ TEST(EIProfileTable, NewPointsStayUnsetUntilBothValuesAreValid)
     ASSERT_TRUE(table->SetCellText(2, 2, "150"));
     EXPECT_DOUBLE_EQ(profile[1].m_dLevel, 5.0);
     EXPECT_DOUBLE_EQ(profile[1].m_dValue, 150 / m.Model().Units().Conversion(Pelix::Dimension::ProfileEI));
-    EXPECT_EQ(m.Model().m_stages[2].m_vWallEIProfile.size(), 2u) << "other stages keep their profile";
+    // Stage 2 shared stage 1's wall: it follows, as it does for water; stage 0 keeps its own.
+    ASSERT_EQ(m.Model().m_stages[2].m_vWallEIProfile.size(), 3u);
+    EXPECT_DOUBLE_EQ(m.Model().m_stages[2].m_vWallEIProfile[1].m_dValue, profile[1].m_dValue);
+    EXPECT_DOUBLE_EQ(m.Model().m_stages[2].m_vWallEIProfile[1].m_dLevel, 5.0);
+    EXPECT_EQ(m.Model().m_stages[0].m_vWallEIProfile.size(), 2u);
+    EXPECT_EQ(m.Model().m_stages[2].m_vLeftLayers.size(), 3u) << "a wall change leaves the soil alone";
     EXPECT_TRUE(m.ui.m_explorerHints.contains(UpdateHint::EIProfileChanged));
 }
 
@@ -136,6 +141,10 @@ TEST(LayerTable, SavedLayersAreSortedAndMerged)
     ASSERT_TRUE(table->SetCellText(2, 1, "4"));
     EXPECT_EQ(LayersOf(m.Model().m_stages[1], 0), (std::vector<std::pair<double, int>>{{9, 5}, {8, 2}}));
     EXPECT_EQ(LayersOf(m.Model().m_stages[1], 1), (std::vector<std::pair<double, int>>{{10, 1}, {4, 4}}));
+    // Stage 2 shared stage 1's soil and follows it; stage 0 keeps its own.
+    EXPECT_EQ(LayersOf(m.Model().m_stages[2], 0), LayersOf(m.Model().m_stages[1], 0));
+    EXPECT_EQ(LayersOf(m.Model().m_stages[2], 1), LayersOf(m.Model().m_stages[1], 1));
+    EXPECT_EQ(LayersOf(m.Model().m_stages[0], 0).size(), 3u);
 }
 
 TEST(LayerTable, BlankLevelsAreNeverStoredAndLayerCountChangesAreBroadcast)

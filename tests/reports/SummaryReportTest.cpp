@@ -101,3 +101,20 @@ TEST(SummaryReport, OneRowPerNodeOfStageZeroForEverySet)
     for (const char* sentinel : {"1e+20", "100000000000000000000", "3.40282"})
         EXPECT_FALSE(text.contains(sentinel)) << sentinel;
 }
+
+// A set whose analysis stopped says so, with the stage and the reason,
+// before extremes that cover only the stages before.
+TEST(SummaryReport, AFailedStageIsNamedWithItsSetAndReason)
+{
+    KervData model;
+    BuildModel(model, 3, 4, 2);
+    auto& failed = model.m_setResults[1].m_vResults[2];
+    failed.m_nError = 9;
+    failed.m_vIterLog = {"1\t0.1\t1\t0.1000\t1\t0.10\t1", "Failed to Converge",
+                         "Convergence incomplete at end of 200 iterations"};
+    const QString text = Pelix::ReportToPlainText(Summary(model));
+    EXPECT_TRUE(text.contains("ANALYSIS FAILED")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Factor set Set B, stage 2")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Convergence incomplete at end of 200 iterations")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Set A, stage"));
+}

@@ -128,3 +128,15 @@ TEST(AnalysisCommand, EnablingRulesAndDeleteResultsAsksNothing)
     example.model().m_stages.resize(1);
     EXPECT_FALSE(AnalysisCommand::CanAnalyse(&example.doc));
 }
+
+// A progress view left open by an earlier run (one the data check refused
+// leaves no results to clear) is closed, so that the new run starts afresh.
+TEST(AnalysisCommand, AnOpenProgressViewGivesWayToTheNewRun)
+{
+    ExampleDoc example;
+    example.model().m_setResults.clear();
+    ScriptedFrame frame;
+    AnalysisCommand(example.doc, frame).OnAnalyse();
+    EXPECT_TRUE(example.ui.m_viewsClosed.contains("Solution Progress"));
+    EXPECT_EQ(example.ui.m_viewsOpened.last(), "Solution Progress");
+}

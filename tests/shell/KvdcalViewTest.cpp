@@ -203,3 +203,33 @@ TEST(KvdcalView, TheRunHoldsTheBusyGuard)
     EXPECT_TRUE(ui.busyDuringRun);
     EXPECT_FALSE(Pelix::BusyGuard::IsBusy());
 }
+
+// A stage that fails is said in the status line, the log and a message:
+// which factor set, which stage, why, and advice for the soil model in use.
+TEST(KvdcalView, AFailedStageIsReportedWithItsSetStageAndReason)
+{
+    for (const int soilModel : {1, 2}) {
+        SCOPED_TRACE(soilModel == 2 ? "springs" : "Mindlin");
+        ExampleDoc example;
+        for (auto& stage : example.model().m_stages)
+            stage.m_Analysis.m_nAnalysisMethod = soilModel;
+        example.model().m_stages[2].m_Converge.m_nMaxIterations = 2;
+        ProgressWindow window(example.doc);
+        KvdcalView& view = *window.view;
+        ASSERT_LE(view.CheckStatus(), 0) << view.LogText().toStdString();
+        view.OnProceed();
+        const QString set = example.model().m_setResults.front().m_FactorSet.Name();
+        EXPECT_EQ(view.StatusText(), QString("Analysis failed: factor set %1, stage 2").arg(set));
+        EXPECT_TRUE(view.LogText().contains("ANALYSIS FAILED")) << view.LogText().toStdString();
+        ASSERT_FALSE(example.ui.m_messages.isEmpty());
+        const QString message = example.ui.m_messages.last();
+        EXPECT_TRUE(message.startsWith("The analysis failed.")) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString("Factor set %1, stage 2").arg(set))) << message.toStdString();
+        EXPECT_TRUE(message.contains("Convergence incomplete at end of 2 iterations")) << message.toStdString();
+        // Advice that fits every soil model: nothing of ZENF and Mindlin for springs.
+        EXPECT_TRUE(message.contains("Raise the maximum number of iterations")) << message.toStdString();
+        if (soilModel == 2) {
+            EXPECT_FALSE(message.contains("ZENF") || message.contains("Mindlin")) << message.toStdString();
+        }
+    }
+}
