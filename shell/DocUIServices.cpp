@@ -3,6 +3,7 @@
 #include "app/KervDoc.h"
 #include "platform/gui/Prompter.h"
 #include "platform/gui/ViewRegistry.h"
+#include "platform/gui/core/SavePath.h"
 #include "platform/gui/core/UsageLog.h"
 #include "shell/MainFrame.h"
 
@@ -35,8 +36,14 @@ QString CQtDocUIServices::AskSavePath(const QString& proposedName, const QString
         return {};
     QFileDialog dialog(&m_frame, QString(), proposedName, QtFileFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(defaultExtension);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    // A name typed without an extension takes the chosen type's ("wall2" saved
+    // as JSON is wall2.json), else the default one.
+    QString path = Pelix::WithChosenExtension(dialog.selectedFiles().value(0), dialog.selectedNameFilter());
+    if (QFileInfo(path).suffix().isEmpty() && !defaultExtension.isEmpty())
+        path += QLatin1Char('.') + defaultExtension;
+    return path;
 }
 
 bool CQtDocUIServices::RunNewModelWizard(CKervDoc& doc) { return m_frame.RunNewModelWizard(doc); }

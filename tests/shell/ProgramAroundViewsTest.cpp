@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -220,4 +221,30 @@ TEST(ProgramAroundViews, ACrashDumpIsToldOfOnceAtTheNextStart)
     ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
     file.close();
     EXPECT_EQ(CrashNotice::DumpToTell(dump), dump);
+}
+
+TEST(ProgramAroundViews, SaveAsGivesABareNameTheChosenTypesExtension)
+{
+    ShellFixture f;
+    const std::pair<const char*, const char*> types[] = {{"Json Data File (*.json)", "json"},
+                                                        {"Kerv Data File (*.kvd)", "kvd"}};
+    for (const auto& [filter, extension] : types) {
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&, filter = filter] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                answer.stop();
+                dialog->setDirectory(f.dir.path());
+                dialog->selectNameFilter(QString::fromLatin1(filter));
+                dialog->selectFile(QStringLiteral("wall2"));
+                dialog->accept();
+            }
+        });
+        answer.start(10);
+        ASSERT_TRUE(f.Frame().Commands().Execute(ID_FILE_SAVE_AS));
+        const QString saved = f.dir.filePath(QStringLiteral("wall2.") + QLatin1String(extension));
+        EXPECT_TRUE(QFileInfo::exists(saved)) << qPrintable(saved);
+        EXPECT_EQ(QFileInfo(f.Doc().GetPathName()).fileName(), QFileInfo(saved).fileName());
+        EXPECT_EQ(f.app.RecentFiles().value(0), QFileInfo(saved).absoluteFilePath()); // Save As enters the list
+    }
+    EXPECT_FALSE(QFileInfo::exists(f.dir.filePath("wall2")));
 }
