@@ -39,13 +39,6 @@ public:
     // Runs the double-click action of an item of the tree control.
     void OnTreeDblClk(QTreeWidgetItem* item);
 
-signals:
-    // F1 on the pane: the help topic to show.
-    void HelpRequested(int topic);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     CKervDoc* LiveDocument() const;
     void SetDocument(CKervDoc* doc);

@@ -1,6 +1,7 @@
 #include "shell/KvdcalView.h"
 
 #include "app/KervDoc.h"
+#include "platform/gui/HelpTopic.h"
 #include "shell/AnalysisProgressText.h"
 #include "shell/LongWorkGuard.h"
 
@@ -32,6 +33,7 @@ QString ForDisplay(QString text)
 KvdcalView::KvdcalView(CKervDoc* doc, QWidget* parent)
     : QWidget(parent), m_pDoc(doc)
 {
+    Pelix::Help::SetTopic(*this, 130);
     setWindowTitle(Title());
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
 
