@@ -52,9 +52,6 @@ public:
     using SoilSlots = std::array<double, NumSlots>;
     using SideSlots = std::array<SoilSlots, 2>;
 
-    // Plastic substitution columns solved in step, one to a lane.
-    static constexpr int SubstitutionLanes = 8;
-
     // The iteration log rows give displacements in millimetres and pressures
     // in kilopascals whatever the model's units; headers over them say so.
     static constexpr const char* IterationLogDisplacementLabel = "[mm]";
@@ -153,13 +150,14 @@ private:
     {
         void Reset(int n, bool springs);
         Pairs response, correction, springCorrection, plastic, activeLimit, passiveLimit;
-        std::array<Matrix, 2> substitution;   // per side: column I the substitution of node I
-        std::array<Matrix, 2> soilTransposed; // per side: the soil stiffness transposed
+        // Per side, the soil stiffness from the top soil node down as
+        // L D L' (L unit lower triangular in `factor`, D in `pivot`).
+        std::array<Matrix, 2> factor;
+        std::array<Eigen::VectorXd, 2> pivot;
         Eigen::VectorXd force, next;
         Eigen::VectorXd elastic;         // the increment less the plastic displacement of a side
         Eigen::VectorXd correctionForce; // of the plastic displacement of a side
-        Matrix lanes;                    // (lane, k): SM(k, column) of a substitution group
-        std::vector<int> plasticColumns; // nodes with a plastic correction
+        Eigen::VectorXd pending;         // soil-force change of each node from this pass's corrections above it
     };
 
     // The matrices and decompositions of one analysis: sized once, kept from
@@ -247,7 +245,7 @@ private:
     void krvl4a(int iteration, int pass, const Matrix& leftSoil, const Matrix& rightSoil, IterationWork& work,
                 const Pelix::Data::VekKervResult& result, bool, bool);
     void PlasticDisplacements(int side, const Matrix& soil, IterationWork& work);
-    void SubstituteColumns(int side, int T, const Matrix& K, IterationWork& work, const int* columns, int count);
+    static void FactorSoilStiffness(const Matrix& soil, int top, Matrix& factor, Eigen::VectorXd& pivot);
     double undrpwp(int node, int material, double horizontalStress);
     void CalculateForces(Matrix& momentTransfer, Matrix& wallStiffness, Matrix& rotationFlexibility,
                          Matrix& couplingBand, Matrix& rotationBand, Matrix& translationBand);
@@ -261,7 +259,6 @@ private:
     void FailWithCause(int status, const QString& cause);
     // Tells the user what to do about a failure: to the callback and the stage log.
     void Advise(const QString& advice);
-    void AdviseOnZenfGrid();
     void AppendStageMessage(const QString& text);
 
     // Continuum soil models: the soil of the current side and a node's modulus.

@@ -296,7 +296,7 @@ void CKervAnalysis::RunLegacyProcedure()
 void CKervAnalysis::AppendIBStage()
 {
     m_pModel->m_stages.push_back(m_pModel->IBStageCopy());
-    ResultSet().m_vResults.emplace_back();
+    ResultSet().m_vResults.emplace_back().SetIsIBAStage(true);
     const int n = static_cast<int>(m_pModel->m_stages.size());
     m_pModel->SetPlotList(n - 1, n - 1, m_nResultSet);
     ++m_nStage;

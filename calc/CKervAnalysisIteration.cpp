@@ -37,78 +37,53 @@ bool IsTraceIteration(int k)
            k % 50 == 0;
 }
 
-// Two lanes of a substitution group, worked on together.
-using LanePair = double __attribute__((vector_size(16)));
-
-LanePair LoadPair(const double* p)
-{
-    LanePair v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-void StorePair(double* p, LanePair v)
-{
-    std::memcpy(p, &v, sizeof v);
-}
-
-constexpr int Lanes = CKervAnalysis::SubstitutionLanes;
-
-// Adds the terms SM(k, column) K(s, k) for k = from..to, in order, to the
-// row sums of lanes First..Lanes-1; G holds SM(k, column of lane t) at
-// k * Lanes + t, kt row s of K. Each lane's sum takes its terms one by one,
-// as a single column would; lanes in pairs share the instructions.
-template <int First>
-void AddSubstitutionTerms(int from, int to, const double* kt, const double* G, double* sums)
-{
-    constexpr bool single = First % 2 == 1; // a lane before the first whole pair
-    constexpr int firstPair = (First + 1) / 2;
-    constexpr int pairs = Lanes / 2 - firstPair;
-    static_assert(Lanes % 2 == 0 && pairs >= 0);
-    double a = single ? sums[First] : 0.0;
-    LanePair b[pairs > 0 ? pairs : 1];
-    for (int p = 0; p < pairs; ++p)
-        b[p] = LoadPair(sums + 2 * (firstPair + p));
-    for (int k = from; k <= to; ++k) {
-        const double* g = G + static_cast<Eigen::Index>(k) * Lanes;
-        const double v = kt[k];
-        const LanePair vv = {v, v};
-        if constexpr (single)
-            a += g[First] * v;
-        for (int p = 0; p < pairs; ++p)
-            b[p] += LoadPair(g + 2 * (firstPair + p)) * vv;
-    }
-    if constexpr (single)
-        sums[First] = a;
-    for (int p = 0; p < pairs; ++p)
-        StorePair(sums + 2 * (firstPair + p), b[p]);
-}
-
-using AddTerms = void (*)(int, int, const double*, const double*, double*);
-
-template <int... First>
-constexpr std::array<AddTerms, sizeof...(First)> AddTermsByFirstLane(std::integer_sequence<int, First...>)
-{
-    return {&AddSubstitutionTerms<First>...};
-}
-
-constexpr std::array<AddTerms, Lanes> AddTermsFrom = AddTermsByFirstLane(std::make_integer_sequence<int, Lanes>());
-
 } // namespace
 
-// The substitution and transposed soil matrices serve the continuum models only.
+// The soil factors serve the continuum models only.
 void CKervAnalysis::IterationWork::Reset(int n, bool springs)
 {
     for (Pairs* p : {&response, &correction, &springCorrection, &plastic})
         p->setZero(n, 2);
     activeLimit.resize(n, 2);
     passiveLimit.resize(n, 2);
-    for (Eigen::VectorXd* v : {&force, &next, &elastic, &correctionForce})
+    for (Eigen::VectorXd* v : {&force, &next, &elastic, &correctionForce, &pending})
         v->resize(n);
-    lanes.setZero(SubstitutionLanes, n);
     if (!springs)
-        for (Matrix& m : substitution)
-            m.setZero(n, n);
+        for (int side = 0; side < 2; ++side) {
+            factor[side].setZero(n, n);
+            pivot[side].setZero(n);
+        }
+}
+
+// K = L D L' over the nodes from the top soil node down, in node order
+// without pivoting: D[j] is the stiffness node j shows when every soil node
+// above it moves so as to keep its own force, and column j of L below the
+// diagonal the share of that node's force change felt by each node below.
+// Every sum runs in node order, so the factors are the same on any machine.
+void CKervAnalysis::FactorSoilStiffness(const Matrix& K, int top, Matrix& L, Eigen::VectorXd& D)
+{
+    const int n = static_cast<int>(K.rows());
+    Eigen::VectorXd v(n);
+    for (int j = top; j < n; ++j) {
+        double dj = K(j, j);
+        for (int k = top; k < j; ++k) {
+            v[k] = L(j, k) * D[k];
+            dj -= L(j, k) * v[k];
+        }
+        D[j] = dj;
+        L(j, j) = 1.0;
+        double* column = &L(0, j);
+        for (int i = j + 1; i < n; ++i)
+            column[i] = K(i, j);
+        for (int k = top; k < j; ++k) {
+            const double* lk = &L(0, k);
+            const double vk = v[k];
+            for (int i = j + 1; i < n; ++i)
+                column[i] -= lk[i] * vk;
+        }
+        for (int i = j + 1; i < n; ++i)
+            column[i] /= dj;
+    }
 }
 
 QString CKervAnalysis::krvl4b(int iteration, double displacementError, double pressureError, int maxIncrementNode,
@@ -135,10 +110,10 @@ void CKervAnalysis::Iterate(Matrix& totalFlexibility, Matrix& leftSoil, Matrix& 
 {
     IterationWork& work = m_Work->iteration;
     work.Reset(m_nNodes, UsesSprings());
-    if (!UsesSprings()) {
-        work.soilTransposed[0] = leftSoil.transpose();
-        work.soilTransposed[1] = rightSoil.transpose();
-    }
+    if (!UsesSprings())
+        for (int side = 0; side < 2; ++side)
+            FactorSoilStiffness(side == 0 ? leftSoil : rightSoil, std::max(0, m_Stage.TopNode(side)),
+                                work.factor[side], work.pivot[side]);
     if (m_nStatus != AnalysisStatus::NoConvergence)
         m_vIncrement.setZero();
     m_nStatus = AnalysisStatus::Success;
@@ -174,7 +149,6 @@ void CKervAnalysis::Iterate(Matrix& totalFlexibility, Matrix& leftSoil, Matrix& 
             if (maxIncrement > settings.m_dMaxIncDisplacement) {
                 Fail(AnalysisStatus::ExcessiveDisplacement, QStringLiteral("Error:  Deflection exceeds allowable limit"),
                      k);
-                AdviseOnZenfGrid();
                 break;
             }
             if (pass == 1 && displacementError <= settings.m_dDisplacementTolerance &&
@@ -193,8 +167,7 @@ void CKervAnalysis::Iterate(Matrix& totalFlexibility, Matrix& leftSoil, Matrix& 
             m_pCallback->ShowError(QStringLiteral("Failed to converge\r\nCalculation terminating"));
             AppendStageMessage(QStringLiteral("Failed to Converge"));
             krvl4c(k, 0, 0);
-            Advise(QStringLiteral("Raise the maximum number of iterations, or use fewer nodes: with the ZENF and "
-                                  "Mindlin soil models the iteration needs more iterations the finer the mesh"));
+            Advise(QStringLiteral("Raise the maximum number of iterations"));
             m_bContinue = false;
         }
     }
@@ -228,6 +201,7 @@ void CKervAnalysis::krvl4a(int iteration, int pass, const Matrix& leftSoil, cons
         auto c = work.correction.col(side);
         auto q = work.springCorrection.col(side);
         auto d = work.plastic.col(side);
+        work.pending.setZero();
         if (springs) {
             for (int i = 0; i < n; ++i)
                 R[i] = m_vIncrement[i] * m_NodeState[i][side][SpringStiffness];
@@ -239,7 +213,7 @@ void CKervAnalysis::krvl4a(int iteration, int pass, const Matrix& leftSoil, cons
         double sumActive = 0.0, sumPassive = 0.0;
         for (int i = 0; i < n; ++i) {
             SoilSlots& state = m_NodeState[i][side];
-            double f = state[HorizontalForce] - sign * R[i];
+            double f = state[HorizontalForce] - sign * R[i] + work.pending[i];
             if (i < T || MaterialIndex(i, side) < 0) {
                 // Above the soil: water only, never limited.
                 if (springs) {
@@ -321,14 +295,24 @@ void CKervAnalysis::krvl4a(int iteration, int pass, const Matrix& leftSoil, cons
                 if (springs) {
                     error = std::abs(delta - q[i]) / L;
                 } else {
-                    const double u = delta * damping / K(i, i);
+                    // The correction that brings the node to its limit with
+                    // the soil above it following (its pivot stiffness); the
+                    // nodes below feel it at once, so one pass settles a whole
+                    // run of yielding nodes.
+                    const double pivot = work.pivot[side][i];
+                    const double u = delta * damping / pivot;
                     error = std::abs(delta) / L;
+                    const double before = c[i];
                     if (std::abs(c[i]) >= 1e-12 && pass != 0 && u / c[i] < -1.0) {
                         c[i] = 0.0; // released
                         delta = 0.0;
                     } else {
                         c[i] += u;
                     }
+                    const double change = pivot * (c[i] - before);
+                    const double* share = &work.factor[side](0, i);
+                    for (int k = i + 1; k < n; ++k)
+                        work.pending[k] += share[k] * change;
                 }
             }
             if (error > m_dPressureError && i < n - 1) {
@@ -382,69 +366,25 @@ void CKervAnalysis::krvl4a(int iteration, int pass, const Matrix& leftSoil, cons
     }
 }
 
+// The plastic displacements that carry the corrections: each corrected node
+// moves by its correction and the soil nodes above it move so as to keep
+// their own forces, d = L'^-1 c over the nodes from the top soil node down.
 void CKervAnalysis::PlasticDisplacements(int side, const Matrix& K, IterationWork& work)
 {
     const int n = m_nNodes;
     const int T = std::max(0, m_Stage.TopNode(side));
     auto c = work.correction.col(side);
     auto d = work.plastic.col(side);
-    Matrix& SM = work.substitution[side];
-    for (int I = T; I < n; ++I) {
-        SM(I, I) = c[I];
-        d[I] = c[I];
+    const Matrix& L = work.factor[side];
+    for (int s = n - 1; s >= T; --s) {
+        double ds = c[s];
+        for (int k = s + 1; k < n; ++k)
+            ds -= L(k, s) * d[k];
+        d[s] = ds;
     }
-    // Column I of SM depends on no other column: the columns of the nodes
-    // with a correction are solved a group at a time, and d takes their
-    // values afterwards in column order.
-    std::vector<int>& columns = work.plasticColumns;
-    columns.clear();
-    for (int I = T + 1; I < n; ++I) {
-        if (std::abs(c[I]) >= 1e-12)
-            columns.push_back(I);
-        else if (std::abs(SM(I - 1, I)) >= 1e-12)
-            SM.col(I).segment(T, I - T + 1).setZero();
-    }
-    const int corrected = static_cast<int>(columns.size());
-    for (int first = 0; first < corrected; first += SubstitutionLanes)
-        SubstituteColumns(side, T, K, work, &columns[first], std::min(SubstitutionLanes, corrected - first));
-    for (const int I : columns)
-        d.segment(T, I - T) += SM.col(I).segment(T, I - T);
     work.correctionForce.noalias() = K * d;
     m_NodePair.col(side) = work.correctionForce;
     m_SoilForce.col(side) = work.correctionForce;
-}
-
-// Row s of column I: SM(s, I) -= sum over k = T..I, in order, of SM(k, I)
-// K(s, k) / K(s, s), rows from I - 1 up to T; rows below s are already
-// changed, the others not yet. The columns of a group are solved in step,
-// one to a lane, the lanes of a row's sum sharing the reads of K.
-void CKervAnalysis::SubstituteColumns(int side, int T, const Matrix& K, IterationWork& work, const int* columns,
-                                      int count)
-{
-    Matrix& SM = work.substitution[side];
-    const Matrix& Kt = work.soilTransposed[side]; // Kt(k, s) = K(s, k)
-    double* G = work.lanes.data();
-    for (int t = 0; t < count; ++t)
-        for (int k = T; k <= columns[t]; ++k)
-            G[k * Lanes + t] = SM(k, columns[t]);
-    alignas(16) std::array<double, Lanes> sums{};
-    int first = count - 1; // the lanes from here on hold row s
-    for (int s = columns[count - 1] - 1; s >= T; --s) {
-        while (first > 0 && columns[first - 1] > s)
-            --first;
-        sums.fill(0.0);
-        // Terms T..columns[first] belong to every lane from first on, the
-        // next ones to the lanes after it, and so on.
-        int k = T;
-        for (int t = first; t < count; k = columns[t++] + 1)
-            AddTermsFrom[t](k, columns[t], &Kt(0, s), G, sums.data());
-        const double pivot = K(s, s);
-        for (int t = first; t < count; ++t)
-            G[s * Lanes + t] -= sums[t] / pivot;
-    }
-    for (int t = 0; t < count; ++t)
-        for (int k = T; k < columns[t]; ++k)
-            SM(k, columns[t]) = G[k * Lanes + t];
 }
 
 double CKervAnalysis::undrpwp(int node, int m, double x)

@@ -77,30 +77,6 @@ const CKervAnalysis::ZenfGrid* CKervAnalysis::ZenfFile(const QString& path, bool
     return &m_Work->zenfFiles.back();
 }
 
-// The ZENF grid has 101 points from the formation level to the bottom node;
-// node flexibilities between its points are interpolated, and soil nodes
-// closer together than the grid make the stiffness ill-conditioned enough
-// for the iteration to run away.
-void CKervAnalysis::AdviseOnZenfGrid()
-{
-    if (m_Stage.m_Analysis.m_nAnalysisMethod != SoilModelZenf)
-        return;
-    for (int side = 0; side < 2; ++side) {
-        const int top = std::max(0, m_Stage.TopNode(side));
-        if (top >= m_nNodes - 1)
-            continue;
-        const double grid = (m_Stage.ExcavLevel(side) - Level(m_nNodes - 1)) / (ZenfMatrixFile::GridSize - 1);
-        const double spacing = m_vElementLength.segment(top, m_nNodes - 1 - top).minCoeff();
-        if (spacing < grid) {
-            Advise(QString::asprintf("The node spacing (%.3f m) is finer than the ZENF soil grid on the %s side "
-                                     "(%.3f m, a hundredth of the soil depth), which the ZENF model cannot "
-                                     "resolve: use fewer nodes or the Mindlin soil model",
-                                     spacing, side == 0 ? "LEFT" : "RIGHT", grid));
-            return;
-        }
-    }
-}
-
 bool CKervAnalysis::GeneratedModulus() const
 {
     return m_Stage.m_Analysis.m_nGenerate != 0;

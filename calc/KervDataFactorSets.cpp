@@ -1,5 +1,6 @@
 // KervData: partial factor sets, result sets and the envelope queries.
 #include "calc/KervData.h"
+#include "calc/EnvelopeSearch.h"
 #include "calc/KervHostServices.h"
 
 #include <algorithm>
@@ -104,130 +105,6 @@ int DefaultLoadFactorType(FactorSetType code)
     }
     return 0;
 }
-
-// Start values of the envelopes (single-precision constants).
-const double kEnvelopeStart = static_cast<double>(1e20f);
-
-enum class EnvelopeKind { Displacement, Moment, Shear };
-
-// One envelope search over the stage results of a result set.
-class EnvelopeSearch
-{
-public:
-    EnvelopeSearch(const KervData& model, EnvelopeKind kind, bool minimum)
-        : m_model(model), m_kind(kind), m_minimum(minimum), m_extreme(minimum ? kEnvelopeStart : -kEnvelopeStart)
-    {
-    }
-
-    double Run(int& node, int stageCount, int resultSet, bool mainList)
-    {
-        const VekKervSetResult& set = m_model.m_setResults[resultSet];
-        const std::vector<VekKervResult>& list = mainList ? set.m_vResults : set.m_vResults2;
-        // A stage count past the analysed stages is held at the last one.
-        const int last = std::min(stageCount, static_cast<int>(list.size()) - 1);
-        const int first = m_kind == EnvelopeKind::Displacement ? 1 : 0;
-        const int wanted = node;
-        for (int s = first; s <= last; ++s) {
-            const std::vector<VekKervNodeResult>& results = list[s].m_vNodeResults;
-            if (wanted == -1)
-                SearchAllNodes(results, s, stageCount, node);
-            else if (wanted >= 0 && wanted < static_cast<int>(results.size()))
-                SearchNode(results, wanted, s, stageCount);
-        }
-        return m_extreme;
-    }
-
-private:
-    double Value(const VekKervNodeResult& r) const
-    {
-        switch (m_kind) {
-        case EnvelopeKind::Displacement:
-            return r.GetDisplacement();
-        case EnvelopeKind::Moment:
-            return r.GetBendingMoment();
-        case EnvelopeKind::Shear:
-            break;
-        }
-        return r.GetShearForce();
-    }
-
-    // The value at a strut or point load: the moment less its step, or the
-    // shear just below the node.
-    double StepValue(const VekKervNodeResult& r) const
-    {
-        return m_kind == EnvelopeKind::Moment ? r.GetBendingMoment() - r.GetStrutBendingMoment()
-                                              : r.GetStrutShearForce();
-    }
-
-    bool Consider(double value)
-    {
-        const bool beyond = m_minimum ? value < m_extreme : value > m_extreme;
-        if (beyond)
-            m_extreme = value;
-        return beyond;
-    }
-
-    void ConsiderAt(double value, int at, int& node)
-    {
-        if (Consider(value))
-            node = at;
-    }
-
-    // A strut counts for the moment in the stage it acts in, for the shear
-    // in the last stage asked for.
-    bool StrutCounts(const VekKervStrut& strut, int s, int stageCount, bool anyInstallStage) const
-    {
-        if (m_kind == EnvelopeKind::Shear)
-            return strut.IsActive(stageCount);
-        return (anyInstallStage || strut.GetStageIn() >= 0) && strut.GetStageIn() <= s &&
-               (strut.GetStageOut() == -1 || strut.GetStageOut() > s);
-    }
-
-    bool PointLoadAt(int k, int stageCount) const
-    {
-        return std::any_of(m_model.m_wallLoads.begin(), m_model.m_wallLoads.end(), [&](const VekKervWallLoad& load) {
-            return load.LoadInStage(stageCount) && std::abs(load.GetNodeForce(k)) > 0.001;
-        });
-    }
-
-    void SearchAllNodes(const std::vector<VekKervNodeResult>& results, int s, int stageCount, int& node)
-    {
-        const int n = static_cast<int>(results.size());
-        for (int j = 0; j < n; ++j)
-            ConsiderAt(Value(results[j]), j, node);
-        if (m_kind == EnvelopeKind::Displacement)
-            return;
-        for (const VekKervStrut& strut : m_model.m_struts) {
-            const int p = strut.GetNodeStrut() - 1;
-            if (p >= 0 && p < n && StrutCounts(strut, s, stageCount, false))
-                ConsiderAt(StepValue(results[p]), p, node);
-        }
-        if (m_kind != EnvelopeKind::Shear)
-            return;
-        for (int k = 0; k < n; ++k) {
-            if (PointLoadAt(k, stageCount))
-                ConsiderAt(StepValue(results[k]), k, node);
-        }
-    }
-
-    void SearchNode(const std::vector<VekKervNodeResult>& results, int n, int s, int stageCount)
-    {
-        Consider(Value(results[n]));
-        if (m_kind == EnvelopeKind::Displacement)
-            return;
-        for (const VekKervStrut& strut : m_model.m_struts) {
-            if (strut.GetNodeStrut() == n + 1 && StrutCounts(strut, s, stageCount, true))
-                Consider(StepValue(results[n]));
-        }
-        if (m_kind == EnvelopeKind::Shear && PointLoadAt(n, stageCount))
-            Consider(StepValue(results[n]));
-    }
-
-    const KervData& m_model;
-    EnvelopeKind m_kind;
-    bool m_minimum;
-    double m_extreme;
-};
 
 } // namespace
 

@@ -50,6 +50,11 @@ void ResultsView::WriteOutput(Pelix::ReportDocument& buf)
     m_report.WriteOutput(buf, context, m_state);
 }
 
+Pelix::Data::CTitles ResultsView::PageTitles() const
+{
+    return m_doc.ModelData().Titles();
+}
+
 void ResultsView::OnUpdate(QObject*, long hint, QObject*)
 {
     if (IsStageNavigationHint(hint))
@@ -78,5 +83,7 @@ void ResultsView::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
     menu.addAction(QStringLiteral("Grid View"), this, &ResultsView::OnGridView);
+    menu.addSeparator();
+    AddTextSizeActions(menu);
     menu.exec(event->globalPos());
 }

@@ -19,6 +19,7 @@ public:
     explicit ResultsView(CKervDoc& doc, QWidget* parent = nullptr);
 
     QString GetTitle() const override { return QStringLiteral("Output"); }
+    Pelix::Data::CTitles PageTitles() const override;
     void WriteOutput(Pelix::ReportDocument& buf) override;
 
     // The frame whose tab chooses the summary or full form; may be null.

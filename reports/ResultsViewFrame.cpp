@@ -67,9 +67,7 @@ void ResultsViewFrame::OnFactorSetChanged(int index)
 {
     if (index < 0)
         return;
-    const int previous = m_doc.m_nCurrentResultSet;
+    // The broadcast brings the other frames' result-set lists into step.
     m_doc.m_nCurrentResultSet = index;
     m_doc.UpdateViewsAndGateway(nullptr, UpdateHint::ResultSetShown);
-    if (index != previous)
-        emit ResultSetChanged();
 }

@@ -26,14 +26,9 @@ public:
     QTabBar* Tabs() const { return m_pTabs; }
 
     // Lists the factor sets that have results and selects the document's
-    // current result set; enabled with two or more.
+    // current result set; enabled with two or more. The view calls it on
+    // every broadcast, so a result set chosen in another frame shows here.
     void FillFactorSetCombo();
-    // A graphics frame changed the result set: the list follows.
-    void OnChangeSetNotification() { FillFactorSetCombo(); }
-
-signals:
-    // The shown result set changed here; graphics frames follow it.
-    void ResultSetChanged();
 
 private:
     void OnTabClick(int index);

@@ -19,6 +19,11 @@ void SummaryResView::WriteOutput(Pelix::ReportDocument& buf)
     m_report.WriteOutput(buf, m_doc.ModelData(), m_doc.ModelData().Units());
 }
 
+Pelix::Data::CTitles SummaryResView::PageTitles() const
+{
+    return m_doc.ModelData().Titles();
+}
+
 void SummaryResView::OnUpdate(QObject*, long hint, QObject*)
 {
     if (!ResultsView::IsStageNavigationHint(hint))

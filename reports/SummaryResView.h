@@ -14,6 +14,7 @@ public:
     explicit SummaryResView(CKervDoc& doc, QWidget* parent = nullptr);
 
     QString GetTitle() const override { return QStringLiteral("Summary Output"); }
+    Pelix::Data::CTitles PageTitles() const override;
     void WriteOutput(Pelix::ReportDocument& buf) override;
     void OnUpdate(QObject* sender, long hint, QObject* object);
 

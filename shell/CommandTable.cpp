@@ -160,7 +160,9 @@ void BuildRibbon(Pelix::Ribbon& ribbon)
 
     const PanelRow panels[] = {
         {"Home", "Edit", {ID_EDIT_PASTE, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_SELECT_ALL, ID_UNDO, ID_REDO}, Kind::Small},
-        {"Home", "Layout", {ID_VIEW_GATEWAY, ID_CUSTOM_FONT, ID_QUICK_FONT, ID_RESET_LAYOUT}, Kind::Small},
+        {"Home", "Layout",
+         {ID_VIEW_GATEWAY, ID_CUSTOM_FONT, ID_QUICK_FONT, ID_EXPAND_TEXT, ID_SHRINK_TEXT, ID_RESET_LAYOUT},
+         Kind::Small},
         {"Home", "Stage", {ID_STAGE_PREVIOUS, ID_STAGE_NEXT}, Kind::Large},
         {"Home", "Nodes", {ID_GENERATE_NODES, ID_DELETE_NODES}, Kind::Large},
         {"Home", "Global Data",

@@ -114,7 +114,7 @@ std::unique_ptr<QTextDocument> CRichTextView::PrintDocument() const
 
 void CRichTextView::PrintTo(QPagedPaintDevice* device) const
 {
-    PrintReportText(*PrintDocument(), *device);
+    PrintReportText(*PrintDocument(), *device, m_options.pageTitles);
 }
 
 QPageLayout::Orientation CRichTextView::PrintOrientation() const

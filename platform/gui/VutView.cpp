@@ -4,7 +4,9 @@
 #include "platform/gui/Ribbon.h"
 #include "platform/gui/core/CommandIds.h"
 
+#include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QMenu>
 #include <QTimer>
 
 namespace Pelix {
@@ -35,6 +37,7 @@ void CVutView::RecreateOutputView()
     ReportDocument buf;
     WriteOutput(buf);
     m_options.title = GetTitle();
+    m_options.pageTitles = PageTitles();
     SetReport(buf);
 }
 
@@ -70,6 +73,19 @@ void CVutView::SetFontComboBoxSelection()
 void CVutView::OnQuickFont()
 {
     CRichTextView::OnQuickFont(Pelix::QuickFontCombo(this));
+}
+
+void CVutView::AddTextSizeActions(QMenu& menu)
+{
+    menu.addAction(QStringLiteral("Bigger font"), this, [this] { SetReducedText(false); })->setEnabled(IsReducedText());
+    menu.addAction(QStringLiteral("Smaller font"), this, [this] { SetReducedText(true); })->setEnabled(!IsReducedText());
+}
+
+void CVutView::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    AddTextSizeActions(menu);
+    menu.exec(event->globalPos());
 }
 
 void CVutView::focusInEvent(QFocusEvent* event)

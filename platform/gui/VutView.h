@@ -3,6 +3,7 @@
 #include "platform/gui/RichTextView.h"
 #include "platform/gui/core/CommandMap.h"
 
+class QMenu;
 
 namespace Pelix {
 
@@ -18,6 +19,8 @@ public:
     explicit CVutView(QWidget* parent = nullptr);
 
     virtual QString GetTitle() const = 0;
+    // The job titles that head every printed page (none by default).
+    virtual Data::CTitles PageTitles() const { return {}; }
     // Empties buf and writes the whole report into it.
     virtual void WriteOutput(ReportDocument& buf) = 0;
 
@@ -41,6 +44,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The view's menu: the text-size commands, as the ribbon has them.
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void AddTextSizeActions(QMenu& menu);
     void focusInEvent(QFocusEvent* event) override;
 
 private:

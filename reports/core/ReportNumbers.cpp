@@ -4,6 +4,7 @@
 #include "platform/util/CUnit.h"
 #include "platform/util/StringFrom.h"
 
+#include <algorithm>
 #include <cmath>
 
 using Pelix::Util::CNumFormat;
@@ -38,4 +39,27 @@ QString ReportNumber(double stored, int dimension, const Pelix::Data::CUnit& uni
 QString ReportNumber(double value, const CNumFormat& format)
 {
     return IsNoValue(value) ? QStringLiteral("-") : Brenn::StringFrom(value, format);
+}
+
+QString ReportNumberShowing(double value, const CNumFormat& format)
+{
+    if (IsNoValue(value) || value == 0.0 || format.Format() != NumFormat::Decimal)
+        return ReportNumber(value, format);
+    // Decimals that show three significant figures of the value.
+    const int enough = 2 - static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    CNumFormat wider = format;
+    wider.SetZero(0.0);
+    for (int places = std::max(format.DecDecPla(), 0);; ++places) {
+        wider.SetDecDecPla(places, format.KeepTrailingZeros());
+        const QString text = Brenn::StringFrom(value, wider);
+        if (places >= enough || std::fabs(text.toDouble() - value) <= 1e-9 * std::fabs(value))
+            return text;
+    }
+}
+
+QString ReportNumberShowing(double stored, int dimension, const Pelix::Data::CUnit& units, const CNumFormat& format)
+{
+    if (IsNoValue(stored))
+        return QStringLiteral("-");
+    return ReportNumberShowing(stored * units.Conversion(dimension), format);
 }

@@ -25,3 +25,10 @@ QString ReportNumber(double stored, int dimension, const Pelix::Data::CUnit& uni
                      const Pelix::Util::CNumFormat& format);
 // A value written as it is (already converted or without a dimension).
 QString ReportNumber(double value, const Pelix::Util::CNumFormat& format);
+// A value written with a decimal format, with more decimals where the
+// format would hide it: a value that is not 0 keeps the decimals it needs,
+// up to three significant figures (0.0005 at two places reads 0.0005).
+QString ReportNumberShowing(double value, const Pelix::Util::CNumFormat& format);
+// The same for a stored value shown in a unit set.
+QString ReportNumberShowing(double stored, int dimension, const Pelix::Data::CUnit& units,
+                            const Pelix::Util::CNumFormat& format);

@@ -224,8 +224,14 @@ int ResultsReport::StageResultCount() const
 
 bool ResultsReport::IsGeneratedStage(int stage) const
 {
-    const VekKervResult* result = StageResult(stage);
-    return result && result->IsIBAStage();
+    // The generated stages are the last ones; files saved by earlier versions
+    // mark only the first of them.
+    for (int k = stage; k >= 0; --k) {
+        const VekKervResult* result = StageResult(k);
+        if (result && result->IsIBAStage())
+            return true;
+    }
+    return false;
 }
 
 void ResultsReport::Heading(const QString& text)
@@ -248,6 +254,11 @@ QString ResultsReport::ForReport(double stored, int dimension) const
 QString ResultsReport::Num(double stored, int dimension) const
 {
     return ReportNumber(stored, dimension, *m_ctx->units, m_fmtReport);
+}
+
+QString ResultsReport::Showing(double stored, int dimension) const
+{
+    return ReportNumberShowing(stored, dimension, *m_ctx->units, m_fmtReport);
 }
 
 QString ResultsReport::Label(int dimension) const

@@ -98,7 +98,12 @@ protected:
     void WriteNotesAndBanners(const Pelix::Data::VekKervResult& result, int d);
     void WriteStatusBanner(const Pelix::Data::VekKervResult& result);
     void WriteSeismicKp(int d);
-    void WriteExtremes(const Pelix::Data::VekKervResult& result, int d);
+    void WriteExtremes(int s, int d);
+    // Smallest or largest shear of stage result s, taking in both sides of
+    // its struts and point loads.
+    double StageShear(int s, bool minimum) const;
+    // The shear of stage result s largest in magnitude and its node.
+    double StageShearPeak(int s, int& node) const;
     void WriteLoadsPresent(int d);
     void WriteStrutForces(const Pelix::Data::VekKervResult& result, int s, int d);
     void WriteStrutTable(const Pelix::Data::VekKervResult& result, int s, int d, bool factored);
@@ -167,6 +172,8 @@ protected:
     void Paragraph(const QString& text);
     // A stored value in the report format; through FormatNumberForReport.
     QString Num(double stored, int dimension) const;
+    // As Num, with the decimals a small value needs to be seen.
+    QString Showing(double stored, int dimension) const;
     QString ForReport(double stored, int dimension) const;
     QString Label(int dimension) const;
 

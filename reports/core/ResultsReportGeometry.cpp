@@ -61,14 +61,13 @@ void ResultsReport::WriteStageGeometry(int stage)
     for (const QString& t : {Label(Dim::Length), QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Left"),
                              QStringLiteral("Right")})
         CVutFormat::AddTableHeader(*m_buf, t, 0x400001, 1, 1);
-    CVutFormat::AddTableHeader(*m_buf,
-                               QStringLiteral("[%1%2%3%4]").arg(units.Label(Dim::Force), units.Label(Dim::Length),
-                                                                QStringLiteral("2"), units.Label(Dim::PerRun)),
-                               0, 1, 1);
+    CVutFormat::AddTableHeader(*m_buf, Label(Dim::NodeEI), 0, 1, 1);
     CVutFormat::EndTableRow(*m_buf);
     const int toe = model.GetToeNode(std::max(stage, 1));
     const VekKervStage* eiStage = model.m_stages.size() == 1 ? nullptr : stage == 0 ? ModelStage(1) : data;
-    const bool springs = data->m_Analysis.GetAnalysisMethod() == kSpringModel;
+    // What the analysis takes as the boundary: a spring model's node spring
+    // lengths in the first stage, the stage's boundary distances after it.
+    const bool springs = data->m_Analysis.GetAnalysisMethod() == kSpringModel && stage == 0;
     const double nodeEI = units.Conversion(Dim::NodeEI);
     for (int i = 0; i < data->NumNodes(); ++i) {
         const VekKervNode& node = data->m_vNodes[std::size_t(i)];

@@ -11,6 +11,8 @@
 
 using Pelix::CVutFormat;
 using namespace Pelix::Data;
+using Pelix::Util::CNumFormat;
+using Pelix::Util::NumFormat;
 namespace Dim = Pelix::Dimension;
 
 namespace {
@@ -55,11 +57,13 @@ void ResultsReport::WriteIntegralBridgeData()
     Paragraph("Use OCR in calculation of K0: " + YesNo(ib.UseOCRInK0()));
     Paragraph("Use earth pressures from last stage prior to integral bridge analysis stage as the at-rest pressures: " +
               YesNo(ib.UseAtRestProfileAsPeFromLastNonIBAStage()));
-    Paragraph(QString::asprintf("Tolerance for intersection of earth pressure profiles: %.3f", ib.m_dIntersectionTolerance));
+    const CNumFormat threeDecimals(NumFormat::Decimal, 3, 0.0, true);
+    Paragraph("Tolerance for intersection of earth pressure profiles: " +
+              ReportNumberShowing(ib.m_dIntersectionTolerance, threeDecimals));
     Paragraph("Use nodal rotational strain instead of constant average rotational strain: " +
               YesNo(ib.UseNodalRotationalStrain()));
-    Paragraph(QString::asprintf("Threshold nodal rotational strain below which strain ratcheting effects will be ignored: %.3f",
-                                ib.m_dThresholdRotationalStrain));
+    Paragraph("Threshold nodal rotational strain below which strain ratcheting effects will be ignored: " +
+              ReportNumberShowing(ib.m_dThresholdRotationalStrain, threeDecimals));
     Paragraph("Use threshold nodal rotational strain instead of intersection of earth pressure profiles in calculating H': " +
               YesNo(ib.m_bUseThresholdStrainForH));
     WriteIntegralBridgeMaterials();
@@ -264,7 +268,8 @@ void ResultsReport::WriteBridgeMaterialTable(int s, int d, int side, const Bridg
                              QString::number(row.zone),
                              Num(left ? r.GetIBDensityLeft() : r.GetIBDensityRight(), Dim::UnitWeight)};
         if (sides.strain)
-            cells << plain(r.GetAssumedNodalRotationalStrain()) << plain(r.GetCalculatedNodalRotationalStrain());
+            cells << ReportNumberShowing(r.GetAssumedNodalRotationalStrain(), m_fmtReport)
+                  << ReportNumberShowing(r.GetCalculatedNodalRotationalStrain(), m_fmtReport);
         cells << plain(left ? r.GetIBK0Left() : r.GetIBK0Right()) << plain(left ? r.GetIBKaLeft() : r.GetIBKaRight())
               << plain(left ? r.GetIBKacLeft() : r.GetIBKacRight()) << plain(left ? r.GetIBKpLeft() : r.GetIBKpRight())
               << plain(left ? r.GetIBKpcLeft() : r.GetIBKpcRight());

@@ -34,12 +34,15 @@ bool IsUndrainedCohesion(const VekKervMaterial& m)
     return std::fabs(m.m_dKa - 1.0) <= 1e-6 && std::fabs(m.m_dKp - 1.0) <= 1e-6;
 }
 
+// The emphasis of a design value: bold where a multiplier other than 1 acted.
+unsigned Affected(double multiplier) { return std::fabs(multiplier - 1.0) > 1e-9 ? 1u : 0u; }
+
 } // namespace
 
 QString ResultsReport::Factor(double factor) const
 {
-    // A factor of 0 has no design value behind it.
-    return factor == 0.0 ? QStringLiteral("-") : ReportNumber(factor, m_fmtReport);
+    // A factor of 0 (a favourable action left out) reads 0.
+    return ReportNumber(factor, m_fmtReport);
 }
 
 QString ResultsReport::StressPerLength() const
@@ -212,7 +215,7 @@ void ResultsReport::WriteStrengthDesign(const VekPartialFactorSet& factors)
     const auto design = [this](double value, double multiplier, int dimension) {
         return multiplier == 0.0 || !std::isfinite(multiplier) ? QStringLiteral("-") : Num(value * multiplier, dimension);
     };
-    const auto flags = [](double multiplier) { return std::fabs(multiplier - 1.0) > 1e-9 ? 1u : 0u; };
+    const auto flags = [](double multiplier) { return Affected(multiplier); };
     std::vector<double> designPhi;
     Heading(QStringLiteral("Design Soil properties after applying Partial Factors"));
     m_nColumns = 9;
@@ -236,11 +239,13 @@ void ResultsReport::WriteStrengthDesign(const VekPartialFactorSet& factors)
         CVutFormat::AddTableData(*m_buf, QString::number(i + 1), 0, 1, 1, true);
         CVutFormat::AddTableData(*m_buf, design(m.m_dUnitWeight, weight, Dim::UnitWeight), flags(weight), 1, 1, true);
         CVutFormat::AddTableData(*m_buf, design(m.m_dKref, k0, Dim::None), flags(k0), 1, 1, true);
-        const unsigned strength = calculated || ka != 1.0 ? 1u : 0u;
-        CVutFormat::AddTableData(*m_buf, coefficient(m.CalculateKh(true, inv), m.m_dKa, ka), strength, 1, 1, true);
-        CVutFormat::AddTableData(*m_buf, coefficient(m.CalculateKh(false, inv), m.m_dKp, 1.0), calculated ? 1u : 0u, 1, 1, true);
-        CVutFormat::AddTableData(*m_buf, coefficient(m.CalculateKac(m.GetIEpc(), inv), m.m_dKac, ka), strength, 1, 1, true);
-        CVutFormat::AddTableData(*m_buf, coefficient(m.CalculateKpc(m.GetIEpc(), inv), m.m_dKpc, 1.0), calculated ? 1u : 0u, 1, 1, true);
+        // Calculated coefficients follow the factor on tan phi'; Ka and Kac also take the factor on Ka.
+        const unsigned passive = calculated && !noTan ? Affected(tanPhi) : 0u;
+        const unsigned active = noTan && calculated ? 0u : passive | Affected(ka);
+        CVutFormat::AddTableData(*m_buf, coefficient(m.CalculateKh(true, inv), m.m_dKa, ka), active, 1, 1, true);
+        CVutFormat::AddTableData(*m_buf, coefficient(m.CalculateKh(false, inv), m.m_dKp, 1.0), passive, 1, 1, true);
+        CVutFormat::AddTableData(*m_buf, coefficient(m.CalculateKac(m.GetIEpc(), inv), m.m_dKac, ka), active, 1, 1, true);
+        CVutFormat::AddTableData(*m_buf, coefficient(m.CalculateKpc(m.GetIEpc(), inv), m.m_dKpc, 1.0), passive, 1, 1, true);
         CVutFormat::AddTableData(*m_buf, ReportNumber(m.m_dKratio, m_fmtReport), 0, 1, 1, true);
         CVutFormat::AddTableData(*m_buf, CoefficientMode(m), 0x400000, 1, 1, true);
         CVutFormat::EndTableRow(*m_buf);
@@ -317,9 +322,13 @@ void ResultsReport::WriteDirectKpDesign(const VekPartialFactorSet& factors)
     };
     for (std::size_t i = 0; i < model.m_materials.size(); ++i) {
         const VekKervMaterial& m = model.m_materials[i];
-        DataRow(*m_buf, {QString::number(i + 1), kp(m.m_dKp, left), kp(m.m_dKpc, std::sqrt(left)), kp(m.m_dKp, right),
-                         kp(m.m_dKpc, std::sqrt(right))},
-                1);
+        CVutFormat::StartTableRow(*m_buf);
+        CVutFormat::AddTableData(*m_buf, QString::number(i + 1), 0, 1, 1, true);
+        const std::pair<double, double> cells[] = {
+            {m.m_dKp, left}, {m.m_dKpc, std::sqrt(left)}, {m.m_dKp, right}, {m.m_dKpc, std::sqrt(right)}};
+        for (const auto& [stored, multiplier] : cells)
+            CVutFormat::AddTableData(*m_buf, kp(stored, multiplier), Affected(multiplier), 1, 1, true);
+        CVutFormat::EndTableRow(*m_buf);
     }
     CVutFormat::EndTable(*m_buf);
 }
@@ -365,7 +374,7 @@ void ResultsReport::WriteSeismicParameters()
                          ReportNumber(s.m_dSmallStrainEGradient * gradient, m_fmtReport)});
     }
     CVutFormat::EndTable(*m_buf);
-    const QString acceleration = units.Label(Dim::Acceleration);
+    const QString acceleration = QLatin1Char(' ') + Label(Dim::Acceleration);
     const double a = units.Conversion(Dim::Acceleration);
     Paragraph(QStringLiteral("Seismic analysis method : ") +
               (seismic.m_nMethod == 1 ? QStringLiteral("Wood") : QStringLiteral("Mononobe-Okabe")));

@@ -4,6 +4,7 @@
 #include "reports/core/ResultsReport.h"
 
 #include "calc/CKervAnalysis.h"
+#include "calc/EnvelopeSearch.h"
 #include "calc/KervData.h"
 #include "platform/gui/core/ReportWriter.h"
 #include "reports/core/ReportNumbers.h"
@@ -124,7 +125,7 @@ void ResultsReport::WriteStageResults(int s)
         WriteNotesAndBanners(*result, d);
         WriteSeismicKp(d);
         WriteIntegralBridgeTables(s, d);
-        WriteExtremes(*result, d);
+        WriteExtremes(s, d);
         WriteLoadsPresent(d);
     }
     WriteStrutForces(*result, s, d);
@@ -230,7 +231,10 @@ void ResultsReport::WriteSummaryResults(int s, int d)
     label(data.TopNode(0), QStringLiteral("Dig level (L)"));
     label(data.TopNode(1), QStringLiteral("Dig level (R)"));
     label(result.NodeMaxMoment(), QStringLiteral("Max BM"));
-    label(result.NodeMaxShear(), QStringLiteral("Max Shear"));
+    int shearNode = -1;
+    const double maxShear = StageShearPeak(s, shearNode);
+    const QString maxShearText = QStringLiteral("Max Shear");
+    label(shearNode, maxShearText);
 
     Heading(QStringLiteral("Summary Results"));
     m_nColumns = 6;
@@ -253,7 +257,8 @@ void ResultsReport::WriteSummaryResults(int s, int d)
                  valid ? Num(data.m_vNodes[std::size_t(node)].GetLevel(), Dim::Length) : QStringLiteral("-"),
                  r ? ForReport(r->m_fDisplacement, Dim::Displacement) : QStringLiteral("-"),
                  r ? ForReport(r->m_fBendingMoment, Dim::MomentPerRun) : QStringLiteral("-"),
-                 r ? ForReport(r->m_fShearForce, Dim::ForcePerRun) : QStringLiteral("-")});
+                 !r ? QStringLiteral("-")
+                    : ForReport(text == maxShearText ? maxShear : double(r->m_fShearForce), Dim::ForcePerRun)});
         if (strut)
             DataRow(*m_buf, {QStringLiteral("Below ") + text, "", "", "",
                      r ? ForReport(double(r->m_fBendingMoment) - r->m_fStrutBendingMoment, Dim::MomentPerRun) : "-",
@@ -497,14 +502,34 @@ void ResultsReport::WriteSeismicKp(int d)
     CVutFormat::EndTable(*m_buf);
 }
 
-void ResultsReport::WriteExtremes(const VekKervResult& result, int d)
+double ResultsReport::StageShear(int s, bool minimum) const
+{
+    int node = -1;
+    return EnvelopeSearch(*m_ctx->model, EnvelopeKind::Shear, minimum).Stage(StageResult(s)->m_vNodeResults, s, node);
+}
+
+double ResultsReport::StageShearPeak(int s, int& node) const
+{
+    int lowest = -1, highest = -1;
+    const auto& nodes = StageResult(s)->m_vNodeResults;
+    const double low = EnvelopeSearch(*m_ctx->model, EnvelopeKind::Shear, true).Stage(nodes, s, lowest);
+    const double high = EnvelopeSearch(*m_ctx->model, EnvelopeKind::Shear, false).Stage(nodes, s, highest);
+    // The larger magnitude; of equal ones the upper node.
+    const bool lowWins = std::fabs(low) > std::fabs(high) || (std::fabs(low) == std::fabs(high) && lowest < highest);
+    node = lowWins ? lowest : highest;
+    return lowWins ? low : high;
+}
+
+void ResultsReport::WriteExtremes(int s, int d)
 {
     if (d <= 0)
         return;
+    const VekKervResult& result = *StageResult(s);
     m_dMinDisp = std::min(m_dMinDisp, result.GetMinDisp());
     m_dMaxDisp = std::max(m_dMaxDisp, result.GetMaxDisp());
-    m_dMinShear = std::min(m_dMinShear, result.GetMinShear());
-    m_dMaxShear = std::max(m_dMaxShear, result.GetMaxShear());
+    // Shears on both sides of every strut and point load of the stage.
+    m_dMinShear = std::min(m_dMinShear, StageShear(s, true));
+    m_dMaxShear = std::max(m_dMaxShear, StageShear(s, false));
     m_dMinMoment = std::min(m_dMinMoment, result.GetMinBM());
     m_dMaxMoment = std::max(m_dMaxMoment, result.GetMaxBM());
     Heading(QStringLiteral("EXTREME values so far"));

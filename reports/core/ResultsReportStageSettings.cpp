@@ -152,8 +152,9 @@ void ResultsReport::WriteAnalysisDetails(int stage)
     if (stage >= 2)
         Paragraph(QString::asprintf("Wall relaxation %4.0f%%", a.GetWallRelaxation()));
     if (model == 1)
-        Paragraph(QString::asprintf("Global Poisson's ratio %5.2f, Wall plan length %s %f", a.m_dPoissonRatio,
-                                    qPrintable(Label(Dim::Length)), a.m_dPlanLength * units.Conversion(Dim::Length)));
+        Paragraph(QString::asprintf("Global Poisson's ratio %5.2f, Wall plan length %s ", a.m_dPoissonRatio,
+                                    qPrintable(Label(Dim::Length))) +
+                  Num(a.m_dPlanLength, Dim::Length));
 }
 
 void ResultsReport::WriteConvergenceControl(int stage)
@@ -165,9 +166,9 @@ void ResultsReport::WriteConvergenceControl(int stage)
     Heading(QStringLiteral("Convergence control parameters"));
     Paragraph(QStringLiteral("Maximum number of iterations :  %1").arg(c.m_nMaxIterations));
     Paragraph(QStringLiteral("Tolerance for displacement convergence %1 : %2")
-                  .arg(Label(Dim::Displacement), Num(c.m_dDisplacementTolerance, Dim::Displacement)));
+                  .arg(Label(Dim::Displacement), Showing(c.m_dDisplacementTolerance, Dim::Displacement)));
     Paragraph(QStringLiteral("Tolerance for pressure convergence %1 : %2")
-                  .arg(Label(Dim::Stress), Num(c.m_dPressureTolerance, Dim::Stress)));
+                  .arg(Label(Dim::Stress), Showing(c.m_dPressureTolerance, Dim::Stress)));
     Paragraph(QStringLiteral("Damping coefficient : %1").arg(ReportNumber(c.m_dDamping, m_fmtReport)));
     Paragraph(QStringLiteral("Maximum incremental displacement %1 : %2")
                   .arg(Label(Dim::Length), Num(c.m_dMaxIncDisplacement, Dim::Length)));

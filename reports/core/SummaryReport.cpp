@@ -113,7 +113,7 @@ void SummaryReport::WriteKeyValues()
     HeaderRow(*m_buf, {"Variable", "Value", "Node", "Set"}, kHeadingRow);
     for (const Key& key : keys) {
         const bool found = !IsNoValue(key.result.m_dValue);
-        DataRow(*m_buf, {QLatin1String(key.text) + Label(key.dimension), Num(key.result.m_dValue, key.dimension),
+        DataRow(*m_buf, {QLatin1String(key.text) + QLatin1Char(' ') + Label(key.dimension), Num(key.result.m_dValue, key.dimension),
                          found ? QString::number(key.result.m_nNode + 1) : QStringLiteral("-"),
                          QStringLiteral("  ") + (found ? key.result.m_sSetName : QStringLiteral("-"))});
     }

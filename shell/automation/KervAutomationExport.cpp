@@ -40,7 +40,7 @@ void WritePdf(const QString& path, const Pelix::ReportDocument& report, const Pe
     writer.setTitle(options.title);
     QFont font(QStringLiteral("DejaVu Sans Mono"), 8);
     const auto text = Pelix::ReportToTextDocument(report, font, options);
-    Pelix::PrintReportText(*text, writer);
+    Pelix::PrintReportText(*text, writer, options.pageTitles);
     if (QFileInfo(path).size() <= 0)
         Fail(path);
 }
@@ -57,11 +57,14 @@ void WriteReport(CKervDoc& doc, const QString& path)
         throw KervAutomationError(QStringLiteral("A report is written as .txt, .html or .pdf, not %1").arg(path));
     const CKervPrefData prefs = StoredPreferences();
     ReportContext context = ReportContext::Of(doc, prefs, nullptr);
+    // The form the caller chose: full node results ask for the full report.
     ReportViewState view;
+    view.summary = doc.m_bSelFullResults != 0 ? 0 : 1;
     Pelix::ReportDocument report;
     ResultsReport(prefs).WriteOutput(report, context, view);
     Pelix::ReportRenderOptions options;
     options.title = QStringLiteral("Output");
+    options.pageTitles = doc.ModelData().Titles();
     if (suffix == QLatin1String("txt"))
         WriteText(path, Pelix::ReportToPlainText(report, options));
     else if (html)

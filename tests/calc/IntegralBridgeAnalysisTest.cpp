@@ -48,9 +48,9 @@ TEST(IntegralBridgeAnalysis, PD6694RunsBothSidesToConvergence)
 
     const Pelix::Data::VekKervSetResult& set = w.model.m_setResults[0];
     ASSERT_EQ(set.m_vResults.size(), 5u);
-    EXPECT_TRUE(set.m_vResults[IBStage].IsIBAStage());
-    EXPECT_FALSE(set.m_vResults[IBStage + 1].IsIBAStage());
     for (int s = IBStage; s < 5; ++s) {
+        // Every generated stage is marked, the stage the analysis replaced first.
+        EXPECT_TRUE(set.m_vResults[s].IsIBAStage()) << s;
         EXPECT_EQ(set.m_vResults[s].GetError(), 0);
         EXPECT_EQ(set.m_vResults[s].GetIBAStageName(), w.model.m_stages[s].Name());
         EXPECT_EQ(set.m_vResults[s].m_vNodeResults.size(), static_cast<size_t>(Nodes));

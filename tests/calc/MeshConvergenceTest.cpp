@@ -1,115 +1,124 @@
-// A finer mesh of the same wall gives nearly the same answer: with springs
-// and Mindlin soil every mesh converges and the two finest agree on the top
-// displacement and the largest bending moment within 2 %. ZENF soil holds
-// to that down to its grid spacing; below it the failure says what to do.
+// A finer mesh of the same wall gives nearly the same answer, and every
+// stage converges at the program's default convergence settings on both.
+// Two walls in sand, each on a coarse mesh (nodes 0.2 m apart) and a fine
+// one (1/15 m, below the ZENF grid's 0.2 m step on the cantilever's 20 m of
+// soil): a 12 m cantilever dug to 3.5 m, and an 18 m wall propped at 1 m and
+// dug to 8.5 m. The fine answer lies within 2 % of the coarse one.
 #include "AnalysisTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 using namespace analysistest;
 
 namespace {
 
-constexpr int Meshes[] = {51, 101, 201, 401}; // nodes 0.4, 0.2, 0.1 and 0.05 m apart
-
-// A 20 m line of nodes in sand on both sides, a wall to 15 m, pushed at its
-// top by 25 kN/m more in each of four stages, until the sand near the top
-// reaches its limits. The program's own convergence settings, with room for
-// the iterations the continuum models need on fine meshes.
-wallmodel::WallModel PushedWall(int nodes, int soilModel)
+// Nodes 1/`perMetre` m apart (an odd number per metre, so every dig depth
+// below lies midway between nodes and the formation is the same on every
+// mesh) from the ground at 0 down to the bottom node.
+wallmodel::WallModel Wall(bool propped, int perMetre, int soilModel)
 {
-    const double spacing = 20.0 / (nodes - 1);
-    wallmodel::WallModel w(0.0, spacing, nodes, 5.0);
-    const int soil = w.AddMaterial(wallmodel::StiffSand());
-    w.SetSoil(0, 0, 0, nodes - 1, soil);
-    w.SetSoil(0, 1, 0, nodes - 1, soil);
-    w.SetWall(w.AddStage(), static_cast<int>(std::lround(15.0 / spacing)) + 1, 1e8);
-    for (int s = 0; s < 4; ++s)
-        w.AddPointLoad(w.AddStage(), 0, 25e3);
+    const double s = 1.0 / perMetre;
+    const double depth = propped ? 24.0 : 20.0;
+    const int nodes = static_cast<int>(std::lround(depth * perMetre)) + 1;
+    wallmodel::WallModel w(0.0, s, nodes, 20.0);
+    const int sand = w.AddMaterial(wallmodel::StiffSand());
+    w.SetSoil(0, 0, 0, nodes - 1, sand);
+    w.SetSoil(0, 1, 0, nodes - 1, sand);
+    const auto node = [&](double d) { return static_cast<int>(std::lround(d * perMetre)); };
+    // Digs the right side to a formation depth midway between two nodes.
+    const auto dig = [&](double formation) { w.SetSoil(w.AddStage(), 1, 0, node(formation - s / 2), 0); };
+    w.SetWall(w.AddStage(), node(propped ? 18.0 : 12.0) + 1, 1e8);
+    dig(1.5);
+    if (propped) {
+        w.AddStrut(w.AddStage(), node(1.0), 1e8);
+        dig(5.5);
+        dig(8.5);
+    } else {
+        dig(3.5);
+    }
     for (Pelix::Data::VekKervStage& stage : w.model.m_stages) {
         stage.m_Analysis.m_nAnalysisMethod = soilModel;
         stage.m_Analysis.m_dBoundaryDistLeft = stage.m_Analysis.m_dBoundaryDistRight = 20.0;
-        stage.m_Converge = Pelix::Data::VekKervConverge();
-        stage.m_Converge.m_nMaxIterations = 1000;
+        stage.m_Converge = Pelix::Data::VekKervConverge(); // the program's defaults
     }
     return w;
 }
 
-struct MeshResult
+struct Answer
 {
-    int status = 0; // of the first stage that failed
-    QStringList log; // of that stage
     double topDisplacement = 0.0;
     double maxMoment = 0.0;
+    double propForce = 0.0;
 };
 
-MeshResult AnalyseMesh(int nodes, int soilModel)
+Answer Analysed(bool propped, int perMetre, int soilModel)
 {
-    wallmodel::WallModel w = PushedWall(nodes, soilModel);
+    wallmodel::WallModel w = Wall(propped, perMetre, soilModel);
     Analyse(w.model);
-    MeshResult r;
-    for (const Pelix::Data::VekKervResult& stage : w.model.m_setResults.at(0).m_vResults)
-        if (stage.m_nError != 0) {
-            r.status = stage.m_nError;
-            r.log = QStringList(stage.m_vIterLog.begin(), stage.m_vIterLog.end());
-            return r;
-        }
-    const Pelix::Data::VekKervResult& last = StageResult(w.model, 5);
-    r.topDisplacement = last.m_vNodeResults.at(0).m_fDisplacement;
+    const std::vector<Pelix::Data::VekKervResult>& stages = w.model.m_setResults.at(0).m_vResults;
+    EXPECT_EQ(stages.size(), w.model.m_stages.size());
+    for (size_t s = 0; s < stages.size(); ++s)
+        EXPECT_EQ(stages[s].m_nError, 0) << w.Nodes() << " nodes, stage " << s;
+    Answer a;
+    const Pelix::Data::VekKervResult& last = stages.back();
+    a.topDisplacement = last.m_vNodeResults.at(0).m_fDisplacement;
     for (const Pelix::Data::VekKervNodeResult& n : last.m_vNodeResults)
-        r.maxMoment = std::max(r.maxMoment, std::abs(double(n.m_fBendingMoment)));
-    return r;
+        a.maxMoment = std::max(a.maxMoment, std::abs(double(n.m_fBendingMoment)));
+    if (propped)
+        a.propForce = last.m_vStrutResults.at(0).m_dStrutForce;
+    return a;
 }
 
-void ExpectSameWall(const MeshResult& fine, const MeshResult& coarser)
+struct MeshCase
 {
-    EXPECT_NEAR(fine.topDisplacement, coarser.topDisplacement, 0.02 * std::abs(coarser.topDisplacement));
-    EXPECT_NEAR(fine.maxMoment, coarser.maxMoment, 0.02 * coarser.maxMoment);
+    bool propped;
+    int soilModel;
+};
+
+const char* SoilModelName(int soilModel)
+{
+    return soilModel == CKervAnalysis::SoilModelSprings ? "Springs"
+           : soilModel == CKervAnalysis::SoilModelZenf  ? "Zenf"
+                                                         : "Mindlin";
 }
 
-class MeshConvergence : public ::testing::TestWithParam<int>
+void PrintTo(const MeshCase& c, std::ostream* os)
+{
+    *os << (c.propped ? "propped wall, " : "cantilever, ") << SoilModelName(c.soilModel);
+}
+
+class MeshConvergence : public ::testing::TestWithParam<MeshCase>
 {
 protected:
     void SetUp() override { CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf"); }
     void TearDown() override { CKervAnalysis::DataFileDir.clear(); }
 };
 
-TEST_P(MeshConvergence, FinerMeshesConvergeToTheSameWall)
+TEST_P(MeshConvergence, FineMeshConvergesToTheCoarseAnswer)
 {
-    std::vector<MeshResult> results;
-    for (const int nodes : Meshes) {
-        results.push_back(AnalyseMesh(nodes, GetParam()));
-        EXPECT_EQ(results.back().status, 0) << nodes << " nodes:\n" << results.back().log.join('\n').toStdString();
-    }
-    ExpectSameWall(results[3], results[2]);
+    const MeshCase c = GetParam();
+    const Answer coarse = Analysed(c.propped, 5, c.soilModel);
+    const Answer fine = Analysed(c.propped, 15, c.soilModel);
+    EXPECT_NEAR(fine.topDisplacement, coarse.topDisplacement, 0.02 * std::abs(coarse.topDisplacement));
+    EXPECT_NEAR(fine.maxMoment, coarse.maxMoment, 0.02 * coarse.maxMoment);
+    EXPECT_NEAR(fine.propForce, coarse.propForce, 0.02 * std::abs(coarse.propForce));
 }
 
-INSTANTIATE_TEST_SUITE_P(SoilModels, MeshConvergence,
-                         ::testing::Values(CKervAnalysis::SoilModelSprings, CKervAnalysis::SoilModelMindlin),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return info.param == CKervAnalysis::SoilModelSprings ? std::string("Springs")
-                                                                                  : std::string("Mindlin");
-                         });
-
-TEST_F(MeshConvergence, ZenfConvergesDownToItsGridAndNamesItBelow)
+std::string CaseName(const ::testing::TestParamInfo<MeshCase>& info)
 {
-    // The soil is 20 m deep: the ZENF grid is 0.2 m.
-    const MeshResult coarse = AnalyseMesh(51, CKervAnalysis::SoilModelZenf);
-    const MeshResult atGrid = AnalyseMesh(101, CKervAnalysis::SoilModelZenf);
-    ASSERT_EQ(coarse.status, 0);
-    ASSERT_EQ(atGrid.status, 0);
-    ExpectSameWall(atGrid, coarse);
-    for (const int nodes : {201, 401}) {
-        const MeshResult fine = AnalyseMesh(nodes, CKervAnalysis::SoilModelZenf);
-        if (fine.status == 0) {
-            ExpectSameWall(fine, atGrid);
-            continue;
-        }
-        EXPECT_EQ(fine.log.filter(QStringLiteral("finer than the ZENF soil grid")).size(), 1)
-            << nodes << " nodes:\n" << fine.log.join('\n').toStdString();
-    }
+    return std::string(info.param.propped ? "ProppedWall" : "Cantilever") + SoilModelName(info.param.soilModel);
 }
+
+INSTANTIATE_TEST_SUITE_P(WallsAndSoilModels, MeshConvergence,
+                         ::testing::Values(MeshCase{false, CKervAnalysis::SoilModelSprings},
+                                           MeshCase{false, CKervAnalysis::SoilModelMindlin},
+                                           MeshCase{false, CKervAnalysis::SoilModelZenf},
+                                           MeshCase{true, CKervAnalysis::SoilModelSprings},
+                                           MeshCase{true, CKervAnalysis::SoilModelMindlin},
+                                           MeshCase{true, CKervAnalysis::SoilModelZenf}),
+                         CaseName);
 
 } // namespace

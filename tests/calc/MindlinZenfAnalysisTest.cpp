@@ -128,6 +128,58 @@ TEST_F(ContinuumAnalysis, StagedMindlinExcavationConverges)
     EXPECT_GT(std::abs(Displacement(w, 2, 0)), 1e-5); // the dig moves the wall
 }
 
+// The propped wall of the ledger's continuum case: 10 m wall in sand
+// (20 kN/m3, K0 0.5, Ka 1/3, Kp 3, E 20 MPa), water 2 m down on both sides,
+// dug to 1.5 m, propped at 1 m, then dug to 5 m with the water in front
+// lowered to 5 m; nodes 0.2 m apart to 15 m. Returns the final prop force,
+// every stage having converged.
+double ProppedWallPropForce(int model)
+{
+    const int nodes = 76;
+    WallModel w(0.0, 0.2, nodes, 20.0);
+    Soil sand;
+    sand.unitWeight = 20000.0;
+    sand.Ka = 1.0 / 3.0;
+    sand.Kp = 3.0;
+    const int soil = w.AddMaterial(sand);
+    w.SetSoil(0, 0, 0, nodes - 1, soil);
+    w.SetSoil(0, 1, 0, nodes - 1, soil);
+    const auto water = [&](int stage, int side, double level) {
+        auto& points = w.Stage(stage).Water(side).m_vPoints;
+        points.assign(1, Pelix::Data::VekGroundWater::Point(0.0, level, 0.0));
+    };
+    water(0, 0, -2.0);
+    water(0, 1, -2.0);
+    w.SetWall(w.AddStage(), 51, 1e8);     // toe at 10 m
+    w.SetSoil(w.AddStage(), 1, 0, 7, 0);  // formation 1.5 m
+    w.AddStrut(w.AddStage(), 5, 1e9);     // prop at 1 m
+    const int dig = w.AddStage();
+    w.SetSoil(dig, 1, 0, 24, 0);          // formation 5 m
+    water(dig, 1, -5.0);
+    UseSoilModel(w, model, 20.0);
+    for (Pelix::Data::VekKervStage& stage : w.model.m_stages)
+        stage.m_Converge = Pelix::Data::VekKervConverge();
+    Analyse(w.model);
+    for (int s = 1; s <= dig; ++s)
+        EXPECT_EQ(StageResult(w.model, s).m_nError, 0) << "model " << model << ", stage " << s;
+    return StageResult(w.model, dig).m_vStrutResults.at(0).m_dStrutForce;
+}
+
+// The continuum soil carries much of the retained soil onto the prop: the
+// soil dragged towards the dig below holds on the propped top by shear
+// (arching), which springs cannot show. Mindlin's half-space and the ZENF
+// plane-strain finite elements are independent elastic solutions and agree
+// on the prop force within 15 %, both well above the springs' value.
+TEST_F(ContinuumAnalysis, ProppedWallPropForceIsTheContinuumsAndNotTheSprings)
+{
+    const double springs = ProppedWallPropForce(CKervAnalysis::SoilModelSprings);
+    const double mindlin = ProppedWallPropForce(Mindlin);
+    const double zenf = ProppedWallPropForce(Zenf);
+    EXPECT_NEAR(zenf, mindlin, 0.15 * mindlin);
+    EXPECT_GT(mindlin, 1.5 * springs);
+    EXPECT_GT(zenf, 1.5 * springs);
+}
+
 class ZenfMatrixFileFaults : public ContinuumAnalysis
 {
 public:

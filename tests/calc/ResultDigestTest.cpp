@@ -60,9 +60,9 @@ TEST(ResultDigest, BenchmarkWallsGiveTheirKnownResults)
     const DigestCase cases[] = {
         {"springs, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelSprings); }, "ddf17e3d890e8fb7958d19f3949b657f75081d1d337c1fdcbc109dcb4710e77e"},
         {"springs, 300 nodes", [] { return StagedWallResults(300, CKervAnalysis::SoilModelSprings); }, "d763cc35f280b5c616982a442ae95129c34ec75d030abf20b541fb8c3fcfccba"},
-        {"Mindlin, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelMindlin); }, "686af36f2c789f3b3c2f4bb41740822b4a9df93ddaf356b60cf29eb89ee0c148"},
-        {"ZENF, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelZenf); }, "9383c1e09b984e32543c4d095556ceb616c619ad300ab7c76c6cb4056517be15"},
-        {"design job", DesignJobResults, "bee1554c3efb547640a458fa85c622cca9197d35acd69b472a3339fce79f76ee"},
+        {"Mindlin, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelMindlin); }, "04e7c371faebe2a7acd50c0d66803940650b23b03eb76ecd8695d3ea4b31fa55"},
+        {"ZENF, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelZenf); }, "02a6a829566b3908565450d89e0a8c39f13af5fc5437a018476bc0fd3bac15e2"},
+        {"design job", DesignJobResults, "932f8f0adacc9f6d113f14e9e6c8cf0aede3c5ece9ce05a4506eaaaa5628c489"},
     };
     for (const DigestCase& c : cases) {
         const KervData model = c.run();

@@ -123,7 +123,7 @@ TEST(IntegralBridgeEcho, SettingsLinesFollowTheSoilSectionWhateverTheSelection)
         "Use earth pressures from last stage prior to integral bridge analysis stage as the at-rest pressures: No",
         "Tolerance for intersection of earth pressure profiles: 1.000",
         "Use nodal rotational strain instead of constant average rotational strain: No",
-        "Threshold nodal rotational strain below which strain ratcheting effects will be ignored: 0.001",
+        "Threshold nodal rotational strain below which strain ratcheting effects will be ignored: 0.0005",
         "Use threshold nodal rotational strain instead of intersection of earth pressure profiles in calculating H': No",
     };
     EXPECT_EQ(lines, expected);

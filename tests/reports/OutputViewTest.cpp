@@ -113,7 +113,13 @@ TEST(OutputView, OpensOnTheAnalysedExampleAndExportsEveryFormat)
     }
     EXPECT_FALSE(frame.View()->Export(OutputPath("ProppedWall.doc"), true));
 
-    // The "Full" tab: the full form of every stage section.
+    // The "Full" tab: the full form of every stage section, on pages headed
+    // by the job titles and numbered.
+    Pelix::Data::CTitles titles = doc->ModelData().Titles();
+    titles.m_sJobTitle = "Harbour Road retaining wall";
+    titles.m_sJobNumber = "J4711";
+    titles.m_sInitials = "ABC";
+    doc->ModelData().SetTitle(titles);
     emit frame.Tabs()->tabBarClicked(1);
     EXPECT_FALSE(frame.IsSummary());
     const QString fullPdf = OutputPath("ProppedWall-full.pdf");
@@ -127,6 +133,11 @@ TEST(OutputView, OpensOnTheAnalysedExampleAndExportsEveryFormat)
     EXPECT_TRUE(pdfText.contains("INITIAL DATA")) << pdfText.left(400).toStdString();
     EXPECT_TRUE(pdfText.contains("STAGE 1 : "));
     EXPECT_TRUE(pdfText.contains("Results Envelope"));
+    const int pages = int(pdfText.count(QChar('\f')));
+    ASSERT_GT(pages, 1);
+    EXPECT_EQ(int(pdfText.count("Harbour Road retaining wall")), pages);
+    EXPECT_EQ(int(pdfText.count("J4711")), pages);
+    EXPECT_TRUE(pdfText.contains(QStringLiteral("Page %1 of %1").arg(pages)));
 }
 
 // The full form of the integral-bridge fixture on paper: its bridge tables
@@ -199,12 +210,13 @@ TEST(OutputView, StageNavigationHintsLeaveTheReport)
     }
     doc->UpdateAllViews(nullptr, 0);
     EXPECT_TRUE(frame.View()->IsRecreatePending());
-    // Choosing the other set stores it and signals the graphics once.
-    int changes = 0;
-    QObject::connect(&frame, &ResultsViewFrame::ResultSetChanged, [&changes] { ++changes; });
+    // Choosing the other set stores it.
     frame.FactorSetCombo()->setCurrentIndex(1);
     EXPECT_EQ(doc->m_nCurrentResultSet, 1);
-    EXPECT_EQ(changes, 1);
+    // A set chosen elsewhere (a graphics frame broadcasts it) shows in the list.
+    doc->m_nCurrentResultSet = 0;
+    doc->UpdateViewsAndGateway(nullptr, UpdateHint::ResultSetShown);
+    EXPECT_EQ(frame.FactorSetCombo()->currentIndex(), 0);
 }
 
 TEST(OutputView, RegisteredViewsOpenAndAreFoundByTheirTitles)

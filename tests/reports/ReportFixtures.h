@@ -197,6 +197,40 @@ inline void BuildUnfactoredFixture(KervData& model)
     AddStrutResults(model);
 }
 
+// The unfactored model with the stage settings no other fixture shows: clay
+// at the right formation of stage 3 with passive softening (the undrained
+// strength table), specified E in stage 1, water on the right in stage 2,
+// wall relaxation in stages 1 and 2, new soil zones and wall EI together in
+// stage 2, and the minimum equivalent fluid pressure in stage 3.
+inline void BuildStageSettingsFixture(KervData& model)
+{
+    using namespace Pelix::Data;
+    BuildUnfactoredFixture(model);
+    model.m_nodeGenParams.m_nNodeGeneration = 0;
+    for (std::size_t n = 1; n < model.m_stages[3].m_vNodes.size(); ++n)
+        model.m_stages[3].m_vNodes[n].SetRightZone(2);
+    VekKervAnalysis& specified = model.m_stages[1].m_Analysis;
+    specified.m_nGenerate = 0;
+    specified.m_dELeft = 40e6;
+    specified.m_dERight = 25e6;
+    specified.m_dEGradientLeft = 2e6;
+    specified.m_dEGradientRight = 1.5e6;
+    model.m_stages[2].m_RightWater.m_vPoints = {{0.0, -2.0, 0.0}, {0.0, -8.0, 58860.0}};
+    model.m_stages[1].m_Analysis.m_dWallRelaxation = 20.0;
+    model.m_stages[2].m_Analysis.m_dWallRelaxation = 35.0;
+    model.m_stages[2].m_vNodes[3].SetLeftZone(2);
+    model.m_stages[2].m_vNodes[2].SetEIVal(5e4);
+    VekKervAnalysis& mefp = model.m_stages[3].m_Analysis;
+    mefp.m_nMefp = 1;
+    VekKervMefp sand;
+    sand.m_dYoLeft = -1.0;
+    sand.m_dBLeft = 2000.0;
+    VekKervMefp clay;
+    clay.m_dARight = 6000.0;
+    clay.m_dYoRight = -3.5;
+    model.m_stages[3].m_vMefp = {sand, clay};
+}
+
 // Eurocode 7: two result sets, the second factoring effects of actions by 1.35.
 inline void BuildEurocodeFixture(KervData& model)
 {

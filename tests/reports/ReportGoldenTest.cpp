@@ -94,6 +94,16 @@ TEST(ReportGoldens, FullReportOfEveryFixtureInBothUnitSets)
     }
 }
 
+TEST(ReportGoldens, StageSettingsInBothForms)
+{
+    for (const bool summary : {false, true}) {
+        KervData model;
+        BuildStageSettingsFixture(model);
+        CheckGolden(summary ? "stage-settings-summary-metric" : "stage-settings-metric",
+                    FullReport(model, Pelix::Data::CUnit::System::Metric, summary));
+    }
+}
+
 TEST(ReportGoldens, SummaryFormOfTheUnfactoredFixture)
 {
     KervData model;

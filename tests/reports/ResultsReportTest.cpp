@@ -172,6 +172,31 @@ TEST(ResultsReport, FormatNumberForReport)
         EXPECT_EQ(FormatNumberForReport(c.x, prefs), QString::fromLatin1(c.text)) << c.x;
 }
 
+TEST(ResultsReport, SmallValuesKeepTheDecimalsThatShowThem)
+{
+    const Pelix::Util::CNumFormat twoPlaces(Pelix::Util::NumFormat::Decimal, 2, 0.001, false);
+    const Pelix::Util::CNumFormat threePlaces(Pelix::Util::NumFormat::Decimal, 3, 0.0, true);
+    const struct
+    {
+        double x;
+        const Pelix::Util::CNumFormat* format;
+        const char* text;
+    } cases[] = {
+        {0.0005, &threePlaces, "0.0005"},   // a rotational-strain threshold
+        {0.001, &threePlaces, "0.001"},     // the written format where it shows the value
+        {1.0, &threePlaces, "1.000"},
+        {0.001, &twoPlaces, "0.001"},       // a rotational strain
+        {0.00123456, &twoPlaces, "0.00123"}, // at most three significant figures
+        {-0.000394, &twoPlaces, "-0.000394"},
+        {0.0039370, &twoPlaces, "0.00394"},  // 0.1 mm in inches
+        {12.345, &twoPlaces, "12.35"},
+        {0.0, &twoPlaces, "0"},
+        {1e20, &twoPlaces, "-"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReportNumberShowing(c.x, *c.format), QString::fromLatin1(c.text)) << c.x;
+}
+
 TEST(ResultsReport, RerunsAreIdentical)
 {
     ReportRun run(5, 12, 2);

@@ -78,13 +78,42 @@ TEST(SoilEcho, DesignStrengthAsTheAnalysisAppliesIt)
     EXPECT_EQ(props->rows.at(2).cells.at(1).flags, 0u);
 }
 
-TEST(SoilEcho, AFactorOfZeroHasNoDesignValue)
+TEST(SoilEcho, DesignCoefficientsAreBoldOnlyWhereAFactorActed)
+{
+    // Flags of Ka, Kp, Kac and Kpc of the calculated sand and the clay of user coefficients.
+    const struct
+    {
+        double tanPhi, ka;
+        std::vector<unsigned> sand, clay;
+    } cases[] = {
+        {1.0, 1.0, {0, 0, 0, 0}, {0, 0, 0, 0}},
+        {1.25, 1.0, {1, 1, 1, 1}, {0, 0, 0, 0}},
+        {1.0, 1.2, {1, 0, 1, 0}, {1, 0, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SoilReport r(FactorSetEurocode7);
+        r.Factors().SetFactor(FactorTanPhi, c.tanPhi);
+        r.Factors().SetFactor(FactorKa, c.ka);
+        const auto* design = r.TableAfter("Design Soil properties after applying Partial Factors");
+        ASSERT_TRUE(design);
+        const auto flags = [design](int row) {
+            std::vector<unsigned> out;
+            for (int cell = 3; cell <= 6; ++cell)
+                out.push_back(design->rows.at(std::size_t(row)).cells.at(std::size_t(cell)).flags);
+            return out;
+        };
+        EXPECT_EQ(flags(2), c.sand) << c.tanPhi << " " << c.ka;
+        EXPECT_EQ(flags(3), c.clay) << c.tanPhi << " " << c.ka;
+    }
+}
+
+TEST(SoilEcho, AFactorOfZeroReadsZeroAndHasNoDesignValue)
 {
     SoilReport r(FactorSetEurocode7);
     r.Factors().SetFactor(FactorYoungsModulus, 0.0);
     const auto* factors = r.TableAfter("Soil Strength Partial Factors");
     ASSERT_TRUE(factors);
-    EXPECT_EQ(factors->rows.at(1).cells.at(4).text, "-");
+    EXPECT_EQ(factors->rows.at(1).cells.at(4).text, "0");
     const auto* strength = r.TableAfter("Design Soil properties after applying Partial Factors", 1);
     EXPECT_EQ(strength->rows.at(3).cells.at(4).text, "-");
 }

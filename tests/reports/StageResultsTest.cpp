@@ -289,7 +289,7 @@ TEST(StageGeometry, SummaryLinesAndFullTable)
     r.Write();
     const ReportTable* geometry = r.TableAfter("Geometry");
     ASSERT_TRUE(geometry);
-    EXPECT_EQ(geometry->rows.at(1).cells.back().text, "[kNm2/m]");
+    EXPECT_EQ(geometry->rows.at(1).cells.back().text, "[kN·m²/m]");
     EXPECT_EQ(Texts(geometry->rows.at(2)), (QStringList{"1", "0", "1", "0", "0", "0", "100"}));
 }
 
@@ -377,4 +377,28 @@ TEST(StageResults, IterationTableNamesTheUnitsOfTheLog)
         EXPECT_EQ(units[3].text, "[mm]");
         EXPECT_EQ(units[5].text, "[kPa]");
     }
+}
+
+TEST(StageGeometry, SpringBoundaryColumnsShowWhatTheAnalysisUses)
+{
+    // The spring model takes the node spring lengths in the first stage and
+    // the stage's boundary distances after it.
+    Report r(3, 4, 1);
+    r.context.selection.m_bSelStageChanges = 1;
+    r.context.stageDataChanged = [](int, int) { return true; };
+    for (auto& stage : r.model.m_stages) {
+        stage.m_Analysis.SetAnalysisMethod(2);
+        stage.m_Analysis.m_dBoundaryDistLeft = 30.0;
+        stage.m_Analysis.m_dBoundaryDistRight = 25.0;
+        for (auto& node : stage.m_vNodes) {
+            node.SetLeftSpringLength(4.0);
+            node.SetRightSpringLength(3.0);
+        }
+    }
+    r.Write();
+    const ReportTable* first = r.TableAfter("Geometry", 0);
+    const ReportTable* later = r.TableAfter("Geometry", 1);
+    ASSERT_TRUE(first && later);
+    EXPECT_EQ(Texts(first->rows.at(2)).mid(4, 2), (QStringList{"4", "3"}));
+    EXPECT_EQ(Texts(later->rows.at(2)).mid(4, 2), (QStringList{"30", "25"}));
 }

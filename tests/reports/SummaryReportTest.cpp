@@ -79,9 +79,9 @@ TEST(SummaryReport, KeyValuesTakeTheStrictExtremeAndTiesKeepTheFirstSet)
     model.m_setResults[1].m_vResults[1].m_vNodeResults[2].m_fBendingMoment = 50000.0f;
     const auto doc = Summary(model);
     // Stage 2, node 4: 0.001 * 4 * 2 m = 8 mm.
-    EXPECT_EQ(KeyRow(doc, "Maximum Displacement"), (QStringList{"Maximum Displacement[mm]", "8", "4", "  Set A"}));
+    EXPECT_EQ(KeyRow(doc, "Maximum Displacement"), (QStringList{"Maximum Displacement [mm]", "8", "4", "  Set A"}));
     EXPECT_EQ(KeyRow(doc, "Maximum Bending Moment"),
-              (QStringList{"Maximum Bending Moment[kN·m/m]", "50", "3", "  Set B"}));
+              (QStringList{"Maximum Bending Moment [kN·m/m]", "50", "3", "  Set B"}));
 }
 
 TEST(SummaryReport, OneRowPerNodeOfStageZeroForEverySet)

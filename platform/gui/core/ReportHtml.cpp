@@ -9,7 +9,7 @@ namespace {
 
 QString AlignAttribute(const ReportLaidCell& cell)
 {
-    switch (Report::CellAlign(cell.flags, cell.header)) {
+    switch (LaidCellAlign(cell)) {
     case Report::Align::Centre: return QStringLiteral(" align=\"center\"");
     case Report::Align::Right: return QStringLiteral(" align=\"right\"");
     case Report::Align::Left: break;

@@ -137,7 +137,9 @@ ReportTableLayout ReportTableLayout::Of(const ReportTable& table)
     ReportTableLayout layout;
     // Grid places taken by row spans from rows above: row -> columns.
     std::map<std::size_t, std::vector<int>> covered;
-    int width = std::max(table.columns, 0);
+    // The grid is as wide as the widest row; the count the table was started
+    // with only counts for a table without rows.
+    int width = table.rows.empty() ? std::max(table.columns, 0) : 0;
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
         std::vector<ReportLaidCell> row;
         const std::vector<int>& taken = covered[r];
@@ -162,6 +164,17 @@ ReportTableLayout ReportTableLayout::Of(const ReportTable& table)
     layout.columns = width;
     layout.percent = NormalisedPercent(table.widths, width);
     return layout;
+}
+
+Report::Align LaidCellAlign(const ReportLaidCell& cell)
+{
+    constexpr unsigned kPlacements = Report::AlignLeft | Report::AlignRight | Report::AlignCentre;
+    if (cell.header || (cell.flags & kPlacements) != 0)
+        return Report::CellAlign(cell.flags, cell.header);
+    const QString text = cell.text.trimmed();
+    bool number = false;
+    text.toDouble(&number);
+    return number || text == QLatin1String("-") ? Report::Align::Right : Report::Align::Left;
 }
 
 double ReportTableLayout::SpanPercent(const ReportLaidCell& cell) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gui/core/ReportDocument.h"
+#include "platform/gui/core/ReportFlags.h"
 
 #include <QString>
 
@@ -40,7 +41,12 @@ struct ReportLaidCell
     int rowspan = 1;
 };
 
-// A table laid out on a grid wide enough for every row: a cell whose text
+// The placement of a laid cell: its flags, except that a data cell without
+// a placement that holds a number (or "-") is aligned right, under its
+// heading and with its neighbours' decimals.
+Report::Align LaidCellAlign(const ReportLaidCell& cell);
+
+// A table laid out on a grid as wide as its widest row: a cell whose text
 // holds tabs becomes one cell per tab-separated part, the last taking the
 // rest of its span; cells skip grid places a row span above covers; the
 // widths are normalised to one percentage per grid column (missing or

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/CTitles.h"
 #include "platform/gui/core/ReportDocument.h"
 
 #include <QString>
@@ -18,6 +19,7 @@ struct ReportRenderOptions
     bool tabsToSpaces = false;    // a tab in running text becomes spaces
     bool altBackground = false;   // data rows alternately shaded
     QString title;                // document title (HTML head)
+    Data::CTitles pageTitles;     // the job titles heading every printed page
 };
 
 // A standalone HTML page of the report (UTF-8).
@@ -26,8 +28,10 @@ QString ReportToHtml(const ReportDocument& doc, const ReportRenderOptions& optio
 std::unique_ptr<QTextDocument> ReportToTextDocument(const ReportDocument& doc, const QFont& font,
                                                     const ReportRenderOptions& options = {});
 // Prints a report's text document on a printer or PDF writer, laid out for
-// the device's printable area at its resolution (the margins are the device's).
-void PrintReportText(QTextDocument& text, QPagedPaintDevice& device);
+// the device's printable area at its resolution (the margins are the
+// device's): every page headed by the job titles and numbered "Page n of m"
+// at its foot; a portrait page too narrow for a table turns to landscape.
+void PrintReportText(QTextDocument& text, QPagedPaintDevice& device, const Data::CTitles& titles = {});
 // The report as plain text: headings underlined, tables in padded columns
 // with a rule under their heading rows; lines end with "\n".
 QString ReportToPlainText(const ReportDocument& doc, const ReportRenderOptions& options = {});

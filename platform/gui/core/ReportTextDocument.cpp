@@ -4,10 +4,14 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
+#include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+
+#include <algorithm>
 
 namespace Pelix {
 
@@ -19,7 +23,7 @@ const QColor kWarning(0xa0, 0x00, 0x00);
 
 Qt::Alignment AlignmentOf(const ReportLaidCell& cell)
 {
-    switch (Report::CellAlign(cell.flags, cell.header)) {
+    switch (LaidCellAlign(cell)) {
     case Report::Align::Centre: return Qt::AlignHCenter;
     case Report::Align::Right: return Qt::AlignRight;
     case Report::Align::Left: break;
@@ -138,6 +142,8 @@ private:
         for (double p : layout.percent)
             widths << QTextLength(QTextLength::PercentageLength, p);
         format.setColumnWidthConstraints(widths);
+        // The heading rows repeat at the top of every page the table runs onto.
+        format.setHeaderRowCount(HeadingRows(layout));
         QTextTable* grid = m_cursor.insertTable(int(layout.rows.size()), layout.columns, format);
         // Spans first, then the cells in order.
         for (std::size_t r = 0; r < layout.rows.size(); ++r)
@@ -162,6 +168,18 @@ private:
             }
         }
         m_cursor.movePosition(QTextCursor::End);
+    }
+
+    // The rows of heading cells the table starts with (never all its rows).
+    static int HeadingRows(const ReportTableLayout& layout)
+    {
+        int count = 0;
+        for (const auto& row : layout.rows) {
+            if (row.empty() || !std::all_of(row.begin(), row.end(), [](const ReportLaidCell& c) { return c.header; }))
+                break;
+            ++count;
+        }
+        return count < int(layout.rows.size()) ? count : 0;
     }
 
     static void Merge(QTextTable& grid, int row, const ReportLaidCell& cell)
@@ -201,18 +219,65 @@ std::unique_ptr<QTextDocument> ReportToTextDocument(const ReportDocument& doc, c
 {
     auto text = std::make_unique<QTextDocument>();
     text->setDefaultFont(font);
+    // Lines break between words only: a column is never narrower than its
+    // longest word.
+    QTextOption wrap = text->defaultTextOption();
+    wrap.setWrapMode(QTextOption::WordWrap);
+    text->setDefaultTextOption(wrap);
     text->setUndoRedoEnabled(false);
     TextDocumentBuilder builder(*text, options);
     builder.Build(doc);
     return text;
 }
 
-void PrintReportText(QTextDocument& text, QPagedPaintDevice& device)
+void PrintReportText(QTextDocument& text, QPagedPaintDevice& device, const Data::CTitles& titles)
 {
     text.documentLayout()->setPaintDevice(&device);
     text.setDocumentMargin(0);
-    text.setPageSize(device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
-    text.print(&device);
+    QFont small = text.defaultFont();
+    small.setPointSizeF(std::max(6.0, small.pointSizeF() * 0.85));
+    const QFontMetricsF metrics(small, &device);
+    const QStringList left = {titles.m_sJobTitle, titles.m_sSubTitle, titles.m_sCalcHeading};
+    const QStringList right = {titles.m_sJobNumber, titles.m_sInitials, titles.m_sDateSaved};
+    const bool titled = !(left + right).join(QString()).trimmed().isEmpty();
+    // Bands above and below the text: the titles with a rule, the page number.
+    const double line = metrics.lineSpacing();
+    const double top = titled ? 3.6 * line : 0.0;
+    const double foot = 2.0 * line;
+    QRectF page;
+    const auto layOut = [&] {
+        page = QRectF(QPointF(0, 0), device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
+        text.setPageSize(QSizeF(page.width(), page.height() - top - foot));
+    };
+    layOut();
+    if (device.pageLayout().orientation() == QPageLayout::Portrait &&
+        text.documentLayout()->documentSize().width() > page.width() + 1.0) {
+        device.setPageOrientation(QPageLayout::Landscape);
+        layOut();
+    }
+    const double body = text.pageSize().height();
+    const int pages = text.pageCount();
+    QPainter painter(&device);
+    for (int p = 0; p < pages; ++p) {
+        if (p > 0)
+            device.newPage();
+        painter.setFont(small);
+        painter.setPen(Qt::black);
+        if (titled) {
+            for (int i = 0; i < 3; ++i) {
+                const QRectF band(0, i * line, page.width(), line);
+                painter.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, left[i]);
+                painter.drawText(band, Qt::AlignRight | Qt::AlignVCenter, right[i]);
+            }
+            painter.drawLine(QPointF(0, 3.3 * line), QPointF(page.width(), 3.3 * line));
+        }
+        painter.drawText(QRectF(0, page.height() - line, page.width(), line), Qt::AlignHCenter | Qt::AlignVCenter,
+                         QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages));
+        painter.save();
+        painter.translate(0, top - p * body);
+        text.drawContents(&painter, QRectF(0, p * body, page.width(), body));
+        painter.restore();
+    }
 }
 
 } // namespace Pelix

@@ -9,6 +9,8 @@
 #include <QFont>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +151,40 @@ TEST(ReportLayout, RowsWiderOrNarrowerThanTheColumnCountAllLayOut)
     EXPECT_EQ(grid.columnCount(), 13);
     EXPECT_EQ(grid.index(2, 12).data().toString(), "13");
     EXPECT_FALSE(grid.index(0, 12).data().isValid());
+}
+
+TEST(ReportLayout, TheColumnCountComesFromTheCells)
+{
+    // Started with a wider hint than its rows: no empty columns follow.
+    ReportDocument buf;
+    CVutFormat::StartTable(buf, 15);
+    Row(buf, {"Material", "Gradient"}, 0x200001, true);
+    Row(buf, {"Sand", "0.5"});
+    CVutFormat::EndTable(buf);
+    EXPECT_EQ(ReportTableLayout::Of(buf.Blocks()[0].table).columns, 2);
+    EXPECT_EQ(Count(ReportToHtml(buf), "<td"), 4);
+}
+
+TEST(ReportLayout, HeadingRowsRepeatAndWordsStayWhole)
+{
+    ReportDocument buf;
+    CVutFormat::StartTable(buf, 3);
+    Row(buf, {"Node", "Description", "unfavourable"}, 0x200001, true);
+    Row(buf, {"", "[m]", ""}, 0x200000, true);
+    for (int i = 0; i < 3; ++i)
+        Row(buf, {"1", "2.5", "-"});
+    CVutFormat::EndTable(buf);
+    const auto text = ReportToTextDocument(buf, QFont("Sans Serif", 9));
+    QTextTable* table = nullptr;
+    for (QTextFrame* frame : text->rootFrame()->childFrames())
+        table = table ? table : qobject_cast<QTextTable*>(frame);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->format().headerRowCount(), 2);
+    EXPECT_EQ(text->defaultTextOption().wrapMode(), QTextOption::WordWrap);
+    // Numbers and "-" sit at the right, under their right-aligned heading.
+    const QString html = ReportToHtml(buf);
+    EXPECT_TRUE(html.contains(QRegularExpression("<td[^>]*align=\"right\"[^>]*>2.5</td>")));
+    EXPECT_TRUE(html.contains(QRegularExpression("<td[^>]*align=\"right\"[^>]*>-</td>")));
 }
 
 TEST(ReportLayout, WidthsAreNormalisedWhateverTheirCount)

@@ -1,0 +1,128 @@
+// EnvelopeSearch: extremes of displacement, moment and shear over stages.
+#include "calc/EnvelopeSearch.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Pelix::Data;
+
+namespace {
+
+// Start values of the envelopes (single-precision constants).
+const double kEnvelopeStart = static_cast<double>(1e20f);
+
+} // namespace
+
+EnvelopeSearch::EnvelopeSearch(const KervData& model, EnvelopeKind kind, bool minimum)
+    : m_model(model), m_kind(kind), m_minimum(minimum), m_extreme(minimum ? kEnvelopeStart : -kEnvelopeStart)
+{
+}
+
+double EnvelopeSearch::Run(int& node, int stageCount, int resultSet, bool mainList)
+{
+    const VekKervSetResult& set = m_model.m_setResults[resultSet];
+    const std::vector<VekKervResult>& list = mainList ? set.m_vResults : set.m_vResults2;
+    // A stage count past the analysed stages is held at the last one.
+    const int last = std::min(stageCount, static_cast<int>(list.size()) - 1);
+    const int first = m_kind == EnvelopeKind::Displacement ? 1 : 0;
+    const int wanted = node;
+    for (int s = first; s <= last; ++s) {
+        const std::vector<VekKervNodeResult>& results = list[s].m_vNodeResults;
+        if (wanted == -1)
+            SearchAllNodes(results, s, stageCount, node);
+        else if (wanted >= 0 && wanted < static_cast<int>(results.size()))
+            SearchNode(results, wanted, s, stageCount);
+    }
+    return m_extreme;
+}
+
+double EnvelopeSearch::Stage(const std::vector<VekKervNodeResult>& results, int stage, int& node)
+{
+    node = -1;
+    SearchAllNodes(results, stage, stage, node);
+    return node < 0 ? 0.0 : m_extreme;
+}
+
+double EnvelopeSearch::Value(const VekKervNodeResult& r) const
+{
+    switch (m_kind) {
+    case EnvelopeKind::Displacement:
+        return r.GetDisplacement();
+    case EnvelopeKind::Moment:
+        return r.GetBendingMoment();
+    case EnvelopeKind::Shear:
+        break;
+    }
+    return r.GetShearForce();
+}
+
+// The value at a strut or point load: the moment less its step, or the
+// shear just below the node.
+double EnvelopeSearch::StepValue(const VekKervNodeResult& r) const
+{
+    return m_kind == EnvelopeKind::Moment ? r.GetBendingMoment() - r.GetStrutBendingMoment() : r.GetStrutShearForce();
+}
+
+bool EnvelopeSearch::Consider(double value)
+{
+    const bool beyond = m_minimum ? value < m_extreme : value > m_extreme;
+    if (beyond)
+        m_extreme = value;
+    return beyond;
+}
+
+void EnvelopeSearch::ConsiderAt(double value, int at, int& node)
+{
+    if (Consider(value))
+        node = at;
+}
+
+// A strut counts for the moment in the stage it acts in, for the shear
+// in the last stage asked for.
+bool EnvelopeSearch::StrutCounts(const VekKervStrut& strut, int s, int stageCount, bool anyInstallStage) const
+{
+    if (m_kind == EnvelopeKind::Shear)
+        return strut.IsActive(stageCount);
+    return (anyInstallStage || strut.GetStageIn() >= 0) && strut.GetStageIn() <= s &&
+           (strut.GetStageOut() == -1 || strut.GetStageOut() > s);
+}
+
+bool EnvelopeSearch::PointLoadAt(int k, int stageCount) const
+{
+    return std::any_of(m_model.m_wallLoads.begin(), m_model.m_wallLoads.end(), [&](const VekKervWallLoad& load) {
+        return load.LoadInStage(stageCount) && std::abs(load.GetNodeForce(k)) > 0.001;
+    });
+}
+
+void EnvelopeSearch::SearchAllNodes(const std::vector<VekKervNodeResult>& results, int s, int stageCount, int& node)
+{
+    const int n = static_cast<int>(results.size());
+    for (int j = 0; j < n; ++j)
+        ConsiderAt(Value(results[j]), j, node);
+    if (m_kind == EnvelopeKind::Displacement)
+        return;
+    for (const VekKervStrut& strut : m_model.m_struts) {
+        const int p = strut.GetNodeStrut() - 1;
+        if (p >= 0 && p < n && StrutCounts(strut, s, stageCount, false))
+            ConsiderAt(StepValue(results[p]), p, node);
+    }
+    if (m_kind != EnvelopeKind::Shear)
+        return;
+    for (int k = 0; k < n; ++k) {
+        if (PointLoadAt(k, stageCount))
+            ConsiderAt(StepValue(results[k]), k, node);
+    }
+}
+
+void EnvelopeSearch::SearchNode(const std::vector<VekKervNodeResult>& results, int n, int s, int stageCount)
+{
+    Consider(Value(results[n]));
+    if (m_kind == EnvelopeKind::Displacement)
+        return;
+    for (const VekKervStrut& strut : m_model.m_struts) {
+        if (strut.GetNodeStrut() == n + 1 && StrutCounts(strut, s, stageCount, true))
+            Consider(StepValue(results[n]));
+    }
+    if (m_kind == EnvelopeKind::Shear && PointLoadAt(n, stageCount))
+        Consider(StepValue(results[n]));
+}

@@ -1,0 +1,187 @@
+// The Output and summary reports on models analysed for real: the bundled
+// propped example (shear extremes on both sides of its strut) and the
+// regression corpus's integral-bridge abutment (the iteration summary).
+#include "ReportFixtures.h"
+
+#include "reports/core/ResultsReport.h"
+#include "reports/core/SummaryReport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+using namespace ReportFixtures;
+using Pelix::ReportBlock;
+using Pelix::ReportTable;
+namespace Dim = Pelix::Dimension;
+
+namespace {
+
+// A model file analysed as the Analyse command does (nodes generated first).
+std::unique_ptr<CKervDoc> Analysed(const QString& path)
+{
+    auto doc = std::make_unique<CKervDoc>();
+    doc->SetAutomationMode(true);
+    if (!doc->OnOpenDocument(path))
+        return nullptr;
+    if (doc->ModelData().m_nodeGenParams.m_nNodeGeneration != 0)
+        doc->GenerateNodes();
+    doc->RunAnalysis(nullptr, false);
+    return doc;
+}
+
+// The full Output report of one result set listing the given stages.
+Pelix::ReportDocument FullReport(KervData& model, int set, const std::vector<int>& stages, bool summary = false)
+{
+    Pelix::Data::CPrefData prefs;
+    RecordedMessages messages;
+    ReportContext context;
+    context.model = &model;
+    context.units = &model.Units();
+    context.prefs = &prefs;
+    context.messages = &messages;
+    context.resultSet = set;
+    context.selection.m_bSelFullResults = 1;
+    ReportViewState view;
+    view.summary = summary ? 1 : 0;
+    model.m_setResults[std::size_t(set)].m_vPlotList = stages;
+    Pelix::ReportDocument doc;
+    ResultsReport(prefs).WriteOutput(doc, context, view);
+    return doc;
+}
+
+const ReportTable* TableAfter(const Pelix::ReportDocument& doc, const QString& heading)
+{
+    const auto& blocks = doc.Blocks();
+    bool seen = false;
+    for (const ReportBlock& b : blocks) {
+        if (b.kind == ReportBlock::Kind::Heading && b.text == heading)
+            seen = true;
+        else if (seen && b.kind == ReportBlock::Kind::Table)
+            return &b.table;
+    }
+    return nullptr;
+}
+
+// The smallest and largest shear of a stage result, counting the shear
+// just below every strut acting in the stage.
+std::pair<double, double> ShearRange(const KervData& model, const Pelix::Data::VekKervResult& result, int stage)
+{
+    double low = 1e30, high = -1e30;
+    const auto take = [&](double v) {
+        low = std::min(low, v);
+        high = std::max(high, v);
+    };
+    for (const auto& node : result.m_vNodeResults)
+        take(node.GetShearForce());
+    for (const auto& strut : model.m_struts)
+        if (strut.IsActive(stage))
+            take(result.m_vNodeResults[std::size_t(strut.GetNodeStrut() - 1)].GetStrutShearForce());
+    return {low, high};
+}
+
+} // namespace
+
+TEST(AnalysedReport, ShearExtremesTakeInTheShearBelowTheStrut)
+{
+    auto doc = Analysed(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd"));
+    ASSERT_TRUE(doc);
+    KervData& model = doc->ModelData();
+    ASSERT_FALSE(model.m_setResults.empty());
+    ASSERT_FALSE(model.m_struts.empty());
+    const double perRun = model.Units().Conversion(Dim::ForcePerRun);
+    bool strutDecides = false;
+    for (int set = 0; set < int(model.m_setResults.size()); ++set) {
+        const auto& results = model.m_setResults[std::size_t(set)].m_vResults;
+        for (int s = 1; s < int(results.size()); ++s) {
+            SCOPED_TRACE(QStringLiteral("set %1 stage %2").arg(set).arg(s).toStdString());
+            const auto [low, high] = ShearRange(model, results[std::size_t(s)], s);
+            strutDecides = strutDecides || low < results[std::size_t(s)].GetMinShear() ||
+                           high > results[std::size_t(s)].GetMaxShear();
+            // Listing the stage alone makes its extremes table hold its own extremes.
+            const Pelix::ReportDocument full = FullReport(model, set, {s});
+            const ReportTable* extremes = TableAfter(full, "EXTREME values so far");
+            ASSERT_TRUE(extremes);
+            const QStringList row = Texts(extremes->rows.back());
+            ASSERT_EQ(row.size(), 6);
+            EXPECT_NEAR(row[4].toDouble(), low * perRun, 0.01);
+            EXPECT_NEAR(row[5].toDouble(), high * perRun, 0.01);
+
+            // The summary form's "Max Shear" row, or the strut row that holds it.
+            const double peak = std::fabs(low) > std::fabs(high) ? low : high;
+            const Pelix::ReportDocument summary = FullReport(model, set, {s}, true);
+            const ReportTable* rows = TableAfter(summary, "Summary Results");
+            ASSERT_TRUE(rows);
+            double largest = 0.0;
+            for (const auto& r : rows->rows)
+                if (!r.cells.empty() && !r.cells.back().header)
+                    largest = std::max(largest, std::fabs(r.cells.back().text.toDouble()));
+            EXPECT_NEAR(largest, std::fabs(peak) * perRun, 0.01);
+            for (const auto& r : rows->rows) {
+                if (!r.cells.empty() && r.cells.front().text == "Max Shear") {
+                    EXPECT_NEAR(r.cells.back().text.toDouble(), peak * perRun, 0.01);
+                }
+            }
+        }
+    }
+    // The example exercises the fault: somewhere the strut's shear is the extreme.
+    EXPECT_TRUE(strutDecides);
+}
+
+TEST(AnalysedReport, SummaryViewShearsTakeInTheShearBelowTheStrut)
+{
+    auto doc = Analysed(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd"));
+    ASSERT_TRUE(doc);
+    KervData& model = doc->ModelData();
+    double low = 1e30, high = -1e30;
+    for (const auto& set : model.m_setResults)
+        for (int s = 0; s < int(set.m_vResults.size()); ++s) {
+            const auto [l, h] = ShearRange(model, set.m_vResults[std::size_t(s)], s);
+            low = std::min(low, l);
+            high = std::max(high, h);
+        }
+    Pelix::Data::CPrefData prefs;
+    Pelix::ReportDocument summary;
+    SummaryReport(prefs).WriteOutput(summary, model, model.Units());
+    const double perRun = model.Units().Conversion(Dim::ForcePerRun);
+    int found = 0;
+    for (const ReportBlock& b : summary.Blocks())
+        for (const auto& r : b.table.rows) {
+            if (r.cells.size() < 2)
+                continue;
+            if (r.cells[0].text.startsWith("Maximum Shear")) {
+                ++found;
+                EXPECT_NEAR(r.cells[1].text.toDouble(), high * perRun, 0.01);
+            }
+            if (r.cells[0].text.startsWith("Minimum Shear")) {
+                ++found;
+                EXPECT_NEAR(r.cells[1].text.toDouble(), low * perRun, 0.01);
+            }
+        }
+    EXPECT_EQ(found, 2);
+}
+
+TEST(AnalysedReport, IntegralBridgeIterationSummaryFollowsARealAnalysis)
+{
+    auto doc = Analysed(QStringLiteral(KERV_SOURCE_DIR "/tests/regression/IntegralBridgeAbutment.kvd"));
+    ASSERT_TRUE(doc);
+    KervData& model = doc->ModelData();
+    ASSERT_FALSE(model.m_setResults.empty());
+    const auto& results = model.m_setResults[0].m_vResults;
+    // Every generated stage is marked, the last one included.
+    ASSERT_GE(results.size(), 3u);
+    EXPECT_TRUE(results.back().IsIBAStage());
+    EXPECT_TRUE(results[results.size() - 2].IsIBAStage());
+    std::vector<int> all(results.size());
+    for (int s = 0; s < int(all.size()); ++s)
+        all[std::size_t(s)] = s;
+    const Pelix::ReportDocument full = FullReport(model, 0, all);
+    const QStringList headings = Headings(full);
+    EXPECT_EQ(headings.count("INTEGRAL BRIDGE ANALYSIS ITERATION DETAILS SUMMARY"), 1);
+    // The generated stages are headed by their generated names.
+    for (std::size_t s = results.size() - 2; s < results.size(); ++s)
+        EXPECT_TRUE(headings.contains(QStringLiteral("STAGE %1 : %2").arg(s).arg(results[s].GetIBAStageName())))
+            << results[s].GetIBAStageName().toStdString();
+}
