@@ -2,12 +2,14 @@
 // pages' links resolve, F1 in the views of the bundled example opens the
 // page of the view, and the help window works without a network.
 #include "common/Screenshot.h"
+#include "input/Gateway.h"
 #include "reports/PageSetup.h"
 #include "shell/HelpWindow.h"
 #include "ShellFixture.h"
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
@@ -48,7 +50,8 @@ std::set<int> TopicsNamedInCode()
             }
             for (auto m = helpFunction.globalMatch(text); m.hasNext();) {
                 const auto match = m.next();
-                const qsizetype end = text.indexOf(QRegularExpression(QStringLiteral("\\}\\s*$|\\n\\}")), match.capturedEnd());
+                // Up to the first closing brace: the end of the body or of its switch.
+                const qsizetype end = text.indexOf(QLatin1Char('}'), match.capturedEnd());
                 const QString body = text.mid(match.capturedEnd(), end - match.capturedEnd());
                 for (auto r = returned.globalMatch(body); r.hasNext();)
                     topics.insert(r.next().captured(1).toInt());
@@ -66,6 +69,16 @@ HelpWindow* OpenHelpWindow()
             return help;
     }
     return nullptr;
+}
+
+// Where the keyboard goes in a view: its first control that takes focus.
+QWidget& FocusTarget(QWidget& view)
+{
+    for (QWidget* child : view.findChildren<QWidget*>()) {
+        if ((child->focusPolicy() & Qt::TabFocus) && child->isVisibleTo(&view))
+            return *child;
+    }
+    return view;
 }
 
 // F1 on the widget; the page the help window then shows ("" for none).
@@ -147,8 +160,7 @@ TEST(Help, F1InTheViewsOfTheExampleOpensTheirPages)
         QWidget* view = frame.Views().OpenView(doc, QString::fromLatin1(c.view));
         ASSERT_NE(view, nullptr) << c.view;
         QTest::qWait(10);
-        QWidget* target = view->focusProxy() ? view->focusProxy() : view;
-        EXPECT_EQ(PageAfterF1(*target), c.page) << c.view;
+        EXPECT_EQ(PageAfterF1(FocusTarget(*view)), c.page) << c.view;
     }
     // The explorer pane.
     EXPECT_EQ(PageAfterF1(frame.Explorer()), "explorer.md");
@@ -157,7 +169,7 @@ TEST(Help, F1InTheViewsOfTheExampleOpensTheirPages)
     PageSetup dialog(PrintSelection::Availability{}, &frame);
     dialog.show();
     QTest::qWait(10);
-    EXPECT_EQ(PageAfterF1(dialog), "report.md");
+    EXPECT_EQ(PageAfterF1(FocusTarget(dialog)), "report.md");
     auto* stageList = dialog.findChild<QLineEdit*>();
     ASSERT_NE(stageList, nullptr);
     EXPECT_EQ(PageAfterF1(*stageList), "stage-lists.md");
