@@ -33,6 +33,9 @@ CRichTextView::CRichTextView(QWidget* parent) : QTextBrowser(parent), m_font(QSt
     setReadOnly(true);
     setOpenLinks(false);
     setUndoRedoEnabled(false);
+    // Lines break between words only, as on paper: a narrow column widens
+    // (the view scrolls sideways) rather than split a heading mid-word.
+    setWordWrapMode(QTextOption::WordWrap);
 }
 
 CRichTextView::~CRichTextView() = default;

@@ -126,6 +126,7 @@ TEST(OutputView, OpensOnTheAnalysedExampleAndExportsEveryFormat)
     EXPECT_TRUE(frame.View()->Export(fullPdf, true));
     EXPECT_TRUE(frame.View()->Export(OutputPath("ProppedWall-full.txt"), true));
     SaveScreenshot(frame, "output-view-full");
+    EXPECT_EQ(frame.View()->wordWrapMode(), QTextOption::WordWrap);
 
     if (!HasPdfToText())
         GTEST_SKIP() << "pdftotext is not installed";
