@@ -14,8 +14,8 @@ class CKervDoc;
 class IKervDocUIServices
 {
 public:
-    enum class Answer { Ok, Yes, No, Cancel };
-    enum class Buttons { Ok, YesNo, OkCancel, YesNoCancel };
+    enum class Answer { Ok, Yes, No, Cancel, Retry };
+    enum class Buttons { Ok, YesNo, OkCancel, YesNoCancel, RetryCancel };
     enum class Icon { Information, Warning, Error, Question };
 
     virtual ~IKervDocUIServices() = default;

@@ -125,9 +125,11 @@ void CGraphFrame::OnTabClicked(int index)
 
 void CGraphFrame::OnTabMenu(const QPoint& position)
 {
-    const int index = m_tabs->tabAt(position);
-    if (index < 0 || index >= m_tabs->count() - 1)
+    const int previous = m_editor.CurrentCurve();
+    if (!m_editor.OnTabRightClick(m_tabs->tabAt(position)))
         return;
+    if (m_editor.CurrentCurve() != previous)
+        ShowCurrentCurve();
     CCurveTabDlg dialog(m_editor.EditCurve().Name(), this);
     const int result = dialog.exec();
     ApplyPageEdit(result, dialog.PageTitle());

@@ -123,6 +123,12 @@ void CGateway::OnTreeDblClk(QTreeWidgetItem* item)
     Run(*doc, m_model.ActionFor(*gatewayItem));
 }
 
+GatewayAction CGateway::ActionOf(QTreeWidgetItem* item) const
+{
+    const GatewayItem* gatewayItem = m_items.value(item);
+    return gatewayItem ? m_model.ActionFor(*gatewayItem) : GatewayAction();
+}
+
 void CGateway::Run(CKervDoc& doc, const GatewayAction& action)
 {
     using Kind = GatewayAction::Kind;

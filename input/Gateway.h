@@ -38,6 +38,8 @@ public:
     const GatewayTree& Model() const { return m_model; }
     // Runs the double-click action of an item of the tree control.
     void OnTreeDblClk(QTreeWidgetItem* item);
+    // What a double click on the item of the tree control does.
+    GatewayAction ActionOf(QTreeWidgetItem* item) const;
 
 private:
     CKervDoc* LiveDocument() const;

@@ -80,14 +80,31 @@ bool SmallInputDialog::IsNumber(const QLineEdit* edit)
     return ParseFloat(edit->text(), value);
 }
 
+void SmallInputDialog::SetMinimum(QLineEdit* edit, float min, bool orEqual, const QString& message)
+{
+    m_minimums.push_back({edit, min, orEqual, message});
+}
+
+void SmallInputDialog::Refuse(QLineEdit* edit, const QString& text)
+{
+    Pelix::Prompter::Message(text, Pelix::Prompter::Buttons::Ok, Pelix::Prompter::Icon::Warning,
+                             Pelix::Prompter::Answer::Ok, this);
+    edit->setFocus();
+    edit->selectAll();
+}
+
 void SmallInputDialog::accept()
 {
     for (QLineEdit* edit : m_numbers) {
         if (!IsNumber(edit)) {
-            Pelix::Prompter::Message(QStringLiteral("Please enter a number."), Pelix::Prompter::Buttons::Ok,
-                                     Pelix::Prompter::Icon::Warning, Pelix::Prompter::Answer::Ok, this);
-            edit->setFocus();
-            edit->selectAll();
+            Refuse(edit, QStringLiteral("Please enter a number."));
+            return;
+        }
+    }
+    for (const Minimum& minimum : m_minimums) {
+        const float value = NumberOf(minimum.m_pEdit);
+        if (value < minimum.m_fMin || (!minimum.m_bOrEqual && value == minimum.m_fMin)) {
+            Refuse(minimum.m_pEdit, minimum.m_sMessage);
             return;
         }
     }
@@ -114,6 +131,7 @@ EIDlg::EIDlg(const EIValues& values, QWidget* parent)
 {
     AddText(values.m_sPrompt, QStringLiteral("prompt"));
     m_pEIValue = AddNumber({}, values.m_fEIValue, QStringLiteral("ei"));
+    SetMinimum(m_pEIValue, 0.0f, true, QStringLiteral("The wall EI cannot be negative."));
     AddButtons();
 }
 
@@ -173,6 +191,7 @@ PiezoDlg::PiezoDlg(const PiezoValues& values, QWidget* parent)
     m_pPressure = AddNumber(QStringLiteral("Pressure :"), values.m_fPressure, QStringLiteral("pressure"));
     m_pUnitWeight =
         AddNumber(QStringLiteral("Unit weight of water:"), values.m_fUnitWeight, QStringLiteral("unitWeight"));
+    SetMinimum(m_pUnitWeight, 0.0f, false, QStringLiteral("The unit weight of water must be above 0."));
     AddButtons();
 }
 

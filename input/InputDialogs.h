@@ -32,10 +32,23 @@ protected:
     // The edit's number; 0 when it holds none.
     static float NumberOf(const QLineEdit* edit);
     static bool IsNumber(const QLineEdit* edit);
+    // OK refuses (with message) a number of the edit below min, or equal to it unless orEqual.
+    void SetMinimum(QLineEdit* edit, float min, bool orEqual, const QString& message);
 
 private:
+    struct Minimum
+    {
+        QLineEdit* m_pEdit;
+        float m_fMin;
+        bool m_bOrEqual;
+        QString m_sMessage;
+    };
+    // Tells text and puts the cursor into the edit.
+    void Refuse(QLineEdit* edit, const QString& text);
+
     QFormLayout* m_pForm;
     std::vector<QLineEdit*> m_numbers;
+    std::vector<Minimum> m_minimums;
 };
 
 // "Node level" (or "Dig/Fill level"): a level.

@@ -24,6 +24,14 @@ template <class Table> std::pair<QString, Factory> Entry(const QString& title)
     return {title, [](CKervDoc& doc) { return std::unique_ptr<KervInputTable>(std::make_unique<Table>(doc)); }};
 }
 
+// The table of one family of partial factor sets, under that family's title.
+std::pair<QString, Factory> FactorSetsEntry(int family)
+{
+    return {PartialFactorTable::TitleOf(family), [family](CKervDoc& doc) {
+                return std::unique_ptr<KervInputTable>(std::make_unique<PartialFactorTable>(doc, family));
+            }};
+}
+
 const std::vector<std::pair<QString, Factory>>& Factories()
 {
     static const std::vector<std::pair<QString, Factory>> factories = {
@@ -40,6 +48,10 @@ const std::vector<std::pair<QString, Factory>>& Factories()
         Entry<WallLoadsTab>("Wall loads"),
         Entry<WaterDataTable>("Water data"),
         Entry<PartialFactorTable>("Partial factor sets"),
+        FactorSetsEntry(1),
+        FactorSetsEntry(2),
+        FactorSetsEntry(3),
+        FactorSetsEntry(4),
         Entry<ViewTemplateTable>("View Templates"),
     };
     return factories;

@@ -10,6 +10,7 @@
 #include "input/NodeGenView.h"
 #include "input/StageTreeDlg.h"
 #include "input/core/CurveTables.h"
+#include "input/core/PartialFactorTable.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
 
@@ -64,6 +65,11 @@ void RegisterInputViews(Pelix::ViewRegistry& views, Pelix::CommandRegistry& /*co
         const QString title = QString::fromUtf8(row.m_title);
         Register(views, title, row.m_nTitleId, row.m_alias,
                  [title](CKervDoc& doc) { return CreateInputTableView(doc, title); });
+    }
+    // One view per family of partial factor sets, opened under the family's title.
+    for (int family = 1; family <= 4; ++family) {
+        const QString title = PartialFactorTable::TitleOf(family);
+        Register(views, title, 0, nullptr, [title](CKervDoc& doc) { return CreateInputTableView(doc, title); });
     }
     Register(views, "Analysis data", 0, nullptr, [](CKervDoc& doc) { return new AnalysisDataView(doc); });
     Register(views, "Convergence control", 0, nullptr, [](CKervDoc& doc) { return new ConvergenceView(doc); });

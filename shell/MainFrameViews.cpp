@@ -330,8 +330,9 @@ void CMainFrame::RegisterDataViewCommands()
     map.On(ID_MEFP_PARAMETERS, [this] { OnMefpParameters(); });
     map.On(ID_INTEGRAL_BRIDGE_DATA, [this] { OnIntegralBridgeData(); });
     map.On(ID_SPRING_LENGTHS, [this] { OnSpringLengths(); });
+    // With generated nodes the wall is its EI profile, which needs no nodes yet.
     map.On(ID_STAGE_WALL, [this] { OnStageWall(); }, [doc](Pelix::CCmdUI& ui) {
-        ui.Enable(doc().m_nCurrentStage > 0 && CurrentStageHasNodes(doc()));
+        ui.Enable(doc().m_nCurrentStage > 0 && (AutomaticNodes(doc()) || CurrentStageHasNodes(doc())));
     });
     map.On(ID_STAGE_SOIL_ZONES, [this] { OnStageSoilZones(); }, [this, doc](Pelix::CCmdUI& ui) {
         const CKervDoc& d = doc();

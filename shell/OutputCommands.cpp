@@ -1,6 +1,7 @@
 #include "shell/OutputCommands.h"
 
 #include "app/KervDoc.h"
+#include "input/core/PartialFactorTable.h"
 #include "shell/MainFrameServices.h"
 #include "shell/ParseStageList.h"
 
@@ -217,16 +218,7 @@ bool OutputCommands::CanShowResultsSummary(const CKervDoc* doc)
 
 void OutputCommands::OnSpecification() { m_doc.UI().OpenView(m_doc, QStringLiteral("Specification")); }
 
-QString OutputCommands::PartialFactorsTitle(int codeFamily)
-{
-    switch (codeFamily) {
-    case 1: return QStringLiteral("Eurocode 7 Partial factor sets");
-    case 2: return QStringLiteral("AASHTO Partial factor sets");
-    case 3: return QStringLiteral("Direct Kp Partial factor sets");
-    case 4: return QStringLiteral("Ciria C580 Partial factor sets");
-    default: return QStringLiteral("Partial factor sets");
-    }
-}
+QString OutputCommands::PartialFactorsTitle(int codeFamily) { return PartialFactorTable::TitleOf(codeFamily); }
 
 void OutputCommands::OnPartialFactors()
 {

@@ -55,11 +55,20 @@ void CurveEditor::StoreEditedCurve()
 
 void CurveEditor::OnTabClick(int index)
 {
+    // Only the "Add Curve" tab changes the model (and marks the document).
     if (index >= static_cast<int>(Curves().size()))
         AddCurve();
     SelectCurve(index);
-    m_doc.SetModifiedFlag(true);
     Broadcast(UpdateHint::StiffnessCurvesChanged);
+}
+
+bool CurveEditor::OnTabRightClick(int index)
+{
+    if (index < 0 || index >= static_cast<int>(Curves().size()))
+        return false;
+    if (index != m_nCurrentCurve)
+        SelectCurve(index);
+    return true;
 }
 
 bool CurveEditor::RenameCurve(const QString& name)

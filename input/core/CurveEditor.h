@@ -31,6 +31,9 @@ public:
     void StoreEditedCurve();
     // A click on tab index: the "Add Curve" tab adds a curve first.
     void OnTabClick(int index);
+    // A right click on tab index: that curve becomes current, so that the
+    // page edits (rename, copy, delete) act on it; false for no curve's tab.
+    bool OnTabRightClick(int index);
     // False (nothing done) when the name is the curve's own.
     bool RenameCurve(const QString& name);
     // Copy and delete ask first when results exist; false when the user cancelled.

@@ -80,7 +80,7 @@ void CGraphDataTable::ChangeRecs(int kind, int first, int last, int count)
 
 int CGraphDataTable::ValidateField(int /*rec*/, int field)
 {
-    return IsPasting() ? 1 : StringCheck(field, 1);
+    return StringCheck(field, 1);
 }
 
 int CGraphDataTable::ValidateRec(int /*rec*/)

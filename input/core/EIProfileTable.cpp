@@ -99,8 +99,6 @@ bool EIProfileTable::LevelInOrder(int rec, bool show)
 
 int EIProfileTable::ValidateField(int rec, int field)
 {
-    if (IsPasting())
-        return 1;
     if (StringCheck(field, 1) == 0)
         return 0;
     return field == 2 || LevelInOrder(rec, true) ? 1 : 0;

@@ -9,12 +9,15 @@ using Pelix::ITablePrompter;
 ITablePrompter::Answer DocTablePrompter::Ask(const QString& text, Buttons buttons)
 {
     using UI = IKervDocUIServices;
-    const UI::Buttons shown = buttons == Buttons::Ok ? UI::Buttons::Ok : UI::Buttons::OkCancel;
+    const bool retry = buttons == Buttons::RetryCancel;
+    const UI::Buttons shown = buttons == Buttons::Ok ? UI::Buttons::Ok
+                              : retry                ? UI::Buttons::RetryCancel
+                                                     : UI::Buttons::OkCancel;
     const UI::Icon icon = buttons == Buttons::Ok ? UI::Icon::Information : UI::Icon::Question;
-    const UI::Answer answer = m_doc.UI().MessageBox(text, shown, icon, UI::Answer::Ok);
+    const UI::Answer answer = m_doc.UI().MessageBox(text, shown, icon, retry ? UI::Answer::Retry : UI::Answer::Ok);
     if (answer == UI::Answer::Cancel || answer == UI::Answer::No)
         return Answer::Cancel;
-    return buttons == Buttons::RetryCancel ? Answer::Retry : Answer::Ok;
+    return retry ? Answer::Retry : Answer::Ok;
 }
 
 KervInputTable::KervInputTable(CKervDoc& doc) : m_doc(doc), m_prompter(doc)

@@ -16,8 +16,7 @@ class CUnit;
 class VekKervStage;
 }
 
-// Asks through the document's UI services (a Retry/Cancel question is asked
-// as OK/Cancel, OK meaning retry).
+// Asks through the document's UI services.
 class DocTablePrompter : public Pelix::ITablePrompter
 {
 public:

@@ -8,6 +8,7 @@ using Pelix::Data::VekLayer;
 namespace {
 
 const QString kBlankEntry = "A blank entry is not acceptable";
+const QString kNoMaterial = "Choose the layer's material (column \"Material\"); \"None\" for no soil.";
 
 } // namespace
 
@@ -87,7 +88,10 @@ int LayerTable::ValidateField(int /*rec*/, int field)
 
 int LayerTable::ValidateRec(int /*rec*/)
 {
-    return StringCheck(1, 0);
+    // A new layer is stored once both its level and its material are chosen.
+    if (StringCheck(1, 0) == 0)
+        return 0;
+    return IsBlank(2) ? Refuse(kNoMaterial, false) : 1;
 }
 
 bool LayerTable::OnEditPaste(const QString& text, int rec, int field)
@@ -182,5 +186,7 @@ int CInitialSoilLevelsTable::ValidateField(int rec, int field)
 
 int CInitialSoilLevelsTable::ValidateRec(int rec)
 {
-    return StringCheck(1, 0) && LevelBelowLayerAbove(rec, false) ? 1 : 0;
+    if (StringCheck(1, 0) == 0 || !LevelBelowLayerAbove(rec, false))
+        return 0;
+    return IsBlank(2) ? Refuse(kNoMaterial, false) : 1;
 }

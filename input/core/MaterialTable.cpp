@@ -180,10 +180,10 @@ void MaterialTable::LoadRec(int rec)
     SetFieldValue(F::CGradient, m.m_dCohesionGradient * perLength);
     SetFieldValue(F::EGradient, m.m_dEGradient * perLength);
     SetFieldInt(F::Drainage, m.m_nDrain_Undrain);
-    if (m.m_nDrain_Undrain == Undrained) {
-        SetFieldValue(F::ShapeFactor, m.m_dShapeFac);
-        SetFieldInt(F::EffectiveMaterial, m.m_nEffParamRef);
-    }
+    // Loaded also for a drained material (where they show blank), so that
+    // saving the record keeps them.
+    SetFieldValue(F::ShapeFactor, m.m_dShapeFac);
+    SetFieldInt(F::EffectiveMaterial, m.m_nEffParamRef);
     SetCoefficientCellStates(rec, m.m_nIEpc, m.m_nDrain_Undrain);
 }
 
@@ -207,7 +207,7 @@ void MaterialTable::OnEndEditing(int /*rec*/, int field)
     UpdateCohesionCoefficient(false, F::Kpc);
 }
 
-void MaterialTable::NoteRecalculated(int rec, int field)
+void MaterialTable::NoteRecalculated(int rec, int field, float value)
 {
     VekKervMaterial fresh;
     fresh.m_dPhi = FieldFloat(F::Phi);
@@ -215,8 +215,17 @@ void MaterialTable::NoteRecalculated(int rec, int field)
     fresh.m_dBeta = FieldFloat(F::Beta);
     fresh.m_dCw_C_Ratio = FieldFloat(F::CwC);
     const float computed = ComputedCoefficients(fresh)[static_cast<size_t>(field - F::Ka)];
-    if (std::fabs(computed - FieldFloat(field)) > 0.001f && FieldInt(F::Mode) == Calculated)
+    if (std::fabs(computed - value) > 0.001f && FieldInt(F::Mode) == Calculated)
         m_recalculatedRecords.push_back(rec);
+}
+
+void MaterialTable::OnPasteIntoLockedCell(int rec, int field, const QString& text)
+{
+    // A computed coefficient keeps its value; the user is told when the pasted one differed.
+    bool number = false;
+    const float value = text.trimmed().toFloat(&number);
+    if (number && field >= F::Ka && field <= F::Kpc)
+        NoteRecalculated(rec, field, value);
 }
 
 bool MaterialTable::CheckField(int rec, int field, bool show)
@@ -227,7 +236,7 @@ bool MaterialTable::CheckField(int rec, int field, bool show)
     const bool coefficient = field >= F::Ka && field <= F::Kpc;
     // Computed coefficients are replaced when saved; pasted user values are range-tested as typed ones.
     if (coefficient && IsPasting() && FieldInt(F::Mode) == Calculated) {
-        NoteRecalculated(rec, field);
+        NoteRecalculated(rec, field, FieldFloat(field));
         return true;
     }
     if (field >= F::Phi && field <= F::CwC && IsBlank(field) && !IsPasting())
@@ -280,8 +289,6 @@ bool MaterialTable::CheckField(int rec, int field, bool show)
 
 int MaterialTable::ValidateField(int rec, int field)
 {
-    if (IsPasting())
-        return 1;
     const bool angle = field >= F::Phi && field <= F::CwC;
     const bool needsValue = field <= F::Mode || field == F::Ka || field == F::Kp || field == F::Kr || field == F::C0 ||
                             (angle && FieldInt(F::Mode) != UserSpecified);
@@ -553,8 +560,6 @@ bool CSeismicMatsTable::CheckField(int rec, int field, bool show)
 
 int CSeismicMatsTable::ValidateField(int rec, int field)
 {
-    if (IsPasting())
-        return 1;
     const bool khValue = field >= R && field <= Ess;
     if ((!khValue || KhCalculatedCell()) && StringCheck(field, 1) == 0)
         return 0;

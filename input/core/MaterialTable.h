@@ -63,8 +63,9 @@ private:
     void UpdateEarthPressure();
     void UpdateCohesionCoefficient(bool active, int field);
     bool CheckField(int rec, int field, bool show);
-    // While pasting: notes rec when a coefficient cell differs from its computed value.
-    void NoteRecalculated(int rec, int field);
+    // While pasting: notes rec when a coefficient value differs from its computed value.
+    void NoteRecalculated(int rec, int field, float value);
+    void OnPasteIntoLockedCell(int rec, int field, const QString& text) override;
     void RenumberReferences(int first, int last, int shift);
     void KeepMefpListsInStep(int kind, int first, int last, int count);
 

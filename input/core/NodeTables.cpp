@@ -50,8 +50,6 @@ bool NodeTableBase::LevelInOrder(int rec, bool show)
 
 int NodeTableBase::ValidateField(int rec, int field)
 {
-    if (IsPasting())
-        return 1;
     if (m_bInserting && IsBlank(field))
         return 1;
     if (!m_bInserting && StringCheck(field, 1) == 0)
@@ -184,11 +182,22 @@ void DataTable::SaveRec(int rec)
     VekKervNode& node = CurrentStage().m_vNodes[static_cast<size_t>(rec - 1)];
     node.m_dLevel = StoredLength(FieldFloat(1));
     node.m_dEIVal = FieldFloat(2) / D(Dimension::NodeEI);
-    node.m_nLeftZone = FieldInt(3) - 1;
-    node.m_nRightZone = FieldInt(4) - 1;
+    node.m_nLeftZone = MaterialOf(rec, 3, node.m_nLeftZone);
+    node.m_nRightZone = MaterialOf(rec, 4, node.m_nRightZone);
     m_doc.PropagateStageData(StageDataKind::WallData, m_doc.m_nCurrentStage, wallLimit);
     m_doc.PropagateStageData(StageDataKind::SoilZones, m_doc.m_nCurrentStage, zoneLimit);
     AfterSave();
+}
+
+int DataTable::MaterialOf(int rec, int field, int held) const
+{
+    if (!IsBlank(field))
+        return FieldInt(field) - 1;
+    // Only a new node's cell can be blank here: it keeps the material of
+    // the node it copies; the first node copies none and takes the first material.
+    if (rec > 1)
+        return held;
+    return Model().m_materials.empty() ? 0 : 1;
 }
 
 int DataTable::ValidateField(int rec, int field)

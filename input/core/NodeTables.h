@@ -61,6 +61,8 @@ protected:
 
 private:
     void SetEICellState(int rec);
+    // The material number a material cell of record rec stores; held is the node's own.
+    int MaterialOf(int rec, int field, int held) const;
 };
 
 // "Node Levels": the level alone.

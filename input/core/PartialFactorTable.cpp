@@ -14,7 +14,9 @@ namespace {
 
 enum Application : int { Multiply = 1, Divide = 2 };
 
-QString FamilyTitle(int family)
+} // namespace
+
+QString PartialFactorTable::TitleOf(int family)
 {
     switch (family) {
     case 1:
@@ -30,11 +32,14 @@ QString FamilyTitle(int family)
     }
 }
 
-} // namespace
+PartialFactorTable::PartialFactorTable(CKervDoc& doc, int family)
+    : KervInputTable(doc), m_nFamily(family != 0 ? family : doc.m_factorViewCode)
+{
+}
 
 FactorSetType PartialFactorTable::Family() const
 {
-    return static_cast<FactorSetType>(m_doc.m_factorViewCode);
+    return static_cast<FactorSetType>(m_nFamily);
 }
 
 int PartialFactorTable::SetIndex(int rec) const
@@ -89,11 +94,15 @@ void PartialFactorTable::DefineTable()
     const Column::Kind applicationKinds[] = {Column::LoadApplication, Column::SoilApplication, Column::KApplication};
     if (applications > 0)
         Header(1, 1, 3, 2 + applications, "Factor Application");
+    // A new set starts with the application modes of a default set.
+    const VekPartialFactorSet fresh;
+    const int freshModes[] = {fresh.m_nLoadApplication, fresh.m_nSoilApplication,
+                              Family() == 3 ? int(Divide) : fresh.m_nKApplication};
     for (int c = 0; c < 3; ++c) {
         if (!categories[c])
             continue;
         const int field = AddComboField(applications == 1 ? 13 : 6, {"Divide", "Multiply"}, {});
-        SetFieldDefault(field, "Divide");
+        SetFieldDefault(field, freshModes[c] == Multiply ? "Multiply" : "Divide");
         Header(2, 3, field, field, applicationNames[c]);
         m_columns.push_back({applicationKinds[c]});
     }
@@ -130,7 +139,7 @@ void PartialFactorTable::DefineTable()
         m_columns.push_back({Column::EffectsFactor});
     }
     CTableViewSetUp setUp;
-    setUp.m_sTitle = FamilyTitle(m_doc.m_factorViewCode);
+    setUp.m_sTitle = TitleOf(m_nFamily);
     setUp.m_nRecords = static_cast<int>(
         std::count_if(sets.begin(), sets.end(), [&](const VekPartialFactorSet& s) { return s.m_nType == Family(); }));
     setUp.m_bEditable = true;
@@ -154,13 +163,13 @@ void PartialFactorTable::LoadRec(int rec)
             SetFieldInt(field, set.m_bUseInAnalysis ? 1 : 2);
             break;
         case Column::LoadApplication:
-            SetFieldInt(field, set.m_nLoadApplication == Divide ? 1 : 2);
+            SetFieldInt(field, set.m_nLoadApplication == Multiply ? 2 : 1);
             break;
         case Column::SoilApplication:
-            SetFieldInt(field, set.m_nSoilApplication == Divide ? 1 : 2);
+            SetFieldInt(field, set.m_nSoilApplication == Multiply ? 2 : 1);
             break;
         case Column::KApplication:
-            SetFieldInt(field, set.m_nKApplication == Divide ? 1 : 2);
+            SetFieldInt(field, set.m_nKApplication == Multiply ? 2 : 1);
             break;
         case Column::Factor:
             SetFieldValue(field, set.GetFactor(m_columns[i].type, false));
@@ -228,19 +237,47 @@ bool PartialFactorTable::CheckField(int rec, int field, bool show)
         SetFieldValue(field, MakeNameUnique(FieldText(field), index >= 0 ? index : -1));
     }
     SetCellStates(rec);
-    // The effects factor is a factor too: never zero or negative.
-    const bool factor = field == FieldOf(Column::EffectsFactor) ? FieldInt(FieldOf(Column::EffectsUse)) == 1
-                                                                  : m_columns[static_cast<size_t>(field - 1)].kind ==
-                                                                        Column::Factor;
-    if (factor && RangeCheck(FieldFloat(field), field, 0.01, 0.01, 10, 100, show) == 0)
+    if (!FactorAccepted(field, show))
         return false;
     return ResultsMayGo(show);
 }
 
+bool PartialFactorTable::FactorAccepted(int field, bool show)
+{
+    const Column& column = m_columns[static_cast<size_t>(field - 1)];
+    const bool effects = column.kind == Column::EffectsFactor;
+    if ((effects && FieldInt(FieldOf(Column::EffectsUse)) != 1) || (!effects && column.kind != Column::Factor))
+        return true;
+    if (RangeCheck(FieldFloat(field), field, 0, 0, 10, 100, show) == 0)
+        return false;
+    // A zero factor is a real one (a favourable action left out) where it
+    // multiplies; a factor that divides, and the factor on effects, cannot be 0.
+    if (FieldFloat(field) != 0.0f)
+        return true;
+    if (effects)
+        return Refuse("The factor on effects of actions cannot be 0.", show) != 0;
+    if (FieldInt(ApplicationField(column.type)) == 1)
+        return Refuse("A factor that divides cannot be 0: enter a value above 0 or choose \"Multiply\".", show) != 0;
+    return true;
+}
+
+int PartialFactorTable::ApplicationField(FactorType type) const
+{
+    switch (FactorParam::Category(type)) {
+    case Pelix::VekGlobal::FactorCategory::Load:
+        return FieldOf(Column::LoadApplication);
+    case Pelix::VekGlobal::FactorCategory::Soil:
+        return FieldOf(Column::SoilApplication);
+    case Pelix::VekGlobal::FactorCategory::K:
+        return FieldOf(Column::KApplication);
+    case Pelix::VekGlobal::FactorCategory::Unused:
+        break;
+    }
+    return 0;
+}
+
 int PartialFactorTable::ValidateField(int rec, int field)
 {
-    if (IsPasting())
-        return 1;
     if (field != FieldOf(Column::EffectsFactor) && StringCheck(field, 1) == 0)
         return 0;
     return CheckField(rec, field, true) ? 1 : 0;
@@ -284,6 +321,13 @@ void PartialFactorTable::SaveRec(int rec)
         model.m_factorSets[static_cast<size_t>(SetIndex(r))].m_bEffectsFactorAvailable = Family() == 1;
     VekPartialFactorSet& set = model.m_factorSets[static_cast<size_t>(index)];
     auto divide = [&](int field) { return FieldInt(field) == 1 ? Divide : Multiply; };
+    // A standard set keeps everything but its use in analysis.
+    if (IsStandardRecord(rec)) {
+        set.m_bUseInAnalysis = FieldInt(FieldOf(Column::Use)) == 1;
+        model.RecreateResultSetToPFSetMap();
+        MarkModified();
+        return;
+    }
     for (size_t i = 0; i < m_columns.size(); ++i) {
         const int field = static_cast<int>(i) + 1;
         switch (m_columns[i].kind) {

@@ -5,15 +5,20 @@
 
 #include <vector>
 
-// The partial factor sets of one design-code family (the document's factor
-// view code): name, use in analysis, application modes and one value per
-// active factor type. Standard sets keep everything but their use in
-// analysis. A change deletes existing results once the user has agreed.
+// The partial factor sets of one design-code family: name, use in
+// analysis, application modes and one value per active factor type.
+// Standard sets keep everything but their use in analysis. A change deletes
+// existing results once the user has agreed.
 class PartialFactorTable : public KervInputTable
 {
 public:
-    using KervInputTable::KervInputTable;
+    // The family is fixed when the table is made: family, or else the
+    // document's factor view code at that moment.
+    explicit PartialFactorTable(CKervDoc& doc, int family = 0);
     UpdateAction DoUpdateTableView(long hint) override;
+
+    // The table's title for a family ("Eurocode 7 Partial factor sets").
+    static QString TitleOf(int family);
 
     // The name, prefixed "Copy of " while another set than the one at index has it.
     QString MakeNameUnique(QString name, int index) const;
@@ -41,11 +46,16 @@ private:
     int FieldOf(Column::Kind kind) const;
     void SetCellStates(int rec);
     bool CheckField(int rec, int field, bool show);
+    // The range of a factor cell: 0 or more, above 0 where it divides.
+    bool FactorAccepted(int field, bool show);
+    // The application column of the type's category; 0 when none.
+    int ApplicationField(Pelix::VekGlobal::FactorType type) const;
     // Asks before existing results are deleted (once); false when cancelled.
     bool ResultsMayGo(bool show);
     // Deletes the results the user agreed to lose.
     void DeleteResults();
 
+    int m_nFamily;
     std::vector<Column> m_columns;
     bool m_bResultsConfirmed = false;
 };

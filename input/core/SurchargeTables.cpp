@@ -238,6 +238,11 @@ void StrutTable::LoadRec(int rec)
         return;
     const VekKervStrut& s = Model().m_struts[static_cast<size_t>(rec - 1)];
     LoadStages(s.m_nStageIn, s.m_nStageOut);
+    // A stability check has stage 0 alone: every strut is in from it, never out.
+    if (StabilityOnly()) {
+        SetDisplayFlag(rec, SIn, CellReadOnly);
+        SetDisplayFlag(rec, SOut, CellReadOnly);
+    }
     if (GeneratedNodes())
         SetFieldValue(Place, s.m_dLevelStrut * D(Dimension::Length));
     else
@@ -308,6 +313,9 @@ bool StrutTable::CheckField(int field, bool show)
 
 int StrutTable::ValidateField(int /*rec*/, int field)
 {
+    const bool stageZeroOnly = field == SIn ? IsBlank(SIn) || FieldInt(SIn) == 0 : field != SOut || IsBlank(SOut);
+    if (StabilityOnly() && !stageZeroOnly)
+        return Refuse("A stability check has stage 0 alone: struts are in from stage 0 and never removed.", true);
     if (field != SIn && field != SOut && StringCheck(field, 1) == 0)
         return 0;
     return CheckField(field, true) ? 1 : 0;

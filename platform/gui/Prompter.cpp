@@ -15,6 +15,7 @@ QMessageBox::StandardButtons ToButtons(Prompter::Buttons buttons)
     case Prompter::Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
     case Prompter::Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
     case Prompter::Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Prompter::Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
     case Prompter::Buttons::Ok: break;
     }
     return QMessageBox::Ok;
@@ -37,6 +38,7 @@ Prompter::Answer FromButton(int button)
     case QMessageBox::Yes: return Prompter::Answer::Yes;
     case QMessageBox::No: return Prompter::Answer::No;
     case QMessageBox::Cancel: return Prompter::Answer::Cancel;
+    case QMessageBox::Retry: return Prompter::Answer::Retry;
     default: return Prompter::Answer::Ok;
     }
 }

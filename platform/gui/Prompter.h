@@ -11,8 +11,8 @@ namespace Pelix {
 class Prompter
 {
 public:
-    enum class Answer { Ok, Yes, No, Cancel };
-    enum class Buttons { Ok, YesNo, OkCancel, YesNoCancel };
+    enum class Answer { Ok, Yes, No, Cancel, Retry };
+    enum class Buttons { Ok, YesNo, OkCancel, YesNoCancel, RetryCancel };
     enum class Icon { Information, Warning, Error, Question };
 
     static void SetQuiet(bool quiet);

@@ -367,10 +367,13 @@ void RecordTableView::OnEditPaste()
     m_model->Change([&](RecordTable& t) { return t.OnEditPaste(text, rec, field); });
 }
 
+// Inserts as many records as are selected, before the first of them.
 void RecordTableView::OnEditInsert()
 {
-    const int rec = std::max(1, CurrentRecord());
-    m_model->Change([&](RecordTable& t) { return t.OnEditInsert(rec, 1); });
+    const auto [first, last] = SelectedRecords();
+    const int rec = std::max(1, first);
+    const int count = first >= 1 ? last - first + 1 : 1;
+    m_model->Change([&](RecordTable& t) { return t.OnEditInsert(rec, count); });
 }
 
 void RecordTableView::OnEditDelete()

@@ -79,6 +79,26 @@ TEST(CurveEditor, DeletingACurveRenumbersTheMaterialsChoices)
     EXPECT_TRUE(m.ui.m_messages.isEmpty()) << "no results: no question";
 }
 
+TEST(CurveEditor, TabClicksOnlyChooseAndARightClickActsOnTheClickedCurve)
+{
+    InputTestModel m;
+    AddKdCurves(m.Model(), 3);
+    CurveEditor editor(m.doc, true);
+    editor.FillCurveTabs();
+    editor.OnTabClick(1);
+    editor.OnTabClick(0);
+    EXPECT_FALSE(m.doc.IsModified()) << "choosing a curve changes nothing";
+    // Delete Curve from the menu of tab 3 while curve 1 is current.
+    ASSERT_TRUE(editor.OnTabRightClick(2));
+    EXPECT_EQ(editor.CurrentCurve(), 2);
+    ASSERT_TRUE(editor.DeleteCurve());
+    EXPECT_EQ(Names(editor.Curves()), (std::vector<QString>{"C1", "C2"}));
+    EXPECT_FALSE(editor.OnTabRightClick(2)) << "the Add Curve tab has no page edits";
+    EXPECT_FALSE(editor.OnTabRightClick(-1));
+    editor.OnTabClick(2);
+    EXPECT_TRUE(m.doc.IsModified()) << "Add Curve adds a curve";
+}
+
 TEST(CurveEditor, CopyRenameAndTheResultsQuestion)
 {
     InputTestModel m;

@@ -104,6 +104,34 @@ TEST(InputDialogs, NonNumberIsRefusedAndTheDialogStaysOpen)
     EXPECT_FLOAT_EQ(dialog.Values().m_fUnitWeight, 9.81f);
 }
 
+TEST(InputDialogs, WaterUnitWeightAboveZeroAndEINotNegative)
+{
+    QuietPrompts quiet;
+    struct Case
+    {
+        const char* text;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"0", false}, Case{"-9.81", false}, Case{"0.01", true}}) {
+        PiezoValues values;
+        values.m_fUnitWeight = 9.81f;
+        PiezoDlg dialog(values);
+        dialog.show();
+        Type(dialog, "unitWeight", c.text);
+        dialog.accept();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted) << c.text;
+    }
+    for (const Case& c : {Case{"-1", false}, Case{"0", true}, Case{"250000", true}}) {
+        EIValues values;
+        values.m_fEIValue = 1000.0f;
+        EIDlg dialog(values);
+        dialog.show();
+        Type(dialog, "ei", c.text);
+        dialog.accept();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted) << c.text;
+    }
+}
+
 TEST(InputDialogs, SoilDialogReturnsTheLastChosenPositionAndClampsItsIndex)
 {
     SoilValues values;

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QItemSelectionModel>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -199,3 +200,23 @@ TEST(InputTableViews, ViewsFollowTheDocumentsHints)
     m.doc.UpdateAllViews(nullptr, UpdateHint::UnitsChanged);
     EXPECT_TRUE(materials->Model().headerData(2, Qt::Horizontal, Qt::DisplayRole).toString().contains("[ksf]"));
 }
+
+TEST(InputTableViews, InsertAddsAsManyRecordsAsAreSelected)
+{
+    InputTestModel m;
+    std::unique_ptr<InputTableView> view(CreateInputTableView(m.doc, "Node Data"));
+    QItemSelectionModel& selection = *view->Grid().selectionModel();
+    const QModelIndex from = view->Model().index(1, 1);
+    const QModelIndex to = view->Model().index(3, 1);
+    selection.select(QItemSelection(from, to), QItemSelectionModel::ClearAndSelect);
+    view->OnEditInsert();
+    // Three records selected (2 to 4): three copies of node 1 before node 2, in every stage.
+    for (const auto& stage : m.Model().m_stages) {
+        ASSERT_EQ(stage.m_vNodes.size(), 7u);
+        for (size_t i = 1; i <= 3; ++i)
+            EXPECT_EQ(stage.m_vNodes[i].m_dLevel, 10.0);
+        EXPECT_EQ(stage.m_vNodes[4].m_dLevel, 8.0);
+    }
+    EXPECT_EQ(view->Model().rowCount(), view->Table().RowCount());
+}
+

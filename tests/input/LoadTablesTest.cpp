@@ -158,6 +158,13 @@ TEST(StrutTable, StabilityOnlyStagesAndRanges)
     ASSERT_TRUE(table->SetCellText(1, 7, "0.5"));
     EXPECT_EQ(m.Model().m_struts[0].m_nStageIn, 0);
     EXPECT_EQ(m.Model().m_struts[0].m_nStageOut, -1);
+    // The stage cells show what is stored: read-only, and a new strut cannot name another stage.
+    EXPECT_EQ(table->CellStateOf(1, 1), Pelix::CellReadOnly);
+    EXPECT_EQ(table->CellText(1, 1), "0");
+    EXPECT_FALSE(table->SetCellText(2, 1, "3"));
+    EXPECT_FALSE(table->OnEditPaste("3\t\t2\t0\t0\t0\t0", 2, 1));
+    EXPECT_FALSE(table->SetCellText(2, 2, "2"));
+    EXPECT_EQ(m.Model().m_struts.size(), 1u);
 }
 
 TEST(WallLoadsTable, StageRulesApplyToPastedRowsAndRecordsReallyValidate)
@@ -231,8 +238,9 @@ TEST(WaterDataTable, EditsReachTheFollowingStagesWithTheSameWater)
     EXPECT_DOUBLE_EQ(m.Model().m_stages[1].m_LeftWater.m_vPoints[0].m_dLevel, 8.0);
     EXPECT_DOUBLE_EQ(m.Model().m_stages[5].m_LeftWater.m_vPoints[0].m_dLevel, 6.0);
 
-    // The first point's pressure is zero; a blank level is never stored.
-    EXPECT_FALSE(table->OnEditPaste("7\t5\t10\n", 1, 1));
+    // The first point's pressure is zero: a paste leaves that cell alone; a blank level is never stored.
+    EXPECT_TRUE(table->OnEditPaste("7\t5\t10\n", 1, 1));
+    EXPECT_DOUBLE_EQ(m.Model().m_stages[2].m_LeftWater.m_vPoints[0].m_dPressure, 0.0);
     EXPECT_FALSE(table->SetCellText(2, 1, ""));
     EXPECT_DOUBLE_EQ(m.Model().m_stages[2].m_LeftWater.m_vPoints[1].m_dLevel, 0.0);
     EXPECT_FALSE(table->IsCellEditable(2, 3)) << "row 2's unit weight is not applicable";

@@ -160,7 +160,7 @@ TEST(MaterialTable, PasteChecksRecordsAndNamesTheRecomputedOnes)
     EXPECT_DOUBLE_EQ(m.Model().m_materials[2].m_dPhi, 27.0);
     EXPECT_NEAR(m.Model().m_materials[1].m_dKa, m.Model().m_materials[0].m_dKa, 1e-6);
 
-    // Out-of-range values never get in by paste: the paste stops at that record.
+    // Out-of-range values never get in by paste: the paste stops at that record, told as when typed.
     struct Case
     {
         const char* name;
@@ -169,10 +169,9 @@ TEST(MaterialTable, PasteChecksRecordsAndNamesTheRecomputedOnes)
         const char* message;
     };
     const Case cases[] = {
-        {"unit weight", F::Description, "X\t1e4\t2000", "Record 4 was not pasted: Please enter a value between 0 and 999."},
-        {"user-specified Ka", F::Mode, "User Specified\t\t\t\t\t12",
-         "Record 4 was not pasted: Please enter a value between 0 and 9.99."},
-        {"K0", F::K0, "12", "Record 4 was not pasted: Please enter a value between 0 and 9.99."},
+        {"unit weight", F::Description, "X\t1e4\t2000", "Please enter a value between 0 and 999."},
+        {"user-specified Ka", F::Mode, "User Specified\t\t\t\t\t12", "Please enter a value between 0 and 9.99."},
+        {"K0", F::K0, "12", "Please enter a value between 0 and 9.99."},
     };
     for (const Case& c : cases) {
         InputTestModel fresh;

@@ -350,6 +350,7 @@ TEST(NewModelWizard, WalksThePagesAndSkipsTheStageDefaultsForAStabilityCheck)
     auto* levels = static_cast<CWizardLevels*>(wizard.currentPage());
     ASSERT_NE(levels->Grid(0), nullptr);
     EXPECT_TRUE(levels->Grid(0)->Table().SetCellText(1, 1, "-1"));
+    EXPECT_TRUE(levels->Grid(0)->Table().SetCellText(1, 2, "Sand"));
     EXPECT_EQ(d.Model().m_stages[0].m_vLeftLayers.size(), 1u) << "layers reach the model at once";
     EXPECT_FALSE(SaveScreenshot(wizard, "new-model-wizard-levels").isEmpty());
 

@@ -1,6 +1,7 @@
 #include "InputTestModel.h"
 
 #include "input/core/PartialFactorTable.h"
+#include "platform/data/FactorParam.h"
 
 #include <gtest/gtest.h>
 
@@ -75,13 +76,76 @@ TEST(PartialFactorTable, NewSetsGetUniqueNamesAndTheirApplication)
     EXPECT_TRUE(sets.back()->m_bUserDefined);
     ASSERT_TRUE(table->SetCellText(m.standard + 1, 1, standardName));
     EXPECT_EQ(m.Family()[static_cast<size_t>(m.standard)]->Name(), "Copy of Copy of " + standardName);
-    // Application columns: "Divide" 2, "Multiply" 1; factors are never zero.
+    // Application columns: "Divide" 2, "Multiply" 1.
     ASSERT_TRUE(table->SetCellText(append, 3, "Multiply"));
     EXPECT_EQ(m.Family().back()->m_nLoadApplication, 1);
     ASSERT_TRUE(table->SetCellText(append, 3, "Divide"));
     EXPECT_EQ(m.Family().back()->m_nLoadApplication, 2);
-    const int factorField = 2 + 1 + (table->Field(4).m_kind == Pelix::FieldKind::Combo ? 2 : 0) + 1;
-    EXPECT_FALSE(table->SetCellText(append, factorField, "0"));
+}
+
+TEST(PartialFactorTable, ZeroIsAFactorWhereItMultiplies)
+{
+    FactorModel m;
+    auto table = OpenTable<PartialFactorTable>(m.doc);
+    // A new set multiplies its loads and divides its soil strengths, as a default set does.
+    const int rec = table->RecordCount() + 1;
+    ASSERT_TRUE(table->SetCellText(rec, 1, "Favourable"));
+    EXPECT_EQ(table->CellText(rec, 3), "Multiply");
+    EXPECT_EQ(m.Family().back()->m_nLoadApplication, 1);
+    EXPECT_EQ(m.Family().back()->m_nSoilApplication, 2);
+    int load = 0;
+    int soil = 0;
+    for (int field = 1; field <= table->FieldCount(); ++field) {
+        const QString heading = [&] {
+            for (const auto& cell : table->HeaderCells())
+                if (cell.m_nFirstCol == field && cell.m_nFirstRow == 2)
+                    return cell.m_sText;
+            return QString();
+        }();
+        if (!load && heading == Pelix::VekGlobal::FactorParam::Description(Pelix::VekGlobal::FactorType(36)))
+            load = field;
+        if (!soil && heading == Pelix::VekGlobal::FactorParam::Description(Pelix::VekGlobal::FactorType(0)))
+            soil = field;
+    }
+    ASSERT_GT(load, 0);
+    ASSERT_GT(soil, 0);
+    ASSERT_TRUE(table->SetCellText(rec, load, "0"));
+    EXPECT_EQ(m.Family().back()->GetFactor(Pelix::VekGlobal::FactorType(36), false), 0.0);
+    EXPECT_FALSE(table->SetCellText(rec, load, "-0.5")) << "negative factors stay refused";
+    EXPECT_FALSE(table->SetCellText(rec, load, "abc"));
+    EXPECT_FALSE(table->SetCellText(rec, soil, "0")) << "a divisor cannot be 0";
+    EXPECT_EQ(m.Family().back()->GetFactor(Pelix::VekGlobal::FactorType(0), false), 1.0);
+
+    // The built-in sets of every family hold zeros: their use-in-analysis switch saves, and nothing else changes.
+    for (int family = 1; family <= 4; ++family) {
+        const KervData before = m.Model();
+        PartialFactorTable sets(m.doc, family);
+        sets.Rebuild();
+        const int standard = m.Model().NumStandardPartialFactorSets(Pelix::VekGlobal::FactorSetType(family));
+        for (int r = 1; r <= standard; ++r) {
+            const QString answer = sets.CellText(r, 2) == "Yes" ? "No" : "Yes";
+            EXPECT_TRUE(sets.SetCellText(r, 2, answer)) << family << "/" << r << " " << sets.LastRefusal().toStdString();
+        }
+        for (size_t i = 0; i < before.m_factorSets.size(); ++i) {
+            const auto& now = m.Model().m_factorSets[i];
+            const auto& old = before.m_factorSets[i];
+            if (now.m_nType != family || !m.Model().IsStandardPartialFactorSet(now.Name()))
+                continue;
+            EXPECT_NE(now.m_bUseInAnalysis, old.m_bUseInAnalysis) << now.Name().toStdString();
+            EXPECT_EQ(now.m_dFactors, old.m_dFactors) << now.Name().toStdString();
+            EXPECT_EQ(now.m_nKApplication, old.m_nKApplication) << now.Name().toStdString();
+        }
+    }
+    // ... and a copy of one pastes in as a new set, zeros included.
+    const QString row = table->CopyText(1, 1, 1, table->FieldCount());
+    ASSERT_TRUE(table->OnEditPaste(row, table->RecordCount() + 1, 1)) << table->LastRefusal().toStdString();
+    const auto* copy = m.Family().back();
+    EXPECT_EQ(copy->Name(), "Copy of " + m.Family().front()->Name());
+    // Shown with two decimals, each factor is copied to within 0.005.
+    for (size_t i = 0; i < copy->m_dFactors.size(); ++i)
+        EXPECT_NEAR(copy->m_dFactors[i], m.Family().front()->m_dFactors[i], 0.005) << i;
+    EXPECT_EQ(copy->GetFactor(Pelix::VekGlobal::FactorType(36), false), 0.0);
+    EXPECT_TRUE(copy->m_bUserDefined);
 }
 
 TEST(PartialFactorTable, ResultsGoOnlyAfterTheUserAgreesAndTheRecordIsValid)

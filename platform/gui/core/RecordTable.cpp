@@ -426,6 +426,7 @@ void RecordTable::FillDefaults(int rec)
 int RecordTable::Refuse(const QString& reason, bool show)
 {
     m_sLastRefusal = reason;
+    m_bRefusalShown = show;
     if (show)
         Ask(reason, ITablePrompter::Buttons::Ok);
     return 0;
@@ -457,6 +458,7 @@ int RecordTable::RangeCheck(double value, int /*field*/, double min, double lowW
                              .arg(Number(value), Number(lowWarn), Number(highWarn));
     if (Ask(text, ITablePrompter::Buttons::OkCancel) == ITablePrompter::Answer::Cancel) {
         m_sLastRefusal = text;
+        m_bRefusalShown = true;
         return 0;
     }
     return 1;
@@ -504,11 +506,17 @@ bool RecordTable::StartEditing(int rec, int field)
     return OnStartEditing(rec, field);
 }
 
-bool RecordTable::SetCellText(int rec, int field, const QString& text)
+QString RecordTable::EnteredText(int rec, int field, const QString& text) const
+{
+    return text.trimmed() == QLatin1String("==") && rec > 1 ? CellText(rec - 1, field) : text;
+}
+
+bool RecordTable::SetCellText(int rec, int field, const QString& typed)
 {
     EditScope scope(*this);
     if (!StartEditing(rec, field))
         return false;
+    const QString text = EnteredText(rec, field, typed);
     if (text == CellText(rec, field) && !IsPending(rec))
         return true;
     const Row before = m_rows[rec - 1];
@@ -544,6 +552,31 @@ QString RecordTable::CopyText(int r1, int f1, int r2, int f2) const
     return lines.isEmpty() ? QString() : lines.join('\n') + '\n';
 }
 
+// One pasted cell, as if typed: a cell that takes no input (read-only, not
+// applicable, or the table's) keeps its value and is offered to the table;
+// an unchanged text is left alone, as typing it again would be.
+bool RecordTable::PasteCell(int rec, int field, const QString& pasted)
+{
+    m_nRec = rec;
+    const QString text = EnteredText(rec, field, pasted);
+    if (!IsCellEditable(rec, field)) {
+        OnPasteIntoLockedCell(rec, field, text);
+        return true;
+    }
+    if (!IsPending(rec) && rec <= m_nRecords && text.trimmed() == CellText(rec, field).trimmed())
+        return true;
+    Cell& cell = CellAt(rec, field);
+    const int state = cell.m_nState;
+    if (!ParseInto(field, text, cell))
+        return false;
+    cell.m_nState = state;
+    if (!FieldAccepted(rec, field))
+        return false;
+    m_nRec = rec;
+    OnEndEditing(rec, field);
+    return true;
+}
+
 bool RecordTable::PasteRecord(int rec, int field, const QStringList& cells)
 {
     if (rec > m_nRecords) {
@@ -554,18 +587,11 @@ bool RecordTable::PasteRecord(int rec, int field, const QStringList& cells)
     const Row before = m_rows[rec - 1];
     if (rec > m_nRecords)
         FillDefaults(rec);
-    for (int i = 0; i < cells.size(); ++i) {
-        Cell& cell = CellAt(rec, field + i);
-        const int state = cell.m_nState;
-        if (!ParseInto(field + i, cells[i], cell)) {
-            m_rows[rec - 1] = before;
-            return false;
-        }
-        cell.m_nState = state;
-    }
+    // Cell by cell from the left, so that a cell's checks see the cells
+    // pasted before it (a mode that makes later cells not applicable).
     bool ok = true;
     for (int i = 0; i < cells.size() && ok; ++i)
-        ok = FieldAccepted(rec, field + i);
+        ok = PasteCell(rec, field + i, cells[i]);
     if (ok)
         ok = CommitRecord(rec);
     if (!ok)
@@ -594,8 +620,10 @@ bool RecordTable::Paste(const QString& text, int rec, int field)
     {
         PasteScope scope(*this, rec, last);
         for (int i = 0; i < static_cast<int>(lines.size()) && ok; ++i) {
+            m_bRefusalShown = false;
             ok = PasteRecord(rec + i, field, lines[static_cast<size_t>(i)]);
-            if (!ok)
+            // A refusal the checks told already is not told twice.
+            if (!ok && !m_bRefusalShown)
                 Refuse(QString("Record %1 was not pasted: %2").arg(rec + i).arg(m_sLastRefusal), true);
         }
     }

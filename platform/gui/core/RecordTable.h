@@ -123,8 +123,9 @@ public:
     // Asks the table whether the cell may be edited (OnStartEditing).
     bool StartEditing(int rec, int field);
     // Typing: parse, field checks, ValidateField, then the record cycle. False
-    // when refused (the cell keeps its old text, nothing is stored).
-    bool SetCellText(int rec, int field, const QString& text);
+    // when refused (the cell keeps its old text, nothing is stored). The
+    // entry "==" is a ditto: the value of the record above, checked as if typed.
+    bool SetCellText(int rec, int field, const QString& typed);
     // Tab- and line-separated text of the cells of records r1..r2, fields f1..f2.
     QString CopyText(int r1, int f1, int r2, int f2) const;
     // The table's paste, delete, cut and insert commands (tables may wrap the base's).
@@ -156,6 +157,8 @@ protected:
     virtual bool OnStartEditing(int /*rec*/, int /*field*/) { return true; }
     // After an accepted field, before the record is validated and saved.
     virtual void OnEndEditing(int /*rec*/, int /*field*/) {}
+    // A paste reached a cell that takes no input: the cell keeps its value.
+    virtual void OnPasteIntoLockedCell(int /*rec*/, int /*field*/, const QString& /*text*/) {}
 
     // The base commands.
     bool Paste(const QString& text, int rec, int field);
@@ -238,6 +241,9 @@ private:
     // Validates and saves record rec (appending it when it is the append row).
     bool CommitRecord(int rec);
     bool PasteRecord(int rec, int field, const QStringList& cells);
+    bool PasteCell(int rec, int field, const QString& pasted);
+    // The text an entry stands for ("==": the cell of the record above).
+    QString EnteredText(int rec, int field, const QString& text) const;
 
     ITablePrompter* m_pPrompter;
     SilentTablePrompter m_silent;
@@ -253,6 +259,7 @@ private:
     int m_nPasteFirst = 0;
     int m_nPasteLast = 0;
     QString m_sLastRefusal;
+    bool m_bRefusalShown = false;
     bool m_bRegenerate = false;
     int m_nEditDepth = 0;  // a rebuild asked for meanwhile waits for the edit's end
 };
