@@ -16,6 +16,8 @@ class IInputDialogs;
 class DataFrame : public QWidget, public Pelix::ICommandTarget
 {
     Q_OBJECT
+    // F1 asks the view for its help topic (see Pelix::Help).
+    Q_PROPERTY(int helpTopic READ HelpTopic)
 public:
     explicit DataFrame(CKervDoc& doc, QWidget* parent = nullptr);
 

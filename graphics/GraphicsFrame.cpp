@@ -3,6 +3,7 @@
 #include "app/KervDoc.h"
 #include "app/UpdateHint.h"
 #include "graphics/GraphicsView.h"
+#include "platform/gui/HelpTopic.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/CommandRegistry.h"
 
@@ -20,6 +21,7 @@ GraphicsFrame::GraphicsFrame(CKervDoc& doc, QWidget* parent)
       m_pAdditionalCheck(new QCheckBox(QStringLiteral("Show additional result set"), this)),
       m_pView(new GraphicsView(doc, this))
 {
+    Pelix::Help::SetTopic(*this, 223);
     auto* pane = new QHBoxLayout;
     pane->setContentsMargins(6, 3, 6, 3);
     pane->addWidget(new QLabel(QStringLiteral("Primary factor set shown"), this));

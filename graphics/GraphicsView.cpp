@@ -4,6 +4,7 @@
 #include "app/UpdateHint.h"
 #include "input/AxesScaleDlg.h"
 #include "graphics/GraphicsCommands.h"
+#include "platform/gui/HelpTopic.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/CommandRegistry.h"
@@ -18,6 +19,7 @@ using namespace Pelix;
 
 GraphicsView::GraphicsView(CKervDoc& doc, QWidget* parent) : CPlot(parent), m_doc(doc), m_plot(&doc)
 {
+    Pelix::Help::SetTopic(*this, 223);
     SetPlot(&m_plot);
     DefineCommands();
     connect(&doc.Notifier(), &KervDocNotifier::ViewsUpdated, this,

@@ -2,6 +2,7 @@
 
 #include "app/KervDoc.h"
 #include "input/FormFields.h"
+#include "platform/gui/HelpTopic.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 
 AnalysisDataView::AnalysisDataView(CKervDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc), m_form(doc, this)
 {
+    Pelix::Help::SetTopic(*this, 195);
     setWindowTitle(doc.GetTitle() + " : " + "Analysis data");
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "app/KervDoc.h"
 #include "input/FormFields.h"
+#include "platform/gui/HelpTopic.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 
 ConvergenceView::ConvergenceView(CKervDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc), m_form(doc, this)
 {
+    Pelix::Help::SetTopic(*this, 215);
     setWindowTitle(doc.GetTitle() + " : " + "Convergence control");
     auto* layout = new QVBoxLayout(this);
     m_rows = new QFormLayout;

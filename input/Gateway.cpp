@@ -1,13 +1,13 @@
 #include "input/Gateway.h"
 
 #include "app/KervDoc.h"
+#include "platform/gui/HelpTopic.h"
 #include "platform/gui/RecordTableView.h"
 #include "platform/gui/TreeControlEx.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandRegistry.h"
 #include "platform/gui/core/RecordTable.h"
 
-#include <QKeyEvent>
 #include <QMenu>
 
 namespace {
@@ -22,6 +22,7 @@ CGateway::CGateway(Pelix::CommandRegistry& commands, std::function<CKervDoc*()> 
       m_pTree(new Pelix::CTreeControlEx(this))
 {
     setObjectName(kCaption);
+    Pelix::Help::SetTopic(*this, kHelpTopic);
     m_pTree->setDragDropMode(QAbstractItemView::NoDragDrop);
     m_pTree->setRootIsDecorated(true);
     setWidget(m_pTree);
@@ -174,13 +175,4 @@ void CGateway::Run(CKervDoc& doc, const GatewayAction& action)
         Pelix::OpenPelixView(doc, action.m_sTitle);
         break;
     }
-}
-
-void CGateway::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        emit HelpRequested(kHelpTopic);
-        return;
-    }
-    QDockWidget::keyPressEvent(event);
 }

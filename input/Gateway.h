@@ -45,13 +45,6 @@ public:
     // null for an item without one. The caller owns it.
     QMenu* ContextMenuFor(QTreeWidgetItem* item);
 
-signals:
-    // F1 on the pane: the help topic to show.
-    void HelpRequested(int topic);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     CKervDoc* LiveDocument() const;
     void SetDocument(CKervDoc* doc);

@@ -12,6 +12,8 @@ class CKervDoc;
 class InputTableView : public Pelix::RecordTableView
 {
     Q_OBJECT
+    // F1 asks the view for its help topic (see Pelix::Help).
+    Q_PROPERTY(int helpTopic READ HelpTopic)
 
 public:
     InputTableView(std::unique_ptr<KervInputTable> table, QWidget* parent = nullptr);

@@ -1,5 +1,7 @@
 #include "reports/PageSetup.h"
 
+#include "platform/gui/HelpTopic.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -7,14 +9,22 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <memory>
+
+namespace {
+constexpr int kHelpTopic = 184;
+} // namespace
+
 PageSetup::PageSetup(const PrintSelection::Availability& available, QWidget* parent)
     : QDialog(parent), m_selection(available)
 {
+    Pelix::Help::SetTopic(*this, kHelpTopic);
     setWindowTitle(QStringLiteral("Print Selection"));
     auto* group = new QGroupBox(QStringLiteral("Select the items to print"), this);
     auto* grid = new QGridLayout(group);
@@ -38,6 +48,7 @@ PageSetup::PageSetup(const PrintSelection::Availability& available, QWidget* par
     stages->addWidget(new QLabel(QStringLiteral("Print for stage list:"), this));
     m_pStageList = new QLineEdit(m_selection.m_sStageList, this);
     stages->addWidget(m_pStageList);
+    AddStageListHelp();
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     buttons->addButton(QStringLiteral("Print"), QDialogButtonBox::AcceptRole)->setDefault(true);
@@ -105,4 +116,19 @@ void PageSetup::UpdateControls()
         m_boxes[b]->setEnabled(m_selection.IsEnabled(box));
         m_boxes[b]->setChecked(m_selection.Value(box));
     }
+}
+
+void PageSetup::AddStageListHelp()
+{
+    // F1 and the right-click menu of the stage list explain the list's syntax.
+    Pelix::Help::SetTopic(*m_pStageList, 214);
+    m_pStageList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pStageList, &QLineEdit::customContextMenuRequested, this, [this](const QPoint& at) {
+        std::unique_ptr<QMenu> menu(m_pStageList->createStandardContextMenu());
+        menu->addSeparator();
+        menu->addAction(QStringLiteral("Help on the stage list"), [this] {
+            Pelix::Help::Request(Pelix::Help::TopicFor(m_pStageList));
+        });
+        menu->exec(m_pStageList->mapToGlobal(at));
+    });
 }

@@ -30,6 +30,7 @@ public:
     void accept() override;
 
 private:
+    void AddStageListHelp();
     void OnType(int type);
     void OnBoxClicked(PrintSelection::Box box);
     // The values from the boxes as they are on screen.

@@ -1,6 +1,7 @@
 #include "reports/ResultsView.h"
 
 #include "app/KervDoc.h"
+#include "platform/gui/HelpTopic.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/ViewRegistry.h"
 #include "reports/ReportFrameServices.h"
@@ -27,6 +28,7 @@ private:
 ResultsView::ResultsView(CKervDoc& doc, QWidget* parent)
     : CVutView(parent), m_doc(doc), m_report(StoredPreferences())
 {
+    Pelix::Help::SetTopic(*this, 184);
     connect(&doc.Notifier(), &KervDocNotifier::ViewsUpdated, this, &ResultsView::OnUpdate);
     Commands().On(ID_GRID_VIEW, [this] { OnGridView(); });
 }

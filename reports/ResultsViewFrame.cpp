@@ -1,6 +1,7 @@
 #include "reports/ResultsViewFrame.h"
 
 #include "app/KervDoc.h"
+#include "platform/gui/HelpTopic.h"
 #include "reports/ResultsView.h"
 #include "reports/core/FactorSetChoices.h"
 
@@ -14,6 +15,7 @@
 ResultsViewFrame::ResultsViewFrame(CKervDoc& doc, QWidget* parent)
     : QWidget(parent), m_doc(doc)
 {
+    Pelix::Help::SetTopic(*this, 184);
     auto* pane = new QHBoxLayout;
     m_pTabs = new QTabBar(this);
     m_pTabs->addTab(QStringLiteral("Summary"));

@@ -1,11 +1,13 @@
 #include "reports/SummaryResView.h"
 
 #include "app/KervDoc.h"
+#include "platform/gui/HelpTopic.h"
 #include "reports/ResultsView.h"
 
 SummaryResView::SummaryResView(CKervDoc& doc, QWidget* parent)
     : CVutView(parent), m_doc(doc), m_report(StoredPreferences())
 {
+    Pelix::Help::SetTopic(*this, 184);
     SetReducedText(true);
     setWindowTitle(doc.GetTitle() + QStringLiteral(" : ") + GetTitle());
     connect(&doc.Notifier(), &KervDocNotifier::ViewsUpdated, this, &SummaryResView::OnUpdate);

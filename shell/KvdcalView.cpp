@@ -4,6 +4,7 @@
 #include "app/KervDoc.h"
 #include "calc/CKervPrefData.h"
 #include "calc/KervHostServices.h"
+#include "platform/gui/HelpTopic.h"
 #include "shell/AnalysisProgressText.h"
 #include "shell/LongWorkGuard.h"
 
@@ -35,6 +36,7 @@ QString ForDisplay(QString text)
 KvdcalView::KvdcalView(CKervDoc* doc, QWidget* parent)
     : QWidget(parent), m_pDoc(doc)
 {
+    Pelix::Help::SetTopic(*this, 130);
     setWindowTitle(Title());
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
 

@@ -140,6 +140,8 @@ private:
     void CreateRibbon();
     void CreatePanes();
     void RegisterCommands();
+    // F1 everywhere in the program goes to ShowHelp.
+    void InstallHelp();
     void RegisterDataViewCommands();
     // The active document, else nothing: the handlers' common start.
     template <typename F>

@@ -5,12 +5,14 @@
 #include "app/KervDoc.h"
 #include "input/Gateway.h"
 #include "platform/fileio/DataFile.h"
+#include "platform/gui/HelpTopic.h"
 #include "platform/gui/Ribbon.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/PageSetup.h"
 #include "platform/util/Profile.h"
 #include "shell/CommandTable.h"
 #include "shell/DocUIServices.h"
+#include "shell/HelpWindow.h"
 #include "shell/KervApp.h"
 #include "shell/PropertyPanes.h"
 
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QPointer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -37,7 +40,8 @@
 namespace {
 
 const char* const kLookKey = "ApplicationLook";
-constexpr int kStatusMessageMs = 5000;
+constexpr int kContentsHelpTopic = 0;
+constexpr int kProgramHelpTopic = 151; // F1 on the frame itself, or on a window naming no topic
 const QString kTemplateFilter = QStringLiteral("Kerv Graphics Template Files (*.kvt)");
 
 // The Fusion palette of each look: window, base and highlight colours.
@@ -97,13 +101,7 @@ void CMainFrame::CreateRibbon()
     help->addAction(m_commands.Action(ID_HELP_CONTENTS));
     help->addAction(m_commands.Action(ID_HELP_WELCOME));
     help->addSeparator();
-    help->addAction(m_commands.Action(ID_HELP_USER_FEEDBACK));
-    help->addAction(m_commands.Action(ID_HELP_SEND_MAIL));
-    help->addSeparator();
-    help->addAction(m_commands.Action(ID_HELP_CHECK_UPDATES));
-    help->addSeparator();
     help->addAction(m_commands.Action(ID_APP_ABOUT));
-    help->removeAction(help->actions().at(2)); // the third entry belongs to the in-house build only
     m_pRibbon->AddCornerButton(QStringLiteral("Help"), help, QStringLiteral("Open the Help menu"));
     setMenuWidget(m_pRibbon);
 }
@@ -130,7 +128,6 @@ void CMainFrame::CreatePanes()
 {
     m_pGateway = new CGateway(m_commands, [this] { return ActiveDoc(); }, this);
     addDockWidget(Qt::LeftDockWidgetArea, m_pGateway);
-    connect(m_pGateway, &CGateway::HelpRequested, this, &CMainFrame::ShowHelp);
     // Shown again, the pane catches up with the hints it missed while hidden.
     connect(m_pGateway, &QDockWidget::visibilityChanged, this, [this](bool visible) {
         if (!visible)
@@ -275,13 +272,26 @@ void CMainFrame::OnReadTemplates()
 
 void CMainFrame::ShowHelp(int topic)
 {
-    const QString page = QDir(QCoreApplication::applicationDirPath())
-                             .filePath(QStringLiteral("../share/doc/kerv/help/%1.html").arg(topic));
-    if (!QFileInfo::exists(page)) {
-        statusBar()->showMessage(QStringLiteral("Help is not installed"), kStatusMessageMs);
-        return;
-    }
-    statusBar()->showMessage(page, kStatusMessageMs);
+    // A modal dialog blocks every other window, so a dialog's help opens over it.
+    QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+    auto* help = owner->findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!help)
+        help = new HelpWindow(owner);
+    if (!help->ShowTopic(topic))
+        qWarning("Help topic %d has no page; showing the contents", topic);
+    help->show();
+    help->raise();
+    help->activateWindow();
+}
+
+void CMainFrame::InstallHelp()
+{
+    Pelix::Help::SetTopic(*this, kProgramHelpTopic);
+    Pelix::Help::SetHandler([frame = QPointer<CMainFrame>(this)](int topic) {
+        if (frame)
+            frame->ShowHelp(topic);
+    });
+    Pelix::Help::InstallF1Filter(*this);
 }
 
 void CMainFrame::OnPrintSetup()
@@ -339,9 +349,9 @@ void CMainFrame::RegisterCommands()
     document.On(ID_SAVE_TEMPLATES, [this] { OnSaveTemplates(); },
                 [this](Pelix::CCmdUI& ui) { ui.Enable(!ActiveDoc()->m_vTemplates.empty()); });
     document.On(ID_READ_TEMPLATES, [this] { OnReadTemplates(); });
-    frame.On(ID_HELP_CONTENTS, [this] { ShowHelp(0); });
-    frame.OnRange(ID_HELP_PDF, ID_HELP_CHECK_UPDATES, [this](int id) { ShowHelp(id); });
+    frame.On(ID_HELP_CONTENTS, [this] { ShowHelp(kContentsHelpTopic); });
     frame.On(ID_APP_ABOUT, [this] { OnAppAbout(); });
     frame.On(ID_HELP_WELCOME, [this] { m_app.ShowWelcome(); });
     RegisterDataViewCommands();
+    InstallHelp();
 }

@@ -1,6 +1,7 @@
 #include "stability/gui/CTolvanResFrame.h"
 
 #include "app/KervDoc.h"
+#include "platform/gui/HelpTopic.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/CommandRegistry.h"
 #include "stability/gui/core/StabilityFactorSetChoices.h"
@@ -14,6 +15,8 @@
 CTolvanResFrame::CTolvanResFrame(CKervDoc& doc, QWidget* view, QWidget* parent)
     : QWidget(parent), m_doc(doc), m_pFactorSetCombo(new QComboBox(this)), m_pView(view)
 {
+    // The frame's own controls answer F1 with the page of the view it shows.
+    Pelix::Help::SetTopic(*this, Pelix::Help::TopicFor(view));
     auto* pane = new QHBoxLayout;
     pane->setContentsMargins(6, 3, 6, 3);
     pane->addWidget(new QLabel(QStringLiteral("Factor set shown"), this));

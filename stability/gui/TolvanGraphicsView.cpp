@@ -2,6 +2,7 @@
 
 #include "app/KervDoc.h"
 #include "graphics/GraphicsCommands.h"
+#include "platform/gui/HelpTopic.h"
 #include "platform/gui/core/CommandIds.h"
 #include "stability/gui/CTolvanResFrame.h"
 
@@ -23,6 +24,7 @@ bool IsPdfPrinterName(const QString& name)
 TolvanGraphicsView::TolvanGraphicsView(CKervDoc& doc, QWidget* parent)
     : CPlot(parent), m_doc(doc), m_plot(doc.ModelData(), doc.m_nCurrentStage, doc.m_nCurrentResultSet)
 {
+    Pelix::Help::SetTopic(*this, 223);
     SetPlot(&m_plot);
     setWindowTitle(GetTitle());
     DefineCommands();

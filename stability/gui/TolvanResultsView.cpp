@@ -1,12 +1,14 @@
 #include "stability/gui/TolvanResultsView.h"
 
 #include "app/KervDoc.h"
+#include "platform/gui/HelpTopic.h"
 #include "platform/gui/core/CommandIds.h"
 #include "reports/ResultsView.h"
 #include "stability/gui/CTolvanResFrame.h"
 
 TolvanResultsView::TolvanResultsView(CKervDoc& doc, QWidget* parent) : CVutView(parent), m_doc(doc)
 {
+    Pelix::Help::SetTopic(*this, 184);
     SetReducedText(true);
     setWindowTitle(GetTitle());
     connect(&doc.Notifier(), &KervDocNotifier::ViewsUpdated, this, &TolvanResultsView::OnUpdate);

@@ -1,0 +1,190 @@
+// The offline help: every help topic the program names has a page, the
+// pages' links resolve, F1 in the views of the bundled example opens the
+// page of the view, and the help window works without a network.
+#include "common/Screenshot.h"
+#include "input/Gateway.h"
+#include "reports/PageSetup.h"
+#include "shell/HelpWindow.h"
+#include "ShellFixture.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <set>
+
+namespace {
+
+// The pages as the program finds them beside its data in the build tree.
+const QString kPages = QStringLiteral(KERV_BINARY_DIR "/share/kerv/help");
+
+QString ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Every help topic number written in the program's sources: the topics
+// views set, the topics tables and frames return, and those shown directly.
+std::set<int> TopicsNamedInCode()
+{
+    const QRegularExpression setTopic(QStringLiteral("SetTopic\\([^;]*?,\\s*(?:k\\w+|(\\d+))\\)"));
+    const QRegularExpression constant(QStringLiteral("constexpr int k\\w*HelpTopic\\w* = (\\d+);"));
+    const QRegularExpression helpFunction(QStringLiteral("HelpTopic\\(\\) const(?: override)?\\s*\\{"));
+    const QRegularExpression returned(QStringLiteral("return (\\d+);"));
+    std::set<int> topics;
+    for (const char* folder : {"app", "graphics", "input", "platform", "reports", "shell", "stability"}) {
+        QDirIterator it(QStringLiteral(KERV_SOURCE_DIR "/") + QLatin1String(folder), {"*.cpp", "*.h"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString text = ReadAll(it.next());
+            for (const QRegularExpression* re : {&setTopic, &constant}) {
+                for (auto m = re->globalMatch(text); m.hasNext();) {
+                    const auto match = m.next();
+                    if (!match.captured(1).isEmpty())
+                        topics.insert(match.captured(1).toInt());
+                }
+            }
+            for (auto m = helpFunction.globalMatch(text); m.hasNext();) {
+                const auto match = m.next();
+                // Up to the first closing brace: the end of the body or of its switch.
+                const qsizetype end = text.indexOf(QLatin1Char('}'), match.capturedEnd());
+                const QString body = text.mid(match.capturedEnd(), end - match.capturedEnd());
+                for (auto r = returned.globalMatch(body); r.hasNext();)
+                    topics.insert(r.next().captured(1).toInt());
+            }
+        }
+    }
+    topics.erase(0);
+    return topics;
+}
+
+HelpWindow* OpenHelpWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* help = qobject_cast<HelpWindow*>(widget); help && help->isVisible())
+            return help;
+    }
+    return nullptr;
+}
+
+// Where the keyboard goes in a view: its first control that takes focus.
+QWidget& FocusTarget(QWidget& view)
+{
+    for (QWidget* child : view.findChildren<QWidget*>()) {
+        if ((child->focusPolicy() & Qt::TabFocus) && child->isVisibleTo(&view))
+            return *child;
+    }
+    return view;
+}
+
+// F1 on the widget; the page the help window then shows ("" for none).
+QString PageAfterF1(QWidget& widget)
+{
+    widget.setFocus();
+    QTest::keyClick(&widget, Qt::Key_F1);
+    HelpWindow* help = OpenHelpWindow();
+    return help ? help->CurrentPage() : QString();
+}
+
+} // namespace
+
+TEST(Help, EveryTopicTheProgramNamesHasAPage)
+{
+    const std::set<int> topics = TopicsNamedInCode();
+    // The scan sees the topics of tables, frames, forms, reports and plots.
+    for (int topic : {130, 151, 163, 165, 166, 167, 168, 184, 189, 195, 196, 204, 214, 215, 223, 1140})
+        EXPECT_TRUE(topics.count(topic)) << topic;
+    HelpWindow::SetPagesFolder(kPages);
+    HelpWindow help;
+    for (int topic : topics) {
+        const QString page = help.TopicPage(topic);
+        EXPECT_FALSE(page.isEmpty()) << "topic " << topic << " has no page";
+        EXPECT_TRUE(QFileInfo::exists(kPages + "/" + page)) << "topic " << topic << ": " << page.toStdString();
+    }
+    EXPECT_FALSE(help.ShowTopic(999999));
+    EXPECT_EQ(help.CurrentPage(), "index.md");
+    HelpWindow::SetPagesFolder(QString());
+}
+
+TEST(Help, EveryPageIsListedAndEveryLinkResolves)
+{
+    HelpWindow::SetPagesFolder(kPages);
+    HelpWindow help;
+    const QStringList listed = help.Search(QString());
+    const QRegularExpression link(QStringLiteral("\\]\\(([^)#\\s]*)(#[^)]*)?\\)"));
+    for (const QString& page : QDir(kPages).entryList({"*.md"}, QDir::Files)) {
+        EXPECT_TRUE(listed.contains(page)) << page.toStdString() << " is not in contents.txt";
+        const QString text = ReadAll(kPages + "/" + page);
+        EXPECT_TRUE(text.startsWith("# ")) << page.toStdString() << " has no title";
+        for (auto m = link.globalMatch(text); m.hasNext();) {
+            const QString target = m.next().captured(1);
+            if (target.isEmpty() || target.startsWith("http"))
+                continue;
+            EXPECT_TRUE(QFileInfo::exists(kPages + "/" + target)) << page.toStdString() << " -> " << target.toStdString();
+        }
+    }
+    for (const QString& page : listed)
+        EXPECT_TRUE(QFileInfo::exists(kPages + "/" + page)) << page.toStdString();
+    // The search narrows the list to the pages holding every word.
+    const QStringList found = help.Search("Mindlin ZENF");
+    EXPECT_FALSE(found.isEmpty());
+    EXPECT_LT(found.size(), listed.size());
+    HelpWindow::SetPagesFolder(QString());
+}
+
+TEST(Help, F1InTheViewsOfTheExampleOpensTheirPages)
+{
+    ShellFixture f;
+    CMainFrame& frame = f.Frame();
+    CKervDoc& doc = f.Doc();
+    // The pages come from beside the program's data in the build tree.
+    EXPECT_EQ(QDir(HelpWindow::PagesFolder()).canonicalPath(),
+              QDir(QStringLiteral(KERV_BINARY_DIR "/share/kerv/help")).canonicalPath());
+    struct Case
+    {
+        const char* view;
+        const char* page;
+    };
+    const Case cases[] = {
+        {"Materials", "materials.md"},           {"Struts", "struts-mefp.md"},
+        {"Surcharges", "surcharges-wall-loads.md"}, {"Analysis data", "analysis-options.md"},
+        {"Convergence control", "convergence.md"}, {"Graphical Output", "plots.md"},
+        {"Output", "report.md"},                 {"Solution Progress", "analysis.md"},
+        {"Spring Lengths", "water-spring-lengths.md"},
+    };
+    for (const Case& c : cases) {
+        QWidget* view = frame.Views().OpenView(doc, QString::fromLatin1(c.view));
+        ASSERT_NE(view, nullptr) << c.view;
+        QTest::qWait(10);
+        EXPECT_EQ(PageAfterF1(FocusTarget(*view)), c.page) << c.view;
+    }
+    // The explorer pane.
+    EXPECT_EQ(PageAfterF1(frame.Explorer()), "explorer.md");
+
+    // A dialog: the print selection, and its stage list with its own page.
+    PageSetup dialog(PrintSelection::Availability{}, &frame);
+    dialog.show();
+    QTest::qWait(10);
+    EXPECT_EQ(PageAfterF1(FocusTarget(dialog)), "report.md");
+    auto* stageList = dialog.findChild<QLineEdit*>();
+    ASSERT_NE(stageList, nullptr);
+    EXPECT_EQ(PageAfterF1(*stageList), "stage-lists.md");
+    dialog.close();
+
+    HelpWindow* help = OpenHelpWindow();
+    ASSERT_NE(help, nullptr);
+    // Back returns to the page before.
+    help->Browser().backward();
+    EXPECT_EQ(help->CurrentPage(), "report.md");
+    help->ShowTopic(0);
+    help->resize(1000, 700);
+    QTest::qWait(50);
+    SaveScreenshot(*help, "shell_help_contents");
+    help->ShowPage("getting-started.md");
+    QTest::qWait(20);
+    SaveScreenshot(*help, "shell_help_getting_started");
+}
