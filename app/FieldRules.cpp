@@ -130,7 +130,7 @@ constexpr FieldRule StrutStiffness = Shown("Stiffness", D::Stress, {0, 0, 9.9e8,
 constexpr FieldRule StrutAngle = Stored("Angle", D::None, {-180, -180, 180, 180});
 constexpr FieldRule StrutLeverArm = AnyFinite("Lever arm", D::Length);
 
-constexpr FieldRule PartialFactor = Stored("Factor", D::None, {0, 0, 10, 100});
+constexpr FieldRule PartialFactor = Stored("Factor", D::None, {0.01, 0.01, 10, 100});
 constexpr FieldRule SurchargeOffset = Shown("Offset", D::Length, {0, 0, 1e18, 1e18});
 constexpr FieldRule SurchargeWidth = Shown("Width", D::Length, {0, 0, 1e18, 1e18});
 constexpr FieldRule SurchargeKs = Stored("Ks", D::None, {0, 0, 99.9, 1e18});

@@ -162,6 +162,8 @@ void CKervApp::TellOfLastCrash()
 
 void CKervApp::ShowWelcome()
 {
+    if (Pelix::Prompter::IsQuiet())
+        return; // nothing modal while quiet (automation, scripted runs)
     CWelcomeDialog dialog(m_recentFiles, m_pPrefData->GetWelcome(), m_pMainFrame.get());
     const bool chosen = dialog.exec() == QDialog::Accepted;
     // The switch is kept however the dialog ends, so unticking it and closing counts.

@@ -8,6 +8,7 @@
 #include "platform/gui/HelpTopic.h"
 #include "platform/gui/Ribbon.h"
 #include "platform/gui/core/CommandIds.h"
+#include "platform/gui/Prompter.h"
 #include "platform/gui/core/PageSetup.h"
 #include "platform/util/Profile.h"
 #include "shell/CommandTable.h"
@@ -296,6 +297,8 @@ void CMainFrame::InstallHelp()
 
 void CMainFrame::OnPrintSetup()
 {
+    if (Pelix::Prompter::IsQuiet())
+        return; // nothing modal while quiet (automation, scripted runs)
     QPrinter printer;
     printer.setPageSize(Pelix::PageSetup::Paper());
     QPageSetupDialog dialog(&printer, this);

@@ -1,6 +1,5 @@
 #include "input/core/PartialFactorTable.h"
 
-#include "app/FieldRules.h"
 #include "app/KervDoc.h"
 #include "input/core/ResultsDeletion.h"
 #include "platform/data/FactorParam.h"
@@ -249,7 +248,7 @@ bool PartialFactorTable::FactorAccepted(int field, bool show)
     const bool effects = column.kind == Column::EffectsFactor;
     if ((effects && FieldInt(FieldOf(Column::EffectsUse)) != 1) || (!effects && column.kind != Column::Factor))
         return true;
-    if (!RuleAccepts(field, FieldRules::PartialFactor, show))
+    if (RangeCheck(FieldFloat(field), field, 0, 0, 10, 100, show) == 0)
         return false;
     // A zero factor is a real one (a favourable action left out) where it
     // multiplies; a factor that divides, and the factor on effects, cannot be 0.

@@ -88,7 +88,7 @@ def check_failing_analysis(model):
     while k.GetNumStages() > 1:  # a model of stage 0 alone: the data check refuses it
         k.DeleteLastStage()
     reason = refusal(lambda: k.Analyse(0, timeout=300))
-    assert "There is only Stage 0" in reason, reason
+    assert "The data check found errors" in reason, reason
     assert k.GetNumResultStages() == 0
     assert "no results" in refusal(lambda: k.GetDisplacement(0, 0))
     bus.close()

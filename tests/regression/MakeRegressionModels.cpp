@@ -40,6 +40,11 @@ void MakeLastStageSeismic(KervData& model)
 void MakeAbutment(KervData& model)
 {
     model = ibtest::Abutment(true).model;
+    // Saved files keep material names; the abutment's fill is one granular soil.
+    for (std::size_t m = 0; m < model.m_materials.size(); ++m)
+        if (model.m_materials[m].Name().isEmpty())
+            model.m_materials[m].SetName(m == 0 ? QStringLiteral("Granular backfill")
+                                                : QStringLiteral("Granular backfill %1").arg(m + 1));
     for (auto& stage : model.m_stages)
         for (int side : {0, 1})
             stage.Water(side).m_vPoints.emplace_back(0.0, -20.0, 0.0);

@@ -236,7 +236,7 @@ TEST(ProgramAroundViews, SaveAsGivesABareNameTheChosenTypesExtension)
                 dialog->setDirectory(f.dir.path());
                 dialog->selectNameFilter(QString::fromLatin1(filter));
                 dialog->selectFile(QStringLiteral("wall2"));
-                dialog->accept();
+                static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept, as the Save button
             }
         });
         answer.start(10);

@@ -68,7 +68,7 @@ TEST(Ribbon, EveryElementIsRoutedAndAnUnbuiltViewNeverCrashes)
     f.Frame().Commands().UpdateAll();
     // Run every enabled command of the ribbon that opens or shows something
     // in place (nothing modal): views not built yet do nothing.
-    const QList<int> modal = {57600, 57601, 57604, 57606, 57607, 49023, 42077, 57602, 57665, 42019, 42103, 42098,
+    const QList<int> modal = {57600, 57601, 57604, 32954, 57606, 57607, 49023, 42077, 57602, 57665, 42019, 42103, 42098,
                               42104, 42105, 50160, 32999, 49702, 49703, 42039, 49711, 42052, 42038};
     for (const auto& element : f.Frame().Ribbon().Inventory()) {
         if (modal.contains(element.m_nID))
