@@ -65,6 +65,12 @@ function(kerv_gui_libraries prefix)
   endif()
 endfunction()
 
+# Where the tests find the source and build trees: a generated header that
+# only the files using it include, so that the other test files compile the
+# same in every clone and reuse the compiler cache.
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/generated/KervTestPaths.h CONTENT
+  "#pragma once\n#define KERV_SOURCE_DIR \"${PROJECT_SOURCE_DIR}\"\n#define KERV_BINARY_DIR \"${PROJECT_BINARY_DIR}\"\n")
+
 # kerv_test_suite(<label> [DIR <dir>] [EXCLUDE <regex>] [GUI] LIBS <libs...>):
 # one GoogleTest program of every test source in tests/<label> (or DIR), its
 # cases registered with ctest under <label>. GUI programs run their tests
@@ -92,8 +98,7 @@ function(kerv_test_suite label)
     set(main GTest::gtest_main)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock ${main})
-  target_compile_definitions(${target} PRIVATE
-    KERV_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KERV_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_include_directories(${target} PRIVATE ${PROJECT_BINARY_DIR}/generated)
   gtest_discover_tests(${target}
     PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 120)

@@ -9,7 +9,7 @@ namespace Dimension = Pelix::Dimension;
 
 namespace {
 
-double Single(double value) { return static_cast<float>(value); }
+float Single(double value) { return static_cast<float>(value); }
 
 } // namespace
 

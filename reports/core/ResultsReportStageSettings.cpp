@@ -15,7 +15,7 @@ using namespace Pelix::Data;
 namespace Dim = Pelix::Dimension;
 
 namespace {
-constexpr int kUndrained = 2;
+constexpr int kUndrainedCode = 2;
 constexpr double kNoDepth = 1e-4;
 } // namespace
 
@@ -28,7 +28,7 @@ double ResultsReport::UndrainedStrength(const VekKervNode& node, int side, doubl
     // Softening grows linearly from nothing at the formation to the global
     // percentage at the softening depth below it; a node at the formation
     // (z == formation) keeps nothing of its strength.
-    softened = std::fabs(depth) > kNoDepth && formation >= z && m && m->GetDrain_Undrain() == kUndrained;
+    softened = std::fabs(depth) > kNoDepth && formation >= z && m && m->GetDrain_Undrain() == kUndrainedCode;
     if (softened)
         cu *= z < formation - depth ? softening / 100.0 : (formation - z) * (softening / 100.0) / depth;
     return cu;
@@ -48,7 +48,7 @@ void ResultsReport::WritePassiveSoftening(int stage)
         const int node = model.FindNodeBelow(w[side]);
         return node < data->NumNodes() ? Material(data->m_vNodes[std::size_t(node)].GetZone(side)) : nullptr;
     };
-    const auto undrained = [](const VekKervMaterial* m) { return m && m->GetDrain_Undrain() == kUndrained; };
+    const auto undrained = [](const VekKervMaterial* m) { return m && m->GetDrain_Undrain() == kUndrainedCode; };
     if ((std::fabs(h[0]) < kNoDepth && std::fabs(h[1]) < kNoDepth) ||
         !(undrained(formationMaterial(0)) || undrained(formationMaterial(1))))
         return;

@@ -7,6 +7,7 @@
 #include "calc/CKervAnalysis.h"
 
 #include <cmath>
+#include "KervTestPaths.h"
 
 using namespace DataFileTest;
 using namespace Pelix::Data;

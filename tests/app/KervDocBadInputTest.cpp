@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <limits>
+#include "KervTestPaths.h"
 
 using namespace DataFileTest;
 using namespace Pelix::Data;

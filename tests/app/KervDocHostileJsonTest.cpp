@@ -6,6 +6,7 @@
 #include "app/KervDataCheck.h"
 
 #include <cmath>
+#include "KervTestPaths.h"
 
 using namespace DataFileTest;
 using namespace Pelix::Data;
@@ -101,8 +102,9 @@ TEST(HostileJson, EachIsRefusedOrAcceptedSayingWhy)
             continue;
         }
         ASSERT_TRUE(opened);
-        if (c.outcome == Outcome::OpenedWithWarning)
+        if (c.outcome == Outcome::OpenedWithWarning) {
             EXPECT_TRUE(said.contains(QString::fromUtf8(c.text))) << qPrintable(said);
+        }
         QString report;
         g_logged.clear();
         const QtMessageHandler previous = qInstallMessageHandler(KeepLogged);

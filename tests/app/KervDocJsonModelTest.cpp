@@ -7,13 +7,14 @@
 #include <QProcess>
 
 #include <cmath>
+#include "KervTestPaths.h"
 
 using namespace DataFileTest;
 using namespace Pelix::Data;
 
 namespace {
 
-const QString kMinimal = QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/MinimalCantilever.json");
+const QString kMinimalModel = QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/MinimalCantilever.json");
 const QString kIgnored = QStringLiteral("Fields that this version of Kerv does not know were ignored.");
 
 QString RunModel(const QStringList& args, int& exitCode)
@@ -30,7 +31,7 @@ TEST(JsonModels, AHandWrittenModelWithLeftOutFieldsAnalyses)
 {
     SilentDocUIServices ui;
     CKervDoc doc(&ui);
-    ASSERT_TRUE(doc.OnOpenDocument(kMinimal)) << qPrintable(ui.m_messages.join('\n'));
+    ASSERT_TRUE(doc.OnOpenDocument(kMinimalModel)) << qPrintable(ui.m_messages.join('\n'));
     const KervData& model = doc.ModelData();
     ASSERT_EQ(model.m_stages.size(), 2u);
     // Left-out fields, in records, nested objects and list elements, have a new entity's values.
@@ -47,7 +48,7 @@ TEST(JsonModels, AHandWrittenModelWithLeftOutFieldsAnalyses)
 
     QTemporaryDir dir;
     int exitCode = -1;
-    const QString output = RunModel({kMinimal, dir.filePath(QStringLiteral("out.json"))}, exitCode);
+    const QString output = RunModel({kMinimalModel, dir.filePath(QStringLiteral("out.json"))}, exitCode);
     EXPECT_EQ(exitCode, 0) << qPrintable(output);
     EXPECT_EQ(output.count(QLatin1String(": status 0,")), 2) << qPrintable(output);
     EXPECT_FALSE(output.contains(QLatin1String("nan"))) << qPrintable(output);
@@ -82,7 +83,7 @@ TEST(JsonModels, TheHeadlessRunnerSaysWhatItDid)
 // file reads as written.
 TEST(JsonModels, UnknownFieldsAreNamedInAWarning)
 {
-    const QByteArray minimal = ReadBytes(kMinimal);
+    const QByteArray minimal = ReadBytes(kMinimalModel);
     struct Case
     {
         const char* what;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include "KervTestPaths.h"
 
 using namespace DataFileTest;
 using namespace Pelix::Data;

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <vector>
+#include "KervTestPaths.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <limits>
+#include "KervTestPaths.h"
 
 using namespace analysistest;
 using wallmodel::Soil;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include "KervTestPaths.h"
 
 namespace {
 

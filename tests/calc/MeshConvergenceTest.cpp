@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <ostream>
+#include "KervTestPaths.h"
 
 using namespace analysistest;
 

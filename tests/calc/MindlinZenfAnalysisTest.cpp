@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include "KervTestPaths.h"
 
 using namespace analysistest;
 using wallmodel::ElasticSoil;
@@ -18,7 +19,7 @@ using wallmodel::WallModel;
 namespace {
 
 constexpr int Zenf = CKervAnalysis::SoilModelZenf;
-constexpr int Mindlin = CKervAnalysis::SoilModelMindlin;
+constexpr int MindlinModel = CKervAnalysis::SoilModelMindlin;
 
 const QString ShippedMatrices = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
 
@@ -72,7 +73,7 @@ protected:
 TEST_F(ContinuumAnalysis, ZenfAndMindlinAgreeWithinFivePercent)
 {
     WallModel zenf = LoadedWall(Zenf, 2e7, {{0, 1e5}});
-    WallModel mindlin = LoadedWall(Mindlin, 2e7, {{0, 1e5}});
+    WallModel mindlin = LoadedWall(MindlinModel, 2e7, {{0, 1e5}});
     ASSERT_EQ(Run(zenf), 0);
     ASSERT_EQ(Run(mindlin), 0);
     const double z = Displacement(zenf, 1, 0), m = Displacement(mindlin, 1, 0);
@@ -83,7 +84,7 @@ TEST_F(ContinuumAnalysis, ZenfAndMindlinAgreeWithinFivePercent)
 
 TEST_F(ContinuumAnalysis, SoilIsLinearElasticAndReciprocal)
 {
-    for (int model : {Zenf, Mindlin}) {
+    for (int model : {Zenf, MindlinModel}) {
         SCOPED_TRACE(model == Zenf ? "ZENF" : "Mindlin");
         // Maxwell-Betti: the movement at node 20 under a load at node 4 equals
         // that at node 4 under the same load at node 20.
@@ -114,7 +115,7 @@ TEST_F(ContinuumAnalysis, StagedMindlinExcavationConverges)
     const int s3 = w.AddStage();
     w.AddStrut(s3, 2, 1e8);
     w.SetSoil(s3, 1, 0, 24, 0); // 6 m, propped
-    UseSoilModel(w, Mindlin, 15.0);
+    UseSoilModel(w, MindlinModel, 15.0);
 
     RecordingCallback callback;
     ASSERT_TRUE(Analyse(w.model, &callback)) << callback.messages.join('\n').toStdString();
@@ -173,7 +174,7 @@ double ProppedWallPropForce(int model)
 TEST_F(ContinuumAnalysis, ProppedWallPropForceIsTheContinuumsAndNotTheSprings)
 {
     const double springs = ProppedWallPropForce(CKervAnalysis::SoilModelSprings);
-    const double mindlin = ProppedWallPropForce(Mindlin);
+    const double mindlin = ProppedWallPropForce(MindlinModel);
     const double zenf = ProppedWallPropForce(Zenf);
     EXPECT_NEAR(zenf, mindlin, 0.15 * mindlin);
     EXPECT_GT(mindlin, 1.5 * springs);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include "KervTestPaths.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "calc/SeismicCoefficients.h"
 #include "calc/SeismicWallForces.h"
 
+#include "RankineFormulas.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,21 +11,6 @@
 #include <numeric>
 
 namespace {
-
-double Rad(double degrees)
-{
-    return degrees * std::numbers::pi / 180.0;
-}
-
-double RankineKa(double phi)
-{
-    return (1.0 - std::sin(phi)) / (1.0 + std::sin(phi));
-}
-
-double RankineKp(double phi)
-{
-    return (1.0 + std::sin(phi)) / (1.0 - std::sin(phi));
-}
 
 TEST(SeismicCoefficients, HorizontalCoefficientIsAlphaSOverR)
 {

@@ -3,6 +3,7 @@
 // and Coulomb.
 #include "calc/SurchargeStress.h"
 
+#include "RankineFormulas.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,16 +15,6 @@ using SurchargeStress::NodeZone;
 using SurchargeStress::Stresses;
 using SurchargeStress::Surcharge;
 using SurchargeStress::WedgeSoil;
-
-double Rad(double degrees)
-{
-    return degrees * std::numbers::pi / 180.0;
-}
-
-double RankineKa(double phi)
-{
-    return (1.0 - std::sin(phi)) / (1.0 + std::sin(phi));
-}
 
 Surcharge Strip(double offset, double width, double pressure, int stageIn = 0, int stageOut = -1)
 {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include "KervTestPaths.h"
 
 namespace {
 

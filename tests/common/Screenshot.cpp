@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QPixmap>
 #include <QWidget>
+#include "KervTestPaths.h"
 
 QString SaveScreenshot(QWidget& widget, const QString& name)
 {

@@ -14,6 +14,7 @@
 #include <QPainter>
 
 #include <gtest/gtest.h>
+#include "KervTestPaths.h"
 
 using namespace Pelix;
 using namespace Pelix::Data;
@@ -21,12 +22,12 @@ using Kind = PlotPrimitive::Kind;
 
 namespace {
 
-constexpr double c_dpi = 96.0;
+constexpr double c_labelDpi = 96.0;
 
 PlotRecorder Record(PlotBase& plot, QSize size = QSize(900, 900))
 {
-    PlotRecorder rec(c_dpi);
-    plot.Draw(rec, QRectF(QPointF(0, 0), QSizeF(size)), c_dpi);
+    PlotRecorder rec(c_labelDpi);
+    plot.Draw(rec, QRectF(QPointF(0, 0), QSizeF(size)), c_labelDpi);
     return rec;
 }
 
@@ -226,7 +227,7 @@ TEST(PlotLabels, PicturesOfEveryPlotViewAtEveryStage)
                 image.fill(Qt::white);
                 {
                     QPainter painter(&image);
-                    plot->Render(painter, QRectF(0, 0, 1100, 850), c_dpi);
+                    plot->Render(painter, QRectF(0, 0, 1100, 850), c_labelDpi);
                 }
                 EXPECT_TRUE(image.save(QStringLiteral("%1/plot-%2-%3-stage%4.png").arg(dir, name, c.name).arg(stage)));
             }

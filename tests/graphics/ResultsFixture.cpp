@@ -3,6 +3,7 @@
 #include "app/KervDataCheck.h"
 
 #include <gtest/gtest.h>
+#include "KervTestPaths.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include "KervTestPaths.h"
 
 using namespace Pelix;
 using Kind = PlotPrimitive::Kind;

@@ -15,7 +15,7 @@ using Pelix::PlotRecorder;
 
 namespace {
 
-PlotRecorder Record(ResultsPlot& plot)
+PlotRecorder RecordAtScreenSize(ResultsPlot& plot)
 {
     PlotRecorder rec(96.0);
     plot.Draw(rec, QRectF(0, 0, 1200, 900), 96.0);
@@ -212,7 +212,7 @@ TEST(ResultsPlotScale, EveryCurveStaysInsideThePlot)
                     for (bool comparison : {false, true}) {
                         doc->m_bComparisonOn = comparison;
                         doc->m_nComparisonResultSet = 1;
-                        const PlotRecorder rec = Record(plot);
+                        const PlotRecorder rec = RecordAtScreenSize(plot);
                         EXPECT_EQ(PointOutside(plot, rec), QString())
                             << "stage " << stage << " mode " << mode << (comparison ? " comparison" : "")
                             << (external ? " external" : "") << (system == CUnit::System::Metric ? " metric" : " US");
@@ -231,11 +231,11 @@ TEST(ResultsPlotScale, AxesComeFromTheDrawingItself)
     auto doc = AnalysedProppedWall();
     ResultsPlot plot(doc.get());
     plot.OnInitialUpdate(false);
-    Record(plot);
+    RecordAtScreenSize(plot);
     const double kpa = plot.m_axes[0].m_dValuePerWorld;
     const float maxKpa = plot.m_fMaxPressure;
     doc->ModelData().Units().SetSystem(CUnit::System::USCustomary);
-    Record(plot);
+    RecordAtScreenSize(plot);
     EXPECT_NEAR(plot.m_fMaxPressure, maxKpa * doc->ModelData().Units().Conversion(Pelix::Dimension::Stress) * 1e3, maxKpa * 1e-3);
     EXPECT_LT(plot.m_axes[0].m_dValuePerWorld, kpa / 10.0);
 }
@@ -248,32 +248,32 @@ TEST(ResultsPlotScale, UserMaximaPersistAndResetNeverLowersThem)
     ResultsPlot plot(doc.get());
     plot.OnInitialUpdate(false);
     plot.m_bShowBending = 1;
-    Record(plot);
+    RecordAtScreenSize(plot);
     const float dataPressure = plot.m_fMaxPressure;
     const float dataMoment = plot.m_fMaxMoment;
     ASSERT_GT(dataPressure, 1.0f);
     plot.SetAxisMaxima(5000.0f, 300.0f, 4000.0f, 600.0f, false);
     for (int drawing = 0; drawing < 2; ++drawing) {
-        Record(plot);
+        RecordAtScreenSize(plot);
         EXPECT_FLOAT_EQ(plot.m_fMaxPressure, 5000.0f);
         EXPECT_FLOAT_EQ(plot.m_fMaxMoment, 4000.0f);
         EXPECT_DOUBLE_EQ(plot.m_axes[0].m_dValuePerWorld, 1.0 / plot.RoundedScale(5000.0f));
     }
     // Reset: not lowered below the user's values.
     plot.OnResetDefaults();
-    Record(plot);
+    RecordAtScreenSize(plot);
     EXPECT_GE(plot.m_fMaxPressure, 5000.0f);
     EXPECT_GE(plot.m_fMaxMoment, 4000.0f);
     // Small user values: a reset raises them to what is drawn.
     plot.SetAxisMaxima(1.0f, 1.0f, 1.0f, 1.0f, false);
     plot.OnResetDefaults();
-    Record(plot);
+    RecordAtScreenSize(plot);
     EXPECT_FLOAT_EQ(plot.m_fMaxPressure, dataPressure);
     // Auto scale returns to the maxima of the drawing.
     plot.SetAxisMaxima(5000.0f, 300.0f, 4000.0f, 600.0f, false);
     plot.AutoScale();
     plot.m_bShowBending = 1;
-    Record(plot);
+    RecordAtScreenSize(plot);
     EXPECT_FLOAT_EQ(plot.m_fMaxPressure, dataPressure);
     EXPECT_FLOAT_EQ(plot.m_fMaxMoment, dataMoment);
 }
@@ -294,7 +294,7 @@ TEST(ResultsPlotScale, BendingMomentStepsAtAStrut)
     // A strut with a moment step (an eccentric prop): 25 kNm/m at its node.
     auto& r = doc->ModelData().m_setResults[0].m_vResults[3].m_vNodeResults[static_cast<std::size_t>(node)];
     r.m_fStrutBendingMoment = 25e3;
-    const PlotRecorder rec = Record(plot);
+    const PlotRecorder rec = RecordAtScreenSize(plot);
     const auto lines = rec.WithPen(PlotPrimitive::Kind::Polyline, Pelix::PlotBase::LineColor(3));
     ASSERT_FALSE(lines.empty());
     const QPolygon curve = lines.front().points;

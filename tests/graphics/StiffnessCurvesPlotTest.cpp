@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include "KervTestPaths.h"
 
 using namespace Pelix;
 

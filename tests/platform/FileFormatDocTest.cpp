@@ -23,6 +23,7 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
+#include "KervTestPaths.h"
 
 using namespace Pelix::Data;
 using Pelix::FileIO::DescribeRecord;

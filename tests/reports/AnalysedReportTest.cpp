@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include "KervTestPaths.h"
 
 using namespace ReportFixtures;
 using Pelix::ReportBlock;

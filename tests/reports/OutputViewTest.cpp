@@ -23,6 +23,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include "KervTestPaths.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+#include "KervTestPaths.h"
 
 using namespace ReportFixtures;
 

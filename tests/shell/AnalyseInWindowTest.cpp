@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include "KervTestPaths.h"
 
 TEST(AnalyseInWindow, RunsTheExampleWithProgressAndMessages)
 {

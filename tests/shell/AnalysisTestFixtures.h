@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include <optional>
+#include "KervTestPaths.h"
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

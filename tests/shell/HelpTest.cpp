@@ -15,6 +15,7 @@
 #include <QTextBrowser>
 
 #include <set>
+#include "KervTestPaths.h"
 
 namespace {
 

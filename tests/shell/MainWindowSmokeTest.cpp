@@ -6,6 +6,7 @@
 
 #include <QTest>
 #include <gtest/gtest.h>
+#include "KervTestPaths.h"
 
 TEST(MainWindow, OpensTheBundledExampleInAWindow)
 {

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include "KervTestPaths.h"
 
 namespace {
 

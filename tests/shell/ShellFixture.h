@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "KervTestPaths.h"
 
 // The program started on a copy of the bundled example in a temporary
 // folder, with the settings it reads cleared first.

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include "KervTestPaths.h"
 
 namespace {
 

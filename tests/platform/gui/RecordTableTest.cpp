@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <vector>
+#include "KervTestPaths.h"
 
 using namespace Pelix;
 

@@ -20,13 +20,13 @@ struct Doc : CVuDoc
     int ReadModule(FileIO::CDataFile&, const FileIO::ModuleHeader&, CVuDocArgs&) override { return 0; }
 };
 
-struct Fixture
+struct RegistryFixture
 {
     QMdiArea area;
     ViewRegistry views{area};
     int made = 0;
 
-    Fixture()
+    RegistryFixture()
     {
         area.setViewMode(QMdiArea::TabbedView);
         auto label = [this](const char* text) {
@@ -49,7 +49,7 @@ struct Fixture
 
 TEST(ViewRegistry, OpensFindsAndActivatesViewsByTitleAliasAndTitleId)
 {
-    Fixture f;
+    RegistryFixture f;
     Doc a, b;
     QWidget* materials = f.views.OpenView(a, "Materials");
     ASSERT_NE(materials, nullptr);
@@ -83,7 +83,7 @@ TEST(ViewRegistry, OpensFindsAndActivatesViewsByTitleAliasAndTitleId)
 
 TEST(ViewRegistry, ClosingTheLastViewOpensTheTitlesViewSoTheDocumentStays)
 {
-    Fixture f;
+    RegistryFixture f;
     Doc doc;
     QList<CVuDoc*> closed;
     QObject::connect(&f.views, &ViewRegistry::DocumentClosed, [&](CVuDoc* d) { closed << d; });
@@ -103,7 +103,7 @@ TEST(ViewRegistry, ClosingTheLastViewOpensTheTitlesViewSoTheDocumentStays)
 
 TEST(ViewRegistry, TheCloseGuardKeepsADocumentsLastViewOpen)
 {
-    Fixture f;
+    RegistryFixture f;
     Doc doc;
     bool allow = false;
     int asked = 0;
@@ -133,7 +133,7 @@ TEST(ViewRegistry, RoutesCommandsThroughTheActiveView)
         CommandMap map;
         CommandMap& Commands() override { return map; }
     };
-    Fixture f;
+    RegistryFixture f;
     Doc doc;
     CommandRegistry commands;
     commands.SetIdleInterval(0);
