@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,12 @@ TEST(WorkingCopies, FoldersOfEndedProcessesAreRemovedAndLiveOnesKept)
 // this process, making its own folder at that moment, makes both again.
 TEST(WorkingCopies, AnotherProcessEndingMeanwhileDoesNotFailTheFolder)
 {
+    // A temporary folder of the test's own, so that only the simulated exit
+    // touches the user's folder.
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
     const QString own = WorkingCopies::ProcessFolder();
     ASSERT_FALSE(own.isEmpty());
     QDir user(own);
@@ -101,7 +108,12 @@ TEST(WorkingCopies, AnotherProcessEndingMeanwhileDoesNotFailTheFolder)
     done = true;
     ending.join();
     EXPECT_EQ(failures, 0) << qPrintable(reason);
+    EXPECT_TRUE(own.startsWith(temp.path()));
     EXPECT_FALSE(WorkingCopies::ProcessFolder().isEmpty());
+    if (previous.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previous);
 }
 
 TEST(WorkingCopies, ATerminationSignalRemovesTheProcessCopies)
