@@ -4,6 +4,7 @@
 #include "app/KervDoc.h"
 #include "input/DlgMaterialWizard.h"
 #include "input/FormFields.h"
+#include "platform/gui/HelpTopic.h"
 #include "platform/gui/RecordTableView.h"
 
 #include <QButtonGroup>
@@ -448,6 +449,7 @@ CNewModelWizard::CNewModelWizard(CKervDoc& doc, QWidget* parent) : QWizard(paren
     setPage(NewModelWizardForm::StagePage, new CWizardStage(m_form, this));
     setPage(NewModelWizardForm::LevelsPage, new CWizardLevels(m_form, this));
     setWizardStyle(QWizard::ClassicStyle);
+    Pelix::Help::SetTopic(*this, 231);
     connect(this, &QWizard::currentIdChanged, this, [this](int id) {
         if (QWizardPage* shown = page(id))
             setWindowTitle(shown->title());
