@@ -2,6 +2,7 @@
 
 #include "app/KervDoc.h"
 #include "input/FormFields.h"
+#include "platform/gui/HelpTopic.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -16,6 +17,7 @@ CDlgMaterialWizard::CDlgMaterialWizard(CKervDoc& doc, QWidget* parent)
     : QDialog(parent), m_form(doc.ModelData().Units(), doc.UI()), m_doc(doc)
 {
     setWindowTitle("Material Data");
+    Pelix::Help::SetTopic(*this, 232);
     auto* layout = new QVBoxLayout(this);
     m_grid = new QGridLayout;
     m_description = AddEdit("Description", 0);

@@ -2,6 +2,7 @@
 
 #include "app/KervDoc.h"
 #include "input/FormFields.h"
+#include "platform/gui/HelpTopic.h"
 #include "platform/gui/RecordTableView.h"
 
 #include <QAbstractButton>
@@ -33,6 +34,7 @@ CIBA_AdvancedOptionsDlg::CIBA_AdvancedOptionsDlg(const IntegralBridgeValues& val
     : QDialog(parent), m_doc(doc), m_values(values)
 {
     setWindowTitle("Integral Bridge Analysis: Advanced Options");
+    Pelix::Help::SetTopic(*this, 235);
     auto* layout = new QVBoxLayout(this);
     m_ocr = new QCheckBox("Use OCR in the calculation of K0 ", this);
     m_atRest = new QCheckBox("Use earth pressures from last non integral bridge analysis stage as \"At rest\" "
@@ -92,6 +94,7 @@ void CIBA_AdvancedOptionsDlg::accept()
 CIntegralBridgeData::CIntegralBridgeData(CKervDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc), m_form(doc)
 {
     setWindowTitle(doc.GetTitle() + " : " + "Integral bridge analysis data");
+    Pelix::Help::SetTopic(*this, 235);
     m_form.Load();
     m_table = std::make_unique<CIntBridgeMaterialParams>(doc, m_form.Materials(), [this] { OnGridChanged(); });
     m_table->Rebuild();

@@ -2,6 +2,7 @@
 
 #include "app/KervDoc.h"
 #include "input/FormFields.h"
+#include "platform/gui/HelpTopic.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/CommandRegistry.h"
 
@@ -49,6 +50,7 @@ QLabel* BuddyLabel(const QString& text, QWidget* buddy)
 CNodeGenView::CNodeGenView(CKervDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc), m_form(doc, this)
 {
     setWindowTitle(doc.GetTitle() + " : " + "Specification");
+    Pelix::Help::SetTopic(*this, 233);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(RadioPair("Problem type", "Stability check only", "Staged construction", m_problem, this));
 

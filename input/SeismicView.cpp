@@ -2,6 +2,7 @@
 
 #include "app/KervDoc.h"
 #include "input/FormFields.h"
+#include "platform/gui/HelpTopic.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -33,6 +34,7 @@ QButtonGroup* AddRadios(QGridLayout* grid, int row, int column, const QStringLis
 SeismicView::SeismicView(CKervDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc), m_form(doc, this)
 {
     setWindowTitle(doc.GetTitle() + " : " + "Seismic analysis options");
+    Pelix::Help::SetTopic(*this, 234);
     auto* layout = new QVBoxLayout(this);
     auto* box = new QGroupBox("Seismic Analysis to Eurocode 8", this);
     layout->addWidget(box);

@@ -1,6 +1,7 @@
 #include "input/StageTreeDlg.h"
 
 #include "app/KervDoc.h"
+#include "platform/gui/HelpTopic.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandRegistry.h"
 
@@ -74,6 +75,7 @@ StageTreeDlg::StageTreeDlg(CKervDoc& doc, QWidget* parent)
       m_pChangeStage(new QPushButton(QStringLiteral("Change this stage"), this))
 {
     setWindowTitle(doc.GetTitle() + " : " + "Stage Operations");
+    Pelix::Help::SetTopic(*this, 237);
     resize(kViewWidth, 480);
     m_pTree->setHeaderHidden(true);
     m_pTree->setDragDropMode(QAbstractItemView::NoDragDrop);

@@ -106,7 +106,10 @@ CKervApp::CommandLine CKervApp::ParseCommandLine(const QStringList& arguments)
     return line;
 }
 
-QString CKervApp::ProgramPath() const { return QCoreApplication::applicationFilePath(); }
+QString CKervApp::ProgramPath() const
+{
+    return m_sProgramPath.isEmpty() ? QCoreApplication::applicationFilePath() : m_sProgramPath;
+}
 
 bool CKervApp::InitInstance(const CommandLine& commandLine)
 {

@@ -77,7 +77,10 @@ public:
     // the timer by them.
     void ApplyTimedBackup();
     CMainFrame* MainFrame() { return m_pMainFrame.get(); }
+    // The program a file opens in when it opens in a new instance: this one,
+    // unless a test names another.
     QString ProgramPath() const;
+    void SetProgramPath(const QString& path) { m_sProgramPath = path; }
 
     // Recent documents, newest first (at most four).
     QStringList RecentFiles() const { return m_recentFiles; }
@@ -113,5 +116,6 @@ private:
     std::vector<std::unique_ptr<CKervDoc>> m_docs; // outlive the main frame's views
     std::unique_ptr<CMainFrame> m_pMainFrame;
     QStringList m_recentFiles;
+    QString m_sProgramPath;
     bool m_bSettingsRead = false; // exit writes settings only after they were read
 };

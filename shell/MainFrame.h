@@ -51,6 +51,8 @@ public:
     // The status bar: "Stage %d" for a stage, the selection hint for a negative one.
     void SetStatusStage(int stage);
     QString StatusPaneText(int id) const;
+    // After a model change: the explorer pane follows the hint, and the
+    // property panes lock or unlock as results now exist or not.
     void RefreshExplorer(long hint);
 
     // The new-model wizard, and whether the last File New finished it.

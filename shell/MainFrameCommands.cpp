@@ -179,6 +179,9 @@ void CMainFrame::RefreshExplorer(long hint)
 {
     if (m_pGateway && !m_pGateway->isHidden())
         m_pGateway->Refresh(hint);
+    // A change may have made or deleted results: the panes lock or unlock.
+    for (QDockWidget* dock : std::as_const(m_propertyDocks))
+        static_cast<CKervPaneModifyProperties*>(dock->widget())->FollowLock();
 }
 
 void CMainFrame::OnViewExplorer() { m_pGateway->setVisible(!m_pGateway->isVisible()); }

@@ -2,10 +2,12 @@
 
 #include "app/KervDoc.h"
 #include "platform/gui/PropertyGrid.h"
+#include "platform/gui/core/BusyGuard.h"
 #include "platform/util/Dimension.h"
 #include "shell/KervApp.h"
 #include "shell/MainFrame.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
 CKervPaneModifyProperties::CKervPaneModifyProperties(CMainFrame& frame, long hint, QWidget* parent)
@@ -23,13 +25,23 @@ void CKervPaneModifyProperties::Refresh()
 {
     m_pGrid->Clear();
     SetValues();
-    m_pGrid->SetReadOnly(!CanModify());
+    FollowLock();
+}
+
+void CKervPaneModifyProperties::FollowLock() { m_pGrid->SetReadOnly(!CanModify()); }
+
+bool CKervPaneModifyProperties::IsLocked(const CKervDoc& doc)
+{
+    return doc.ResultsExist() || Pelix::BusyGuard::IsBusy();
 }
 
 void CKervPaneModifyProperties::OnPropertyChanged(int propertyId)
 {
-    if (!CanModify())
+    if (!CanModify()) {
+        // Refused: the grid shows the stored values again once the edit has ended.
+        QTimer::singleShot(0, this, &CKervPaneModifyProperties::Refresh);
         return;
+    }
     GetValues(propertyId);
     if (CKervDoc* doc = ModelDoc())
         doc->UpdateViewsAndGateway(nullptr, m_nHint);
@@ -49,7 +61,7 @@ CTitlesPaneModifyProperties::CTitlesPaneModifyProperties(CMainFrame& frame, QWid
 bool CTitlesPaneModifyProperties::CanModify() const
 {
     const CKervDoc* doc = ModelDoc();
-    return doc && !doc->ResultsExist();
+    return doc && !IsLocked(*doc);
 }
 
 void CTitlesPaneModifyProperties::SetValues()
@@ -124,7 +136,7 @@ CUnitsPaneModifyProperties::CUnitsPaneModifyProperties(CMainFrame& frame, QWidge
 bool CUnitsPaneModifyProperties::CanModify() const
 {
     const CKervDoc* doc = ModelDoc();
-    return !doc || !doc->ResultsExist();
+    return !doc || !IsLocked(*doc);
 }
 
 void CUnitsPaneModifyProperties::SetValues()

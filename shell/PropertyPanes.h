@@ -20,9 +20,13 @@ public:
 
     // Fills the grid from the document (or the application) in use.
     void Refresh();
+    // Makes the grid read-only or editable as CanModify now says (results
+    // made or deleted, long work started or ended).
+    void FollowLock();
     Pelix::PropertyGrid& Grid() { return *m_pGrid; }
     long UpdateHint() const { return m_nHint; }
-    // Whether the grid may be edited now.
+    // Whether the grid may be edited now. A model's titles and units are
+    // locked while it has results or long work changes it.
     virtual bool CanModify() const = 0;
 
 protected:
@@ -30,6 +34,8 @@ protected:
     virtual void GetValues(int propertyId) = 0;  // stores one changed property
     void OnPropertyChanged(int propertyId);
     CKervDoc* ModelDoc() const;
+    // The model document's panes are locked (results exist or long work runs).
+    static bool IsLocked(const CKervDoc& doc);
 
     CMainFrame& m_frame;
     Pelix::PropertyGrid* m_pGrid;

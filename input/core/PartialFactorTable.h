@@ -16,6 +16,7 @@ public:
     // document's factor view code at that moment.
     explicit PartialFactorTable(CKervDoc& doc, int family = 0);
     UpdateAction DoUpdateTableView(long hint) override;
+    int HelpTopic() const override { return 230; }
 
     // The table's title for a family ("Eurocode 7 Partial factor sets").
     static QString TitleOf(int family);

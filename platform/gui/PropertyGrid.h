@@ -30,6 +30,8 @@ public:
     QVariant Value(int id) const;
     void SetValue(int id, const QVariant& value);
     QString Description(int id) const;
+    // The control that edits the property (null for none).
+    QWidget* Editor(int id) const { return m_editors.value(id); }
     bool HasProperty(int id) const { return m_items.contains(id); }
     void SetReadOnly(bool readOnly);
     bool IsReadOnly() const { return m_bReadOnly; }

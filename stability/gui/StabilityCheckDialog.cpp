@@ -1,5 +1,6 @@
 #include "stability/gui/StabilityCheckDialog.h"
 
+#include "platform/gui/HelpTopic.h"
 #include "platform/gui/Prompter.h"
 #include "platform/gui/RecordTableView.h"
 #include "stability/gui/core/StabilityCheckChoices.h"
@@ -20,6 +21,7 @@ StabilityCheckDialog::StabilityCheckDialog(StabilityCheckChoices& choices, QWidg
           QStringLiteral("Generate nodes from the lowest calculated toe level from successfully analysed stages"), this))
 {
     setWindowTitle(QStringLiteral("Stability check"));
+    Pelix::Help::SetTopic(*this, 236);
     const StabilityCheckSettings& settings = choices.m_settings;
     m_pInterval->setText(QString::number(settings.m_fInterval));
     m_pIterationLimit->setText(QString::number(settings.m_nIterationLimit));

@@ -2,17 +2,24 @@
 // pages' links resolve, F1 in the views of the bundled example opens the
 // page of the view, and the help window works without a network.
 #include "common/Screenshot.h"
+#include "input/DlgMaterialWizard.h"
 #include "input/Gateway.h"
+#include "input/IntegralBridgeView.h"
+#include "platform/gui/Prompter.h"
+#include "platform/gui/ViewRegistry.h"
+#include "platform/gui/core/CommandIds.h"
 #include "reports/PageSetup.h"
 #include "shell/HelpWindow.h"
 #include "ShellFixture.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <set>
 #include "KervTestPaths.h"
@@ -188,4 +195,68 @@ TEST(Help, F1InTheViewsOfTheExampleOpensTheirPages)
     help->ShowPage("getting-started.md");
     QTest::qWait(20);
     SaveScreenshot(*help, "shell_help_getting_started");
+}
+
+TEST(Help, F1InEveryFormAndDialogOpensItsOwnPage)
+{
+    ShellFixture f;
+    Pelix::Prompter::SetQuiet(true);
+    CMainFrame& frame = f.Frame();
+    CKervDoc& doc = f.Doc();
+    struct Case
+    {
+        const char* view;
+        const char* page;
+    };
+    const Case forms[] = {
+        {"Partial factor sets", "partial-factors.md"},     {"Specification", "node-generation.md"},
+        {"Seismic analysis options", "seismic.md"},        {"Integral bridge analysis data", "integral-bridge.md"},
+        {"Stage Operations", "stages.md"},                 {"Seismic material properties", "materials.md"},
+    };
+    for (const Case& c : forms) {
+        QWidget* view = frame.Views().OpenView(doc, QString::fromLatin1(c.view));
+        ASSERT_NE(view, nullptr) << c.view;
+        QTest::qWait(10);
+        EXPECT_EQ(PageAfterF1(FocusTarget(*view)), c.page) << c.view;
+    }
+
+    // Dialogs the user reaches inside forms and the wizard.
+    CDlgMaterialWizard material(doc, &frame);
+    CIBA_AdvancedOptionsDlg advanced(IntegralBridgeValues{}, doc, &frame);
+    const std::pair<QDialog*, const char*> shown[] = {{&material, "materials.md"}, {&advanced, "integral-bridge.md"}};
+    for (const auto& [dialog, page] : shown) {
+        dialog->show();
+        QTest::qWait(10);
+        EXPECT_EQ(PageAfterF1(FocusTarget(*dialog)), page) << qPrintable(dialog->windowTitle());
+        dialog->close();
+    }
+
+    // Modal dialogs run by their commands (shown only when not quiet): F1 in
+    // them, then Cancel. The help opens over the dialog, as a window of its
+    // own that takes input while the dialog waits.
+    Pelix::Prompter::SetQuiet(false);
+    const Case commands[] = {{"stability check", "stability.md"}, {"new model wizard", "new-model-wizard.md"}};
+    const int ids[] = {ID_ANALYSIS_STABILITYCHECK, ID_FILE_NEW};
+    for (std::size_t i = 0; i < std::size(ids); ++i) {
+        QString page;
+        bool helpUsable = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !page.isEmpty())
+                return;
+            answer.stop();
+            QWidget& target = FocusTarget(*dialog);
+            target.setFocus();
+            QTest::keyClick(&target, Qt::Key_F1);
+            auto* help = dialog->findChild<HelpWindow*>();
+            page = help ? help->CurrentPage() : QStringLiteral("(none)");
+            helpUsable = help && help->isVisible() && help->isWindow();
+            dialog->reject();
+        });
+        answer.start(10);
+        frame.Commands().Execute(ids[i]);
+        EXPECT_EQ(page, QString::fromLatin1(commands[i].page)) << commands[i].view;
+        EXPECT_TRUE(helpUsable) << commands[i].view;
+    }
 }

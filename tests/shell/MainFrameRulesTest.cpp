@@ -1,3 +1,5 @@
+#include "common/PromptLog.h"
+#include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/BusyGuard.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/WindowPlacement.h"
@@ -192,4 +194,64 @@ TEST(MainFrameRules, WithTimedBackupsOffNoTimerRuns)
     EXPECT_FALSE(app.MainFrame()->IsAutosaveRunning());
     app.ExitInstance();
     EXPECT_EQ(Pelix::Util::OpenPelixProfile("Preferences")->value("Timed Backup Interval").toInt(), 0);
+}
+
+TEST(MainFrameRules, NextStageClosesTheGraphicalOutputWhereTheStageHasNoResults)
+{
+    PromptLog log;
+    ShellFixture f;
+    Pelix::Prompter::SetQuiet(true);
+    CMainFrame& frame = f.Frame();
+    CKervDoc& doc = f.Doc();
+    auto plotOpen = [&] { return frame.Views().IsViewOpen(doc, IDS_GRAPHICAL_OUTPUT); };
+    auto said = [&](const char* start) {
+        for (const QString& line : log.Messages())
+            if (line.startsWith(QLatin1String(start)))
+                return true;
+        return false;
+    };
+    const char* currentHasNone = "The current partial factor set does not have results for the current stage.";
+    const char* comparisonHasNone = "The comparison partial factor set does not have results to compare against";
+
+    // No results at all: the plot closes without a word, the document stays open.
+    ASSERT_NE(frame.Views().OpenView(doc, QStringLiteral("Graphical Output")), nullptr);
+    ASSERT_TRUE(plotOpen());
+    ASSERT_TRUE(frame.Commands().Execute(ID_STAGE_NEXT));
+    EXPECT_FALSE(plotOpen());
+    EXPECT_FALSE(said(currentHasNone));
+    EXPECT_EQ(f.app.Documents().size(), 1u);
+
+    // Analysed: the plot opens on stage 0 and follows the stages that have results.
+    ASSERT_TRUE(frame.Commands().Execute(ID_ANALYSIS_ANALYSE));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.ResultsExist(); }, 20000));
+    auto& sets = doc.ModelData().m_setResults;
+    ASSERT_EQ(sets.size(), 2u);
+    ASSERT_GE(sets[0].m_vResults.size(), 4u);
+    doc.m_nCurrentStage = 0;
+    ASSERT_TRUE(frame.Commands().Execute(ID_VIEW_DATAANDRESULTS));
+    ASSERT_TRUE(plotOpen());
+    ASSERT_TRUE(frame.Commands().Execute(ID_STAGE_NEXT));
+    EXPECT_EQ(doc.m_nCurrentStage, 1);
+    EXPECT_TRUE(plotOpen());
+
+    // A run that stopped early leaves later stages without node results: the
+    // comparison set's missing stage turns the comparison off, the plot stays.
+    doc.m_nCurrentResultSet = 0;
+    doc.m_nComparisonResultSet = 1;
+    doc.m_bComparisonOn = true;
+    sets[1].m_vResults[2].m_vNodeResults.clear();
+    sets[0].m_vResults[3].m_vNodeResults.clear();
+    ASSERT_TRUE(frame.Commands().Execute(ID_STAGE_NEXT));
+    EXPECT_EQ(doc.m_nCurrentStage, 2);
+    EXPECT_TRUE(plotOpen());
+    EXPECT_TRUE(said(comparisonHasNone));
+    EXPECT_FALSE(doc.m_bComparisonOn);
+    EXPECT_FALSE(said(currentHasNone));
+    // The current set's missing stage closes the plot and says why.
+    ASSERT_TRUE(frame.Commands().Execute(ID_STAGE_NEXT));
+    EXPECT_EQ(doc.m_nCurrentStage, 3);
+    EXPECT_FALSE(plotOpen());
+    EXPECT_TRUE(said(currentHasNone));
+    EXPECT_EQ(frame.StatusPaneText(ID_INDICATOR_STAGE), "Stage 3");
+    doc.SetModifiedFlag(false);
 }

@@ -28,7 +28,7 @@
 namespace {
 
 // The preferences pane's properties, as the pane numbers them.
-enum Preference { Welcome = 1, TimedSave = 2, SaveMinutes = 3, SaveAfterAnalysis = 4 };
+enum Preference { Welcome = 1, TimedSave = 2, SaveMinutes = 3, SaveAfterAnalysis = 4, OpenNewInstance = 5 };
 
 // Sets a property as the user's edit in the pane does.
 void EditPreference(CMainFrame& frame, int id, const QVariant& value)
@@ -37,6 +37,19 @@ void EditPreference(CMainFrame& frame, int id, const QVariant& value)
     Pelix::PropertyGrid& grid = frame.PropertyPane(3)->Grid();
     grid.SetValue(id, value);
     emit grid.PropertyChanged(id);
+}
+
+// Accepts the next file dialog with the path, as the user's choice and Open.
+void AnswerFileDialog(QTimer& answer, const QString& path)
+{
+    QObject::connect(&answer, &QTimer::timeout, [&answer, path] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            answer.stop();
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+    answer.start(10);
 }
 
 } // namespace
@@ -248,4 +261,49 @@ TEST(ProgramAroundViews, SaveAsGivesABareNameTheChosenTypesExtension)
         EXPECT_EQ(f.app.RecentFiles().value(0), QFileInfo(saved).absoluteFilePath()); // Save As enters the list
     }
     EXPECT_FALSE(QFileInfo::exists(f.dir.filePath("wall2")));
+}
+
+TEST(ProgramAroundViews, WithTheNewInstancePreferenceAFurtherFileOpensInAnotherProgram)
+{
+    PromptLog log;
+    ShellFixture f(false);
+    Pelix::Prompter::SetQuiet(true);
+    // A stand-in for the program that writes down the arguments it was started with.
+    const QString program = f.dir.filePath("kerv-started");
+    const QString started = f.dir.filePath("started.txt");
+    {
+        QFile script(program);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" > '%1'\n").arg(started).toUtf8());
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
+    f.app.SetProgramPath(program);
+    EditPreference(f.Frame(), OpenNewInstance, true);
+    ASSERT_TRUE(f.app.GetPrefData()->GetOpenFileNewInstance());
+    const QString second = f.dir.filePath("Second wall.kvd");
+    QFile::copy(f.model, second);
+
+    // With no document open the file opens here.
+    ASSERT_NE(f.app.OpenDocumentFile(f.model), nullptr);
+    // With one open, File Open starts the program on the chosen file (one
+    // argument, blanks and all) and opens nothing here.
+    QTimer answer;
+    AnswerFileDialog(answer, second);
+    f.app.OnFileOpen();
+    EXPECT_EQ(f.app.Documents().size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(started).size() > 0; }, 5000));
+    QFile args(started);
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(args.readAll()), QFileInfo(second).absoluteFilePath() + "|");
+
+    // A program that does not start is named in a message.
+    f.app.SetProgramPath(f.dir.filePath("no-such-program"));
+    EXPECT_EQ(f.app.OpenDocumentFile(second), nullptr);
+    EXPECT_TRUE(log.Messages().contains("Error opening " + QFileInfo(second).absoluteFilePath()));
+    EXPECT_EQ(f.app.Documents().size(), 1u);
+
+    // Switched off, the file opens in this program beside the first.
+    EditPreference(f.Frame(), OpenNewInstance, false);
+    EXPECT_NE(f.app.OpenDocumentFile(second), nullptr);
+    EXPECT_EQ(f.app.Documents().size(), 2u);
 }

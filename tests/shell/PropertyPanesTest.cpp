@@ -1,0 +1,134 @@
+// The Titles, Units and Preferences panes: what each edits, that a model's
+// titles and units are locked while it has results (and unlock when they
+// are deleted), and the hint each broadcasts after a change.
+#include "common/PromptLog.h"
+#include "common/Screenshot.h"
+#include "platform/gui/PropertyGrid.h"
+#include "platform/gui/core/CommandIds.h"
+#include "platform/util/Dimension.h"
+#include "shell/PropertyPanes.h"
+#include "ShellFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+enum Pane { Titles = 1, Units = 2, Preferences = 3 };
+constexpr int kJobTitle = 1;
+
+// Types a title into the pane's line as the user does: focus, keys, Return.
+void TypeTitle(Pelix::PropertyGrid& grid, const QString& text)
+{
+    auto* edit = qobject_cast<QLineEdit*>(grid.Editor(kJobTitle));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// Chooses a unit in the pane's list as the user does (the combo's activation).
+void ChooseUnit(Pelix::PropertyGrid& grid, int dimension, int choice)
+{
+    auto* combo = qobject_cast<QComboBox*>(grid.Editor(dimension));
+    ASSERT_NE(combo, nullptr);
+    if (!combo->isEnabled())
+        return; // a locked list takes no choice
+    combo->setCurrentIndex(choice);
+    emit combo->activated(choice);
+}
+
+bool Analyse(ShellFixture& f)
+{
+    if (!f.Frame().Commands().Execute(ID_ANALYSIS_ANALYSE))
+        return false;
+    return QTest::qWaitFor([&] { return f.Doc().ResultsExist(); }, 20000);
+}
+
+} // namespace
+
+TEST(PropertyPanes, TitlesAndUnitsLockWhileResultsExistAndUnlockWhenDeleted)
+{
+    PromptLog log;
+    ShellFixture f;
+    Pelix::Prompter::SetQuiet(true);
+    CMainFrame& frame = f.Frame();
+    CKervDoc& doc = f.Doc();
+    frame.show();
+    QList<long> hints;
+    QObject::connect(&doc.Notifier(), &KervDocNotifier::ViewsUpdated,
+                     [&](QObject*, long hint, QObject*) { hints << hint; });
+    for (int pane : {Titles, Units, Preferences})
+        frame.ShowPropertyPane(pane);
+    Pelix::PropertyGrid& titles = frame.PropertyPane(Titles)->Grid();
+    Pelix::PropertyGrid& units = frame.PropertyPane(Units)->Grid();
+    Pelix::PropertyGrid& prefs = frame.PropertyPane(Preferences)->Grid();
+
+    // Without results a typed title is the model's, broadcast as the titles hint.
+    TypeTitle(titles, "Quay wall");
+    EXPECT_EQ(doc.ModelData().Titles().m_sJobTitle, "Quay wall");
+    EXPECT_TRUE(hints.contains(UpdateHint::TitlesChanged));
+    EXPECT_TRUE(doc.IsModified());
+
+    // Analysing locks the open titles and units panes at once; preferences stay open.
+    ASSERT_TRUE(Analyse(f));
+    EXPECT_TRUE(titles.IsReadOnly());
+    EXPECT_TRUE(units.IsReadOnly());
+    EXPECT_FALSE(prefs.IsReadOnly());
+    TypeTitle(titles, "Changed after the analysis");
+    EXPECT_EQ(doc.ModelData().Titles().m_sJobTitle, "Quay wall");
+    EXPECT_EQ(titles.Value(kJobTitle).toString(), "Quay wall");
+    const int length = doc.ModelData().Units().GetCurSel(Pelix::Dimension::Length);
+    ChooseUnit(units, Pelix::Dimension::Length, length == 0 ? 1 : 0);
+    EXPECT_EQ(doc.ModelData().Units().GetCurSel(Pelix::Dimension::Length), length);
+    // An edit that reaches a locked pane anyway is refused and the grid shows the stored value again.
+    titles.SetValue(kJobTitle, "Forced");
+    emit titles.PropertyChanged(kJobTitle);
+    EXPECT_EQ(doc.ModelData().Titles().m_sJobTitle, "Quay wall");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return titles.Value(kJobTitle).toString() == "Quay wall"; }, 2000));
+
+    // "Nodes Included  in Results" changes the preferences object at once, results or not.
+    auto* nodes = qobject_cast<QCheckBox*>(prefs.Editor(CPreferencesPaneModifyProperties::kIncludeNodeDataId));
+    ASSERT_NE(nodes, nullptr);
+    EXPECT_EQ(prefs.Description(CPreferencesPaneModifyProperties::kIncludeNodeDataId), "Include node data in results json");
+    const bool included = f.app.GetPrefData()->GetIncludeNodeDataInResults();
+    nodes->click();
+    EXPECT_EQ(f.app.GetPrefData()->GetIncludeNodeDataInResults(), !included);
+    EXPECT_TRUE(hints.contains(UpdateHint::PreferencesChanged));
+    frame.resize(1100, 650);
+    QTest::qWait(20);
+    SaveScreenshot(frame, "shell_property_panes_locked");
+
+    // Deleting the results unlocks both; a unit chosen then is the model's and the program's.
+    ASSERT_TRUE(frame.Commands().Execute(ID_DELETE_RESULTS));
+    EXPECT_FALSE(titles.IsReadOnly());
+    EXPECT_FALSE(units.IsReadOnly());
+    hints.clear();
+    ChooseUnit(units, Pelix::Dimension::Length, length == 0 ? 1 : 0);
+    EXPECT_EQ(doc.ModelData().Units().GetCurSel(Pelix::Dimension::Length), length == 0 ? 1 : 0);
+    EXPECT_EQ(f.app.m_Units.GetCurSel(Pelix::Dimension::Length), length == 0 ? 1 : 0);
+    EXPECT_EQ(hints, QList<long>{UpdateHint::UnitsChanged});
+    TypeTitle(titles, "Quay wall, second scheme");
+    EXPECT_EQ(doc.ModelData().Titles().m_sJobTitle, "Quay wall, second scheme");
+    f.app.GetPrefData()->SetIncludeNodeDataInResults(included);
+    f.app.GetPrefData()->SaveToRegistry();
+    doc.SetModifiedFlag(false);
+}
+
+TEST(PropertyPanes, WithoutADocumentUnitsEditTheProgramsSetAndTitlesAreLocked)
+{
+    ShellFixture f(false);
+    CMainFrame& frame = f.Frame();
+    for (int pane : {Titles, Units})
+        frame.ShowPropertyPane(pane);
+    EXPECT_TRUE(frame.PropertyPane(Titles)->Grid().IsReadOnly());
+    Pelix::PropertyGrid& units = frame.PropertyPane(Units)->Grid();
+    ASSERT_FALSE(units.IsReadOnly());
+    const int force = f.app.m_Units.GetCurSel(Pelix::Dimension::Force);
+    ChooseUnit(units, Pelix::Dimension::Force, force == 0 ? 1 : 0);
+    EXPECT_EQ(f.app.m_Units.GetCurSel(Pelix::Dimension::Force), force == 0 ? 1 : 0);
+    ChooseUnit(units, Pelix::Dimension::Force, force);
+}
