@@ -137,6 +137,7 @@ void CKervAnalysis::Iterate(Matrix& totalFlexibility, Matrix& leftSoil, Matrix& 
     } else {
         bool converged = false;
         for (k = 1;; ++k) {
+            m_pCallback->BetweenSteps();
             m_dPressureError = 0.0;
             const int pass = k <= 2 ? 0 : 1;
             krvl4a(k, pass, leftSoil, rightSoil, work, result, flag1, flag2);

@@ -49,11 +49,14 @@ void CKervAnalysis::krvl3e(Matrix& soilStiffness)
     const int size = m_nNodes - s;
     Matrix& flexibility = m_Work->soilFlexibility;
     auto block = flexibility.topLeftCorner(size, size);
+    m_pCallback->BetweenSteps();
     m_Work->mindlin.Build(StageMindlin(), depths, m_vBoundaryDistance[m_nSide][s], block);
+    m_pCallback->BetweenSteps();
     MindlinFlexibility::StiffenBottomNode(block);
     block /= E;
     if (GeneratedModulus())
         krv3d4(s + 1, flexibility);
 
     m_Work->soilInverter[m_nSide].Invert(block, soilStiffness.bottomRightCorner(size, size));
+    m_pCallback->BetweenSteps();
 }

@@ -20,6 +20,10 @@ struct IAnalysisCallback
     virtual void ShowError(const QString& text) = 0;
     // The run has ended, also after a failed stage.
     virtual void OnAnalysisComplete() = 0;
+    // The engine is between two steps of its work (an iteration, a soil
+    // matrix): a program that must keep answering may handle its events
+    // here. Called often.
+    virtual void BetweenSteps() {}
 };
 
 // Stands in for a missing callback: every operation does nothing.

@@ -20,6 +20,7 @@ public:
     void AddMessage(const QString&) override { KeepAnswering(); }
     void ShowError(const QString& text) override;
     void OnAnalysisComplete() override {}
+    void BetweenSteps() override { KeepAnswering(); }
 
     // The fatal solver messages of the run, in order.
     const QStringList& Errors() const { return m_errors; }

@@ -116,13 +116,14 @@ def check_own_documents(model):
     bus_c.close()
 
 
-def write_long_model(example, path, stages=26):
-    """The bundled propped wall as Mindlin soil on a fine mesh, digging 0.18 m
-    a stage: an analysis that runs long enough to call into."""
+def write_long_model(example, path, stages=40):
+    """The bundled propped wall as Mindlin soil on a fine mesh, dug in eight
+    steps of 0.6 m, each analysed over several stages: an analysis that runs
+    long enough to call into, in steps short enough to answer between."""
     with open(os.path.join(os.path.dirname(example), "ProppedWall.json")) as f:
         model = json.load(f)
     generation = model["Node Generation"]["Records"][0]
-    generation.update({"ElementRatio": 1.2, "MaxNodes": 1000})
+    generation.update({"ElementRatio": 1.1, "MaxNodes": 1000})
     records = model["Stages"]["Records"]
     for stage in records:
         stage["Analysis"]["AnalysisMethod"] = 1
@@ -130,10 +131,10 @@ def write_long_model(example, path, stages=26):
         stage["WallEIProfile"] = [{"Value": 200000000, "Level": 0}, {"Value": 200000000, "Level": -0.1}]
     dig = records[-1]
     records[2:] = []
-    for k in range(1, stages - 1):
+    for k in range(stages - 2):
         stage = json.loads(json.dumps(dig))
-        level = -0.18 * k
-        stage["Name"] = "Excavate right side to %g m" % level
+        level = -0.6 * (1 + k * 8 // (stages - 2))
+        stage["Name"] = "Excavate right side to %g m (%d)" % (level, k + 1)
         stage["RightLayers"] = [{"TopLevel": 0, "Material": {"Ref": 0}}, {"TopLevel": level, "Material": {"Ref": 1}}]
         records.append(stage)
     with open(path, "w") as f:
