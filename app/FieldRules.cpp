@@ -1,5 +1,6 @@
 #include "app/FieldRules.h"
 
+#include "platform/data/VekGroundWater.h"
 #include "platform/util/CUnit.h"
 #include "platform/util/Dimension.h"
 
@@ -33,6 +34,12 @@ double FieldRule::Conversion(const Pelix::Data::CUnit& units) const
         return 1.0;
     const double c = units.Conversion(dimension);
     return perLength ? c / units.Conversion(D::Length) : c;
+}
+
+QString FieldRule::UnitText(const Pelix::Data::CUnit& units) const
+{
+    const QString suffix = UnitSuffix(*this, units);
+    return suffix.isEmpty() ? QString() : QStringLiteral("[%1]").arg(suffix.mid(1));
 }
 
 FieldRule::Limits FieldRule::Shown(const Pelix::Data::CUnit& units) const
@@ -121,6 +128,28 @@ constexpr FieldRule WallProfileEI = Shown("EI", D::ProfileEI, {1e-6, 1e-6, 1e20,
 
 constexpr FieldRule StageERigidBoundary = AnyFinite("E at the rigid boundary", D::Stress);
 constexpr FieldRule StageEGradient = AnyFinite("E gradient", D::Stress, true);
+constexpr FieldRule BoundaryDistance = Stored("Boundary distance", D::Length, {1e-4, 1e-4, c_inf, c_inf});
+
+QString BoundaryDistancesRefusal(double shownLeft, double shownRight, const Pelix::Data::CUnit& units)
+{
+    if (BoundaryDistance.Refusal(shownLeft, units).isEmpty() && BoundaryDistance.Refusal(shownRight, units).isEmpty())
+        return {};
+    return QStringLiteral("The boundary distances must be at least %1 %2 on both sides.")
+        .arg(BoundaryDistance.Shown(units).min)
+        .arg(units.Label(D::Length));
+}
+
+double ProposedWaterUnitWeight(const Pelix::Data::VekGroundWater& water, const Pelix::Data::CUnit& units)
+{
+    if (water.NumPoints() > 0)
+        return water.GetUnitWeight();
+    // Fresh water: 62.4 lbf/ft³ in customary units, 10 kN/m³ in metric ones.
+    constexpr double c_poundForce = 4.4482216152605;  // N
+    constexpr double c_foot = 0.3048;                 // m
+    const QString unit = units.Label(D::UnitWeight, false, true);
+    const bool customary = unit == QLatin1String("pcf") || unit == QLatin1String("kcf");
+    return customary ? 62.4 * c_poundForce / (c_foot * c_foot * c_foot) : 10000.0;
+}
 
 constexpr FieldRule WaterLevel = AnyFinite("Water level", D::Length);
 constexpr FieldRule WaterPressure = AnyFinite("Water pressure", D::Stress);

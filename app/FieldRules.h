@@ -4,6 +4,7 @@
 
 namespace Pelix::Data {
 class CUnit;
+class VekGroundWater;
 }
 
 // The values one numeric input field accepts, the same wherever the value
@@ -30,6 +31,8 @@ struct FieldRule
 
     // Factor from a stored to a shown value.
     double Conversion(const Pelix::Data::CUnit& units) const;
+    // The shown unit in brackets ("[MPa/m]"); empty for a value without units.
+    QString UnitText(const Pelix::Data::CUnit& units) const;
     // The limits as shown in the unit set.
     Limits Shown(const Pelix::Data::CUnit& units) const;
     // Empty when the shown value is accepted, else the reason, naming the
@@ -74,9 +77,19 @@ extern const FieldRule NodeEI;
 extern const FieldRule SpringLength;
 extern const FieldRule WallProfileEI;
 
-// Stage soil moduli
+// Stage analysis settings
 extern const FieldRule StageERigidBoundary;
 extern const FieldRule StageEGradient;
+// Every soil model needs it on both sides: from stage 1 on it is also the
+// spring length of every node of the spring model.
+extern const FieldRule BoundaryDistance;
+// Empty when both boundary distances (shown values) are accepted, else why not.
+QString BoundaryDistancesRefusal(double shownLeft, double shownRight, const Pelix::Data::CUnit& units);
+
+// The unit weight of water (stored) a new point of the water profile
+// proposes: the profile's own once it has points; for a new profile 62.4 pcf
+// where unit weights show in customary units, else 10 kN/m³.
+double ProposedWaterUnitWeight(const Pelix::Data::VekGroundWater& water, const Pelix::Data::CUnit& units);
 
 // Water
 extern const FieldRule WaterLevel;

@@ -1,5 +1,6 @@
 #include "app/KervDataCheck.h"
 
+#include "app/FieldRules.h"
 #include "app/KervDoc.h"
 #include "platform/fileio/FieldIO.h"
 
@@ -421,8 +422,9 @@ void KervDataCheck::CheckStages()
         // Every soil model needs both boundary distances: the spring model
         // takes them as the spring length of every node from stage 1 on.
         const VekKervAnalysis& analysis = m_model.m_stages[n].m_Analysis;
-        if (!(analysis.m_dBoundaryDistLeft >= kMinimumBoundaryDistance) ||
-            !(analysis.m_dBoundaryDistRight >= kMinimumBoundaryDistance))
+        const auto& rule = FieldRules::BoundaryDistance;
+        if (!rule.RefusalOfStored(analysis.m_dBoundaryDistLeft, m_model.Units()).isEmpty() ||
+            !rule.RefusalOfStored(analysis.m_dBoundaryDistRight, m_model.Units()).isEmpty())
             Error(Numbered("ERROR : Zero boundary distance (Stage %d)", n));
         if (n >= 1) {
             CheckSoftening(n, 0, leftExcavated);

@@ -13,10 +13,6 @@ class VekKervMaterial;
 class VekKervStage;
 } // namespace Pelix::Data
 
-// The smallest boundary distance (m) the analysis accepts, for every soil
-// model: from stage 1 on it is also the spring length of the spring model.
-inline constexpr double kMinimumBoundaryDistance = 1e-4;
-
 // The outcome of the pre-analysis data check.
 enum CheckDataStatus : int { CheckDataClean = 0, CheckDataWarnings = -1, CheckDataErrors = 1 };
 

@@ -35,24 +35,53 @@ std::mutex g_slotsMutex;
 
 QString UserFolder() { return QDir(QDir::tempPath()).filePath(QStringLiteral("kerv-%1").arg(::getuid())); }
 
-// Makes path a folder of this user with mode 0700, or confirms it is one.
-bool MakePrivateFolder(const QString& path, QString& reason)
+// Makes path a folder of this user with mode 0700, or confirms it is one;
+// *error is ENOENT when the path went away meanwhile (its parent removed).
+bool MakePrivateFolder(const QString& path, QString& reason, int* error)
 {
     const QByteArray native = QFile::encodeName(path);
+    *error = 0;
     if (::mkdir(native.constData(), kPrivate) != 0 && errno != EEXIST) {
-        reason = QStringLiteral("cannot make the folder %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        *error = errno;
+        reason = QStringLiteral("cannot make the folder %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(*error)));
         return false;
     }
     struct stat info {};
-    if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) {
+    if (::lstat(native.constData(), &info) != 0) {
+        *error = errno;
+        reason = QStringLiteral("cannot make the folder %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(*error)));
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) {
         reason = QStringLiteral("%1 is not a folder of this user").arg(path);
         return false;
     }
     if ((info.st_mode & 0777) != kPrivate && ::chmod(native.constData(), kPrivate) != 0) {
+        *error = errno;
         reason = QStringLiteral("cannot make the folder %1 private").arg(path);
         return false;
     }
     return true;
+}
+
+// The user's folder, then this process's folder inside it. Another Kerv
+// ending meanwhile removes the user's folder while it is empty; the folders
+// are then made again, so that its exit never costs this process a document.
+bool MakeProcessFolder(const QString& user, const QString& folder, QString& why)
+{
+    constexpr int kAttempts = 100;
+    static std::once_flag once;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        int error = 0;
+        if (MakePrivateFolder(user, why, &error)) {
+            std::call_once(once, RemoveStale);
+            if (MakePrivateFolder(folder, why, &error))
+                return true;
+        }
+        if (error != ENOENT)
+            return false;
+    }
+    return false;
 }
 
 bool ProcessRuns(qint64 pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
@@ -100,11 +129,7 @@ QString ProcessFolder(QString* reason)
             *reason = why;
         return QString();
     };
-    if (!MakePrivateFolder(user, why))
-        return fail();
-    static std::once_flag once;
-    std::call_once(once, RemoveStale);
-    if (!MakePrivateFolder(folder, why))
+    if (!MakeProcessFolder(user, folder, why))
         return fail();
     const QByteArray native = QFile::encodeName(folder);
     const QByteArray userNative = QFile::encodeName(user);

@@ -29,9 +29,9 @@ double EnvelopeSearch::Run(int& node, int stageCount, int resultSet, bool mainLi
     for (int s = first; s <= last; ++s) {
         const std::vector<VekKervNodeResult>& results = list[s].m_vNodeResults;
         if (wanted == -1)
-            SearchAllNodes(results, s, stageCount, node);
+            SearchAllNodes(results, s, node);
         else if (wanted >= 0 && wanted < static_cast<int>(results.size()))
-            SearchNode(results, wanted, s, stageCount);
+            SearchNode(results, wanted, s);
     }
     return m_extreme;
 }
@@ -39,7 +39,7 @@ double EnvelopeSearch::Run(int& node, int stageCount, int resultSet, bool mainLi
 double EnvelopeSearch::Stage(const std::vector<VekKervNodeResult>& results, int stage, int& node)
 {
     node = -1;
-    SearchAllNodes(results, stage, stage, node);
+    SearchAllNodes(results, stage, node);
     return node < 0 ? 0.0 : m_extreme;
 }
 
@@ -77,24 +77,24 @@ void EnvelopeSearch::ConsiderAt(double value, int at, int& node)
         node = at;
 }
 
-// A strut counts for the moment in the stage it acts in, for the shear
-// in the last stage asked for.
-bool EnvelopeSearch::StrutCounts(const VekKervStrut& strut, int s, int stageCount, bool anyInstallStage) const
+// A strut counts in the stages it acts in: a strut removed before the
+// last stage asked for still steps the shear of the stages it held.
+bool EnvelopeSearch::StrutCounts(const VekKervStrut& strut, int s, bool anyInstallStage) const
 {
     if (m_kind == EnvelopeKind::Shear)
-        return strut.IsActive(stageCount);
+        return strut.IsActive(s);
     return (anyInstallStage || strut.GetStageIn() >= 0) && strut.GetStageIn() <= s &&
            (strut.GetStageOut() == -1 || strut.GetStageOut() > s);
 }
 
-bool EnvelopeSearch::PointLoadAt(int k, int stageCount) const
+bool EnvelopeSearch::PointLoadAt(int k, int s) const
 {
     return std::any_of(m_model.m_wallLoads.begin(), m_model.m_wallLoads.end(), [&](const VekKervWallLoad& load) {
-        return load.LoadInStage(stageCount) && std::abs(load.GetNodeForce(k)) > 0.001;
+        return load.LoadInStage(s) && std::abs(load.GetNodeForce(k)) > 0.001;
     });
 }
 
-void EnvelopeSearch::SearchAllNodes(const std::vector<VekKervNodeResult>& results, int s, int stageCount, int& node)
+void EnvelopeSearch::SearchAllNodes(const std::vector<VekKervNodeResult>& results, int s, int& node)
 {
     const int n = static_cast<int>(results.size());
     for (int j = 0; j < n; ++j)
@@ -103,26 +103,26 @@ void EnvelopeSearch::SearchAllNodes(const std::vector<VekKervNodeResult>& result
         return;
     for (const VekKervStrut& strut : m_model.m_struts) {
         const int p = strut.GetNodeStrut() - 1;
-        if (p >= 0 && p < n && StrutCounts(strut, s, stageCount, false))
+        if (p >= 0 && p < n && StrutCounts(strut, s, false))
             ConsiderAt(StepValue(results[p]), p, node);
     }
     if (m_kind != EnvelopeKind::Shear)
         return;
     for (int k = 0; k < n; ++k) {
-        if (PointLoadAt(k, stageCount))
+        if (PointLoadAt(k, s))
             ConsiderAt(StepValue(results[k]), k, node);
     }
 }
 
-void EnvelopeSearch::SearchNode(const std::vector<VekKervNodeResult>& results, int n, int s, int stageCount)
+void EnvelopeSearch::SearchNode(const std::vector<VekKervNodeResult>& results, int n, int s)
 {
     Consider(Value(results[n]));
     if (m_kind == EnvelopeKind::Displacement)
         return;
     for (const VekKervStrut& strut : m_model.m_struts) {
-        if (strut.GetNodeStrut() == n + 1 && StrutCounts(strut, s, stageCount, true))
+        if (strut.GetNodeStrut() == n + 1 && StrutCounts(strut, s, true))
             Consider(StepValue(results[n]));
     }
-    if (m_kind == EnvelopeKind::Shear && PointLoadAt(n, stageCount))
+    if (m_kind == EnvelopeKind::Shear && PointLoadAt(n, s))
         Consider(StepValue(results[n]));
 }

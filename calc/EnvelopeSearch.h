@@ -8,7 +8,8 @@ enum class EnvelopeKind { Displacement, Moment, Shear };
 
 // One search for the smallest or largest displacement, moment or shear of
 // the wall. Moments and shears take in the values on both sides of a strut
-// or point load: the moment less its step and the shear just below the node.
+// or point load acting in each stage searched: the moment less its step and
+// the shear just below the node.
 class EnvelopeSearch
 {
 public:
@@ -27,10 +28,10 @@ private:
     double StepValue(const Pelix::Data::VekKervNodeResult& r) const;
     bool Consider(double value);
     void ConsiderAt(double value, int at, int& node);
-    bool StrutCounts(const Pelix::Data::VekKervStrut& strut, int s, int stageCount, bool anyInstallStage) const;
-    bool PointLoadAt(int k, int stageCount) const;
-    void SearchAllNodes(const std::vector<Pelix::Data::VekKervNodeResult>& results, int s, int stageCount, int& node);
-    void SearchNode(const std::vector<Pelix::Data::VekKervNodeResult>& results, int n, int s, int stageCount);
+    bool StrutCounts(const Pelix::Data::VekKervStrut& strut, int s, bool anyInstallStage) const;
+    bool PointLoadAt(int k, int s) const;
+    void SearchAllNodes(const std::vector<Pelix::Data::VekKervNodeResult>& results, int s, int& node);
+    void SearchNode(const std::vector<Pelix::Data::VekKervNodeResult>& results, int n, int s);
 
     const KervData& m_model;
     EnvelopeKind m_kind;

@@ -49,10 +49,12 @@ AnalysisDataView::AnalysisDataView(CKervDoc& doc, QWidget* parent) : QWidget(par
     m_gradientRight = AddEdit();
     grid->addWidget(new QLabel("Left", this), 0, 1);
     grid->addWidget(new QLabel("Right", this), 0, 2);
-    grid->addWidget(new QLabel("Value (at\nbottom node)", this), 1, 0);
+    m_eValueLabel = new QLabel(this);
+    grid->addWidget(m_eValueLabel, 1, 0);
     grid->addWidget(m_eLeft, 1, 1);
     grid->addWidget(m_eRight, 1, 2);
-    grid->addWidget(new QLabel("Gradient", this), 2, 0);
+    m_eGradientLabel = new QLabel(this);
+    grid->addWidget(m_eGradientLabel, 2, 0);
     grid->addWidget(m_gradientLeft, 2, 1);
     grid->addWidget(m_gradientRight, 2, 2);
     young->addWidget(data);
@@ -160,6 +162,8 @@ void AnalysisDataView::ShowValues()
     FormFields::Show(m_retentionRight, v.m_dRetentionRight);
     m_boundaryBox->setTitle(m_form.LengthLabel("Boundary distances "));
     m_planLengthLabel->setText(m_form.LengthLabel("Wall plan length "));
+    m_eValueLabel->setText(FormFields::EValueLabel(m_doc));
+    m_eGradientLabel->setText(FormFields::EGradientLabel(m_doc));
     m_depthLabel->setText(m_form.LengthLabel("Depth below excavation level to softening surface "));
     m_levelLeft->setText(m_form.ExcavationLevelText(true));
     m_levelRight->setText(m_form.ExcavationLevelText(false));

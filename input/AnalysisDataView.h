@@ -52,6 +52,8 @@ private:
     QLineEdit* m_relaxation;
     QLineEdit* m_poisson;
     QLabel* m_planLengthLabel;
+    QLabel* m_eValueLabel;
+    QLabel* m_eGradientLabel;
     QLineEdit* m_planLength;
     QCheckBox* m_redistribute;
     QCheckBox* m_integralBridge;

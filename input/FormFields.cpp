@@ -1,5 +1,6 @@
 #include "input/FormFields.h"
 
+#include "app/FieldRules.h"
 #include "app/KervDoc.h"
 
 #include <QAbstractButton>
@@ -90,6 +91,16 @@ QLineEdit* NumberEdit(QWidget* parent)
     auto* edit = new QLineEdit(parent);
     edit->setMaximumWidth(110);
     return edit;
+}
+
+QString EValueLabel(const CKervDoc& doc)
+{
+    return "Value (at\nbottom node) " + FieldRules::StageERigidBoundary.UnitText(doc.ModelData().Units());
+}
+
+QString EGradientLabel(const CKervDoc& doc)
+{
+    return "Gradient " + FieldRules::StageEGradient.UnitText(doc.ModelData().Units());
 }
 
 } // namespace FormFields

@@ -32,5 +32,9 @@ void EnableGroup(QButtonGroup* group, bool on);
 void CheckButton(QButtonGroup* group, int id);
 // An edit box for a number.
 QLineEdit* NumberEdit(QWidget* parent);
+// The labels of a stage's Young's modulus at the bottom node and of its
+// gradient, with the model's units.
+QString EValueLabel(const CKervDoc& doc);
+QString EGradientLabel(const CKervDoc& doc);
 
 } // namespace FormFields

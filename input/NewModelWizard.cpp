@@ -1,5 +1,6 @@
 #include "input/NewModelWizard.h"
 
+#include "app/FieldRules.h"
 #include "app/KervDoc.h"
 #include "input/DlgMaterialWizard.h"
 #include "input/FormFields.h"
@@ -276,15 +277,15 @@ CWizardStage::CWizardStage(NewModelWizardForm& form, QWidget* parent) : QWizardP
     values->addWidget(m_redistribute, 2, 0, 1, 2);
     layout->addLayout(values);
 
-    auto* boundary = new QGroupBox("Boundary distances", this);
-    auto* distances = new QGridLayout(boundary);
+    m_boundaryBox = new QGroupBox(this);
+    auto* distances = new QGridLayout(m_boundaryBox);
     m_boundaryLeft = FormFields::NumberEdit(this);
     m_boundaryRight = FormFields::NumberEdit(this);
     distances->addWidget(new QLabel("LEFT", this), 0, 0);
     distances->addWidget(m_boundaryLeft, 0, 1);
     distances->addWidget(new QLabel("RIGHT", this), 0, 2);
     distances->addWidget(m_boundaryRight, 0, 3);
-    layout->addWidget(boundary);
+    layout->addWidget(m_boundaryBox);
 
     auto* young = FormFields::RadioBox("Young's modulus", {"Specified", "Generated"}, m_young, this, true);
     auto* moduli = new QGridLayout;
@@ -294,10 +295,12 @@ CWizardStage::CWizardStage(NewModelWizardForm& form, QWidget* parent) : QWizardP
     m_gradientRight = FormFields::NumberEdit(this);
     moduli->addWidget(new QLabel("LEFT", this), 0, 1);
     moduli->addWidget(new QLabel("RIGHT", this), 0, 2);
-    moduli->addWidget(new QLabel("Value (at\nbottom node)", this), 1, 0);
+    m_eValueLabel = new QLabel(this);
+    moduli->addWidget(m_eValueLabel, 1, 0);
     moduli->addWidget(m_eLeft, 1, 1);
     moduli->addWidget(m_eRight, 1, 2);
-    moduli->addWidget(new QLabel("Gradient", this), 2, 0);
+    m_eGradientLabel = new QLabel(this);
+    moduli->addWidget(m_eGradientLabel, 2, 0);
     moduli->addWidget(m_gradientLeft, 2, 1);
     moduli->addWidget(m_gradientRight, 2, 2);
     static_cast<QBoxLayout*>(young->layout())->addLayout(moduli);
@@ -312,6 +315,10 @@ CWizardStage::CWizardStage(NewModelWizardForm& form, QWidget* parent) : QWizardP
 void CWizardStage::initializePage()
 {
     m_planLengthLabel->setText(m_form.Stage().PlanLengthLabel());
+    CKervDoc& doc = m_form.Document();
+    m_boundaryBox->setTitle("Boundary distances " + FieldRules::BoundaryDistance.UnitText(doc.ModelData().Units()));
+    m_eValueLabel->setText(FormFields::EValueLabel(doc));
+    m_eGradientLabel->setText(FormFields::EGradientLabel(doc));
     ShowValues();
 }
 

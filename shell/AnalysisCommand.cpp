@@ -31,7 +31,15 @@ void AnalysisCommand::CloseResultViews()
         m_doc.UI().CloseView(m_doc, title);
 }
 
-void AnalysisCommand::OnDeleteResults() { m_doc.ConfirmAndDeleteResults(false, false, false, true); }
+void AnalysisCommand::OnDeleteResults()
+{
+    using UI = IKervDocUIServices;
+    // Results may have taken long to make: the user says yes first.
+    if (m_doc.UI().MessageBox(QStringLiteral("Delete all the results of this model?"), UI::Buttons::OkCancel,
+                              UI::Icon::Question, UI::Answer::Ok) != UI::Answer::Ok)
+        return;
+    m_doc.ConfirmAndDeleteResults(false, false, false, true);
+}
 
 bool AnalysisCommand::CanAnalyse(const CKervDoc* doc) { return doc && doc->ModelData().m_stages.size() >= 2; }
 

@@ -12,7 +12,7 @@ public:
     // Prepares the model (coefficients, results cleared, nodes generated when
     // automatic) and opens the "Solution Progress" view, which runs it.
     void OnAnalyse();
-    // Deletes every result without a question.
+    // Deletes every result once the user said yes.
     void OnDeleteResults();
 
     static bool CanAnalyse(const CKervDoc* doc);

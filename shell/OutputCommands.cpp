@@ -244,6 +244,6 @@ void OutputCommands::OpenOrRefresh(const QString& title, long hint)
 {
     if (m_doc.UI().IsViewOpen(m_doc, title))
         m_doc.UpdateViewsAndGateway(nullptr, hint);
-    else
-        m_doc.UI().OpenView(m_doc, title);
+    // Opens the view, or brings the open one forward.
+    m_doc.UI().OpenView(m_doc, title);
 }

@@ -1,5 +1,6 @@
 #include "graphics/core/DataEntryEditor.h"
 
+#include "app/FieldRules.h"
 #include "app/KervDoc.h"
 #include "graphics/core/DataEntryPlot.h"
 #include "input/core/InputDialogs.h"
@@ -264,7 +265,8 @@ void DataEntryEditor::AddOrDeleteWaterPoint(bool remove)
     values.m_nAdd = 1;
     values.m_fLevel = m_fSnappedLevel;
     values.m_fPressure = 0.0f;
-    values.m_fUnitWeight = static_cast<float>(water.GetUnitWeight() * Conv(Dimension::UnitWeight));
+    values.m_fUnitWeight = static_cast<float>(FieldRules::ProposedWaterUnitWeight(water, m_doc.ModelData().Units()) *
+                                              Conv(Dimension::UnitWeight));
     if (!m_pDialogs->RunPiezoDlg(values))
         return;
     water.m_vPoints.insert(water.m_vPoints.begin() + at,

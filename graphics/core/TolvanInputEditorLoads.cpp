@@ -1,4 +1,5 @@
 // The water, surcharge and strut edits of the graphical input.
+#include "app/FieldRules.h"
 #include "app/KervDoc.h"
 #include "graphics/core/TolvanGraphicsDataPlot.h"
 #include "graphics/core/TolvanInputEditor.h"
@@ -88,7 +89,8 @@ void TolvanInputEditor::AddOrEditWaterPoint()
     PiezoValues values;
     values.m_fLevel = m_fSnappedLevel;
     values.m_fPressure = 0.0f;
-    values.m_fUnitWeight = static_cast<float>(10000.0 * Conversion(Dimension::UnitWeight));
+    values.m_fUnitWeight =
+        static_cast<float>(FieldRules::ProposedWaterUnitWeight(water, Model().Units()) * Conversion(Dimension::UnitWeight));
     values.m_nAdd = 1;
     // A release within a snap interval of a point edits it.
     int point = NearestWaterPoint(water, c_anyDistance);

@@ -1,6 +1,6 @@
 #include "input/core/AnalysisDataForm.h"
 
-#include "app/KervDataCheck.h"
+#include "app/FieldRules.h"
 #include "app/KervDoc.h"
 #include "input/core/ResultsDeletion.h"
 #include "platform/util/Dimension.h"
@@ -220,14 +220,8 @@ QString AnalysisDataForm::ValidationMessage() const
         return kRangeMessage;
     if (m_values.m_dSofteningDepthLeft < 0.0 || m_values.m_dSofteningDepthRight < 0.0)
         return kNegativeDepth;
-    const auto& units = m_doc.ModelData().Units();
-    const double length = units.Conversion(Dimension::Length);
-    const double minimum = kMinimumBoundaryDistance * length;
-    if (!(m_values.m_dBoundaryLeft >= minimum) || !(m_values.m_dBoundaryRight >= minimum))
-        return QStringLiteral("The boundary distances must be at least %1 %2 on both sides.")
-            .arg(minimum)
-            .arg(units.Label(Dimension::Length));
-    return {};
+    return FieldRules::BoundaryDistancesRefusal(m_values.m_dBoundaryLeft, m_values.m_dBoundaryRight,
+                                                m_doc.ModelData().Units());
 }
 
 bool AnalysisDataForm::ConfirmRelaxation() const

@@ -75,6 +75,14 @@ bool KervInputTable::NoResults() const
     return !m_doc.ResultsExist();
 }
 
+QString KervInputTable::ReadOnlyNote() const
+{
+    if (IsTableEditable() || NoResults())
+        return {};
+    return QStringLiteral("Read-only: the model has results. To edit its input, delete them first "
+                          "(Delete Results on the Home tab).");
+}
+
 bool KervInputTable::RuleAccepts(int field, const FieldRule& rule, bool show)
 {
     const FieldRule::Limits l = rule.Shown(Units());

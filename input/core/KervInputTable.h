@@ -44,6 +44,8 @@ public:
     // The view that shows the table: it is the sender of the table's own hints.
     void SetSender(QObject* view) { m_pSender = view; }
     CKervDoc& Document() { return m_doc; }
+    // A table locked by the model's results says so and how to unlock it.
+    QString ReadOnlyNote() const override;
     // Rebuild when the hint is one of hints, else ignore it.
     static UpdateAction RebuildFor(long hint, std::initializer_list<long> hints);
 

@@ -143,9 +143,8 @@ void DataTable::DefineTable()
 {
     Header(1, 3, 0, 0, "Node");
     Header(1, 3, 1, 1, "Level\n" + Label(Dimension::Length));
-    Header(1, 3, 2, 2,
-           QString("EI below\nnode\n[%1%2%3%4]")
-               .arg(BareLabel(Dimension::Force), BareLabel(Dimension::Length), "2", BareLabel(Dimension::PerRun)));
+    // The unit the values are converted by, spelt as everywhere else.
+    Header(1, 3, 2, 2, "EI below\nnode\n" + Label(Dimension::NodeEI));
     Header(1, 3, 3, 3, "Left\nmaterial");
     Header(1, 3, 4, 4, "Right\nmaterial");
     AddFloatField(10, 2, 'f', kLevelTooltip);

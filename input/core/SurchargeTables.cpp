@@ -243,10 +243,10 @@ void StrutTable::LoadRec(int rec)
         SetFieldValue(Place, s.m_dLevelStrut * D(Dimension::Length));
     else
         SetFieldInt(Place, s.m_nNodeStrut);
-    // Force per length in single precision for showing.
-    const float perLength = static_cast<float>(D(Dimension::Force)) / static_cast<float>(D(Dimension::Length));
+    // Converted in double and rounded once, so a value shows as it was typed.
+    const double perLength = D(Dimension::Force) / D(Dimension::Length);
     SetFieldValue(Prestress, s.m_dPrestress * perLength);
-    SetFieldValue(Stiffness, s.m_dStiffness * perLength / static_cast<float>(D(Dimension::Length)));
+    SetFieldValue(Stiffness, s.m_dStiffness * perLength / D(Dimension::Length));
     SetFieldValue(Angle, s.m_dAngle);
     SetFieldValue(LeverArm, s.m_dLeverArm * D(Dimension::Length));
 }

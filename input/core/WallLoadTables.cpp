@@ -1,5 +1,6 @@
 #include "input/core/WallLoadTables.h"
 
+#include "app/FieldRules.h"
 #include "app/KervDoc.h"
 #include "input/core/EIProfileTable.h"
 #include "input/core/SurchargeTables.h"
@@ -202,6 +203,8 @@ void WaterDataTable::DefineTable()
     AddFloatField(12, 2, 'f', "Level of phreatic surface or piezometer - can be between node levels");
     AddFloatField(12, 2, 'f', "Pressure at this level - first one should be zero");
     AddFloatField(12, 2, 'f', "Unit weight of water ");
+    const double unitWeight = FieldRules::ProposedWaterUnitWeight(CurrentStage().Water(Side()), Units());
+    SetFieldDefault(3, QString::number(unitWeight * D(Dimension::UnitWeight)));
     SetUp("Water data", CurrentStage().Water(Side()).NumPoints(), false, NoResults(), GetPage() == 0 ? "Left" : "Right");
 }
 
@@ -248,7 +251,10 @@ void WaterDataTable::SaveRec(int rec)
 void WaterDataTable::ChangeRecs(int kind, int first, int last, int count)
 {
     const int limit = m_doc.NextStageWithChange(StageDataKind::WaterData);
-    ChangeRecords(CurrentStage().Water(Side()).m_vPoints, kind, first, last, count);
+    VekGroundWater& water = CurrentStage().Water(Side());
+    // A new profile takes the unit system's water.
+    water.m_dUnitWeight = FieldRules::ProposedWaterUnitWeight(water, Units());
+    ChangeRecords(water.m_vPoints, kind, first, last, count);
     m_doc.PropagateStageData(StageDataKind::WaterData, m_doc.m_nCurrentStage, limit);
     AfterWaterChanged(Side() == 0 ? UpdateHint::WaterLeftChanged : UpdateHint::WaterRightChanged, true);
 }

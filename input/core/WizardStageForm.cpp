@@ -1,6 +1,6 @@
 #include "input/core/WizardStageForm.h"
 
-#include "app/KervDataCheck.h"
+#include "app/FieldRules.h"
 #include "app/KervDoc.h"
 #include "platform/util/Dimension.h"
 
@@ -52,14 +52,8 @@ WizardStageEnables WizardStageForm::Enables() const
 
 QString WizardStageForm::ValidationMessage() const
 {
-    const auto& units = m_doc.ModelData().Units();
-    const double minimum = kMinimumBoundaryDistance * units.Conversion(Dimension::Length);
-    const auto accepted = [minimum](float shown) { return static_cast<double>(shown) >= minimum; };
-    if (accepted(m_values.m_fBoundaryLeft) && accepted(m_values.m_fBoundaryRight))
-        return {};
-    return QStringLiteral("The boundary distances must be at least %1 %2 on both sides.")
-        .arg(minimum)
-        .arg(units.Label(Dimension::Length));
+    return FieldRules::BoundaryDistancesRefusal(m_values.m_fBoundaryLeft, m_values.m_fBoundaryRight,
+                                                m_doc.ModelData().Units());
 }
 
 QString WizardStageForm::PlanLengthLabel() const

@@ -14,6 +14,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMetaProperty>
 #include <QPainter>
 #include <QPdfWriter>
@@ -171,20 +172,43 @@ protected:
         QTableView::closeEditor(editor, hint);
     }
 
+    // Tab and Backtab step over the record-number column: after a record's
+    // last field comes the next record's first, so typing runs on.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        QModelIndex index = QTableView::moveCursor(action, modifiers);
+        if ((action != MoveNext && action != MovePrevious) || !index.isValid() || index.column() != 0 ||
+            model()->columnCount() < 2)
+            return index;
+        if (action == MoveNext)
+            return model()->index(index.row(), 1);
+        return index.row() > 0 ? model()->index(index.row() - 1, model()->columnCount() - 1) : currentIndex();
+    }
+
+    // A typed key is a value, never a search for a record by its number.
+    void keyboardSearch(const QString&) override {}
+
 private:
     RecordTable& m_table;
     RecordTableDelegate* m_delegate;
 };
 
 RecordTableView::RecordTableView(RecordTable& table, QWidget* parent)
-    : QWidget(parent), m_model(std::make_unique<RecordTableModel>(table)), m_tabs(new QTabBar(this)),
+    : QWidget(parent), m_model(std::make_unique<RecordTableModel>(table)), m_note(new QLabel(this)),
+      m_tabs(new QTabBar(this)),
       m_grid(new RecordGrid(table, this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(m_note);
     layout->addWidget(m_tabs);
     layout->addWidget(m_grid);
+    m_note->setWordWrap(true);
+    m_note->setMargin(4);
+    m_note->setAutoFillBackground(true);
+    m_note->setBackgroundRole(QPalette::ToolTipBase);
+    m_note->setForegroundRole(QPalette::ToolTipText);
     m_grid->setModel(m_model.get());
     m_tabs->setExpanding(false);
     connect(m_tabs, &QTabBar::currentChanged, this, &RecordTableView::OnPageChosen);
@@ -196,6 +220,7 @@ RecordTableView::RecordTableView(RecordTable& table, QWidget* parent)
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     AddCommandHandlers();
     FillTabs();
+    ShowNote();
     SizeColumns();
     setWindowTitle(table.Title());
 }
@@ -260,6 +285,18 @@ void RecordTableView::FillTabs()
     m_tabs->setVisible(table.PageCount() > 1);
 }
 
+QString RecordTableView::Note() const
+{
+    return m_note->isHidden() ? QString() : m_note->text();
+}
+
+void RecordTableView::ShowNote()
+{
+    const QString note = m_model->Table().ReadOnlyNote();
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
+}
+
 void RecordTableView::SizeColumns()
 {
     const RecordTable& table = m_model->Table();
@@ -286,10 +323,12 @@ void RecordTableView::SizeColumns()
 
 void RecordTableView::RebuildTableView()
 {
+
     const int rec = CurrentRecord();
     const int field = CurrentField();
     m_model->Rebuild();
     FillTabs();
+    ShowNote();
     SizeColumns();
     setWindowTitle(m_model->Table().Title());
     SetCurrentCell(rec, field);

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QPagedPaintDevice;
 class QTabBar;
 class QTableView;
@@ -40,6 +41,9 @@ public:
     // The records the selection covers: first and last, 0 without one.
     std::pair<int, int> SelectedRecords() const;
 
+    // The note above the grid: why the table is read-only (hidden when editable).
+    QString Note() const;
+
     // Prints the table's title and grid (a printer or a PDF writer).
     void Print(QPagedPaintDevice& device) const;
     bool ExportPdf(const QString& path) const;
@@ -56,6 +60,7 @@ public slots:
 private:
     void OnPageChosen(int page);
     void FillTabs();
+    void ShowNote();
     void SizeColumns();
     void AddCommand(const QString& text, const QKeySequence& key, void (RecordTableView::*slot)());
     void AddCommandHandlers();
@@ -63,6 +68,7 @@ private:
     void OnFileExport();
 
     std::unique_ptr<RecordTableModel> m_model;
+    QLabel* m_note;
     QTabBar* m_tabs;
     RecordGrid* m_grid;
     CommandMap m_commands;

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+enum class EnvelopeKind;
+
 namespace Pelix::Data {
 class VekCurve;
 class VekKervMaterial;
@@ -95,13 +97,15 @@ protected:
     void WriteSummaryResults(int s, int d);
     void WriteFullResultsTable(int s, int d);
     void WriteNodeResultRow(int s, int node);
+    // A shear of the full node results table in the report format.
+    QString NodeShear(float shear) const;
     void WriteNotesAndBanners(const Pelix::Data::VekKervResult& result, int d);
     void WriteStatusBanner(const Pelix::Data::VekKervResult& result);
     void WriteSeismicKp(int d);
     void WriteExtremes(int s, int d);
-    // Smallest or largest shear of stage result s, taking in both sides of
-    // its struts and point loads.
-    double StageShear(int s, bool minimum) const;
+    // Smallest or largest moment or shear of stage result s, taking in both
+    // sides of its struts and point loads.
+    double StageExtreme(EnvelopeKind kind, int s, bool minimum) const;
     // The shear of stage result s largest in magnitude and its node.
     double StageShearPeak(int s, int& node) const;
     void WriteLoadsPresent(int d);

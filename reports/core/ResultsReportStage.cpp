@@ -333,10 +333,11 @@ void ResultsReport::WriteFullResultsTable(int s, int d)
         const int blanks = strutHere != model.m_struts.end() ? 15 : 16;
         for (int k = 0; k < blanks; ++k)
             CVutFormat::AddTableData(*m_buf, QString(), 0, 1, 1, true);
+        // Below the strut or load, in the number style of the node rows above.
         if (strutHere != model.m_struts.end())
-            CVutFormat::AddTableData(*m_buf, ForReport(double(r.m_fBendingMoment) - r.m_fStrutBendingMoment, Dim::MomentPerRun),
+            CVutFormat::AddTableData(*m_buf, Num(double(r.m_fBendingMoment) - r.m_fStrutBendingMoment, Dim::MomentPerRun),
                                      effects, 1, 1, true);
-        CVutFormat::AddTableData(*m_buf, ForReport(r.m_fStrutShearForce, Dim::ForcePerRun), effects, 1, 1, true);
+        CVutFormat::AddTableData(*m_buf, NodeShear(r.m_fStrutShearForce), effects, 1, 1, true);
         CVutFormat::EndTableRow(*m_buf);
     }
     CVutFormat::EndTable(*m_buf);
@@ -381,9 +382,15 @@ void ResultsReport::WriteNodeResultRow(int s, int node)
     add(SoilStateLetters(right.bits, right.zone), 0);
     stresses(right);
     add(Num(r.m_fBendingMoment, Dim::MomentPerRun), effects);
-    const float shearFactor = float(m_ctx->units->Conversion(Dim::Force)) / float(m_ctx->units->Conversion(Dim::Length));
-    add(ReportNumber(double(r.m_fShearForce * shearFactor), m_fmtReport), effects);
+    add(NodeShear(r.m_fShearForce), effects);
     CVutFormat::EndTableRow(*m_buf);
+}
+
+QString ResultsReport::NodeShear(float shear) const
+{
+    // Force over length, the factors and their ratio in single precision.
+    const float shearFactor = float(m_ctx->units->Conversion(Dim::Force)) / float(m_ctx->units->Conversion(Dim::Length));
+    return ReportNumber(double(shear * shearFactor), m_fmtReport);
 }
 
 void ResultsReport::WriteNotesAndBanners(const VekKervResult& result, int d)
@@ -502,10 +509,10 @@ void ResultsReport::WriteSeismicKp(int d)
     CVutFormat::EndTable(*m_buf);
 }
 
-double ResultsReport::StageShear(int s, bool minimum) const
+double ResultsReport::StageExtreme(EnvelopeKind kind, int s, bool minimum) const
 {
     int node = -1;
-    return EnvelopeSearch(*m_ctx->model, EnvelopeKind::Shear, minimum).Stage(StageResult(s)->m_vNodeResults, s, node);
+    return EnvelopeSearch(*m_ctx->model, kind, minimum).Stage(StageResult(s)->m_vNodeResults, s, node);
 }
 
 double ResultsReport::StageShearPeak(int s, int& node) const
@@ -527,11 +534,11 @@ void ResultsReport::WriteExtremes(int s, int d)
     const VekKervResult& result = *StageResult(s);
     m_dMinDisp = std::min(m_dMinDisp, result.GetMinDisp());
     m_dMaxDisp = std::max(m_dMaxDisp, result.GetMaxDisp());
-    // Shears on both sides of every strut and point load of the stage.
-    m_dMinShear = std::min(m_dMinShear, StageShear(s, true));
-    m_dMaxShear = std::max(m_dMaxShear, StageShear(s, false));
-    m_dMinMoment = std::min(m_dMinMoment, result.GetMinBM());
-    m_dMaxMoment = std::max(m_dMaxMoment, result.GetMaxBM());
+    // Shears and moments on both sides of every strut and point load of the stage.
+    m_dMinShear = std::min(m_dMinShear, StageExtreme(EnvelopeKind::Shear, s, true));
+    m_dMaxShear = std::max(m_dMaxShear, StageExtreme(EnvelopeKind::Shear, s, false));
+    m_dMinMoment = std::min(m_dMinMoment, StageExtreme(EnvelopeKind::Moment, s, true));
+    m_dMaxMoment = std::max(m_dMaxMoment, StageExtreme(EnvelopeKind::Moment, s, false));
     Heading(QStringLiteral("EXTREME values so far"));
     m_nColumns = 6;
     CVutFormat::StartTable(*m_buf, m_nColumns);

@@ -2,6 +2,7 @@
 // walks through: each opens, passes the data check and analyses, and its
 // results pass the checks an engineer makes by hand.
 #include "DataFileTestSupport.h"
+#include "common/WallHandChecks.h"
 
 #include "app/KervDataCheck.h"
 #include "calc/CKervAnalysis.h"
@@ -48,41 +49,6 @@ const VekKervResult& LastResult(const KervData& model)
     return set.m_vResults.back();
 }
 
-// The index of the toe node: the first below the wall's last element (EI 0).
-std::size_t ToeNode(const VekKervStage& stage)
-{
-    std::size_t last = 0;
-    for (std::size_t i = 0; i < stage.m_vNodes.size(); ++i)
-        if (stage.m_vNodes[i].m_dEIVal > 1e-4)
-            last = i;
-    return last + 1;
-}
-
-// The length of wall a node stands for: from midway to the node above
-// (the top node: from the top) to midway to the node below.
-std::pair<double, double> Tributary(const VekKervStage& stage, std::size_t i)
-{
-    const auto level = [&](std::size_t k) { return stage.m_vNodes[k].m_dLevel; };
-    const double top = i == 0 ? level(0) : 0.5 * (level(i - 1) + level(i));
-    const double bottom = i + 1 < stage.m_vNodes.size() ? 0.5 * (level(i) + level(i + 1)) : level(i);
-    return {top, bottom};
-}
-
-// The net horizontal force of the soil and water on the wall, left minus
-// right: each node's pressures over the length it stands for, down to the
-// toe node (N/m run).
-double NetHorizontalForce(const VekKervStage& stage, const VekKervResult& result)
-{
-    double force = 0.0;
-    for (std::size_t i = 0; i <= ToeNode(stage); ++i) {
-        const VekKervNodeResult& r = result.m_vNodeResults[i];
-        const auto [top, bottom] = Tributary(stage, i);
-        force += (r.m_dHorizStressLeft + r.m_dPorePressureLeft - r.m_dHorizStressRight - r.m_dPorePressureRight) *
-                 (top - bottom);
-    }
-    return force;
-}
-
 // Above the dig the retained (left) soil's active limit is Ka gamma z over
 // each node's length, 1/2 Ka gamma (z2^2 - z1^2); where the soil has yielded
 // it bears that.
@@ -90,7 +56,7 @@ void ExpectActiveAboveTheDig(const VekKervStage& stage, const VekKervResult& res
 {
     int yielded = 0;
     for (std::size_t i = 0; i < stage.m_vNodes.size(); ++i) {
-        const auto [top, bottom] = Tributary(stage, i);
+        const auto [top, bottom] = WallHandChecks::Tributary(stage, i);
         if (bottom < -dig)
             break;
         const double limit = 0.5 * kKa * kGamma * (bottom * bottom - top * top);
@@ -107,7 +73,7 @@ void ExpectActiveAboveTheDig(const VekKervStage& stage, const VekKervResult& res
 // Below the toe the soil is pushed by the wall above it: its movement dies away with depth.
 void ExpectMovementDyingAwayBelowTheToe(const VekKervStage& stage, const VekKervResult& result)
 {
-    const std::size_t toe = ToeNode(stage);
+    const std::size_t toe = WallHandChecks::ToeNode(stage);
     ASSERT_LT(toe + 2, stage.m_vNodes.size());
     for (std::size_t i = toe; i + 1 < stage.m_vNodes.size(); ++i)
         EXPECT_LE(std::abs(result.m_vNodeResults[i + 1].m_fDisplacement),
@@ -123,12 +89,12 @@ TEST(ExampleModels, CantileverPassesHandChecks)
     const VekKervResult& r = LastResult(a.model);
     // No strut: the soil's pushes balance, against the active thrust 1/2 Ka gamma H^2 on the dig.
     const double thrust = 0.5 * kKa * kGamma * 2.0 * 2.0;
-    EXPECT_NEAR(NetHorizontalForce(dug, r), 0.0, 0.01 * thrust);
+    EXPECT_NEAR(WallHandChecks::NetHorizontalForce(dug, r), 0.0, 0.01 * thrust);
     ExpectActiveAboveTheDig(dug, r, 2.0);
     ExpectMovementDyingAwayBelowTheToe(dug, r);
     // The head moves towards the dig (the right) more than the toe.
     EXPECT_GT(std::abs(r.m_vNodeResults.front().m_fDisplacement),
-              std::abs(r.m_vNodeResults[ToeNode(dug)].m_fDisplacement));
+              std::abs(r.m_vNodeResults[WallHandChecks::ToeNode(dug)].m_fDisplacement));
 }
 
 TEST(ExampleModels, ProppedWallPassesHandChecks)
@@ -145,7 +111,7 @@ TEST(ExampleModels, ProppedWallPassesHandChecks)
     const double thrust = 0.5 * kKa * kGamma * 5.0 * 5.0;
     EXPECT_GT(prop, 0.1 * thrust);
     EXPECT_LT(prop, 0.5 * 0.5 * kGamma * 5.0 * 5.0);
-    EXPECT_NEAR(NetHorizontalForce(dug, r), prop, 0.01 * thrust);
+    EXPECT_NEAR(WallHandChecks::NetHorizontalForce(dug, r), prop, 0.01 * thrust);
     ExpectMovementDyingAwayBelowTheToe(dug, r);
 }
 

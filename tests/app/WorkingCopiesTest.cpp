@@ -6,10 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -67,6 +70,50 @@ TEST(WorkingCopies, FoldersOfEndedProcessesAreRemovedAndLiveOnesKept)
     EXPECT_TRUE(QFileInfo::exists(own));
     EXPECT_TRUE(QFileInfo::exists(other)) << "only folders named by a process id are touched";
     QDir(other).removeRecursively();
+}
+
+// Another Kerv ending removes the user's folder once, when it is empty:
+// this process, making its own folder at that moment, makes both again.
+TEST(WorkingCopies, AnotherProcessEndingMeanwhileDoesNotFailTheFolder)
+{
+    // A temporary folder of the test's own, so that only the simulated exit
+    // touches the user's folder.
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const QString own = WorkingCopies::ProcessFolder();
+    ASSERT_FALSE(own.isEmpty());
+    QDir user(own);
+    user.cdUp();
+    const QByteArray userPath = QFile::encodeName(user.path());
+    std::atomic<int> round{0};
+    std::atomic<bool> done{false};
+    std::thread ending([&] {
+        int removedIn = 0;
+        while (!done.load()) {
+            const int now = round.load();
+            if (now != removedIn && ::rmdir(userPath.constData()) == 0)
+                removedIn = now; // one exit a round
+        }
+    });
+    int failures = 0;
+    QString reason;
+    for (int i = 1; i <= 500; ++i) {
+        ::rmdir(QFile::encodeName(own).constData());
+        round = i;
+        if (WorkingCopies::ProcessFolder(&reason).isEmpty())
+            ++failures;
+    }
+    done = true;
+    ending.join();
+    EXPECT_EQ(failures, 0) << qPrintable(reason);
+    EXPECT_TRUE(own.startsWith(temp.path()));
+    EXPECT_FALSE(WorkingCopies::ProcessFolder().isEmpty());
+    if (previous.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previous);
 }
 
 TEST(WorkingCopies, ATerminationSignalRemovesTheProcessCopies)

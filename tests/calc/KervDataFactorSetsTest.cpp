@@ -218,7 +218,7 @@ TEST(KervDataEnvelopes, SearchAllNodes)
         {"min moment just below the strut", &KervData::GetMinMoment, 2, -7, 1},
         {"max moment", &KervData::GetMaxMoment, 2, 2, 2},
         {"max shear below the strut", &KervData::GetMaxShear, 2, 8, 1},
-        {"min shear: the strut counts from stage 0 on", &KervData::GetMinShear, 2, 0, 1},
+        {"min shear: the strut counts from its install stage on", &KervData::GetMinShear, 2, 0, 0},
     };
     for (const Case& c : cases) {
         int node = -1;
@@ -255,6 +255,26 @@ TEST(KervDataEnvelopes, OneNodeListsAndPointLoads)
     EXPECT_EQ(node, -1);
     model.m_setResults[0].m_vResults2 = {StageResult({0}, {0}, {0}), StageResult({-4}, {0}, {0})};
     EXPECT_EQ(model.GetMinDisp(node, 2, 0, false), -4.0);
+}
+
+TEST(KervDataEnvelopes, ShearStepsOfAStrutRemovedBeforeTheLastStage)
+{
+    // A second strut at node 3 acts in stage 0 only; its step (9) is the
+    // largest shear of all stages, for every node and for node 3 alone.
+    KervData model = EnvelopeModel();
+    model.m_struts.resize(2);
+    model.m_struts[1].m_nNodeStrut = 3;
+    model.m_struts[1].m_nStageIn = 0;
+    model.m_struts[1].m_nStageOut = 1;
+    for (int asked : {-1, 2}) {
+        int node = asked;
+        EXPECT_EQ(model.GetMaxShear(node, 2, 0, true), 9.0) << asked;
+        EXPECT_EQ(node, 2) << asked;
+    }
+    // The step is not searched in the stages after the removal.
+    model.m_setResults[0].m_vResults[2].m_vNodeResults[2].m_fStrutShearForce = 20;
+    int node = -1;
+    EXPECT_EQ(model.GetMaxShear(node, 2, 0, true), 9.0);
 }
 
 TEST(KervDataResults, PlotListAndAnalysisDone)

@@ -1,5 +1,6 @@
 // Data-entry drawing: extents and the recorded primitives of the drawing steps.
 #include "DataEntryFixture.h"
+#include "PlotRecording.h"
 
 #include "graphics/core/ProblemRange.h"
 #include "platform/gui/core/PlotRecorder.h"
@@ -12,13 +13,9 @@ using Kind = PlotPrimitive::Kind;
 
 namespace {
 
-constexpr double c_dpi = 96.0;
-
-PlotRecorder Record(DataEntryPlot& plot, QSizeF size = QSizeF(600, 900))
+PlotRecorder Record(DataEntryPlot& plot)
 {
-    PlotRecorder rec(c_dpi);
-    plot.Draw(rec, QRectF(QPointF(0, 0), size), c_dpi);
-    return rec;
+    return RecordPlot(plot, QSizeF(600, 900));
 }
 
 VekSurcharge Strip(int side, double offset, double width, double pressure = 10000.0)

@@ -1,6 +1,7 @@
 // Labels of the plot views stay inside the plot area: on the bundled
 // example and on the same model five times taller, in both unit systems,
 // at every stage; and no curve strikes through a strut label or the legend.
+#include "PlotRecording.h"
 #include "ResultsFixture.h"
 
 #include "graphics/core/DataEntryPlot.h"
@@ -22,13 +23,9 @@ using Kind = PlotPrimitive::Kind;
 
 namespace {
 
-constexpr double c_labelDpi = 96.0;
-
 PlotRecorder Record(PlotBase& plot, QSize size = QSize(900, 900))
 {
-    PlotRecorder rec(c_labelDpi);
-    plot.Draw(rec, QRectF(QPointF(0, 0), QSizeF(size)), c_labelDpi);
-    return rec;
+    return RecordPlot(plot, QSizeF(size));
 }
 
 // Every level of the model times a factor: the same walls, taller.
@@ -147,10 +144,8 @@ bool CrossesBox(const PlotRecorder& rec, const QRect& box, std::size_t after)
 TEST(PlotLabels, StrutLabelsAndLegendStandOnWhiteOverTheCurves)
 {
     auto doc = AnalysedProppedWall();
-    ResultsPlot plot(doc.get());
-    plot.OnInitialUpdate(false);
-    plot.m_bShowDisplacement = plot.m_bShowShear = plot.m_bShowBending = 1;
-    PlotRecorder rec = Record(plot, QSize(1200, 900));
+    auto plot = WallCurvesPlot(*doc);
+    PlotRecorder rec = Record(*plot, QSize(1200, 900));
     const auto& primitives = rec.Primitives();
     int labels = 0;
     for (std::size_t i = 0; i < primitives.size(); ++i) {
@@ -227,7 +222,7 @@ TEST(PlotLabels, PicturesOfEveryPlotViewAtEveryStage)
                 image.fill(Qt::white);
                 {
                     QPainter painter(&image);
-                    plot->Render(painter, QRectF(0, 0, 1100, 850), c_labelDpi);
+                    plot->Render(painter, QRectF(0, 0, 1100, 850), c_plotDpi);
                 }
                 EXPECT_TRUE(image.save(QStringLiteral("%1/plot-%2-%3-stage%4.png").arg(dir, name, c.name).arg(stage)));
             }

@@ -36,3 +36,11 @@ std::unique_ptr<CKervDoc> AnalysedProppedWall()
     doc->m_nCurrentStage = 3;
     return doc;
 }
+
+std::unique_ptr<ResultsPlot> WallCurvesPlot(CKervDoc& doc)
+{
+    auto plot = std::make_unique<ResultsPlot>(&doc);
+    plot->OnInitialUpdate(false);
+    plot->m_bShowDisplacement = plot->m_bShowBending = plot->m_bShowShear = 1;
+    return plot;
+}

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "app/KervDoc.h"
+#include "graphics/core/ResultsPlot.h"
 
 #include <memory>
 
 // The bundled propped wall, analysed once, given to each test as a fresh
 // document (its model a copy of the analysed one).
 std::unique_ptr<CKervDoc> AnalysedProppedWall();
+
+// A results plot of the document as its view starts it, showing the
+// displacement, bending moment and shear curves.
+std::unique_ptr<ResultsPlot> WallCurvesPlot(CKervDoc& doc);

@@ -1,5 +1,6 @@
 // Results plot drawing: recorded primitives, titles, legend, metamorphic
 // changes, and pictures of every plot kind of the bundled example.
+#include "PlotRecording.h"
 #include "ResultsFixture.h"
 
 #include "graphics/core/ResultsPlot.h"
@@ -23,7 +24,6 @@ using Kind = PlotPrimitive::Kind;
 
 namespace {
 
-constexpr double c_dpi = 96.0;
 const QSize c_size(1200, 900);
 
 QImage Render(ResultsPlot& plot)
@@ -33,7 +33,7 @@ QImage Render(ResultsPlot& plot)
     image.setDotsPerMeterY(3780);
     image.fill(Qt::white);
     QPainter painter(&image);
-    plot.Render(painter, QRectF(QPointF(0, 0), QSizeF(c_size)), c_dpi);
+    plot.Render(painter, QRectF(QPointF(0, 0), QSizeF(c_size)), c_plotDpi);
     return image;
 }
 
@@ -47,9 +47,7 @@ QString SavePicture(ResultsPlot& plot, const QString& name)
 
 PlotRecorder Record(ResultsPlot& plot)
 {
-    PlotRecorder rec(c_dpi);
-    plot.Draw(rec, QRectF(QPointF(0, 0), QSizeF(c_size)), c_dpi);
-    return rec;
+    return RecordPlot(plot, QSizeF(c_size));
 }
 
 void ShowOnly(ResultsPlot& plot, int ResultsPlot::*field)
@@ -115,9 +113,8 @@ std::vector<std::pair<QString, QColor>> Legend(const PlotRecorder& rec)
 TEST(ResultsPlotDraw, TitleFactorSetLineAndLegend)
 {
     auto doc = AnalysedProppedWall();
-    ResultsPlot plot(doc.get());
-    plot.OnInitialUpdate(false);
-    plot.m_bShowDisplacement = plot.m_bShowBending = plot.m_bShowShear = 1;
+    auto owned = WallCurvesPlot(*doc);
+    ResultsPlot& plot = *owned;
     doc->m_bComparisonOn = true;
     doc->m_nComparisonResultSet = 1;
     PlotRecorder rec = Record(plot);
@@ -206,10 +203,9 @@ TEST(ResultsPlotDraw, EnvelopeModeAndItsTitle)
 TEST(ResultsPlotDraw, MovingOneNodeMovesOneVertexPerCurve)
 {
     auto doc = AnalysedProppedWall();
-    ResultsPlot plot(doc.get());
-    plot.OnInitialUpdate(false);
+    auto owned = WallCurvesPlot(*doc);
+    ResultsPlot& plot = *owned;
     plot.m_bShowTotalPressure = 0;
-    plot.m_bShowDisplacement = plot.m_bShowBending = plot.m_bShowShear = 1;
     const PlotRecorder before = Record(plot);
     doc->ModelData().m_stages[3].m_vNodes[6].m_dLevel -= 0.2;
     const PlotRecorder after = Record(plot);
@@ -235,10 +231,7 @@ TEST(ResultsPlotDraw, UnitsChangeTheLabels)
                                {"Pressure [ksf]", "Displacement [in]", "Moment [kipft/ft]", "Shear [kip/ft]", "Level [ft]"}, ") kip/ft"}}) {
         auto doc = AnalysedProppedWall();
         doc->ModelData().Units().SetSystem(c.system);
-        ResultsPlot plot(doc.get());
-        plot.OnInitialUpdate(false);
-        plot.m_bShowDisplacement = plot.m_bShowBending = plot.m_bShowShear = 1;
-        const QStringList texts = Record(plot).Texts();
+        const QStringList texts = Record(*WallCurvesPlot(*doc)).Texts();
         for (const QString& title : c.titles)
             EXPECT_TRUE(texts.contains(title)) << qPrintable(title) << " in " << qPrintable(texts.join("|"));
         EXPECT_TRUE(texts.join("|").contains(c.strut)) << qPrintable(c.strut);
@@ -309,9 +302,8 @@ TEST(ResultsPlotDraw, DegenerateModelsDrawWithinThePage)
     };
     for (const Case& c : cases) {
         auto doc = AnalysedProppedWall();
-        ResultsPlot plot(doc.get());
-        plot.OnInitialUpdate(false);
-        plot.m_bShowDisplacement = plot.m_bShowBending = plot.m_bShowShear = 1;
+        auto owned = WallCurvesPlot(*doc);
+        ResultsPlot& plot = *owned;
         c.change(*doc);
         for (int effective = 0; effective < 2; ++effective) {
             plot.m_bShowEffectivePressure = effective;

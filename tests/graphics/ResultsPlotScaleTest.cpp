@@ -1,5 +1,6 @@
 // Results plot: extents, axis scaling and envelopes, with the faults of
 // sentinels, comparison sets and failed stages.
+#include "PlotRecording.h"
 #include "ResultsFixture.h"
 
 #include "graphics/core/ResultsPlot.h"
@@ -17,9 +18,7 @@ namespace {
 
 PlotRecorder RecordAtScreenSize(ResultsPlot& plot)
 {
-    PlotRecorder rec(96.0);
-    plot.Draw(rec, QRectF(0, 0, 1200, 900), 96.0);
-    return rec;
+    return RecordPlot(plot, QSizeF(1200, 900));
 }
 
 // The first curve point (a polyline of width 2: every result and external

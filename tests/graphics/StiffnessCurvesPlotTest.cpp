@@ -1,5 +1,6 @@
 // The curve graph of the curve editor: titles, the logarithmic abscissa and
 // a picture of a stiffness curve.
+#include "PlotRecording.h"
 #include "graphics/core/StiffnessCurvesPlot.h"
 #include "platform/gui/core/PlotRecorder.h"
 
@@ -16,9 +17,7 @@ namespace {
 
 PlotRecorder Record(StiffnessCurvesPlot& plot)
 {
-    PlotRecorder rec(96.0);
-    plot.Draw(rec, QRectF(0, 0, 640, 480), 96.0);
-    return rec;
+    return RecordPlot(plot, QSizeF(640, 480));
 }
 
 const std::vector<QPointF> c_curve = {{1e-5, 1.0}, {1e-4, 0.95}, {1e-3, 0.7}, {1e-2, 0.35}, {0.05, 0.2}};

@@ -3,6 +3,7 @@
 #include "common/Screenshot.h"
 #include "input/AnalysisDataView.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -18,6 +19,12 @@ TEST(AnalysisDataView, ShowsTheStageAndRefusesATextThatIsNotANumber)
     view.show();
     EXPECT_EQ(view.windowTitle(), "Model : Analysis data");
     EXPECT_FALSE(SaveScreenshot(view, "analysis-data-form").isEmpty());
+    // Young's modulus and its gradient name their units.
+    QStringList labels;
+    for (const QLabel* label : view.findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains("Value (at\nbottom node) [kPa]")) << labels.join('|').toStdString();
+    EXPECT_TRUE(labels.contains("Gradient [kPa/m]")) << labels.join('|').toStdString();
 
     const double before = m.Model().m_stages[2].m_Analysis.m_dBoundaryDistLeft;
     QLineEdit* first = view.findChildren<QLineEdit*>().front();

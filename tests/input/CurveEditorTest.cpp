@@ -11,6 +11,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 using Answer = IKervDocUIServices::Answer;
 using Pelix::Data::VekCurve;
 
@@ -25,6 +28,22 @@ void AddKdCurves(KervData& model, int count)
         model.m_integralBridgeData.m_vKpCurves.push_back(curve);
     }
 }
+
+// A document with count Kp curves, prepared further when asked, and the
+// editor of that family with its tabs filled.
+struct KpCurves
+{
+    explicit KpCurves(int count, const std::function<void(InputTestModel&)>& prepare = {})
+    {
+        AddKdCurves(m.Model(), count);
+        if (prepare)
+            prepare(m);
+        editor = std::make_unique<CurveEditor>(m.doc, true);
+        editor->FillCurveTabs();
+    }
+    InputTestModel m;
+    std::unique_ptr<CurveEditor> editor;
+};
 
 std::vector<QString> Names(const std::vector<VekCurve>& curves)
 {
@@ -57,17 +76,17 @@ TEST(CurveEditor, AFamilyWithoutCurvesStartsWithOneAndAddCurveAddsTheNext)
 
 TEST(CurveEditor, DeletingACurveRenumbersTheMaterialsChoices)
 {
-    InputTestModel m;
-    AddKdCurves(m.Model(), 4);
     const std::vector<int> before = {0, 1, 2, 3, 4, 5};
     const std::vector<int> after = {0, 1, 2, 1, 3, 4};  // curve 2 (choice 3) removed
-    m.Model().m_materials.resize(before.size());
-    for (size_t i = 0; i < before.size(); ++i) {
-        m.Model().m_materials[i].m_nIBKdCurve = before[i];
-        m.Model().m_materials[i].m_nIBStiffnessCurve = before[i];
-    }
-    CurveEditor editor(m.doc, true);
-    editor.FillCurveTabs();
+    KpCurves k(4, [&](InputTestModel& m) {
+        m.Model().m_materials.resize(before.size());
+        for (size_t i = 0; i < before.size(); ++i) {
+            m.Model().m_materials[i].m_nIBKdCurve = before[i];
+            m.Model().m_materials[i].m_nIBStiffnessCurve = before[i];
+        }
+    });
+    InputTestModel& m = k.m;
+    CurveEditor& editor = *k.editor;
     editor.SelectCurve(1);
     ASSERT_TRUE(editor.DeleteCurve());
     EXPECT_EQ(Names(editor.Curves()), (std::vector<QString>{"C1", "C3", "C4"}));
@@ -81,10 +100,9 @@ TEST(CurveEditor, DeletingACurveRenumbersTheMaterialsChoices)
 
 TEST(CurveEditor, TabClicksOnlyChooseAndARightClickActsOnTheClickedCurve)
 {
-    InputTestModel m;
-    AddKdCurves(m.Model(), 3);
-    CurveEditor editor(m.doc, true);
-    editor.FillCurveTabs();
+    KpCurves k(3);
+    InputTestModel& m = k.m;
+    CurveEditor& editor = *k.editor;
     editor.OnTabClick(1);
     editor.OnTabClick(0);
     EXPECT_FALSE(m.doc.IsModified()) << "choosing a curve changes nothing";
@@ -101,10 +119,9 @@ TEST(CurveEditor, TabClicksOnlyChooseAndARightClickActsOnTheClickedCurve)
 
 TEST(CurveEditor, CopyRenameAndTheResultsQuestion)
 {
-    InputTestModel m;
-    AddKdCurves(m.Model(), 2);
-    CurveEditor editor(m.doc, true);
-    editor.FillCurveTabs();
+    KpCurves k(2);
+    InputTestModel& m = k.m;
+    CurveEditor& editor = *k.editor;
     editor.SelectCurve(1);
     ASSERT_TRUE(editor.CopyCurve());
     EXPECT_EQ(Names(editor.Curves()), (std::vector<QString>{"C1", "C2", "Copy of C2"}));
@@ -116,12 +133,12 @@ TEST(CurveEditor, CopyRenameAndTheResultsQuestion)
     EXPECT_EQ(editor.Curves()[2].Name(), "Mine");
 
     for (Answer answer : {Answer::Cancel, Answer::Ok}) {
-        InputTestModel r;
-        AddKdCurves(r.Model(), 2);
-        r.AddResults();
-        r.ui.m_queuedAnswers = {answer};
-        CurveEditor withResults(r.doc, true);
-        withResults.FillCurveTabs();
+        KpCurves k2(2, [answer](InputTestModel& r) {
+            r.AddResults();
+            r.ui.m_queuedAnswers = {answer};
+        });
+        InputTestModel& r = k2.m;
+        CurveEditor& withResults = *k2.editor;
         withResults.SelectCurve(0);
         EXPECT_EQ(withResults.DeleteCurve(), answer == Answer::Ok);
         EXPECT_EQ(r.ui.m_messages.value(0), "This change will invalidate your results and they will be deleted.");
@@ -132,10 +149,9 @@ TEST(CurveEditor, CopyRenameAndTheResultsQuestion)
 
 TEST(CurveEditor, PointTableEditsTheCurrentCurve)
 {
-    InputTestModel m;
-    AddKdCurves(m.Model(), 2);
-    CurveEditor editor(m.doc, true);
-    editor.FillCurveTabs();
+    KpCurves k(2);
+    InputTestModel& m = k.m;
+    CurveEditor& editor = *k.editor;
     editor.SelectCurve(1);
     CGraphDataTable table(editor);
     table.Rebuild();

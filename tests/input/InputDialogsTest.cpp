@@ -104,31 +104,35 @@ TEST(InputDialogs, NonNumberIsRefusedAndTheDialogStaysOpen)
     EXPECT_FLOAT_EQ(dialog.Values().m_fUnitWeight, 9.81f);
 }
 
+// Whether OK closes the dialog once the text is typed into its field.
+template <class Dialog, class Values> bool AcceptsTyped(const Values& values, const char* field, const char* text)
+{
+    Dialog dialog(values);
+    dialog.show();
+    Type(dialog, field, text);
+    dialog.accept();
+    return dialog.result() == QDialog::Accepted;
+}
+
 TEST(InputDialogs, WaterUnitWeightAboveZeroAndEINotNegative)
 {
     QuietPrompts quiet;
+    PiezoValues water;
+    water.m_fUnitWeight = 9.81f;
+    EIValues wall;
+    wall.m_fEIValue = 1000.0f;
     struct Case
     {
+        bool water;  // else the EI dialog
         const char* text;
         bool accepted;
     };
-    for (const Case& c : {Case{"0", false}, Case{"-9.81", false}, Case{"0.01", true}}) {
-        PiezoValues values;
-        values.m_fUnitWeight = 9.81f;
-        PiezoDlg dialog(values);
-        dialog.show();
-        Type(dialog, "unitWeight", c.text);
-        dialog.accept();
-        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted) << c.text;
-    }
-    for (const Case& c : {Case{"-1", false}, Case{"0", true}, Case{"250000", true}}) {
-        EIValues values;
-        values.m_fEIValue = 1000.0f;
-        EIDlg dialog(values);
-        dialog.show();
-        Type(dialog, "ei", c.text);
-        dialog.accept();
-        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted) << c.text;
+    const Case cases[] = {{true, "0", false}, {true, "-9.81", false}, {true, "0.01", true},
+                          {false, "-1", false}, {false, "0", true}, {false, "250000", true}};
+    for (const Case& c : cases) {
+        const bool accepted = c.water ? AcceptsTyped<PiezoDlg>(water, "unitWeight", c.text)
+                                      : AcceptsTyped<EIDlg>(wall, "ei", c.text);
+        EXPECT_EQ(accepted, c.accepted) << c.text;
     }
 }
 

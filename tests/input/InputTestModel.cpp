@@ -55,3 +55,20 @@ void InputTestModel::UseUSCustomaryUnits()
 {
     Model().Units().SetSystem(CUnit::System::USCustomary);
 }
+
+Pelix::Data::VekKervStrut& InputTestModel::OneStrut()
+{
+    Pelix::Data::VekKervStrut strut;
+    strut.m_nStageIn = 1;
+    strut.m_nNodeStrut = 2;
+    Model().m_struts = {strut};
+    return Model().m_struts.front();
+}
+
+Pelix::Data::VekKervWallLoad& InputTestModel::OneWallLoad()
+{
+    Pelix::Data::VekKervWallLoad load;
+    load.m_nStageIn = 1;
+    Model().m_wallLoads = {load};
+    return Model().m_wallLoads.front();
+}

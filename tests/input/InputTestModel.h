@@ -14,6 +14,10 @@ struct InputTestModel
     // Makes results exist (the tables then refuse edits).
     void AddResults();
     void UseUSCustomaryUnits();
+    // The model's one strut (node 2) or wall load, each from stage 1 on, for
+    // the test to fill in further; any others go.
+    Pelix::Data::VekKervStrut& OneStrut();
+    Pelix::Data::VekKervWallLoad& OneWallLoad();
 
     SilentDocUIServices ui;
     CKervDoc doc{&ui};

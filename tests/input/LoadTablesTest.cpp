@@ -202,12 +202,10 @@ TEST(WallLoadsTable, StageRulesApplyToPastedRowsAndRecordsReallyValidate)
 TEST(WallLoadsTable, SavingADistributedLoadKeepsThePointValues)
 {
     InputTestModel m;
-    Pelix::Data::VekKervWallLoad load;
-    load.m_nStageIn = 1;
+    auto& load = m.OneWallLoad();
     load.m_nNode = 3;
     load.m_dLoad = 5000.0;
     load.m_dBasePressure = 7000.0;
-    m.Model().m_wallLoads = {load};
     auto table = OpenTable<WallLoadsTab>(m.doc);
     ASSERT_TRUE(table->OnEditPaste(table->Field(W::Distribution).m_entries[1] + "\t\t6\t2\t\t30", 1, W::Distribution));
     const auto& w = m.Model().m_wallLoads[0];

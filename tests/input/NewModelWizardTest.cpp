@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -376,6 +377,10 @@ TEST(NewModelWizard, WalksThePagesAndSkipsTheStageDefaultsForAStabilityCheck)
     wizard.next();
     ASSERT_EQ(wizard.currentId(), NewModelWizardForm::StagePage);
     EXPECT_FALSE(SaveScreenshot(wizard, "new-model-wizard-stage").isEmpty());
+    QStringList titles;
+    for (const QGroupBox* box : wizard.currentPage()->findChildren<QGroupBox*>())
+        titles << box->title();
+    EXPECT_TRUE(titles.contains("Boundary distances [m]")) << titles.join('|').toStdString();
     // The analysis refuses zero boundary distances: so does the page.
     wizard.next();
     EXPECT_EQ(wizard.currentId(), NewModelWizardForm::StagePage);

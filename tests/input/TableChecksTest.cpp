@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 using Answer = IKervDocUIServices::Answer;
@@ -41,19 +43,12 @@ TEST(TableUnits, TypedValuesInUSUnitsAreStoredInSI)
         std::function<double(const KervData&)> stored;
         double expected;
     };
-    const auto strut = [](InputTestModel& m) {
-        Pelix::Data::VekKervStrut s;
-        s.m_nStageIn = 1;
-        s.m_nNodeStrut = 2;
-        m.Model().m_struts = {s};
-    };
+    const auto strut = [](InputTestModel& m) { m.OneStrut(); };
     const auto wallLoad = [](InputTestModel& m) {
-        Pelix::Data::VekKervWallLoad load;
-        load.m_nStageIn = 1;
+        auto& load = m.OneWallLoad();
         load.m_nLoadDistribution = 1;
         load.m_dTopLevel = 6.0;
         load.m_dBaseLevel = 2.0;
-        m.Model().m_wallLoads = {load};
     };
     const Case cases[] = {
         {"node EI per run, kip.ft2/ft", nullptr, [](InputTestModel& m) { return Type<DataTable>(m, 2, 2, "1000"); },
@@ -80,6 +75,40 @@ TEST(TableUnits, TypedValuesInUSUnitsAreStoredInSI)
     }
 }
 
+// What a table shows in US units: a value as it was typed, the EI unit as
+// everywhere else, and fresh water at 62.4 pcf.
+TEST(TableUnits, USUnitsShowAsTypedAndProposeTheirOwnWater)
+{
+    InputTestModel m;
+    m.UseUSCustomaryUnits();
+    m.OneStrut();
+    for (int field : {4, 5})
+        for (const char* typed : {"100000", "12345.67", "0.5"}) {
+            ASSERT_TRUE(Type<StrutTable>(m, 1, field, typed)) << typed;
+            EXPECT_EQ(OpenTable<StrutTable>(m.doc)->CellText(1, field), QString::number(std::atof(typed), 'f', 2))
+                << "field " << field;
+        }
+
+    const auto& header = OpenTable<DataTable>(m.doc)->HeaderCells();
+    EXPECT_TRUE(std::any_of(header.begin(), header.end(),
+                            [](const Pelix::HeaderCell& cell) { return cell.m_sText.endsWith("[kip·ft²/ft]"); }));
+
+    const double pcf = kPoundForce / (kFoot * kFoot * kFoot);
+    for (auto& stage : m.Model().m_stages)
+        stage.m_LeftWater.m_vPoints.clear();
+    m.doc.m_nCurrentStage = 0;
+    // A level typed into the new row of an empty profile takes the proposed unit weight.
+    ASSERT_TRUE(Type<WaterDataTable>(m, 1, 1, "-2"));
+    EXPECT_NEAR(m.Model().m_stages[0].m_LeftWater.GetUnitWeight(), 62.4 * pcf, 1e-3);
+    EXPECT_EQ(OpenTable<WaterDataTable>(m.doc)->CellText(1, 3), "62.40");
+    // So does a point inserted into an empty profile.
+    m.Model().m_stages[0].m_RightWater = {};
+    auto right = OpenTable<WaterDataTable>(m.doc);
+    right->SetPage(1);
+    ASSERT_TRUE(right->OnEditInsert(1, 1));
+    EXPECT_NEAR(m.Model().m_stages[0].m_RightWater.GetUnitWeight(), 62.4 * pcf, 1e-3);
+}
+
 TEST(StrutTable, StiffnessRangeInShownUnits)
 {
     struct Case
@@ -92,11 +121,7 @@ TEST(StrutTable, StiffnessRangeInShownUnits)
             InputTestModel m;
             if (us)
                 m.UseUSCustomaryUnits();
-            Pelix::Data::VekKervStrut s;
-            s.m_nStageIn = 1;
-            s.m_nNodeStrut = 2;
-            s.m_dStiffness = 1234.0;
-            m.Model().m_struts = {s};
+            m.OneStrut().m_dStiffness = 1234.0;
             EXPECT_EQ(Type<StrutTable>(m, 1, 5, c.text), c.accepted) << c.text << (us ? " US" : "");
             if (!c.accepted) {
                 EXPECT_EQ(m.Model().m_struts[0].m_dStiffness, 1234.0) << c.text;

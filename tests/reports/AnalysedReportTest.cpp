@@ -1,8 +1,11 @@
 // The Output and summary reports on models analysed for real: the bundled
-// propped example (shear extremes on both sides of its strut) and the
+// propped example and a wall whose prop is removed before the last stage
+// (shear extremes on both sides of their struts) and the
 // regression corpus's integral-bridge abutment (the iteration summary).
 #include "ReportFixtures.h"
 
+#include "app/KervDataCheck.h"
+#include "calc/CKervAnalysis.h"
 #include "reports/core/ResultsReport.h"
 #include "reports/core/SummaryReport.h"
 
@@ -20,16 +23,18 @@ namespace Dim = Pelix::Dimension;
 
 namespace {
 
-// A model file analysed as the Analyse command does (nodes generated first).
+// A model file analysed as the Analyse command does (coefficients and
+// nodes brought up to date and the data checked first).
 std::unique_ptr<CKervDoc> Analysed(const QString& path)
 {
+    CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
     auto doc = std::make_unique<CKervDoc>();
     doc->SetAutomationMode(true);
     if (!doc->OnOpenDocument(path))
         return nullptr;
-    if (doc->ModelData().m_nodeGenParams.m_nNodeGeneration != 0)
-        doc->GenerateNodes();
-    doc->RunAnalysis(nullptr, false);
+    QString report;
+    if (doc->AnalyseChecked(nullptr, report) == CheckDataErrors)
+        return nullptr;
     return doc;
 }
 
@@ -131,37 +136,76 @@ TEST(AnalysedReport, ShearExtremesTakeInTheShearBelowTheStrut)
     EXPECT_TRUE(strutDecides);
 }
 
-TEST(AnalysedReport, SummaryViewShearsTakeInTheShearBelowTheStrut)
+// The bundled example keeps its strut to the last stage; the second wall's
+// prop acts in stage 2 only and is removed in stage 3.
+TEST(AnalysedReport, SummaryViewAndEnvelopeShearsTakeInTheShearBelowEveryStrut)
 {
-    auto doc = Analysed(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd"));
-    ASSERT_TRUE(doc);
-    KervData& model = doc->ModelData();
-    double low = 1e30, high = -1e30;
-    for (const auto& set : model.m_setResults)
-        for (int s = 0; s < int(set.m_vResults.size()); ++s) {
-            const auto [l, h] = ShearRange(model, set.m_vResults[std::size_t(s)], s);
-            low = std::min(low, l);
-            high = std::max(high, h);
-        }
-    Pelix::Data::CPrefData prefs;
-    Pelix::ReportDocument summary;
-    SummaryReport(prefs).WriteOutput(summary, model, model.Units());
-    const double perRun = model.Units().Conversion(Dim::ForcePerRun);
-    int found = 0;
-    for (const ReportBlock& b : summary.Blocks())
-        for (const auto& r : b.table.rows) {
-            if (r.cells.size() < 2)
-                continue;
-            if (r.cells[0].text.startsWith("Maximum Shear")) {
-                ++found;
-                EXPECT_NEAR(r.cells[1].text.toDouble(), high * perRun, 0.01);
-            }
-            if (r.cells[0].text.startsWith("Minimum Shear")) {
-                ++found;
-                EXPECT_NEAR(r.cells[1].text.toDouble(), low * perRun, 0.01);
+    for (const char* path : {KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd",
+                             KERV_SOURCE_DIR "/tests/reports/models/PropRemovedWall.json"}) {
+        SCOPED_TRACE(path);
+        auto doc = Analysed(QString::fromUtf8(path));
+        ASSERT_TRUE(doc);
+        KervData& model = doc->ModelData();
+        ASSERT_FALSE(model.m_setResults.empty());
+        const int last = int(model.m_stages.size()) - 1;
+        double low = 1e30, high = -1e30, nodesLow = 1e30, nodesHigh = -1e30;
+        for (const auto& set : model.m_setResults) {
+            ASSERT_EQ(int(set.m_vResults.size()), last + 1);
+            for (int s = 0; s <= last; ++s) {
+                const auto& result = set.m_vResults[std::size_t(s)];
+                ASSERT_EQ(result.GetError(), 0) << "stage " << s;
+                const auto [l, h] = ShearRange(model, result, s);
+                low = std::min(low, l);
+                high = std::max(high, h);
+                nodesLow = std::min(nodesLow, result.GetMinShear());
+                nodesHigh = std::max(nodesHigh, result.GetMaxShear());
             }
         }
-    EXPECT_EQ(found, 2);
+        // The model exercises the fault: a strut's step holds an extreme.
+        EXPECT_TRUE(low < nodesLow || high > nodesHigh);
+
+        Pelix::Data::CPrefData prefs;
+        Pelix::ReportDocument summary;
+        SummaryReport(prefs).WriteOutput(summary, model, model.Units());
+        const double perRun = model.Units().Conversion(Dim::ForcePerRun);
+        int found = 0;
+        for (const ReportBlock& b : summary.Blocks())
+            for (const auto& r : b.table.rows) {
+                if (r.cells.size() < 2)
+                    continue;
+                if (r.cells[0].text.startsWith("Maximum Shear")) {
+                    ++found;
+                    EXPECT_NEAR(r.cells[1].text.toDouble(), high * perRun, 0.01);
+                }
+                if (r.cells[0].text.startsWith("Minimum Shear")) {
+                    ++found;
+                    EXPECT_NEAR(r.cells[1].text.toDouble(), low * perRun, 0.01);
+                }
+            }
+        EXPECT_EQ(found, 2);
+
+        // The Output report's envelope at the strut node, over every stage of set 1.
+        const auto& results = model.m_setResults[0].m_vResults;
+        const int strutNode = model.m_struts[0].GetNodeStrut() - 1;
+        double nodeLow = 1e30, nodeHigh = -1e30;
+        for (int s = 0; s <= last; ++s) {
+            const auto& r = results[std::size_t(s)].m_vNodeResults[std::size_t(strutNode)];
+            for (double v : {double(r.GetShearForce()), model.m_struts[0].IsActive(s) ? double(r.GetStrutShearForce()) : r.GetShearForce()}) {
+                nodeLow = std::min(nodeLow, v);
+                nodeHigh = std::max(nodeHigh, v);
+            }
+        }
+        const Pelix::ReportDocument full = FullReport(model, 0, {last});
+        const ReportTable* envelope = TableAfter(full, "Results Envelope");
+        ASSERT_TRUE(envelope);
+        const auto row = std::find_if(envelope->rows.begin(), envelope->rows.end(), [&](const auto& r) {
+            return !r.cells.empty() && r.cells.front().text == QString::number(strutNode + 1);
+        });
+        ASSERT_NE(row, envelope->rows.end());
+        ASSERT_EQ(row->cells.size(), 8u) << Texts(*row).join('|').toStdString();
+        EXPECT_NEAR(row->cells[6].text.toDouble(), nodeLow * perRun, 0.01);
+        EXPECT_NEAR(row->cells[7].text.toDouble(), nodeHigh * perRun, 0.01);
+    }
 }
 
 TEST(AnalysedReport, IntegralBridgeIterationSummaryFollowsARealAnalysis)

@@ -254,6 +254,47 @@ inline void BuildEurocodeFixture(KervData& model)
     model.m_setResults[1].m_vResults[2].m_nNumIt = 12;
 }
 
+// The Eurocode model with surcharges of every factoring, the shown set
+// factoring unfavourable variable actions by 1.3 and favourable ones by 0:
+// no factoring (a stored user factor of 1.5 ignored), user factors of 1.5,
+// 1.0008 (within the bold threshold) and 1.0015, and the factor types of
+// both variable actions and of unfavourable permanent actions (1).
+inline void BuildSurchargeDesignFixture(KervData& model)
+{
+    using namespace Pelix::VekGlobal;
+    BuildEurocodeFixture(model);
+    for (auto* factors : {&model.m_factorSets[0], &model.m_setResults[0].m_FactorSet}) {
+        factors->SetFactor(FactorType(37), 1.3);
+        factors->SetFactor(FactorType(36), 0.0);
+    }
+    struct Row
+    {
+        int factoring;
+        double userFactor;
+        int type;
+        bool strip;
+    };
+    const Row rows[] = {{1, 1.5, 40, true},  {2, 1.5, 40, false},  {2, 1.0008, 40, false}, {2, 1.0015, 40, true},
+                        {3, 1.0, 37, true}, {3, 1.0, 36, false}, {3, 1.0, 39, false}};
+    model.m_surcharges.clear();
+    for (const Row& r : rows) {
+        Pelix::Data::VekSurcharge s;
+        s.SetStageIn(int(model.m_surcharges.size()) % 3);
+        s.SetLoadSide(int(model.m_surcharges.size()) % 2);
+        s.SetLevelLoad(r.strip ? -0.5 : 0.0);
+        s.SetVertLoadIntensity(10000.0);
+        s.SetLoadFactoring(r.factoring);
+        s.SetLoadFactor(r.userFactor);
+        s.SetFactorType(r.type);
+        if (r.strip) {
+            s.SetOffsetLoad(1.5);
+            s.SetWidthLoad(2.0);
+            s.m_dKs = 1.0;
+        }
+        model.m_surcharges.push_back(s);
+    }
+}
+
 // A seismic last stage (Wood) with a user-specified Kp material on the right.
 inline void BuildSeismicFixture(KervData& model)
 {

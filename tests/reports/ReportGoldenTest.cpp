@@ -19,7 +19,16 @@ namespace {
 
 const QString kGoldenDir = QStringLiteral(KERV_SOURCE_DIR "/tests/reports/goldens");
 
-QString FullReport(KervData& model, Pelix::Data::CUnit::System system, bool summary)
+void SelectEverything(OutputSelection& s)
+{
+    for (int* flag : {&s.m_bSelNotes, &s.m_bSelSoilProperties, &s.m_bSelSurcharges, &s.m_bSelWallLoads,
+                      &s.m_bSelStruts, &s.m_bSelStageChanges, &s.m_bSelFullResults, &s.m_bSelMaterialLayers,
+                      &s.m_bSelWallEIProfile})
+        *flag = 1;
+}
+
+QString FullReport(KervData& model, Pelix::Data::CUnit::System system, bool summary,
+                   void (*select)(OutputSelection&) = SelectEverything)
 {
     model.Units().SetSystem(system);
     Pelix::Data::CPrefData prefs;
@@ -32,11 +41,7 @@ QString FullReport(KervData& model, Pelix::Data::CUnit::System system, bool summ
     RecordedMessages messages;
     context.messages = &messages;
     context.stageDataChanged = [&doc](int stage, int kind) { return doc.StageDataChanged(stage, kind); };
-    OutputSelection& s = context.selection;
-    for (int* flag : {&s.m_bSelNotes, &s.m_bSelSoilProperties, &s.m_bSelSurcharges, &s.m_bSelWallLoads,
-                      &s.m_bSelStruts, &s.m_bSelStageChanges, &s.m_bSelFullResults, &s.m_bSelMaterialLayers,
-                      &s.m_bSelWallEIProfile})
-        *flag = 1;
+    select(context.selection);
     context.notes = QStringLiteral("Fixture notes <b>kept as text</b> & escaped");
     ReportViewState view;
     view.summary = summary ? 1 : 0;
@@ -110,4 +115,15 @@ TEST(ReportGoldens, SummaryFormOfTheUnfactoredFixture)
     KervData model;
     BuildUnfactoredFixture(model);
     CheckGolden("unfactored-summary-metric", FullReport(model, Pelix::Data::CUnit::System::Metric, true));
+}
+
+TEST(ReportGoldens, SurchargeDesignPressuresBoldWhereAFactorActed)
+{
+    for (auto [system, units] : {std::pair{Pelix::Data::CUnit::System::Metric, "metric"},
+                                 std::pair{Pelix::Data::CUnit::System::USCustomary, "us"}}) {
+        KervData model;
+        BuildSurchargeDesignFixture(model);
+        CheckGolden(QStringLiteral("surcharge-design-%1").arg(units),
+                    FullReport(model, system, false, [](OutputSelection& s) { s.m_bSelSurcharges = 1; }));
+    }
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace ReportFixtures;
 using Pelix::ReportBlock;
 using Pelix::ReportTable;
@@ -144,6 +146,35 @@ TEST(StageResults, NodeRowsShowTheToeAndTheSoilStateLetters)
     EXPECT_EQ(table->rows[7].cells.at(0).flags, 0x200000u);
 }
 
+TEST(StageResults, StrutAndLoadRowsInTheNumberStyleOfTheNodeRows)
+{
+    // Below a strut at node 3 and a point load at node 5 the moment and shear
+    // equal the node's own: their texts must match the node rows' texts.
+    Report r(2, 6, 1);
+    r.model.m_struts = {Strut(3, 1, -1)};
+    Pelix::Data::VekKervWallLoad load;
+    load.SetStageIn(1);
+    load.m_nLoadDistribution = 0;
+    load.m_dTopLevel = -4.0;
+    load.m_dLoad = 5000.0;
+    r.model.m_wallLoads = {load};
+    auto& nodes = r.model.m_setResults[0].m_vResults[1].m_vNodeResults;
+    for (const auto& [node, moment, shear] : {std::tuple{2, 123456.0f, -93294.5f}, std::tuple{4, 7654.3f, 1234.56f}}) {
+        nodes[std::size_t(node)].m_fBendingMoment = moment;
+        nodes[std::size_t(node)].m_fShearForce = nodes[std::size_t(node)].m_fStrutShearForce = shear;
+    }
+    r.Write();
+    const ReportTable* table = r.TableAfter("Ground level left =  -1.50 \t\tGround level right =  -0.50");
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->rows.size(), 3u + 6u + 2u);
+    const QStringList strutNode = Texts(table->rows[5]), strutRow = Texts(table->rows[6]);
+    const QStringList loadNode = Texts(table->rows[8]), loadRow = Texts(table->rows[9]);
+    ASSERT_EQ(strutRow.size(), 19);
+    EXPECT_EQ(strutRow.mid(17), strutNode.mid(17));
+    ASSERT_EQ(loadRow.size(), 19);
+    EXPECT_EQ(loadRow[18], loadNode[18]);
+}
+
 TEST(StageResults, UndrainedSidesBracketOrItalicise)
 {
     Report r(2, 4, 1);
@@ -213,6 +244,20 @@ TEST(StageResults, ExtremesAccumulateOverTheListedStages)
     ASSERT_TRUE(r.TableAfter("EXTREME values so far", 0));
     EXPECT_EQ(r.TableAfter("EXTREME values so far", 0)->rows.at(2).cells.at(0).text, "3");
     EXPECT_FALSE(r.TableAfter("EXTREME values so far", 1));
+}
+
+TEST(StageResults, ExtremeMomentsTakeInTheMomentBelowAStrut)
+{
+    // A strut with a lever arm steps the moment at its node: stage 3's
+    // moment there is 0, just below it -50 kNm (elsewhere -6 kNm at least).
+    Report r(4, 5, 1);
+    r.model.m_struts = {Strut(3, 1, -1)};
+    r.model.m_setResults[0].m_vResults[3].m_vNodeResults[2].m_fStrutBendingMoment = 50000.0f;
+    r.model.m_setResults[0].m_vPlotList = {3};
+    r.Write();
+    const ReportTable* extremes = r.TableAfter("EXTREME values so far");
+    ASSERT_TRUE(extremes);
+    EXPECT_EQ(extremes->rows.at(2).cells.at(2).text, "-50");
 }
 
 TEST(StageResults, StrutForcesAndTheirFactoredTable)

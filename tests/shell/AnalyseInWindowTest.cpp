@@ -1,6 +1,7 @@
 // "Analyse" in the program window: the command runs the bundled example
 // through the "Solution Progress" view.
 #include "app/KervDoc.h"
+#include "common/PromptLog.h"
 #include "common/Screenshot.h"
 #include "platform/gui/Prompter.h"
 #include "platform/gui/ViewRegistry.h"
@@ -20,11 +21,12 @@
 
 TEST(AnalyseInWindow, RunsTheExampleWithProgressAndMessages)
 {
-    Pelix::Prompter::SetQuiet(true);
     CKervApp app;
     CKervApp::CommandLine line;
     line.m_sFileName = QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd");
     ASSERT_TRUE(app.InitInstance(line));
+    // The program's start sets the prompter for its mode: questions are answered silently from here.
+    Pelix::Prompter::SetQuiet(true);
     CMainFrame& frame = *app.MainFrame();
     CKervDoc& doc = *app.Documents().front();
     Pelix::CommandRegistry& commands = frame.Commands();
@@ -55,7 +57,11 @@ TEST(AnalyseInWindow, RunsTheExampleWithProgressAndMessages)
     EXPECT_EQ(doc.m_bPrintSelectionPending, 1);
     EXPECT_EQ(doc.ModelData().m_setResults[0].m_vPlotList, (std::vector<int>{0, 1, 2, 3}));
 
-    ASSERT_TRUE(commands.Execute(ID_DELETE_RESULTS));
+    {
+        PromptLog prompts;
+        ASSERT_TRUE(commands.Execute(ID_DELETE_RESULTS));
+        EXPECT_TRUE(prompts.Messages().contains("Delete all the results of this model?"));
+    }
     EXPECT_TRUE(doc.ModelData().m_setResults.empty());
     EXPECT_FALSE(frame.Views().IsViewOpen(doc, KvdcalView::Title()));
 

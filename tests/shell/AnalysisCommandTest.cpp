@@ -107,7 +107,7 @@ TEST(AnalysisCommand, ASecondAnalysisGivesTheResultsOfTheFirst)
     }
 }
 
-TEST(AnalysisCommand, EnablingRulesAndDeleteResultsAsksNothing)
+TEST(AnalysisCommand, EnablingRulesAndDeleteResultsAsksFirst)
 {
     EXPECT_FALSE(AnalysisCommand::CanAnalyse(nullptr));
     EXPECT_FALSE(AnalysisCommand::CanDeleteResults(nullptr));
@@ -119,8 +119,11 @@ TEST(AnalysisCommand, EnablingRulesAndDeleteResultsAsksNothing)
     example.ui = SilentDocUIServices();
 
     ScriptedFrame frame;
+    example.ui.m_queuedAnswers = {IKervDocUIServices::Answer::Cancel};
     AnalysisCommand(example.doc, frame).OnDeleteResults();
-    EXPECT_TRUE(example.ui.m_messages.isEmpty());
+    EXPECT_EQ(example.ui.m_messages, QStringList{"Delete all the results of this model?"});
+    EXPECT_FALSE(example.model().m_setResults.empty()) << "Cancel keeps the results";
+    AnalysisCommand(example.doc, frame).OnDeleteResults();
     EXPECT_TRUE(example.model().m_setResults.empty());
     EXPECT_FALSE(AnalysisCommand::CanDeleteResults(&example.doc));
     EXPECT_EQ(example.ui.m_explorerHints.last(), UpdateHint::ResultsInvalidated);

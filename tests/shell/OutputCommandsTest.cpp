@@ -199,8 +199,10 @@ TEST(OutputCommands, ReportSelectsItsSectionsAndOpensTheReports)
     EXPECT_EQ(example.ui.m_viewsOpened, (QStringList{"Stability Check Results", "Output"}));
     EXPECT_EQ(example.doc.m_bSelWallLoads, 1);
     EXPECT_EQ(example.doc.m_bSelMaterialLayers, 0);
+    // Again with the report open: it is refreshed and comes forward.
     commands.OnReport();
     EXPECT_EQ(example.ui.m_explorerHints.last(), UpdateHint::Refresh);
+    EXPECT_EQ(example.ui.m_viewsOpened.count("Output"), 2);
 
     for (int code : {1, 2, 3, 4, 0})
         EXPECT_FALSE(OutputCommands::PartialFactorsTitle(code).isEmpty());

@@ -185,3 +185,28 @@ TEST(ReportViewCommands, GridOutputViewNeedsADocumentAndWarnsWhenItFails)
     qInstallMessageHandler(previous);
     Pelix::Prompter::SetQuiet(false);
 }
+
+TEST(ReportViewCommands, OpenGridOutputFollowsANewAnalysis)
+{
+    ShellFixture f;
+    Pelix::Prompter::SetQuiet(true);
+    CMainFrame& frame = f.Frame();
+    frame.resize(1200, 800);
+    frame.show();
+    ASSERT_NE(OpenOutput(f), nullptr);
+    ASSERT_TRUE(frame.Commands().Execute(ID_GRID_VIEW));
+    QPointer<Pelix::CVutViewGrid> grid = frame.Views().GetView(f.Doc(), kGridOutput)->findChild<Pelix::CVutViewGrid*>();
+    ASSERT_NE(grid, nullptr);
+    const auto hasStrutForces = [&] { return !grid.isNull() && GridTexts(*grid).contains(QStringLiteral("Strut Forces")); };
+    EXPECT_FALSE(hasStrutForces()); // no results yet
+
+    // The analysis opens a new Output view; the grid shows its results.
+    ASSERT_TRUE(frame.Commands().Execute(ID_ANALYSIS_ANALYSE));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Doc().ModelData().m_setResults.empty(); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor(hasStrutForces, 5000));
+    SaveScreenshot(frame, "grid-output-after-analysis");
+
+    f.Doc().SetModifiedFlag(false);
+    frame.close();
+    Pelix::Prompter::SetQuiet(false);
+}

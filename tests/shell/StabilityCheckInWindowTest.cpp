@@ -3,6 +3,7 @@
 // report and the graphics open and the toe level reaches node generation.
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
+#include "common/PromptLog.h"
 #include "common/Screenshot.h"
 #include "input/Gateway.h"
 #include "platform/gui/Ribbon.h"
@@ -83,8 +84,11 @@ TEST(StabilityCheckInWindow, CantileverAndProppedExamples)
         QTest::qWait(50);
         SaveScreenshot(frame, QStringLiteral("shell_stability_%1").arg(QLatin1String(c.name)));
 
-        // Deleting the results closes both views.
-        ASSERT_TRUE(commands.Execute(ID_DELETE_RESULTS)) << c.name;
+        // Deleting the results (the question answered yes) closes both views.
+        {
+            PromptLog prompts;
+            ASSERT_TRUE(commands.Execute(ID_DELETE_RESULTS)) << c.name;
+        }
         EXPECT_FALSE(frame.Views().IsViewOpen(doc, QStringLiteral("Stability Check Results"))) << c.name;
         EXPECT_FALSE(frame.Views().IsViewOpen(doc, QStringLiteral("Stability Graphical Output"))) << c.name;
         doc.SetModifiedFlag(false);

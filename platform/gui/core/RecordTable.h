@@ -100,6 +100,9 @@ public:
     const QString& Title() const { return m_setUp.m_sTitle; }
     const QString& TabTitle() const { return m_setUp.m_sTabTitle; }
     bool IsTableEditable() const { return m_setUp.m_bEditable; }
+    // Why the table takes no input and how to unlock it, shown above the
+    // grid; empty for an editable table or one without a reason to give.
+    virtual QString ReadOnlyNote() const { return {}; }
     bool IsGrowing() const { return m_setUp.m_nMaxRecords < 0; }
     int RecordCount() const { return m_nRecords; }
     // Records plus the append row of a growing, editable table.

@@ -81,7 +81,7 @@ QString TableRowLine(const ReportTableLayout& layout, const std::vector<ReportLa
             room += width[std::size_t(c)];
         if (column > 0)
             line += QString(kGap, QLatin1Char(' '));
-        line += Placed(ReportTextToPlain(cell.text), room, Report::CellAlign(cell.flags, cell.header));
+        line += Placed(ReportTextToPlain(cell.text), room, LaidCellAlign(cell));
         column = last + 1;
     }
     while (line.endsWith(QLatin1Char(' ')))

@@ -187,6 +187,24 @@ TEST(ReportLayout, HeadingRowsRepeatAndWordsStayWhole)
     EXPECT_TRUE(html.contains(QRegularExpression("<td[^>]*align=\"right\"[^>]*>-</td>")));
 }
 
+TEST(ReportLayout, PlainTextPlacesNumbersAsThePrintedTable)
+{
+    // Cells without a placement: text at the left, numbers and "-" at the right.
+    ReportDocument buf;
+    CVutFormat::StartTable(buf, 2);
+    Row(buf, {"Material", "Ka"}, 0, true);
+    Row(buf, {"Sand", "0.5"});
+    Row(buf, {"Clay", "-12.25"});
+    Row(buf, {"Gravel", "-"});
+    CVutFormat::EndTable(buf);
+    const QStringList lines = ReportToPlainText(buf).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5);
+    for (int i = 3; i < 5; ++i)
+        EXPECT_EQ(lines[i].size(), lines[2].size()) << lines[i].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("Sand ") && lines[2].endsWith("  0.5"));
+    EXPECT_TRUE(lines[4].startsWith("Gravel") && lines[4].endsWith(" -"));
+}
+
 TEST(ReportLayout, WidthsAreNormalisedWhateverTheirCount)
 {
     const struct

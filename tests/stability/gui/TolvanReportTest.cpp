@@ -77,14 +77,14 @@ Material Layers : LEFT
 No.  Top level  Description
         [m]
 ---------------------------
-1    0          Sand
+  1          0  Sand
 
 Material Layers : RIGHT
 =======================
 No.  Top level  Description
         [m]
 ---------------------------
-1    -3         Sand
+  1         -3  Sand
 
 Results of Analysis
 ===================
@@ -98,16 +98,16 @@ Level          Left               Right         Bending Moment  Shear Force
          Pe      u    Soil  Soil   Pe      u
  [m]    [kPa]  [kPa]              [kPa]  [kPa]     [kN·m/m]       [kN/m]
 ---------------------------------------------------------------------------
-0       0      0      1     0     0      0      0               0
--1      6.667  0      1     0     0      0      -1.111          3.333
--2      13.33  0      1     0     0      0      -8.889          13.33
--3      20     0      1     1     0      0      -30             30
--4      26.67  0      1     1     60     0      -61.11          23.33
--5      33.33  0      1     1     120    0      -58.89          -36.67
--5.633  338    0      1     1     17.56  0      -16.03          -102.2
--5.738  344.3  0      1     1     18.25  0      -7.118          -68.5
--5.842  350.5  0      1     1     18.95  0      -1.753          -34.18
--5.946  356.8  0      1     1     19.64  0      -0.00178        0.7189
+     0      0      0     1     0      0      0               0            0
+    -1  6.667      0     1     0      0      0          -1.111        3.333
+    -2  13.33      0     1     0      0      0          -8.889        13.33
+    -3     20      0     1     1      0      0             -30           30
+    -4  26.67      0     1     1     60      0          -61.11        23.33
+    -5  33.33      0     1     1    120      0          -58.89       -36.67
+-5.633    338      0     1     1  17.56      0          -16.03       -102.2
+-5.738  344.3      0     1     1  18.25      0          -7.118        -68.5
+-5.842  350.5      0     1     1  18.95      0          -1.753       -34.18
+-5.946  356.8      0     1     1  19.64      0        -0.00178       0.7189
 
 
 Toe depths from stability analysis
@@ -135,7 +135,7 @@ TEST(TolvanReport, SwappedSidesStayInTheirColumns)
     const QString text = Report(m.model);
     EXPECT_TRUE(text.contains(QStringLiteral("Ground level active side [m] = 0\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("Ground level passive side [m] = -3\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("\n-1      0      0      0     1     6.667  0")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\n +-1 +0 +0 +0 +1 +6.667 +0"))));
 }
 
 TEST(TolvanReport, NotesWarningAndMissingResults)
@@ -174,8 +174,8 @@ TEST(TolvanReport, ProppedFreeEarth)
     EXPECT_TRUE(text.contains(QStringLiteral("Collapse mechanism : free earth\n\nStrut restraint level [m] -1\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("Strut force [kN/m] = ")));
     EXPECT_TRUE(text.contains(QStringLiteral("Strut properties")));
-    EXPECT_TRUE(text.contains(QStringLiteral("1    -1     10\n")));
-    EXPECT_FALSE(text.contains(QStringLiteral("2    -2 ")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\n +1 +-1 +10\n"))));
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\n +2 +-2 "))));
     // Rows whose shear holds a strut's point force are followed by the bare shear.
     int doubled = 0;
     for (const auto& row : m.Final(1).m_vRows)
@@ -183,7 +183,7 @@ TEST(TolvanReport, ProppedFreeEarth)
     const QStringList lines = From(text, QStringLiteral("Level")).split('\n');
     int shearRows = 0;
     for (const QString& line : lines)
-        shearRows += line.startsWith(QStringLiteral("-1 ")) ? 1 : 0;
+        shearRows += line.trimmed().startsWith(QStringLiteral("-1 ")) ? 1 : 0;
     EXPECT_EQ(shearRows, 2 * doubled);
 }
 
@@ -304,7 +304,7 @@ TEST(TolvanReport, ShearAddsTheStrutsHorizontalForce)
     const auto at = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return std::abs(r.m_dElevation + 1.0) < 1e-6; });
     ASSERT_NE(at, rows.end());
     const QStringList lines =
-        From(Report(m.model), QStringLiteral("Level")).split('\n').filter(QRegularExpression(QStringLiteral("^-1 ")));
+        From(Report(m.model), QStringLiteral("Level")).split('\n').filter(QRegularExpression(QStringLiteral("^ *-1 ")));
     ASSERT_EQ(lines.size(), 2);
     const auto lastValue = [](const QString& line) { return line.split(' ', Qt::SkipEmptyParts).last().toDouble(); };
     const double shear = at->m_dShearForce / 1000.0; // kN/m
