@@ -76,12 +76,32 @@ QString CNodeGenerator::LengthLabel() const { return m_pUnits->Label(Pelix::Dime
 
 // ---------------------------------------------------------------- collecting the levels
 
+QString CNodeGenerator::ToeProblem(const KervData& model, double toe, const Pelix::Data::CUnit& units)
+{
+    const std::vector<VekKervStage>& stages = model.m_stages;
+    if (stages.size() < 2 || stages[1].m_vWallEIProfile.empty() || toe < WallTop(stages[1]) - kLevelTolerance)
+        return {};
+    const double shown = units.Conversion(Pelix::Dimension::Length);
+    const QString unit = units.Label(Pelix::Dimension::Length);
+    return QStringLiteral("The toe of the wall (level %1 %3) is not below the top of the wall (level %2 %3, the first "
+                          "record of the \"Wall Data\" table of stage 1).\nPlease set a toe level below the wall top.")
+        .arg(toe * shown)
+        .arg(WallTop(stages[1]) * shown)
+        .arg(unit);
+}
+
 bool CNodeGenerator::CollectLevels()
 {
     if (!CheckLayersAndWallTop())
         return false;
+    const double toe = m_pModel->m_nodeGenParams.ToeLevel(m_nToeStep);
+    const QString toeProblem = ToeProblem(*m_pModel, toe, *m_pUnits);
+    if (!toeProblem.isEmpty()) {
+        Tell(QStringLiteral("Node generation error: ") + toeProblem);
+        return false;
+    }
     m_dRigidBoundary = m_pModel->m_nodeGenParams.m_dRigidBoundaryLevel;
-    CollectFixedLevels(m_pModel->m_nodeGenParams.ToeLevel(m_nToeStep));
+    CollectFixedLevels(toe);
     return CollectSoilLevels(0) && CollectSoilLevels(1);
 }
 

@@ -53,6 +53,11 @@ public:
     // Replaces the model's generated-node levels, wall top first.
     void BuildNodeLevels();
 
+    // Empty when toe (m) lies below the wall top of the model's stage 1 (or
+    // there is no wall top yet), else why it cannot be the wall's toe, the
+    // levels shown in units.
+    static QString ToeProblem(const KervData& model, double toe, const Pelix::Data::CUnit& units);
+
     bool IsOk() const { return m_bOk; }
     int NodeCount() const { return m_nNodeCount; }
     const std::vector<double>& FixedLevels() const { return m_vFixed; }

@@ -28,6 +28,9 @@ constexpr double kNoLevel = -9e99;
 
 bool OutOf(double value, double low, double high) { return value < low || value > high; }
 
+// tan(phi) is a friction coefficient only for 0 <= phi < 90 degrees.
+bool PhiIsAnAngleOfFriction(const VekKervMaterial& m) { return m.GetPhi() >= 0.0 && m.GetPhi() < 90.0; }
+
 QString Numbered(const char* format, int number) { return QString::asprintf(format, number); }
 
 // The soil model is analysed as Mindlin unless it is ZENF (0) or springs (2).
@@ -318,6 +321,11 @@ void KervDataCheck::CheckMaterialSoundness(const VekKervMaterial& m, int i, bool
         Error(QStringLiteral("ERROR : K0 (Kref) of %1 is %2: it must be greater than 0").arg(material).arg(m.GetKref()));
     if (m.GetEref() < 0.0)
         Error(QStringLiteral("ERROR : Young's modulus E0 (Eref) of %1 is negative (%2 Pa)").arg(material).arg(m.GetEref()));
+    if (!PhiIsAnAngleOfFriction(m))
+        Error(QStringLiteral("ERROR : Angle of shearing resistance phi (Phi) of %1 is %2°: it must be at least 0° and "
+                             "below 90°")
+                  .arg(material)
+                  .arg(m.GetPhi()));
     if (seismic && m.m_Seismic.GetSmallStrainE() < 0.0)
         Error(QStringLiteral("ERROR : Small-strain Young's modulus (Seismic.SmallStrainE) of %1 is negative (%2 Pa)")
                   .arg(material)
@@ -436,6 +444,8 @@ void KervDataCheck::CheckStages()
 
 void KervDataCheck::CheckWall(int n)
 {
+    if (!CheckWallEIPositive(n))
+        return;
     const std::vector<VekKervNode>& nodes = m_model.m_stages[n].m_vNodes;
     if (nodes.front().m_dEIVal < kNoWallEI)
         Error(Numbered("ERROR : Wall doesn't extend to top node (Stage %d)", n));
@@ -444,6 +454,30 @@ void KervDataCheck::CheckWall(int n)
     if (toe != nodes.end() &&
         std::any_of(toe + 1, nodes.end(), [](const VekKervNode& node) { return node.m_dEIVal > kNoWallEI; }))
         Error(Numbered("ERROR : Wall is not continuous (Stage %d)", n));
+}
+
+bool KervDataCheck::CheckWallEIPositive(int n)
+{
+    const VekKervStage& stage = m_model.m_stages[n];
+    bool positive = true;
+    // A negative bending stiffness is an input error, not a wall that ends.
+    const auto refuse = [&](const QString& where, double ei) {
+        Error(QStringLiteral("ERROR : Wall EI of %1 is negative (%2 N·m²/m): the wall's bending stiffness must be "
+                             "greater than 0 (0 below the toe)")
+                  .arg(where)
+                  .arg(ei));
+        positive = false;
+    };
+    for (std::size_t k = 0; k < stage.m_vWallEIProfile.size(); ++k)
+        if (stage.m_vWallEIProfile[k].GetValue() < 0.0)
+            refuse(QStringLiteral("stage %1, point %2 of the wall EI profile (WallEIProfile Value)").arg(n).arg(k + 1),
+                   stage.m_vWallEIProfile[k].GetValue());
+    if (!positive || m_model.m_nodeGenParams.IsNodeGenerationAutomatic() != 0)
+        return positive; // generated nodes take their EI from the profile
+    for (int k = 0; k < stage.NumNodes(); ++k)
+        if (stage.m_vNodes[k].m_dEIVal < 0.0)
+            refuse(QStringLiteral("stage %1, node %2 (EIVal)").arg(n).arg(k + 1), stage.m_vNodes[k].m_dEIVal);
+    return positive;
 }
 
 void KervDataCheck::CorrectBottomEI(int n, bool& warned)
@@ -465,9 +499,26 @@ void KervDataCheck::CheckSoilZonesPresent(int n)
         return std::any_of(nodes.begin(), nodes.end(), [side](const VekKervNode& node) { return node.GetZone(side) >= 1; });
     };
     if (!hasSoil(0))
-        Error(Numbered("ERROR : No soil zones defined on left side of wall in stage %d", n));
+        Error(Numbered("ERROR : No soil zones defined on left side of wall in stage %d", n) + WhyNoSoil(n, 0));
     if (!hasSoil(1))
-        Error(Numbered("ERROR : No soil zones defined on right side of wall in stage %d", n));
+        Error(Numbered("ERROR : No soil zones defined on right side of wall in stage %d", n) + WhyNoSoil(n, 1));
+}
+
+QString KervDataCheck::WhyNoSoil(int n, int side) const
+{
+    const QString zone = side == 0 ? QStringLiteral("LeftZone") : QStringLiteral("RightZone");
+    const QString layersField = side == 0 ? QStringLiteral("LeftLayers") : QStringLiteral("RightLayers");
+    const QString counting = QStringLiteral("materials count from 1 and 0 means no soil");
+    if (m_model.m_nodeGenParams.IsNodeGenerationAutomatic() == 0)
+        return QStringLiteral(": every node's %1 is 0 (%2)").arg(zone, counting);
+    const std::vector<VekLayer>& layers = m_model.m_stages[n].Layers(side);
+    if (layers.empty())
+        return QStringLiteral(": the stage has no %1").arg(layersField);
+    QStringList references;
+    for (const VekLayer& layer : layers)
+        references << QString::number(layer.GetMaterial());
+    return QStringLiteral(": the material references (Material.Ref) of its %1 are %2 (%3)")
+        .arg(layersField, references.join(QStringLiteral(", ")), counting);
 }
 
 void KervDataCheck::CheckWater(int n)
@@ -732,8 +783,8 @@ void KervDataCheck::CheckFactoredPhi()
         const double F = set.GetFactor(Pelix::VekGlobal::FactorTanPhi, true);
         for (int i = 1; i <= static_cast<int>(m_model.m_materials.size()); ++i) {
             const VekKervMaterial& m = m_model.m_materials[i - 1];
-            if (m.GetIEpc() != 1)
-                continue;
+            if (m.GetIEpc() != 1 || !PhiIsAnAngleOfFriction(m))
+                continue; // a phi that is no angle of friction is refused as such
             // Design angle of shearing resistance: atan(F tan phi').
             const double factored = std::atan(F * std::tan(m.GetPhi() * pi / 180.0)) * 180.0 / pi;
             if (std::abs(m.GetBeta()) > factored) {

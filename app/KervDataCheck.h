@@ -59,8 +59,12 @@ private:
     bool CheckNodes();
     void CheckStages();
     void CheckWall(int n);
+    // False, after naming each one, when an EI the wall takes is negative.
+    bool CheckWallEIPositive(int n);
     void CorrectBottomEI(int n, bool& warned);
     void CheckSoilZonesPresent(int n);
+    // Why a side of stage n has no soil zone: the references that hold no soil.
+    QString WhyNoSoil(int n, int side) const;
     void CheckWater(int n);
     void CheckSoilContinuity(int n);
     void CheckZoneMaterials(int n);

@@ -1,5 +1,6 @@
 // The document's road to results: the pre-analysis data check and the
 // analysis run over the factor sets.
+#include "app/CNodeGenerator.h"
 #include "app/KervDoc.h"
 
 #include "calc/CKervAnalysis.h"
@@ -104,7 +105,10 @@ int CKervDoc::AnalyseChecked(IAnalysisCallback* callback, QString& report)
     m_model.m_setResults.clear();
     report.clear();
     if (m_model.m_nodeGenParams.IsNodeGenerationAutomatic() != 0 && !GenerateNodes()) {
-        report = QStringLiteral("ERROR : The nodes could not be generated.\r\n");
+        // The toe is the one level a hand-written file is likely to get wrong: named here too.
+        const QString toe = CNodeGenerator::ToeProblem(m_model, m_model.m_nodeGenParams.ToeLevel(0), m_model.Units());
+        report = QStringLiteral("ERROR : The nodes could not be generated") +
+                 (toe.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + toe) + QStringLiteral("\r\n");
         return CheckDataErrors;
     }
     int status = CheckDataClean;

@@ -149,6 +149,11 @@ void CKervAnalysis::Iterate(Matrix& totalFlexibility, Matrix& leftSoil, Matrix& 
             if (maxIncrement > settings.m_dMaxIncDisplacement) {
                 Fail(AnalysisStatus::ExcessiveDisplacement, QStringLiteral("Error:  Deflection exceeds allowable limit"),
                      k);
+                Advise(QString::asprintf("The largest displacement increment, %.4g mm at node %d, exceeds the stage's "
+                                         "limit of %.4g mm: \"Maximum incremental displacement\" in the stage's "
+                                         "Convergence control (MaxIncDisplacement in data files)",
+                                         maxIncrement * 1000.0, maxIncrementNode + 1,
+                                         settings.m_dMaxIncDisplacement * 1000.0));
                 break;
             }
             if (pass == 1 && displacementError <= settings.m_dDisplacementTolerance &&

@@ -204,8 +204,9 @@ bool writeDump(int nSignal, const siginfo_t* pInfo)
 {
     if (s_state.dumpPath.empty())
         return false;
-    ::mkdir(s_state.diagnosticsFolder.c_str(), 0777);
-    const int fd = ::open(s_state.dumpPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (!Brenn::Prerelease::makePrivateFolder(s_state.diagnosticsFolder.c_str()))
+        return false;
+    const int fd = ::open(s_state.dumpPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return false;
     const std::size_t frameCount = boost::stacktrace::safe_dump_to(0, s_frames, sizeof(s_frames));
@@ -296,7 +297,9 @@ CMiniDumper::CMiniDumper()
                         : Brenn::Locator::getLocation(LOCATION_DIR_COMMONPELIX) + kSenderName;
 
     s_state.dumpPath = encodePath(m_sDumpPath);
-    s_state.diagnosticsFolder = encodePath(Brenn::Prerelease::getDiagnosticsFolder());
+    QString sFolder = Brenn::Prerelease::getDiagnosticsFolder();
+    sFolder.chop(1); // a trailing "/" would follow a symbolic link in the folder's place
+    s_state.diagnosticsFolder = encodePath(sFolder);
     s_state.reportHeader = (QStringLiteral("Crash report of ") + m_sModuleName + QStringLiteral("\nProgram: ")
                             + m_sExecutable + QStringLiteral("\n"))
                                .toStdString();
@@ -324,10 +327,9 @@ CMiniDumper::~CMiniDumper()
 
 QString CMiniDumper::getDumpPath(const QString& sExecutable)
 {
-    Brenn::Prerelease::createDiagnosticsFolder();
-    const QString sFolder = Brenn::Prerelease::getDiagnosticsFolder();
-    if (sFolder.isEmpty())
+    if (!Brenn::Prerelease::createDiagnosticsFolder())
         return QString();
+    const QString sFolder = Brenn::Prerelease::getDiagnosticsFolder();
     CVersionBlockDynamic block(sExecutable);
     const FourPartVersion version = block.isValid() ? block.getFileVersion() : FourPartVersion();
     const bool bValid = version.size() == 4;

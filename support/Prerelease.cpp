@@ -20,6 +20,9 @@
 #include <set>
 #include <system_error>
 #include <thread>
+
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Brenn::Prerelease {
@@ -118,7 +121,7 @@ void purgeOldLogs()
 {
     const QString sBootTime = bootTimeTextOr(QString());
     const QString sFolder = getDiagnosticsFolder();
-    if (sBootTime.isEmpty() || sFolder.isEmpty())
+    if (sBootTime.isEmpty() || !createDiagnosticsFolder())
         return;
     const QString sModule = Brenn::Locator::getModuleFileName();
     const QString sPrefix = sModule + '.' + sBootTime;
@@ -265,10 +268,8 @@ void log(const QString& sText)
         std::fflush(stdout);
     }
     if (G_bLogToFile) {
-        const QString sDirectory = getDiagnosticsFolder();
-        if (sDirectory.isEmpty())
+        if (!createDiagnosticsFolder())
             return;
-        createDiagnosticsFolder();
         appendToLogFile(Brenn::Locator::getLocation(LOCATION_FILE_LOG), sLine);
     }
 }
@@ -276,14 +277,29 @@ void log(const QString& sText)
 QString getDiagnosticsFolder()
 {
     const QString sTemp = Brenn::Locator::getLocation(LOCATION_DIR_TEMP);
-    return sTemp.isEmpty() ? QString() : sTemp + QStringLiteral("Pelix Diagnostics/");
+    return sTemp.isEmpty() ? QString() : sTemp + QStringLiteral("Pelix Diagnostics-%1/").arg(::geteuid());
 }
 
-void createDiagnosticsFolder()
+bool createDiagnosticsFolder()
 {
-    const QString sDirectory = getDiagnosticsFolder();
-    if (!sDirectory.isEmpty() && !Brenn::Util::isDirectoryAccessible(sDirectory))
-        BRENN_CHECK(BrennFile::RecursiveCreateDirectory(sDirectory), "BrennFile::RecursiveCreateDirectory(sDirectory)");
+    QString sDirectory = getDiagnosticsFolder();
+    if (sDirectory.isEmpty())
+        return false;
+    sDirectory.chop(1); // a trailing "/" would follow a symbolic link
+    const QString sParent = Brenn::Util::getFolder(sDirectory);
+    if (!Brenn::Util::isDirectoryAccessible(sParent))
+        BRENN_CHECK(BrennFile::RecursiveCreateDirectory(sParent), "BrennFile::RecursiveCreateDirectory(sParent)");
+    return makePrivateFolder(QFile::encodeName(sDirectory).constData());
+}
+
+bool makePrivateFolder(const char* szPath)
+{
+    if (::mkdir(szPath, 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat info;
+    if (::lstat(szPath, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return false;
+    return (info.st_mode & 077) == 0 || ::chmod(szPath, 0700) == 0;
 }
 
 QString getWorkingLogPath(const QString& sModuleFileName)

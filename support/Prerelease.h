@@ -38,9 +38,18 @@ void logFormat(const wchar_t* format, const Args&... args)
         log(FormatString(format, args...));
 }
 
-// The diagnostics folder, ending in "/"; empty without a temporary folder.
+// The diagnostics folder, ending in "/": "Pelix Diagnostics-<user id>" in the
+// temporary folder, one per user; empty without a temporary folder.
 QString getDiagnosticsFolder();
-void createDiagnosticsFolder();
+// Makes the diagnostics folder, private to the user; false when there is
+// none or what is there cannot be trusted (see makePrivateFolder): then
+// nothing is written there.
+bool createDiagnosticsFolder();
+// Makes path (no trailing "/") a folder that only this user can enter
+// (mode 0700), or finds it so; a folder of this user's with wider
+// permissions is narrowed. False when path is anything else: another user's
+// folder, a symbolic link or not a folder. Safe in a signal handler.
+bool makePrivateFolder(const char* szPath);
 // Cached per module file name; empty without a temporary folder.
 QString getWorkingLogPath(const QString& sModuleFileName);
 QString getFinalLogPath(const QString& sModuleFileName);

@@ -1,4 +1,5 @@
 #include "input/core/NodeGenForm.h"
+#include "app/CNodeGenerator.h"
 
 #include "app/KervDoc.h"
 #include "platform/data/FactorParam.h"
@@ -116,6 +117,9 @@ QString NodeGenForm::ValidationMessage() const
 {
     if (m_values.m_nMaxNodes < 0 || m_values.m_nMaxNodes > kMaxNodeLimit)
         return QStringLiteral("Please enter an integer between 0 and 1000.");
+    if (m_values.m_nGenerationType == 0 && m_values.m_bOverrideToe)
+        return CNodeGenerator::ToeProblem(m_doc.ModelData(), m_values.m_dUserToe / LengthFactor(),
+                                          m_doc.ModelData().Units());
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "platform/fileio/DataFile.h"
 
 #include "platform/fileio/Checksum.h"
+#include "platform/util/SaveFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -238,24 +239,9 @@ bool CDataFile::SaveTo(const QString& path)
         Fail(QStringLiteral("%1 is a folder, not a file").arg(path));
         return false;
     }
-    QSaveFile file(path);
-    // Unbuffered: a failing write (a full disk) reports the system's reason itself.
-    m_saveOpened = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    if (!m_saveOpened) {
-        Fail(QStringLiteral("cannot open %1 for writing: %2").arg(path, file.errorString()));
-        return false;
-    }
-    // A short write (a disk filling up) is followed by one that fails with the system's reason.
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0)
-            break;
-        written += n;
-    }
-    if (written != bytes.size() || !file.commit()) {
-        Fail(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
-        file.cancelWriting();
+    const QString problem = Pelix::Util::SaveBytes(path, bytes, &m_saveOpened);
+    if (!problem.isEmpty()) {
+        Fail(problem);
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QByteArray;
 class QIODevice;
 
 namespace Pelix::Util {
@@ -14,5 +15,8 @@ namespace Pelix::Util {
 // read-only folder) leaves the file at path as it was. Empty when the file
 // was saved, else why not.
 QString SaveFileWith(const QString& path, const std::function<bool(QIODevice&)>& write);
+// Writes bytes to path the same way; opened, when given, tells whether the
+// temporary file could be made at all.
+QString SaveBytes(const QString& path, const QByteArray& bytes, bool* opened = nullptr);
 
 } // namespace Pelix::Util

@@ -20,6 +20,7 @@ enum class Outcome {
     RefusedByCheck,    // the open succeeds; the check's report (or a message) holds the text as an error
     OpenedWithWarning, // the open succeeds and says the text
     Analysed,          // the open and the analysis succeed
+    FailsInAnalysis,   // the check passes; a stage fails and its log holds the text
 };
 
 struct Case
@@ -29,6 +30,7 @@ struct Case
     const char* to;
     Outcome outcome;
     const char* text;
+    const char* misleading = nullptr; // a text that must not be said instead
 };
 
 const Case kCases[] = {
@@ -63,6 +65,36 @@ const Case kCases[] = {
     {"a module this version does not know", R"("Node Generation")", R"("Site notes": { "Key": 999, "RecordVersion": 1, "Records": [ {} ] },
   "Node Generation")",
      Outcome::OpenedWithWarning, R"(module "Site notes": key 999 is not a module of this version; the module was skipped)"},
+    {"negative phi", R"("Phi": 30,)", R"("Phi": -5,)", Outcome::RefusedByCheck,
+     "ERROR : Angle of shearing resistance phi (Phi) of Material 1 is -5°", "sloping ground"},
+    {"phi of 90 degrees or more", R"("Phi": 30,)", R"("Phi": 95,)", Outcome::RefusedByCheck,
+     "ERROR : Angle of shearing resistance phi (Phi) of Material 1 is 95°"},
+    {"negative wall EI", R"("Value": 100000000, "Level": 0 } ],
+      "Analysis": { "BoundaryDistLeft": 20, "BoundaryDistRight": 20 } }
+  ] },)",
+     R"("Value": -100000000, "Level": 0 } ],
+      "Analysis": { "BoundaryDistLeft": 20, "BoundaryDistRight": 20 } }
+  ] },)",
+     Outcome::RefusedByCheck,
+     "ERROR : Wall EI of stage 1, point 1 of the wall EI profile (WallEIProfile Value) is negative (-1e+08 N·m²/m)",
+     "doesn't extend to top node"},
+    {"toe above the wall top", R"("UserToeLevel": -7)", R"("UserToeLevel": 3)", Outcome::RefusedByCheck,
+     "The nodes could not be generated: The toe of the wall (level 3 m) is not below the top of the wall (level 0 m",
+     "exceeds the user specified limit"},
+    {"a side's layers all of material 0", R"("LeftLayers": [ { "TopLevel": 0, "Material": { "Ref": 1 } } ],
+      "RightLayers": [ { "TopLevel": 0, "Material": { "Ref": 0 } })",
+     R"("LeftLayers": [ { "TopLevel": 0, "Material": { "Ref": 0 } } ],
+      "RightLayers": [ { "TopLevel": 0, "Material": { "Ref": 0 } })",
+     Outcome::RefusedByCheck,
+     "ERROR : No soil zones defined on left side of wall in stage 1: the material references (Material.Ref) of its "
+     "LeftLayers are 0 (materials count from 1 and 0 means no soil)"},
+    {"a displacement limit the first iteration exceeds", R"("BoundaryDistRight": 20 } }
+  ] },)",
+     R"("BoundaryDistRight": 20 }, "Converge": { "MaxIncDisplacement": 0.0005 } }
+  ] },)",
+     Outcome::FailsInAnalysis,
+     "exceeds the stage's limit of 0.5 mm: \"Maximum incremental displacement\" in the stage's Convergence control "
+     "(MaxIncDisplacement in data files)"},
     {"a UTF-8 byte-order mark", "", "\xEF\xBB\xBF", Outcome::Analysed, nullptr},
     {"a water point's X written as null (not set)", R"("Points": [ { "Level": -3, "Pressure": 0 } ] },
       "RightWater")",
@@ -111,6 +143,9 @@ TEST(HostileJson, EachIsRefusedOrAcceptedSayingWhy)
         const int status = doc.AnalyseChecked(nullptr, report);
         qInstallMessageHandler(previous);
         const QString all = report + (ui.m_messages + ui.m_log + g_logged).join('\n');
+        if (c.misleading) {
+            EXPECT_FALSE(all.contains(QString::fromUtf8(c.misleading))) << qPrintable(all);
+        }
         if (c.outcome == Outcome::RefusedByCheck) {
             EXPECT_EQ(status, CheckDataErrors);
             EXPECT_TRUE(all.contains(QString::fromUtf8(c.text))) << qPrintable(all);
@@ -119,8 +154,18 @@ TEST(HostileJson, EachIsRefusedOrAcceptedSayingWhy)
         }
         EXPECT_NE(status, CheckDataErrors) << qPrintable(all);
         ASSERT_FALSE(doc.ModelData().m_setResults.empty());
-        for (const VekKervResult& result : doc.ModelData().m_setResults[0].m_vResults)
-            EXPECT_EQ(result.m_nError, 0);
+        QStringList stageLogs;
+        int failed = 0;
+        for (const VekKervResult& result : doc.ModelData().m_setResults[0].m_vResults) {
+            stageLogs += result.m_vIterLog;
+            failed += result.m_nError != 0;
+        }
+        if (c.outcome == Outcome::FailsInAnalysis) {
+            EXPECT_GT(failed, 0);
+            EXPECT_TRUE(stageLogs.join('\n').contains(QString::fromUtf8(c.text))) << qPrintable(stageLogs.join('\n'));
+            continue;
+        }
+        EXPECT_EQ(failed, 0);
     }
 }
 

@@ -1,10 +1,9 @@
 // The three roads to an analysis, the window's "Solution Progress" view, the
 // automation object's Analyse and kerv_run_model, accept and refuse the same
 // models.
-#include "shell/KvdcalView.h"
-#include "shell/automation/KervComAuto.h"
+#include "AutomationTestHost.h"
 
-#include "app/KervDoc.h"
+#include "shell/KvdcalView.h"
 
 #include <QFile>
 #include <QProcess>
@@ -12,35 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <vector>
 #include "KervTestPaths.h"
 
 namespace {
 
 const QString kMinimal = QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/MinimalCantilever.json");
-
-struct Host : IKervAutomationHost
-{
-    SilentDocUIServices ui;
-    std::vector<std::unique_ptr<CKervDoc>> docs;
-
-    CKervDoc* OpenDocument(const QString& path) override
-    {
-        auto doc = std::make_unique<CKervDoc>(&ui);
-        doc->SetAutomationMode(true);
-        if (!doc->OnOpenDocument(path))
-            return nullptr;
-        docs.push_back(std::move(doc));
-        return docs.back().get();
-    }
-    void CloseDocument(CKervDoc& doc) override
-    {
-        std::erase_if(docs, [&](const auto& d) { return d.get() == &doc; });
-    }
-    void ShowMainWindow() override {}
-    bool IsAutomationMode() const override { return true; }
-};
 
 // The window: the document opened as the program opens it, nodes generated
 // as Analyse does, and the progress view's check.
@@ -59,7 +34,7 @@ bool WindowAccepts(const QString& path)
 
 bool AutomationAccepts(const QString& path)
 {
-    Host host;
+    AutomationTestHost host;
     CKervComAuto automation(host);
     EXPECT_EQ(automation.Open(path), 0);
     try {
@@ -101,6 +76,8 @@ TEST(AnalysisRoads, AcceptAndRefuseTheSameModels)
       "RightLayers": [ { "TopLevel": 0, "Material": { "Ref": 0 } })",
          true},
         {"no boundary distance", R"("Analysis": { "BoundaryDistLeft": 20)", R"("Analysis": { "BoundaryDistLeft": 0)", false},
+        {"negative phi", R"("Phi": 30,)", R"("Phi": -5,)", false},
+        {"toe above the wall top", R"("UserToeLevel": -7)", R"("UserToeLevel": 3)", false},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {

@@ -1,12 +1,13 @@
 // The automation object called directly: units, index checks, stages,
 // the data check, exports and the document's lifetime.
-#include "shell/automation/KervComAuto.h"
+#include "AutomationTestHost.h"
 
 #include "app/KervDoc.h"
 #include "calc/CKervAnalysis.h"
 #include "platform/fileio/DataFile.h"
 #include "platform/gui/core/BusyGuard.h"
 #include "platform/util/Dimension.h"
+#include "tests/common/MountNamespace.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 
 #include <csignal>
 #include <functional>
@@ -32,33 +34,9 @@ namespace {
 
 QString ExamplePath() { return QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd"); }
 
-// Opens documents the way the program does under automation, silently.
-struct TestHost : IKervAutomationHost
-{
-    SilentDocUIServices ui;
-    std::vector<std::unique_ptr<CKervDoc>> docs;
-    int shown = 0;
-
-    CKervDoc* OpenDocument(const QString& path) override
-    {
-        auto doc = std::make_unique<CKervDoc>(&ui);
-        doc->SetAutomationMode(true);
-        if (!doc->OnOpenDocument(path))
-            return nullptr;
-        docs.push_back(std::move(doc));
-        return docs.back().get();
-    }
-    void CloseDocument(CKervDoc& doc) override
-    {
-        std::erase_if(docs, [&](const auto& d) { return d.get() == &doc; });
-    }
-    void ShowMainWindow() override { ++shown; }
-    bool IsAutomationMode() const override { return true; }
-};
-
 struct Example : ::testing::Test
 {
-    TestHost host;
+    AutomationTestHost host;
     CKervComAuto auto_{host};
 
     void SetUp() override
@@ -80,7 +58,7 @@ struct Example : ::testing::Test
 
 TEST(KervComAuto, ArithmeticShowAndCallsWithoutADocument)
 {
-    TestHost host;
+    AutomationTestHost host;
     CKervComAuto a(host);
     EXPECT_FLOAT_EQ(a.Add(1.5f, 2.0f), 3.5f);
     EXPECT_FLOAT_EQ(a.Subtract(1.5f, 2.0f), -0.5f);
@@ -742,6 +720,43 @@ TEST_F(Example, ExportThatCannotBeWrittenWholeFailsAndKeepsTheOldFile)
         EXPECT_GT(Contents(path).size(), 4096) << qPrintable(name);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), static_cast<int>(exports.size()))
+        << "no temporary file is left behind";
+}
+
+// On a disk that fills up part way through a file, a save and every export
+// fail with the system's reason, and the file that was there stays as it was.
+TEST_F(Example, FullDiskFailuresGiveTheSystemsReason)
+{
+    const MountNamespace::Mount smallDisk{"disk", "mkdir -p disk && mount -t tmpfs -o size=512k tmpfs disk"};
+    if (!MountNamespace::InChild(smallDisk)) {
+        MountNamespace::RunTestInside(smallDisk, "Example.FullDiskFailuresGiveTheSystemsReason");
+        return;
+    }
+    ASSERT_EQ(auto_.Analyse(0), 0);
+    const QDir disk(QDir::current().filePath(QStringLiteral("disk")));
+    const QByteArray old = "the previous file";
+    const std::vector<std::pair<QString, std::function<void(const QString&)>>> writes = {
+        {QStringLiteral("model.kvd"), [&](const QString& p) { auto_.SaveAs(p); }},
+        {QStringLiteral("report.pdf"),
+         [&](const QString& p) { auto_.ExportReport(p, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1); }},
+        {QStringLiteral("stage.html"), [&](const QString& p) { auto_.ExportStageReport(p, 0, 1); }},
+        {QStringLiteral("plot.svg"), [&](const QString& p) { auto_.ExportPlot(p, 1, 1, 1, 1, 1); }},
+    };
+    for (const auto& write : writes)
+        WriteContents(disk.filePath(write.first), old);
+    // Fill the disk but for one page: each file below is larger, so its first write succeeds in part.
+    struct statvfs space{};
+    ASSERT_EQ(statvfs(QFile::encodeName(disk.path()).constData(), &space), 0);
+    WriteContents(disk.filePath(QStringLiteral("filler")),
+                  QByteArray(static_cast<qsizetype>((space.f_bavail - 1) * space.f_bsize), 'x'));
+    for (const auto& [name, write] : writes) {
+        const QString path = disk.filePath(name);
+        const QString reason = Refusal(qPrintable(name), [&] { write(path); });
+        EXPECT_TRUE(reason.contains(QStringLiteral("No space left on device"))) << qPrintable(name) << ": "
+                                                                                << qPrintable(reason);
+        EXPECT_EQ(Contents(path), old) << qPrintable(name);
+    }
+    EXPECT_EQ(disk.entryList(QDir::Files).size(), static_cast<int>(writes.size()) + 1)
         << "no temporary file is left behind";
 }
 

@@ -3,8 +3,10 @@ meets them: bad values are refused and leave the model as it was, a failing
 analysis is a failure, each client has a document of its own, and the program ends after
 a client that only looked at it. The program is started by the bus without
 a display."""
+import json
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -66,6 +68,7 @@ def check_refusals(model):
         ("SetMaterialE", lambda: k.SetMaterialE(0, -1.0), "E0 -1"),
         ("SetMaterialK0", lambda: k.SetMaterialK0(0, INF), "K0 inf"),
         ("SetMaterialPhi", lambda: k.SetMaterialPhi(0, 95.0), "Phi 95 is out of range (0 to 50)"),
+        ("SetMaterialPhi", lambda: k.SetMaterialPhi(0, -5.0), "Phi -5 is out of range (0 to 50)"),
         ("SetMaterialKr", lambda: k.SetMaterialKr(0, -0.5), "Kr -0.5"),
         ("SetNodeEI", lambda: k.SetNodeEI(1, 1, -5.0), "EI -5"),
         ("SetNodeLeftSpringLength", lambda: k.SetNodeLeftSpringLength(1, 1, -1.0), "Spring length -1"),
@@ -113,6 +116,76 @@ def check_own_documents(model):
     bus_c.close()
 
 
+def write_long_model(example, path, stages=26):
+    """The bundled propped wall as Mindlin soil on a fine mesh, digging 0.18 m
+    a stage: an analysis that runs long enough to call into."""
+    with open(os.path.join(os.path.dirname(example), "ProppedWall.json")) as f:
+        model = json.load(f)
+    generation = model["Node Generation"]["Records"][0]
+    generation.update({"ElementRatio": 1.2, "MaxNodes": 1000})
+    records = model["Stages"]["Records"]
+    for stage in records:
+        stage["Analysis"]["AnalysisMethod"] = 1
+        # A change of EI 0.1 m below the top: short elements there, grading slowly down the wall.
+        stage["WallEIProfile"] = [{"Value": 200000000, "Level": 0}, {"Value": 200000000, "Level": -0.1}]
+    dig = records[-1]
+    records[2:] = []
+    for k in range(1, stages - 1):
+        stage = json.loads(json.dumps(dig))
+        level = -0.18 * k
+        stage["Name"] = "Excavate right side to %g m" % level
+        stage["RightLayers"] = [{"TopLevel": 0, "Material": {"Ref": 0}}, {"TopLevel": level, "Material": {"Ref": 1}}]
+        records.append(stage)
+    with open(path, "w") as f:
+        json.dump(model, f)
+
+
+def analyse_and_report(model):
+    """The analysing client, run as a process of its own: its reply, or the refusal."""
+    bus, k = client()
+    assert k.Open(model) == 0
+    try:
+        print("reply %d" % k.Analyse(0, timeout=900))
+    except dbus.DBusException as e:
+        print("refused %s" % e.get_dbus_message())
+    bus.close()
+
+
+def check_busy_answers_at_once(example, folder):
+    """While one client analyses, another's calls are refused as busy within a
+    second and change nothing; the analysing client still gets its reply."""
+    model = os.path.join(folder, "long.json")
+    write_long_model(example, model)
+    bus, k = client()
+    assert k.Open(model) == 0
+    phi = k.GetMaterialPhi(0)
+    analysing = subprocess.Popen([sys.executable, __file__, "--analyse", model], stdout=subprocess.PIPE, text=True)
+    answers, refused_edit = [], None
+    deadline = time.monotonic() + 120
+    while analysing.poll() is None and time.monotonic() < deadline and len(answers) < 5:
+        start = time.monotonic()
+        try:
+            if refused_edit is None and answers:
+                k.SetMaterialPhi(0, phi + 2.0, timeout=30)
+            else:
+                k.GetNumStages(timeout=30)
+        except dbus.DBusException as e:
+            took = time.monotonic() - start
+            assert e.get_dbus_name() == "org.pelix.Kerv.Error", (e.get_dbus_name(), e.get_dbus_message())
+            assert "busy" in e.get_dbus_message(), e.get_dbus_message()
+            if answers and refused_edit is None:
+                refused_edit = took
+            answers.append(took)
+        time.sleep(0.05)
+    output, _ = analysing.communicate(timeout=900)
+    assert len(answers) >= 2 and refused_edit is not None, \
+        "the analysis ended before the other client was answered busy (%s)" % output
+    assert max(answers) < 1.0, "a call during the analysis waited %.2f s" % max(answers)
+    assert output.startswith("reply 0"), output
+    assert k.GetMaterialPhi(0) == phi, "a call refused as busy was applied afterwards"
+    bus.close()
+
+
 def check_exit_after_looking_only():
     bus = dbus.SessionBus(private=True)
     bus.get_object(SERVICE, FACTORY).Introspect(dbus_interface="org.freedesktop.DBus.Introspectable")
@@ -130,6 +203,7 @@ def main(example):
         check_refusals(model)
         check_failing_analysis(model)
         check_own_documents(model)
+        check_busy_answers_at_once(example, folder)
         assert program_pid(keeper_bus) == pid
         keeper_bus.close()
         assert wait_until_gone(pid, 30), "the program did not end after its clients left"
@@ -138,4 +212,7 @@ def main(example):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    if sys.argv[1] == "--analyse":
+        analyse_and_report(sys.argv[2])
+    else:
+        main(sys.argv[1])

@@ -222,6 +222,11 @@ TEST(AnalysisStatusPaths, ExcessiveDisplacementKeepsResultsAndStops)
     EXPECT_EQ(static_cast<int>(r.m_vNodeResults.size()), Nodes);
     EXPECT_TRUE(cb.messages.contains("Error:  Deflection exceeds allowable limit"));
     EXPECT_TRUE(r.m_vIterLog.contains("Displacement excessive at iteration 2"));
+    // The stage says which limit was exceeded and where it is set.
+    EXPECT_TRUE(r.m_vIterLog.join(QLatin1Char('\n')).contains(QString::asprintf(
+        "exceeds the stage's limit of %.4g mm: \"Maximum incremental displacement\" in the stage's Convergence control",
+        w.Stage(1).m_Converge.m_dMaxIncDisplacement * 1000.0)))
+        << qPrintable(r.m_vIterLog.join('\n'));
     EXPECT_EQ(w.model.m_setResults[0].m_vResults.size(), static_cast<size_t>(s2)); // no later stage
 }
 

@@ -128,6 +128,7 @@ TEST(MaterialTable, RefusedValuesAreNotStored)
         {"unit weight above the maximum", F::UnitWeight, "1000", "Please enter a value between 0 and 999."},
         {"blank E0", F::E0, "", "Please enter a value."},
         {"phi above 50", F::Phi, "51", "Please enter a value between 0 and 50."},
+        {"negative phi", F::Phi, "-5", "Please enter a value between 0 and 50."},
         {"Cw/c above 0.6", F::CwC, "0.7", "Please enter a value between 0 and 0.6."},
     };
     for (const Case& c : cases) {

@@ -288,3 +288,25 @@ TEST(NodeGenForm, ChangingTheCodeLeavesTheNodesAlone)
         EXPECT_FALSE(m.ui.m_explorerHints.contains(UpdateHint::NodesDeleted));
     }
 }
+
+// A toe at or above the wall top is refused by the form, with the reason
+// node generation gives a data file that holds one; the model keeps its toe.
+TEST(NodeGenForm, ToeAboveTheWallTopIsRefused)
+{
+    NodeGenModel m;
+    m.UseUSCustomaryUnits();
+    const double ft = m.Model().Units().Conversion(Dimension::Length);
+    NodeGenForm form(m.doc);
+    form.Load();
+    NodeGenValues v = form.Values();
+    v.m_nGenerationType = 0;
+    v.m_bOverrideToe = true;
+    v.m_dUserToe = 12.0 * ft; // the wall top is at 10 m
+    form.Edit(v);
+    EXPECT_FALSE(form.Apply());
+    const QString said = m.ui.m_messages.join('\n');
+    EXPECT_TRUE(said.contains("The toe of the wall (level " + QString::number(12.0 * ft) + " " +
+                              m.Model().Units().Label(Dimension::Length) + ") is not below the top of the wall"))
+        << qPrintable(said);
+    EXPECT_EQ(m.Model().m_nodeGenParams.m_dUserToeLevel, -6.0);
+}

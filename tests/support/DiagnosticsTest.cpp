@@ -12,9 +12,12 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -65,6 +68,59 @@ TEST(Diagnostics, OffWritesNothing)
     Diagnostics::log("nothing\n");
     Diagnostics::logFormat(L"nothing %d\n", 1);
     EXPECT_FALSE(QDir(diagnosticsFolder()).exists());
+}
+
+// The diagnostics folder is the user's own: made 0700, narrowed when it is
+// wider, and never used when something else holds its place (a link,
+// a file, another user's folder), so that nothing is logged there.
+TEST(Diagnostics, FolderIsPrivateToTheUser)
+{
+    const QString folder = diagnosticsFolder();
+    EXPECT_TRUE(folder.endsWith(QStringLiteral("Pelix Diagnostics-%1/").arg(::geteuid())));
+    const QString place = folder.chopped(1);
+    const QByteArray path = QFile::encodeName(place);
+    const auto mode = [&] {
+        struct stat info{};
+        return ::lstat(path.constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    };
+    const auto clear = [&] {
+        QFile::remove(place);
+        QDir(place).removeRecursively();
+    };
+
+    clear();
+    EXPECT_TRUE(Diagnostics::createDiagnosticsFolder());
+    EXPECT_EQ(mode(), 0700);
+    ASSERT_EQ(::chmod(path.constData(), 0777), 0);
+    EXPECT_TRUE(Diagnostics::createDiagnosticsFolder());
+    EXPECT_EQ(mode(), 0700) << "a folder of the user's that others could enter is narrowed";
+
+    const QString elsewhere = makeFolder("elsewhere");
+    struct Case
+    {
+        const char* what;
+        std::function<bool()> make;
+    };
+    const Case cases[] = {
+        {"a link to another folder", [&] { return QFile::link(elsewhere.chopped(1), place); }},
+        {"a file", [&] { writeFile(place, "not a folder"); return true; }},
+        {"another user's folder", [&] {
+             return ::geteuid() == 0 && QDir().mkdir(place) && ::chown(path.constData(), 65534, 65534) == 0;
+         }},
+    };
+    Diagnostics::startDiagnostics();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear();
+        if (!c.make())
+            continue; // another user's folder needs root to make
+        EXPECT_FALSE(Diagnostics::createDiagnosticsFolder());
+        Diagnostics::log("kept to the user");
+        EXPECT_TRUE(QDir(elsewhere).isEmpty());
+        EXPECT_FALSE(QFile::exists(workingLog()));
+    }
+    Diagnostics::stopDiagnostics();
+    clear();
 }
 
 TEST(Diagnostics, LogPathsNameModuleBootStartAndProcess)

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace SupportTest {
 
 namespace {
@@ -58,7 +60,7 @@ QString tempFolder()
 
 QString diagnosticsFolder()
 {
-    return tempFolder() + "Pelix Diagnostics/";
+    return tempFolder() + QStringLiteral("Pelix Diagnostics-%1/").arg(::geteuid());
 }
 
 QString makeFolder(const QString& sRelative)

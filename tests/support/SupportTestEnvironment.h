@@ -15,7 +15,7 @@ namespace SupportTest {
 QString rootFolder();
 // The temporary folder (TMPDIR), ending in "/".
 QString tempFolder();
-// "<TMPDIR>/Pelix Diagnostics/".
+// "<TMPDIR>/Pelix Diagnostics-<user id>/".
 QString diagnosticsFolder();
 // A new empty folder below the root, ending in "/".
 QString makeFolder(const QString& sRelative);
