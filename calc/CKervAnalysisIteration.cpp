@@ -3,6 +3,8 @@
 
 #include "calc/CKervAnalysisStatus.h"
 #include "calc/KervData.h"
+#include "platform/util/CUnit.h"
+#include "platform/util/Dimension.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -149,11 +151,17 @@ void CKervAnalysis::Iterate(Matrix& totalFlexibility, Matrix& leftSoil, Matrix& 
             if (maxIncrement > settings.m_dMaxIncDisplacement) {
                 Fail(AnalysisStatus::ExcessiveDisplacement, QStringLiteral("Error:  Deflection exceeds allowable limit"),
                      k);
-                Advise(QString::asprintf("The largest displacement increment, %.4g mm at node %d, exceeds the stage's "
-                                         "limit of %.4g mm: \"Maximum incremental displacement\" in the stage's "
-                                         "Convergence control (MaxIncDisplacement in data files)",
-                                         maxIncrement * 1000.0, maxIncrementNode + 1,
-                                         settings.m_dMaxIncDisplacement * 1000.0));
+                // In the length unit the stage's Convergence control shows the limit in.
+                const Pelix::Data::CUnit& units = m_pModel->Units();
+                const double shown = units.Conversion(Pelix::Dimension::Length);
+                const QString unit = units.Label(Pelix::Dimension::Length);
+                Advise(QStringLiteral("The largest displacement increment, %1 %2 at node %3, exceeds the stage's "
+                                      "limit of %4 %2: \"Maximum incremental displacement\" in the stage's "
+                                      "Convergence control (MaxIncDisplacement in data files, in m)")
+                           .arg(maxIncrement * shown, 0, 'g', 4)
+                           .arg(unit)
+                           .arg(maxIncrementNode + 1)
+                           .arg(settings.m_dMaxIncDisplacement * shown, 0, 'g', 4));
                 break;
             }
             if (pass == 1 && displacementError <= settings.m_dDisplacementTolerance &&

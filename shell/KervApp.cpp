@@ -136,7 +136,8 @@ bool CKervApp::InitInstance(const CommandLine& commandLine)
         m_steps << QStringLiteral("file opened");
         if (!m_bAutomationMode) {
             m_pMainFrame->ShowWithPlacement();
-            TellOfLastCrash();
+            if (commandLine.m_bShowStartupDialog)
+                TellOfLastCrash();
         }
         return true;
     }
@@ -146,8 +147,10 @@ bool CKervApp::InitInstance(const CommandLine& commandLine)
     }
     m_pMainFrame->ShowWithPlacement();
     m_steps << QStringLiteral("shown");
+    if (!commandLine.m_bShowStartupDialog)
+        return true;
     TellOfLastCrash();
-    if (commandLine.m_bShowStartupDialog && m_pPrefData->GetWelcome()) {
+    if (m_pPrefData->GetWelcome()) {
         m_steps << QStringLiteral("start-up dialog");
         ShowWelcome();
     }

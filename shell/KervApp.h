@@ -39,7 +39,8 @@ public:
     {
         QString m_sFileName;
         bool m_bAutomation = false;
-        // The start-up dialog may show (the program's own start, not automation).
+        // The program's own start by a user (not automation, not a scripted
+        // start): the crash notice and the start-up dialog may show.
         bool m_bShowStartupDialog = false;
     };
 

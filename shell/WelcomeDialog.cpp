@@ -14,6 +14,7 @@ CWelcomeDialog::CWelcomeDialog(const QStringList& recentFiles, bool showAtStartu
       m_showAtStartup(new QCheckBox(QStringLiteral("Show this screen when Kerv starts"), this))
 {
     setWindowTitle(QStringLiteral("Welcome to Kerv"));
+    setMinimumWidth(460);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Start a new model, open one, or carry on with a recent file."), this));
 
@@ -24,15 +25,33 @@ CWelcomeDialog::CWelcomeDialog(const QStringList& recentFiles, bool showAtStartu
     layout->addWidget(newModel);
     layout->addWidget(openModel);
 
-    layout->addWidget(new QLabel(QStringLiteral("Recent files:"), this));
+    layout->addWidget(new QLabel(QStringLiteral("Recent files (double-click to open):"), this));
+    // The name first, then its folder: two walls of one name in two job folders stay apart.
     for (const QString& path : recentFiles) {
-        auto* item = new QListWidgetItem(QFileInfo(path).fileName(), m_recent);
+        const QFileInfo file(path);
+        auto* item = new QListWidgetItem(
+            QStringLiteral("%1    %2").arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath())), m_recent);
         item->setToolTip(QDir::toNativeSeparators(path));
         item->setData(Qt::UserRole, path);
     }
-    connect(m_recent, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { Choose(RecentFile, item->data(Qt::UserRole).toString()); });
+    if (recentFiles.isEmpty()) {
+        auto* none = new QListWidgetItem(QStringLiteral("(no recent files)"), m_recent);
+        none->setFlags(Qt::NoItemFlags);
+    }
+    connect(m_recent, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        if (item->flags() & Qt::ItemIsEnabled)
+            Choose(RecentFile, item->data(Qt::UserRole).toString());
+    });
     layout->addWidget(m_recent);
+    auto* openRecent = new QPushButton(QStringLiteral("Open the selected file"), this);
+    openRecent->setEnabled(false);
+    connect(m_recent, &QListWidget::itemSelectionChanged, this,
+            [this, openRecent] { openRecent->setEnabled(!m_recent->selectedItems().isEmpty()); });
+    connect(openRecent, &QPushButton::clicked, this, [this] {
+        if (QListWidgetItem* item = m_recent->currentItem())
+            emit m_recent->itemActivated(item);
+    });
+    layout->addWidget(openRecent, 0, Qt::AlignRight);
 
     m_showAtStartup->setChecked(showAtStartup);
     layout->addWidget(m_showAtStartup);

@@ -93,8 +93,8 @@ const Case kCases[] = {
      R"("BoundaryDistRight": 20 }, "Converge": { "MaxIncDisplacement": 0.0005 } }
   ] },)",
      Outcome::FailsInAnalysis,
-     "exceeds the stage's limit of 0.5 mm: \"Maximum incremental displacement\" in the stage's Convergence control "
-     "(MaxIncDisplacement in data files)"},
+     "exceeds the stage's limit of 0.0005 m: \"Maximum incremental displacement\" in the stage's Convergence control "
+     "(MaxIncDisplacement in data files, in m)"},
     {"a UTF-8 byte-order mark", "", "\xEF\xBB\xBF", Outcome::Analysed, nullptr},
     {"a water point's X written as null (not set)", R"("Points": [ { "Level": -3, "Pressure": 0 } ] },
       "RightWater")",

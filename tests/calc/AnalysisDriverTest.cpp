@@ -223,11 +223,19 @@ TEST(AnalysisStatusPaths, ExcessiveDisplacementKeepsResultsAndStops)
     EXPECT_TRUE(cb.messages.contains("Error:  Deflection exceeds allowable limit"));
     EXPECT_TRUE(r.m_vIterLog.contains("Displacement excessive at iteration 2"));
     // The stage says which limit was exceeded and where it is set.
-    EXPECT_TRUE(r.m_vIterLog.join(QLatin1Char('\n')).contains(QString::asprintf(
-        "exceeds the stage's limit of %.4g mm: \"Maximum incremental displacement\" in the stage's Convergence control",
-        w.Stage(1).m_Converge.m_dMaxIncDisplacement * 1000.0)))
+    EXPECT_TRUE(r.m_vIterLog.join(QLatin1Char('\n'))
+                    .contains("exceeds the stage's limit of 1e-06 m: \"Maximum incremental displacement\" in the "
+                              "stage's Convergence control"))
         << qPrintable(r.m_vIterLog.join('\n'));
     EXPECT_EQ(w.model.m_setResults[0].m_vResults.size(), static_cast<size_t>(s2)); // no later stage
+
+    // In US units the limit reads as the form shows it, in feet.
+    WallModel us = Cantilever();
+    us.model.Units().SetSystem(Pelix::Data::CUnit::System::USCustomary);
+    us.Stage(1).m_Converge.m_dMaxIncDisplacement = 0.3048e-3;
+    EXPECT_FALSE(Analyse(us.model));
+    EXPECT_TRUE(StageResult(us.model, 1).m_vIterLog.join(QLatin1Char('\n')).contains("the stage's limit of 0.001 ft"))
+        << qPrintable(StageResult(us.model, 1).m_vIterLog.join('\n'));
 }
 
 TEST(AnalysisStatusPaths, ConvergenceAtTheLimitSucceedsAndBelowItFails)

@@ -6,6 +6,7 @@
 #include "input/Gateway.h"
 #include "input/IntegralBridgeView.h"
 #include "platform/gui/Prompter.h"
+#include "platform/gui/Ribbon.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
 #include "reports/PageSetup.h"
@@ -259,4 +260,46 @@ TEST(Help, F1InEveryFormAndDialogOpensItsOwnPage)
         EXPECT_EQ(page, QString::fromLatin1(commands[i].page)) << commands[i].view;
         EXPECT_TRUE(helpUsable) << commands[i].view;
     }
+}
+
+// The pages name commands as the user finds them: "**Home > Analyse >
+// Analyse**" is the Home tab, the Analyse panel, the Analyse button;
+// "**File > Save As**" the File menu. Every such path leads to a command
+// that works on the analysed example (one of "A / B" each).
+TEST(Help, EveryCommandAPageNamesIsWhereItSaysAndWorks)
+{
+    ShellFixture f;
+    Pelix::Prompter::SetQuiet(true);
+    CMainFrame& frame = f.Frame();
+    ASSERT_TRUE(frame.Commands().Execute(ID_ANALYSIS_ANALYSE));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Doc().ResultsExist(); }, 20000));
+    f.Doc().m_nCurrentStage = 1;
+
+    auto plain = [](QString label) { return label.remove('&').remove("...").simplified(); };
+    QHash<QString, int> commands; // "Category > Panel > Label" or "File > Label"
+    for (const Pelix::Ribbon::Element& e : frame.Ribbon().Inventory()) {
+        const QString place = e.m_sPanel.isEmpty() ? e.m_sCategory : e.m_sCategory + " > " + e.m_sPanel;
+        commands.insert(place + " > " + plain(e.m_sLabel), e.m_nID);
+    }
+
+    const QRegularExpression path(QStringLiteral("\\*\\*((?:Home|Graphical Output|File) > [^*]+)\\*\\*"));
+    int named = 0;
+    for (const QString& page : QDir(kPages).entryList({"*.md"}, QDir::Files)) {
+        const QString text = ReadAll(kPages + "/" + page);
+        for (auto m = path.globalMatch(text); m.hasNext();) {
+            QStringList parts = m.next().captured(1).simplified().split(" > ");
+            if (parts.size() < 2 || (parts.front() != "File" && parts.size() < 3))
+                continue; // a tab or panel named as a place
+            const QString prefix = QStringList(parts.mid(0, parts.size() - 1)).join(" > ");
+            for (const QString& label : parts.back().split(" / ")) {
+                const QString key = prefix + " > " + plain(label);
+                ++named;
+                ASSERT_TRUE(commands.contains(key)) << page.toStdString() << ": " << key.toStdString();
+                const int id = commands.value(key);
+                EXPECT_TRUE(id > 0 && frame.Commands().Query(id).m_bEnabled) << page.toStdString() << ": " << key.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(named, 20);
+    f.Doc().SetModifiedFlag(false);
 }

@@ -2,6 +2,7 @@
 // the start-up dialog, dropped and template files, the recent list, Save in
 // old format, Print Setup's paper and the notice after a crash.
 #include "common/PromptLog.h"
+#include "common/Screenshot.h"
 #include "platform/gui/Prompter.h"
 #include "platform/gui/PropertyGrid.h"
 #include "platform/gui/Ribbon.h"
@@ -18,7 +19,9 @@
 #include <QFileDialog>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
@@ -104,6 +107,9 @@ TEST(ProgramAroundViews, StartupDialogShowsByThePreferenceAndActsOnItsChoice)
         bool shown = false;
         QTimer answer;
         QObject::connect(&answer, &QTimer::timeout, [&] {
+            // A crash of an earlier test run is told of first: No.
+            if (auto* notice = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                notice->reject();
             if (auto* dialog = qobject_cast<CWelcomeDialog*>(QApplication::activeModalWidget())) {
                 shown = true;
                 dialog->findChild<QCheckBox*>()->setChecked(false);
@@ -137,10 +143,28 @@ TEST(ProgramAroundViews, StartupDialogShowsByThePreferenceAndActsOnItsChoice)
     CWelcomeDialog dialog({"/a/one.kvd", "/b/two.kvd"}, true);
     auto* list = dialog.findChild<QListWidget*>();
     ASSERT_EQ(list->count(), 2);
-    emit list->itemActivated(list->item(1));
+    dialog.show();
+    QTest::qWait(20);
+    SaveScreenshot(dialog, "shell_welcome_dialog");
+    // Select and Open, as double-clicking does.
+    list->setCurrentRow(1);
+    QPushButton* open = nullptr;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+        if (button->text() == "Open the selected file")
+            open = button;
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(open->isEnabled());
+    open->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.GetChoice(), CWelcomeDialog::RecentFile);
     EXPECT_EQ(dialog.ChosenPath(), "/b/two.kvd");
+    // Without recent files the list says so and offers nothing to open.
+    CWelcomeDialog empty({}, true);
+    auto* none = empty.findChild<QListWidget*>();
+    ASSERT_EQ(none->count(), 1);
+    EXPECT_FALSE(none->item(0)->flags() & Qt::ItemIsEnabled);
+    emit none->itemActivated(none->item(0));
+    EXPECT_NE(empty.result(), QDialog::Accepted);
 }
 
 TEST(ProgramAroundViews, TemplateFilesAreReadIntoTheModelNeverOpenedAsOne)
