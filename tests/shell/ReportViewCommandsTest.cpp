@@ -204,6 +204,8 @@ TEST(ReportViewCommands, OpenGridOutputFollowsANewAnalysis)
     ASSERT_TRUE(frame.Commands().Execute(ID_ANALYSIS_ANALYSE));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Doc().ModelData().m_setResults.empty(); }, 20000));
     EXPECT_TRUE(QTest::qWaitFor(hasStrutForces, 5000));
+    frame.Views().OpenView(f.Doc(), kGridOutput); // brought to the front as it is
+    QTest::qWait(50);
     SaveScreenshot(frame, "grid-output-after-analysis");
 
     f.Doc().SetModifiedFlag(false);

@@ -20,7 +20,7 @@ void ReportGridModel::SetReport(const ReportDocument& doc)
         if (block.kind != ReportBlock::Kind::Table) {
             const unsigned flags = block.kind == ReportBlock::Kind::Heading ? Report::Bold : 0u;
             wholeRows.push_back(int(m_rows.size()));
-            m_rows.push_back(Row{{0, Cell{ReportTextToPlain(block.text).trimmed(), flags, false}}});
+            m_rows.push_back(Row{{0, Cell{ReportTextToPlain(block.text).trimmed(), flags, Report::Align::Left}}});
             continue;
         }
         const ReportTableLayout layout = ReportTableLayout::Of(block.table);
@@ -28,7 +28,7 @@ void ReportGridModel::SetReport(const ReportDocument& doc)
         for (const auto& laidRow : layout.rows) {
             Row row;
             for (const ReportLaidCell& cell : laidRow) {
-                row.emplace_back(cell.column, Cell{ReportTextToPlain(cell.text), cell.flags, cell.header});
+                row.emplace_back(cell.column, Cell{ReportTextToPlain(cell.text), cell.flags, LaidCellAlign(cell)});
                 if (cell.colspan > 1 || cell.rowspan > 1)
                     m_spans.push_back(Span{int(m_rows.size()), cell.column, cell.rowspan, cell.colspan});
             }
@@ -76,7 +76,7 @@ QVariant ReportGridModel::data(const QModelIndex& index, int role) const
         return font;
     }
     case Qt::TextAlignmentRole:
-        switch (Report::CellAlign(cell->flags, cell->header)) {
+        switch (cell->align) {
         case Report::Align::Centre: return int(Qt::AlignCenter);
         case Report::Align::Right: return int(Qt::AlignRight | Qt::AlignVCenter);
         case Report::Align::Left: return int(Qt::AlignLeft | Qt::AlignVCenter);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gui/core/ReportDocument.h"
+#include "platform/gui/core/ReportFlags.h"
 
 #include <QAbstractTableModel>
 
@@ -34,7 +35,7 @@ private:
     {
         QString text;
         unsigned flags = 0;
-        bool header = false;
+        Report::Align align = Report::Align::Left; // as the printed table places it
     };
     using Row = std::vector<std::pair<int, Cell>>; // grid column and cell
 

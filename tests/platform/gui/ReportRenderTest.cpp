@@ -187,7 +187,7 @@ TEST(ReportLayout, HeadingRowsRepeatAndWordsStayWhole)
     EXPECT_TRUE(html.contains(QRegularExpression("<td[^>]*align=\"right\"[^>]*>-</td>")));
 }
 
-TEST(ReportLayout, PlainTextPlacesNumbersAsThePrintedTable)
+TEST(ReportLayout, PlainTextAndGridPlaceNumbersAsThePrintedTable)
 {
     // Cells without a placement: text at the left, numbers and "-" at the right.
     ReportDocument buf;
@@ -203,6 +203,13 @@ TEST(ReportLayout, PlainTextPlacesNumbersAsThePrintedTable)
         EXPECT_EQ(lines[i].size(), lines[2].size()) << lines[i].toStdString();
     EXPECT_TRUE(lines[2].startsWith("Sand ") && lines[2].endsWith("  0.5"));
     EXPECT_TRUE(lines[4].startsWith("Gravel") && lines[4].endsWith(" -"));
+
+    // The grid form places them alike.
+    ReportGridModel grid;
+    grid.SetReport(buf);
+    EXPECT_EQ(grid.index(1, 0).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignLeft | Qt::AlignVCenter));
+    EXPECT_EQ(grid.index(2, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(grid.index(3, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
 }
 
 TEST(ReportLayout, WidthsAreNormalisedWhateverTheirCount)
