@@ -243,6 +243,30 @@ TEST(NodeGenerator, EqualStretchesAroundASoilBoundaryEndDespiteRounding)
     }
 }
 
+// The same wall typed in feet (to 0.001 ft, stored in single precision as
+// the input stores a length) meshes as it does in metres: levels that differ
+// by round-off never change the node count.
+TEST(NodeGenerator, TheSameWallTypedInFeetGivesTheSameMesh)
+{
+    const std::function<double(double)> typings[] = {
+        [](double m) { return m; },
+        [](double m) { return double(float(std::round(m / 0.3048 * 1000.0) / 1000.0 * 0.3048)); },
+    };
+    std::vector<std::vector<double>> meshes;
+    for (const auto& stored : typings) {
+        KervData model = Wall(stored(0.0), stored(-6.0), stored(-20.0), {VekLayer(stored(0.0), 1), VekLayer(stored(-2.5), 2)});
+        model.m_struts = {StrutAt(stored(-1.0))};
+        model.m_stages[1].m_vRightLayers = {VekLayer(stored(-3.0), 2)};
+        const Outcome run = Generate(model);
+        ASSERT_TRUE(run.ok) << run.messages.join('|').toStdString();
+        meshes.emplace_back(model.m_nodeLevels.begin(), model.m_nodeLevels.end());
+    }
+    ASSERT_EQ(meshes[0].size(), meshes[1].size());
+    EXPECT_GT(meshes[0].size(), 7u);
+    for (std::size_t i = 0; i < meshes[0].size(); ++i)
+        EXPECT_NEAR(meshes[0][i], meshes[1][i], 2e-4) << "node " << i + 1;
+}
+
 // ---------------------------------------------------------------- refusals
 
 TEST(NodeGenerator, ModelsThatCannotBeMeshedAreRefusedWithTheirMessage)

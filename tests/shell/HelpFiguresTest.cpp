@@ -49,10 +49,9 @@ TEST(HelpFigures, TheWindowsThePagesShow)
     QTest::qWait(300); // the commands' enabled states follow on the idle update
     SaveFigure(frame, "fig-main-window");
 
-    ASSERT_TRUE(frame.Commands().Execute(ID_ANALYSIS_ANALYSE));
+    ASSERT_TRUE(f.Analyse());
     auto* progress = qobject_cast<KvdcalView*>(frame.Views().GetView(doc, KvdcalView::Title()));
     ASSERT_NE(progress, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return progress->StatusText() == "Analysis complete"; }, 20000));
     SaveFigure(progress->parentWidget() ? *progress->parentWidget() : *progress, "fig-solution-progress");
 
     doc.m_nCurrentStage = 3;

@@ -271,8 +271,7 @@ TEST(Help, EveryCommandAPageNamesIsWhereItSaysAndWorks)
     ShellFixture f;
     Pelix::Prompter::SetQuiet(true);
     CMainFrame& frame = f.Frame();
-    ASSERT_TRUE(frame.Commands().Execute(ID_ANALYSIS_ANALYSE));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Doc().ResultsExist(); }, 20000));
+    ASSERT_TRUE(f.Analyse());
     f.Doc().m_nCurrentStage = 1;
 
     auto plain = [](QString label) { return label.remove('&').remove("...").simplified(); };

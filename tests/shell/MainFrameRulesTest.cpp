@@ -222,8 +222,7 @@ TEST(MainFrameRules, NextStageClosesTheGraphicalOutputWhereTheStageHasNoResults)
     EXPECT_EQ(f.app.Documents().size(), 1u);
 
     // Analysed: the plot opens on stage 0 and follows the stages that have results.
-    ASSERT_TRUE(frame.Commands().Execute(ID_ANALYSIS_ANALYSE));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.ResultsExist(); }, 20000));
+    ASSERT_TRUE(f.Analyse());
     auto& sets = doc.ModelData().m_setResults;
     ASSERT_EQ(sets.size(), 2u);
     ASSERT_GE(sets[0].m_vResults.size(), 4u);

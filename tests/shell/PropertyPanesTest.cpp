@@ -41,13 +41,6 @@ void ChooseUnit(Pelix::PropertyGrid& grid, int dimension, int choice)
     emit combo->activated(choice);
 }
 
-bool Analyse(ShellFixture& f)
-{
-    if (!f.Frame().Commands().Execute(ID_ANALYSIS_ANALYSE))
-        return false;
-    return QTest::qWaitFor([&] { return f.Doc().ResultsExist(); }, 20000);
-}
-
 } // namespace
 
 TEST(PropertyPanes, TitlesAndUnitsLockWhileResultsExistAndUnlockWhenDeleted)
@@ -74,7 +67,7 @@ TEST(PropertyPanes, TitlesAndUnitsLockWhileResultsExistAndUnlockWhenDeleted)
     EXPECT_TRUE(doc.IsModified());
 
     // Analysing locks the open titles and units panes at once; preferences stay open.
-    ASSERT_TRUE(Analyse(f));
+    ASSERT_TRUE(f.Analyse());
     EXPECT_TRUE(titles.IsReadOnly());
     EXPECT_TRUE(units.IsReadOnly());
     EXPECT_FALSE(prefs.IsReadOnly());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/KervDoc.h"
+#include "platform/gui/core/CommandIds.h"
 #include "platform/util/Profile.h"
 #include "shell/KervApp.h"
 #include "shell/MainFrame.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include "KervTestPaths.h"
 
@@ -45,5 +47,11 @@ struct ShellFixture
     }
 
     CMainFrame& Frame() { return *app.MainFrame(); }
+    // "Analyse" as the ribbon runs it; true once the results are there.
+    bool Analyse()
+    {
+        return Frame().Commands().Execute(ID_ANALYSIS_ANALYSE) &&
+               QTest::qWaitFor([this] { return Doc().ResultsExist(); }, 20000);
+    }
     CKervDoc& Doc() { return *app.Documents().front(); }
 };
