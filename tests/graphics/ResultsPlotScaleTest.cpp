@@ -1,13 +1,16 @@
 // Results plot: extents, axis scaling and envelopes, with the faults of
 // sentinels, comparison sets and failed stages.
 #include "PlotRecording.h"
+#include "KervTestPaths.h"
 #include "ResultsFixture.h"
 
+#include "calc/CKervAnalysis.h"
 #include "graphics/core/ResultsPlot.h"
 #include "platform/gui/core/PlotRecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Pelix::Data;
@@ -303,4 +306,31 @@ TEST(ResultsPlotScale, BendingMomentStepsAtAStrut)
     EXPECT_EQ(at.y(), after.y());
     const double step = r.GetStrutBendingMoment() * 1e-3 * plot.m_fMomentScale * plot.ScaleX();
     EXPECT_NEAR(at.x() - after.x(), step, 2.0);
+}
+
+// A prop acting in stage 2 only: the shear envelope at its node, drawn at
+// the last stage, still holds the shear just below it in stage 2.
+TEST(ResultsPlotScale, ShearEnvelopeHoldsTheStepOfARemovedProp)
+{
+    CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
+    CKervDoc doc;
+    doc.SetAutomationMode(true);
+    ASSERT_TRUE(doc.OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/tests/reports/models/PropRemovedWall.json")));
+    QString report;
+    doc.AnalyseChecked(nullptr, report);
+    const KervData& model = doc.ModelData();
+    const auto& results = model.m_setResults.at(0).m_vResults;
+    ASSERT_EQ(results.size(), model.m_stages.size());
+    const VekKervStrut& prop = model.m_struts.at(0);
+    ASSERT_FALSE(prop.IsActive(int(results.size()) - 1));
+    const std::size_t p = std::size_t(prop.GetNodeStrut() - 1);
+    double low = 1e30;
+    for (std::size_t s = 0; s < results.size(); ++s) {
+        const VekKervNodeResult& r = results[s].m_vNodeResults.at(p);
+        low = std::min({low, double(r.GetShearForce()), prop.IsActive(int(s)) ? double(r.GetStrutShearForce()) : low});
+    }
+    doc.m_nCurrentStage = int(results.size()) - 1;
+    ResultsPlot plot(&doc);
+    plot.CalcEnvelopes(false);
+    EXPECT_NEAR(plot.m_envelope.m_aMinShear.at(p), low * 1e-3, 1e-3);
 }
