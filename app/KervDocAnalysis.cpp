@@ -111,6 +111,8 @@ int CKervDoc::AnalyseChecked(IAnalysisCallback* callback, QString& report)
                  (toe.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + toe) + QStringLiteral("\r\n");
         return CheckDataErrors;
     }
+    if (m_model.m_nodeGenParams.IsNodeGenerationAutomatic() == 0)
+        SyncStrutNodes(false); // reports and the stability check read a strut's level
     int status = CheckDataClean;
     QString findings;
     CheckData(status, findings);

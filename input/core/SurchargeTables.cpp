@@ -268,6 +268,8 @@ void StrutTable::SaveRec(int rec)
     s.m_dStiffness = FieldFloat(Stiffness) * lengthPerForce * D(Dimension::Length);
     s.m_dAngle = FieldFloat(Angle);
     s.m_dLeverArm = StoredLength(FieldFloat(LeverArm));
+    if (!GeneratedNodes())
+        m_doc.SyncStrutNodes(false); // the strut's level is its node's
     Model().DeleteSeismicLoads();
     MarkModified();
     RegenerateTableView();

@@ -667,6 +667,7 @@ void CKervComAuto::SetStrutNode(short strut, short node)
         throw KervAutomationError(
             QStringLiteral("Strut %1: node %2 is out of range (1 to %3, 0 for none)").arg(strut).arg(node).arg(nodes));
     s.SetNodeStrut(node);
+    Doc().SyncStrutNodes(false); // the strut's level is its node's
     Changed();
 }
 

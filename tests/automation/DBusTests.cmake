@@ -28,8 +28,15 @@ set_tests_properties(Automation.ReadmeExample PROPERTIES PASS_REGULAR_EXPRESSION
 # Several clients, the program started by the bus without a display.
 add_test(NAME Automation.Clients
          COMMAND ${bus} ${KERV_DBUS_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/automation_clients.py ${model})
+# A sanitizer build runs several times slower: the timing checks allow for it.
+if(KERV_SANITIZE)
+  set(time_scale 5)
+else()
+  set(time_scale 1)
+endif()
 set_tests_properties(Automation.Clients PROPERTIES LABELS automation TIMEOUT 600
-  ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=unset:;DISPLAY=unset:;WAYLAND_DISPLAY=unset:")
+  ENVIRONMENT_MODIFICATION
+  "QT_QPA_PLATFORM=unset:;DISPLAY=unset:;WAYLAND_DISPLAY=unset:;KERV_TIME_SCALE=set:${time_scale}")
 
 # The service file of an install to a temporary prefix starts the installed program.
 add_test(NAME Automation.InstalledServiceFile

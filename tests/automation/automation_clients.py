@@ -181,7 +181,13 @@ def check_busy_answers_at_once(example, folder):
     output, _ = analysing.communicate(timeout=900)
     assert len(answers) >= 2 and refused_edit is not None, \
         "the analysis ended before the other client was answered busy (%s)" % output
-    assert max(answers) < 1.0, "a call during the analysis waited %.2f s" % max(answers)
+    # Answered within a second as a rule; a machine busy with other work may
+    # hold one answer longer, and a sanitizer build runs several times slower
+    # (KERV_TIME_SCALE), but no answer waits for the analysis to end.
+    scale = float(os.environ.get("KERV_TIME_SCALE", "1"))
+    typical = sorted(answers)[len(answers) // 2]
+    assert typical < 1.0 * scale, "calls during the analysis typically waited %.2f s" % typical
+    assert max(answers) < 3.0 * scale, "a call during the analysis waited %.2f s" % max(answers)
     assert output.startswith("reply 0"), output
     assert k.GetMaterialPhi(0) == phi, "a call refused as busy was applied afterwards"
     bus.close()

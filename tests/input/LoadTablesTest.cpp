@@ -167,6 +167,21 @@ TEST(StrutTable, StabilityOnlyStagesAndRanges)
     EXPECT_EQ(m.Model().m_struts.size(), 1u);
 }
 
+// With nodes typed in, a strut is placed by its node: its level (which the
+// reports print and the stability check uses) is that node's, however the
+// node was given.
+TEST(StrutTable, AStrutAtANodeTakesTheNodesLevel)
+{
+    InputTestModel m;
+    m.Model().m_struts.clear();
+    auto table = OpenTable<StrutTable>(m.doc);
+    ASSERT_TRUE(table->OnEditPaste("1\t\t2\t0\t0\t0\t0", 1, 1));
+    ASSERT_EQ(m.Model().m_struts.size(), 1u);
+    EXPECT_DOUBLE_EQ(m.Model().m_struts[0].GetLevelStrut(), 8.0) << "pasted at node 2";
+    ASSERT_TRUE(table->SetCellText(1, 3, "3"));
+    EXPECT_DOUBLE_EQ(m.Model().m_struts[0].GetLevelStrut(), 5.0) << "typed node 3";
+}
+
 TEST(WallLoadsTable, StageRulesApplyToPastedRowsAndRecordsReallyValidate)
 {
     struct Case
