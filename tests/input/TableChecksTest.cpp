@@ -89,7 +89,8 @@ TEST(TableUnits, USUnitsShowAsTypedAndProposeTheirOwnWater)
                 << "field " << field;
         }
 
-    const auto& header = OpenTable<DataTable>(m.doc)->HeaderCells();
+    const auto nodeData = OpenTable<DataTable>(m.doc);
+    const auto& header = nodeData->HeaderCells();
     EXPECT_TRUE(std::any_of(header.begin(), header.end(),
                             [](const Pelix::HeaderCell& cell) { return cell.m_sText.endsWith("[kip·ft²/ft]"); }));
 
