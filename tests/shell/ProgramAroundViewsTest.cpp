@@ -292,7 +292,7 @@ TEST(ProgramAroundViews, WithTheNewInstancePreferenceAFurtherFileOpensInAnotherP
     PromptLog log;
     ShellFixture f(false);
     Pelix::Prompter::SetQuiet(true);
-    // A stand-in for the program that writes down the arguments it was started with.
+    // A small script, started in the program's place, that writes down the arguments it was given.
     const QString program = f.dir.filePath("kerv-started");
     const QString started = f.dir.filePath("started.txt");
     {
