@@ -291,6 +291,9 @@ void CKervAnalysis::StoreNodeResults(VekKervResult& result, int s) const
 {
     const float e = m_fEffectsFactor;
     auto single = [](double v) { return static_cast<float>(v); };
+    // Below the toe there is no wall: the running sums there hold only the soil
+    // column's residual out-of-balance, not a moment or shear of the wall.
+    auto wallForce = [&](int i, double v) { return i < m_nWallNodes ? single(v) * e : 0.0f; };
     // The larger of this stage's slot 6 and the stored maximum of the stage before.
     auto maxSlot6 = [&](int i, int side) -> double {
         const double now = m_NodeState[i][side][VerticalStressStrip];
@@ -312,14 +315,14 @@ void CKervAnalysis::StoreNodeResults(VekKervResult& result, int s) const
         r.m_dVertStressRight = state[1][VerticalStressStrip];
         r.m_dHorizStressRight = state[1][HorizontalStress];
         r.m_dPorePressureRight = m_vPorePressure[1][i];
-        r.m_fBendingMoment = single(m_vBendingMoment[i]) * e;
-        r.m_fShearForce = single(m_NodePair(i, 0)) * e;
+        r.m_fBendingMoment = wallForce(i, m_vBendingMoment[i]);
+        r.m_fShearForce = wallForce(i, m_NodePair(i, 0));
         r.m_dActiveLeft = state[0][ActiveLimit];
         r.m_dPassiveLeft = state[0][PassiveLimit];
         r.m_dActiveRight = state[1][ActiveLimit];
         r.m_dPassiveRight = state[1][PassiveLimit];
-        r.m_fStrutBendingMoment = single(m_vNodalMoment[i]) * e;
-        r.m_fStrutShearForce = single(m_NodePair(i, 1)) * e;
+        r.m_fStrutBendingMoment = wallForce(i, m_vNodalMoment[i]);
+        r.m_fStrutShearForce = wallForce(i, m_NodePair(i, 1));
         r.m_nStatusLeft = m_NodeFlags(i, 0);
         r.m_nStatusRight = m_NodeFlags(i, 1);
         r.m_dVertEffStressLeft = state[0][VerticalStress];

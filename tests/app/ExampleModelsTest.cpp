@@ -115,4 +115,40 @@ TEST(ExampleModels, ProppedWallPassesHandChecks)
     ExpectMovementDyingAwayBelowTheToe(dug, r);
 }
 
+// The wall ends at its toe: below it the nodes are soil only, and carry no
+// wall moment or shear, so no extreme of the summary can be found there.
+TEST(ExampleModels, WallForcesEndAtTheToe)
+{
+    for (const char* name : {"Cantilever.json", "ProppedWall.json"}) {
+        SCOPED_TRACE(name);
+        const Analysed a = Analyse(name);
+        const std::vector<VekKervResult>& results = a.model.m_setResults.at(0).m_vResults;
+        ASSERT_EQ(results.size(), a.model.m_stages.size());
+        for (std::size_t s = 1; s < results.size(); ++s) {
+            const std::size_t toe = WallHandChecks::ToeNode(a.model.m_stages[s]);
+            const std::vector<VekKervNodeResult>& nodes = results[s].m_vNodeResults;
+            ASSERT_LT(toe + 1, nodes.size()) << "the examples' soil goes on below the toe";
+            for (std::size_t i = toe + 1; i < nodes.size(); ++i) {
+                EXPECT_EQ(nodes[i].m_fBendingMoment, 0.0f) << "stage " << s << " node " << i + 1;
+                EXPECT_EQ(nodes[i].m_fShearForce, 0.0f) << "stage " << s << " node " << i + 1;
+                EXPECT_EQ(nodes[i].m_fStrutBendingMoment, 0.0f) << "stage " << s << " node " << i + 1;
+                EXPECT_EQ(nodes[i].m_fStrutShearForce, 0.0f) << "stage " << s << " node " << i + 1;
+            }
+        }
+        const int stages = static_cast<int>(results.size()) - 1;
+        const std::size_t lastToe = WallHandChecks::ToeNode(a.model.m_stages.back());
+        using Envelope = double (KervData::*)(int&, int, int, bool) const;
+        const std::pair<const char*, Envelope> envelopes[] = {{"largest moment", &KervData::GetMaxMoment},
+                                                              {"smallest moment", &KervData::GetMinMoment},
+                                                              {"largest shear", &KervData::GetMaxShear},
+                                                              {"smallest shear", &KervData::GetMinShear}};
+        for (const auto& [what, envelope] : envelopes) {
+            int node = -1;
+            (a.model.*envelope)(node, stages, 0, true);
+            EXPECT_GE(node, 0) << what;
+            EXPECT_LE(static_cast<std::size_t>(node), lastToe) << what;
+        }
+    }
+}
+
 } // namespace

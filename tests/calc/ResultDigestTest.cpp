@@ -59,11 +59,11 @@ TEST(ResultDigest, BenchmarkWallsGiveTheirKnownResults)
 {
     CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
     const DigestCase cases[] = {
-        {"springs, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelSprings); }, "ddf17e3d890e8fb7958d19f3949b657f75081d1d337c1fdcbc109dcb4710e77e"},
-        {"springs, 300 nodes", [] { return StagedWallResults(300, CKervAnalysis::SoilModelSprings); }, "d763cc35f280b5c616982a442ae95129c34ec75d030abf20b541fb8c3fcfccba"},
-        {"Mindlin, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelMindlin); }, "04e7c371faebe2a7acd50c0d66803940650b23b03eb76ecd8695d3ea4b31fa55"},
-        {"ZENF, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelZenf); }, "02a6a829566b3908565450d89e0a8c39f13af5fc5437a018476bc0fd3bac15e2"},
-        {"design job", DesignJobResults, "932f8f0adacc9f6d113f14e9e6c8cf0aede3c5ece9ce05a4506eaaaa5628c489"},
+        {"springs, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelSprings); }, "a00287ff7cbe27d0bff9dc6caafda3762255bfb7406f11254e5ea5c1cb4f22ec"},
+        {"springs, 300 nodes", [] { return StagedWallResults(300, CKervAnalysis::SoilModelSprings); }, "a4e40524f16e7617e1a543706c5719a58344be561733a7752d259d24245a1588"},
+        {"Mindlin, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelMindlin); }, "8105b066898a99be3b15d5fee5c1f0deac872bf29643e96379a040120132b51d"},
+        {"ZENF, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelZenf); }, "e006aee85f9081f8cce5ca817de78951d86fb09b91795e484fa7b27bddc6e109"},
+        {"design job", DesignJobResults, "59dfeff8fb9c98ceae1905a8cba1f2010248a278364a1bbeea4928c33f098f57"},
     };
     for (const DigestCase& c : cases) {
         const KervData model = c.run();
