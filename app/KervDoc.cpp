@@ -333,11 +333,14 @@ void CKervDoc::DeleteBackupFile()
 
 void CKervDoc::OnFileSaveAs()
 {
-    const QString extension = QFileInfo(GetTitle()).suffix();
+    // Proposed: the document's own file (its folder, name and type); a model
+    // never saved proposes its title.
+    const QString proposed = GetPathName().isEmpty() ? GetTitle() : GetPathName();
+    const QString extension = QFileInfo(proposed).suffix();
     const QString kvd = QStringLiteral("Kerv Data File (*.kvd)|*.kvd|");
     const QString json = QStringLiteral("Json Data File (*.json)|*.json|");
     const bool jsonFirst = extension.compare(QLatin1String("json"), Qt::CaseInsensitive) == 0;
-    const QString path = m_pUI->AskSavePath(GetTitle(), extension, jsonFirst ? json + kvd : kvd + json);
+    const QString path = m_pUI->AskSavePath(proposed, extension, jsonFirst ? json + kvd : kvd + json);
     if (path.isEmpty())
         return;
     try {

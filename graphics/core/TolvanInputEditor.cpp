@@ -274,6 +274,7 @@ void TolvanInputEditor::DigFill()
 {
     LevelValues level;
     level.m_nDigFill = 1;
+    level.m_fLevel = Snapped(m_fMouseLevel);   // proposed: the clicked level
     level.m_sPrompt = QStringLiteral("Excavate/fill to level") + Model().Units().Label(Dimension::Length, true, false);
     if (!m_dialogs.RunLevelDlg(level))
         return;

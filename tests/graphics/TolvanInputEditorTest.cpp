@@ -234,7 +234,7 @@ TEST(TolvanInputEditor, DigFillOnThePickedSide)
     ASSERT_EQ(f.dialogs.m_level.m_shown.size(), 1u);
     EXPECT_EQ(f.dialogs.m_level.m_shown[0].m_nDigFill, 1);
     EXPECT_EQ(f.dialogs.m_level.m_shown[0].m_sPrompt, "Excavate/fill to level[m]");
-    EXPECT_FLOAT_EQ(f.dialogs.m_level.m_shown[0].m_fLevel, 0.0f);
+    EXPECT_FLOAT_EQ(f.dialogs.m_level.m_shown[0].m_fLevel, 6.0f);   // starts at the clicked level
     EXPECT_EQ(f.Tops(1, 0), (std::vector<double>{4.0, 0.0}));
     EXPECT_EQ(f.Tops(1, 1), (std::vector<double>{10.0, 5.0, 0.0}));
     EXPECT_TRUE(f.doc.IsModified());
@@ -249,6 +249,7 @@ TEST(TolvanInputEditor, DigFillLevelsConvertByLength)
     f.Click({5.0, 20.0}, Mode::DigFill);
     f.RightClick({5.0, 20.0}, Mode::DigFill);
     EXPECT_EQ(f.dialogs.m_level.m_shown[0].m_sPrompt, "Excavate/fill to level[ft]");
+    EXPECT_FLOAT_EQ(f.dialogs.m_level.m_shown[0].m_fLevel, 20.0f);   // the clicked level, in feet
     ASSERT_EQ(f.Tops(1, 1).size(), 2u);
     EXPECT_NEAR(f.Tops(1, 1)[0], 4.0, 1e-5);
 }

@@ -287,6 +287,43 @@ TEST(ProgramAroundViews, SaveAsGivesABareNameTheChosenTypesExtension)
     EXPECT_FALSE(QFileInfo::exists(f.dir.filePath("wall2")));
 }
 
+// Save As starts at the document's own file: its folder, its name, its type.
+TEST(ProgramAroundViews, SaveAsProposesTheDocumentsOwnFile)
+{
+    ShellFixture f;
+    const QString json = f.dir.filePath(QStringLiteral("Cantilever.json"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KERV_SOURCE_DIR "/examples/models/Cantilever.json"), json));
+    Pelix::Prompter::SetQuiet(true);   // the hand-written file's note on its earth-pressure coefficients
+    ASSERT_TRUE(f.app.OpenDocumentFile(json));
+    Pelix::Prompter::SetQuiet(false);
+    const struct
+    {
+        CKervDoc* doc;
+        QString file;
+        const char* filter;
+    } cases[] = {{f.app.Documents().front().get(), f.model, "Kerv Data File (*.kvd)"},
+                 {f.app.Documents().back().get(), json, "Json Data File (*.json)"}};
+    for (const auto& c : cases) {
+        QString directory, selected, filter;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                answer.stop();
+                directory = dialog->directory().absolutePath();
+                selected = dialog->selectedFiles().value(0);
+                filter = dialog->selectedNameFilter();
+                dialog->reject();
+            }
+        });
+        answer.start(10);
+        f.Frame().ShowDocument(*c.doc);
+        ASSERT_TRUE(f.Frame().Commands().Execute(ID_FILE_SAVE_AS));
+        EXPECT_EQ(directory.toStdString(), QFileInfo(c.file).absolutePath().toStdString());
+        EXPECT_EQ(QFileInfo(selected).fileName().toStdString(), QFileInfo(c.file).fileName().toStdString());
+        EXPECT_EQ(filter.toStdString(), c.filter);
+    }
+}
+
 TEST(ProgramAroundViews, WithTheNewInstancePreferenceAFurtherFileOpensInAnotherProgram)
 {
     PromptLog log;
