@@ -5,6 +5,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QMap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -106,9 +109,12 @@ TEST(Ribbon, EveryElementIsRoutedAndAnUnbuiltViewNeverCrashes)
 TEST(Ribbon, AtLaptopWidthsEveryElementIsInSightWholeAndRunsItsCommand)
 {
     ShellFixture f;
+    ASSERT_TRUE(f.Analyse());
     CMainFrame& frame = f.Frame();
     Pelix::Ribbon& ribbon = frame.Ribbon();
     Pelix::CommandRegistry& commands = frame.Commands();
+    // The view whose commands a tab carries, made active before its buttons are clicked.
+    const QMap<QString, int> viewOfTab = {{QStringLiteral("Graphical Output"), ID_VIEW_DATAANDRESULTS}};
     for (const QSize screen : {QSize(1280, 800), QSize(1366, 768)}) {
         frame.showNormal();
         frame.resize(screen);
@@ -117,6 +123,9 @@ TEST(Ribbon, AtLaptopWidthsEveryElementIsInSightWholeAndRunsItsCommand)
         EXPECT_LE(ribbon.width(), screen.width());
         const QStringList categories = ribbon.Categories();
         for (int c = 0; c < categories.size(); ++c) {
+            if (viewOfTab.contains(categories[c])) {
+                ASSERT_TRUE(commands.Execute(viewOfTab[categories[c]]));
+            }
             ribbon.SelectCategory(c);
             QTest::qWait(20);
             commands.UpdateAll();
@@ -147,4 +156,23 @@ TEST(Ribbon, AtLaptopWidthsEveryElementIsInSightWholeAndRunsItsCommand)
             }
         }
     }
+}
+
+// Narrower than its most compact pages, the ribbon scrolls sideways so that
+// every element can still be reached; wide again, the scroll bar goes.
+TEST(Ribbon, ANarrowWindowScrollsThePageSideways)
+{
+    ShellFixture f(false);
+    CMainFrame& frame = f.Frame();
+    frame.showNormal();
+    auto* scroller = frame.Ribbon().findChild<QScrollArea*>();
+    ASSERT_NE(scroller, nullptr);
+    frame.resize(900, 700);
+    QTest::qWait(20);
+    EXPECT_TRUE(scroller->horizontalScrollBar()->isVisible());
+    EXPECT_GT(scroller->horizontalScrollBar()->maximum(), 0);
+    SaveScreenshot(frame.Ribbon(), "ribbon_900");
+    frame.resize(1280, 800);
+    QTest::qWait(20);
+    EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
 }
