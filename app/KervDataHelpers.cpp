@@ -36,6 +36,7 @@ const std::map<int, QString>& Descriptions()
         {KervModuleKey::StabilityResults, QStringLiteral("Stability Results")},
         {KervModuleKey::KervResults, QStringLiteral("Kerv Results")},
         {KervModuleKey::PartialFactorSets, QStringLiteral("Partial Factor Sets")},
+        {KervModuleKey::StabilityOptions, QStringLiteral("Stability Options")},
     };
     return descriptions;
 }
@@ -102,6 +103,7 @@ std::unique_ptr<Pelix::FileIO::DataItemHelper> MakeKervReadHelper(int key, CKerv
     case KervModuleKey::StabilityResults: return std::make_unique<KervStabResultsDataHelper>(args);
     case KervModuleKey::KervResults: return std::make_unique<KervResultsMasterDataHelper>(args);
     case KervModuleKey::PartialFactorSets: return std::make_unique<KervPartialfactorsetsDataHelper>(args);
+    case KervModuleKey::StabilityOptions: return std::make_unique<KervStabilityOptionsDataHelper>(args);
     default: return nullptr;
     }
 }

@@ -32,6 +32,7 @@ enum : int {
     StabilityResults = 205142,
     KervResults = 205144,
     PartialFactorSets = 205147,
+    StabilityOptions = 205150,
 };
 }
 
@@ -307,6 +308,21 @@ public:
 
 protected:
     Pelix::Data::VekKervIntegralBridgeData& Element() const override { return Model().m_integralBridgeData; }
+};
+
+// The stability check's options: the interval and iteration limit the user
+// last confirmed, which its dialog offers again.
+class KervStabilityOptionsDataHelper : public KervElementHelper<Pelix::Data::VekTolvanAnalysisOptions>
+{
+public:
+    explicit KervStabilityOptionsDataHelper(CKervDocArgs& args)
+        : KervElementHelper(args, KervModuleKey::StabilityOptions, Pelix::Data::VekTolvanAnalysisOptions::c_iVers)
+    {
+    }
+    bool CanWrite() const override { return !OldFormat(); }
+
+protected:
+    Pelix::Data::VekTolvanAnalysisOptions& Element() const override { return Model().m_tolvanOptions; }
 };
 
 // ---- modules only older files hold (never written)

@@ -33,4 +33,5 @@ void CKervDocArgs::BuildHelperList()
     m_helpers.push_back(std::make_unique<KervPartialfactorsetsDataHelper>(*this));
     m_helpers.push_back(std::make_unique<KervNodeGenerationDataHelper>(*this));
     m_helpers.push_back(std::make_unique<KervIntegralBridgeDataHelper>(*this));
+    m_helpers.push_back(std::make_unique<KervStabilityOptionsDataHelper>(*this));
 }

@@ -2,6 +2,8 @@
 
 #include "calc/CKervAnalysis.h"
 
+#include <QStringList>
+
 namespace AnalysisProgressText {
 
 namespace {
@@ -16,9 +18,13 @@ QString ColumnHeader()
 {
     const QString displacement = QString::fromLatin1(CKervAnalysis::IterationLogDisplacementLabel);
     const QString stress = QString::fromLatin1(CKervAnalysis::IterationLogPressureLabel);
-    return QStringLiteral("Iteration     Inc. Max.       Node  Displacement    Node    Pressure    Node\n") +
-           QStringLiteral(" number  displacement   number       error          number     error       number\n") +
-           Blanks(20) + displacement + Blanks(30) + displacement + Blanks(26) + stress;
+    // One cell per column of the iteration rows, a tab before each next one.
+    const QStringList lines = {
+        QStringLiteral("Iteration\tInc. Max.\tNode\tDisplacement\tNode\tPressure\tNode"),
+        QStringLiteral("number\tdisplacement\tnumber\terror\tnumber\terror\tnumber"),
+        QStringLiteral("\t%1\t\t%1\t\t%2").arg(displacement, stress),
+    };
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString StageBanner(int stage)

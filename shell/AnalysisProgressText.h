@@ -6,7 +6,13 @@
 // banners that open each stage in the log.
 namespace AnalysisProgressText {
 
-// The header over the engine's iteration lines, with the units of their numbers.
+// The iteration rows are tab-separated; the view sets its tab stops this
+// many characters apart, room for the widest heading and two blanks.
+constexpr int kColumnWidth = 14;
+constexpr int kColumnCount = 7;
+
+// The header over the engine's iteration lines, with the units of their
+// numbers: three lines whose cells are tab-separated like the rows.
 QString ColumnHeader();
 // The log lines that open the analysis of a stage (0-based index).
 QString StageBanner(int stage);

@@ -38,26 +38,25 @@ KvdcalView::KvdcalView(CKervDoc* doc, QWidget* parent)
 {
     Pelix::Help::SetTopic(*this, 130);
     setWindowTitle(Title());
-    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
 
     m_proceed = new QPushButton(QStringLiteral("Proceed"), this);
     m_proceed->setDefault(true);
     m_status = new QLabel(QStringLiteral("Analysing for stage :"), this);
     m_stageField = new QLabel(this);
     m_checkResult = new QLabel(this);
-    m_columnHeader = new QLabel(this);
-    m_columnHeader->setFont(fixed);
-    m_columnHeader->setTextFormat(Qt::PlainText);
+    m_columnHeader = new QPlainTextEdit(this);
+    m_columnHeader->setObjectName(QStringLiteral("columnHeader"));
+    m_columnHeader->setFocusPolicy(Qt::NoFocus);
+    QPalette headerColours = m_columnHeader->palette();
+    headerColours.setColor(QPalette::Base, headerColours.color(QPalette::Window));
+    m_columnHeader->setPalette(headerColours);
+    m_columnHeader->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_columnHeader->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_log = new QPlainTextEdit(this);
-    m_log->setReadOnly(true);
-    m_log->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_log->setFont(fixed);
+    m_log->setObjectName(QStringLiteral("log"));
     m_log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The box shows eight lines.
-    m_log->setFixedHeight(QFontMetrics(fixed).lineSpacing() * kLogLinesInView +
-                          2 * static_cast<int>(m_log->document()->documentMargin()) + 2 * m_log->frameWidth() +
-                          m_log->horizontalScrollBar()->sizeHint().height());
+    LayOutColumns();
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Checking data :"), this), 0, 0);
@@ -80,7 +79,7 @@ void KvdcalView::OnInitialUpdate()
     if (!m_pDoc || !parentWidget())
         return;
     parentWidget()->setWindowTitle(m_pDoc->GetTitle() + QStringLiteral(" : ") + Title());
-    m_columnHeader->setText(AnalysisProgressText::ColumnHeader());
+    m_columnHeader->setPlainText(AnalysisProgressText::ColumnHeader());
     // A frame of its own (not a maximised tab) fits the form, whose width the header sets.
     adjustSize();
     if (!parentWidget()->isMaximized())
@@ -190,6 +189,42 @@ void KvdcalView::AppendToLog(const QString& text)
         m_log->verticalScrollBar()->setValue(lines - kLogLinesInView);
 }
 
+// The header and the log are text boxes alike (font, margins, tab stops):
+// the header's cells stand over the columns of the tab-separated rows, also
+// when the log is scrolled sideways.
+void KvdcalView::LayOutColumns()
+{
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFontMetrics metrics(fixed);
+    const int tab = metrics.horizontalAdvance(QString(AnalysisProgressText::kColumnWidth, QLatin1Char(' ')));
+    const int columns = AnalysisProgressText::kColumnCount;
+    for (QPlainTextEdit* box : {m_columnHeader, m_log}) {
+        box->setReadOnly(true);
+        box->setLineWrapMode(QPlainTextEdit::NoWrap);
+        box->setFont(fixed);
+        box->setTabStopDistance(tab);
+        box->setMinimumWidth(columns * tab + 2 * static_cast<int>(box->document()->documentMargin()) +
+                             2 * box->frameWidth() + m_log->verticalScrollBar()->sizeHint().width());
+    }
+    const auto linesHigh = [&](QPlainTextEdit* box, int lines) {
+        return metrics.lineSpacing() * lines + 2 * static_cast<int>(box->document()->documentMargin()) +
+               2 * box->frameWidth();
+    };
+    m_columnHeader->setFixedHeight(linesHigh(m_columnHeader, 3));
+    // The box shows eight lines.
+    m_log->setFixedHeight(linesHigh(m_log, kLogLinesInView) + m_log->horizontalScrollBar()->sizeHint().height());
+    // The header scrolls sideways with the log, as far as the log's longest line.
+    QScrollBar* logBar = m_log->horizontalScrollBar();
+    QScrollBar* headerBar = m_columnHeader->horizontalScrollBar();
+    const auto follow = [logBar, headerBar] {
+        headerBar->setRange(logBar->minimum(), logBar->maximum());
+        headerBar->setValue(logBar->value());
+    };
+    connect(logBar, &QScrollBar::rangeChanged, this, follow);
+    connect(logBar, &QScrollBar::valueChanged, this, follow);
+    connect(headerBar, &QScrollBar::rangeChanged, this, follow);
+}
+
 // No events are processed while the engine runs: the texts are painted at once.
 void KvdcalView::ShowText(QLabel* label, const QString& text)
 {
@@ -230,7 +265,7 @@ void KvdcalView::OnAnalysisComplete() { ShowText(m_status, QStringLiteral("Analy
 QString KvdcalView::StatusText() const { return m_status->text(); }
 QString KvdcalView::StageFieldText() const { return m_stageField->text(); }
 QString KvdcalView::CheckResultText() const { return m_checkResult->text(); }
-QString KvdcalView::ColumnHeaderText() const { return m_columnHeader->text(); }
+QString KvdcalView::ColumnHeaderText() const { return m_columnHeader->toPlainText(); }
 bool KvdcalView::ProceedEnabled() const { return m_proceed->isEnabled(); }
 int KvdcalView::FirstVisibleLogLine() const { return m_log->verticalScrollBar()->value(); }
 

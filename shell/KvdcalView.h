@@ -53,6 +53,7 @@ public:
 
 private:
     void ShowText(QLabel* label, const QString& text);
+    void LayOutColumns();
     void RunAnalysis();
     void AfterRun();
     void SaveAfterAnalysisIfChosen();
@@ -68,5 +69,5 @@ private:
     QLabel* m_stageField = nullptr;       // 1098
     QPlainTextEdit* m_log = nullptr;      // 1099
     QLabel* m_checkResult = nullptr;      // 1101
-    QLabel* m_columnHeader = nullptr;     // 1133
+    QPlainTextEdit* m_columnHeader = nullptr; // 1133
 };

@@ -173,6 +173,11 @@ void CMainFrame::ShowPropertyPane(int kind)
     static_cast<CKervPaneModifyProperties*>(dock->widget())->Refresh();
     dock->show();
     dock->raise();
+    // A shown pane is wide enough for its names and values.
+    layout()->activate();
+    const int wide = dock->sizeHint().width();
+    if (!dock->isFloating() && dock->width() < wide)
+        resizeDocks({dock}, {wide}, Qt::Horizontal);
 }
 
 void CMainFrame::RefreshExplorer(long hint)

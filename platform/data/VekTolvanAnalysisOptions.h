@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fileio/FieldIO.h"
 #include "platform/util/BaseEntity.h"
 
 namespace Pelix::Data {
@@ -8,6 +9,8 @@ namespace Pelix::Data {
 class VekTolvanAnalysisOptions : public Cloneable<VekTolvanAnalysisOptions>
 {
 public:
+    static constexpr int c_iVers = 1;
+
     int GetCollapseMechanism() const { return m_nCollapseMechanism; }
     double GetLevelStrut() const { return m_dStrutLevel; }
     void SetLevelStrut(double level) { m_dStrutLevel = level; }
@@ -19,6 +22,17 @@ public:
     double m_dInterval = 0.1;           // calculation interval, m
     int m_nIterationLimit = 20;         // largest number of passes of one run
     int m_bFirstWaterPointOnly = 0;     // not 0: a water profile counts as the water table of its first point
+
+    // Data-file record: the fields in this order (docs/file-format.md).
+    template <class Io, class Self> static void Transfer(Io& io, Self& s)
+    {
+        io.Double("Interval", s.m_dInterval, "m");
+        io.Int("IterationLimit", s.m_nIterationLimit);
+        io.Int("CollapseMechanism", s.m_nCollapseMechanism);
+        io.Double("StrutLevel", s.m_dStrutLevel, "m");
+        io.Int("FirstWaterPointOnly", s.m_bFirstWaterPointOnly);
+    }
+    PELIX_DATA_RECORD(VekTolvanAnalysisOptions)
 };
 
 } // namespace Pelix::Data

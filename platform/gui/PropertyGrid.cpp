@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSpinBox>
 
 namespace Pelix {
@@ -42,6 +43,7 @@ QTreeWidgetItem* PropertyGrid::AddItem(int id, const QString& name, const QStrin
     item->setToolTip(0, description);
     item->setData(0, Qt::UserRole, description);
     m_items.insert(id, item);
+    updateGeometry();
     return item;
 }
 
@@ -91,6 +93,16 @@ void PropertyGrid::AddChoice(int id, const QString& name, const QStringList& cho
     setItemWidget(item, 1, combo);
     m_editors.insert(id, combo);
     combo->setEnabled(!m_bReadOnly);
+}
+
+QSize PropertyGrid::sizeHint() const
+{
+    // The stretched value column keeps at least the header's default width.
+    int value = header()->defaultSectionSize();
+    for (const QWidget* editor : m_editors)
+        value = std::max(value, editor->sizeHint().width());
+    const int width = sizeHintForColumn(0) + value + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    return {width, QTreeWidget::sizeHint().height()};
 }
 
 QVariant PropertyGrid::Value(int id) const

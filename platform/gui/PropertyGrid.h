@@ -35,6 +35,8 @@ public:
     bool HasProperty(int id) const { return m_items.contains(id); }
     void SetReadOnly(bool readOnly);
     bool IsReadOnly() const { return m_bReadOnly; }
+    // Wide enough for the longest name beside the widest value control.
+    QSize sizeHint() const override;
 
 signals:
     void PropertyChanged(int id);

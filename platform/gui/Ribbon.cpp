@@ -21,6 +21,7 @@ namespace Pelix {
 
 namespace {
 constexpr int kSmallPerColumn = 3;
+constexpr int kDensePerColumn = 4;
 constexpr int kLargeIcon = 32;
 const char* const kTitleProperty = "ribbonPanelTitle";
 } // namespace
@@ -75,7 +76,7 @@ Ribbon::Ribbon(CommandRegistry& commands, QWidget* parent)
 void Ribbon::AddFileCommand(int id)
 {
     m_pFileMenu->addAction(m_commands.Action(id));
-    m_inventory << Element{QStringLiteral("File"), QString(), m_commands.Action(id)->text(), id};
+    m_inventory << Element{QStringLiteral("File"), QString(), m_commands.Action(id)->text(), id, nullptr};
 }
 
 void Ribbon::SetRecentDocuments(const QString& title, const QStringList& paths,
@@ -127,82 +128,125 @@ void Ribbon::AddPanel(int category, const QString& title)
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(3, 3, 3, 1);
     column->setSpacing(1);
-    m_pPanelBody = new QWidget(panel);
-    auto* body = new QHBoxLayout(m_pPanelBody);
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(2);
-    column->addWidget(m_pPanelBody, 1);
+    auto* body = new QWidget(panel);
+    auto* elements = new QHBoxLayout(body);
+    elements->setContentsMargins(0, 0, 0, 0);
+    elements->setSpacing(2);
+    column->addWidget(body, 1);
     auto* label = new QLabel(title, panel);
     label->setAlignment(Qt::AlignCenter);
     label->setEnabled(false);
     column->addWidget(label);
     row->insertWidget(row->count() - 1, panel);
     m_sPanel = title;
-    m_pSmallColumn = nullptr;
-    m_nSmallInColumn = 0;
+    m_panels << Panel{category, body, {}};
 }
 
-QToolButton* Ribbon::MakeButton(int id, bool large)
+QToolButton* Ribbon::MakeButton(int id)
 {
-    auto* button = new QToolButton(m_pPanelBody);
+    auto* button = new QToolButton(m_panels.last().m_pBody);
     button->setDefaultAction(m_commands.Action(id));
     button->setAutoRaise(true);
-    if (large) {
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setIconSize(QSize(kLargeIcon, kLargeIcon));
-        button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
-    } else {
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        button->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
-    }
+    button->setIconSize(QSize(kLargeIcon, kLargeIcon));
     return button;
 }
 
 void Ribbon::Place(QWidget* element, int id, bool large)
 {
-    auto* body = static_cast<QHBoxLayout*>(m_pPanelBody->layout());
-    if (large) {
-        body->addWidget(element);
-        m_pSmallColumn = nullptr;
-    } else {
-        if (!m_pSmallColumn || m_nSmallInColumn == kSmallPerColumn) {
-            m_pSmallColumn = new QWidget(m_pPanelBody);
-            auto* column = new QVBoxLayout(m_pSmallColumn);
-            column->setContentsMargins(0, 0, 0, 0);
-            column->setSpacing(0);
-            column->addStretch(1);
-            body->addWidget(m_pSmallColumn);
-            m_nSmallInColumn = 0;
+    Panel& panel = m_panels.last();
+    panel.m_elements << qMakePair(element, large);
+    Arrange(panel, panel.m_fit);
+    Record(id, element);
+}
+
+void Ribbon::Arrange(Panel& panel, Fit fit)
+{
+    panel.m_fit = fit;
+    const int perColumn = fit == Fit::Dense ? kDensePerColumn : kSmallPerColumn;
+    auto* body = static_cast<QHBoxLayout*>(panel.m_pBody->layout());
+    while (QLayoutItem* item = body->takeAt(0))
+        delete item; // the columns' layouts, never the elements
+    QVBoxLayout* column = nullptr;
+    QList<QVBoxLayout*> columns;
+    for (const auto& [element, large] : std::as_const(panel.m_elements)) {
+        const bool asLarge = large && fit == Fit::AsBuilt;
+        if (auto* button = qobject_cast<QToolButton*>(element)) {
+            button->setToolButtonStyle(asLarge ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
+            button->setSizePolicy(asLarge ? QSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding)
+                                          : QSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred));
         }
-        auto* column = static_cast<QVBoxLayout*>(m_pSmallColumn->layout());
-        column->insertWidget(column->count() - 1, element);
-        ++m_nSmallInColumn;
+        if (asLarge) {
+            body->addWidget(element);
+            column = nullptr;
+            continue;
+        }
+        if (!column || column->count() == perColumn) {
+            column = new QVBoxLayout;
+            column->setSpacing(0);
+            body->addLayout(column);
+            columns << column;
+        }
+        column->addWidget(element);
     }
-    Record(id);
+    for (QVBoxLayout* stacked : std::as_const(columns))
+        stacked->addStretch(1);
+    // The page's size hint follows at once, not on the next layout pass.
+    panel.m_pBody->updateGeometry();
+    panel.m_pBody->parentWidget()->updateGeometry();
+}
+
+void Ribbon::FitPages()
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int room = contentsRect().width() - margins.left() - margins.right();
+    int height = 0;
+    bool scrolls = false;
+    for (int category = 0; category < m_pPages->count(); ++category) {
+        QWidget* page = m_pPages->widget(category);
+        const auto fits = [page, room] {
+            page->layout()->activate();
+            return page->sizeHint().width() <= room;
+        };
+        for (Panel& panel : m_panels)
+            if (panel.m_nCategory == category && panel.m_fit != Fit::AsBuilt)
+                Arrange(panel, Fit::AsBuilt);
+        for (const Fit fit : {Fit::Compact, Fit::Dense})
+            for (qsizetype i = m_panels.size() - 1; i >= 0 && !fits(); --i)
+                if (m_panels[i].m_nCategory == category)
+                    Arrange(m_panels[i], fit);
+        scrolls = scrolls || !fits();
+        height = std::max(height, page->sizeHint().height());
+    }
+    // A page still too wide scrolls sideways: room for the scroll bar below it.
+    if (scrolls)
+        height += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_pScroller->setFixedHeight(height);
 }
 
 void Ribbon::showEvent(QShowEvent* event)
 {
-    // Room for the tallest page and the sideways scroll bar below it.
-    int height = 0;
-    for (int i = 0; i < m_pPages->count(); ++i)
-        height = std::max(height, m_pPages->widget(i)->sizeHint().height());
-    m_pScroller->setFixedHeight(height + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    FitPages();
     QWidget::showEvent(event);
 }
 
-void Ribbon::Record(int id)
+void Ribbon::resizeEvent(QResizeEvent* event)
 {
-    m_inventory << Element{m_pTabs->tabText(m_pTabs->count() - 1), m_sPanel, m_commands.Action(id)->text(), id};
+    QWidget::resizeEvent(event);
+    FitPages();
 }
 
-void Ribbon::AddLargeButton(int id) { Place(MakeButton(id, true), id, true); }
+void Ribbon::Record(int id, QWidget* element)
+{
+    m_inventory << Element{m_pTabs->tabText(m_pTabs->count() - 1), m_sPanel, m_commands.Action(id)->text(), id, element};
+}
 
-void Ribbon::AddSmallButton(int id) { Place(MakeButton(id, false), id, false); }
+void Ribbon::AddLargeButton(int id) { Place(MakeButton(id), id, true); }
+
+void Ribbon::AddSmallButton(int id) { Place(MakeButton(id), id, false); }
 
 QComboBox* Ribbon::AddCombo(int id, const QStringList& items)
 {
-    auto* combo = new QComboBox(m_pPanelBody);
+    auto* combo = new QComboBox(m_panels.last().m_pBody);
     combo->addItems(items);
     combo->setCurrentIndex(0);
     combo->setToolTip(m_commands.Action(id)->text());

@@ -36,6 +36,7 @@ public:
         QString m_sPanel;
         QString m_sLabel;
         int m_nID;
+        QWidget* m_pWidget; // the button or combo box; null in the File menu
     };
 
     explicit Ribbon(CommandRegistry& commands, QWidget* parent = nullptr);
@@ -68,11 +69,29 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QToolButton* MakeButton(int id, bool large);
+    // How a panel shows its elements: as built; compact (its large buttons
+    // as small ones, three to a column); dense (four small ones to a column).
+    enum class Fit { AsBuilt, Compact, Dense };
+    // A titled group of elements on a category page.
+    struct Panel
+    {
+        int m_nCategory;
+        QWidget* m_pBody;
+        QList<QPair<QWidget*, bool>> m_elements; // each with whether it is large
+        Fit m_fit = Fit::AsBuilt;
+    };
+
+    QToolButton* MakeButton(int id);
     void Place(QWidget* element, int id, bool large);
-    void Record(int id);
+    void Record(int id, QWidget* element);
+    static void Arrange(Panel& panel, Fit fit);
+    // Compacts the panels of each page from the right, then makes them
+    // dense, until the page fits the ribbon's width: as few as needed. The
+    // ribbon is as high as the highest page.
+    void FitPages();
 
     CommandRegistry& m_commands;
     QMenu* m_pFileMenu;
@@ -87,9 +106,7 @@ private:
     QList<int> m_quickAccess;
     QMultiMap<int, QComboBox*> m_combos;
     QString m_sPanel;
-    QWidget* m_pPanelBody = nullptr;
-    int m_nSmallInColumn = 0;
-    QWidget* m_pSmallColumn = nullptr;
+    QList<Panel> m_panels;
 };
 
 // The font sizes of a font-size combo box.

@@ -160,6 +160,13 @@ KervData FullModel()
     model.m_integralBridgeData.m_nDeckStrutIndex = 1;
     model.m_integralBridgeData.m_cFullPD6694 = 0;
 
+    // The stability check's options, none at a new model's value.
+    model.m_tolvanOptions.m_dInterval = 0.5;
+    model.m_tolvanOptions.m_nIterationLimit = 300;
+    model.m_tolvanOptions.m_nCollapseMechanism = 1;
+    model.m_tolvanOptions.m_dStrutLevel = -2.75;
+    model.m_tolvanOptions.m_bFirstWaterPointOnly = 1;
+
     VekKervSetResult set;
     set.SetName(QStringLiteral("DA1-1"));
     set.m_vResults = {MakeStageResult(0), MakeStageResult(1)};
@@ -257,6 +264,7 @@ void ExpectSameModelData(const KervData& a, const KervData& b)
     ExpectSameRecords(a.m_factorSets, b.m_factorSets, "factor set");
     EXPECT_EQ(RecordBytes(a.m_nodeGenParams), RecordBytes(b.m_nodeGenParams));
     EXPECT_EQ(RecordBytes(a.m_integralBridgeData), RecordBytes(b.m_integralBridgeData));
+    EXPECT_EQ(RecordBytes(a.m_tolvanOptions), RecordBytes(b.m_tolvanOptions));
 }
 
 void WriteBytes(const QString& path, const QByteArray& bytes)

@@ -79,7 +79,7 @@ std::vector<Span> ModuleSpans(const QByteArray& bytes)
 TEST_F(DamagedFiles, TruncatedAtEveryModuleBoundaryOrInsideAModuleFails)
 {
     const std::vector<Span> spans = ModuleSpans(binary);
-    ASSERT_EQ(spans.size(), 13u);
+    ASSERT_EQ(spans.size(), 14u);
     for (const Span& span : spans) {
         QStringList messages;
         EXPECT_FALSE(Open(binary.left(span.start), "cut.kvd", &messages)) << span.key;

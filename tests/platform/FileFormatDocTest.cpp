@@ -16,6 +16,7 @@
 #include "platform/data/VekKervWallLoad.h"
 #include "platform/data/VekPartialFactorSet.h"
 #include "platform/data/VekSurcharge.h"
+#include "platform/data/VekTolvanAnalysisOptions.h"
 #include "platform/data/VekVersion.h"
 #include "platform/fileio/FieldDescriber.h"
 
@@ -56,6 +57,7 @@ const ModuleRecord kModuleRecords[] = {
     {"\"Partial Factor Sets\"", Describe<VekPartialFactorSet>(1)},
     {"\"Node Generation\"", Describe<VekKervNodeGenParam>(VekKervNodeGenParam::c_iVers)},
     {"\"Integral Bridge Data\"", Describe<VekKervIntegralBridgeData>(VekKervIntegralBridgeData::c_iVers)},
+    {"\"Stability Options\"", Describe<VekTolvanAnalysisOptions>(VekTolvanAnalysisOptions::c_iVers)},
     {"\"K DH Curves\", \"R DH Curves\" (read only)", Describe<VekCurve>(1)},
     {"\"Results\" (read only)", Describe<VekKervResult>(VekKervResult::c_iVers)},
     {"\"PartialFactors\" (read only)", Describe<VekKervFactSafetyValues>(1)},

@@ -8,6 +8,9 @@
 #include "common/Screenshot.h"
 
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -36,15 +39,39 @@ bool WaitForRun(const KvdcalView& view)
 
 QString Separator() { return QString(73, '=') + "\r\n"; }
 
+// Where, across the view, each tab-separated cell of a line of a text box starts.
+QList<int> CellStarts(const KvdcalView& view, const QPlainTextEdit& box, const QTextBlock& line)
+{
+    QList<int> starts;
+    const QString text = line.text();
+    for (int i = 0; i <= text.size(); ++i) {
+        if (i > 0 && text[i - 1] != '\t')
+            continue;
+        QTextCursor at(line);
+        at.setPosition(line.position() + i);
+        starts << box.viewport()->mapTo(&view, box.cursorRect(at).topLeft()).x();
+    }
+    return starts;
+}
+
+// Each cell starts one column further than the one before.
+bool OneCellPerColumn(const QList<int>& starts, int column)
+{
+    for (qsizetype k = 1; k < starts.size(); ++k)
+        if (starts[k] - starts[k - 1] != column)
+            return false;
+    return true;
+}
+
 } // namespace
 
 TEST(KvdcalView, TextsAreWrittenByteForByte)
 {
     // The engine's rows are in millimetres and kilopascals in every unit set.
     const QString header = AnalysisProgressText::ColumnHeader();
-    EXPECT_EQ(header, "Iteration     Inc. Max.       Node  Displacement    Node    Pressure    Node\n"
-                      " number  displacement   number       error          number     error       number\n" +
-                          QString(20, ' ') + "[mm]" + QString(30, ' ') + "[mm]" + QString(26, ' ') + "[kPa]");
+    EXPECT_EQ(header, "Iteration\tInc. Max.\tNode\tDisplacement\tNode\tPressure\tNode\n"
+                      "number\tdisplacement\tnumber\terror\tnumber\terror\tnumber\n"
+                      "\t[mm]\t\t[mm]\t\t[kPa]");
     EXPECT_EQ(AnalysisProgressText::StageBanner(3),
               "\r\n" + Separator() + QString(68, ' ') + "Stage 3\r\n" + Separator() + "\r\n");
     EXPECT_EQ(AnalysisProgressText::IntegralBridgeBanner("SUMMER EXPANSION\r\n"),
@@ -73,7 +100,7 @@ TEST(KvdcalView, CleanCheckRunsOnceByItselfAndFinishes)
     EXPECT_EQ(view.CheckResultText(), "OK");
     EXPECT_FALSE(view.ProceedEnabled());
     EXPECT_TRUE(view.StartPending());
-    EXPECT_TRUE(view.ColumnHeaderText().startsWith("Iteration     Inc. Max."));
+    EXPECT_EQ(view.ColumnHeaderText(), AnalysisProgressText::ColumnHeader());
     EXPECT_TRUE(doc.ModelData().m_setResults.empty());
 
     ASSERT_TRUE(WaitForRun(view));
@@ -102,6 +129,46 @@ TEST(KvdcalView, CleanCheckRunsOnceByItselfAndFinishes)
     QTest::qWait(250);
     EXPECT_EQ(view.LogText(), log);
     SaveScreenshot(window.frame, "solution-progress");
+}
+
+// The header's cells stand over the columns of the engine's iteration rows,
+// also with the log scrolled sideways.
+TEST(KvdcalView, TheHeaderStandsOverTheColumnsOfTheIterationRows)
+{
+    ExampleDoc example;
+    ProgressWindow window(example.doc);
+    KvdcalView& view = *window.view;
+    ASSERT_TRUE(WaitForRun(view));
+    auto* header = view.findChild<QPlainTextEdit*>("columnHeader");
+    auto* log = view.findChild<QPlainTextEdit*>("log");
+    ASSERT_TRUE(header && log);
+    const int column = qRound(log->tabStopDistance());
+    EXPECT_EQ(header->tabStopDistance(), log->tabStopDistance());
+    EXPECT_EQ(header->font(), log->font());
+
+    QTextBlock row = log->document()->begin();
+    while (row.isValid() && row.text().count('\t') != AnalysisProgressText::kColumnCount - 1)
+        row = row.next();
+    ASSERT_TRUE(row.isValid()) << view.LogText().toStdString();
+    const QList<int> rowStarts = CellStarts(view, *log, row);
+    EXPECT_TRUE(OneCellPerColumn(rowStarts, column)) << row.text().toStdString();
+    for (QTextBlock line = header->document()->begin(); line.isValid(); line = line.next()) {
+        const QList<int> headerStarts = CellStarts(view, *header, line);
+        EXPECT_EQ(headerStarts, rowStarts.mid(0, headerStarts.size())) << line.text().toStdString();
+        EXPECT_TRUE(OneCellPerColumn(headerStarts, column)) << line.text().toStdString();
+    }
+    // The whole header is in sight without scrolling.
+    EXPECT_GE(header->viewport()->width(), AnalysisProgressText::kColumnCount * column);
+    SaveScreenshot(window.frame, "solution-progress-columns");
+
+    // A message longer than the box: scrolled to its end, the header moves along.
+    view.AddMessage(QString(300, 'x'));
+    QTest::qWait(20);
+    QScrollBar* sideways = log->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 0);
+    sideways->setValue(sideways->maximum());
+    EXPECT_EQ(CellStarts(view, *header, header->document()->begin()).at(3), CellStarts(view, *log, row).at(3));
+    EXPECT_LT(CellStarts(view, *log, row).at(3), rowStarts.at(3));
 }
 
 // Warnings: "OK", and nothing runs until "Proceed". Errors: no "OK", and

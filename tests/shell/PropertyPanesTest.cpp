@@ -125,3 +125,32 @@ TEST(PropertyPanes, WithoutADocumentUnitsEditTheProgramsSetAndTitlesAreLocked)
     EXPECT_EQ(f.app.m_Units.GetCurSel(Pelix::Dimension::Force), force == 0 ? 1 : 0);
     ChooseUnit(units, Pelix::Dimension::Force, force);
 }
+
+// Opened in a laptop-sized window, each pane shows every name whole and
+// every value control at its full size beside it.
+TEST(PropertyPanes, EachPaneOpensWideEnoughForItsNamesAndValues)
+{
+    ShellFixture f;
+    CMainFrame& frame = f.Frame();
+    frame.showNormal();
+    frame.resize(1280, 800);
+    for (int pane : {Preferences, Titles, Units}) {
+        frame.ShowPropertyPane(pane);
+        QTest::qWait(20);
+        Pelix::PropertyGrid& grid = frame.PropertyPane(pane)->Grid();
+        ASSERT_GT(grid.topLevelItemCount(), 0);
+        const QTreeWidgetItem* group = grid.topLevelItem(0);
+        for (int row = 0; row < group->childCount(); ++row) {
+            const QString name = group->child(row)->text(0);
+            QWidget* editor = grid.itemWidget(group->child(row), 1);
+            ASSERT_NE(editor, nullptr) << name.toStdString();
+            const int nameEnd = grid.visualItemRect(group->child(row)).left() + grid.fontMetrics().horizontalAdvance(name);
+            EXPECT_LT(nameEnd, grid.columnWidth(0)) << name.toStdString();
+            EXPECT_GE(editor->x(), grid.columnWidth(0)) << name.toStdString();
+            EXPECT_GE(editor->width(), editor->sizeHint().width()) << name.toStdString();
+            EXPECT_LE(editor->geometry().right(), grid.viewport()->width()) << name.toStdString();
+        }
+        SaveScreenshot(frame, QStringLiteral("shell_property_pane_%1").arg(pane));
+        frame.PropertyPane(pane)->parentWidget()->hide();
+    }
+}

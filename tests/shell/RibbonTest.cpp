@@ -1,8 +1,35 @@
 #include "platform/gui/Ribbon.h"
 #include "platform/gui/core/CommandIds.h"
 #include "ShellFixture.h"
+#include "common/Screenshot.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QMap>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QToolButton>
+
+namespace {
+
+// Commands that open a modal dialog or start long work when run.
+const QList<int> kModalCommands = {57600, 57601, 57604, 32954, 57606, 57607, 49023, 42077, 57602, 57665, 42019, 42103,
+                                   42098, 42104, 42105, 50160, 32999, 49702, 49703, 42039, 49711, 42052, 42038};
+
+// Runs a ribbon element as the user does: a click on a button, a new size
+// chosen in a combo box with the keyboard.
+void Operate(QWidget& element)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(&element)) {
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+    } else {
+        QTest::mouseClick(&element, Qt::LeftButton);
+    }
+}
+
+} // namespace
 
 TEST(Ribbon, CarriesEveryElementOfTheCommandTableInOrder)
 {
@@ -68,12 +95,84 @@ TEST(Ribbon, EveryElementIsRoutedAndAnUnbuiltViewNeverCrashes)
     f.Frame().Commands().UpdateAll();
     // Run every enabled command of the ribbon that opens or shows something
     // in place (nothing modal): views not built yet do nothing.
-    const QList<int> modal = {57600, 57601, 57604, 32954, 57606, 57607, 49023, 42077, 57602, 57665, 42019, 42103, 42098,
-                              42104, 42105, 50160, 32999, 49702, 49703, 42039, 49711, 42052, 42038};
     for (const auto& element : f.Frame().Ribbon().Inventory()) {
-        if (modal.contains(element.m_nID))
+        if (kModalCommands.contains(element.m_nID))
             continue;
         f.Frame().Commands().Execute(element.m_nID);
     }
     EXPECT_EQ(f.app.Documents().size(), 1u);
+}
+
+// On a laptop screen every element of every tab is in sight inside the
+// ribbon, wide enough for its whole label, clear of its neighbours, and a
+// click on it runs its command.
+TEST(Ribbon, AtLaptopWidthsEveryElementIsInSightWholeAndRunsItsCommand)
+{
+    ShellFixture f;
+    ASSERT_TRUE(f.Analyse());
+    CMainFrame& frame = f.Frame();
+    Pelix::Ribbon& ribbon = frame.Ribbon();
+    Pelix::CommandRegistry& commands = frame.Commands();
+    // The view whose commands a tab carries, made active before its buttons are clicked.
+    const QMap<QString, int> viewOfTab = {{QStringLiteral("Graphical Output"), ID_VIEW_DATAANDRESULTS}};
+    for (const QSize screen : {QSize(1280, 800), QSize(1366, 768)}) {
+        frame.showNormal();
+        frame.resize(screen);
+        QTest::qWait(20);
+        ASSERT_EQ(frame.width(), screen.width());
+        EXPECT_LE(ribbon.width(), screen.width());
+        const QStringList categories = ribbon.Categories();
+        for (int c = 0; c < categories.size(); ++c) {
+            if (viewOfTab.contains(categories[c])) {
+                ASSERT_TRUE(commands.Execute(viewOfTab[categories[c]]));
+            }
+            ribbon.SelectCategory(c);
+            QTest::qWait(20);
+            commands.UpdateAll();
+            const QString where = QStringLiteral("%1 px, %2").arg(screen.width()).arg(categories[c]);
+            SaveScreenshot(ribbon, QStringLiteral("ribbon_%1_%2").arg(screen.width()).arg(c));
+            const QRect inSight = ribbon.rect();
+            QList<QRect> placed;
+            for (const auto& element : ribbon.Inventory()) {
+                if (element.m_sCategory != categories[c])
+                    continue;
+                const std::string name = (where + " > " + element.m_sPanel + " > " + element.m_sLabel).toStdString();
+                QWidget* widget = element.m_pWidget;
+                ASSERT_NE(widget, nullptr) << name;
+                ASSERT_TRUE(widget->isVisible()) << name;
+                const QRect rect(widget->mapTo(&ribbon, QPoint(0, 0)), widget->size());
+                EXPECT_TRUE(inSight.contains(rect)) << name;
+                EXPECT_TRUE(widget->visibleRegion().boundingRect() == widget->rect()) << name;
+                EXPECT_GE(widget->width(), widget->sizeHint().width()) << name;
+                EXPECT_GE(widget->height(), widget->sizeHint().height()) << name;
+                for (const QRect& other : std::as_const(placed))
+                    EXPECT_FALSE(other.intersects(rect)) << name;
+                placed << rect;
+                if (kModalCommands.contains(element.m_nID) || !widget->isEnabled())
+                    continue;
+                QSignalSpy ran(&commands, &Pelix::CommandRegistry::CommandExecuted);
+                Operate(*widget);
+                EXPECT_TRUE(ran.contains(QVariantList{element.m_nID})) << name;
+            }
+        }
+    }
+}
+
+// Narrower than its most compact pages, the ribbon scrolls sideways so that
+// every element can still be reached; wide again, the scroll bar goes.
+TEST(Ribbon, ANarrowWindowScrollsThePageSideways)
+{
+    ShellFixture f(false);
+    CMainFrame& frame = f.Frame();
+    frame.showNormal();
+    auto* scroller = frame.Ribbon().findChild<QScrollArea*>();
+    ASSERT_NE(scroller, nullptr);
+    frame.resize(900, 700);
+    QTest::qWait(20);
+    EXPECT_TRUE(scroller->horizontalScrollBar()->isVisible());
+    EXPECT_GT(scroller->horizontalScrollBar()->maximum(), 0);
+    SaveScreenshot(frame.Ribbon(), "ribbon_900");
+    frame.resize(1280, 800);
+    QTest::qWait(20);
+    EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible());
 }
