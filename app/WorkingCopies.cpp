@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <array>
 #include <atomic>
@@ -34,6 +35,29 @@ char g_userFolder[kPathBytes] = {};
 std::mutex g_slotsMutex;
 
 QString UserFolder() { return QDir(QDir::tempPath()).filePath(QStringLiteral("kerv-%1").arg(::getuid())); }
+
+// This process's folder name: its id, by which other processes know when the
+// folder is stale, then a random part. Process ids are reused: a folder left
+// by an ended process with this id may be being removed as stale by another
+// process's clean-up, so it must never be the one this process uses.
+QString ProcessFolderName()
+{
+    static std::mutex mutex;
+    static pid_t owner = 0;
+    static QString name;
+    const std::lock_guard lock(mutex);
+    if (owner != ::getpid()) { // chosen again in a forked child
+        owner = ::getpid();
+        name = QStringLiteral("%1-%2").arg(owner).arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+    }
+    return name;
+}
+
+// The process id that names a process folder (the part before the first '-').
+qint64 FolderProcess(const QString& name, bool* number)
+{
+    return name.section(QLatin1Char('-'), 0, 0).toLongLong(number);
+}
 
 // Makes path a folder of this user with mode 0700, or confirms it is one;
 // *error is ENOENT when the path went away meanwhile (its parent removed).
@@ -123,7 +147,7 @@ QString ProcessFolder(QString* reason)
 {
     QString why;
     const QString user = UserFolder();
-    const QString folder = QDir(user).filePath(QString::number(::getpid()));
+    const QString folder = QDir(user).filePath(ProcessFolderName());
     const auto fail = [&] {
         if (reason)
             *reason = why;
@@ -147,7 +171,7 @@ void RemoveStale()
     const QDir user(UserFolder());
     for (const QString& name : user.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool number = false;
-        const qint64 pid = name.toLongLong(&number);
+        const qint64 pid = FolderProcess(name, &number);
         if (number && !ProcessRuns(pid))
             QDir(user.filePath(name)).removeRecursively();
     }

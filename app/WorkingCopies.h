@@ -4,7 +4,7 @@
 
 // The folder that holds the working copies of opened documents: private to
 // the user (<temporary folder>/kerv-<user id>, mode 0700) with one folder per
-// process named by its id. Copies of processes that no longer run are
+// process named by its id and a random part. Copies of processes that no longer run are
 // removed when the folder is first used; a process's own copies go with its
 // documents, and on SIGTERM, SIGINT and SIGHUP.
 namespace WorkingCopies {

@@ -42,7 +42,7 @@ TEST(WorkingCopies, LiveInAPrivateFolderOfTheProcess)
     const QString path = CKervDoc::MakeWorkingPath(QStringLiteral("private"));
     ASSERT_FALSE(path.isEmpty());
     const QFileInfo info(path);
-    EXPECT_EQ(info.dir().dirName(), QString::number(::getpid()));
+    EXPECT_TRUE(info.dir().dirName().startsWith(QStringLiteral("%1-").arg(::getpid()))) << qPrintable(path);
     EXPECT_EQ(ModeOf(path), 0600u);
     EXPECT_EQ(ModeOf(info.absolutePath()), 0700u);
     QDir user = info.dir();
@@ -110,6 +110,37 @@ TEST(WorkingCopies, AnotherProcessEndingMeanwhileDoesNotFailTheFolder)
     EXPECT_EQ(failures, 0) << qPrintable(reason);
     EXPECT_TRUE(own.startsWith(temp.path()));
     EXPECT_FALSE(WorkingCopies::ProcessFolder().isEmpty());
+    if (previous.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previous);
+}
+
+// Process ids are reused: folders that an ended process with this process's
+// id left, which another process's clean-up found stale and is removing,
+// never hold this process's copies.
+TEST(WorkingCopies, AFolderLeftByAnEndedProcessWithTheSameIdIsNotThisProcesssFolder)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const QDir user(temp.filePath(QStringLiteral("kerv-%1").arg(::getuid())));
+    // Left by the ended process: named by the id alone (earlier versions) and with a random part.
+    const QStringList left = {user.filePath(QString::number(::getpid())),
+                              user.filePath(QStringLiteral("%1-0123456789abcdef").arg(::getpid()))};
+    for (const QString& folder : left) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile copy(QDir(folder).filePath(QStringLiteral("left_M0.kvd")));
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    }
+    const QString path = CKervDoc::MakeWorkingPath(QStringLiteral("mine"));
+    ASSERT_FALSE(path.isEmpty());
+    for (const QString& folder : left)
+        QDir(folder).removeRecursively(); // the other process's clean-up
+    EXPECT_TRUE(QFileInfo::exists(path)) << qPrintable(path);
+    EXPECT_TRUE(path.startsWith(user.path())) << qPrintable(path);
+    QFile::remove(path);
     if (previous.isEmpty())
         qunsetenv("TMPDIR");
     else

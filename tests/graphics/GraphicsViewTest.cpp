@@ -98,6 +98,7 @@ TEST(GraphicsView, FrameListsTheResultSetsAndShowsThePlot)
 TEST(GraphicsView, PrimarySetWithFewerStagesRevertsTheStage)
 {
     auto doc = AnalysedProppedWall();
+    ASSERT_EQ(doc->ModelData().m_setResults.size(), 2u);
     doc->ModelData().m_setResults[1].m_vResults.resize(2);
     GraphicsFrame frame(*doc);
     frame.OnPrimarySetChanged(1);
@@ -116,6 +117,7 @@ TEST(GraphicsView, PrimarySetWithFewerStagesRevertsTheStage)
 TEST(GraphicsView, ComparisonSetThatCannotBePlotted)
 {
     auto doc = AnalysedProppedWall();
+    ASSERT_EQ(doc->ModelData().m_setResults.size(), 2u);
     doc->ModelData().m_setResults[1].m_vResults.resize(2);   // none at stage 3
     GraphicsFrame frame(*doc);
     // Ticking with the comparison set equal to the current one never asks.
