@@ -165,6 +165,12 @@ public:
     // Returns why no loads could be generated (reported once through the
     // host services), empty on success.
     QString GenerateSeismicLoads(const Pelix::Data::VekPartialFactorSet* set, int stage, int resultSet = -1);
+    // Puts the generated loads that the analysis of a result set applied with
+    // its factor set back into the wall-load list (none when that analysis did
+    // not reach a seismic last stage or could not generate them), so that
+    // what shows the set lists and draws its own loads. A set without
+    // analysis results leaves the list as it is. Nothing is reported.
+    void RegenerateSeismicLoads(const Pelix::Data::VekPartialFactorSet* set, int resultSet);
     void DeleteSeismicLoads();
     // Why the seismic loads of a stage cannot be generated; empty when they can.
     QString SeismicInputProblem(int stage) const;
@@ -248,6 +254,8 @@ private:
     // Why seismic values of a material (from 1) cannot be had; empty when they can.
     QString SeismicMaterialProblem(int material, int stage) const;
     static QString UserSpecifiedKpMessage(int material);
+    // GenerateSeismicLoads without reporting: why no loads could be generated.
+    QString MakeSeismicLoads(const Pelix::Data::VekPartialFactorSet* set, int stage, int resultSet);
     void StoreSeismicForces(const SeismicWallForces::Column& column, SeismicWallForces::NodeForces forces);
     void ClearSeismicForces();
     void AddGeneratedLoad(Pelix::Data::VekKervWallLoad load, int stage);

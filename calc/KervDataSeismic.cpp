@@ -276,24 +276,41 @@ void KervData::DeleteSeismicLoads()
 
 QString KervData::GenerateSeismicLoads(const VekPartialFactorSet* set, int stage, int resultSet)
 {
+    m_reportedCalcProblems.clear();
+    const QString problem = MakeSeismicLoads(set, stage, resultSet);
+    if (!problem.isEmpty())
+        ReportCalcProblemOnce(problem);
+    return problem;
+}
+
+void KervData::RegenerateSeismicLoads(const VekPartialFactorSet* set, int resultSet)
+{
+    if (resultSet < 0 || resultSet >= static_cast<int>(m_setResults.size()) || m_setResults[resultSet].m_vResults.empty())
+        return;
+    // The analysis generates them as it reaches a seismic last stage that is
+    // not an integral-bridge stage.
+    const int stage = static_cast<int>(m_stages.size()) - 1;
+    const bool reached = stage < static_cast<int>(m_setResults[resultSet].m_vResults.size());
+    if (reached && IsStageSeismic(stage) && !m_stages[stage].m_Analysis.GetIntegralBridgeCalcs())
+        MakeSeismicLoads(set, stage, resultSet);
+    else
+        DeleteSeismicLoads();
+}
+
+QString KervData::MakeSeismicLoads(const VekPartialFactorSet* set, int stage, int resultSet)
+{
     DeleteSeismicLoads();
     m_nSeisDirection = -1;
-    m_reportedCalcProblems.clear();
-    const QString problem = SeismicInputProblem(stage);
-    if (!problem.isEmpty()) {
-        ReportCalcProblemOnce(problem);
+    if (QString problem = SeismicInputProblem(stage); !problem.isEmpty())
         return problem;
-    }
     if (m_stages[stage].m_Seismic.GetMethod() == 1) {
         GenerateWoodsLoads(stage);
         return {};
     }
     if (!PreviousStageResult(stage, resultSet)) {
-        const QString missing = QStringLiteral("Mononobe-Okabe seismic loads need the effective stresses of the "
-                                               "stage before stage %1, which has no results.")
-                                    .arg(stage + 1);
-        ReportCalcProblemOnce(missing);
-        return missing;
+        return QStringLiteral("Mononobe-Okabe seismic loads need the effective stresses of the "
+                              "stage before stage %1, which has no results.")
+            .arg(stage + 1);
     }
     const auto& nodes = m_stages[stage].m_vNodes;
     // Sum of the soil forces above the formation (nodes without soil on a side).

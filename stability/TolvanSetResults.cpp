@@ -32,6 +32,20 @@ const Pelix::Data::VekStabilityCalcData* TolvanSetResults::CalcData(int stage) c
     return m_pSet ? At(m_pSet->m_vStabCalcData, stage) : nullptr;
 }
 
+std::vector<const Pelix::Data::VekKervWallLoad*> TolvanSetResults::WallLoads(int stage) const
+{
+    const Pelix::Data::VekStabilityCalcData* data = CalcData(stage);
+    std::vector<const Pelix::Data::VekKervWallLoad*> loads;
+    // The model's generated loads are those of the last set checked or analysed.
+    for (const Pelix::Data::VekKervWallLoad& load : m_model.m_wallLoads)
+        if (!data || !load.GetIsSeismic())
+            loads.push_back(&load);
+    if (data)
+        for (const Pelix::Data::VekKervWallLoad& load : data->m_vSeismicLoads)
+            loads.push_back(&load);
+    return loads;
+}
+
 const Pelix::Data::VekPartialFactorSet* TolvanSetResults::FactorSet() const
 {
     return m_pSet ? &m_pSet->m_FactorSet : nullptr;

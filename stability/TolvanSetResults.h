@@ -7,6 +7,7 @@ class KervData;
 namespace Pelix::Data {
 class VekKervSetResult;
 class VekKervStabilityResult;
+class VekKervWallLoad;
 class VekPartialFactorSet;
 class VekStabilityCalcData;
 } // namespace Pelix::Data
@@ -30,6 +31,10 @@ public:
     const Pelix::Data::VekKervStabilityResult* FirstPass(int stage) const;
     // The stage's factored ground of the set's last check; null before one.
     const Pelix::Data::VekStabilityCalcData* CalcData(int stage) const;
+    // The wall loads of the model as the set's check of the stage applied
+    // them: the model's own loads and the seismic loads generated for this
+    // set. Without a record of that check, the model's list as it stands.
+    std::vector<const Pelix::Data::VekKervWallLoad*> WallLoads(int stage) const;
     // The partial-factor set of the result set; null without a set.
     const Pelix::Data::VekPartialFactorSet* FactorSet() const;
     // Whether the stage has an entry whose code is success.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 using Pelix::Data::TolvanLayer;
@@ -73,6 +74,7 @@ TolvanStageResult TolvanStageCalculation::Run()
     DecideMultiProp();
     m_r.m_nLevelCount = TolvanStageResult::LevelCountFor(m_fInterval);
     BuildFactoredCopy();
+    KeepSeismicLoads();
     m_model.m_stabilityStrutParams.resize(m_nStage + 1);
     m_r.m_pFinalResults->resize(m_nStage + 1);
     m_r.m_pFirstPassResults->resize(m_nStage + 1);
@@ -207,6 +209,16 @@ void TolvanStageCalculation::FillCopySides(int backSide)
     withMaterial(stage.Layers(1 - backSide), copy.m_vFrontLayers);
     copy.m_BackWater = stage.Water(backSide);
     copy.m_FrontWater = stage.Water(1 - backSide);
+}
+
+void TolvanStageCalculation::KeepSeismicLoads()
+{
+    std::vector<Pelix::Data::VekKervWallLoad>& kept = Copy().m_vSeismicLoads;
+    kept.clear();
+    if (!m_model.IsStageSeismic(m_nStage))
+        return;
+    std::copy_if(m_model.m_wallLoads.begin(), m_model.m_wallLoads.end(), std::back_inserter(kept),
+                 [](const Pelix::Data::VekKervWallLoad& load) { return load.GetIsSeismic(); });
 }
 
 void TolvanStageCalculation::BuildFactoredCopy()

@@ -33,6 +33,8 @@ private:
     void ResetRecord();
     void DecideMultiProp();
     void BuildFactoredCopy();
+    // Keeps the seismic loads this set's check applied with the set's ground.
+    void KeepSeismicLoads();
     void FillCopySides(int backSide);
     void ChooseMechanism();
     // The surcharges acting in the stage with their index in the model's list.

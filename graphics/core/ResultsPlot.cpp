@@ -68,6 +68,15 @@ const VekPartialFactorSet* ResultsPlot::CurrentFactorSet() const
     return &sets[static_cast<std::size_t>(set)].m_FactorSet;
 }
 
+void ResultsPlot::TakeShownSetLoads()
+{
+    const VekPartialFactorSet* set = CurrentFactorSet();
+    if (!set)
+        return;
+    Model().RegenerateSeismicLoads(set, m_pDoc->m_nCurrentResultSet);
+    Model().CalcLoadNodes(set);
+}
+
 void ResultsPlot::TakeShownStage()
 {
     if (!m_pDoc->m_bPrintSelectionPending)
@@ -93,8 +102,7 @@ void ResultsPlot::OnInitialUpdate(bool automation)
         m_bShowShear = m_pDoc->m_bPlotShear;
         m_bShowEnvelope = m_pDoc->m_bPlotEnvelope;
     }
-    if (const VekPartialFactorSet* set = CurrentFactorSet())
-        Model().CalcLoadNodes(set);
+    TakeShownSetLoads();
     CalcEnvelopes(false);
     m_nFormatDigits = 5;
     m_dFormatZero = 1e-6;
@@ -277,8 +285,7 @@ void ResultsPlot::CalcAxisMaxima()
 
 void ResultsPlot::UpdateAxes()
 {
-    if (const VekPartialFactorSet* set = CurrentFactorSet())
-        Model().CalcLoadNodes(set);
+    TakeShownSetLoads();
     CalcEnvelopes(m_pDoc->m_bComparisonOn);
     CalcAxisMaxima();
     SetAxisScales();

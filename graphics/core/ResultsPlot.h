@@ -201,6 +201,9 @@ private:
     void ZoneKinds(const Pelix::Data::VekKervStage& stage, bool& effParamRef, bool& userPwpUndrained) const;
     // The factor set of the current result set; null without one.
     const Pelix::Data::VekPartialFactorSet* CurrentFactorSet() const;
+    // The current result set's own generated seismic loads and the wall-load
+    // node forces of its factors; nothing without a current set.
+    void TakeShownSetLoads();
     // m_nStage from the document, unless a print selection is pending.
     void TakeShownStage();
     // Leading stage results with node results; a failed one ends the count

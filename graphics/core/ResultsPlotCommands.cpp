@@ -200,8 +200,7 @@ void ResultsPlot::ResetDefaults()
     const float before[] = {m_fMaxPressure, m_fMaxDisplacement, m_fMaxMoment, m_fMaxShear};
     CalcExtents();
     m_bUserMaxima = false;
-    if (const VekPartialFactorSet* set = CurrentFactorSet())
-        Model().CalcLoadNodes(set);
+    TakeShownSetLoads();
     CalcEnvelopes(m_pDoc->m_bComparisonOn);
     CalcAxisMaxima();
     if (held) {

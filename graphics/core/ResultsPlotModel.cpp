@@ -358,10 +358,9 @@ void ResultsPlot::DrawWallLoads(PlotCanvas& canvas)
     const VekKervStage* stage = Stage();
     if (m_bShowEnvelope || !stage)
         return;
-    KervData& model = Model();
+    TakeShownSetLoads();
+    const KervData& model = Model();
     const VekPartialFactorSet* set = CurrentFactorSet();
-    if (set)
-        model.CalcLoadNodes(set);
     const double c = Conversion(Dimension::Length);
     const double sx = ScaleX();
     const double sy = ScaleY();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/VekGroundWater.h"
+#include "platform/data/VekKervWallLoad.h"
 #include "platform/data/VekLayer.h"
 #include "platform/data/VekSurcharge.h"
 
@@ -10,15 +11,17 @@ namespace Pelix::Data {
 
 // A stage's ground as the limit-equilibrium check uses it, factored by the
 // set of its last run: soil layers, surcharges and water of the back
-// (retained) and front sides.
+// (retained) and front sides, and the seismic wall loads generated for it.
 class VekStabilityCalcData : public Cloneable<VekStabilityCalcData>
 {
 public:
-    // Multiplies the force-bearing values (surcharges, water) by f.
+    // Multiplies the force-bearing values (surcharges, water, seismic loads) by f.
     void ScaleForceValues(double f)
     {
         for (VekSurcharge& surcharge : m_vSurcharges)
             surcharge.ScaleForceValues(f);
+        for (VekKervWallLoad& load : m_vSeismicLoads)
+            load.ScaleForceValues(f);
         m_BackWater.ScaleForceValues(f);
         m_FrontWater.ScaleForceValues(f);
     }
@@ -37,6 +40,9 @@ public:
     std::vector<SurchargeOrigin> m_vSurchargeOrigins;  // one per surcharge copy
     VekGroundWater m_BackWater;
     VekGroundWater m_FrontWater;
+    // The generated seismic wall loads of a seismic stage as this set's check
+    // applied them (the model's list keeps only the last set's).
+    std::vector<VekKervWallLoad> m_vSeismicLoads;
 };
 
 } // namespace Pelix::Data

@@ -31,10 +31,12 @@ void ResultsReport::WriteOutput(Pelix::ReportDocument& buf, ReportContext& conte
         return;
     KervData& model = *context.model;
     const VekKervSetResult* set = ShownSet();
-    // Wall-load node forces of the shown set's factors; without a valid set
-    // they stay as they are.
-    if (const VekPartialFactorSet* factors = set ? ShownFactorSet() : nullptr)
+    // The shown set's own generated seismic loads and the wall-load node
+    // forces of its factors; without a valid set they stay as they are.
+    if (const VekPartialFactorSet* factors = set ? ShownFactorSet() : nullptr) {
+        model.RegenerateSeismicLoads(factors, context.resultSet);
         model.CalcLoadNodes(factors);
+    }
     m_bFactorWarningPending = true;
     m_dMinDisp = m_dMinShear = m_dMinMoment = 1e20;
     m_dMaxDisp = m_dMaxShear = m_dMaxMoment = -1e20;

@@ -1,7 +1,9 @@
 // Runs a window-side test program's tests inside one QApplication. Without a
 // platform chosen, windows go to the offscreen platform (no display needed).
-// Each test process keeps its settings in a folder of its own, so tests run
-// in parallel never read or overwrite one another's settings.
+// Each test process keeps its settings and its data files (backup copies of
+// untitled documents) in a folder of its own, so tests run in parallel, by
+// this build or another on the same machine, never read, overwrite or remove
+// one another's.
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -14,6 +16,7 @@ int main(int argc, char** argv)
     QTemporaryDir settingsDir;
     if (settingsDir.isValid()) {
         qputenv("XDG_CONFIG_HOME", settingsDir.path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", settingsDir.path().toLocal8Bit());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
     }

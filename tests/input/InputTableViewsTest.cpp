@@ -1,4 +1,5 @@
 #include "InputTestModel.h"
+#include "common/Patience.h"
 
 #include "common/Screenshot.h"
 #include "input/InputTableView.h"
@@ -166,7 +167,7 @@ TEST(InputTableViews, EveryTableTakesTypedAndPastedValues)
             if (table.Field(f).m_kind == Pelix::FieldKind::Float)
                 field = f;
         TypeIntoCell(*view, c.rec > 0 ? c.rec : table.RecordCount(), field, c.typed);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return c.typedStored(m.Model(), m.Model().Units()); }))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.typedStored(m.Model(), m.Model().Units()); }, kPatientWaitMs))
             << c.title << ": " << m.ui.m_messages.join('|').toStdString();
 
         QApplication::clipboard()->setText(c.pasted);

@@ -1,6 +1,7 @@
 // "Analyse" in the program window: the command runs the bundled example
 // through the "Solution Progress" view.
 #include "app/KervDoc.h"
+#include "common/Patience.h"
 #include "common/PromptLog.h"
 #include "common/Screenshot.h"
 #include "platform/gui/Prompter.h"
@@ -36,7 +37,7 @@ TEST(AnalyseInWindow, RunsTheExampleWithProgressAndMessages)
     ASSERT_TRUE(commands.Execute(ID_ANALYSIS_ANALYSE));
     auto* view = qobject_cast<KvdcalView*>(frame.Views().GetView(doc, KvdcalView::Title()));
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->StatusText() == "Analysis complete"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->StatusText() == "Analysis complete"; }, kPatientWaitMs));
     EXPECT_EQ(view->CheckStatus(), 0);
     EXPECT_EQ(doc.ModelData().m_setResults.size(), 2u);
     EXPECT_TRUE(view->LogText().contains("Stage 3"));

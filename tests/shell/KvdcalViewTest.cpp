@@ -1,6 +1,7 @@
 // The "Solution Progress" view: its texts, its three states after the data
 // check, the log, and what a run leaves behind.
 #include "platform/gui/core/BusyGuard.h"
+#include "common/Patience.h"
 #include "shell/AnalysisProgressText.h"
 #include "shell/KvdcalView.h"
 
@@ -34,7 +35,7 @@ struct ProgressWindow
 
 bool WaitForRun(const KvdcalView& view)
 {
-    return QTest::qWaitFor([&] { return view.StatusText() == QStringLiteral("Analysis complete"); }, 5000);
+    return QTest::qWaitFor([&] { return view.StatusText() == QStringLiteral("Analysis complete"); }, kPatientWaitMs);
 }
 
 QString Separator() { return QString(73, '=') + "\r\n"; }

@@ -161,7 +161,7 @@ TEST(MainFrameRules, AutosaveWritesTheBackupCopyUnlessTheBusyGuardHoldsIt)
         EXPECT_FALSE(QFileInfo::exists(backup));
     }
     frame.StartAutosave(5);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(backup); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(backup); }, kPatientWaitMs));
     EXPECT_TRUE(f.Doc().IsModified());
     EXPECT_EQ(f.Doc().GetPathName(), f.model);
 

@@ -90,7 +90,7 @@ TEST(ProgramAroundViews, SaveFileAfterAnalysisKeepsTheResultsInTheFile)
         const QDateTime before = QFileInfo(f.model).lastModified();
         QTest::qWait(20);
         ASSERT_TRUE(f.Frame().Commands().Execute(ID_ANALYSIS_ANALYSE));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Doc().ModelData().m_setResults.empty(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Doc().ModelData().m_setResults.empty(); }, kPatientWaitMs));
         QTest::qWait(50);
         EXPECT_EQ(f.Doc().IsModified(), !save) << "save after analysis " << save;
         EXPECT_EQ(QFileInfo(f.model).lastModified() != before, save) << "save after analysis " << save;
@@ -103,7 +103,6 @@ TEST(ProgramAroundViews, StartupDialogShowsByThePreferenceAndActsOnItsChoice)
     PromptLog log;
     {
         // Shown at a normal start; unticking "show" and closing keeps the choice.
-        QStandardPaths::setTestModeEnabled(true);
         bool shown = false;
         QTimer answer;
         QObject::connect(&answer, &QTimer::timeout, [&] {
@@ -236,7 +235,6 @@ TEST(ProgramAroundViews, SaveInOldFormatIsACommandAndPrintSetupChoosesThePaper)
 TEST(ProgramAroundViews, ACrashDumpIsToldOfOnceAtTheNextStart)
 {
     PromptLog log;
-    QStandardPaths::setTestModeEnabled(true);
     Pelix::Util::OpenPelixProfile("Diagnostics")->remove(QString());
     QTemporaryDir dir;
     const QString dump = dir.filePath("20.0.0.1_Kerv.dmp");
@@ -352,7 +350,7 @@ TEST(ProgramAroundViews, WithTheNewInstancePreferenceAFurtherFileOpensInAnotherP
     AnswerFileDialog(answer, second);
     f.app.OnFileOpen();
     EXPECT_EQ(f.app.Documents().size(), 1u);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(started).size() > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(started).size() > 0; }, kPatientWaitMs));
     QFile args(started);
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(args.readAll()), QFileInfo(second).absoluteFilePath() + "|");

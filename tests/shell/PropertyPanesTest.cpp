@@ -81,7 +81,7 @@ TEST(PropertyPanes, TitlesAndUnitsLockWhileResultsExistAndUnlockWhenDeleted)
     titles.SetValue(kJobTitle, "Forced");
     emit titles.PropertyChanged(kJobTitle);
     EXPECT_EQ(doc.ModelData().Titles().m_sJobTitle, "Quay wall");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return titles.Value(kJobTitle).toString() == "Quay wall"; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return titles.Value(kJobTitle).toString() == "Quay wall"; }, kPatientWaitMs));
 
     // "Nodes Included  in Results" changes the preferences object at once, results or not.
     auto* nodes = qobject_cast<QCheckBox*>(prefs.Editor(CPreferencesPaneModifyProperties::kIncludeNodeDataId));

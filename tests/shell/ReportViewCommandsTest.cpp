@@ -69,7 +69,7 @@ TEST(ReportViewCommands, QuickFontSizeReachesTheActiveReport)
     // Activating the view shows its size in the combo.
     view->SetReportFont(QFont(view->ReportFont().family(), 11));
     view->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->currentText() == "11"; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->currentText() == "11"; }, kPatientWaitMs));
 
     // Choosing a size in either combo sets the view's font; both show it.
     for (QComboBox* chosen : both) {
@@ -144,7 +144,7 @@ TEST(ReportViewCommands, GridViewOpensOneGridOutputTabAndReusesIt)
     ASSERT_NE(view->GridView(), nullptr);
     EXPECT_TRUE(view->GridView()->IsOpen());
     EXPECT_EQ(OpenGridTabs(frame, f.Doc()), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return grid.isNull(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid.isNull(); }, kPatientWaitMs));
     EXPECT_NE(view->GridView(), nullptr);
     EXPECT_GT(view->GridView()->GridModel().rowCount(), 0);
 
@@ -202,8 +202,8 @@ TEST(ReportViewCommands, OpenGridOutputFollowsANewAnalysis)
 
     // The analysis opens a new Output view; the grid shows its results.
     ASSERT_TRUE(frame.Commands().Execute(ID_ANALYSIS_ANALYSE));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Doc().ModelData().m_setResults.empty(); }, 20000));
-    EXPECT_TRUE(QTest::qWaitFor(hasStrutForces, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Doc().ModelData().m_setResults.empty(); }, kPatientWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor(hasStrutForces, kPatientWaitMs));
     frame.Views().OpenView(f.Doc(), kGridOutput); // brought to the front as it is
     QTest::qWait(50);
     SaveScreenshot(frame, "grid-output-after-analysis");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/KervDoc.h"
+#include "common/Patience.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/util/Profile.h"
 #include "shell/KervApp.h"
@@ -24,7 +25,6 @@ struct ShellFixture
 
     explicit ShellFixture(bool openModel = true, bool clearSettings = true)
     {
-        QStandardPaths::setTestModeEnabled(true);
         if (clearSettings)
             ClearSettings();
         model = dir.filePath("ProppedWall.kvd");
@@ -51,7 +51,7 @@ struct ShellFixture
     bool Analyse()
     {
         return Frame().Commands().Execute(ID_ANALYSIS_ANALYSE) &&
-               QTest::qWaitFor([this] { return Doc().ResultsExist(); }, 20000);
+               QTest::qWaitFor([this] { return Doc().ResultsExist(); }, kPatientWaitMs);
     }
     CKervDoc& Doc() { return *app.Documents().front(); }
 };

@@ -123,8 +123,8 @@ TEST(StabilityCheckInWindow, StabilityGraphicsReachableAfterAFullAnalysis)
     Pelix::CommandRegistry& commands = frame.Commands();
     commands.UpdateAll();
     ASSERT_TRUE(commands.Execute(ID_ANALYSIS_ANALYSE));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.ModelData().FullAnalysisDone(false); }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.m_bFullGraphicalOutput; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.ModelData().FullAnalysisDone(false); }, kPatientWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.m_bFullGraphicalOutput; }, kPatientWaitMs));
     commands.UpdateAll();
     ASSERT_TRUE(commands.Execute(ID_ANALYSIS_STABILITYCHECK));
     ASSERT_EQ(doc.ModelData().m_setResults.size(), 2u);

@@ -33,7 +33,7 @@ InputTableView* OpenTable(ShellFixture& f, const QString& title)
     auto* view = qobject_cast<InputTableView*>(f.Frame().Views().OpenView(f.Doc(), title));
     if (view) {
         view->Grid().setFocus();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &view->Grid(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &view->Grid(); }, kPatientWaitMs));
     }
     return view;
 }
@@ -82,7 +82,7 @@ TEST(TablesInWindow, AReadOnlyTableSaysWhyAndHowToUnlockIt)
     ASSERT_TRUE(f.Frame().Commands().Execute(ID_ANALYSIS_ANALYSE));
     auto* progress = qobject_cast<KvdcalView*>(f.Frame().Views().GetView(doc, KvdcalView::Title()));
     ASSERT_NE(progress, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return progress->StatusText() == "Analysis complete"; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress->StatusText() == "Analysis complete"; }, kPatientWaitMs));
     ASSERT_TRUE(doc.ResultsExist());
     InputTableView* view = OpenTable(f, "Struts");
     ASSERT_NE(view, nullptr);

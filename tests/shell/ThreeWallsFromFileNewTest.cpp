@@ -245,7 +245,7 @@ const KervData& BuildAndAnalyse(ShellFixture& f, const Wall& w)
     auto* progress = qobject_cast<KvdcalView*>(f.Frame().Views().GetView(doc, KvdcalView::Title()));
     EXPECT_NE(progress, nullptr);
     if (progress) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return progress->StatusText() == "Analysis complete"; }, 30000))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return progress->StatusText() == "Analysis complete"; }, kPatientWaitMs))
             << progress->StatusText().toStdString() << "\n" << progress->LogText().toStdString();
     }
     f.Frame().resize(1100, 650);

@@ -31,6 +31,16 @@ struct StabilityTestModel
         return sand;
     }
 
+    // A Eurocode 7 set of the name with every factor 1.
+    static Pelix::Data::VekPartialFactorSet Eurocode7Set(const QString& name)
+    {
+        Pelix::Data::VekPartialFactorSet set;
+        set.m_nType = Pelix::VekGlobal::FactorSetEurocode7;
+        set.SetNullFactors();
+        set.SetName(name);
+        return set;
+    }
+
     int AddStage(double leftGround, double rightGround, int material = 1)
     {
         Pelix::Data::VekKervStage stage;
@@ -103,13 +113,8 @@ struct TwoFactorSets : StabilityTestModel
         AddStage(0.0, -1.0);
         AddStage(0.0, -6.0);
         model.m_nodeGenParams.SetFactorSetType(FactorSetEurocode7);
-        Pelix::Data::VekPartialFactorSet weak, strong;
-        for (auto* set : {&weak, &strong}) {
-            set->m_nType = FactorSetEurocode7;
-            set->SetNullFactors();
-        }
-        weak.SetName(QStringLiteral("Weak"));
-        strong.SetName(QStringLiteral("Strong"));
+        Pelix::Data::VekPartialFactorSet weak = Eurocode7Set(QStringLiteral("Weak"));
+        Pelix::Data::VekPartialFactorSet strong = Eurocode7Set(QStringLiteral("Strong"));
         for (FactorType passive : {FactorDirectKpLeft, FactorDirectKpRight})
             weak.SetFactor(passive, c_weakPassive);
         weak.SetFactor(c_surchargeFactor, 1.3);

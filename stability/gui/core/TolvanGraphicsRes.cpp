@@ -389,7 +389,8 @@ void TolvanGraphicsRes::DrawWallLoads(PlotCanvas& canvas)
     canvas.SetTextColor(LineColor(5));
     canvas.SetTextAlign(Align::Bottom);
     const float a = ArrowReach();
-    for (const VekKervWallLoad& load : m_model.m_wallLoads) {
+    for (const VekKervWallLoad* pLoad : SetResults().WallLoads(m_nStage)) {
+        const VekKervWallLoad& load = *pLoad;
         if (!load.LoadInStage(m_nStage))
             continue;
         switch (load.GetLoadDistribution()) {

@@ -318,7 +318,11 @@ void TolvanReport::WriteSurchargeDesign(int stage)
 
 void TolvanReport::WriteWallLoads(int stage)
 {
-    if (!m_model->WallLoadsInStage(stage) || !m_results->CalcData(stage))
+    if (!m_results->CalcData(stage))
+        return;
+    std::vector<const Pelix::Data::VekKervWallLoad*> loads = m_results->WallLoads(stage);
+    std::erase_if(loads, [stage](const Pelix::Data::VekKervWallLoad* load) { return !load->LoadInStage(stage); });
+    if (loads.empty())
         return;
     Heading(QStringLiteral("Wall Loads"));
     StartTable(8);
@@ -328,9 +332,8 @@ void TolvanReport::WriteWallLoads(int stage)
     HeaderRow(*m_buf, {"", "", length, length, Label(Dim::ForcePerRun), stress, stress, ""}, kUnit, 0);
     const QString none = QStringLiteral("-");
     const int code = FactorCode();
-    for (const auto& load : m_model->m_wallLoads) {
-        if (!load.LoadInStage(stage))
-            continue;
+    for (const Pelix::Data::VekKervWallLoad* pLoad : loads) {
+        const Pelix::Data::VekKervWallLoad& load = *pLoad;
         QStringList row{load.Name(), load.GetLoadDistDesc(), Num(load.m_dTopLevel, Dim::Length)};
         switch (load.GetLoadDistribution()) {
         case 0:

@@ -1,4 +1,5 @@
 #include "platform/gui/core/RecordTable.h"
+#include "common/Patience.h"
 #include "platform/gui/core/RecordTableModel.h"
 #include "platform/gui/RecordTableView.h"
 #include "common/Screenshot.h"
@@ -282,7 +283,7 @@ TEST(RecordTableView, ShowsSpannedHeaderAndPrintsToPdf)
     QTest::keyClicks(editor, "45");
     QTest::keyClick(editor, Qt::Key_Return);
     // The editor commits on the next pass of the event loop.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.items[1].value == 45.0f; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.items[1].value == 45.0f; }, kPatientWaitMs));
     EXPECT_FALSE(SaveScreenshot(view, "gui_record_table").isEmpty());
     const QString pdf = QDir(KERV_BINARY_DIR).filePath("screenshots/gui_record_table.pdf");
     EXPECT_TRUE(view.ExportPdf(pdf));

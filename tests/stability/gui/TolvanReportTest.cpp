@@ -2,6 +2,7 @@
 // a propped wall, failures and skipped stages, swapped sides.
 #include "stability/gui/core/TolvanReport.h"
 
+#include "common/SeismicHandChecks.h"
 #include "platform/gui/core/ReportRender.h"
 #include "stability/StabilityCheckRunner.h"
 #include "stability/StabilityTestModel.h"
@@ -310,4 +311,47 @@ TEST(TolvanReport, ShearAddsTheStrutsHorizontalForce)
     const double shear = at->m_dShearForce / 1000.0; // kN/m
     EXPECT_NEAR(lastValue(lines[0]), shear + 5.0, 0.01 + 1e-3 * std::abs(shear + 5.0)) << lines[0].toStdString();
     EXPECT_NEAR(lastValue(lines[1]), shear, 0.01 + 1e-3 * std::abs(shear)) << lines[1].toStdString();
+}
+
+// A dig of 3 m in dry sand whose last stage is seismic (kh 0.2), checked for
+// two Eurocode 7 sets that differ only in the factor on tan phi'. Each set's
+// report lists the seismic soil load its own check applied:
+// 0.5 (Kad - Ka) gamma H^2 with its own phi', at half the height and towards
+// the dug side, whichever set was checked last.
+TEST(TolvanReport, EachSetListsItsOwnSeismicLoads)
+{
+    using namespace Pelix::VekGlobal;
+    // The hand formula against EN 1998-5's published Kad (phi' 30, kh 0.2).
+    ASSERT_NEAR(SeismicHandChecks::DynamicKa(SeismicHandChecks::DesignPhi(30.0, 1.0), 0.2), 0.4733, 5e-5);
+    StabilityTestModel m = Cantilever();
+    KervData& model = m.model;
+    Pelix::Data::VekKervSeisMat& sand = model.m_materials[0].m_Seismic;
+    sand.m_cKhCalculated = 0;
+    sand.m_dKh = 0.2;
+    sand.m_dDryDensity = sand.m_dSatDensity = 20000.0;
+    Pelix::Data::VekKervSeismic& seismic = model.m_stages[1].m_Seismic;
+    seismic.m_cDoSeismic = 1;
+    seismic.m_nSoilLoadMethod = 1; // a point load at f H above the base
+    seismic.m_dSoilFraction = 0.5;
+    model.m_nodeGenParams.SetFactorSetType(FactorSetEurocode7);
+    Pelix::Data::VekPartialFactorSet m2 = StabilityTestModel::Eurocode7Set(QStringLiteral("M2"));
+    m2.SetFactor(FactorTanPhi, 1.25);
+    model.m_factorSets = {StabilityTestModel::Eurocode7Set(QStringLiteral("M1")), m2};
+    Check(m);
+    ASSERT_EQ(model.m_setResults.size(), 2u);
+
+    const struct { int set; double tanPhiFactor; } cases[] = {{0, 1.0}, {1, 1.25}};
+    for (const auto& c : cases) {
+        TolvanReport report;
+        Pelix::ReportDocument doc;
+        report.WriteOutput(doc, model, model.Units(), c.set, {});
+        const Pelix::ReportTable* loads = TableAfter(doc, QStringLiteral("Wall Loads"));
+        ASSERT_NE(loads, nullptr) << c.set;
+        ASSERT_EQ(loads->rows.size(), 3u) << c.set; // titles, units, the one load
+        const auto& row = loads->rows[2].cells;
+        EXPECT_EQ(row[0].text, QStringLiteral("Generated Soil Seismic Load"));
+        EXPECT_EQ(row[2].text.toDouble(), -1.5);
+        const double expected = -0.5 * SeismicHandChecks::IncrementK(30.0, c.tanPhiFactor, 0.2) * 20.0 * 3.0 * 3.0;
+        EXPECT_NEAR(row[4].text.toDouble(), expected, 1e-3 * std::abs(expected)) << c.set;
+    }
 }
