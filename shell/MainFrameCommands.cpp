@@ -329,6 +329,9 @@ QString CMainFrame::UntitledBackupPath(const CKervDoc& doc)
     QDir().mkpath(folder);
     QString name = doc.GetTitle();
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+    // Each running program numbers its untitled documents from 1: the process
+    // id keeps one program's copy from overwriting another's of the same name.
+    name += QStringLiteral("_%1").arg(QCoreApplication::applicationPid());
     return QDir(folder).filePath(name + QStringLiteral("bak.kvd"));
 }
 

@@ -2,43 +2,15 @@
 // that set's analysis generated, whichever set was analysed last.
 #include "ReportFixtures.h"
 
+#include "common/SeismicCantilever.h"
 #include "common/SeismicHandChecks.h"
 #include "reports/core/ResultsReport.h"
-#include "tests/calc/WallModel.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-constexpr int kSeismicNodes = 41;
-constexpr double kSeismicKh = 0.2;
-
-// A cantilever in dry sand (phi' 30, gamma 18 kN/m3, coefficients
-// calculated), water 5 m down, whose seismic last stage digs the right side
-// to -2 m: the retained column runs from the top node to the formation
-// midway between the nodes at -1.75 and -2 m, all of it dry.
-KervData SeismicCantileverModel()
-{
-    wallmodel::WallModel w(0.0, 0.25, kSeismicNodes, 5.0);
-    const int sand = w.AddMaterial(wallmodel::StiffSand());
-    Pelix::Data::VekKervMaterial& m = w.model.m_materials[0];
-    m.m_nIEpc = 1;
-    m.m_dPhi = 30.0;
-    m.InitialiseSeismic();
-    m.m_Seismic.m_cKhCalculated = 0;
-    m.m_Seismic.m_dKh = kSeismicKh;
-    w.SetSoil(0, 0, 0, kSeismicNodes - 1, sand);
-    w.SetSoil(0, 1, 0, kSeismicNodes - 1, sand);
-    for (int side = 0; side < 2; ++side)
-        w.Stage(0).Water(side).m_vPoints.push_back(Pelix::Data::VekGroundWater::Point(0.0, -5.0, 0.0));
-    const int dig = w.AddStage();
-    w.SetWall(dig, 30, 5e7);
-    w.SetSoil(dig, 1, 0, 7, 0);
-    w.Stage(dig).m_Seismic.m_cDoSeismic = 1; // Mononobe-Okabe, distributed evenly (100 % at the base)
-    return w.model;
-}
 
 const Pelix::ReportTable* WallLoadTable(const Pelix::ReportDocument& doc)
 {
@@ -63,14 +35,12 @@ TEST(SeismicLoadsReport, EachResultSetListsTheLoadsOfItsOwnAnalysis)
     CKervDoc doc;
     doc.SetAutomationMode(true);
     KervData& model = doc.ModelData();
-    model = SeismicCantileverModel();
-    model.m_nodeGenParams.SetFactorSetType(Pelix::VekGlobal::FactorSetEurocode7);
-    model.m_nodeGenParams.m_bIncludeUnfactored = false;
+    model = SeismicCantilever::Model();
     QString findings;
     ASSERT_NE(doc.AnalyseChecked(nullptr, findings), CheckDataErrors) << findings.toStdString();
     ASSERT_EQ(model.m_setResults.size(), 2u);
 
-    const double gamma = 18.0, height = 1.875;
+    using namespace SeismicCantilever;
     const struct { int set; const char* name; double tanPhiFactor; } cases[] = {{0, "DA1-1", 1.0}, {1, "DA1-2", 1.25}};
     for (const auto& c : cases) {
         ASSERT_EQ(model.m_setResults[c.set].m_FactorSet.Name(), QLatin1String(c.name));
@@ -91,7 +61,7 @@ TEST(SeismicLoadsReport, EachResultSetListsTheLoadsOfItsOwnAnalysis)
         const auto& row = loads->rows[2].cells;
         EXPECT_EQ(row[0].text, QStringLiteral("Generated Soil Seismic Load"));
         // Towards the dug right side: negative.
-        const double pressure = -SeismicHandChecks::IncrementK(30.0, c.tanPhiFactor, kSeismicKh) * gamma * height / 2.0;
+        const double pressure = -SeismicHandChecks::IncrementK(30.0, c.tanPhiFactor, kKh) * kUnitWeight * kRetainedHeight / 2.0;
         EXPECT_NEAR(row[7].text.toDouble(), pressure, 0.0051) << c.name; // kPa, to two decimals
         EXPECT_NEAR(row[8].text.toDouble(), pressure, 0.0051) << c.name;
     }

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +17,42 @@
 namespace {
 bool Enabled(CMainFrame& frame, int id) { return frame.Commands().Query(id).m_bEnabled; }
 bool Checked(CMainFrame& frame, int id) { return frame.Commands().Query(id).m_bChecked; }
+
+// File New, its wizard cancelled: the new untitled document, active.
+CKervDoc& NewUntitledDocument(ShellFixture& f)
+{
+    QTimer::singleShot(0, [] {
+        if (auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget()))
+            wizard->reject();
+    });
+    f.app.OnFileNew();
+    return *f.app.Documents().back();
+}
+
+// An untitled document named title, with this job title, autosaved; its copy's path.
+QString AutosaveUntitled(ShellFixture& f, const QString& title, const QString& job)
+{
+    CKervDoc* doc = &NewUntitledDocument(f);
+    // Each program numbers its untitled documents from 1: File New until the name is the one asked.
+    for (int n = 0; n < 100 && !title.isEmpty() && doc->GetTitle() != title; ++n)
+        doc = &NewUntitledDocument(f);
+    EXPECT_EQ(f.Frame().ActiveDoc(), doc);
+    Pelix::Data::CTitles titles = doc->ModelData().Titles();
+    titles.m_sJobTitle = job;
+    doc->ModelData().SetTitle(titles);
+    f.Frame().OnAutosave();
+    return CMainFrame::UntitledBackupPath(*doc);
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Set in the second program of the test below: its data folder and its document's name.
+const char* const kOtherProgramData = "KERV_TEST_OTHER_PROGRAM_DATA";
+const char* const kOtherProgramTitle = "KERV_TEST_OTHER_PROGRAM_TITLE";
 } // namespace
 
 TEST(MainFrameRules, EachEnableRuleWithAndWithoutItsCondition)
@@ -167,13 +204,8 @@ TEST(MainFrameRules, AutosaveWritesTheBackupCopyUnlessTheBusyGuardHoldsIt)
 
     // An untitled document autosaves to its own file in the user's data folder.
     frame.StartAutosave(0);
-    QTimer::singleShot(0, [] {
-        if (auto* wizard = qobject_cast<QWizard*>(QApplication::activeModalWidget()))
-            wizard->reject();
-    });
-    f.app.OnFileNew();
+    CKervDoc& untitled = NewUntitledDocument(f);
     ASSERT_EQ(f.app.Documents().size(), 2u);
-    CKervDoc& untitled = *f.app.Documents().back();
     ASSERT_EQ(frame.ActiveDoc(), &untitled);
     frame.OnAutosave();
     const QString copy = CMainFrame::UntitledBackupPath(untitled);
@@ -182,6 +214,40 @@ TEST(MainFrameRules, AutosaveWritesTheBackupCopyUnlessTheBusyGuardHoldsIt)
     EXPECT_TRUE(untitled.GetPathName().isEmpty());
     EXPECT_FALSE(QFileInfo::exists("bak.kvd"));
     QFile::remove(copy);
+}
+
+// Two programs running at once both call their first untitled document
+// Kerv1: the autosave copy of one never overwrites the other's.
+TEST(MainFrameRules, TwoProgramsKeepTheirOwnAutosaveCopiesOfUntitledDocumentsOfTheSameName)
+{
+    if (qEnvironmentVariableIsSet(kOtherProgramData)) {
+        qputenv("XDG_DATA_HOME", qgetenv(kOtherProgramData));
+        ShellFixture other(false);
+        const QString copy = AutosaveUntitled(other, qEnvironmentVariable(kOtherProgramTitle), "the other program");
+        EXPECT_TRUE(QFileInfo::exists(copy)) << copy.toStdString();
+        return;
+    }
+    ShellFixture f(false);
+    const QString copy = AutosaveUntitled(f, QString(), "this program");
+    const QByteArray ours = Contents(copy);
+    ASSERT_FALSE(ours.isEmpty()) << copy.toStdString();
+
+    QProcess other;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kOtherProgramData, qEnvironmentVariable("XDG_DATA_HOME"));
+    environment.insert(kOtherProgramTitle, f.app.Documents().back()->GetTitle());
+    other.setProcessEnvironment(environment);
+    other.setProcessChannelMode(QProcess::MergedChannels);
+    other.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=MainFrameRules.TwoProgramsKeepTheirOwnAutosaveCopiesOfUntitledDocumentsOfTheSameName"});
+    ASSERT_TRUE(other.waitForFinished(kPatientWaitMs));
+    const QString output = QString::fromLocal8Bit(other.readAll());
+    ASSERT_EQ(other.exitCode(), 0) << output.toStdString();
+    ASSERT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+
+    EXPECT_TRUE(Contents(copy) == ours) << "the other program wrote over " << copy.toStdString();
+    const QStringList copies = QFileInfo(copy).dir().entryList({"*bak.kvd"}, QDir::Files);
+    EXPECT_EQ(copies.size(), 2) << copies.join(' ').toStdString();
 }
 
 TEST(MainFrameRules, WithTimedBackupsOffNoTimerRuns)
