@@ -210,7 +210,8 @@ void KvdcalView::LayOutColumns()
         return metrics.lineSpacing() * lines + 2 * static_cast<int>(box->document()->documentMargin()) +
                2 * box->frameWidth();
     };
-    m_columnHeader->setFixedHeight(linesHigh(m_columnHeader, 3));
+    m_columnHeader->setFixedHeight(
+        linesHigh(m_columnHeader, static_cast<int>(AnalysisProgressText::ColumnHeader().count(QLatin1Char('\n'))) + 1));
     // The box shows eight lines.
     m_log->setFixedHeight(linesHigh(m_log, kLogLinesInView) + m_log->horizontalScrollBar()->sizeHint().height());
     // The header scrolls sideways with the log, as far as the log's longest line.
@@ -220,9 +221,10 @@ void KvdcalView::LayOutColumns()
         headerBar->setRange(logBar->minimum(), logBar->maximum());
         headerBar->setValue(logBar->value());
     };
-    connect(logBar, &QScrollBar::rangeChanged, this, follow);
-    connect(logBar, &QScrollBar::valueChanged, this, follow);
-    connect(headerBar, &QScrollBar::rangeChanged, this, follow);
+    // Each connection ends with either bar, so neither is used after its box has gone.
+    connect(logBar, &QScrollBar::rangeChanged, headerBar, follow);
+    connect(logBar, &QScrollBar::valueChanged, headerBar, follow);
+    connect(headerBar, &QScrollBar::rangeChanged, logBar, follow);
 }
 
 // No events are processed while the engine runs: the texts are painted at once.

@@ -3,9 +3,12 @@
 // a propped wall.
 #include "stability/gui/core/TolvanGraphicsRes.h"
 
+#include "app/KervDataCheck.h"
+#include "common/SeismicCantilever.h"
 #include "platform/gui/core/PlotRecorder.h"
 #include "stability/StabilityCheckRunner.h"
 #include "stability/StabilityTestModel.h"
+#include "stability/gui/core/StabilityCheckCommand.h"
 
 #include <QDir>
 #include <QImage>
@@ -14,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <map>
 #include <set>
@@ -343,4 +347,47 @@ TEST(TolvanGraphicsRes, GroundLabelsAndFillsToTheMappedEdges)
         toeToEdge = toeToEdge || p.points[0].x() == right;
     EXPECT_TRUE(waterToEdge);
     EXPECT_TRUE(toeToEdge);
+}
+
+namespace {
+
+// Accepts the stability check's dialog as it stands.
+class AcceptingStabilityPrompter : public IStabilityCheckPrompter
+{
+public:
+    bool RunDialog(CKervDoc&, StabilityCheckChoices&) override { return true; }
+    bool NodeGenerationDataUnsaved(CKervDoc&) override { return false; }
+    void GenerateNodes(CKervDoc&) override {}
+};
+
+} // namespace
+
+// A model analysed and then checked: the analysis generates Westergaard
+// water loads at nodes ("Generated Water Seismic Load"), the check a
+// pressure per below-water layer ("Generated Water Seismic Load 1"). Once
+// the Output report of set 0 has put that set's analysis loads back into
+// the model, the stability graphics still draw the loads the set's check
+// applied.
+TEST(TolvanGraphicsRes, DrawsTheSeismicLoadsTheSetsCheckApplied)
+{
+    SilentDocUIServices ui;
+    CKervDoc doc(&ui);
+    doc.SetAutomationMode(true);
+    KervData& model = doc.ModelData();
+    model = SeismicCantilever::Model(-1.0);
+    model.m_materials[0].m_Seismic.m_cPervious = 1;
+    QString findings;
+    ASSERT_NE(doc.AnalyseChecked(nullptr, findings), CheckDataErrors) << findings.toStdString();
+    AcceptingStabilityPrompter prompter;
+    ASSERT_TRUE(StabilityCheckCommand(doc, prompter).Execute());
+    ASSERT_EQ(model.m_setResults.size(), 2u);
+    model.RegenerateSeismicLoads(&model.m_setResults[0].m_FactorSet, 0);
+    ASSERT_TRUE(std::any_of(model.m_wallLoads.begin(), model.m_wallLoads.end(), [](const auto& load) {
+        return load.Name() == QStringLiteral("Generated Water Seismic Load");
+    }));
+
+    TolvanGraphicsRes plot(model, 1, 0);
+    const QStringList texts = Record(plot).Texts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Generated Water Seismic Load 1"))) << texts.join('|').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("Generated Water Seismic Load"))) << texts.join('|').toStdString();
 }
