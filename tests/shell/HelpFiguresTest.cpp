@@ -40,8 +40,7 @@ void SaveFigure(QWidget& widget, const QString& name)
 TEST(HelpFigures, TheWindowsThePagesShow)
 {
     PromptLog log;
-    ShellFixture f;
-    Pelix::Prompter::SetQuiet(true);
+    QuietShellFixture f;
     CMainFrame& frame = f.Frame();
     CKervDoc& doc = f.Doc();
     frame.resize(1100, 680);

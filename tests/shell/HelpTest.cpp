@@ -200,8 +200,7 @@ TEST(Help, F1InTheViewsOfTheExampleOpensTheirPages)
 
 TEST(Help, F1InEveryFormAndDialogOpensItsOwnPage)
 {
-    ShellFixture f;
-    Pelix::Prompter::SetQuiet(true);
+    QuietShellFixture f;
     CMainFrame& frame = f.Frame();
     CKervDoc& doc = f.Doc();
     struct Case
@@ -268,8 +267,7 @@ TEST(Help, F1InEveryFormAndDialogOpensItsOwnPage)
 // that works on the analysed example (one of "A / B" each).
 TEST(Help, EveryCommandAPageNamesIsWhereItSaysAndWorks)
 {
-    ShellFixture f;
-    Pelix::Prompter::SetQuiet(true);
+    QuietShellFixture f;
     CMainFrame& frame = f.Frame();
     ASSERT_TRUE(f.Analyse());
     f.Doc().m_nCurrentStage = 1;

@@ -265,8 +265,7 @@ TEST(MainFrameRules, WithTimedBackupsOffNoTimerRuns)
 TEST(MainFrameRules, NextStageClosesTheGraphicalOutputWhereTheStageHasNoResults)
 {
     PromptLog log;
-    ShellFixture f;
-    Pelix::Prompter::SetQuiet(true);
+    QuietShellFixture f;
     CMainFrame& frame = f.Frame();
     CKervDoc& doc = f.Doc();
     auto plotOpen = [&] { return frame.Views().IsViewOpen(doc, IDS_GRAPHICAL_OUTPUT); };

@@ -325,8 +325,7 @@ TEST(ProgramAroundViews, SaveAsProposesTheDocumentsOwnFile)
 TEST(ProgramAroundViews, WithTheNewInstancePreferenceAFurtherFileOpensInAnotherProgram)
 {
     PromptLog log;
-    ShellFixture f(false);
-    Pelix::Prompter::SetQuiet(true);
+    QuietShellFixture f(false);
     // A small script, started in the program's place, that writes down the arguments it was given.
     const QString program = f.dir.filePath("kerv-started");
     const QString started = f.dir.filePath("started.txt");

@@ -46,8 +46,7 @@ void ChooseUnit(Pelix::PropertyGrid& grid, int dimension, int choice)
 TEST(PropertyPanes, TitlesAndUnitsLockWhileResultsExistAndUnlockWhenDeleted)
 {
     PromptLog log;
-    ShellFixture f;
-    Pelix::Prompter::SetQuiet(true);
+    QuietShellFixture f;
     CMainFrame& frame = f.Frame();
     CKervDoc& doc = f.Doc();
     frame.show();

@@ -173,8 +173,7 @@ TEST(ReportViewCommands, GridOutputViewNeedsADocumentAndWarnsWhenItFails)
         {[](Pelix::CVuDoc&) -> QWidget* { return new QWidget; }, "Failed to open grid view for output"},
     };
     for (const Case& c : cases) {
-        ShellFixture f;
-        Pelix::Prompter::SetQuiet(true); // the program start sets it
+        QuietShellFixture f;
         ASSERT_NE(OpenOutput(f), nullptr);
         f.Frame().Views().Register({kGridOutput, 0, c.factory, {}});
         s_messages.clear();
@@ -188,8 +187,7 @@ TEST(ReportViewCommands, GridOutputViewNeedsADocumentAndWarnsWhenItFails)
 
 TEST(ReportViewCommands, OpenGridOutputFollowsANewAnalysis)
 {
-    ShellFixture f;
-    Pelix::Prompter::SetQuiet(true);
+    QuietShellFixture f;
     CMainFrame& frame = f.Frame();
     frame.resize(1200, 800);
     frame.show();

@@ -2,6 +2,7 @@
 
 #include "app/KervDoc.h"
 #include "common/Patience.h"
+#include "platform/gui/Prompter.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/util/Profile.h"
 #include "shell/KervApp.h"
@@ -54,4 +55,11 @@ struct ShellFixture
                QTest::qWaitFor([this] { return Doc().ResultsExist(); }, kPatientWaitMs);
     }
     CKervDoc& Doc() { return *app.Documents().front(); }
+};
+
+// The same program with its message boxes kept quiet (the start turns the
+// prompter back on, so quiet is set again once the program runs).
+struct QuietShellFixture : ShellFixture
+{
+    explicit QuietShellFixture(bool openModel = true) : ShellFixture(openModel) { Pelix::Prompter::SetQuiet(true); }
 };

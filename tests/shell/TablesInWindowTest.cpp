@@ -41,8 +41,7 @@ InputTableView* OpenTable(ShellFixture& f, const QString& title)
 
 TEST(TablesInWindow, KeysTypedAfterEachCommitReachTheNextCells)
 {
-    ShellFixture f;
-    Pelix::Prompter::SetQuiet(true);
+    QuietShellFixture f;
     f.Frame().resize(1100, 650);
     f.Frame().show();
     f.Frame().activateWindow();
@@ -74,8 +73,7 @@ TEST(TablesInWindow, KeysTypedAfterEachCommitReachTheNextCells)
 
 TEST(TablesInWindow, AReadOnlyTableSaysWhyAndHowToUnlockIt)
 {
-    ShellFixture f;
-    Pelix::Prompter::SetQuiet(true);
+    QuietShellFixture f;
     f.Frame().resize(1100, 650);
     f.Frame().show();
     CKervDoc& doc = f.Doc();
