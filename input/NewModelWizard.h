@@ -50,6 +50,7 @@ private:
     QLineEdit* m_initials;
     QPlainTextEdit* m_notes;
     QComboBox* m_units;
+    QLabel* m_unitsNote;
 };
 
 // "New Model Wizard: Basic Data": problem type, levels, node generation,
@@ -62,6 +63,8 @@ public:
     explicit CWizardBasic(NewModelWizardForm& form, QWidget* parent = nullptr);
     void initializePage() override;
     bool validatePage() override;
+    // Back keeps what was typed: the page shows it again on the way forward.
+    void cleanupPage() override;
 
     void OnAddMaterial();
     void OnDeleteMaterial();
@@ -72,6 +75,8 @@ private:
     QLineEdit* AddLevel(QGridLayout* grid, int row, QLabel*& label);
     void ShowValues();
     bool ReadValues(WizardBasicValues& values) const;
+    // The values as typed so far (a text that is no number leaves its value) into the form.
+    void KeepTypedValues();
     void OnChoiceChanged();
     void FillMaterials();
     void UpdateControls();
@@ -100,10 +105,14 @@ public:
     explicit CWizardStage(NewModelWizardForm& form, QWidget* parent = nullptr);
     void initializePage() override;
     bool validatePage() override;
+    // Back keeps what was typed: the page shows it again on the way forward.
+    void cleanupPage() override;
 
 private:
     void ShowValues();
     bool ReadValues(WizardStageValues& values) const;
+    // The values as typed so far (a text that is no number leaves its value) into the form.
+    void KeepTypedValues();
     void OnChoiceChanged();
     void UpdateControls();
 

@@ -25,6 +25,7 @@ constexpr CommandRow kCommands[] = {
     {ID_FILE_SAVE_AS, "Save &As", "Save the active document with a new name"},
     {ID_FILE_SAVE_OLD_FORMAT, "Save in old format", "Save a copy of the active document in the older file format"},
     {ID_FILE_EXPORT, "Export", "Export the active document"},
+    {ID_FILE_SEND_MAIL, "Sen&d To ...", "Send the active document as an e-mail attachment"},
     {ID_FILE_PRINT, "&Print", "Print the active view"},
     {ID_FILE_PRINT_PREVIEW, "Print Preview", "Display full pages"},
     {ID_FILE_PRINT_SETUP, "Print Setup", "Change the printer and printing options"},
@@ -153,7 +154,8 @@ void DeclareCommands(Pelix::CommandRegistry& commands)
 
 void BuildRibbon(Pelix::Ribbon& ribbon)
 {
-    for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_SAVE_OLD_FORMAT, ID_FILE_EXPORT, ID_FILE_PRINT,
+    for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_SAVE_OLD_FORMAT, ID_FILE_SEND_MAIL, ID_FILE_EXPORT,
+                   ID_FILE_PRINT,
                    ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_FILE_CLOSE, ID_APP_EXIT})
         ribbon.AddFileCommand(id);
     for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_EDIT_COPY, ID_EDIT_UNDO})

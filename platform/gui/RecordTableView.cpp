@@ -3,13 +3,13 @@
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/RecordTable.h"
 #include "platform/gui/core/RecordTableModel.h"
+#include "platform/gui/SaveFileDialog.h"
 #include "platform/gui/core/PageSetup.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -259,7 +259,7 @@ void RecordTableView::AddCommandHandlers()
 void RecordTableView::OnFilePrint()
 {
     QPrinter printer;
-    printer.setPageSize(PageSetup::Paper());
+    printer.setPageLayout(PageSetup::Layout(QPageLayout::Portrait, PageSetup::kReportMarginsMm));
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
         Print(printer);
@@ -267,8 +267,7 @@ void RecordTableView::OnFilePrint()
 
 void RecordTableView::OnFileExport()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export"), m_model->Table().Title() + ".pdf",
-                                                      tr("PDF files (*.pdf)"));
+    const QString path = AskSaveFileName(this, tr("Export"), m_model->Table().Title() + ".pdf", tr("PDF files (*.pdf)"));
     if (!path.isEmpty())
         ExportPdf(path);
 }
@@ -436,6 +435,7 @@ bool RecordTableView::ExportPdf(const QString& path) const
 {
     {
         QPdfWriter writer(path);
+        writer.setPageLayout(PageSetup::Layout(QPageLayout::Portrait, PageSetup::kReportMarginsMm));
         Print(writer);
     }
     return QFileInfo(path).size() > 0;

@@ -247,7 +247,10 @@ TEST(ProgramAroundViews, ACrashDumpIsToldOfOnceAtTheNextStart)
     EXPECT_EQ(CrashNotice::DumpToTell(dump), dump);
     EXPECT_TRUE(CrashNotice::DumpToTell(dump).isEmpty()); // told once
     QString opened;
-    CrashNotice::Tell(dump, nullptr, [&](const QString& folder) { opened = folder; });
+    CrashNotice::Tell(dump, nullptr, [&](const QString& folder) {
+        opened = folder;
+        return true;
+    });
     ASSERT_FALSE(log.Messages().isEmpty());
     EXPECT_TRUE(log.Messages().last().contains("a diagnostic file has been saved to")) << qPrintable(log.Messages().last());
     EXPECT_TRUE(opened.isEmpty()); // quiet answers No: nothing opens
