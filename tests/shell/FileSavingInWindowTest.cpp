@@ -4,6 +4,8 @@
 // after a crash.
 #include "ShellFixture.h"
 
+#include "common/FileBytes.h"
+
 #include "graphics/GraphicsFrame.h"
 #include "graphics/GraphicsView.h"
 #include "input/Gateway.h"
@@ -109,19 +111,6 @@ ModalScript::Step Answer(QMessageBox::StandardButton button, QString* text = nul
     };
 }
 
-QByteArray FileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 // Runs a command while the script answers its windows.
 void RunScripted(ShellFixture& f, int command, std::vector<ModalScript::Step> steps)
 {
@@ -163,7 +152,7 @@ TEST(FileSavingInWindow, ABareNameOverAnExistingFileAsksFirst)
         ShellFixture f;
         f.Doc().m_vTemplates.resize(1); // Save Templates saves the model's view templates
         const QString existing = f.dir.filePath(QLatin1String(c.existing));
-        Write(existing, "the engineer's earlier file");
+        WriteFileBytes(existing, "the engineer's earlier file");
         QString question;
         RunScripted(f, c.command,
                     {TypeName(f.dir.path(), c.typed, c.filter), Answer(QMessageBox::No, &question), CancelFileDialog()});
@@ -315,7 +304,7 @@ TEST(FileSavingInWindow, SendToAttachesTheSavedFileOrSaysWhyItIsOff)
     ASSERT_NE(f.app.OpenDocumentFile(model), nullptr);
     const QString client = f.dir.filePath("mail-client");
     const QString started = f.dir.filePath("started.txt");
-    Write(client, QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" > '%1'\n").arg(started).toUtf8());
+    WriteFileBytes(client, QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" > '%1'\n").arg(started).toUtf8());
     QFile(client).setPermissions(QFile(client).permissions() | QFileDevice::ExeOwner);
 
     f.Frame().SetMailClient(client);
