@@ -517,8 +517,7 @@ void CKervAnalysis::SetUpTopWater(int s)
             const int material = m_vMaterial[side][k];
             if (material < 1 || s == 0 || !IsFrozenPorePressure(material - 1)) {
                 if (k == m_nTopWaterNode[side])
-                    m_dTopWaterPressure[side] =
-                        m_Stage.WaterForce(side, Level(k) - 0.5 * m_vElementLength[k], false, 0) / m_vTributary[k];
+                    m_dTopWaterPressure[side] = m_Stage.TopWaterNodePressure(side);
                 continue;
             }
             // Frozen pore pressures carry over from the stage before.
