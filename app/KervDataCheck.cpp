@@ -361,6 +361,15 @@ void KervDataCheck::CheckMaterialRanges(const VekKervMaterial& m, int i, bool se
         Warning(Numbered("WARNING : Kpc value out of range in material %d", i));
     if (OutOf(m.GetKratio(), 0.0, kCoefficientMax))
         Warning(Numbered("WARNING : Kr value out of range in material %d", i));
+    else if (m.GetDrain_Undrain() != 2 && m.GetKratio() < FieldRules::MaterialKr.limits.lowWarn)
+        // Kr carries a change of vertical effective stress into the horizontal one: with Kr near 0 the soil in
+        // front of the wall keeps its at-rest pressure however deep the dig.
+        Warning(QStringLiteral("WARNING : Kr of material %1 is %2, below %3: the horizontal stress of soil in place "
+                               "hardly changes as the soil above it is dug or loaded (Kratio in a data file; drained "
+                               "soil: about K0, or nu/(1 - nu) of an elastic soil)")
+                    .arg(i)
+                    .arg(m.GetKratio())
+                    .arg(FieldRules::MaterialKr.limits.lowWarn));
     if (OutOf(m.GetRefCohesion(), 0.0, 99999.0))
         Warning(Numbered("WARNING : c0 value out of range in material %d", i));
 }
@@ -429,16 +438,28 @@ void KervDataCheck::CheckStages()
         CheckZoneMaterials(n);
         // Every soil model needs both boundary distances: the spring model
         // takes them as the spring length of every node from stage 1 on.
-        const VekKervAnalysis& analysis = m_model.m_stages[n].m_Analysis;
-        const auto& rule = FieldRules::BoundaryDistance;
-        if (!rule.RefusalOfStored(analysis.m_dBoundaryDistLeft, m_model.Units()).isEmpty() ||
-            !rule.RefusalOfStored(analysis.m_dBoundaryDistRight, m_model.Units()).isEmpty())
-            Error(Numbered("ERROR : Zero boundary distance (Stage %d)", n));
+        CheckBoundaryDistances(n);
         if (n >= 1) {
             CheckSoftening(n, 0, leftExcavated);
             CheckSoftening(n, 1, rightExcavated);
         }
         CheckStageSettings(n);
+    }
+}
+
+void KervDataCheck::CheckBoundaryDistances(int n)
+{
+    const VekKervAnalysis& analysis = m_model.m_stages[n].m_Analysis;
+    for (int side = 0; side < 2; ++side) {
+        const bool left = side == 0;
+        const double distance = left ? analysis.m_dBoundaryDistLeft : analysis.m_dBoundaryDistRight;
+        if (FieldRules::BoundaryDistance.RefusalOfStored(distance, m_model.Units()).isEmpty())
+            continue;
+        Error(QStringLiteral("ERROR : Zero boundary distance (Stage %1): %2 side (Analysis data, boundary distance "
+                             "%3; %4 in a data file)")
+                  .arg(n)
+                  .arg(left ? "left" : "right", left ? "Left" : "Right",
+                       left ? "BoundaryDistLeft" : "BoundaryDistRight"));
     }
 }
 

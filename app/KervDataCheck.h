@@ -58,6 +58,7 @@ private:
     bool CheckUserCoefficientsWithFactors();
     bool CheckNodes();
     void CheckStages();
+    void CheckBoundaryDistances(int n);
     void CheckWall(int n);
     // False, after naming each one, when an EI the wall takes is negative.
     bool CheckWallEIPositive(int n);

@@ -135,6 +135,11 @@ TEST(CheckData, MaterialBoundsHoldTheirSinglePrecisionLimits)
         {"Kp 99", [](VekKervMaterial& m) { m.m_dKp = 99.0; }, nullptr},
         {"Kp 99.5", [](VekKervMaterial& m) { m.m_dKp = 99.5; }, "WARNING : Kp value out of range in material 1"},
         {"Kr 9.99", [](VekKervMaterial& m) { m.m_dKratio = 9.99; }, "WARNING : Kr value out of range in material 1"},
+        {"Kr 0.1", [](VekKervMaterial& m) { m.m_dKratio = 0.1; }, nullptr},
+        {"Kr 0.05", [](VekKervMaterial& m) { m.m_dKratio = 0.05; },
+         "WARNING : Kr of material 1 is 0.05, below 0.1: the horizontal stress of soil in place hardly changes as "
+         "the soil above it is dug or loaded (Kratio in a data file; drained soil: about K0, or nu/(1 - nu) of an "
+         "elastic soil)"},
         {"Cw/c 0.6", [](VekKervMaterial& m) { m.m_nIEpc = 1; m.m_dCw_C_Ratio = 0.6; }, nullptr},
         {"Cw/c 0.61", [](VekKervMaterial& m) { m.m_nIEpc = 1; m.m_dCw_C_Ratio = 0.61; },
          "WARNING : Cw/c value out of range in material 1"},
@@ -350,7 +355,8 @@ TEST(CheckData, RefusesWhatTheAnalysisCannotTake)
              m.m_stages[1].m_Analysis.m_nAnalysisMethod = 7;
              m.m_stages[1].m_Analysis.m_dBoundaryDistLeft = 0.0;
          },
-         "ERROR : Zero boundary distance (Stage 1)"},
+         "ERROR : Zero boundary distance (Stage 1): left side (Analysis data, boundary distance Left; "
+         "BoundaryDistLeft in a data file)"},
         // Springs take the boundary distance as every node's spring length from stage 1 on.
         {"springs without boundary distance",
          [](KervData& m) {
@@ -358,7 +364,8 @@ TEST(CheckData, RefusesWhatTheAnalysisCannotTake)
                  stage.m_Analysis.m_nAnalysisMethod = 2;
              m.m_stages[1].m_Analysis.m_dBoundaryDistRight = 0.0;
          },
-         "ERROR : Zero boundary distance (Stage 1)"},
+         "ERROR : Zero boundary distance (Stage 1): right side (Analysis data, boundary distance Right; "
+         "BoundaryDistRight in a data file)"},
     };
     for (const Case& c : cases) {
         WallModel w = CleanWall();

@@ -2,6 +2,7 @@
 // with its factor-set list over the report and the graphics, the graphics'
 // stage stepping and the printing of a selection to PDF.
 #include "app/KervDoc.h"
+#include "common/PdfText.h"
 #include "common/Screenshot.h"
 #include "platform/gui/Prompter.h"
 #include "platform/gui/RecordTableView.h"
@@ -178,6 +179,31 @@ TEST(TolvanResultsView, ReportInItsFrame)
     EXPECT_FALSE(view->IsRecreatePending());
     c.doc.UpdateAllViews(nullptr, UpdateHint::ResultSetShown);
     EXPECT_TRUE(view->IsRecreatePending());
+}
+
+// The report on paper: every page headed by the job titles, as the Output report's.
+TEST(TolvanResultsView, PrintedPagesCarryTheJobTitles)
+{
+    if (!HasPdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    Checked c(Staged());
+    Pelix::Data::CTitles titles = c.doc.ModelData().Titles();
+    titles.m_sJobTitle = QStringLiteral("Quay wall, berth 4");
+    titles.m_sJobNumber = QStringLiteral("J4711");
+    titles.m_sInitials = QStringLiteral("ABC");
+    c.doc.ModelData().SetTitle(titles);
+    auto* view = new TolvanResultsView(c.doc);
+    CTolvanResFrame frame(c.doc, view);
+    view->SetFrame(&frame);
+    view->CreateOutputView();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("stability-report.pdf"));
+    ASSERT_TRUE(view->Export(pdf, true));
+    const QString text = PdfText(pdf);
+    const int pages = static_cast<int>(text.count(QChar('\f')));
+    ASSERT_GT(pages, 0);
+    EXPECT_EQ(static_cast<int>(text.count(QStringLiteral("Quay wall, berth 4"))), pages) << text.left(300).toStdString();
+    EXPECT_EQ(static_cast<int>(text.count(QStringLiteral("J4711"))), pages);
 }
 
 TEST(TolvanGraphicsView, StepsThroughTheSucceededStages)
