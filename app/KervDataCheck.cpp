@@ -3,6 +3,7 @@
 #include "app/FieldRules.h"
 #include "app/KervDoc.h"
 #include "platform/fileio/FieldIO.h"
+#include "platform/util/Dimension.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,7 @@ using namespace Pelix::Data;
 using Pelix::VekGlobal::FactorParam;
 using Pelix::VekGlobal::FactorSetType;
 using Pelix::VekGlobal::FactorType;
+namespace D = Pelix::Dimension;
 
 namespace {
 
@@ -25,6 +27,8 @@ const double kExcavationStep = static_cast<double>(0.001f);
 // Below this a node's EI means no wall.
 constexpr double kNoWallEI = 1e-4;
 constexpr double kNoLevel = -9e99;
+// Levels closer than this are the same level (m).
+constexpr double kNodeLevelTolerance = 0.001;
 
 bool OutOf(double value, double low, double high) { return value < low || value > high; }
 
@@ -137,6 +141,23 @@ QString KervDataCheck::MaterialItem(int number) const
 {
     const QString name = Material(number) ? Material(number)->Name().trimmed() : QString();
     return name.isEmpty() ? QStringLiteral("Material %1").arg(number) : QStringLiteral("Material %1 (%2)").arg(number).arg(name);
+}
+
+QString KervDataCheck::Shown(double stored, int dimension) const
+{
+    const Pelix::Data::CUnit& units = m_model.Units();
+    return QStringLiteral("%1 %2").arg(QString::number(stored * units.Conversion(dimension), 'g', 6), units.Label(dimension));
+}
+
+QString KervDataCheck::ShownLevel(double level) const
+{
+    const Pelix::Data::CUnit& units = m_model.Units();
+    return QStringLiteral("%1 %2").arg(QString::number(level * units.Conversion(D::Length), 'f', 3), units.Label(D::Length));
+}
+
+QString KervDataCheck::NodeAt(int n, int node) const
+{
+    return QStringLiteral("node %1 (at %2)").arg(node + 1).arg(ShownLevel(m_model.m_stages[n].m_vNodes[node].m_dLevel));
 }
 
 bool KervDataCheck::IsUndrainedZone(int zone) const
@@ -330,6 +351,17 @@ void KervDataCheck::CheckMaterialSoundness(const VekKervMaterial& m, int i, bool
         Error(QStringLiteral("ERROR : Small-strain Young's modulus (Seismic.SmallStrainE) of %1 is negative (%2 Pa)")
                   .arg(material)
                   .arg(m.m_Seismic.GetSmallStrainE()));
+    // A negative weight turns the vertical stress, and every earth pressure with it, upside down.
+    const auto refuseNegativeWeight = [&](const char* field, const char* stored, double weight) {
+        if (weight < 0.0)
+            Error(QStringLiteral("ERROR : %1 (%2) of %3 is negative (%4)")
+                      .arg(QLatin1String(field), QLatin1String(stored), material, Shown(weight, D::UnitWeight)));
+    };
+    refuseNegativeWeight("Unit weight", "UnitWeight", m.GetUnitWeight());
+    if (seismic) {
+        refuseNegativeWeight("Saturated density", "Seismic.SatDensity", m.m_Seismic.GetSatDensity());
+        refuseNegativeWeight("Dry density", "Seismic.DryDensity", m.m_Seismic.GetDryDensity());
+    }
 }
 
 void KervDataCheck::CheckMaterialRanges(const VekKervMaterial& m, int i, bool seismic)
@@ -399,6 +431,7 @@ bool KervDataCheck::CheckNodes()
         Error(QStringLiteral("ERROR : Nodes have not been generated or specified."));
         return false;
     }
+    CheckNodeOrder();
     const bool zenf = std::any_of(m_model.m_stages.begin(), m_model.m_stages.end(),
                                   [](const VekKervStage& s) { return s.m_Analysis.m_nAnalysisMethod == 0; });
     if (nodes.size() < 2 || !zenf)
@@ -416,6 +449,33 @@ bool KervDataCheck::CheckNodes()
     return true;
 }
 
+void KervDataCheck::CheckNodeOrder()
+{
+    const std::vector<VekKervNode>& nodes = m_model.m_stages[0].m_vNodes;
+    for (std::size_t k = 1; k < nodes.size(); ++k)
+        if (nodes[k].m_dLevel > nodes[k - 1].m_dLevel + kNodeLevelTolerance) {
+            Error(QStringLiteral("ERROR : Node levels are not in order from the top of the wall down (Stage 0): %1 is "
+                                 "above %2")
+                      .arg(NodeAt(0, static_cast<int>(k)), NodeAt(0, static_cast<int>(k) - 1)));
+            return;
+        }
+}
+
+void KervDataCheck::CheckNodeLevelsMatch(int n)
+{
+    const std::vector<VekKervNode>& first = m_model.m_stages[0].m_vNodes;
+    const std::vector<VekKervNode>& nodes = m_model.m_stages[n].m_vNodes;
+    for (std::size_t k = 0; k < nodes.size(); ++k)
+        if (std::abs(nodes[k].m_dLevel - first[k].m_dLevel) > kNodeLevelTolerance) {
+            Error(QStringLiteral("ERROR : Node %1 of stage %2 is at %3 but at %4 in stage 0: every stage takes the "
+                                 "node levels of stage 0")
+                      .arg(k + 1)
+                      .arg(n)
+                      .arg(ShownLevel(nodes[k].m_dLevel), ShownLevel(first[k].m_dLevel)));
+            return;
+        }
+}
+
 void KervDataCheck::CheckStages()
 {
     bool bottomWarned = false;
@@ -429,8 +489,11 @@ void KervDataCheck::CheckStages()
             continue;
         }
         if (n >= 1) {
-            CheckWall(n);
+            CheckNodeLevelsMatch(n);
+            const bool wall = CheckWall(n);
             CorrectBottomEI(n, bottomWarned);
+            if (wall)
+                CheckDigAboveToe(n);
             CheckSoilZonesPresent(n);
             CheckWater(n);
         }
@@ -463,18 +526,47 @@ void KervDataCheck::CheckBoundaryDistances(int n)
     }
 }
 
-void KervDataCheck::CheckWall(int n)
+bool KervDataCheck::CheckWall(int n)
 {
     if (!CheckWallEIPositive(n))
-        return;
+        return false;
     const std::vector<VekKervNode>& nodes = m_model.m_stages[n].m_vNodes;
-    if (nodes.front().m_dEIVal < kNoWallEI)
-        Error(Numbered("ERROR : Wall doesn't extend to top node (Stage %d)", n));
+    const auto hasEI = [&](std::size_t k) {
+        return QStringLiteral("%1 has EI %2").arg(NodeAt(n, static_cast<int>(k)), Shown(nodes[k].m_dEIVal, D::NodeEI));
+    };
+    bool whole = true;
+    if (nodes.front().m_dEIVal < kNoWallEI) {
+        Error(Numbered("ERROR : Wall doesn't extend to top node (Stage %d)", n) + QStringLiteral(": ") + hasEI(0));
+        whole = false;
+    }
     const auto toe = std::find_if(nodes.begin() + 1, nodes.end(),
                                   [](const VekKervNode& node) { return node.m_dEIVal < kNoWallEI; });
-    if (toe != nodes.end() &&
-        std::any_of(toe + 1, nodes.end(), [](const VekKervNode& node) { return node.m_dEIVal > kNoWallEI; }))
-        Error(Numbered("ERROR : Wall is not continuous (Stage %d)", n));
+    const auto wallBelow = toe == nodes.end() ? toe : std::find_if(toe + 1, nodes.end(), [](const VekKervNode& node) {
+        return node.m_dEIVal > kNoWallEI;
+    });
+    if (wallBelow != nodes.end()) {
+        Error(Numbered("ERROR : Wall is not continuous (Stage %d)", n) + QStringLiteral(": ") +
+              hasEI(static_cast<std::size_t>(toe - nodes.begin())) + QStringLiteral(" and ") +
+              hasEI(static_cast<std::size_t>(wallBelow - nodes.begin())));
+        whole = false;
+    }
+    return whole;
+}
+
+void KervDataCheck::CheckDigAboveToe(int n)
+{
+    const int toe = m_model.GetToeNode(n);
+    const double toeLevel = m_model.m_stages[n].m_vNodes[toe].m_dLevel;
+    for (int side = 0; side < 2; ++side) {
+        // Below the toe a node dug on one side only has nothing to hold it.
+        const double dig = m_model.GetExcavLevel(n, side == 0);
+        if (dig < toeLevel - kNodeLevelTolerance)
+            Error(QStringLiteral("ERROR : Stage %1 digs the %2 side to %3, below the wall's toe at %4: the dig must "
+                                 "stay at or above the toe")
+                      .arg(n)
+                      .arg(side == 0 ? QStringLiteral("left") : QStringLiteral("right"))
+                      .arg(ShownLevel(dig), NodeAt(n, toe)));
+    }
 }
 
 bool KervDataCheck::CheckWallEIPositive(int n)

@@ -185,10 +185,12 @@ TEST(CheckData, BottomNodeEIIsSetToZeroWithOneWarningAndMarksTheDocument)
     doc.ModelData() = w.model;
     ASSERT_FALSE(doc.IsModified());
     const Checked c = Check(doc);
-    // The wall now stops above a node with EI, so each stage is also discontinuous.
-    EXPECT_EQ(c.lines, (QStringList{"ERROR : Wall is not continuous (Stage 2)",
+    // The wall now stops above a node with EI, so each stage is also
+    // discontinuous: the toe (node 31, 7.5 m down) and the node below it with EI.
+    const QString gap = QString::fromUtf8(": node 31 (at -7.500 m) has EI 0 kN·m²/m and node 41 (at -10.000 m) has EI 1 kN·m²/m");
+    EXPECT_EQ(c.lines, (QStringList{"ERROR : Wall is not continuous (Stage 2)" + gap,
                                     "WARNING : Toe level of wall not defined, EI for bottom node changed to 0",
-                                    "ERROR : Wall is not continuous (Stage 3)"}));
+                                    "ERROR : Wall is not continuous (Stage 3)" + gap}));
     EXPECT_EQ(doc.ModelData().m_stages[2].m_vNodes.back().m_dEIVal, 0.0);
     EXPECT_EQ(doc.ModelData().m_stages[3].m_vNodes.back().m_dEIVal, 0.0);
     EXPECT_TRUE(doc.IsModified());
@@ -222,11 +224,14 @@ TEST(CheckData, CoincidentNodesOfAnyStageAreRefused)
 {
     WallModel w = CleanWall();
     w.AddStage();
-    // Stage 2's nodes 10 and 11 at one level; the current stage (1) is regular.
+    // Stage 2's nodes 11 and 12 at one level; the current stage (1) is regular.
+    // Node 12 has left stage 0's level too.
     w.Stage(2).m_vNodes[11].m_dLevel = w.Stage(2).m_vNodes[10].m_dLevel;
     const Checked c = Check(w.model, 1);
     EXPECT_EQ(c.status, CheckDataErrors);
-    EXPECT_EQ(c.lines, QStringList{"ERROR : Duplicate nodes at same level"});
+    EXPECT_EQ(c.lines, (QStringList{"ERROR : Node 12 of stage 2 is at -2.500 m but at -2.750 m in stage 0: every stage "
+                                    "takes the node levels of stage 0",
+                                    "ERROR : Duplicate nodes at same level"}));
 }
 
 TEST(CheckData, StrutAnglesFollowTheExcavatedSide)

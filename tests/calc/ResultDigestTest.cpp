@@ -59,11 +59,11 @@ TEST(ResultDigest, BenchmarkWallsGiveTheirKnownResults)
 {
     CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
     const DigestCase cases[] = {
-        {"springs, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelSprings); }, "a00287ff7cbe27d0bff9dc6caafda3762255bfb7406f11254e5ea5c1cb4f22ec"},
-        {"springs, 300 nodes", [] { return StagedWallResults(300, CKervAnalysis::SoilModelSprings); }, "a4e40524f16e7617e1a543706c5719a58344be561733a7752d259d24245a1588"},
-        {"Mindlin, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelMindlin); }, "8105b066898a99be3b15d5fee5c1f0deac872bf29643e96379a040120132b51d"},
-        {"ZENF, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelZenf); }, "e006aee85f9081f8cce5ca817de78951d86fb09b91795e484fa7b27bddc6e109"},
-        {"design job", DesignJobResults, "59dfeff8fb9c98ceae1905a8cba1f2010248a278364a1bbeea4928c33f098f57"},
+        {"springs, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelSprings); }, "9d818db27b2c5ddb321d8052dd93d81b7744e115fa0be940e9ee933fe206202c"},
+        {"springs, 300 nodes", [] { return StagedWallResults(300, CKervAnalysis::SoilModelSprings); }, "96eba97f42fd3a18299516cd5dc150ee2c58f295f441a12828be28141f1b552c"},
+        {"Mindlin, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelMindlin); }, "e2da0e4d5f86cd1a1759c9c0944f610a374afdd0d0cfe1e1cf2c2e11e1e73d42"},
+        {"ZENF, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelZenf); }, "1c8a6545459203e0a1225742643a6d0c640c4b4a4f20b4a2d0065e40e5441bf0"},
+        {"design job", DesignJobResults, "fc92584c7865be60dcae79f41404da13299fdb0bac645587f007e55e0e307dd7"},
     };
     for (const DigestCase& c : cases) {
         const KervData model = c.run();
