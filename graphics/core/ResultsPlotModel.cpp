@@ -19,8 +19,12 @@ namespace {
 // Length of a strut or wall-load arrowhead barb (world units) for an arrow of length e.
 float BarbLength(float e) { return 0.25f * std::sqrt(std::max(0.0f, e)) / static_cast<float>(c_cos30); }
 
-// Logical width from the plot's side kept for the ground marker and its level (60 to 100 out, text centred at 80).
-constexpr int c_groundMarkerRoom = 140;
+// Length of a surcharge arrow, logical units (5 mm on paper, whatever the length unit).
+constexpr int c_surchargeArrow = 50;
+
+// Logical room between a curve's line (a pen half a millimetre wide) and a label box beside it.
+constexpr int c_curveClearance = 5;
+
 
 } // namespace
 
@@ -109,7 +113,10 @@ void ResultsPlot::DrawSoilZones(PlotCanvas& canvas)
                     canvas.Polyline(QPolygon({QPoint(x + o * 80, y), QPoint(x + o * 100, y + 20), QPoint(x + o * 60, y + 20),
                                               QPoint(x + o * 80, y)}));
                     canvas.SetTextAlign(PlotAlign::Center | PlotAlign::Bottom);
-                    canvas.Text(QPoint(x + o * 80, y + 20), FormatLevel(level));
+                    // Centred over the marker, but never past the plot's side in a large font.
+                    const QString text = FormatLevel(level);
+                    const int half = canvas.TextWidth(text) / 2 + 5;
+                    canvas.Text(QPoint(o * std::max(80, half) + x, y + 20), text);
                 }
             }
             previous = zone;
@@ -240,7 +247,7 @@ void ResultsPlot::DrawSurcharges(PlotCanvas& canvas)
             continue;
         const int o = intensity < 0.0 ? -1 : 1;    // positive intensities press down on the surface
         // Arrow and arrowhead sizes on paper (logical units), whatever the length unit.
-        const int d = 50;
+        const int d = c_surchargeArrow;
         const float g = static_cast<float>(20.0 / c_cos30);
         const int k = Trunc(g * c_sin30);
         const int v = o * Trunc(g * c_cos30);
@@ -249,8 +256,7 @@ void ResultsPlot::DrawSurcharges(PlotCanvas& canvas)
         };
         canvas.SetTextAlign(PlotAlign::Center | (o > 0 ? PlotAlign::Bottom : PlotAlign::Top));
         canvas.Text(QPoint(b + (a - b) / 2, y + o * d),
-                    QString::asprintf("%.6g %s", intensity * Conversion(Dimension::Stress),
-                                      qPrintable(UnitLabel(Dimension::Stress, false))));
+                    ReportValueLabel(intensity * Conversion(Dimension::Stress), UnitLabel(Dimension::Stress, false)));
         arrow(b);
         int step = (a - b) / 5;
         while (step > 80)
@@ -261,6 +267,18 @@ void ResultsPlot::DrawSurcharges(PlotCanvas& canvas)
         arrow(a);
     }
     SelectStockPen(canvas);
+}
+
+QMarginsF ResultsPlot::LabelRoom(PlotCanvas& canvas) const
+{
+    const auto& surcharges = Model().m_surcharges;
+    const bool drawn = !m_bShowEnvelope && Stage() && std::any_of(surcharges.begin(), surcharges.end(), [&](const VekSurcharge& s) {
+        return Active(s.GetStageIn(), s.GetStageOut(), m_nStage);
+    });
+    if (!drawn)
+        return {};
+    canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
+    return QMarginsF(0.0, c_surchargeArrow + canvas.TextHeight() + 20.0, 0.0, 0.0);
 }
 
 void ResultsPlot::DrawStruts(PlotCanvas& canvas)
@@ -347,8 +365,11 @@ void ResultsPlot::DrawStrutLabels(PlotCanvas& canvas)
 {
     canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
     canvas.SetTextColor(LineColor(1));
+    // Each label's white box stands clear above its strut's level, so that
+    // the step of the shear force there stays in sight.
+    const QPoint lift(0, WhiteMargin(canvas) + c_curveClearance);
     for (const auto& [at, text] : m_strutLabels)
-        TextOnWhite(canvas, at, text, PlotAlign::Left | PlotAlign::Bottom);
+        TextOnWhite(canvas, at + lift, text, PlotAlign::Left | PlotAlign::Bottom);
     m_strutLabels.clear();
     SelectStockPen(canvas);
 }
