@@ -208,22 +208,42 @@ void KervDataCheck::CheckStoredValue(const QString& problem, const QString& item
         Error(QStringLiteral("ERROR : %1: %2").arg(item, problem));
 }
 
+// A finite value outside the range its field accepts wherever it is typed.
+void KervDataCheck::CheckStoredRange(const FieldRule& rule, double stored, const QString& item)
+{
+    if (std::isfinite(stored))
+        CheckStoredValue(rule.RefusalOfStored(stored, m_model.Units()), item);
+}
+
 void KervDataCheck::CheckStoredValues()
 {
     using Pelix::FileIO::StorageProblem;
     for (int i = 1; i <= static_cast<int>(m_model.m_materials.size()); ++i) {
         const VekKervMaterial& m = m_model.m_materials[i - 1];
-        CheckStoredValue(StorageProblem(m), QStringLiteral("Material %1 - %2").arg(QString::number(i), m.Name()));
+        const QString item = QStringLiteral("Material %1 - %2").arg(QString::number(i), m.Name());
+        CheckStoredValue(StorageProblem(m), item);
+        CheckStoredRange(FieldRules::MaterialReferenceLevel, m.m_dRefLevel, item);
     }
-    for (int n = 0; n < StageCount(); ++n)
+    for (int n = 0; n < StageCount(); ++n) {
         if (!CheckStageRecords(n))
             CheckStoredValue(StorageProblem(m_model.m_stages[n]), QStringLiteral("Stage %1").arg(n));
-    for (std::size_t j = 0; j < m_model.m_struts.size(); ++j)
-        CheckStoredValue(StorageProblem(m_model.m_struts[j]), QStringLiteral("Strut %1").arg(j + 1));
+        const VekKervAnalysis& analysis = m_model.m_stages[n].m_Analysis;
+        for (const double e : {analysis.m_dELeft, analysis.m_dERight})
+            CheckStoredRange(FieldRules::StageERigidBoundary, e, QStringLiteral("Stage %1, analysis data").arg(n));
+    }
+    for (std::size_t j = 0; j < m_model.m_struts.size(); ++j) {
+        const QString item = QStringLiteral("Strut %1").arg(j + 1);
+        CheckStoredValue(StorageProblem(m_model.m_struts[j]), item);
+        CheckStoredRange(FieldRules::StrutLeverArm, m_model.m_struts[j].m_dLeverArm, item);
+    }
     for (std::size_t k = 0; k < m_model.m_surcharges.size(); ++k)
         CheckStoredValue(StorageProblem(m_model.m_surcharges[k]), QStringLiteral("Surcharge %1").arg(k + 1));
-    for (std::size_t k = 0; k < m_model.m_wallLoads.size(); ++k)
-        CheckStoredValue(StorageProblem(m_model.m_wallLoads[k]), QStringLiteral("Wall load %1").arg(k + 1));
+    for (std::size_t k = 0; k < m_model.m_wallLoads.size(); ++k) {
+        const QString item = QStringLiteral("Wall load %1").arg(k + 1);
+        CheckStoredValue(StorageProblem(m_model.m_wallLoads[k]), item);
+        CheckStoredRange(FieldRules::WallLoadLevel, m_model.m_wallLoads[k].m_dTopLevel, item);
+        CheckStoredRange(FieldRules::WallLoadLevel, m_model.m_wallLoads[k].m_dBaseLevel, item);
+    }
     for (const VekPartialFactorSet& set : m_model.m_factorSets)
         CheckStoredValue(StorageProblem(set), QStringLiteral("Partial factor set %1").arg(set.Name()));
     CheckStoredValue(StorageProblem(m_model.m_nodeGenParams), QStringLiteral("Node generation data"));
@@ -245,31 +265,41 @@ bool KervDataCheck::CheckStageRecords(int n)
                   .arg(record, QString::fromLatin1(field), QString::fromLatin1(stored), what));
         found = true;
     };
+    // A level must also lie where a wall can be.
+    const auto level = [&](const QString& record, const char* field, const char* stored, double v) {
+        value(record, field, stored, v);
+        const QString refusal = FieldRules::Level.RefusalOfStored(v, m_model.Units());
+        if (!std::isfinite(v) || refusal.isEmpty())
+            return;
+        Error(QStringLiteral("ERROR : %1: the %2 (%3): %4")
+                  .arg(record, QString::fromLatin1(field), QString::fromLatin1(stored), refusal));
+        found = true;
+    };
     for (int side = 0; side < 2; ++side) {
         const QString where = QStringLiteral("%1 side of stage %2").arg(side == 0 ? "left" : "right").arg(n);
         const VekGroundWater& water = stage.Water(side);
         value(QStringLiteral("Water data, %1").arg(where), "unit weight of water", "UnitWeight", water.m_dUnitWeight);
         for (int k = 0; k < water.NumPoints(); ++k) {
             const QString record = QStringLiteral("Water data, %1, point %2").arg(where).arg(k + 1);
-            value(record, "level", "Level", water.m_vPoints[k].m_dLevel);
+            level(record, "level", "Level", water.m_vPoints[k].m_dLevel);
             value(record, "pressure", "Pressure", water.m_vPoints[k].m_dPressure);
         }
         const std::vector<VekLayer>& layers = stage.Layers(side);
         for (std::size_t k = 0; k < layers.size(); ++k)
-            value(QStringLiteral("Material layers, %1, layer %2").arg(where).arg(k + 1), "level at top", "TopLevel",
+            level(QStringLiteral("Material layers, %1, layer %2").arg(where).arg(k + 1), "level at top", "TopLevel",
                   layers[k].GetTopLevel());
     }
     for (int k = 0; k < stage.NumNodes(); ++k) {
         const VekKervNode& node = stage.m_vNodes[k];
         const QString record = QStringLiteral("Node data, stage %1, node %2").arg(n).arg(k + 1);
-        value(record, "level", "Level", node.GetLevel());
+        level(record, "level", "Level", node.GetLevel());
         value(record, "EI", "EIVal", node.GetEIVal());
         value(record, "left spring length", "LeftSpringLength", node.GetLeftSpringLength());
         value(record, "right spring length", "RightSpringLength", node.GetRightSpringLength());
     }
     for (std::size_t k = 0; k < stage.m_vWallEIProfile.size(); ++k) {
         const QString record = QStringLiteral("Wall EI profile, stage %1, point %2").arg(n).arg(k + 1);
-        value(record, "level", "Level", stage.m_vWallEIProfile[k].GetLevel());
+        level(record, "level", "Level", stage.m_vWallEIProfile[k].GetLevel());
         value(record, "EI", "Value", stage.m_vWallEIProfile[k].GetValue());
     }
     return found;

@@ -7,6 +7,7 @@
 
 class CKervDoc;
 class KervData;
+struct FieldRule;
 
 namespace Pelix::Data {
 class VekKervMaterial;
@@ -41,6 +42,7 @@ private:
     // Each check returns false when the check ends there.
     bool CheckStageCount();
     // Values that are not finite numbers, named by item and field.
+    void CheckStoredRange(const FieldRule& rule, double stored, const QString& item);
     void CheckStoredValues();
     void CheckStoredValue(const QString& problem, const QString& item);
     // Blank or non-finite values of a stage's tables, each named by table,

@@ -351,6 +351,12 @@ TEST(CheckData, RefusesWhatTheAnalysisCannotTake)
              m.m_materials[0].m_nEffParamRef = 2;
          },
          "ERROR : Material 1 -  refers to a missing material for effective stress parameters."},
+        {"water level no wall has",
+         [](KervData& m) { m.m_stages[0].m_LeftWater.m_vPoints.at(0).m_dLevel = 1e308; },
+         "ERROR : Water data, left side of stage 0, point 1: the level (Level): Level 1e+308 m is out of range "
+         "(-10000 to 10000 m)"},
+        {"negative modulus at the rigid boundary", [](KervData& m) { m.m_stages[1].m_Analysis.m_dERight = -1e6; },
+         "ERROR : Stage 1, analysis data: E at the rigid boundary -1000 kPa is out of range (0 to 99900000 kPa)"},
         {"zone material", [](KervData& m) { m.m_stages[0].m_vNodes[5].m_nRightZone = 2; },
          "ERROR : Soil zone refers to a missing material (Stage 0)"},
         {"node count", [](KervData& m) { m.m_stages[1].m_vNodes.pop_back(); },

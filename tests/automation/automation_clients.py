@@ -12,6 +12,7 @@ import tempfile
 import time
 
 import dbus
+import dbus.lowlevel
 
 from automation_over_dbus import wait_until_gone
 
@@ -82,6 +83,88 @@ def check_refusals(model):
         reason = refusal(call)
         assert text in reason, (name, reason)
     assert snapshot(k) == before, "a refused call changed the model"
+    bus.close()
+
+
+def wall_load_count(k):
+    count = 0
+    while True:
+        try:
+            k.GetWallLoad(count + 1)
+        except dbus.DBusException:
+            return count
+        count += 1
+
+
+def check_set_methods_and_ranges(model):
+    """A set method assigns over an existing wall load and never adds one;
+    levels, lengths and moduli that no real wall has are refused, naming
+    the field, and change nothing."""
+    bus, k = client()
+    assert k.Open(model) == 0
+    assert k.AddPointLoadAtLevel("P", 1, -1, -1.0, 10.0, 40) == 0
+    loads = wall_load_count(k)
+    before = (k.GetWallLoad(loads), k.GetMaterialReferenceLevel(0), k.GetStrutLeverArm(0),
+              k.GetLeftWaterLevel(1), k.GetRightWaterLevel(1))
+    cases = [
+        (lambda: k.SetPointLoadAtLevel(0, "Q", 1, -1, -2.0, 5.0, 40), "Wall load 0 is out of range (1 to %d)" % loads),
+        (lambda: k.SetPointLoadAtLevel(loads + 1, "Q", 1, -1, -2.0, 5.0, 40),
+         "Wall load %d is out of range (1 to %d)" % (loads + 1, loads)),
+        (lambda: k.SetUniformLoad(0, "U", 1, -1, -1.0, -2.0, 5.0, 40), "Wall load 0 is out of range"),
+        (lambda: k.SetUniformLoad(loads + 1, "U", 1, -1, -1.0, -2.0, 5.0, 40), "Wall load %d is out of range" % (loads + 1)),
+        (lambda: k.SetLeftERigidBoundary(1, -1000.0), "E at the rigid boundary -1000"),
+        (lambda: k.SetRightERigidBoundary(1, -1000.0), "E at the rigid boundary -1000"),
+        (lambda: k.SetMaterialReferenceLevel(0, 1e308), "Reference level 1e+308"),
+        (lambda: k.SetStrutLeverArm(0, 1e308), "Lever arm 1e+308"),
+        (lambda: k.SetLeftWaterLevel(1, 1e308), "Water level 1e+308"),
+        (lambda: k.SetRightWaterLevel(1, -1e12), "Water level -1e+12"),
+    ]
+    for call, text in cases:
+        reason = refusal(call)
+        assert text in reason, (text, reason)
+    assert wall_load_count(k) == loads, "a set method added a wall load"
+    after = (k.GetWallLoad(loads), k.GetMaterialReferenceLevel(0), k.GetStrutLeverArm(0),
+             k.GetLeftWaterLevel(1), k.GetRightWaterLevel(1))
+    assert after == before, "a refused call changed the model"
+    bus.close()
+
+
+def dug_side_nodes(k, stage):
+    """The side dug in the stage (0 left, 1 right) and the first node below the dig on it."""
+    for side, zone in ((1, k.GetNodeRightZone), (0, k.GetNodeLeftZone)):
+        if zone(0, stage) == 0:
+            first = next(n for n in range(k.GetNumNodes()) if zone(n, stage) != 0)
+            return side, zone, first
+    raise AssertionError("stage %d digs neither side" % stage)
+
+
+def check_digging_deeper_by_node_zones(model, folder):
+    """On a model that generates its nodes, a zone set at a node changes the
+    stage's layers, so Analyse, a save and a later Analyse keep the dig."""
+    bus, k = client()
+    assert k.Open(model) == 0
+    assert k.GenerateNodes() == 0
+    stage = k.GetNumStages() - 1
+    side, zone, first = dug_side_nodes(k, stage)
+    setter = k.SetNodeRightZone if side == 1 else k.SetNodeLeftZone
+    deeper = k.GetNodeLevel(first + 1)
+    assert "void below soil" in refusal(lambda: setter(k.GetNumNodes() - 2, stage, 0))
+    assert setter(first, stage, 0) == 0 and setter(first + 1, stage, 0) == 0
+    assert k.Analyse(0, timeout=300) == 0
+
+    def dug_to(kerv):
+        """Every node at or above the new dig level has no soil on the dug side, and soil lies below it."""
+        _, z, below = dug_side_nodes(kerv, stage)
+        assert kerv.GetNodeLevel(below) < deeper, (kerv.GetNodeLevel(below), deeper)
+        assert all(z(n, stage) == 0 for n in range(below))
+    dug_to(k)
+    saved = os.path.join(folder, "dug.kvd")
+    assert k.SaveAs(saved) == 0
+    bus.close()
+    bus, k = client()
+    assert k.Open(saved) == 0
+    assert k.Analyse(0, timeout=300) == 0
+    dug_to(k)
     bus.close()
 
 
@@ -193,6 +276,56 @@ def check_busy_answers_at_once(example, folder):
     bus.close()
 
 
+def analyse_and_leave(model):
+    """A client that starts an analysis, sees it running, and leaves without waiting for it."""
+    bus = dbus.SessionBus(private=True)
+    path = bus.get_object(SERVICE, FACTORY).CreateObject(dbus_interface=FACTORY_IFACE)
+    k = dbus.Interface(bus.get_object(SERVICE, path), IFACE)
+    assert k.Open(model) == 0
+    call = dbus.lowlevel.MethodCallMessage(SERVICE, path, IFACE, "Analyse")
+    call.append(dbus.Int16(0))
+    bus.send_message(call)
+    bus.flush()
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline:
+        try:
+            k.GetNumStages(timeout=30)
+        except dbus.DBusException as e:
+            if "busy" in e.get_dbus_message():
+                print("busy")
+                sys.stdout.flush()
+                os._exit(0)  # leaves with its analysis running
+        time.sleep(0.05)
+    print("never busy")
+
+
+def check_departed_client_frees_the_program(example, model_copy, folder):
+    """A client that leaves in the middle of its analysis frees the program
+    within a second or two: its analysis stops at its next step."""
+    model = os.path.join(folder, "longer.json")
+    write_long_model(example, model, stages=120)
+    bus, k = client()
+    assert k.Open(model_copy) == 0
+    output = subprocess.run([sys.executable, __file__, "--analyse-and-leave", model], stdout=subprocess.PIPE,
+                            text=True, timeout=300).stdout
+    assert output.startswith("busy"), output
+    left = time.monotonic()
+    while True:
+        try:
+            assert k.GetNumStages(timeout=30) > 0
+            break
+        except dbus.DBusException as e:
+            assert "busy" in e.get_dbus_message(), e.get_dbus_message()
+        assert time.monotonic() - left < 120, "the program stayed busy with a departed client's analysis"
+        time.sleep(0.05)
+    took = time.monotonic() - left
+    # The analysis would run on for far longer; it stops at its next step, which
+    # on a loaded machine (or a sanitizer build, KERV_TIME_SCALE) may take a while.
+    scale = float(os.environ.get("KERV_TIME_SCALE", "1"))
+    assert took < 3.0 * scale, "the program was busy %.2f s after the analysing client left" % took
+    bus.close()
+
+
 def check_exit_after_looking_only():
     bus = dbus.SessionBus(private=True)
     bus.get_object(SERVICE, FACTORY).Introspect(dbus_interface="org.freedesktop.DBus.Introspectable")
@@ -208,9 +341,12 @@ def main(example):
         keeper_bus, _ = client()  # keeps the program running between the checks
         pid = program_pid(keeper_bus)
         check_refusals(model)
+        check_set_methods_and_ranges(model)
+        check_digging_deeper_by_node_zones(model, folder)
         check_failing_analysis(model)
         check_own_documents(model)
         check_busy_answers_at_once(example, folder)
+        check_departed_client_frees_the_program(example, model, folder)
         assert program_pid(keeper_bus) == pid
         keeper_bus.close()
         assert wait_until_gone(pid, 30), "the program did not end after its clients left"
@@ -221,5 +357,7 @@ def main(example):
 if __name__ == "__main__":
     if sys.argv[1] == "--analyse":
         analyse_and_report(sys.argv[2])
+    elif sys.argv[1] == "--analyse-and-leave":
+        analyse_and_leave(sys.argv[2])
     else:
         main(sys.argv[1])
