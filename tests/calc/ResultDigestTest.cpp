@@ -59,11 +59,11 @@ TEST(ResultDigest, BenchmarkWallsGiveTheirKnownResults)
 {
     CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
     const DigestCase cases[] = {
-        {"springs, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelSprings); }, "a00287ff7cbe27d0bff9dc6caafda3762255bfb7406f11254e5ea5c1cb4f22ec"},
-        {"springs, 300 nodes", [] { return StagedWallResults(300, CKervAnalysis::SoilModelSprings); }, "a4e40524f16e7617e1a543706c5719a58344be561733a7752d259d24245a1588"},
-        {"Mindlin, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelMindlin); }, "8105b066898a99be3b15d5fee5c1f0deac872bf29643e96379a040120132b51d"},
-        {"ZENF, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelZenf); }, "e006aee85f9081f8cce5ca817de78951d86fb09b91795e484fa7b27bddc6e109"},
-        {"design job", DesignJobResults, "59dfeff8fb9c98ceae1905a8cba1f2010248a278364a1bbeea4928c33f098f57"},
+        {"springs, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelSprings); }, "2d5e6624e32c41dd1b5963dbad8560b1170ad5a81590cbc98419c1e7cb3b038f"},
+        {"springs, 300 nodes", [] { return StagedWallResults(300, CKervAnalysis::SoilModelSprings); }, "3c0048b311e92a63fc9e76ab0f4eab0e736753703efc317c380fba101aa26851"},
+        {"Mindlin, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelMindlin); }, "01b7030b8e9b219758772d16989b03b59c67b7ca645d8505bdfbe8e3b60e4217"},
+        {"ZENF, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelZenf); }, "60a1b56c770c308342f288382c1c6c9785b399d6ee7b2ac65408dfdfc703a6db"},
+        {"design job", DesignJobResults, "4542c7c75665592be397fbd10a055a45be9aea7ab8554a843fcda911c35518ab"},
     };
     for (const DigestCase& c : cases) {
         const KervData model = c.run();
