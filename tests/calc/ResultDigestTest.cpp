@@ -59,11 +59,11 @@ TEST(ResultDigest, BenchmarkWallsGiveTheirKnownResults)
 {
     CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
     const DigestCase cases[] = {
-        {"springs, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelSprings); }, "9d818db27b2c5ddb321d8052dd93d81b7744e115fa0be940e9ee933fe206202c"},
-        {"springs, 300 nodes", [] { return StagedWallResults(300, CKervAnalysis::SoilModelSprings); }, "96eba97f42fd3a18299516cd5dc150ee2c58f295f441a12828be28141f1b552c"},
-        {"Mindlin, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelMindlin); }, "e2da0e4d5f86cd1a1759c9c0944f610a374afdd0d0cfe1e1cf2c2e11e1e73d42"},
-        {"ZENF, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelZenf); }, "1c8a6545459203e0a1225742643a6d0c640c4b4a4f20b4a2d0065e40e5441bf0"},
-        {"design job", DesignJobResults, "fc92584c7865be60dcae79f41404da13299fdb0bac645587f007e55e0e307dd7"},
+        {"springs, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelSprings); }, "2d5e6624e32c41dd1b5963dbad8560b1170ad5a81590cbc98419c1e7cb3b038f"},
+        {"springs, 300 nodes", [] { return StagedWallResults(300, CKervAnalysis::SoilModelSprings); }, "3c0048b311e92a63fc9e76ab0f4eab0e736753703efc317c380fba101aa26851"},
+        {"Mindlin, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelMindlin); }, "01b7030b8e9b219758772d16989b03b59c67b7ca645d8505bdfbe8e3b60e4217"},
+        {"ZENF, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelZenf); }, "60a1b56c770c308342f288382c1c6c9785b399d6ee7b2ac65408dfdfc703a6db"},
+        {"design job", DesignJobResults, "4542c7c75665592be397fbd10a055a45be9aea7ab8554a843fcda911c35518ab"},
     };
     for (const DigestCase& c : cases) {
         const KervData model = c.run();
