@@ -24,9 +24,12 @@ QString ResultDigest(const KervData& model)
     // The first file format: no checksums, so the digest holds the results alone.
     file.WriteHeader({QStringLiteral("Kerv"), QStringLiteral("0"), {}, {}, Pelix::FileIO::kFirstFileFormatVersion});
     file.WriteModuleStart({1, Pelix::FileIO::kLatestVersion, 0, QStringLiteral("Results")});
+    // Record version 3, in which the digests were taken: the later stability
+    // ground holds no analysis results.
+    constexpr int kDigestRecordVersion = 3;
     for (const Pelix::Data::VekKervSetResult& set : model.m_setResults) {
         file.WriteRecordStart();
-        set.Write(file);
+        set.Write(file, kDigestRecordVersion);
     }
     file.WriteModuleEnd();
     return QString::fromLatin1(QCryptographicHash::hash(file.Finish(), QCryptographicHash::Sha256).toHex());
