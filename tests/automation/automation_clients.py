@@ -345,8 +345,8 @@ def main(example):
         check_digging_deeper_by_node_zones(model, folder)
         check_failing_analysis(model)
         check_own_documents(model)
-        check_busy_answers_at_once(example, folder)
         check_departed_client_frees_the_program(example, model, folder)
+        check_busy_answers_at_once(example, folder)
         assert program_pid(keeper_bus) == pid
         keeper_bus.close()
         assert wait_until_gone(pid, 30), "the program did not end after its clients left"

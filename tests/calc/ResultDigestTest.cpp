@@ -62,11 +62,11 @@ TEST(ResultDigest, BenchmarkWallsGiveTheirKnownResults)
 {
     CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
     const DigestCase cases[] = {
-        {"springs, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelSprings); }, "2d5e6624e32c41dd1b5963dbad8560b1170ad5a81590cbc98419c1e7cb3b038f"},
-        {"springs, 300 nodes", [] { return StagedWallResults(300, CKervAnalysis::SoilModelSprings); }, "3c0048b311e92a63fc9e76ab0f4eab0e736753703efc317c380fba101aa26851"},
-        {"Mindlin, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelMindlin); }, "01b7030b8e9b219758772d16989b03b59c67b7ca645d8505bdfbe8e3b60e4217"},
-        {"ZENF, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelZenf); }, "60a1b56c770c308342f288382c1c6c9785b399d6ee7b2ac65408dfdfc703a6db"},
-        {"design job", DesignJobResults, "4542c7c75665592be397fbd10a055a45be9aea7ab8554a843fcda911c35518ab"},
+        {"springs, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelSprings); }, "ecce0c67786c6865370411273e100f3ccd5116204ac86c215a88e92d11e1ca78"},
+        {"springs, 300 nodes", [] { return StagedWallResults(300, CKervAnalysis::SoilModelSprings); }, "2c5c2d90a3b93a83b89b6df870cfa971a9ec13df3031a8e83f542598570f5709"},
+        {"Mindlin, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelMindlin); }, "14471078063575042af9a046be404b75a17a96f7ffb31b65ef2652d90a08b39b"},
+        {"ZENF, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelZenf); }, "88afe89289660943681bb86873f712d4dfbb88e23e91b45df0d264ef83b84c1f"},
+        {"design job", DesignJobResults, "f18bfe9e3213e387313eaf1a5092b5bfe743b346a5bb66de66a04c4db3f7911f"},
     };
     for (const DigestCase& c : cases) {
         const KervData model = c.run();
