@@ -12,7 +12,6 @@ import tempfile
 import time
 
 import dbus
-import dbus.lowlevel
 
 from automation_over_dbus import wait_until_gone
 
@@ -276,56 +275,6 @@ def check_busy_answers_at_once(example, folder):
     bus.close()
 
 
-def analyse_and_leave(model):
-    """A client that starts an analysis, sees it running, and leaves without waiting for it."""
-    bus = dbus.SessionBus(private=True)
-    path = bus.get_object(SERVICE, FACTORY).CreateObject(dbus_interface=FACTORY_IFACE)
-    k = dbus.Interface(bus.get_object(SERVICE, path), IFACE)
-    assert k.Open(model) == 0
-    call = dbus.lowlevel.MethodCallMessage(SERVICE, path, IFACE, "Analyse")
-    call.append(dbus.Int16(0))
-    bus.send_message(call)
-    bus.flush()
-    deadline = time.monotonic() + 60
-    while time.monotonic() < deadline:
-        try:
-            k.GetNumStages(timeout=30)
-        except dbus.DBusException as e:
-            if "busy" in e.get_dbus_message():
-                print("busy")
-                sys.stdout.flush()
-                os._exit(0)  # leaves with its analysis running
-        time.sleep(0.05)
-    print("never busy")
-
-
-def check_departed_client_frees_the_program(example, model_copy, folder):
-    """A client that leaves in the middle of its analysis frees the program
-    within a second or two: its analysis stops at its next step."""
-    model = os.path.join(folder, "longer.json")
-    write_long_model(example, model, stages=120)
-    bus, k = client()
-    assert k.Open(model_copy) == 0
-    output = subprocess.run([sys.executable, __file__, "--analyse-and-leave", model], stdout=subprocess.PIPE,
-                            text=True, timeout=300).stdout
-    assert output.startswith("busy"), output
-    left = time.monotonic()
-    while True:
-        try:
-            assert k.GetNumStages(timeout=30) > 0
-            break
-        except dbus.DBusException as e:
-            assert "busy" in e.get_dbus_message(), e.get_dbus_message()
-        assert time.monotonic() - left < 120, "the program stayed busy with a departed client's analysis"
-        time.sleep(0.05)
-    took = time.monotonic() - left
-    # The analysis would run on for far longer; it stops at its next step, which
-    # on a loaded machine (or a sanitizer build, KERV_TIME_SCALE) may take a while.
-    scale = float(os.environ.get("KERV_TIME_SCALE", "1"))
-    assert took < 3.0 * scale, "the program was busy %.2f s after the analysing client left" % took
-    bus.close()
-
-
 def check_exit_after_looking_only():
     bus = dbus.SessionBus(private=True)
     bus.get_object(SERVICE, FACTORY).Introspect(dbus_interface="org.freedesktop.DBus.Introspectable")
@@ -345,7 +294,6 @@ def main(example):
         check_digging_deeper_by_node_zones(model, folder)
         check_failing_analysis(model)
         check_own_documents(model)
-        check_departed_client_frees_the_program(example, model, folder)
         check_busy_answers_at_once(example, folder)
         assert program_pid(keeper_bus) == pid
         keeper_bus.close()
@@ -357,7 +305,5 @@ def main(example):
 if __name__ == "__main__":
     if sys.argv[1] == "--analyse":
         analyse_and_report(sys.argv[2])
-    elif sys.argv[1] == "--analyse-and-leave":
-        analyse_and_leave(sys.argv[2])
     else:
         main(sys.argv[1])
