@@ -357,7 +357,7 @@ void CKervAnalysis::SetUp(int s)
     m_nStage = s;
     m_nNodes = static_cast<int>(m_Stage.m_vNodes.size());
     m_nZenfSize = 101;
-    m_nIterations = m_Stage.m_Converge.m_nMaxIterations;
+    m_nIterations = 0; // a stage in balance is not iterated
     m_nWallNodes = 0;
     if (s == 0)
         SetUpFirstStage();

@@ -443,8 +443,8 @@ double ResultsReport::SoilStatePorePressure(int s, int node, int side, double st
 
 QString ResultsReport::NodeShear(float shear) const
 {
-    // Force over length, the factors and their ratio in single precision.
-    const float shearFactor = float(m_ctx->units->Conversion(Dim::Force)) / float(m_ctx->units->Conversion(Dim::Length));
+    // In the unit the shear columns are headed with, in single precision.
+    const float shearFactor = float(m_ctx->units->Conversion(Dim::ForcePerRun));
     return ReportNumber(double(shear * shearFactor), m_fmtReport);
 }
 
@@ -610,10 +610,8 @@ void ResultsReport::WriteExtremes(int s, int d)
     CVutFormat::AddTableHeader(*m_buf, QStringLiteral("Shears %1").arg(Label(Dim::ForcePerRun)), 0x400001, 2, 1);
     CVutFormat::EndTableRow(*m_buf);
     HeaderRow(*m_buf, {"Min", "Max", "Min", "Max", "Min", "Max"}, 0x200000);
-    const double shear = m_ctx->units->Conversion(Dim::Force) / m_ctx->units->Conversion(Dim::Length);
     DataRow(*m_buf, {Num(m_dMinDisp, Dim::Displacement), Num(m_dMaxDisp, Dim::Displacement), Num(m_dMinMoment, Dim::MomentPerRun),
-             Num(m_dMaxMoment, Dim::MomentPerRun), ReportNumber(m_dMinShear * shear, m_fmtReport),
-             ReportNumber(m_dMaxShear * shear, m_fmtReport)});
+             Num(m_dMaxMoment, Dim::MomentPerRun), Num(m_dMinShear, Dim::ForcePerRun), Num(m_dMaxShear, Dim::ForcePerRun)});
     CVutFormat::EndTable(*m_buf);
 }
 

@@ -7,10 +7,13 @@
 #include "app/KervDataCheck.h"
 #include "calc/CKervAnalysis.h"
 #include "input/core/LayerTable.h"
+#include "platform/gui/core/ReportRender.h"
 #include "reports/core/ResultsReport.h"
 #include "reports/core/SummaryReport.h"
 
 #include <gtest/gtest.h>
+
+#include <numeric>
 
 #include <algorithm>
 #include <cmath>
@@ -394,4 +397,37 @@ TEST(AnalysedReport, TotalStressesAddUpAtTheFirstNodeBelowTheWater)
         const QString all = (Headings(full) + Paragraphs(full)).join('\n');
         EXPECT_EQ(all.count(note), 3) << "one note under each stage's table";
     }
+
+// Units are chosen per quantity: with forces in kip and lengths in feet but
+// shears per run left in kN/m, every shear column headed kN/m reads kN/m.
+TEST(AnalysedReport, ShearsFollowTheUnitTheirColumnsAreHeadedWith)
+{
+    auto doc = Analysed(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd"));
+    ASSERT_NE(doc, nullptr);
+    KervData& model = doc->ModelData();
+    const int stages = static_cast<int>(model.m_stages.size());
+    std::vector<int> listed(static_cast<std::size_t>(stages - 1));
+    std::iota(listed.begin(), listed.end(), 1);
+    const QString metric = Pelix::ReportToPlainText(FullReport(model, 0, listed));
+    Pelix::Data::CUnit& units = model.Units();
+    ASSERT_TRUE(units.SetCurSel(Pelix::Dimension::Force, 4));   // kip
+    ASSERT_TRUE(units.SetCurSel(Pelix::Dimension::Length, 2));  // ft
+    const QString mixed = Pelix::ReportToPlainText(FullReport(model, 0, listed));
+    // The shears (the last two columns) of every "EXTREME values so far" table.
+    const auto shearLines = [](const QString& text) {
+        QStringList lines;
+        bool pending = false;
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            const QString t = line.trimmed();
+            if (t.contains(QLatin1String("EXTREME values so far"))) {
+                pending = true;
+            } else if (pending && !t.isEmpty() && (t.front().isDigit() || t.front() == QLatin1Char('-'))) {
+                lines << t.section(QLatin1Char(' '), -2, -1, QString::SectionSkipEmpty);
+                pending = false;
+            }
+        }
+        return lines;
+    };
+    ASSERT_FALSE(shearLines(metric).isEmpty());
+    EXPECT_EQ(shearLines(mixed), shearLines(metric)) << "shears headed kN/m are not in kN/m";
 }
