@@ -397,6 +397,7 @@ TEST(AnalysedReport, TotalStressesAddUpAtTheFirstNodeBelowTheWater)
         const QString all = (Headings(full) + Paragraphs(full)).join('\n');
         EXPECT_EQ(all.count(note), 3) << "one note under each stage's table";
     }
+}
 
 // Units are chosen per quantity: with forces in kip and lengths in feet but
 // shears per run left in kN/m, every shear column headed kN/m reads kN/m.
