@@ -377,8 +377,10 @@ TEST(AnalysedReport, TotalStressesAddUpAtTheFirstNodeBelowTheWater)
                 if (row.cells.front().header)
                     continue;
                 const QStringList t = Texts(row);
-                const int n = QString(t[0]).remove('*').toInt() - 1; // '*' marks the toe
                 SCOPED_TRACE(t.join('|').toStdString());
+                if (t[0].isEmpty()) // a level row (dig level, strut) between nodes carries no stresses
+                    continue;
+                const int n = QString(t[0]).remove('*').toInt() - 1; // '*' marks the toe
                 // Each printed figure lies within half a unit of its last place.
                 const double half = 0.5 * LastPlace(t[3]) + 1e-9;
                 for (int first : {3, 12}) {
