@@ -92,6 +92,10 @@ constexpr FieldRule AnyFinite(const char* name, int dimension, bool perLength = 
 {
     return {name, dimension, perLength, false, {-c_inf, -c_inf, c_inf, c_inf}};
 }
+// Levels and lengths along a real wall: within ten kilometres of the model's datum.
+constexpr FieldRule::Limits c_levels{-1e4, -1e4, 1e4, 1e4};
+// A Young's modulus: never negative, at most that of the stiffest material.
+constexpr FieldRule::Limits c_moduli{0, 0, 9.99e10, 9.99e10};
 } // namespace
 
 constexpr FieldRule MaterialE = Stored("E0", D::Stress, {100, 1e6, 9.99e10, 9.99e10});
@@ -108,7 +112,7 @@ constexpr FieldRule MaterialKpc = Stored("Kpc", D::None, {0, 0, 9.99, 9.99});
 constexpr FieldRule MaterialKr = Stored("Kr", D::None, {0, 0.1, 1.01, 9.99});
 // c0 is limited as shown, whatever the stress unit.
 constexpr FieldRule MaterialCohesion = Shown("c0", D::Stress, {0, 0, 99999, 99999});
-constexpr FieldRule MaterialReferenceLevel = AnyFinite("Reference level", D::Length);
+constexpr FieldRule MaterialReferenceLevel = Stored("Reference level", D::Length, c_levels);
 constexpr FieldRule MaterialCohesionGradient = AnyFinite("Cohesion gradient", D::Stress, true);
 constexpr FieldRule MaterialEGradient = AnyFinite("E gradient", D::Stress, true);
 constexpr FieldRule MaterialDrainage = Stored("Drainage", D::None, {-0.1, 0, 1, 1});
@@ -126,7 +130,7 @@ constexpr FieldRule NodeEI = Shown("EI", D::NodeEI, {0, 0, 1e19, 1e19});
 constexpr FieldRule SpringLength = Shown("Spring length", D::Length, {1e-6, 1e-6, c_inf, c_inf});
 constexpr FieldRule WallProfileEI = Shown("EI", D::ProfileEI, {1e-6, 1e-6, 1e20, 1e20}, true);
 
-constexpr FieldRule StageERigidBoundary = AnyFinite("E at the rigid boundary", D::Stress);
+constexpr FieldRule StageERigidBoundary = Stored("E at the rigid boundary", D::Stress, c_moduli);
 constexpr FieldRule StageEGradient = AnyFinite("E gradient", D::Stress, true);
 constexpr FieldRule BoundaryDistance = Stored("Boundary distance", D::Length, {1e-4, 1e-4, c_inf, c_inf});
 
@@ -151,20 +155,21 @@ double ProposedWaterUnitWeight(const Pelix::Data::VekGroundWater& water, const P
     return customary ? 62.4 * c_poundForce / (c_foot * c_foot * c_foot) : 10000.0;
 }
 
-constexpr FieldRule WaterLevel = AnyFinite("Water level", D::Length);
+constexpr FieldRule WaterLevel = Stored("Water level", D::Length, c_levels);
+constexpr FieldRule Level = Stored("Level", D::Length, c_levels);
 constexpr FieldRule WaterPressure = AnyFinite("Water pressure", D::Stress);
 
 constexpr FieldRule StrutPrestress = AnyFinite("Prestress", D::ForcePerRun);
 constexpr FieldRule StrutStiffness = Shown("Stiffness", D::Stress, {0, 0, 9.9e8, 9.9e8});
 constexpr FieldRule StrutAngle = Stored("Angle", D::None, {-180, -180, 180, 180});
-constexpr FieldRule StrutLeverArm = AnyFinite("Lever arm", D::Length);
+constexpr FieldRule StrutLeverArm = Stored("Lever arm", D::Length, c_levels);
 
 constexpr FieldRule PartialFactor = Stored("Factor", D::None, {0.01, 0.01, 10, 100});
 constexpr FieldRule SurchargeOffset = Shown("Offset", D::Length, {0, 0, 1e18, 1e18});
 constexpr FieldRule SurchargeWidth = Shown("Width", D::Length, {0, 0, 1e18, 1e18});
 constexpr FieldRule SurchargeKs = Stored("Ks", D::None, {0, 0, 99.9, 1e18});
 
-constexpr FieldRule WallLoadLevel = AnyFinite("Wall load level", D::Length);
+constexpr FieldRule WallLoadLevel = Stored("Wall load level", D::Length, c_levels);
 constexpr FieldRule WallLoadForce = AnyFinite("Wall load force", D::ForcePerRun);
 constexpr FieldRule WallLoadPressure = AnyFinite("Wall load pressure", D::Stress);
 

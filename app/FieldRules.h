@@ -93,6 +93,8 @@ double ProposedWaterUnitWeight(const Pelix::Data::VekGroundWater& water, const P
 
 // Water
 extern const FieldRule WaterLevel;
+// Any level of the model: a node, a layer's top, a point of the wall's EI profile.
+extern const FieldRule Level;
 extern const FieldRule WaterPressure;
 
 // Struts

@@ -3,6 +3,7 @@
 #include "app/FieldRules.h"
 #include "app/KervDoc.h"
 #include "platform/fileio/FieldIO.h"
+#include "platform/util/Dimension.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,7 @@ using namespace Pelix::Data;
 using Pelix::VekGlobal::FactorParam;
 using Pelix::VekGlobal::FactorSetType;
 using Pelix::VekGlobal::FactorType;
+namespace D = Pelix::Dimension;
 
 namespace {
 
@@ -25,6 +27,8 @@ const double kExcavationStep = static_cast<double>(0.001f);
 // Below this a node's EI means no wall.
 constexpr double kNoWallEI = 1e-4;
 constexpr double kNoLevel = -9e99;
+// Levels closer than this are the same level (m).
+constexpr double kNodeLevelTolerance = 0.001;
 
 bool OutOf(double value, double low, double high) { return value < low || value > high; }
 
@@ -139,6 +143,23 @@ QString KervDataCheck::MaterialItem(int number) const
     return name.isEmpty() ? QStringLiteral("Material %1").arg(number) : QStringLiteral("Material %1 (%2)").arg(number).arg(name);
 }
 
+QString KervDataCheck::Shown(double stored, int dimension) const
+{
+    const Pelix::Data::CUnit& units = m_model.Units();
+    return QStringLiteral("%1 %2").arg(QString::number(stored * units.Conversion(dimension), 'g', 6), units.Label(dimension));
+}
+
+QString KervDataCheck::ShownLevel(double level) const
+{
+    const Pelix::Data::CUnit& units = m_model.Units();
+    return QStringLiteral("%1 %2").arg(QString::number(level * units.Conversion(D::Length), 'f', 3), units.Label(D::Length));
+}
+
+QString KervDataCheck::NodeAt(int n, int node) const
+{
+    return QStringLiteral("node %1 (at %2)").arg(node + 1).arg(ShownLevel(m_model.m_stages[n].m_vNodes[node].m_dLevel));
+}
+
 bool KervDataCheck::IsUndrainedZone(int zone) const
 {
     const VekKervMaterial* material = Material(zone);
@@ -187,22 +208,42 @@ void KervDataCheck::CheckStoredValue(const QString& problem, const QString& item
         Error(QStringLiteral("ERROR : %1: %2").arg(item, problem));
 }
 
+// A finite value outside the range its field accepts wherever it is typed.
+void KervDataCheck::CheckStoredRange(const FieldRule& rule, double stored, const QString& item)
+{
+    if (std::isfinite(stored))
+        CheckStoredValue(rule.RefusalOfStored(stored, m_model.Units()), item);
+}
+
 void KervDataCheck::CheckStoredValues()
 {
     using Pelix::FileIO::StorageProblem;
     for (int i = 1; i <= static_cast<int>(m_model.m_materials.size()); ++i) {
         const VekKervMaterial& m = m_model.m_materials[i - 1];
-        CheckStoredValue(StorageProblem(m), QStringLiteral("Material %1 - %2").arg(QString::number(i), m.Name()));
+        const QString item = QStringLiteral("Material %1 - %2").arg(QString::number(i), m.Name());
+        CheckStoredValue(StorageProblem(m), item);
+        CheckStoredRange(FieldRules::MaterialReferenceLevel, m.m_dRefLevel, item);
     }
-    for (int n = 0; n < StageCount(); ++n)
+    for (int n = 0; n < StageCount(); ++n) {
         if (!CheckStageRecords(n))
             CheckStoredValue(StorageProblem(m_model.m_stages[n]), QStringLiteral("Stage %1").arg(n));
-    for (std::size_t j = 0; j < m_model.m_struts.size(); ++j)
-        CheckStoredValue(StorageProblem(m_model.m_struts[j]), QStringLiteral("Strut %1").arg(j + 1));
+        const VekKervAnalysis& analysis = m_model.m_stages[n].m_Analysis;
+        for (const double e : {analysis.m_dELeft, analysis.m_dERight})
+            CheckStoredRange(FieldRules::StageERigidBoundary, e, QStringLiteral("Stage %1, analysis data").arg(n));
+    }
+    for (std::size_t j = 0; j < m_model.m_struts.size(); ++j) {
+        const QString item = QStringLiteral("Strut %1").arg(j + 1);
+        CheckStoredValue(StorageProblem(m_model.m_struts[j]), item);
+        CheckStoredRange(FieldRules::StrutLeverArm, m_model.m_struts[j].m_dLeverArm, item);
+    }
     for (std::size_t k = 0; k < m_model.m_surcharges.size(); ++k)
         CheckStoredValue(StorageProblem(m_model.m_surcharges[k]), QStringLiteral("Surcharge %1").arg(k + 1));
-    for (std::size_t k = 0; k < m_model.m_wallLoads.size(); ++k)
-        CheckStoredValue(StorageProblem(m_model.m_wallLoads[k]), QStringLiteral("Wall load %1").arg(k + 1));
+    for (std::size_t k = 0; k < m_model.m_wallLoads.size(); ++k) {
+        const QString item = QStringLiteral("Wall load %1").arg(k + 1);
+        CheckStoredValue(StorageProblem(m_model.m_wallLoads[k]), item);
+        CheckStoredRange(FieldRules::WallLoadLevel, m_model.m_wallLoads[k].m_dTopLevel, item);
+        CheckStoredRange(FieldRules::WallLoadLevel, m_model.m_wallLoads[k].m_dBaseLevel, item);
+    }
     for (const VekPartialFactorSet& set : m_model.m_factorSets)
         CheckStoredValue(StorageProblem(set), QStringLiteral("Partial factor set %1").arg(set.Name()));
     CheckStoredValue(StorageProblem(m_model.m_nodeGenParams), QStringLiteral("Node generation data"));
@@ -224,31 +265,41 @@ bool KervDataCheck::CheckStageRecords(int n)
                   .arg(record, QString::fromLatin1(field), QString::fromLatin1(stored), what));
         found = true;
     };
+    // A level must also lie where a wall can be.
+    const auto level = [&](const QString& record, const char* field, const char* stored, double v) {
+        value(record, field, stored, v);
+        const QString refusal = FieldRules::Level.RefusalOfStored(v, m_model.Units());
+        if (!std::isfinite(v) || refusal.isEmpty())
+            return;
+        Error(QStringLiteral("ERROR : %1: the %2 (%3): %4")
+                  .arg(record, QString::fromLatin1(field), QString::fromLatin1(stored), refusal));
+        found = true;
+    };
     for (int side = 0; side < 2; ++side) {
         const QString where = QStringLiteral("%1 side of stage %2").arg(side == 0 ? "left" : "right").arg(n);
         const VekGroundWater& water = stage.Water(side);
         value(QStringLiteral("Water data, %1").arg(where), "unit weight of water", "UnitWeight", water.m_dUnitWeight);
         for (int k = 0; k < water.NumPoints(); ++k) {
             const QString record = QStringLiteral("Water data, %1, point %2").arg(where).arg(k + 1);
-            value(record, "level", "Level", water.m_vPoints[k].m_dLevel);
+            level(record, "level", "Level", water.m_vPoints[k].m_dLevel);
             value(record, "pressure", "Pressure", water.m_vPoints[k].m_dPressure);
         }
         const std::vector<VekLayer>& layers = stage.Layers(side);
         for (std::size_t k = 0; k < layers.size(); ++k)
-            value(QStringLiteral("Material layers, %1, layer %2").arg(where).arg(k + 1), "level at top", "TopLevel",
+            level(QStringLiteral("Material layers, %1, layer %2").arg(where).arg(k + 1), "level at top", "TopLevel",
                   layers[k].GetTopLevel());
     }
     for (int k = 0; k < stage.NumNodes(); ++k) {
         const VekKervNode& node = stage.m_vNodes[k];
         const QString record = QStringLiteral("Node data, stage %1, node %2").arg(n).arg(k + 1);
-        value(record, "level", "Level", node.GetLevel());
+        level(record, "level", "Level", node.GetLevel());
         value(record, "EI", "EIVal", node.GetEIVal());
         value(record, "left spring length", "LeftSpringLength", node.GetLeftSpringLength());
         value(record, "right spring length", "RightSpringLength", node.GetRightSpringLength());
     }
     for (std::size_t k = 0; k < stage.m_vWallEIProfile.size(); ++k) {
         const QString record = QStringLiteral("Wall EI profile, stage %1, point %2").arg(n).arg(k + 1);
-        value(record, "level", "Level", stage.m_vWallEIProfile[k].GetLevel());
+        level(record, "level", "Level", stage.m_vWallEIProfile[k].GetLevel());
         value(record, "EI", "Value", stage.m_vWallEIProfile[k].GetValue());
     }
     return found;
@@ -330,6 +381,17 @@ void KervDataCheck::CheckMaterialSoundness(const VekKervMaterial& m, int i, bool
         Error(QStringLiteral("ERROR : Small-strain Young's modulus (Seismic.SmallStrainE) of %1 is negative (%2 Pa)")
                   .arg(material)
                   .arg(m.m_Seismic.GetSmallStrainE()));
+    // A negative weight turns the vertical stress, and every earth pressure with it, upside down.
+    const auto refuseNegativeWeight = [&](const char* field, const char* stored, double weight) {
+        if (weight < 0.0)
+            Error(QStringLiteral("ERROR : %1 (%2) of %3 is negative (%4)")
+                      .arg(QLatin1String(field), QLatin1String(stored), material, Shown(weight, D::UnitWeight)));
+    };
+    refuseNegativeWeight("Unit weight", "UnitWeight", m.GetUnitWeight());
+    if (seismic) {
+        refuseNegativeWeight("Saturated density", "Seismic.SatDensity", m.m_Seismic.GetSatDensity());
+        refuseNegativeWeight("Dry density", "Seismic.DryDensity", m.m_Seismic.GetDryDensity());
+    }
 }
 
 void KervDataCheck::CheckMaterialRanges(const VekKervMaterial& m, int i, bool seismic)
@@ -361,6 +423,15 @@ void KervDataCheck::CheckMaterialRanges(const VekKervMaterial& m, int i, bool se
         Warning(Numbered("WARNING : Kpc value out of range in material %d", i));
     if (OutOf(m.GetKratio(), 0.0, kCoefficientMax))
         Warning(Numbered("WARNING : Kr value out of range in material %d", i));
+    else if (m.GetDrain_Undrain() != 2 && m.GetKratio() < FieldRules::MaterialKr.limits.lowWarn)
+        // Kr carries a change of vertical effective stress into the horizontal one: with Kr near 0 the soil in
+        // front of the wall keeps its at-rest pressure however deep the dig.
+        Warning(QStringLiteral("WARNING : Kr of material %1 is %2, below %3: the horizontal stress of soil in place "
+                               "hardly changes as the soil above it is dug or loaded (Kratio in a data file; drained "
+                               "soil: about K0, or nu/(1 - nu) of an elastic soil)")
+                    .arg(i)
+                    .arg(m.GetKratio())
+                    .arg(FieldRules::MaterialKr.limits.lowWarn));
     if (OutOf(m.GetRefCohesion(), 0.0, 99999.0))
         Warning(Numbered("WARNING : c0 value out of range in material %d", i));
 }
@@ -390,6 +461,7 @@ bool KervDataCheck::CheckNodes()
         Error(QStringLiteral("ERROR : Nodes have not been generated or specified."));
         return false;
     }
+    CheckNodeOrder();
     const bool zenf = std::any_of(m_model.m_stages.begin(), m_model.m_stages.end(),
                                   [](const VekKervStage& s) { return s.m_Analysis.m_nAnalysisMethod == 0; });
     if (nodes.size() < 2 || !zenf)
@@ -407,6 +479,33 @@ bool KervDataCheck::CheckNodes()
     return true;
 }
 
+void KervDataCheck::CheckNodeOrder()
+{
+    const std::vector<VekKervNode>& nodes = m_model.m_stages[0].m_vNodes;
+    for (std::size_t k = 1; k < nodes.size(); ++k)
+        if (nodes[k].m_dLevel > nodes[k - 1].m_dLevel + kNodeLevelTolerance) {
+            Error(QStringLiteral("ERROR : Node levels are not in order from the top of the wall down (Stage 0): %1 is "
+                                 "above %2")
+                      .arg(NodeAt(0, static_cast<int>(k)), NodeAt(0, static_cast<int>(k) - 1)));
+            return;
+        }
+}
+
+void KervDataCheck::CheckNodeLevelsMatch(int n)
+{
+    const std::vector<VekKervNode>& first = m_model.m_stages[0].m_vNodes;
+    const std::vector<VekKervNode>& nodes = m_model.m_stages[n].m_vNodes;
+    for (std::size_t k = 0; k < nodes.size(); ++k)
+        if (std::abs(nodes[k].m_dLevel - first[k].m_dLevel) > kNodeLevelTolerance) {
+            Error(QStringLiteral("ERROR : Node %1 of stage %2 is at %3 but at %4 in stage 0: every stage takes the "
+                                 "node levels of stage 0")
+                      .arg(k + 1)
+                      .arg(n)
+                      .arg(ShownLevel(nodes[k].m_dLevel), ShownLevel(first[k].m_dLevel)));
+            return;
+        }
+}
+
 void KervDataCheck::CheckStages()
 {
     bool bottomWarned = false;
@@ -420,8 +519,11 @@ void KervDataCheck::CheckStages()
             continue;
         }
         if (n >= 1) {
-            CheckWall(n);
+            CheckNodeLevelsMatch(n);
+            const bool wall = CheckWall(n);
             CorrectBottomEI(n, bottomWarned);
+            if (wall)
+                CheckDigAboveToe(n);
             CheckSoilZonesPresent(n);
             CheckWater(n);
         }
@@ -429,11 +531,7 @@ void KervDataCheck::CheckStages()
         CheckZoneMaterials(n);
         // Every soil model needs both boundary distances: the spring model
         // takes them as the spring length of every node from stage 1 on.
-        const VekKervAnalysis& analysis = m_model.m_stages[n].m_Analysis;
-        const auto& rule = FieldRules::BoundaryDistance;
-        if (!rule.RefusalOfStored(analysis.m_dBoundaryDistLeft, m_model.Units()).isEmpty() ||
-            !rule.RefusalOfStored(analysis.m_dBoundaryDistRight, m_model.Units()).isEmpty())
-            Error(Numbered("ERROR : Zero boundary distance (Stage %d)", n));
+        CheckBoundaryDistances(n);
         if (n >= 1) {
             CheckSoftening(n, 0, leftExcavated);
             CheckSoftening(n, 1, rightExcavated);
@@ -442,18 +540,63 @@ void KervDataCheck::CheckStages()
     }
 }
 
-void KervDataCheck::CheckWall(int n)
+void KervDataCheck::CheckBoundaryDistances(int n)
+{
+    const VekKervAnalysis& analysis = m_model.m_stages[n].m_Analysis;
+    for (int side = 0; side < 2; ++side) {
+        const bool left = side == 0;
+        const double distance = left ? analysis.m_dBoundaryDistLeft : analysis.m_dBoundaryDistRight;
+        if (FieldRules::BoundaryDistance.RefusalOfStored(distance, m_model.Units()).isEmpty())
+            continue;
+        Error(QStringLiteral("ERROR : Zero boundary distance (Stage %1): %2 side (Analysis data, boundary distance "
+                             "%3; %4 in a data file)")
+                  .arg(n)
+                  .arg(left ? "left" : "right", left ? "Left" : "Right",
+                       left ? "BoundaryDistLeft" : "BoundaryDistRight"));
+    }
+}
+
+bool KervDataCheck::CheckWall(int n)
 {
     if (!CheckWallEIPositive(n))
-        return;
+        return false;
     const std::vector<VekKervNode>& nodes = m_model.m_stages[n].m_vNodes;
-    if (nodes.front().m_dEIVal < kNoWallEI)
-        Error(Numbered("ERROR : Wall doesn't extend to top node (Stage %d)", n));
+    const auto hasEI = [&](std::size_t k) {
+        return QStringLiteral("%1 has EI %2").arg(NodeAt(n, static_cast<int>(k)), Shown(nodes[k].m_dEIVal, D::NodeEI));
+    };
+    bool whole = true;
+    if (nodes.front().m_dEIVal < kNoWallEI) {
+        Error(Numbered("ERROR : Wall doesn't extend to top node (Stage %d)", n) + QStringLiteral(": ") + hasEI(0));
+        whole = false;
+    }
     const auto toe = std::find_if(nodes.begin() + 1, nodes.end(),
                                   [](const VekKervNode& node) { return node.m_dEIVal < kNoWallEI; });
-    if (toe != nodes.end() &&
-        std::any_of(toe + 1, nodes.end(), [](const VekKervNode& node) { return node.m_dEIVal > kNoWallEI; }))
-        Error(Numbered("ERROR : Wall is not continuous (Stage %d)", n));
+    const auto wallBelow = toe == nodes.end() ? toe : std::find_if(toe + 1, nodes.end(), [](const VekKervNode& node) {
+        return node.m_dEIVal > kNoWallEI;
+    });
+    if (wallBelow != nodes.end()) {
+        Error(Numbered("ERROR : Wall is not continuous (Stage %d)", n) + QStringLiteral(": ") +
+              hasEI(static_cast<std::size_t>(toe - nodes.begin())) + QStringLiteral(" and ") +
+              hasEI(static_cast<std::size_t>(wallBelow - nodes.begin())));
+        whole = false;
+    }
+    return whole;
+}
+
+void KervDataCheck::CheckDigAboveToe(int n)
+{
+    const int toe = m_model.GetToeNode(n);
+    const double toeLevel = m_model.m_stages[n].m_vNodes[toe].m_dLevel;
+    for (int side = 0; side < 2; ++side) {
+        // Below the toe a node dug on one side only has nothing to hold it.
+        const double dig = m_model.GetExcavLevel(n, side == 0);
+        if (dig < toeLevel - kNodeLevelTolerance)
+            Error(QStringLiteral("ERROR : Stage %1 digs the %2 side to %3, below the wall's toe at %4: the dig must "
+                                 "stay at or above the toe")
+                      .arg(n)
+                      .arg(side == 0 ? QStringLiteral("left") : QStringLiteral("right"))
+                      .arg(ShownLevel(dig), NodeAt(n, toe)));
+    }
 }
 
 bool KervDataCheck::CheckWallEIPositive(int n)

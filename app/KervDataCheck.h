@@ -7,6 +7,7 @@
 
 class CKervDoc;
 class KervData;
+struct FieldRule;
 
 namespace Pelix::Data {
 class VekKervMaterial;
@@ -41,6 +42,7 @@ private:
     // Each check returns false when the check ends there.
     bool CheckStageCount();
     // Values that are not finite numbers, named by item and field.
+    void CheckStoredRange(const FieldRule& rule, double stored, const QString& item);
     void CheckStoredValues();
     void CheckStoredValue(const QString& problem, const QString& item);
     // Blank or non-finite values of a stage's tables, each named by table,
@@ -57,8 +59,16 @@ private:
     void CheckMaterialRanges(const Pelix::Data::VekKervMaterial& material, int number, bool seismic);
     bool CheckUserCoefficientsWithFactors();
     bool CheckNodes();
+    // Stage 0's nodes run from the top of the wall down.
+    void CheckNodeOrder();
+    // Every stage is analysed on the node levels of stage 0.
+    void CheckNodeLevelsMatch(int n);
     void CheckStages();
-    void CheckWall(int n);
+    void CheckBoundaryDistances(int n);
+    // False when the wall of stage n is not whole (an error names why).
+    bool CheckWall(int n);
+    // No side of stage n is dug below the wall's toe.
+    void CheckDigAboveToe(int n);
     // False, after naming each one, when an EI the wall takes is negative.
     bool CheckWallEIPositive(int n);
     void CorrectBottomEI(int n, bool& warned);
@@ -98,6 +108,12 @@ private:
     const Pelix::Data::VekKervMaterial* Material(int number) const;
     // "Material 2 (Clay)", or "Material 2" for a material without a name.
     QString MaterialItem(int number) const;
+    // A stored value as the model shows it, with its unit ("-19 kN/m³").
+    QString Shown(double stored, int dimension) const;
+    // A level as the model shows it ("-4.000 m", "-13.123 ft").
+    QString ShownLevel(double level) const;
+    // "node 5 (at -4.000 m)" of stage n.
+    QString NodeAt(int n, int node) const;
     bool IsUndrainedZone(int zone) const;
 
     CKervDoc& m_doc;

@@ -154,7 +154,7 @@ bool CKervDoc::ReadHeader(CDataFile& file)
         return true;
     // Only a file of another kind is called so; a damaged one says what is wrong.
     const bool otherKind = file.Error().startsWith(QLatin1String("not a Kerv data file"));
-    Tell(DetailedMessage(otherKind ? QStringLiteral("Not an Pelix file") : QStringLiteral("Cannot read file"),
+    Tell(DetailedMessage(otherKind ? QStringLiteral("Not a Pelix file") : QStringLiteral("Cannot read file"),
                          file.RealFilePath(), file.Error()),
          UI::Buttons::Ok, UI::Icon::Error);
     return false;

@@ -158,6 +158,8 @@ public:
     // The first stage after the current one whose data of the kind differs
     // from its predecessor; the stage count when there is none.
     int NextStageWithChange(int kind) const;
+    // The same after the given stage.
+    int NextStageWithChangeAfter(int kind, int stage) const;
     // Copies the kind's data of stage from into stages from + 1 to limit - 1.
     void PropagateStageData(int kind, int from, int limit);
     // Recomputes the node EI of the stages that relax the wall.

@@ -134,12 +134,14 @@ bool CKervDoc::StageDataChanged(int stage, int kind) const
     return StageDiffersFromPrevious(m_model, stage, kind, false);
 }
 
-int CKervDoc::NextStageWithChange(int kind) const
+int CKervDoc::NextStageWithChange(int kind) const { return NextStageWithChangeAfter(kind, m_nCurrentStage); }
+
+int CKervDoc::NextStageWithChangeAfter(int kind, int stage) const
 {
     const int count = static_cast<int>(m_model.m_stages.size());
     if (!IsSearchedKind(kind))
         return count;
-    for (int j = std::max(m_nCurrentStage + 1, 1); j < count; ++j) {
+    for (int j = std::max(stage + 1, 1); j < count; ++j) {
         if (StageDiffersFromPrevious(m_model, j, kind, true))
             return j;
     }

@@ -308,11 +308,9 @@ void CKervDoc::CheckEarthPressureCoefficients()
     }
     if (!changed)
         return;
-    // Under automation nothing is saved unless the client saves: the log says what happened.
-    Tell(m_bAutomationMode ? QStringLiteral("Computed values of Ka, Kp, Kac or Kpc differ from the values stored in the "
-                                            "file: the computed values are used and the results deleted.")
-                           : QStringLiteral("Computed values of Ka, Kp, Kac or Kpc differ from the values stored in the "
-                                            "file. The computed values are being saved to file overwriting the old "
-                                            "values. Results are also being deleted."));
+    // The model changes; the file keeps its values until the model is saved.
+    Tell(QStringLiteral("Computed values of Ka, Kp, Kac or Kpc differ from the values stored in the file. The computed "
+                        "values replace them in the model; the file keeps the old values until the model is saved. "
+                        "Results are also being deleted."));
     ConfirmAndDeleteResults(false, false, false, true);
 }

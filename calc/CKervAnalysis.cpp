@@ -357,7 +357,7 @@ void CKervAnalysis::SetUp(int s)
     m_nStage = s;
     m_nNodes = static_cast<int>(m_Stage.m_vNodes.size());
     m_nZenfSize = 101;
-    m_nIterations = m_Stage.m_Converge.m_nMaxIterations;
+    m_nIterations = 0; // a stage in balance is not iterated
     m_nWallNodes = 0;
     if (s == 0)
         SetUpFirstStage();
@@ -517,8 +517,7 @@ void CKervAnalysis::SetUpTopWater(int s)
             const int material = m_vMaterial[side][k];
             if (material < 1 || s == 0 || !IsFrozenPorePressure(material - 1)) {
                 if (k == m_nTopWaterNode[side])
-                    m_dTopWaterPressure[side] =
-                        m_Stage.WaterForce(side, Level(k) - 0.5 * m_vElementLength[k], false, 0) / m_vTributary[k];
+                    m_dTopWaterPressure[side] = m_Stage.TopWaterNodePressure(side);
                 continue;
             }
             // Frozen pore pressures carry over from the stage before.

@@ -39,6 +39,21 @@ bool IsTraceIteration(int k)
            k % 50 == 0;
 }
 
+// An iteration that converges shrinks its steps by a steady ratio rho, so
+// after a step of size e about e rho / (1 - rho) is still to come, and a
+// node's force error still to be corrected comes back as rho of itself in
+// the next iteration. The ratio is taken no nearer 1 than this, so that a
+// slowly creeping stage still stops.
+constexpr double SlowestContraction = 0.9;
+
+// The factor by which the changes still to come exceed the last step (at
+// least 1), from the displacement errors of the last two iterations.
+double StillToComeFactor(double displacementError, double previousError)
+{
+    const double rho = previousError > 0.0 ? std::min(displacementError / previousError, SlowestContraction) : 0.0;
+    return std::max(1.0, rho / (1.0 - rho));
+}
+
 } // namespace
 
 // The soil factors serve the continuum models only.
@@ -136,6 +151,7 @@ void CKervAnalysis::Iterate(Matrix& totalFlexibility, Matrix& leftSoil, Matrix& 
         m_bContinue = false;
     } else {
         bool converged = false;
+        double previousError = 0.0;
         for (k = 1;; ++k) {
             m_pCallback->BetweenSteps();
             m_dPressureError = 0.0;
@@ -165,8 +181,12 @@ void CKervAnalysis::Iterate(Matrix& totalFlexibility, Matrix& leftSoil, Matrix& 
                            .arg(settings.m_dMaxIncDisplacement * shown, 0, 'g', 4));
                 break;
             }
-            if (pass == 1 && displacementError <= settings.m_dDisplacementTolerance &&
-                m_dPressureError <= settings.m_dPressureTolerance) {
+            // Converged when what is still to come, not only the last step,
+            // is within the tolerances.
+            const double stillToCome = StillToComeFactor(displacementError, previousError);
+            previousError = displacementError;
+            if (pass == 1 && stillToCome * displacementError <= settings.m_dDisplacementTolerance &&
+                stillToCome * m_dPressureError <= settings.m_dPressureTolerance) {
                 converged = true;
                 break;
             }
@@ -323,10 +343,15 @@ void CKervAnalysis::krvl4a(int iteration, int pass, const Matrix& leftSoil, cons
                     } else {
                         c[i] += u;
                     }
-                    const double change = pivot * (c[i] - before);
-                    const double* share = &work.factor[side](0, i);
-                    for (int k = i + 1; k < n; ++k)
-                        work.pending[k] += share[k] * change;
+                    // The final pass only reports: its corrections are never
+                    // solved for, so the forces it stores below stay those of
+                    // the displacements.
+                    if (!finalPass) {
+                        const double change = pivot * (c[i] - before);
+                        const double* share = &work.factor[side](0, i);
+                        for (int k = i + 1; k < n; ++k)
+                            work.pending[k] += share[k] * change;
+                    }
                 }
             }
             if (error > m_dPressureError && i < n - 1) {

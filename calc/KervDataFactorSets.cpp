@@ -15,8 +15,14 @@ using Pelix::VekGlobal::FactorType;
 
 namespace {
 
-// How a built-in set starts from the working set.
-enum class Start { New, AASHTODefaults, NullFactors, Previous };
+// How a built-in set starts from the working set. AASHTOService is the
+// AASHTO defaults with the permanent loads at 1.00, as AASHTO LRFD Table
+// 3.4.1-1 gives them for the Service limit states.
+enum class Start { New, AASHTODefaults, AASHTOService, NullFactors, Previous };
+
+// The permanent loads of AASHTO LRFD: DC (max) to CR, SH.
+constexpr int kFirstPermanentLoad = 6;
+constexpr int kLastPermanentLoad = 21;
 
 struct BuiltInSet
 {
@@ -50,7 +56,7 @@ const std::vector<BuiltInSet>& BuiltInSets()
         {"Extreme Event III (Ice)", FactorSetAASHTO, Start::Previous, {{22, 0}, {24, 1}}, {}, {}, {}, {}, {}, {}},
         {"Extreme Event IV (Traffic collision)", FactorSetAASHTO, Start::Previous, {{24, 0}, {25, 1}}, {}, {}, {}, {}, {}, {}},
         {"Extreme Event V (Vessel collision)", FactorSetAASHTO, Start::Previous, {{25, 0}, {26, 1}}, {}, {}, {}, {}, {}, {}},
-        {"Service I", FactorSetAASHTO, Start::AASHTODefaults, {{27, 1}, {28, 0.5}, {30, 0.5}, {32, 1}, {33, 0.3}}, {}, {}, {}, {}, {}, {}},
+        {"Service I", FactorSetAASHTO, Start::AASHTOService, {{27, 1}, {28, 0.5}, {30, 0.5}, {32, 1}, {33, 0.3}}, {}, {}, {}, {}, {}, {}},
         {"Service II", FactorSetAASHTO, Start::Previous, {{27, 1.3}, {28, 0}, {30, 1}, {32, 0}, {33, 0}, {35, 0}}, {}, {}, {}, {}, {}, {}},
         {"Service III", FactorSetAASHTO, Start::Previous, {{27, 0.8}, {28, 0.5}, {35, 1}}, {}, {}, {}, {}, {}, {}},
         {"Service IV", FactorSetAASHTO, Start::Previous, {{27, 0}, {28, 0}, {33, 0.7}}, {}, {}, {}, {}, {}, {}},
@@ -71,6 +77,11 @@ void ApplyBuiltInRow(const BuiltInSet& row, VekPartialFactorSet& set)
         break;
     case Start::AASHTODefaults:
         set.SetAASHTODefaults();
+        break;
+    case Start::AASHTOService:
+        set.SetAASHTODefaults();
+        for (int id = kFirstPermanentLoad; id <= kLastPermanentLoad; ++id)
+            set.SetFactor(static_cast<FactorType>(id), 1.0);
         break;
     case Start::NullFactors:
         set.SetNullFactors();

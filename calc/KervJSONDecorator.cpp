@@ -62,6 +62,11 @@ void KervJSONDecorator::WriteVekKervSetResultJson(CDataFile& file, const std::ve
     file.WriteString(JsonNameID::Name, set.Name());
     WriteEntityList(file, JsonNameID::IBIterLeft, JsonNameID::IBIterLeft, set.m_vIBIterLeft);
     WriteEntityList(file, JsonNameID::IBIterRight, JsonNameID::IBIterRight, set.m_vIBIterRight);
+    // Each stage's ground as the set's stability check factored it.
+    if (!set.m_vStabCalcData.empty()) {
+        Pelix::FileIO::CFieldWriter io(file, Pelix::FileIO::kLatestVersion);
+        Pelix::FileIO::TransferList(io, "StabCalcData", set.m_vStabCalcData);
+    }
     file.WriteObjectEnd(Dimension::None);
 }
 
@@ -77,7 +82,11 @@ void KervJSONDecorator::WriteVekKervResultJson(CDataFile& file, const VekKervSta
     file.WriteString(JsonNameID::IBAStageName, result.m_sIBAStageName);
     WriteVekKervCalcDetailJson(file, result.m_CalcDetail, option);
     WriteListJson(file, JsonNameID::NodeResults, result.m_vNodeResults, [&](std::size_t i) {
-        WriteVekKervNodeResultJson(file, ElementOrDefault(stage.m_vNodes, i), result.m_vNodeResults[i], option);
+        // A node result without an Id of its own (one read from a JSON file) takes its node's number, from 1.
+        VekKervNodeResult numbered = result.m_vNodeResults[i];
+        if (numbered.Id() == 0)
+            numbered.SetId(static_cast<unsigned>(i + 1));
+        WriteVekKervNodeResultJson(file, ElementOrDefault(stage.m_vNodes, i), numbered, option);
     });
     WriteListJson(file, JsonNameID::StrutResults, result.m_vStrutResults,
                   [&](std::size_t i) { WriteVekKervStrutResultJson(file, result.m_vStrutResults[i], option); });

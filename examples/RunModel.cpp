@@ -2,19 +2,23 @@
 // command does: open, generate nodes when the model asks for it, check,
 // analyse every factor set that runs, and save the model with its results.
 // The soil-matrix files are looked for where the program looks for them.
+#include "app/AnalysisFailures.h"
 #include "app/DataFolder.h"
 #include "app/KervDoc.h"
 #include "app/KervDataCheck.h"
 #include "calc/IAnalysisCallback.h"
 #include "examples/ExampleResults.h"
+#include "platform/util/Dimension.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 using namespace Pelix::Data;
+namespace D = Pelix::Dimension;
 
 namespace {
 
@@ -26,15 +30,17 @@ const char* const kUsage =
     "and every factor set that the model's design code selects is analysed.\n"
     "\n"
     "Prints the data check's findings, the engine's messages and, per result set and stage, the\n"
-    "status, the largest displacement and bending moment and the strut forces.\n"
+    "status, the largest displacement and bending moment and the strut forces, in the model's units.\n"
     "\n"
-    "RESULTS  a .kvd or .json path that receives the analysed model with its results (checked for\n"
-    "         writing before the analysis starts); without it nothing is saved.\n"
+    "RESULTS  a .kvd (binary data file) or .json (JSON data file) path that receives the analysed\n"
+    "         model with its results (checked for writing before the analysis starts); any other\n"
+    "         extension is refused. Without it nothing is saved.\n"
     "\n"
-    "Exit status: 0 analysed, 1 refused or failed, 2 wrong arguments.\n";
+    "Exit status: 0 analysed, 1 refused or failed, 2 wrong arguments (also a RESULTS path of another extension).\n";
 
-void Print(const QString& text)
+void Print(QString text)
 {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     std::printf("%s\n", qPrintable(text));
     std::fflush(stdout);
 }
@@ -48,41 +54,48 @@ void PrintLogMessage(QtMsgType, const QMessageLogContext& context, const QString
     Print(text);
 }
 
-// Keeps the engine's lines of the stage being analysed, to show them when
-// the run fails; shows errors and integral-bridge progress at once.
+// The engine's errors go to the document's messages, which are printed with
+// the rest; its iteration rows are for the window's progress log.
 class ConsoleCallback : public IAnalysisCallback
 {
 public:
+    explicit ConsoleCallback(IKervDocUIServices& ui) : m_ui(ui) {}
     void LogFeature(const QString&) override {}
-    void OnStageStart(int) override { m_stageLines.clear(); }
-    void OnIntegralBridgeProgress(const QString& text) override
+    void OnStageStart(int) override {}
+    void OnIntegralBridgeProgress(const QString& text) override { Print(text.trimmed()); }
+    void AddMessage(const QString&) override {}
+    void ShowError(const QString& text) override
     {
-        m_stageLines.clear();
-        Print(text.trimmed());
+        m_ui.MessageBox(text, IKervDocUIServices::Buttons::Ok, IKervDocUIServices::Icon::Error);
     }
-    void AddMessage(const QString& text) override { m_stageLines << text; }
-    void ShowError(const QString& text) override { Print(QStringLiteral("ERROR: ") + text); }
     void OnAnalysisComplete() override {}
 
-    QStringList m_stageLines;
+private:
+    IKervDocUIServices& m_ui;
 };
 
-void PrintStage(const VekKervStage& stage, const VekKervResult& result)
+// A stored value in the model's unit of its dimension, with the unit's label.
+QString Shown(const CUnit& units, double stored, int dimension, int decimals)
+{
+    return QStringLiteral("%1 %2").arg(stored * units.Conversion(dimension), 0, 'f', decimals).arg(units.Label(dimension));
+}
+
+void PrintStage(const VekKervStage& stage, const VekKervResult& result, const CUnit& units)
 {
     QString line = QStringLiteral("  %1: status %2").arg(stage.Name().trimmed()).arg(result.m_nError);
     if (!result.m_vNodeResults.empty()) {
         const auto& nodes = stage.m_vNodes;
         const int d = LargestNode(result, [](const VekKervNodeResult& r) { return double(r.m_fDisplacement); });
         const int m = LargestNode(result, [](const VekKervNodeResult& r) { return double(r.m_fBendingMoment); });
-        line += QStringLiteral(", displacement %1 mm at %2 m, bending moment %3 kN·m/m at %4 m")
-                    .arg(result.m_vNodeResults[d].m_fDisplacement * 1000.0, 0, 'f', 2)
-                    .arg(nodes[d].m_dLevel, 0, 'f', 2)
-                    .arg(result.m_vNodeResults[m].m_fBendingMoment / 1000.0, 0, 'f', 1)
-                    .arg(nodes[m].m_dLevel, 0, 'f', 2);
+        line += QStringLiteral(", displacement %1 at %2, bending moment %3 at %4")
+                    .arg(Shown(units, result.m_vNodeResults[d].m_fDisplacement, D::Displacement, 2),
+                         Shown(units, nodes[d].m_dLevel, D::Length, 2),
+                         Shown(units, result.m_vNodeResults[m].m_fBendingMoment, D::MomentPerRun, 1),
+                         Shown(units, nodes[m].m_dLevel, D::Length, 2));
     }
     for (const VekKervStrutResult& strut : result.m_vStrutResults)
         if (strut.m_dStrutForce != 0.0)
-            line += QStringLiteral(", strut force %1 kN/m").arg(strut.GetFactStrutForce() / 1000.0, 0, 'f', 1);
+            line += QStringLiteral(", strut force %1").arg(Shown(units, strut.GetFactStrutForce(), D::ForcePerRun, 1));
     Print(line);
 }
 
@@ -91,17 +104,28 @@ void PrintResults(const KervData& model)
     for (const VekKervSetResult& set : model.m_setResults) {
         Print(QStringLiteral("Factor set %1").arg(set.m_FactorSet.Name()));
         for (std::size_t s = 0; s < set.m_vResults.size() && s < model.m_stages.size(); ++s)
-            PrintStage(model.m_stages[s], set.m_vResults[s]);
+            PrintStage(model.m_stages[s], set.m_vResults[s], model.Units());
     }
 }
 
-bool Failed(const KervData& model)
+// Prints what failed, as the window tells it; true when a stage failed or nothing was analysed.
+bool ReportFailures(const KervData& model)
 {
-    for (const VekKervSetResult& set : model.m_setResults)
-        for (const VekKervResult& r : set.m_vResults)
-            if (r.m_nError != 0)
-                return true;
-    return model.m_setResults.empty();
+    const std::vector<AnalysisFailure> failures = AnalysisFailures(model);
+    for (const AnalysisFailure& failure : failures)
+        Print(QStringLiteral("ANALYSIS FAILED: ") + failure.Text());
+    return !failures.empty() || model.m_setResults.empty();
+}
+
+// Empty when RESULTS names a format the runner writes, else why not.
+QString ResultsPathProblem(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("kvd") || suffix == QLatin1String("json"))
+        return {};
+    return QStringLiteral("Cannot write results to %1: a results file is a binary data file (.kvd) or a JSON data "
+                          "file (.json)")
+        .arg(path);
 }
 
 } // namespace
@@ -130,6 +154,11 @@ int main(int argc, char** argv)
         ui.m_messages.clear();
     };
     const QString results = args.size() == 3 ? args[2] : QString();
+    const QString resultsProblem = results.isEmpty() ? QString() : ResultsPathProblem(results);
+    if (!resultsProblem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(resultsProblem));
+        return 2;
+    }
     if (!doc.OnOpenDocument(args[1]) || (!results.isEmpty() && !doc.CanSaveTo(results))) {
         printMessages();
         return 1;
@@ -137,7 +166,7 @@ int main(int argc, char** argv)
     printMessages();
     Print(QStringLiteral("%1: %2 stages, %3 materials").arg(args[1]).arg(doc.ModelData().m_stages.size())
               .arg(doc.ModelData().m_materials.size()));
-    ConsoleCallback callback;
+    ConsoleCallback callback(ui);
     QString report;
     const int status = doc.AnalyseChecked(&callback, report);
     printMessages();
@@ -148,10 +177,7 @@ int main(int argc, char** argv)
         return 1;
     }
     PrintResults(doc.ModelData());
-    const bool failed = Failed(doc.ModelData());
-    if (failed)
-        for (const QString& line : callback.m_stageLines)
-            Print(line);
+    const bool failed = ReportFailures(doc.ModelData());
     if (results.isEmpty()) {
         Print(QStringLiteral("No results path was given: nothing was saved."));
     } else if (doc.OnSaveDocument(results)) {

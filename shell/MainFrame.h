@@ -13,6 +13,7 @@
 
 class CKervApp;
 class CKervDoc;
+class HelpWindow;
 class QDockWidget;
 class QLabel;
 class QMimeData;
@@ -150,6 +151,7 @@ private:
     void RegisterCommands();
     // F1 everywhere in the program goes to ShowHelp.
     void InstallHelp();
+    void AdoptHelp(HelpWindow& help);
     void RegisterDataViewCommands();
     // The active document, else nothing: the handlers' common start.
     template <typename F>

@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -291,13 +292,30 @@ void CMainFrame::ShowHelp(int topic)
     // A modal dialog blocks every other window, so a dialog's help opens over it.
     QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
     auto* help = owner->findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!help)
+    if (!help) {
         help = new HelpWindow(owner);
+        if (auto* dialog = qobject_cast<QDialog*>(owner))
+            connect(dialog, &QDialog::finished, help, [this, help] { AdoptHelp(*help); });
+    }
     if (!help->ShowTopic(topic))
         qWarning("Help topic %d has no page; showing the contents", topic);
     help->show();
     help->raise();
     help->activateWindow();
+}
+
+// Help opened over a dialog stays open when the dialog closes: the main
+// window takes it over, in place of a help window of its own.
+void CMainFrame::AdoptHelp(HelpWindow& help)
+{
+    if (auto* own = findChild<HelpWindow*>(QString(), Qt::FindDirectChildrenOnly)) {
+        own->hide();
+        own->deleteLater();
+    }
+    const QRect place = help.geometry();
+    help.setParent(this, help.windowFlags());
+    help.setGeometry(place);
+    help.show();
 }
 
 void CMainFrame::InstallHelp()

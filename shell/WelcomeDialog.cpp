@@ -1,5 +1,7 @@
 #include "shell/WelcomeDialog.h"
 
+#include "platform/gui/HelpTopic.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -9,11 +11,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+constexpr int kWelcomeHelpTopic = 238; // the getting-started page
+} // namespace
+
 CWelcomeDialog::CWelcomeDialog(const QStringList& recentFiles, bool showAtStartup, QWidget* parent)
     : QDialog(parent), m_recent(new QListWidget(this)),
       m_showAtStartup(new QCheckBox(QStringLiteral("Show this screen when Kerv starts"), this))
 {
     setWindowTitle(QStringLiteral("Welcome to Kerv"));
+    Pelix::Help::SetTopic(*this, kWelcomeHelpTopic);
     setMinimumWidth(460);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Start a new model, open one, or carry on with a recent file."), this));

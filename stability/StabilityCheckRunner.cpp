@@ -37,26 +37,23 @@ bool StabilityCheckRunner::Execute()
     m_ui.PrepareModel();
     if (!CheckSoilZones() || !m_ui.SaveBackup())
         return false;
-    // Cancelling the settings or the runs leaves the model and its earlier
-    // results as they were.
+    // Cancelling the settings or the runs, or a check refusing the choices,
+    // leaves the model and its earlier results as they were.
     const KervData before = m_model;
+    const auto restore = [&] {
+        m_model = before;
+        return false;
+    };
     PresetStageBlocks();
     StabilityCheckSettings settings = DefaultSettings();
-    if (!m_ui.ConfirmSettings(settings)) {
-        m_model = before;
-        return false;
-    }
+    if (!m_ui.ConfirmSettings(settings))
+        return restore();
     if (const QString problem = settings.RangeProblem(); !problem.isEmpty()) {
         m_ui.ShowMessage(problem);
-        m_model = before;
-        return false;
+        return restore();
     }
-    if (!CheckFreeEarthStruts() || !CheckSlopingGround())
-        return false;
-    if (!RunChecks(settings)) {
-        m_model = before;
-        return false;
-    }
+    if (!CheckFreeEarthStruts() || !CheckSlopingGround() || !RunChecks(settings))
+        return restore();
     m_ui.ShowResults();
     GenerateNodesIfAsked(settings.m_bGenerateNodes);
     m_ui.MarkModified();

@@ -1,13 +1,14 @@
 #include "stability/StabilityCheckSettings.h"
 
 // Each test is written so that a value that is not a number is refused too.
-QString StabilityCheckSettings::IntervalProblem() const
+QString StabilityCheckSettings::IntervalProblem(double lengthFactor, const QString& lengthUnit) const
 {
     if (m_fInterval >= c_fMinInterval && m_fInterval <= c_fMaxInterval)
         return {};
-    return QStringLiteral("The calculation interval must be between %1 m and %2 m.")
-        .arg(static_cast<double>(c_fMinInterval))
-        .arg(static_cast<double>(c_fMaxInterval));
+    return QStringLiteral("The calculation interval must be between %1 %3 and %2 %3.")
+        .arg(static_cast<double>(c_fMinInterval) * lengthFactor)
+        .arg(static_cast<double>(c_fMaxInterval) * lengthFactor)
+        .arg(lengthUnit);
 }
 
 QString StabilityCheckSettings::IterationLimitProblem() const

@@ -6,8 +6,9 @@
 // the range each may take.
 struct StabilityCheckSettings
 {
-    // The finest interval keeps a check of a model of some ten stages and
-    // two sets within seconds: the work of a run grows with the square of
+    // The finest interval, also the floor of the retries, completes the
+    // bundled example within 2 s per factor set (measured in
+    // bench/StabilityBench.cpp): the work of a run grows with the square of
     // its number of levels. The coarsest still finds a toe to a few metres.
     static constexpr float c_fMinInterval = 0.01f;  // m
     static constexpr float c_fMaxInterval = 5.0f;   // m
@@ -20,7 +21,8 @@ struct StabilityCheckSettings
 
     // Why the interval, or the iteration limit, cannot be used, naming the
     // range it must lie in; empty when it can.
-    QString IntervalProblem() const;
+    // The range is given in the unit named (lengthFactor: that unit per metre).
+    QString IntervalProblem(double lengthFactor = 1.0, const QString& lengthUnit = QStringLiteral("m")) const;
     QString IterationLimitProblem() const;
     // The first of the two problems; empty when the settings can be used.
     QString RangeProblem() const;

@@ -2,6 +2,8 @@
 
 #include "stability/TolvanResultCode.h"
 
+#include <algorithm>
+
 namespace {
 
 bool ToeTooLow(int code)
@@ -30,10 +32,15 @@ bool TolvanIntervalRetry::AfterRun(int code)
         m_bUp = true;
     } else if (ToeTooHigh(code)) {
         // Shorter intervals resolve the top; after doubling, go back to the previous interval.
-        if (firstRun || !m_bUp)
-            m_fInterval = m_fInterval / 2.0f;
-        else
+        if (firstRun || !m_bUp) {
+            // At the floor another run would repeat the last one.
+            const float halved = std::max(m_fInterval / 2.0f, m_fFloor);
+            if (halved >= m_fInterval)
+                return false;
+            m_fInterval = halved;
+        } else {
             m_bUp = false;
+        }
     } else {
         return false;
     }

@@ -51,6 +51,26 @@ const Pelix::Data::VekPartialFactorSet* TolvanSetResults::FactorSet() const
     return m_pSet ? &m_pSet->m_FactorSet : nullptr;
 }
 
+float TolvanSetResults::EffectsFactor() const
+{
+    return m_pSet ? static_cast<float>(m_pSet->m_FactorSet.FactorOnEffectsOfActions()) : 1.0f;
+}
+
+std::vector<TolvanPointStrut> TolvanSetResults::FactoredPointForces(int stage) const
+{
+    const auto* s = At(m_model.m_stages, stage);
+    if (!s)
+        return {};
+    const Pelix::Data::VekKervStabilityCheckParams& block = s->m_StabilityParams;
+    std::vector<TolvanPointStrut> forces = TolvanPointStruts(m_model, stage, block.IsMultiPropFreeEarth());
+    if (const VekKervStabilityResult* result = Final(stage); result && !block.IsFixedEarth())
+        forces.push_back({result->m_dStrutLevel, result->m_dStrutForce});
+    // Effects of actions are factored after the solvers, the wall's point forces with them.
+    for (TolvanPointStrut& force : forces)
+        force.m_dForce *= EffectsFactor();
+    return forces;
+}
+
 bool TolvanSetResults::Succeeded(int stage) const
 {
     const VekKervStabilityResult* result = Final(stage);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stability/TolvanPointStruts.h"
+
 #include <vector>
 
 class KervData;
@@ -37,6 +39,14 @@ public:
     std::vector<const Pelix::Data::VekKervWallLoad*> WallLoads(int stage) const;
     // The partial-factor set of the result set; null without a set.
     const Pelix::Data::VekPartialFactorSet* FactorSet() const;
+    // The factor on effects of actions that the set's moments and shears
+    // carry (as its check applied it); 1 without a set.
+    float EffectsFactor() const;
+    // The point forces that the set's check of the stage applied to the
+    // wall, in the same factor as its shears so that they add to them: the
+    // acting struts' horizontal forces and, in free earth, the rotation
+    // strut's force at equilibrium.
+    std::vector<TolvanPointStrut> FactoredPointForces(int stage) const;
     // Whether the stage has an entry whose code is success.
     bool Succeeded(int stage) const;
     // The interval of the stage's last run for this set; a file that kept

@@ -1,5 +1,6 @@
 #include "stability/TolvanStageCalculation.h"
 
+#include "stability/TolvanEarthCoefficients.h"
 #include "stability/TolvanPointStruts.h"
 #include "stability/TolvanResultCode.h"
 
@@ -705,8 +706,6 @@ float TolvanStageCalculation::Cohesion(const VekKervMaterial& material, float le
 void TolvanStageCalculation::ComputeEarthPressures(int side)
 {
     const float unitWeightFactor = static_cast<float>(Factor(KindUnitWeight));
-    const float passiveFactor = static_cast<float>(Factor(m_bBackIsLeft ? KindPassiveLeft : KindPassiveRight));
-    const float activeFactor = static_cast<float>(Factor(KindActive));
     const std::vector<VekLayer>& layers = CopyLayers(side);
 
     float sv = m_r.m_EntryPorePressures[side]; // total vertical stress
@@ -722,24 +721,9 @@ void TolvanStageCalculation::ComputeEarthPressures(int side)
             continue;
         }
         const float q = UniformSurchargeAbove(side, level);
-        float ka, kp, kac, kpc;
-        if (material->GetIEpc() == 2) {
-            ka = static_cast<float>(material->GetKa());
-            kp = static_cast<float>(material->GetKp());
-            kac = static_cast<float>(material->GetKac());
-            kpc = static_cast<float>(material->GetKpc());
-        } else {
-            ka = static_cast<float>(material->CalculateKh(true, StrengthArgument()));
-            kp = static_cast<float>(material->CalculateKh(false, StrengthArgument()));
-            kac = static_cast<float>(material->CalculateKac(true, StrengthArgument()));
-            kpc = static_cast<float>(material->CalculateKpc(true, StrengthArgument()));
-        }
-        if (m_r.m_bFactored) {
-            kp *= passiveFactor;
-            kpc *= std::sqrt(passiveFactor);
-            ka *= activeFactor;
-            kac *= activeFactor;
-        }
+        const TolvanEarthCoefficients k =
+            TolvanEarthCoefficients::Design(*material, m_factorSet, m_r.m_bFactored, m_bBackIsLeft);
+        const float ka = k.m_fKa, kp = k.m_fKp, kac = k.m_fKac, kpc = k.m_fKpc;
         for (int k = 0; k < 2; ++k) {
             const float z = k == 0 ? level : next;
             if (k == 1) {

@@ -275,6 +275,8 @@ bool MaterialTable::CheckField(int rec, int field, bool show)
         return range(FieldRules::MaterialKr);
     case F::C0:
         return range(FieldRules::MaterialCohesion);
+    case F::Y0:
+        return range(FieldRules::MaterialReferenceLevel);
     case F::Drainage:
         return range(FieldRules::MaterialDrainage);
     default:

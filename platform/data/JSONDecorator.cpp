@@ -133,6 +133,8 @@ void JSONDecorator::ReadVekKervSetResultJson(CDataFile& file, VekKervSetResult& 
     set.SetName(file.ReadString(JsonName(JsonNameID::Name)));
     ReadEntityListJson(file, JsonNameID::IBIterLeft, set.m_vIBIterLeft);
     ReadEntityListJson(file, JsonNameID::IBIterRight, set.m_vIBIterRight);
+    FileIO::CFieldReader io(file, FileIO::kLatestVersion);
+    FileIO::TransferList(io, "StabCalcData", set.m_vStabCalcData);
     file.ReadObjectEnd();
 }
 

@@ -19,7 +19,7 @@ namespace Pelix::Data {
 class VekKervSetResult : public Cloneable<VekKervSetResult, NamedEntity>
 {
 public:
-    static constexpr int c_iVers = 3;
+    static constexpr int c_iVers = 4;
 
     // Number of integral-bridge iteration records (left and right); positive
     // after an integral-bridge analysis.
@@ -35,7 +35,7 @@ public:
     std::vector<VekKervStabilityResult> m_vStabResults;   // last pass of each stage's check
     std::vector<VekKervStabilityResult> m_vStabResults2;  // first pass
     // Per stage, the ground of the stage factored by this set as its last
-    // check used it (kept in memory only).
+    // check used it (stored from record version 4).
     std::vector<VekStabilityCalcData> m_vStabCalcData;
     std::vector<int> m_vPlotList;                   // stage results chosen for output
     VekPartialFactorSet m_FactorSet;                // the set it was analysed with
@@ -58,6 +58,8 @@ public:
         FileIO::TransferList(io, "IBIterLeft", s.m_vIBIterLeft);
         FileIO::TransferList(io, "IBIterRight", s.m_vIBIterRight);
         io.String("Text", s.m_sText);
+        if (io.Version() >= 4)
+            FileIO::TransferList(io, "StabCalcData", s.m_vStabCalcData);
     }
     PELIX_DATA_RECORD(VekKervSetResult)
 };

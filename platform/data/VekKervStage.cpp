@@ -40,6 +40,18 @@ int VekKervStage::TopWaterNode(int side) const
     return NumNodes();
 }
 
+double VekKervStage::TopWaterNodePressure(int side) const
+{
+    const int k = TopWaterNode(side);
+    if (k >= NumNodes())
+        return 0.0;
+    const auto elementBelow = [this](int i) {
+        return i + 1 < NumNodes() ? m_vNodes[i].GetLevel() - m_vNodes[i + 1].GetLevel() : 0.0;
+    };
+    const double tributary = k == 0 ? 0.5 * elementBelow(0) : 0.5 * (elementBelow(k - 1) + elementBelow(k));
+    return WaterForce(side, m_vNodes[k].GetLevel() - 0.5 * elementBelow(k), false, 0) / tributary;
+}
+
 double VekKervStage::WaterForce(int side, double level, bool fromTopLevel, double topLevel) const
 {
     const VekGroundWater& water = Water(side);

@@ -50,6 +50,12 @@ public:
     // First node at or below the side's top water level; the node count when
     // no node is.
     int TopWaterNode(int side) const;
+    // Pore pressure that stands for the side's top water node in the soil
+    // state: the water force from the top of the water down to half the
+    // element below the node, spread over the node's tributary length
+    // (half the element above plus half the element below); 0 when no node is
+    // below the water.
+    double TopWaterNodePressure(int side) const;
     // Pore pressure of the side's water profile at a level.
     double WaterPressure(int side, double level) const { return Water(side).Pressure(level); }
     // Resultant per run of the side's pore pressure from the top of the water

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/fileio/FieldIO.h"
 #include "platform/data/VekGroundWater.h"
 #include "platform/data/VekKervWallLoad.h"
 #include "platform/data/VekLayer.h"
@@ -43,6 +44,22 @@ public:
     // The generated seismic wall loads of a seismic stage as this set's check
     // applied them (the model's list keeps only the last set's).
     std::vector<VekKervWallLoad> m_vSeismicLoads;
+
+    // Data-file record: the fields in this order (docs/file-format.md).
+    template <class Io, class Self> static void Transfer(Io& io, Self& s)
+    {
+        FileIO::TransferList(io, "BackLayers", s.m_vBackLayers);
+        FileIO::TransferList(io, "FrontLayers", s.m_vFrontLayers);
+        FileIO::TransferList(io, "Surcharges", s.m_vSurcharges);
+        io.List("SurchargeOrigins", s.m_vSurchargeOrigins, 12, [&](auto& origin) {
+            io.Int("Input", origin.m_nInput);
+            io.Double("Factor", origin.m_dFactor);
+        });
+        FileIO::TransferNested(io, "BackWater", s.m_BackWater);
+        FileIO::TransferNested(io, "FrontWater", s.m_FrontWater);
+        FileIO::TransferList(io, "SeismicLoads", s.m_vSeismicLoads);
+    }
+    PELIX_DATA_RECORD(VekStabilityCalcData)
 };
 
 } // namespace Pelix::Data

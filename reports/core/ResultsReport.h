@@ -103,6 +103,11 @@ protected:
     QString DigLevelLabel(int d, int side) const;
     void WriteFullResultsTable(int s, int d);
     void WriteNodeResultRow(int s, int node);
+    // The pore pressure the soil state of stage result s used at a node and
+    // side: at the side's top water node the value standing for its
+    // tributary length (unless frozen pore pressures of an earlier stage
+    // reach down to it), elsewhere the stored value at the node's level.
+    double SoilStatePorePressure(int s, int node, int side, double stored) const;
     // A shear of the full node results table in the report format.
     QString NodeShear(float shear) const;
     void WriteNotesAndBanners(const Pelix::Data::VekKervResult& result, int d);
@@ -198,6 +203,9 @@ protected:
     int m_bFactorEffects = 0;
     bool m_bUserPorePressure = false;
     bool m_bCalculatedPorePressure = false;
+    // Nodes of the current table whose pore pressure is the top-water-node
+    // value rather than the pressure at the node's level ("3 left").
+    QStringList m_topWaterRows;
     Pelix::Util::CNumFormat m_fmtReport;
     Pelix::Util::CNumFormat m_fmtSigFig;
     double m_dMinDisp = 1e20, m_dMaxDisp = -1e20;

@@ -59,7 +59,6 @@ void ResultsReport::WriteResultsEnvelope(int s)
     const KervData& model = *m_ctx->model;
     const int set = m_ctx->resultSet;
     const int toe = model.GetToeNode(s < int(model.m_stages.size()) ? s : int(model.m_stages.size()) - 1);
-    const double shear = m_ctx->units->Conversion(Dim::Force) / m_ctx->units->Conversion(Dim::Length);
     // A failed stage's unconverged results stay out: the envelope covers the stages its heading names.
     const int lastCovered = last->m_nError != 0 ? s - 1 : s;
     for (int n = 0; n < stage0->NumNodes(); ++n) {
@@ -74,8 +73,8 @@ void ResultsReport::WriteResultsEnvelope(int s)
                  Num(extreme(&KervData::GetMaxDisp), Dim::Displacement),
                  Num(extreme(&KervData::GetMinMoment), Dim::MomentPerRun),
                  Num(extreme(&KervData::GetMaxMoment), Dim::MomentPerRun),
-                 ReportNumber(extreme(&KervData::GetMinShear) * shear, m_fmtReport),
-                 ReportNumber(extreme(&KervData::GetMaxShear) * shear, m_fmtReport)},
+                 Num(extreme(&KervData::GetMinShear), Dim::ForcePerRun),
+                 Num(extreme(&KervData::GetMaxShear), Dim::ForcePerRun)},
                 flags);
     }
     CVutFormat::EndTable(*m_buf);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 
 using Pelix::CVutFormat;
 using namespace Pelix::Data;
@@ -310,6 +311,7 @@ void ResultsReport::WriteFullResultsTable(int s, int d)
     const VekKervResult& result = *StageResult(s);
     const VekKervStage& data = *ModelStage(d);
     m_nColumns = 19;
+    m_topWaterRows.clear();
     CVutFormat::StartTable(*m_buf, m_nColumns, {4, 6, 6, 7, 7, 7, 7, 8, 5, 3, 3, 5, 7, 7, 7, 7, 8, 8, 7}, 0, nullptr,
                            QString());
     const auto cell = [this](const QString& text, unsigned flags, int span = 1) {
@@ -397,10 +399,15 @@ void ResultsReport::WriteNodeResultRow(int s, int node)
         double vertical, horizontal, pore;
         int bits, zone;
     };
-    const Side left{r.m_dVertStressLeft, r.m_dHorizStressLeft, r.m_dPorePressureLeft, r.m_nStatusLeft,
-                    n ? n->GetLeftZone() : 0};
-    const Side right{r.m_dVertStressRight, r.m_dHorizStressRight, r.m_dPorePressureRight, r.m_nStatusRight,
+    const Side left{r.m_dVertStressLeft, r.m_dHorizStressLeft, SoilStatePorePressure(s, node, 0, r.m_dPorePressureLeft),
+                    r.m_nStatusLeft, n ? n->GetLeftZone() : 0};
+    const Side right{r.m_dVertStressRight, r.m_dHorizStressRight,
+                     SoilStatePorePressure(s, node, 1, r.m_dPorePressureRight), r.m_nStatusRight,
                      n ? n->GetRightZone() : 0};
+    for (const auto& [side, stored, name] : {std::tuple{&left, r.m_dPorePressureLeft, "left"},
+                                             std::tuple{&right, r.m_dPorePressureRight, "right"}})
+        if (side->pore != stored)
+            m_topWaterRows << QStringLiteral("%1 %2").arg(node + 1).arg(QLatin1String(name));
     const auto stresses = [&](const Side& side) {
         const VekKervMaterial* m = Material(side.zone);
         const bool undrained = m && m->GetDrain_Undrain() == kUndrained;
@@ -423,10 +430,21 @@ void ResultsReport::WriteNodeResultRow(int s, int node)
     CVutFormat::EndTableRow(*m_buf);
 }
 
+double ResultsReport::SoilStatePorePressure(int s, int node, int side, double stored) const
+{
+    const VekKervStage* stage = ModelStage(s);
+    if (!stage || node != stage->TopWaterNode(side))
+        return stored;
+    for (int k = 0; s > 0 && k <= node; ++k)
+        if (const VekKervMaterial* m = Material(stage->m_vNodes[std::size_t(k)].GetZone(side)); m && m->IsFrozenPorePressure())
+            return stored;
+    return stage->TopWaterNodePressure(side);
+}
+
 QString ResultsReport::NodeShear(float shear) const
 {
-    // Force over length, the factors and their ratio in single precision.
-    const float shearFactor = float(m_ctx->units->Conversion(Dim::Force)) / float(m_ctx->units->Conversion(Dim::Length));
+    // In the unit the shear columns are headed with, in single precision.
+    const float shearFactor = float(m_ctx->units->Conversion(Dim::ForcePerRun));
     return ReportNumber(double(shear * shearFactor), m_fmtReport);
 }
 
@@ -438,6 +456,16 @@ void ResultsReport::WriteNotesAndBanners(const VekKervResult& result, int d)
     }
     CVutFormat::AddBlankLine(*m_buf);
     Paragraph(QStringLiteral("Vt, Ve : vertical total and effective stress\nPt, Pe : horizontal total and effective stress\n"));
+    if (!m_topWaterRows.isEmpty()) {
+        CVutFormat::AddString(*m_buf,
+                              QStringLiteral("Note: at the first node below the water table (node %1) the pore pressure shown is the\n"
+                                             "value the analysis uses for the node's length of wall: the water force down to half way\n"
+                                             "to the next node, divided by that length.  It is not the hydrostatic pressure at the node's\n"
+                                             "level; Vt and Pt there are Ve and Pe plus this value.\n")
+                                  .arg(m_topWaterRows.join(QStringLiteral(", "))),
+                              1);
+        CVutFormat::AddBlankLine(*m_buf);
+    }
     if (d > 0) {
         const VekKervStage& data = *ModelStage(d);
         const int toe = m_ctx->model->GetToeNode(d);
@@ -582,10 +610,8 @@ void ResultsReport::WriteExtremes(int s, int d)
     CVutFormat::AddTableHeader(*m_buf, QStringLiteral("Shears %1").arg(Label(Dim::ForcePerRun)), 0x400001, 2, 1);
     CVutFormat::EndTableRow(*m_buf);
     HeaderRow(*m_buf, {"Min", "Max", "Min", "Max", "Min", "Max"}, 0x200000);
-    const double shear = m_ctx->units->Conversion(Dim::Force) / m_ctx->units->Conversion(Dim::Length);
     DataRow(*m_buf, {Num(m_dMinDisp, Dim::Displacement), Num(m_dMaxDisp, Dim::Displacement), Num(m_dMinMoment, Dim::MomentPerRun),
-             Num(m_dMaxMoment, Dim::MomentPerRun), ReportNumber(m_dMinShear * shear, m_fmtReport),
-             ReportNumber(m_dMaxShear * shear, m_fmtReport)});
+             Num(m_dMaxMoment, Dim::MomentPerRun), Num(m_dMinShear, Dim::ForcePerRun), Num(m_dMaxShear, Dim::ForcePerRun)});
     CVutFormat::EndTable(*m_buf);
 }
 

@@ -20,6 +20,8 @@ public:
     KervAutomationObject(IKervAutomationHost& host, QObject* parent);
 
     static constexpr const char* c_errorName = "org.pelix.Kerv.Error";
+    // Ends the object's running analysis at its next step (not a bus method).
+    void StopAnalysis() { m_auto.StopAnalysis(); }
 
 public slots:
     double Add(double a, double b);

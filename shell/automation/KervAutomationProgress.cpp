@@ -1,5 +1,7 @@
 #include "shell/automation/KervAutomationProgress.h"
 
+#include "shell/automation/KervComAuto.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -17,8 +19,10 @@ void KervAutomationProgress::ShowError(const QString& text)
 
 void KervAutomationProgress::KeepAnswering()
 {
-    if (m_sinceEvents.elapsed() < c_eventIntervalMs)
-        return;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    m_sinceEvents.restart();
+    if (m_sinceEvents.elapsed() >= c_eventIntervalMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        m_sinceEvents.restart();
+    }
+    if (m_bStopRequested)
+        throw KervAutomationError(QStringLiteral("The analysis was stopped: its client has left"));
 }

@@ -87,8 +87,11 @@ void KervAutomationService::ClientGone(const QString& client)
     const QList<KervAutomationObject*> objects = m_objects.values(client);
     if (objects.isEmpty())
         return;
-    // An object may be analysing: its document goes once the analysis has ended.
+    // An object may be analysing: the analysis stops at its next step, and the
+    // document goes once it has.
     if (Pelix::BusyGuard::IsBusy()) {
+        for (KervAutomationObject* object : objects)
+            object->StopAnalysis();
         QTimer::singleShot(c_busyRetryMs, this, [this, client] { ClientGone(client); });
         return;
     }

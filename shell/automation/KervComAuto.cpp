@@ -2,6 +2,7 @@
 
 #include "app/FieldRules.h"
 #include "app/KervDoc.h"
+#include "calc/StageDataKind.h"
 #include "platform/gui/core/BusyGuard.h"
 #include "platform/gui/core/UsageLog.h"
 #include "platform/util/Dimension.h"
@@ -9,9 +10,11 @@
 #include "shell/automation/KervAutomationProgress.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace D = Pelix::Dimension;
@@ -191,6 +194,8 @@ short CKervComAuto::Analyse(short stage)
     KervAutomationProgress progress;
     {
         const Pelix::BusyGuard busy;
+        m_pRunning = &progress;
+        const auto ended = qScopeGuard([this] { m_pRunning = nullptr; });
         // The window's Analyse refuses a model its data check finds errors in: so does this.
         QString report;
         if (doc.AnalyseChecked(&progress, report) == CheckDataErrors)
@@ -207,6 +212,12 @@ short CKervComAuto::Analyse(short stage)
             throw KervAutomationError(failure);
     }
     return 0;
+}
+
+void CKervComAuto::StopAnalysis()
+{
+    if (m_pRunning)
+        m_pRunning->RequestStop();
 }
 
 short CKervComAuto::DeleteResults()
@@ -439,8 +450,80 @@ VekKervNode& ZoneNode(KervData& model, int node, int stage, int zone)
                                       .arg(NodeName(node, stage))
                                       .arg(zone)
                                       .arg(materials));
-    CheckNodeEditKept(model, node, stage);
     return n;
+}
+
+// The material of the layer that holds the level (0 above the first layer).
+int MaterialAt(const std::vector<VekLayer>& layers, double level)
+{
+    int material = 0;
+    for (const VekLayer& layer : layers) {
+        if (layer.GetTopLevel() < level)
+            break;
+        material = layer.GetMaterial();
+    }
+    return material;
+}
+
+// The layers of a side with material put from top down to bottom (to the rigid boundary when bottom is not
+// finite), top first; soil that nothing lies on (a side's leading "no soil") is no layer at all.
+std::vector<VekLayer> LayersWithMaterial(std::vector<VekLayer> layers, double top, double bottom, int material)
+{
+    const bool toBoundary = !std::isfinite(bottom);
+    const int below = toBoundary ? 0 : MaterialAt(layers, bottom);
+    std::erase_if(layers, [&](const VekLayer& l) {
+        return l.GetTopLevel() <= top && (toBoundary || l.GetTopLevel() >= bottom);
+    });
+    layers.emplace_back(top, material);
+    if (!toBoundary)
+        layers.emplace_back(bottom, below);
+    std::stable_sort(layers.begin(), layers.end(),
+                     [](const VekLayer& a, const VekLayer& b) { return a.GetTopLevel() > b.GetTopLevel(); });
+    const auto repeated = std::unique(layers.begin(), layers.end(), [](const VekLayer& a, const VekLayer& b) {
+        return a.GetMaterial() == b.GetMaterial();
+    });
+    layers.erase(repeated, layers.end());
+    while (!layers.empty() && layers.front().GetMaterial() == 0)
+        layers.erase(layers.begin());
+    return layers;
+}
+
+// A zone set at a node of a model that generates its nodes: the stage's layers on that side take the material
+// over the soil the node carries in the analysis (from halfway to the node above to halfway to the node below),
+// so that generating the nodes again keeps the edit. The later stages that shared the stage's soil follow it.
+void SetZoneInLayers(CKervDoc& doc, int node, int stage, bool left, int material)
+{
+    KervData& model = doc.ModelData();
+    const std::vector<VekKervNode>& nodes = StageAt(model, stage).m_vNodes;
+    const auto level = [&](int k) { return nodes[static_cast<std::size_t>(k)].GetLevel(); };
+    const int last = static_cast<int>(nodes.size()) - 1;
+    const double top = node == 0 ? level(0) : 0.5 * (level(node - 1) + level(node));
+    const double bottom = node == last ? -std::numeric_limits<double>::infinity() : 0.5 * (level(node) + level(node + 1));
+    const int side = left ? 0 : 1;
+    std::vector<VekLayer> layers = LayersWithMaterial(model.m_stages[stage].Layers(side), top, bottom, material);
+    const auto soil = std::find_if(layers.begin(), layers.end(), [](const VekLayer& l) { return l.GetMaterial() != 0; });
+    if (soil == layers.end() || std::any_of(soil, layers.end(), [](const VekLayer& l) { return l.GetMaterial() == 0; }))
+        throw KervAutomationError(
+            NodeName(node, stage) +
+            QStringLiteral(": no soil there would leave the %1 side %2, which its layers cannot hold")
+                .arg(left ? "left" : "right",
+                     soil == layers.end() ? QStringLiteral("without soil") : QStringLiteral("with a void below soil")));
+    const int limit = doc.NextStageWithChangeAfter(StageDataKind::SoilZones, stage);
+    model.m_stages[stage].Layers(side) = std::move(layers);
+    doc.PropagateStageData(StageDataKind::SoilZones, stage, limit);
+}
+
+// A zone edit: on a model with nodes entered by hand the node's own value; on one that generates its nodes, its
+// stage's layers.
+void SetZone(CKervDoc& doc, int node, int stage, bool left, int material)
+{
+    VekKervNode& n = ZoneNode(doc.ModelData(), node, stage, material);
+    if (doc.ModelData().m_nodeGenParams.IsNodeGenerationAutomatic() != 0)
+        SetZoneInLayers(doc, node, stage, left, material);
+    if (left)
+        n.SetLeftZone(material);
+    else
+        n.SetRightZone(material);
 }
 } // namespace
 
@@ -454,13 +537,13 @@ short CKervComAuto::GetNodeRightZone(short node, short stage)
 }
 short CKervComAuto::SetNodeLeftZone(short node, short stage, short value)
 {
-    ZoneNode(Model(), node, stage, value).SetLeftZone(value);
+    SetZone(Doc(), node, stage, true, value);
     Changed();
     return 0;
 }
 short CKervComAuto::SetNodeRightZone(short node, short stage, short value)
 {
-    ZoneNode(Model(), node, stage, value).SetRightZone(value);
+    SetZone(Doc(), node, stage, false, value);
     Changed();
     return 0;
 }
@@ -930,14 +1013,16 @@ void CheckLoad(const KervData& model, const VekKervWallLoad& load, const QString
     CheckStoredValue(FieldRules::WallLoadPressure, load.m_dBasePressure, model, where);
 }
 
-// Appends the load, or puts it in place of load number index (from 1), once it is accepted.
-void StoreLoad(KervData& model, const VekKervWallLoad& load, int index = 0)
+// Appends the load once it is accepted.
+void AppendLoad(KervData& model, const VekKervWallLoad& load)
 {
-    if (index == 0) {
-        CheckLoad(model, load, QStringLiteral("New wall load"));
-        model.m_wallLoads.push_back(load);
-        return;
-    }
+    CheckLoad(model, load, QStringLiteral("New wall load"));
+    model.m_wallLoads.push_back(load);
+}
+
+// Puts the load in place of load number index (from 1), which must exist, once it is accepted.
+void ReplaceLoad(KervData& model, const VekKervWallLoad& load, int index)
+{
     VekKervWallLoad& stored = LoadAt(model, index);
     CheckLoad(model, load, Named("Wall load", index));
     stored = load;
@@ -947,7 +1032,7 @@ void StoreLoad(KervData& model, const VekKervWallLoad& load, int index = 0)
 short CKervComAuto::AddPointLoadAtLevel(const QString& name, short in, short out, double level, double force,
                                         short type)
 {
-    StoreLoad(Model(), PointAtLevel(name, in, out, level, force, type));
+    AppendLoad(Model(), PointAtLevel(name, in, out, level, force, type));
     Changed();
     return 0;
 }
@@ -955,28 +1040,28 @@ short CKervComAuto::AddPointLoadAtNode(const QString& name, short in, short out,
 {
     KervData& model = Model();
     CheckLoadNode(model, node, QStringLiteral("New wall load"));
-    StoreLoad(model, PointAtNode(name, in, out, node, force, type));
+    AppendLoad(model, PointAtNode(name, in, out, node, force, type));
     Changed();
     return 0;
 }
 short CKervComAuto::AddUniformLoad(const QString& name, short in, short out, double top, double bottom,
                                    double pressure, short type)
 {
-    StoreLoad(Model(), Pressure(name, in, out, 1, top, bottom, pressure, 0.0, type));
+    AppendLoad(Model(), Pressure(name, in, out, 1, top, bottom, pressure, 0.0, type));
     Changed();
     return 0;
 }
 short CKervComAuto::AddLinearLoad(const QString& name, short in, short out, double top, double bottom,
                                   double topPressure, double bottomPressure, short type)
 {
-    StoreLoad(Model(), Pressure(name, in, out, 2, top, bottom, topPressure, bottomPressure, type));
+    AppendLoad(Model(), Pressure(name, in, out, 2, top, bottom, topPressure, bottomPressure, type));
     Changed();
     return 0;
 }
 short CKervComAuto::SetPointLoadAtLevel(short load, const QString& name, short in, short out, double level,
                                         double force, short type)
 {
-    StoreLoad(Model(), PointAtLevel(name, in, out, level, force, type), load);
+    ReplaceLoad(Model(), PointAtLevel(name, in, out, level, force, type), load);
     Changed();
     return 0;
 }
@@ -986,21 +1071,21 @@ short CKervComAuto::SetPointLoadAtNode(short load, const QString& name, short in
     KervData& model = Model();
     LoadAt(model, load);
     CheckLoadNode(model, node, Named("Wall load", load));
-    StoreLoad(model, PointAtNode(name, in, out, node, force, type), load);
+    ReplaceLoad(model, PointAtNode(name, in, out, node, force, type), load);
     Changed();
     return 0;
 }
 short CKervComAuto::SetUniformLoad(short load, const QString& name, short in, short out, double top, double bottom,
                                    double pressure, short type)
 {
-    StoreLoad(Model(), Pressure(name, in, out, 1, top, bottom, pressure, 0.0, type), load);
+    ReplaceLoad(Model(), Pressure(name, in, out, 1, top, bottom, pressure, 0.0, type), load);
     Changed();
     return 0;
 }
 short CKervComAuto::SetLinearLoad(short load, const QString& name, short in, short out, double top, double bottom,
                                   double topPressure, double bottomPressure, short type)
 {
-    StoreLoad(Model(), Pressure(name, in, out, 2, top, bottom, topPressure, bottomPressure, type), load);
+    ReplaceLoad(Model(), Pressure(name, in, out, 2, top, bottom, topPressure, bottomPressure, type), load);
     Changed();
     return 0;
 }

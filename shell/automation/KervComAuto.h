@@ -19,6 +19,8 @@ public:
 
 // What the automation object needs of the program: opening and closing a
 // document, showing the main window.
+class KervAutomationProgress;
+
 class IKervAutomationHost
 {
 public:
@@ -210,6 +212,8 @@ public:
     CKervDoc* Document() const;
     // Throws "busy" while long work (an analysis) runs: no call is applied then.
     static void RefuseWhileBusy();
+    // Ends the object's running analysis at its next step (its client has left).
+    void StopAnalysis();
 
 private:
     // The open document, ready for a call; throws when there is none or
@@ -225,5 +229,6 @@ private:
 
     IKervAutomationHost& m_host;
     CKervDoc* m_pDoc = nullptr;
+    KervAutomationProgress* m_pRunning = nullptr;  // the analysis that runs, while it runs
     QPointer<KervDocNotifier> m_docAlive;  // null once the document is deleted
 };

@@ -23,13 +23,14 @@ StabilityCheckDialog::StabilityCheckDialog(StabilityCheckChoices& choices, QWidg
     setWindowTitle(QStringLiteral("Stability check"));
     Pelix::Help::SetTopic(*this, 236);
     const StabilityCheckSettings& settings = choices.m_settings;
-    m_pInterval->setText(QString::number(settings.m_fInterval));
+    m_pInterval->setText(ShownInterval());
     m_pIterationLimit->setText(QString::number(settings.m_nIterationLimit));
     m_pGenerateNodes->setChecked(settings.m_bGenerateNodes);
     m_pGenerateNodes->setEnabled(choices.GenerateNodesEnabled());
 
     auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel(QStringLiteral("Default calculation interval [m] :"), this), 0, 0);
+    fields->addWidget(
+        new QLabel(QStringLiteral("Default calculation interval [%1] :").arg(choices.m_sLengthUnit), this), 0, 0);
     fields->addWidget(m_pInterval, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("Iteration limit:"), this), 1, 0);
     fields->addWidget(m_pIterationLimit, 1, 1);
@@ -50,11 +51,21 @@ StabilityCheckDialog::StabilityCheckDialog(StabilityCheckChoices& choices, QWidg
 
 StabilityCheckDialog::~StabilityCheckDialog() = default;
 
+QString StabilityCheckDialog::ShownInterval() const
+{
+    return QString::number(static_cast<double>(m_choices.m_settings.m_fInterval) * m_choices.m_dLengthFactor);
+}
+
 void StabilityCheckDialog::accept()
 {
     bool intervalOk = false, limitOk = false;
     StabilityCheckSettings entered = m_choices.m_settings;
-    entered.m_fInterval = m_pInterval->text().trimmed().toFloat(&intervalOk);
+    // An interval left as shown keeps its stored value (no round trip through the unit).
+    const QString interval = m_pInterval->text().trimmed();
+    if (interval == ShownInterval())
+        intervalOk = true;
+    else
+        entered.m_fInterval = static_cast<float>(interval.toDouble(&intervalOk) / m_choices.m_dLengthFactor);
     entered.m_nIterationLimit = m_pIterationLimit->text().trimmed().toInt(&limitOk);
     entered.m_bGenerateNodes = m_pGenerateNodes->isChecked();
     // The first entry that cannot be used keeps the dialog open with a message.
@@ -63,7 +74,8 @@ void StabilityCheckDialog::accept()
     if (!intervalOk || !limitOk) {
         problem = QStringLiteral("Please enter a number.");
         field = intervalOk ? m_pIterationLimit : m_pInterval;
-    } else if (problem = entered.IntervalProblem(); !problem.isEmpty()) {
+    } else if (problem = entered.IntervalProblem(m_choices.m_dLengthFactor, m_choices.m_sLengthUnit);
+               !problem.isEmpty()) {
         field = m_pInterval;
     } else if (problem = entered.IterationLimitProblem(); !problem.isEmpty()) {
         field = m_pIterationLimit;

@@ -29,6 +29,9 @@ public:
     void accept() override;
 
 private:
+    // The choices' interval in the model's length unit, as the field shows it.
+    QString ShownInterval() const;
+
     StabilityCheckChoices& m_choices;
     Pelix::RecordTableView* m_pGrid;
     QLineEdit* m_pInterval;

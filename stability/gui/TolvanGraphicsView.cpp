@@ -142,8 +142,8 @@ void TolvanGraphicsView::PrintStabilityStages()
         if (dialog.exec() != QDialog::Accepted)
             return;
     }
-    // A page per successful stage (a failed stage is left out): one job on a
-    // PDF printer, else one job per stage.
+    // A page per listed stage (one that failed says why): one job on a PDF
+    // printer, else one job per stage.
     const std::vector<int> stages = m_plot.StagesToPrint();
     const bool pdf = printer.outputFormat() == QPrinter::PdfFormat || IsPdfPrinterName(printer.printerName());
     std::vector<std::vector<int>> jobs;

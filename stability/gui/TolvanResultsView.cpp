@@ -20,6 +20,11 @@ void TolvanResultsView::WriteOutput(Pelix::ReportDocument& buf)
     m_report.WriteOutput(buf, model, model.Units(), m_doc.m_nCurrentResultSet, model.Titles().Notes());
 }
 
+Pelix::Data::CTitles TolvanResultsView::PageTitles() const
+{
+    return m_doc.ModelData().Titles();
+}
+
 void TolvanResultsView::OnUpdate(QObject*, long hint, QObject*)
 {
     if (ResultsView::IsStageNavigationHint(hint) || hint == ID_VIEW_GATEWAY)

@@ -17,6 +17,7 @@ public:
 
     QString GetTitle() const override { return QStringLiteral("Stability Check Results"); }
     void WriteOutput(Pelix::ReportDocument& buf) override;
+    Pelix::Data::CTitles PageTitles() const override;
     void OnUpdate(QObject* sender, long hint, QObject* object);
     void SetFrame(CTolvanResFrame* frame) { m_pFrame = frame; }
 

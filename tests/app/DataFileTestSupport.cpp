@@ -4,6 +4,9 @@
 #include "platform/fileio/Checksum.h"
 
 #include <QFile>
+#include <QProcess>
+
+#include "KervTestPaths.h"
 
 using namespace Pelix::Data;
 using Pelix::FileIO::CDataFile;
@@ -285,6 +288,15 @@ bool OpenedFileTest::Open(const QString& version, const std::vector<Module>& mod
     const QString path = dir.filePath("old.kvd");
     WriteBytes(path, WriteFile(Pelix::FileIO::FileType::Binary, version, modules));
     return doc.OnOpenDocument(path);
+}
+
+ModelRun RunModel(const QStringList& args)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(KERV_BINARY_DIR "/examples/kerv_run_model"), args);
+    EXPECT_TRUE(process.waitForFinished(120000));
+    return {process.exitCode(), QString::fromUtf8(process.readAll())};
 }
 
 } // namespace DataFileTest

@@ -73,6 +73,14 @@ void ExpectSameModelData(const KervData& a, const KervData& b);
 void WriteBytes(const QString& path, const QByteArray& bytes);
 QByteArray ReadBytes(const QString& path);
 
+// kerv_run_model run on arguments: its exit code and what it printed.
+struct ModelRun
+{
+    int exitCode;
+    QString output;
+};
+ModelRun RunModel(const QStringList& args);
+
 // The version this program writes into its files.
 inline const QString kRunning = QString::fromLatin1(Pelix::Data::CProgTitles::c_szProgramVersion);
 

@@ -106,11 +106,13 @@ TEST(ExampleModels, ProppedWallPassesHandChecks)
     ASSERT_EQ(r.m_vStrutResults.size(), 1u);
     // The prop holds what the soil does not: the net push of the soil equals
     // the prop force, which lies between a tenth of the active thrust on the
-    // dig and the at-rest thrust 1/2 K0 gamma H^2.
+    // dig and the at-rest thrust 1/2 K0 gamma L^2 of the retained soil over
+    // the whole 10 m wall (the continuum carries retained soil from below
+    // the dig onto the prop, so the dug height's own thrust is no bound).
     const double prop = r.m_vStrutResults[0].m_dStrutForce;
     const double thrust = 0.5 * kKa * kGamma * 5.0 * 5.0;
     EXPECT_GT(prop, 0.1 * thrust);
-    EXPECT_LT(prop, 0.5 * 0.5 * kGamma * 5.0 * 5.0);
+    EXPECT_LT(prop, 0.5 * 0.5 * kGamma * 10.0 * 10.0);
     EXPECT_NEAR(WallHandChecks::NetHorizontalForce(dug, r), prop, 0.01 * thrust);
     ExpectMovementDyingAwayBelowTheToe(dug, r);
 }

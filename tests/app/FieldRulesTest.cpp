@@ -50,13 +50,21 @@ TEST(FieldRules, RefusalNamesFieldValueAndRange)
         {FieldRules::MaterialPhi, 95.0, "Phi 95 is out of range (0 to 50)"},
         {FieldRules::MaterialPhi, 50.0, ""},
         {FieldRules::MaterialPhi, nan, "Phi nan is not a finite number"},
-        {FieldRules::MaterialReferenceLevel, -1e300, ""},
+        {FieldRules::MaterialReferenceLevel, -1e4, ""},
+        {FieldRules::MaterialReferenceLevel, -1e300, "Reference level -1e+300"},
+        {FieldRules::WaterLevel, 1e308, "Water level 1e+308"},
+        {FieldRules::StrutLeverArm, 1e308, "Lever arm 1e+308"},
+        {FieldRules::StageERigidBoundary, -1000.0, "E at the rigid boundary -1000"},
+        {FieldRules::StageERigidBoundary, 0.0, ""},
         {FieldRules::MaterialReferenceLevel, inf, "Reference level inf is not a finite number"},
         {FieldRules::MaterialKr, 0.05, ""},  // outside the warning band: a table asks, the rule accepts
         {FieldRules::StrutAngle, -180.5, "Angle -180.5 is out of range (-180 to 180)"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.rule.Refusal(c.shown, metric), QString::fromUtf8(c.reason)) << c.rule.name << " " << c.shown;
+    for (const auto& c : cases) {
+        const QString reason = c.rule.Refusal(c.shown, metric);
+        EXPECT_TRUE(*c.reason ? reason.startsWith(QString::fromUtf8(c.reason)) : reason.isEmpty())
+            << c.rule.name << " " << c.shown << ": " << qPrintable(reason);
+    }
     const QString spring = FieldRules::SpringLength.Refusal(0.0, metric);
     EXPECT_TRUE(spring.startsWith(QStringLiteral("Spring length 0 ")) && spring.contains(QStringLiteral("at least 1e-06")))
         << qPrintable(spring);

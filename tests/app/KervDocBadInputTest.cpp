@@ -5,7 +5,6 @@
 // results it finds.
 #include "DataFileTestSupport.h"
 
-#include <QProcess>
 
 #include <functional>
 #include <limits>
@@ -17,21 +16,6 @@ using namespace Pelix::Data;
 namespace {
 
 const QString kExample = QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd");
-
-struct ModelRun
-{
-    int exitCode;
-    QString output;
-};
-
-ModelRun RunModel(const QStringList& args)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(KERV_BINARY_DIR "/examples/kerv_run_model"), args);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitCode(), QString::fromUtf8(process.readAll())};
-}
 
 class BadInput : public ::testing::Test
 {
@@ -198,7 +182,7 @@ TEST_F(BadInput, FailedOpensAndSavesNameTheFileAndTheReason)
         {"huge.json", ReadBytes(dir.filePath(QStringLiteral("whole.json"))).replace("\"Kref\":", "\"Kref\":1e999,\"X\":"),
          "Cannot read file", "number out of range at byte"},
         {"newer.kvd", newer, "Cannot read file", "file format version 3"},
-        {"other.kvd", QByteArray("NOTKERV!").append(good.mid(8)), "Not an Pelix file", "not a Kerv data file"},
+        {"other.kvd", QByteArray("NOTKERV!").append(good.mid(8)), "Not a Pelix file", "not a Kerv data file"},
     };
     for (const Case& c : cases) {
         const QString path = dir.filePath(QString::fromUtf8(c.name));

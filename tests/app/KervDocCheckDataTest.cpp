@@ -135,6 +135,11 @@ TEST(CheckData, MaterialBoundsHoldTheirSinglePrecisionLimits)
         {"Kp 99", [](VekKervMaterial& m) { m.m_dKp = 99.0; }, nullptr},
         {"Kp 99.5", [](VekKervMaterial& m) { m.m_dKp = 99.5; }, "WARNING : Kp value out of range in material 1"},
         {"Kr 9.99", [](VekKervMaterial& m) { m.m_dKratio = 9.99; }, "WARNING : Kr value out of range in material 1"},
+        {"Kr 0.1", [](VekKervMaterial& m) { m.m_dKratio = 0.1; }, nullptr},
+        {"Kr 0.05", [](VekKervMaterial& m) { m.m_dKratio = 0.05; },
+         "WARNING : Kr of material 1 is 0.05, below 0.1: the horizontal stress of soil in place hardly changes as "
+         "the soil above it is dug or loaded (Kratio in a data file; drained soil: about K0, or nu/(1 - nu) of an "
+         "elastic soil)"},
         {"Cw/c 0.6", [](VekKervMaterial& m) { m.m_nIEpc = 1; m.m_dCw_C_Ratio = 0.6; }, nullptr},
         {"Cw/c 0.61", [](VekKervMaterial& m) { m.m_nIEpc = 1; m.m_dCw_C_Ratio = 0.61; },
          "WARNING : Cw/c value out of range in material 1"},
@@ -180,10 +185,12 @@ TEST(CheckData, BottomNodeEIIsSetToZeroWithOneWarningAndMarksTheDocument)
     doc.ModelData() = w.model;
     ASSERT_FALSE(doc.IsModified());
     const Checked c = Check(doc);
-    // The wall now stops above a node with EI, so each stage is also discontinuous.
-    EXPECT_EQ(c.lines, (QStringList{"ERROR : Wall is not continuous (Stage 2)",
+    // The wall now stops above a node with EI, so each stage is also
+    // discontinuous: the toe (node 31, 7.5 m down) and the node below it with EI.
+    const QString gap = QString::fromUtf8(": node 31 (at -7.500 m) has EI 0 kN·m²/m and node 41 (at -10.000 m) has EI 1 kN·m²/m");
+    EXPECT_EQ(c.lines, (QStringList{"ERROR : Wall is not continuous (Stage 2)" + gap,
                                     "WARNING : Toe level of wall not defined, EI for bottom node changed to 0",
-                                    "ERROR : Wall is not continuous (Stage 3)"}));
+                                    "ERROR : Wall is not continuous (Stage 3)" + gap}));
     EXPECT_EQ(doc.ModelData().m_stages[2].m_vNodes.back().m_dEIVal, 0.0);
     EXPECT_EQ(doc.ModelData().m_stages[3].m_vNodes.back().m_dEIVal, 0.0);
     EXPECT_TRUE(doc.IsModified());
@@ -217,11 +224,14 @@ TEST(CheckData, CoincidentNodesOfAnyStageAreRefused)
 {
     WallModel w = CleanWall();
     w.AddStage();
-    // Stage 2's nodes 10 and 11 at one level; the current stage (1) is regular.
+    // Stage 2's nodes 11 and 12 at one level; the current stage (1) is regular.
+    // Node 12 has left stage 0's level too.
     w.Stage(2).m_vNodes[11].m_dLevel = w.Stage(2).m_vNodes[10].m_dLevel;
     const Checked c = Check(w.model, 1);
     EXPECT_EQ(c.status, CheckDataErrors);
-    EXPECT_EQ(c.lines, QStringList{"ERROR : Duplicate nodes at same level"});
+    EXPECT_EQ(c.lines, (QStringList{"ERROR : Node 12 of stage 2 is at -2.500 m but at -2.750 m in stage 0: every stage "
+                                    "takes the node levels of stage 0",
+                                    "ERROR : Duplicate nodes at same level"}));
 }
 
 TEST(CheckData, StrutAnglesFollowTheExcavatedSide)
@@ -341,6 +351,12 @@ TEST(CheckData, RefusesWhatTheAnalysisCannotTake)
              m.m_materials[0].m_nEffParamRef = 2;
          },
          "ERROR : Material 1 -  refers to a missing material for effective stress parameters."},
+        {"water level no wall has",
+         [](KervData& m) { m.m_stages[0].m_LeftWater.m_vPoints.at(0).m_dLevel = 1e308; },
+         "ERROR : Water data, left side of stage 0, point 1: the level (Level): Level 1e+308 m is out of range "
+         "(-10000 to 10000 m)"},
+        {"negative modulus at the rigid boundary", [](KervData& m) { m.m_stages[1].m_Analysis.m_dERight = -1e6; },
+         "ERROR : Stage 1, analysis data: E at the rigid boundary -1000 kPa is out of range (0 to 99900000 kPa)"},
         {"zone material", [](KervData& m) { m.m_stages[0].m_vNodes[5].m_nRightZone = 2; },
          "ERROR : Soil zone refers to a missing material (Stage 0)"},
         {"node count", [](KervData& m) { m.m_stages[1].m_vNodes.pop_back(); },
@@ -350,7 +366,8 @@ TEST(CheckData, RefusesWhatTheAnalysisCannotTake)
              m.m_stages[1].m_Analysis.m_nAnalysisMethod = 7;
              m.m_stages[1].m_Analysis.m_dBoundaryDistLeft = 0.0;
          },
-         "ERROR : Zero boundary distance (Stage 1)"},
+         "ERROR : Zero boundary distance (Stage 1): left side (Analysis data, boundary distance Left; "
+         "BoundaryDistLeft in a data file)"},
         // Springs take the boundary distance as every node's spring length from stage 1 on.
         {"springs without boundary distance",
          [](KervData& m) {
@@ -358,7 +375,8 @@ TEST(CheckData, RefusesWhatTheAnalysisCannotTake)
                  stage.m_Analysis.m_nAnalysisMethod = 2;
              m.m_stages[1].m_Analysis.m_dBoundaryDistRight = 0.0;
          },
-         "ERROR : Zero boundary distance (Stage 1)"},
+         "ERROR : Zero boundary distance (Stage 1): right side (Analysis data, boundary distance Right; "
+         "BoundaryDistRight in a data file)"},
     };
     for (const Case& c : cases) {
         WallModel w = CleanWall();

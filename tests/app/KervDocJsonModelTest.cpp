@@ -4,6 +4,8 @@
 #include "DataFileTestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QProcess>
 
 #include <cmath>
@@ -52,6 +54,29 @@ TEST(JsonModels, AHandWrittenModelWithLeftOutFieldsAnalyses)
     EXPECT_EQ(exitCode, 0) << qPrintable(output);
     EXPECT_EQ(output.count(QLatin1String(": status 0,")), 2) << qPrintable(output);
     EXPECT_FALSE(output.contains(QLatin1String("nan"))) << qPrintable(output);
+}
+
+// Kr has no value that suits every soil: a material that leaves it out
+// keeps its horizontal stress however deep the dig, and the check says so.
+TEST(JsonModels, AMaterialWithoutKrIsWarnedOf)
+{
+    QFile minimal(kMinimalModel);
+    ASSERT_TRUE(minimal.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(minimal.readAll());
+    ASSERT_TRUE(text.contains(QLatin1String("\"Kratio\": 0.5, ")));
+    text.remove(QLatin1String("\"Kratio\": 0.5, "));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("NoKr.json"));
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write(text.toUtf8());
+    written.close();
+
+    int exitCode = -1;
+    const QString output = RunModel({path}, exitCode);
+    EXPECT_TRUE(output.contains(QLatin1String("WARNING : Kr of material 1 is 0, below 0.1"))) << qPrintable(output);
+    const QString given = RunModel({kMinimalModel}, exitCode);
+    EXPECT_FALSE(given.contains(QLatin1String("WARNING : Kr"))) << qPrintable(given);
 }
 
 // kerv_run_model explains itself, says when nothing was saved, finds the

@@ -231,3 +231,16 @@ TEST_F(OldFiles, FilesOfAnotherVersionLoseTheirResultsAndTakeThisProgramsTitles)
 }
 
 } // namespace
+
+// Result sets of record version 3 kept no factored stability ground: the
+// file opens with their results and an empty ground.
+TEST_F(OldFiles, ResultSetsOfVersionThreeHaveNoStabilityGround)
+{
+    VekKervSetResult set = full.m_setResults[0];
+    set.m_vStabCalcData.resize(2);
+    set.m_vStabCalcData[1].m_vBackLayers = {VekLayer(0.0, 1)};
+    ASSERT_TRUE(Open(kRunning, {{KervModuleKey::KervResults, 3, {EntityRecord(set, 3)}}}));
+    ASSERT_EQ(Model().m_setResults.size(), 1u);
+    EXPECT_EQ(Model().m_setResults[0].m_vStabResults.size(), set.m_vStabResults.size());
+    EXPECT_TRUE(Model().m_setResults[0].m_vStabCalcData.empty());
+}

@@ -6,6 +6,7 @@
 #include "app/KervDataHelpers.h"
 
 #include <cmath>
+#include "KervTestPaths.h"
 
 using namespace DataFileTest;
 using namespace Pelix::Data;
@@ -435,6 +436,29 @@ TEST_F(Upgrade, CalculatedEarthPressureCoefficientsAreRecomputed)
     d.CheckEarthPressureCoefficients();
     EXPECT_EQ(d.ModelData().m_setResults.size(), 1u) << "nothing changed, results kept";
     EXPECT_TRUE(answers.m_messages.isEmpty());
+}
+
+// Opening a file whose stored coefficients differ from the computed ones
+// says what happens: the model takes the computed values, the file keeps its
+// own until the model is saved.
+TEST(EarthPressureCoefficients, TheMessageSaysTheFileIsLeftAsItIs)
+{
+    QTemporaryDir dir;
+    QByteArray json = ReadBytes(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/MinimalCantilever.json"));
+    ASSERT_EQ(json.count(R"("Phi": 30,)"), 1);
+    json.replace(R"("Phi": 30,)", R"("Phi": 30, "Ka": 0.9,)");
+    const QString path = dir.filePath(QStringLiteral("old Ka.json"));
+    WriteBytes(path, json);
+    SilentDocUIServices ui;
+    CKervDoc doc(&ui);
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    const QStringList told = ui.m_messages.filter(QStringLiteral("Computed values of Ka, Kp, Kac or Kpc differ"));
+    ASSERT_EQ(told.size(), 1) << qPrintable(ui.m_messages.join('|'));
+    EXPECT_FALSE(told[0].contains(QLatin1String("saved to file"))) << qPrintable(told[0]);
+    EXPECT_TRUE(told[0].contains(QLatin1String("the file keeps the old values until the model is saved")))
+        << qPrintable(told[0]);
+    EXPECT_NE(doc.ModelData().m_materials[0].m_dKa, 0.9);
+    EXPECT_EQ(ReadBytes(path), json);
 }
 
 // ---------------------------------------------------------------- old partial factors

@@ -141,6 +141,8 @@ TEST(AnalysisRoads, AcceptAndRefuseTheSameModels)
         {"no boundary distance", R"("Analysis": { "BoundaryDistLeft": 20)", R"("Analysis": { "BoundaryDistLeft": 0)", false},
         {"negative phi", R"("Phi": 30,)", R"("Phi": -5,)", false},
         {"toe above the wall top", R"("UserToeLevel": -7)", R"("UserToeLevel": 3)", false},
+        {"a dig below the toe", R"({ "TopLevel": -2, "Material")", R"({ "TopLevel": -9, "Material")", false},
+        {"a negative unit weight", R"("UnitWeight": 19000)", R"("UnitWeight": -19000)", false},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {

@@ -750,8 +750,9 @@ TEST_F(Example, FullDiskFailuresGiveTheSystemsReason)
 }
 
 // A model that generates its nodes makes their values again at each
-// analysis: an edit of a node's own values is refused there, not lost; with
-// nodes entered by hand the analysis keeps it.
+// analysis: an edit of a node's EI or spring length is refused there, not
+// lost (a zone edit goes to the stage's layers instead); with nodes entered
+// by hand the analysis keeps it.
 TEST_F(Example, NodeEditsAreRefusedWhereTheAnalysisWouldMakeThemAgain)
 {
     ASSERT_NE(model().m_nodeGenParams.IsNodeGenerationAutomatic(), 0);
@@ -759,7 +760,6 @@ TEST_F(Example, NodeEditsAreRefusedWhereTheAnalysisWouldMakeThemAgain)
     const QByteArray before = ModelBytes(doc());
     const std::pair<const char*, std::function<void()>> edits[] = {
         {"EI", [&] { auto_.SetNodeEI(3, 1, ei * 2.0); }},
-        {"zone", [&] { auto_.SetNodeLeftZone(3, 1, 1); }},
         {"spring length", [&] { auto_.SetNodeRightSpringLength(1, 3, 2.0); }},
     };
     for (const auto& [name, edit] : edits) {

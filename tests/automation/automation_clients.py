@@ -85,6 +85,88 @@ def check_refusals(model):
     bus.close()
 
 
+def wall_load_count(k):
+    count = 0
+    while True:
+        try:
+            k.GetWallLoad(count + 1)
+        except dbus.DBusException:
+            return count
+        count += 1
+
+
+def check_set_methods_and_ranges(model):
+    """A set method assigns over an existing wall load and never adds one;
+    levels, lengths and moduli that no real wall has are refused, naming
+    the field, and change nothing."""
+    bus, k = client()
+    assert k.Open(model) == 0
+    assert k.AddPointLoadAtLevel("P", 1, -1, -1.0, 10.0, 40) == 0
+    loads = wall_load_count(k)
+    before = (k.GetWallLoad(loads), k.GetMaterialReferenceLevel(0), k.GetStrutLeverArm(0),
+              k.GetLeftWaterLevel(1), k.GetRightWaterLevel(1))
+    cases = [
+        (lambda: k.SetPointLoadAtLevel(0, "Q", 1, -1, -2.0, 5.0, 40), "Wall load 0 is out of range (1 to %d)" % loads),
+        (lambda: k.SetPointLoadAtLevel(loads + 1, "Q", 1, -1, -2.0, 5.0, 40),
+         "Wall load %d is out of range (1 to %d)" % (loads + 1, loads)),
+        (lambda: k.SetUniformLoad(0, "U", 1, -1, -1.0, -2.0, 5.0, 40), "Wall load 0 is out of range"),
+        (lambda: k.SetUniformLoad(loads + 1, "U", 1, -1, -1.0, -2.0, 5.0, 40), "Wall load %d is out of range" % (loads + 1)),
+        (lambda: k.SetLeftERigidBoundary(1, -1000.0), "E at the rigid boundary -1000"),
+        (lambda: k.SetRightERigidBoundary(1, -1000.0), "E at the rigid boundary -1000"),
+        (lambda: k.SetMaterialReferenceLevel(0, 1e308), "Reference level 1e+308"),
+        (lambda: k.SetStrutLeverArm(0, 1e308), "Lever arm 1e+308"),
+        (lambda: k.SetLeftWaterLevel(1, 1e308), "Water level 1e+308"),
+        (lambda: k.SetRightWaterLevel(1, -1e12), "Water level -1e+12"),
+    ]
+    for call, text in cases:
+        reason = refusal(call)
+        assert text in reason, (text, reason)
+    assert wall_load_count(k) == loads, "a set method added a wall load"
+    after = (k.GetWallLoad(loads), k.GetMaterialReferenceLevel(0), k.GetStrutLeverArm(0),
+             k.GetLeftWaterLevel(1), k.GetRightWaterLevel(1))
+    assert after == before, "a refused call changed the model"
+    bus.close()
+
+
+def dug_side_nodes(k, stage):
+    """The side dug in the stage (0 left, 1 right) and the first node below the dig on it."""
+    for side, zone in ((1, k.GetNodeRightZone), (0, k.GetNodeLeftZone)):
+        if zone(0, stage) == 0:
+            first = next(n for n in range(k.GetNumNodes()) if zone(n, stage) != 0)
+            return side, zone, first
+    raise AssertionError("stage %d digs neither side" % stage)
+
+
+def check_digging_deeper_by_node_zones(model, folder):
+    """On a model that generates its nodes, a zone set at a node changes the
+    stage's layers, so Analyse, a save and a later Analyse keep the dig."""
+    bus, k = client()
+    assert k.Open(model) == 0
+    assert k.GenerateNodes() == 0
+    stage = k.GetNumStages() - 1
+    side, zone, first = dug_side_nodes(k, stage)
+    setter = k.SetNodeRightZone if side == 1 else k.SetNodeLeftZone
+    deeper = k.GetNodeLevel(first + 1)
+    assert "void below soil" in refusal(lambda: setter(k.GetNumNodes() - 2, stage, 0))
+    assert setter(first, stage, 0) == 0 and setter(first + 1, stage, 0) == 0
+    assert k.Analyse(0, timeout=300) == 0
+
+    def dug_to(kerv):
+        """Every node at or above the new dig level has no soil on the dug side, and soil lies below it."""
+        _, z, below = dug_side_nodes(kerv, stage)
+        assert kerv.GetNodeLevel(below) < deeper, (kerv.GetNodeLevel(below), deeper)
+        assert all(z(n, stage) == 0 for n in range(below))
+    dug_to(k)
+    saved = os.path.join(folder, "dug.kvd")
+    assert k.SaveAs(saved) == 0
+    bus.close()
+    bus, k = client()
+    assert k.Open(saved) == 0
+    assert k.Analyse(0, timeout=300) == 0
+    dug_to(k)
+    bus.close()
+
+
 def check_failing_analysis(model):
     bus, k = client()
     assert k.Open(model) == 0
@@ -208,6 +290,8 @@ def main(example):
         keeper_bus, _ = client()  # keeps the program running between the checks
         pid = program_pid(keeper_bus)
         check_refusals(model)
+        check_set_methods_and_ranges(model)
+        check_digging_deeper_by_node_zones(model, folder)
         check_failing_analysis(model)
         check_own_documents(model)
         check_busy_answers_at_once(example, folder)

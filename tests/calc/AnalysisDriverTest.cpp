@@ -41,7 +41,7 @@ TEST(AnalysisDriver, BalancedInitialStageIsNotIterated)
     ASSERT_TRUE(Analyse(w.model, &cb));
     const Pelix::Data::VekKervResult& r0 = StageResult(w.model, 0);
     EXPECT_EQ(r0.m_nError, 0);
-    EXPECT_EQ(r0.m_nNumIt, 77);
+    EXPECT_EQ(r0.m_nNumIt, 0); // not iterated: no iterations used, whatever the limit
     EXPECT_TRUE(r0.m_vIterLog.isEmpty());
     ASSERT_EQ(static_cast<int>(r0.m_vNodeResults.size()), Nodes);
     for (const Pelix::Data::VekKervNodeResult& n : r0.m_vNodeResults) {

@@ -15,8 +15,9 @@ namespace {
 TEST(ZenfNodeFlexibility, InterpolatesALinearGridExactlyAndKeepsTheBottomApart)
 {
     // Nodes 1 m apart from the formation level (0) to the base (-10): every
-    // tenth grid point. On Z(i, j) = 1 + 0.01 (i + j) (no local compliance)
-    // a pair of nodes takes the value at the mean positions of their
+    // tenth grid point, so the interpolation along the diagonals applies. On
+    // Z(i, j) = 1 + 0.01 (i + j) the node pair (K, g), K at or below g,
+    // takes the value between node K and the mean position of g's
     // sub-points: the node itself, but 0.4 of the way to the midpoint below
     // for the top node (3 sub-points only).
     std::vector<double> level;
@@ -33,7 +34,7 @@ TEST(ZenfNodeFlexibility, InterpolatesALinearGridExactlyAndKeepsTheBottomApart)
     const auto mean = [](int g) { return g == 0 ? 2.0 : 10.0 * g; };
     for (int g = 0; g < 10; ++g) {
         for (int K = g; K < 10; ++K) {
-            EXPECT_NEAR(W(K, g), 1.0 + 0.01 * (mean(g) + mean(K)), 1e-12) << K << "," << g;
+            EXPECT_NEAR(W(K, g), 1.0 + 0.01 * (mean(g) + 10.0 * K), 1e-12) << K << "," << g;
             EXPECT_EQ(W(g, K), W(K, g));
         }
         EXPECT_EQ(W(10, g), 0.0);
@@ -76,11 +77,14 @@ Eigen::MatrixXd ShippedGridFlexibility(const char* file, bool withGradient)
 
 TEST(ZenfNodeFlexibility, ShippedGridGivesAPositiveFlexibilityOnAnyMesh)
 {
-    // Uniform meshes from twice the grid step to a tenth of it, and nodes
-    // scattered at random (some a few millimetres apart): the flexibility
-    // stays symmetric positive definite, so its inverse is a soil stiffness.
+    // Uniform meshes from twice the grid step to a tenth of it (through the
+    // spacings where the interpolation gives way to the projection, and 0.2
+    // grid steps, where the interpolation alone has negative eigenvalues),
+    // and nodes scattered at random (some a few millimetres apart): the
+    // flexibility stays symmetric positive definite, so its inverse is a
+    // soil stiffness.
     std::vector<std::vector<double>> meshes;
-    for (const int nodes : {51, 101, 181, 401, 1001}) {
+    for (const int nodes : {51, 101, 134, 181, 201, 401, 501, 1001}) {
         std::vector<double> d;
         for (int k = 0; k < nodes; ++k)
             d.push_back(20.0 * k / (nodes - 1));
@@ -109,10 +113,12 @@ TEST(ZenfNodeFlexibility, FinerMeshesGiveTheSameSoilUnderASmoothLoad)
     // A pressure falling linearly from the formation to the base, as forces
     // on the nodes' tributary lengths: the displacement it gives at the
     // formation and a quarter of the way down is the same, within 2 %, on
-    // nodes at 2.5 grid steps, at the grid step and at a fifth of it.
+    // nodes at the grid step (the interpolation), at three quarters of it
+    // (half way to the projection), at half of it and at a fifth (the
+    // projection): answers pass smoothly from one to the other.
     const Eigen::MatrixXd Z = ShippedGridFlexibility("kervsx.ssm", true);
     std::vector<double> top, quarter;
-    for (const int nodes : {41, 101, 501}) {
+    for (const int nodes : {101, 134, 201, 501}) {
         std::vector<double> d;
         for (int k = 0; k < nodes; ++k)
             d.push_back(20.0 * k / (nodes - 1));

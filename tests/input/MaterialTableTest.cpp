@@ -253,7 +253,7 @@ TEST(MaterialTable, RangesAreTheFieldRules)
         {F::E0, &FieldRules::MaterialE},     {F::UnitWeight, &FieldRules::MaterialUnitWeight},
         {F::K0, &FieldRules::MaterialK0},    {F::Phi, &FieldRules::MaterialPhi},
         {F::DeltaPhi, &FieldRules::MaterialDeltaPhi}, {F::Kr, &FieldRules::MaterialKr},
-        {F::C0, &FieldRules::MaterialCohesion},
+        {F::C0, &FieldRules::MaterialCohesion}, {F::Y0, &FieldRules::MaterialReferenceLevel},
     };
     for (const auto& [field, rule] : fields) {
         InputTestModel m;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 using Answer = IKervDocUIServices::Answer;
 namespace Dimension = Pelix::Dimension;
 
@@ -309,4 +312,41 @@ TEST(NodeGenForm, ToeAboveTheWallTopIsRefused)
                               m.Model().Units().Label(Dimension::Length) + ") is not below the top of the wall"))
         << qPrintable(said);
     EXPECT_EQ(m.Model().m_nodeGenParams.m_dUserToeLevel, -6.0);
+}
+
+TEST(NodeGenForm, SwitchingToAashtoGivesEachCombinationThePublishedLoadFactors)
+{
+    // AASHTO LRFD Table 3.4.1-1: the permanent loads carry 1.00 at every
+    // Service limit state and their gamma-p maxima and minima (Table
+    // 3.4.1-2) at Strength I; LL is 1.00, 1.30, 0.80 and none at Service I-IV.
+    const int permanent[] = {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+    const double strength[] = {1.25, 0.90, 1.80, 0.45, 1.50, 0.65, 1.50, 1.35, 0.90, 1.35, 1.00, 1.50, 0.75};
+    const struct
+    {
+        const char* name;
+        double liveLoad;
+        bool service;
+    } cases[] = {
+        {"Strength I", 1.75, false}, {"Service I", 1.00, true}, {"Service II", 1.30, true},
+        {"Service III", 0.80, true}, {"Service IV", 0.0, true},
+    };
+    NodeGenModel m;
+    NodeGenForm form(m.doc);
+    form.Load();
+    NodeGenValues v = form.Values();
+    v.m_nCode = Pelix::VekGlobal::FactorSetAASHTO;
+    form.Edit(v);
+    ASSERT_TRUE(form.Apply());
+    const auto& sets = m.Model().m_factorSets;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto set = std::find_if(sets.begin(), sets.end(), [&](const auto& s) { return s.Name() == c.name; });
+        ASSERT_NE(set, sets.end());
+        EXPECT_EQ(set->m_nType, Pelix::VekGlobal::FactorSetAASHTO);
+        EXPECT_DOUBLE_EQ(set->GetFactor(static_cast<Pelix::VekGlobal::FactorType>(27), false), c.liveLoad);
+        for (std::size_t k = 0; k < std::size(permanent); ++k)
+            EXPECT_DOUBLE_EQ(set->GetFactor(static_cast<Pelix::VekGlobal::FactorType>(permanent[k]), false),
+                             c.service ? 1.0 : strength[k])
+                << "factor type " << permanent[k];
+    }
 }

@@ -7,10 +7,13 @@
 #include "app/KervDataCheck.h"
 #include "calc/CKervAnalysis.h"
 #include "input/core/LayerTable.h"
+#include "platform/gui/core/ReportRender.h"
 #include "reports/core/ResultsReport.h"
 #include "reports/core/SummaryReport.h"
 
 #include <gtest/gtest.h>
+
+#include <numeric>
 
 #include <algorithm>
 #include <cmath>
@@ -77,6 +80,13 @@ const ReportTable* TableAfter(const Pelix::ReportDocument& doc, const QString& h
 
 // The smallest and largest shear of a stage result, counting the shear
 // just below every strut acting in the stage.
+// The unit of a printed number's last place.
+double LastPlace(const QString& number)
+{
+    const int dot = number.indexOf('.');
+    return dot < 0 ? 1.0 : std::pow(10.0, -(number.size() - dot - 1));
+}
+
 std::pair<double, double> ShearRange(const KervData& model, const Pelix::Data::VekKervResult& result, int stage)
 {
     double low = 1e30, high = -1e30;
@@ -320,4 +330,107 @@ TEST(AnalysedReport, EnvelopeAndExtremesOfAFailedLastStageCoverTheStagesBeforeIt
         EXPECT_NEAR(row[4].toDouble(), lowShear * perRun, 0.01);
         EXPECT_NEAR(row[5].toDouble(), highShear * perRun, 0.01);
     }
+}
+
+// Water at -2.05 m on both sides of the propped example, between two nodes.
+// At the first node below the water the analysis takes the pore pressure
+// as the water force down to half way to the next node over the node's
+// length of wall; the table prints that pressure, and the vertical total
+// stress the analysis used (the weight of soil above the node), so that
+// every row adds up: Vt = Ve + u and Pt = Pe + u. Hand values: gamma
+// 19 kN/m3 from the ground at 0, gamma-w 10 kN/m3.
+TEST(AnalysedReport, TotalStressesAddUpAtTheFirstNodeBelowTheWater)
+{
+    constexpr double water = -2.05, gamma = 19000.0, gammaW = 10000.0;
+    auto doc = Analysed(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json"), [&](CKervDoc& d) {
+        for (auto& stage : d.ModelData().m_stages)
+            for (int side : {0, 1})
+                stage.Water(side).m_vPoints = {{0.0, water, 0.0}};
+    });
+    ASSERT_TRUE(doc);
+    KervData& model = doc->ModelData();
+    ASSERT_EQ(model.m_setResults.size(), 1u);
+    const auto& stage = model.m_stages[0];
+    const auto level = [&](int k) { return stage.m_vNodes[std::size_t(k)].GetLevel(); };
+    const int top = stage.TopWaterNode(0);
+    ASSERT_GT(top, 0);
+    ASSERT_LT(level(top), water) << "the water lies between two nodes";
+    ASSERT_GT(level(top - 1), water);
+    const double below = level(top) - level(top + 1), above = level(top - 1) - level(top);
+    const double depth = water - (level(top) - 0.5 * below);
+    const double topPore = 0.5 * gammaW * depth * depth / (0.5 * (above + below));
+    // The analysis's own node pore pressure would be gammaW (water - level).
+    ASSERT_GT(std::abs(topPore - gammaW * (water - level(top))), 100.0);
+
+    using System = Pelix::Data::CUnit::System;
+    for (const System system : {System::Metric, System::USCustomary}) {
+        SCOPED_TRACE(system == System::Metric ? "metric" : "US");
+        model.Units().SetSystem(system);
+        const double stress = model.Units().Conversion(Dim::Stress);
+        const Pelix::ReportDocument full = FullReport(model, 0, {0, 1, 2});
+        int tables = 0;
+        for (const ReportBlock& b : full.Blocks()) {
+            if (b.kind != ReportBlock::Kind::Table || b.table.columns != 19)
+                continue;
+            ++tables;
+            for (const auto& row : b.table.rows) {
+                if (row.cells.front().header)
+                    continue;
+                const QStringList t = Texts(row);
+                SCOPED_TRACE(t.join('|').toStdString());
+                if (t[0].isEmpty()) // a level row (dig level, strut) between nodes carries no stresses
+                    continue;
+                const int n = QString(t[0]).remove('*').toInt() - 1; // '*' marks the toe
+                // Each printed figure lies within half a unit of its last place.
+                const double half = 0.5 * LastPlace(t[3]) + 1e-9;
+                for (int first : {3, 12}) {
+                    EXPECT_NEAR(t[first].toDouble(), t[first + 1].toDouble() + t[first + 4].toDouble(), 3 * half);
+                    EXPECT_NEAR(t[first + 2].toDouble(), t[first + 3].toDouble() + t[first + 4].toDouble(), 3 * half);
+                }
+                const double u = n == top ? topPore : std::max(0.0, gammaW * (water - level(n)));
+                EXPECT_NEAR(t[7].toDouble(), u * stress, half);
+                if (n > 0) { // the top node stands for a quarter of the element below it
+                    EXPECT_NEAR(t[3].toDouble(), gamma * -level(n) * stress, half) << "retained side: Vt = gamma z";
+                }
+            }
+        }
+        EXPECT_EQ(tables, 3);
+        const QString note = QStringLiteral("(node %1 left, %1 right)").arg(top + 1);
+        const QString all = (Headings(full) + Paragraphs(full)).join('\n');
+        EXPECT_EQ(all.count(note), 3) << "one note under each stage's table";
+    }
+}
+
+// Units are chosen per quantity: with forces in kip and lengths in feet but
+// shears per run left in kN/m, every shear column headed kN/m reads kN/m.
+TEST(AnalysedReport, ShearsFollowTheUnitTheirColumnsAreHeadedWith)
+{
+    auto doc = Analysed(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd"));
+    ASSERT_NE(doc, nullptr);
+    KervData& model = doc->ModelData();
+    const int stages = static_cast<int>(model.m_stages.size());
+    std::vector<int> listed(static_cast<std::size_t>(stages - 1));
+    std::iota(listed.begin(), listed.end(), 1);
+    const QString metric = Pelix::ReportToPlainText(FullReport(model, 0, listed));
+    Pelix::Data::CUnit& units = model.Units();
+    ASSERT_TRUE(units.SetCurSel(Pelix::Dimension::Force, 4));   // kip
+    ASSERT_TRUE(units.SetCurSel(Pelix::Dimension::Length, 2));  // ft
+    const QString mixed = Pelix::ReportToPlainText(FullReport(model, 0, listed));
+    // The shears (the last two columns) of every "EXTREME values so far" table.
+    const auto shearLines = [](const QString& text) {
+        QStringList lines;
+        bool pending = false;
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            const QString t = line.trimmed();
+            if (t.contains(QLatin1String("EXTREME values so far"))) {
+                pending = true;
+            } else if (pending && !t.isEmpty() && (t.front().isDigit() || t.front() == QLatin1Char('-'))) {
+                lines << t.section(QLatin1Char(' '), -2, -1, QString::SectionSkipEmpty);
+                pending = false;
+            }
+        }
+        return lines;
+    };
+    ASSERT_FALSE(shearLines(metric).isEmpty());
+    EXPECT_EQ(shearLines(mixed), shearLines(metric)) << "shears headed kN/m are not in kN/m";
 }

@@ -4,6 +4,7 @@
 #include "ReportFixtures.h"
 
 #include "common/PromptLog.h"
+#include "common/PdfText.h"
 #include "common/Screenshot.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/VutView.h"
@@ -62,17 +63,6 @@ QString OutputPath(const QString& name)
     const QString dir = QStringLiteral(KERV_BINARY_DIR "/report-exports");
     QDir().mkpath(dir);
     return dir + "/" + name;
-}
-
-bool HasPdfToText() { return !QStandardPaths::findExecutable("pdftotext").isEmpty(); }
-
-// The text of a PDF file by pdftotext.
-QString PdfText(const QString& path)
-{
-    QProcess process;
-    process.start(QStandardPaths::findExecutable("pdftotext"), {path, "-"});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // Counts its rebuilds.

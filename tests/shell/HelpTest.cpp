@@ -233,10 +233,12 @@ TEST(Help, F1InEveryFormAndDialogOpensItsOwnPage)
 
     // Modal dialogs run by their commands (shown only when not quiet): F1 in
     // them, then Cancel. The help opens over the dialog, as a window of its
-    // own that takes input while the dialog waits.
+    // own that takes input while the dialog waits, and stays open after it.
     Pelix::Prompter::SetQuiet(false);
-    const Case commands[] = {{"stability check", "stability.md"}, {"new model wizard", "new-model-wizard.md"}};
-    const int ids[] = {ID_ANALYSIS_STABILITYCHECK, ID_FILE_NEW};
+    const Case commands[] = {{"stability check", "stability.md"},
+                             {"new model wizard", "new-model-wizard.md"},
+                             {"welcome screen", "getting-started.md"}};
+    const int ids[] = {ID_ANALYSIS_STABILITYCHECK, ID_FILE_NEW, ID_HELP_WELCOME};
     for (std::size_t i = 0; i < std::size(ids); ++i) {
         QString page;
         bool helpUsable = false;
@@ -258,6 +260,8 @@ TEST(Help, F1InEveryFormAndDialogOpensItsOwnPage)
         frame.Commands().Execute(ids[i]);
         EXPECT_EQ(page, QString::fromLatin1(commands[i].page)) << commands[i].view;
         EXPECT_TRUE(helpUsable) << commands[i].view;
+        HelpWindow* kept = OpenHelpWindow();
+        EXPECT_TRUE(kept && kept->CurrentPage() == page) << commands[i].view << ": the help closed with the dialog";
     }
 }
 
@@ -271,6 +275,8 @@ TEST(Help, EveryCommandAPageNamesIsWhereItSaysAndWorks)
     CMainFrame& frame = f.Frame();
     ASSERT_TRUE(f.Analyse());
     f.Doc().m_nCurrentStage = 1;
+    // Several pages name commands of the graphical input (Dig/Fill): it is open, as they say.
+    ASSERT_NE(frame.Views().OpenView(f.Doc(), IDS_GRAPHICAL_INPUT), nullptr);
 
     auto plain = [](QString label) { return label.remove('&').remove("...").simplified(); };
     QHash<QString, int> commands; // "Category > Panel > Label" or "File > Label"

@@ -190,7 +190,7 @@ TEST(ProgramAroundViews, TemplateFilesAreReadIntoTheModelNeverOpenedAsOne)
     EXPECT_TRUE(bare.Documents().empty());
     ASSERT_FALSE(log.Messages().isEmpty());
     EXPECT_TRUE(log.Messages().last().contains("holds graphics view templates, not a model")) << qPrintable(log.Messages().last());
-    EXPECT_FALSE(log.Messages().join('\n').contains("Not an Pelix file"));
+    EXPECT_FALSE(log.Messages().join('\n').contains("Not a Pelix file"));
     bare.ExitInstance();
 }
 

@@ -135,3 +135,22 @@ struct TwoFactorSets : StabilityTestModel
     // The surcharge takes the factor of unfavourable variable actions.
     static constexpr Pelix::VekGlobal::FactorType c_surchargeFactor = static_cast<Pelix::VekGlobal::FactorType>(37);
 };
+
+// A wall dug 6 m in dry sand (Ka 1/3, 20 kN/m3), free earth about a strut
+// 1 m down, for one Eurocode 7 set whose only factor is 1.35 on effects of
+// actions.
+struct FactoredProppedWall : StabilityTestModel
+{
+    explicit FactoredProppedWall(Pelix::Data::CUnit::System system = Pelix::Data::CUnit::System::Metric)
+    {
+        AddStage(0.0, 0.0);
+        AddStage(0.0, -6.0);
+        UseFreeEarth(1, AddStrut(-1.0, 1));
+        model.m_nodeGenParams.SetFactorSetType(Pelix::VekGlobal::FactorSetEurocode7);
+        Pelix::Data::VekPartialFactorSet set = Eurocode7Set(QStringLiteral("DA1-1"));
+        set.m_bEffectsFactorAvailable = set.m_bEffectsFactorUsed = true;
+        set.m_dEffectsFactor = 1.35;
+        model.m_factorSets = {set};
+        model.Units().SetSystem(system);
+    }
+};

@@ -1,4 +1,5 @@
 #include "stability/TolvanIntervalRetry.h"
+#include "stability/TolvanResultCode.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,9 @@ struct Sequence
     float final = 0.0f;
 };
 
-Sequence RunCodes(float h, const std::vector<int>& codes)
+Sequence RunCodes(float h, const std::vector<int>& codes, float floor = 0.001f)
 {
-    TolvanIntervalRetry retry(h);
+    TolvanIntervalRetry retry(h, floor);
     Sequence s;
     for (int code : codes) {
         s.runs.push_back(retry.Interval());
@@ -49,4 +50,24 @@ TEST(TolvanIntervalRetry, Sequences)
         EXPECT_EQ(s.runs, c.runs) << c.name;
         EXPECT_FLOAT_EQ(s.final, c.final) << c.name;
     }
+}
+
+// Halving stops at the floor: no run, and no stored final interval, is finer;
+// at the floor a stage ends with the code of its run there.
+TEST(TolvanIntervalRetry, NeverBelowTheFloor)
+{
+    const struct { const char* name; float h; std::vector<int> codes; std::vector<float> runs; float final; } cases[] = {
+        {"halved onto the floor", 0.25f, {5, 5, 5}, {0.25f, 0.2f, 0.2f}, 0.2f},
+        {"starting at the floor", 0.2f, {2, 2, 2}, {0.2f}, 0.2f},
+        {"doubling from the floor", 0.2f, {1, 0}, {0.2f, 0.4f}, 0.4f},
+    };
+    for (const auto& c : cases) {
+        const Sequence s = RunCodes(c.h, c.codes, 0.2f);
+        EXPECT_EQ(s.runs, c.runs) << c.name;
+        EXPECT_FLOAT_EQ(s.final, c.final) << c.name;
+    }
+    // The check's own floor is the finest interval its settings accept.
+    TolvanIntervalRetry retry(StabilityCheckSettings::c_fMinInterval);
+    EXPECT_FALSE(retry.AfterRun(static_cast<int>(TolvanResultCode::FreeToeAbovePassive)));
+    EXPECT_FLOAT_EQ(retry.Interval(), StabilityCheckSettings::c_fMinInterval);
 }

@@ -1,10 +1,12 @@
 #include "stability/gui/core/StabilityCheckChoices.h"
 
 #include "calc/KervData.h"
+#include "platform/util/Dimension.h"
 
 StabilityCheckChoices::StabilityCheckChoices(const KervData& model, const StabilityCheckSettings& settings,
                                              Pelix::ITablePrompter* prompter)
-    : m_settings(settings), m_table(model, prompter)
+    : m_settings(settings), m_sLengthUnit(model.Units().Label(Pelix::Dimension::Length, false, false)),
+      m_dLengthFactor(model.Units().Conversion(Pelix::Dimension::Length)), m_table(model, prompter)
 {
     const Pelix::Data::VekKervNodeGenParam& params = model.m_nodeGenParams;
     const bool checkOnly = params.m_bStabilityCheckOnly != 0;

@@ -16,6 +16,10 @@ public:
 
     // The settings the dialog shows and edits.
     StabilityCheckSettings m_settings;
+    // The model's length unit, in which the dialog shows the interval, and
+    // its amount per metre.
+    QString m_sLengthUnit;
+    double m_dLengthFactor = 1.0;
     // The generate-nodes box takes input (automatic node generation, the
     // calculated toe level and a staged problem).
     bool GenerateNodesEnabled() const { return m_bGenerateNodesEnabled; }

@@ -5,6 +5,7 @@
 #include "platform/util/Dimension.h"
 #include "platform/util/StringFrom.h"
 #include "stability/TolvanPointStruts.h"
+#include "stability/TolvanResultCode.h"
 #include "stability/gui/core/TolvanScale.h"
 
 #include <QPagedPaintDevice>
@@ -95,7 +96,7 @@ std::vector<int> TolvanGraphicsRes::StagesToPrint() const
     if (m_nResultSet < 0 || m_nResultSet >= static_cast<int>(m_model.m_setResults.size()))
         return stages;
     for (int stage : m_model.m_setResults[m_nResultSet].m_vPlotList)
-        if (StageSucceeded(stage))
+        if (stage >= 0 && stage < StagesWithResults())
             stages.push_back(stage);
     return stages;
 }
@@ -189,8 +190,23 @@ void TolvanGraphicsRes::DrawPlot(PlotCanvas& canvas)
     if (m_bShowShear)
         DrawShearForce(canvas);
     DrawLegend(canvas);
+    DrawOutcomeNote(canvas);
     canvas.ClearClip();
     DrawCaption(canvas);
+}
+
+// A stage the check did not pass says so and why, under the top of the plot.
+void TolvanGraphicsRes::DrawOutcomeNote(PlotCanvas& canvas)
+{
+    const VekKervStabilityResult* result = Result();
+    if (!result || result->m_nResultCode == static_cast<int>(TolvanResultCode::Success))
+        return;
+    const QString reason = GetFailureReason(result->m_nResultCode);
+    const QString note = result->m_nResultCode > 0 ? QStringLiteral("Stability check failed: ") + reason : reason;
+    canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), true);
+    canvas.SetTextColor(LineColor(1));
+    canvas.SetTextAlign(Align::Top | Align::Center);
+    canvas.Text(QPoint(0, static_cast<int>(Shown().ymax * ScaleY()) - 20), note);
 }
 
 void TolvanGraphicsRes::DrawSoilLayers(PlotCanvas& canvas)
@@ -456,15 +472,16 @@ void TolvanGraphicsRes::DrawStruts(PlotCanvas& canvas)
         DrawArrow(canvas, a, level, strut.GetHorizontalForce() >= 0.0);
         canvas.Text(At(a, level), QStringLiteral("Strut %1").arg(i + 1));
     }
-    // The rotation strut of a free-earth check, with its force at equilibrium.
+    // The rotation strut of a free-earth check, with its force at equilibrium
+    // when the check found one.
     if (rotation >= 0 && rotation < static_cast<int>(m_model.m_struts.size())) {
         const double level = m_model.m_struts[rotation].GetLevelStrut() * f;
         SelectPen(canvas, 1, PlotPenStyle::Model, 2);
         DrawArrow(canvas, a, level, true);
         canvas.SetTextColor(LineColor(1));
-        const double force = Result() ? Result()->m_dStrutForce * Conv(Dim::ForcePerRun) : 0.0;
-        canvas.Text(At(a, level),
-                    Brenn::StringFrom(force, m_format) + m_model.Units().Label(Dim::ForcePerRun, false, false));
+        if (SetResults().Succeeded(m_nStage))
+            canvas.Text(At(a, level), Brenn::StringFrom(Result()->m_dStrutForce * Conv(Dim::ForcePerRun), m_format)
+                                          + m_model.Units().Label(Dim::ForcePerRun, false, false));
     }
     SelectStockPen(canvas);
 }
@@ -531,21 +548,16 @@ void TolvanGraphicsRes::DrawShearForce(PlotCanvas& canvas)
         return;
     const double v = Conv(Dim::ForcePerRun), f = Conv(Dim::Length);
     const float scale = RoundedScale(LargestAbs([](const TolvanLevelResult& r) { return r.m_dShearForce; }, Dim::ForcePerRun), m_extents.xmax);
-    const auto& block = m_model.m_stages.at(m_nStage).m_StabilityParams;
     const double h = SetResults().FinalInterval(m_nStage);
-    const std::vector<TolvanPointStrut> struts = TolvanPointStruts(m_model, m_nStage, block.IsMultiPropFreeEarth());
-    const VekKervStabilityResult& r = *Result();
+    const std::vector<TolvanPointStrut> forces = SetResults().FactoredPointForces(m_nStage);
     QPolygon line;
-    for (const TolvanLevelResult& row : r.m_vRows) {
+    for (const TolvanLevelResult& row : Result()->m_vRows) {
         const double t = row.m_dShearForce * v, y = row.m_dElevation * f;
-        const auto near = [&](double level) { return std::abs(level - row.m_dElevation) <= 0.1 * h; };
         // A point force of the check shows as a spike of its force at its
         // level, as in the report's table.
-        for (const TolvanPointStrut& strut : struts)
-            if (near(strut.m_dLevel))
-                line << At((t + strut.m_dForce * v) * scale, y);
-        if (!block.IsFixedEarth() && near(r.m_dStrutLevel))
-            line << At((t + r.m_dStrutForce * v) * scale, y);
+        for (const TolvanPointStrut& force : forces)
+            if (std::abs(force.m_dLevel - row.m_dElevation) <= 0.1 * h)
+                line << At((t + force.m_dForce * v) * scale, y);
         line << At(t * scale, y);
     }
     SelectPen(canvas, 5, PlotPenStyle::Solid, 2);
@@ -583,6 +595,9 @@ void TolvanGraphicsRes::DrawCaption(PlotCanvas& canvas)
     canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
     const int h = std::abs(canvas.TextHeight());
     m_strTitle = QStringLiteral("STAGE %1 : %2").arg(m_nStage).arg(m_model.m_stages.at(m_nStage).Name());
+    // Sheets of different factor sets are told apart by the set's name.
+    if (const Pelix::Data::VekPartialFactorSet* set = SetResults().FactorSet())
+        m_strTitle += QStringLiteral(" - Factor set %1").arg(set->Name());
     canvas.SetTextAlign(Align::Center);
     canvas.Text(QPoint(0, static_cast<int>(m_extents.ymin * ScaleY()) - 5 * h), m_strTitle);
 }

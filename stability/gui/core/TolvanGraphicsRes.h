@@ -58,8 +58,9 @@ public:
     bool CanStagePrevious() const;
 
     // --- Printing -----------------------------------------------------------------
-    // The stages of the result set's plot list that have a successful result
-    // in its first stability list, in the list's order (failed ones are left out).
+    // The stages of the result set's plot list that have an entry in its
+    // first stability list, in the list's order; a stage that failed or was
+    // skipped prints with its reason.
     std::vector<int> StagesToPrint() const;
     // One page per stage on the paged device the painter has open; the shown
     // stage is kept.
@@ -91,6 +92,7 @@ private:
     void DrawShearForce(Pelix::PlotCanvas& canvas);
     void DrawLegend(Pelix::PlotCanvas& canvas);
     void DrawCaption(Pelix::PlotCanvas& canvas);
+    void DrawOutcomeNote(Pelix::PlotCanvas& canvas);
 
     TolvanSetResults SetResults() const { return TolvanSetResults(m_model, m_nResultSet); }
     // The extents the mapping shows (wider than m_extents on one axis) and

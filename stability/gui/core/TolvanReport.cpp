@@ -7,6 +7,7 @@
 #include "platform/util/Dimension.h"
 #include "platform/util/StringFrom.h"
 #include "reports/core/ReportRows.h"
+#include "stability/TolvanEarthCoefficients.h"
 #include "stability/TolvanResultCode.h"
 #include "stability/TolvanPointStruts.h"
 #include "stability/TolvanStageResult.h"
@@ -110,8 +111,12 @@ void TolvanReport::WriteWarnings(const QString& notes)
         CVutFormat::AddBlankLine(*m_buf);
         Line(kFactorWarning, 1);
     }
-    CVutFormat::AddBlankLine(*m_buf);
-    Line(kUndrainedNote, 1);
+    // How the check treats undrained layers near the ground: for models that have them.
+    const auto& materials = m_model->m_materials;
+    if (std::any_of(materials.begin(), materials.end(), [](const auto& m) { return m.GetDrain_Undrain() != 1; })) {
+        CVutFormat::AddBlankLine(*m_buf);
+        Line(kUndrainedNote, 1);
+    }
 }
 
 void TolvanReport::WriteStage(int stage)
@@ -153,6 +158,42 @@ void TolvanReport::WriteMaterials()
     CVutFormat::EndTable(*m_buf);
     CVutFormat::AddString(*m_buf, QString(), 0);
     CVutFormat::AddBlankLine(*m_buf);
+    CVutFormat::AddBlankLine(*m_buf);
+    if (FactorCode() != 0 && m_results->FactorSet())
+        WriteMaterialDesign();
+}
+
+// The coefficients the set's check used, beside the characteristic ones
+// above: the passive ones per retained side when the set factors the two
+// sides differently.
+void TolvanReport::WriteMaterialDesign()
+{
+    const Pelix::Data::VekPartialFactorSet& set = *m_results->FactorSet();
+    const bool perSide = set.GetFactor(Pelix::VekGlobal::FactorDirectKpLeft, true)
+                         != set.GetFactor(Pelix::VekGlobal::FactorDirectKpRight, true);
+    Line(QStringLiteral("Note: Ka, Kac, Kp and Kpc above are characteristic values; the check used the design "
+                        "values of factor set %1 below.")
+             .arg(set.Name()));
+    Heading(QStringLiteral("Material Design properties"));
+    QStringList titles{"No", "Description", "Ka", "Kac"};
+    const QStringList sides = perSide ? QStringList{" (left retained)", " (right retained)"} : QStringList{""};
+    for (const QString& side : sides)
+        titles << QStringLiteral("Kp") + side << QStringLiteral("Kpc") + side;
+    StartTable(static_cast<int>(titles.size()));
+    HeaderRow(*m_buf, titles, kTitle);
+    const std::vector<bool> retainedLeft = perSide ? std::vector<bool>{true, false} : std::vector<bool>{true};
+    for (int i = 0; i < static_cast<int>(m_model->m_materials.size()); ++i) {
+        const auto& m = m_model->m_materials[i];
+        const TolvanEarthCoefficients active = TolvanEarthCoefficients::Design(m, set, true, true);
+        QStringList row{QString::number(i + 1), m.Name(), Brenn::StringFrom(active.m_fKa, m_format),
+                        Brenn::StringFrom(active.m_fKac, m_format)};
+        for (const bool backIsLeft : retainedLeft) {
+            const TolvanEarthCoefficients k = TolvanEarthCoefficients::Design(m, set, true, backIsLeft);
+            row << Brenn::StringFrom(k.m_fKp, m_format) << Brenn::StringFrom(k.m_fKpc, m_format);
+        }
+        DataRow(*m_buf, row);
+    }
+    CVutFormat::EndTable(*m_buf);
     CVutFormat::AddBlankLine(*m_buf);
 }
 
@@ -391,7 +432,7 @@ void TolvanReport::WriteResults(int stage)
             Line(QStringLiteral("Results before balance of water pressure do not exist. Reanalyse to obtain them."), 1);
         } else if (WriteResultsHeader(stage, true)) {
             for (const TolvanLevelResult& row : first->m_vRows)
-                WriteLevelRow(stage, row, *final);
+                WriteLevelRow(stage, row);
             CVutFormat::EndTable(*m_buf);
             if (m_nEffectsNote == 1)
                 Line(kEffectsNote, 1);
@@ -399,7 +440,7 @@ void TolvanReport::WriteResults(int stage)
     }
     if (WriteResultsHeader(stage, false)) {
         for (const TolvanLevelResult& row : final->m_vRows)
-            WriteLevelRow(stage, row, *final);
+            WriteLevelRow(stage, row);
         CVutFormat::EndTable(*m_buf);
         CVutFormat::AddBlankLine(*m_buf);
         if (m_nEffectsNote == 1)
@@ -439,8 +480,15 @@ bool TolvanReport::WriteResultsHeader(int stage, bool firstPass)
     Line(QStringLiteral("Ground level active side %1 = %2").arg(length, Num(HighestLayerTop(s.Layers(active)), Dim::Length)));
     Line(QStringLiteral("Ground level passive side %1 = %2")
              .arg(length, Num(HighestLayerTop(s.Layers(1 - active)), Dim::Length)));
-    if (!block.IsFixedEarth())
-        Line(QStringLiteral("Strut force %1 = %2").arg(Label(Dim::ForcePerRun), Num(final.m_dStrutForce, Dim::ForcePerRun)));
+    if (!block.IsFixedEarth()) {
+        // The solver's force, beside moments and shears that may carry the effects factor.
+        QString line =
+            QStringLiteral("Strut force %1 = %2").arg(Label(Dim::ForcePerRun), Num(final.m_dStrutForce, Dim::ForcePerRun));
+        if (const float factor = m_results->EffectsFactor(); factor != 1.0f)
+            line += QStringLiteral(" (not multiplied by the partial factor for effects of actions, %1)")
+                        .arg(Brenn::StringFrom(factor, m_format));
+        Line(line);
+    }
     StartTable(9);
     const QString stars = m_nEffectsNote == 1 ? QStringLiteral("**") : QString();
     CVutFormat::StartTableRow(*m_buf);
@@ -458,19 +506,16 @@ bool TolvanReport::WriteResultsHeader(int stage, bool firstPass)
     return true;
 }
 
-void TolvanReport::WriteLevelRow(int stage, const TolvanLevelResult& row, const VekKervStabilityResult& final)
+void TolvanReport::WriteLevelRow(int stage, const TolvanLevelResult& row)
 {
     const double halfInterval = 0.5 * m_results->FinalInterval(stage);
     const auto near = [&](double level) { return std::abs(level - row.m_dElevation) <= halfInterval; };
-    // Shear with the point forces that the check applied at this level: the
-    // struts' horizontal forces and, in free earth, the rotation strut's force.
-    const auto& block = m_model->m_stages[stage].m_StabilityParams;
+    // Shear with the point forces that the check applied at this level, in
+    // the shear's own factor: the shear just beside each force.
     float shear = static_cast<float>(row.m_dShearForce);
-    for (const TolvanPointStrut& strut : TolvanPointStruts(*m_model, stage, block.IsMultiPropFreeEarth()))
-        if (near(strut.m_dLevel))
-            shear += static_cast<float>(strut.m_dForce);
-    if (!block.IsFixedEarth() && near(final.m_dStrutLevel))
-        shear += static_cast<float>(final.m_dStrutForce);
+    for (const TolvanPointStrut& force : m_results->FactoredPointForces(stage))
+        if (near(force.m_dLevel))
+            shear += static_cast<float>(force.m_dForce);
 
     // Left and right columns: the back values belong to the side of higher ground.
     const bool swap = BackIsRight(stage);

@@ -37,6 +37,7 @@ private:
     void WriteWarnings(const QString& notes);
     void WriteStage(int stage);
     void WriteMaterials();
+    void WriteMaterialDesign();
     void WriteAnalysisOptions(int stage);
     void WriteMaterialLayers(int stage);
     void WriteWaterData(int stage);
@@ -48,7 +49,7 @@ private:
     // Writes the heading lines and starts the level table; false when the
     // pass has no rows (no table started).
     bool WriteResultsHeader(int stage, bool firstPass);
-    void WriteLevelRow(int stage, const Pelix::Data::TolvanLevelResult& row, const Pelix::Data::VekKervStabilityResult& result);
+    void WriteLevelRow(int stage, const Pelix::Data::TolvanLevelResult& row);
     void WriteToeDepthSummary();
 
     void Heading(const QString& text);

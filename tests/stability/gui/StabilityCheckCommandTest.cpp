@@ -5,7 +5,9 @@
 
 #include "app/KervDoc.h"
 #include "stability/StabilityTestModel.h"
+#include "platform/gui/core/ReportRender.h"
 #include "stability/gui/core/StabilityCheckChoices.h"
+#include "stability/gui/core/TolvanReport.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +244,48 @@ TEST(StabilityCheckCommand, MessagesThatEndTheCommand)
         EXPECT_EQ(f.prompter.m_nDialogs, c.dialogs) << c.name;
         EXPECT_TRUE(f.ui.m_viewsOpened.isEmpty()) << c.name;
     }
+}
+
+// A check that refuses the dialog's choices (free earth where no strut is
+// active) leaves the stage blocks as the last check left them, as Cancel
+// does, so the existing results are still described by what produced them.
+TEST(StabilityCheckCommand, RefusedChoicesLeaveTheModelAsItWas)
+{
+    Fixture f(FourStages().model);
+    f.prompter.m_script = [](StabilityCheckChoices& choices) {
+        choices.Table().SetCellText(3, Table::FieldBalance, QStringLiteral("Yes"));
+    };
+    ASSERT_TRUE(f.Run());
+    const KervData checked = f.Model();
+    ASSERT_TRUE(checked.m_stages[3].m_StabilityParams.m_bBalancePorePressure);
+    ASSERT_FALSE(checked.m_stages[3].m_StabilityParams.m_bFixedEarth);
+    f.doc.SetModifiedFlag(false);
+
+    f.prompter.m_script = [](StabilityCheckChoices& choices) {
+        choices.Table().SetCellText(1, Table::FieldMechanism, QStringLiteral("Free Earth"));
+        choices.m_settings.m_fInterval = 0.25f;
+    };
+    EXPECT_FALSE(f.Run());
+    ASSERT_EQ(f.ui.m_messages.size(), 1);
+    for (int s = 0; s < 4; ++s) {
+        const auto& was = checked.m_stages[s].m_StabilityParams;
+        EXPECT_EQ(f.Block(s).m_bFixedEarth, was.m_bFixedEarth) << s;
+        EXPECT_EQ(f.Block(s).m_bBalancePorePressure, was.m_bBalancePorePressure) << s;
+        EXPECT_EQ(f.Block(s).m_nRotationStrutIndex, was.m_nRotationStrutIndex) << s;
+    }
+    EXPECT_DOUBLE_EQ(f.Model().m_tolvanOptions.GetInterval(), 0.5);
+    EXPECT_FALSE(f.doc.IsModified());
+    // The report of the earlier check still reads as that check ran.
+    TolvanReport report;
+    Pelix::ReportDocument out;
+    report.WriteOutput(out, f.Model(), f.Model().Units(), 0, QString());
+    const QString text = Pelix::ReportToPlainText(out);
+    const QString stage3 = text.mid(text.indexOf(QStringLiteral("Stage 3:")));
+    EXPECT_TRUE(stage3.contains(QStringLiteral("Water pressure balance : ON")));
+    EXPECT_TRUE(stage3.contains(QStringLiteral("before balance of water pressure")));
+    const QString stage1 = text.mid(text.indexOf(QStringLiteral("Stage 1:")));
+    EXPECT_TRUE(stage1.left(stage1.indexOf(QStringLiteral("Stage 2:")))
+                    .contains(QStringLiteral("Collapse mechanism : fixed earth")));
 }
 
 // A wall without passive resistance: the toe falls below the base in every

@@ -2,6 +2,7 @@
 // interval and iteration limit typed in come back in the dialog, and in the
 // report, after the model is saved and opened by each road a file takes, in
 // metric and US units, next to each factor set's own final intervals.
+#include "KervTestPaths.h"
 #include "app/KervDoc.h"
 #include "platform/gui/core/ReportRender.h"
 #include "stability/StabilityTestModel.h"
@@ -106,14 +107,17 @@ TEST(StabilityOptionsFile, TheConfirmedSettingsComeBackByEveryRoad)
     for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
         for (const auto& [name, road] : roads) {
             const std::string what = std::string(name) + (system == CUnit::System::Metric ? ", metric" : ", US");
-            // A model as a new one holds it, checked with 0.5 m and 300 typed in.
+            // A model as a new one holds it, checked with 0.5 m (in the model's
+            // length unit) and 300 typed in.
+            const QString typedInterval =
+                system == CUnit::System::Metric ? QStringLiteral("0.5") : QStringLiteral("1.64042");
             TwoFactorSets m;
             m.model.m_tolvanOptions = Pelix::Data::VekTolvanAnalysisOptions();
             m.model.Units().SetSystem(system);
             CheckedDocument checked;
             checked.doc.ModelData() = m.model;
             TypingPrompter typing;
-            typing.m_typedInterval = QStringLiteral("0.5");
+            typing.m_typedInterval = typedInterval;
             typing.m_typedLimit = QStringLiteral("300");
             ASSERT_TRUE(StabilityCheckCommand(checked.doc, typing).Execute()) << what;
             const KervData& model = checked.doc.ModelData();
@@ -139,11 +143,42 @@ TEST(StabilityOptionsFile, TheConfirmedSettingsComeBackByEveryRoad)
                                          : QStringLiteral("Calculation interval [ft] 1.64");
             EXPECT_TRUE(IntervalLine(read).startsWith(expected)) << what << ": " << qPrintable(IntervalLine(read));
 
-            // The next check offers what was confirmed, in metres whatever the units.
+            // The next check offers what was confirmed, in the model's length unit.
             TypingPrompter looking;
             ASSERT_TRUE(StabilityCheckCommand(reopened.doc, looking).Execute()) << what;
-            EXPECT_EQ(looking.m_shownInterval, QStringLiteral("0.5")) << what;
+            EXPECT_EQ(looking.m_shownInterval, typedInterval) << what;
+            EXPECT_DOUBLE_EQ(reopened.doc.ModelData().m_tolvanOptions.GetInterval(), 0.5) << what;
             EXPECT_EQ(looking.m_shownLimit, QStringLiteral("300")) << what;
+        }
+    }
+}
+
+// Each set's report keeps what it showed through a save, by either form of
+// file: its factored surcharges and wall loads (the bundled example).
+TEST(StabilityResultsFile, EachSetsReportSurvivesSaveAndReopen)
+{
+    CheckedDocument checked;
+    ASSERT_TRUE(checked.doc.OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd")));
+    TypingPrompter typing;
+    typing.m_typedInterval = QStringLiteral("0.1");
+    ASSERT_TRUE(StabilityCheckCommand(checked.doc, typing).Execute());
+    const auto report = [](const KervData& model, int set) {
+        TolvanReport writer;
+        Pelix::ReportDocument out;
+        writer.WriteOutput(out, model, model.Units(), set, QString());
+        return Pelix::ReportToPlainText(out);
+    };
+    const int sets = static_cast<int>(checked.doc.ModelData().m_setResults.size());
+    ASSERT_GE(sets, 2);
+    for (const char* name : {"wall.kvd", "wall.json"}) {
+        QTemporaryDir dir;
+        const QString path = SaveAs(checked, dir.filePath(QLatin1String(name)));
+        CheckedDocument reopened;
+        ASSERT_TRUE(reopened.doc.OnOpenDocument(path)) << name;
+        for (int set = 0; set < sets; ++set) {
+            const QString before = report(checked.doc.ModelData(), set);
+            ASSERT_TRUE(before.contains(QStringLiteral("Surcharge Loads"))) << name << set;
+            EXPECT_EQ(report(reopened.doc.ModelData(), set).toStdString(), before.toStdString()) << name << ", set " << set;
         }
     }
 }

@@ -2,6 +2,7 @@
 // with its factor-set list over the report and the graphics, the graphics'
 // stage stepping and the printing of a selection to PDF.
 #include "app/KervDoc.h"
+#include "common/PdfText.h"
 #include "common/Screenshot.h"
 #include "platform/gui/Prompter.h"
 #include "platform/gui/RecordTableView.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -121,6 +123,47 @@ TEST(StabilityCheckDialogWindow, OkTakesTheEntriesAndBadNumbersKeepItOpen)
     Pelix::Prompter::SetQuiet(false);
 }
 
+// In a model in feet the interval is shown, typed and checked in feet, and
+// stored in metres; left as shown it keeps its stored value exactly.
+TEST(StabilityCheckDialogWindow, IntervalInTheModelsLengthUnit)
+{
+    Pelix::Prompter::SetQuiet(true);
+    StabilityTestModel m = Staged();
+    m.model.Units().SetSystem(Pelix::Data::CUnit::System::USCustomary);
+    StabilityCheckSettings settings;
+    settings.m_fInterval = 0.1f;
+    StabilityCheckChoices choices(m.model, settings);
+    StabilityCheckDialog dialog(choices);
+    QStringList labels;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("Default calculation interval [ft] :"))) << qPrintable(labels.join('|'));
+    EXPECT_EQ(dialog.IntervalEdit().text(), QStringLiteral("0.328084"));
+    dialog.accept();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    StabilityCheckSettings taken;
+    choices.Commit(m.model, taken);
+    EXPECT_EQ(taken.m_fInterval, 0.1f);
+
+    // 0.02 ft is 0.006096 m, finer than the finest interval accepted.
+    StabilityCheckDialog again(choices);
+    again.show();
+    again.IntervalEdit().setText(QStringLiteral("0.02"));
+    again.accept();
+    EXPECT_EQ(again.result(), QDialog::Rejected);
+    again.IntervalEdit().setText(QStringLiteral("1"));
+    again.accept();
+    ASSERT_EQ(again.result(), QDialog::Accepted);
+    choices.Commit(m.model, taken);
+    EXPECT_FLOAT_EQ(taken.m_fInterval, 0.3048f);
+    settings.m_fInterval = 0.001f;
+    EXPECT_EQ(settings.IntervalProblem(3.280839895, QStringLiteral("ft")),
+              QStringLiteral("The calculation interval must be between %1 ft and %2 ft.")
+                  .arg(static_cast<double>(StabilityCheckSettings::c_fMinInterval) * 3.280839895)
+                  .arg(static_cast<double>(StabilityCheckSettings::c_fMaxInterval) * 3.280839895));
+    Pelix::Prompter::SetQuiet(false);
+}
+
 // The list holds exactly the analysed sets; choosing one shows it everywhere
 // (hint 21), and the report follows.
 TEST(CTolvanResFrame, FactorSetListFollowsTheAnalysedSets)
@@ -180,6 +223,31 @@ TEST(TolvanResultsView, ReportInItsFrame)
     EXPECT_TRUE(view->IsRecreatePending());
 }
 
+// The report on paper: every page headed by the job titles, as the Output report's.
+TEST(TolvanResultsView, PrintedPagesCarryTheJobTitles)
+{
+    if (!HasPdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    Checked c(Staged());
+    Pelix::Data::CTitles titles = c.doc.ModelData().Titles();
+    titles.m_sJobTitle = QStringLiteral("Quay wall, berth 4");
+    titles.m_sJobNumber = QStringLiteral("J4711");
+    titles.m_sInitials = QStringLiteral("ABC");
+    c.doc.ModelData().SetTitle(titles);
+    auto* view = new TolvanResultsView(c.doc);
+    CTolvanResFrame frame(c.doc, view);
+    view->SetFrame(&frame);
+    view->CreateOutputView();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("stability-report.pdf"));
+    ASSERT_TRUE(view->Export(pdf, true));
+    const QString text = PdfText(pdf);
+    const int pages = static_cast<int>(text.count(QChar('\f')));
+    ASSERT_GT(pages, 0);
+    EXPECT_EQ(static_cast<int>(text.count(QStringLiteral("Quay wall, berth 4"))), pages) << text.left(300).toStdString();
+    EXPECT_EQ(static_cast<int>(text.count(QStringLiteral("J4711"))), pages);
+}
+
 TEST(TolvanGraphicsView, StepsThroughTheSucceededStages)
 {
     Checked c(Staged());
@@ -199,7 +267,7 @@ TEST(TolvanGraphicsView, StepsThroughTheSucceededStages)
     SaveScreenshot(frame, "stability_graphics_view");
     // The title stays the view's own after drawing a stage.
     EXPECT_EQ(view->GetTitle(), QStringLiteral("Stability Graphical Output"));
-    EXPECT_EQ(view->Plot().m_strTitle, QStringLiteral("STAGE 4 : Dig 4"));
+    EXPECT_EQ(view->Plot().m_strTitle, QStringLiteral("STAGE 4 : Dig 4 - Factor set Unfactored"));
 
     view->OnPreviousStage();   // over the failed stage 2
     EXPECT_EQ(c.doc.m_nCurrentStage, 3);
@@ -247,9 +315,9 @@ TEST(TolvanGraphicsView, ExplorerAndEditorsFollowTheShownStage)
     EXPECT_EQ(c.ui.m_explorerHints.count(UpdateHint::StageSelected), 3);
 }
 
-// A print selection of stages 1 to 4 prints the three that succeeded, one
-// page each, into one PDF.
-TEST(TolvanGraphicsView, PrintsOnePagePerSuccessfulStage)
+// A print selection of stages 1 to 4 prints each of them, one page each,
+// into one PDF; the failed one says why.
+TEST(TolvanGraphicsView, PrintsOnePagePerListedStage)
 {
     Checked c(Staged());
     c.doc.SetAutomationMode(true);
@@ -270,7 +338,13 @@ TEST(TolvanGraphicsView, PrintsOnePagePerSuccessfulStage)
                                                dir.filePath(QStringLiteral("page"))});
     ASSERT_TRUE(render.waitForFinished(30000));
     const QStringList pages = QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
-    ASSERT_EQ(pages.size(), 3) << pages.join(' ').toStdString();
+    // Stage 2 failed: its page says so.
+    ASSERT_EQ(pages.size(), 4) << pages.join(' ').toStdString();
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"),
+                                            QStringLiteral("2"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("Stability check failed")));
     QDir().mkpath(QStringLiteral("screenshots"));
     QFile::remove(QStringLiteral("screenshots/stability_print_page2.png"));
     QFile::copy(dir.filePath(pages[1]), QStringLiteral("screenshots/stability_print_page2.png"));

@@ -8,6 +8,7 @@
 #include "platform/gui/core/PlotRecorder.h"
 #include "stability/StabilityCheckRunner.h"
 #include "stability/StabilityTestModel.h"
+#include "stability/TolvanResultCode.h"
 #include "stability/gui/core/StabilityCheckCommand.h"
 
 #include <QDir>
@@ -119,7 +120,7 @@ TEST(TolvanGraphicsRes, ProppedWall)
     const PlotRecorder rec = Record(plot);
     const QStringList texts = rec.Texts();
     EXPECT_TRUE(texts.contains(QStringLiteral("Toe")));
-    EXPECT_TRUE(texts.contains(QStringLiteral("STAGE 1 : Dig")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("STAGE 1 : Dig - Factor set Unfactored")));
     EXPECT_FALSE(texts.contains(QStringLiteral("Strut 1"))); // drawn as the rotation strut
     EXPECT_FALSE(texts.contains(QStringLiteral("Strut 2"))); // not yet installed
     EXPECT_EQ(texts.filter(QRegularExpression(QStringLiteral("^-?[0-9.]+kN/m$"))).size(), 1); // its force
@@ -257,7 +258,7 @@ TEST(TolvanGraphicsRes, EachSetFollowsItsOwnCodes)
     for (auto& set : m.model.m_setResults)
         set.m_vPlotList = {1, 2};
     const struct { int set; int last; std::vector<int> printed; } cases[] = {
-        {0, 1, {1}},
+        {0, 1, {1, 2}}, // the failed stage prints with its reason
         {1, 2, {1, 2}},
     };
     for (const auto& c : cases) {
@@ -271,6 +272,64 @@ TEST(TolvanGraphicsRes, EachSetFollowsItsOwnCodes)
         plot.SetStage(2);
         EXPECT_EQ(plot.PreviousSucceededStage(), 1) << c.set;
     }
+}
+
+// A free-earth stage whose check failed (passive resistance below the
+// active, so the toe falls below the base) says so and why on the plot, and
+// its rotation strut carries no force label; a passed stage has no note.
+TEST(TolvanGraphicsRes, FailedStageSaysWhy)
+{
+    StabilityTestModel m = Propped();
+    TolvanGraphicsRes passed(m.model, 1, 0);
+    EXPECT_TRUE(Record(passed).Texts().filter(QStringLiteral("failed")).isEmpty());
+
+    m.model.m_materials[0].m_dKp = 0.2;
+    SilentStabilityUiServices ui;
+    StabilityCheckRunner runner(m.model, ui);
+    runner.RunChecks(runner.DefaultSettings());
+    ASSERT_EQ(m.Final(1).m_nResultCode, static_cast<int>(TolvanResultCode::FreeToeBelowBase));
+    TolvanGraphicsRes plot(m.model, 1, 0);
+    const QStringList texts = Record(plot).Texts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Stability check failed: Required toe level is below base of problem - "
+                                              "increase the output interval")))
+        << qPrintable(texts.join('|'));
+    EXPECT_TRUE(texts.filter(QRegularExpression(QStringLiteral("kN/m$"))).isEmpty()) << qPrintable(texts.join('|'));
+    SavePicture(plot, "stability-graphics-failed");
+    // A skipped stage gives its reason too.
+    plot.SetStage(0);
+    EXPECT_TRUE(Record(plot).Texts().contains(QStringLiteral("Analysis skipped: Initial stage")));
+}
+
+// With a factor on effects of actions the shear spike at the strut reaches
+// the factored shear just above it: 1.35 x Ka g z^2 / 2 = 4.5 kN/m at 1 m.
+TEST(TolvanGraphicsRes, ShearSpikeCarriesTheShearsFactor)
+{
+    FactoredProppedWall m;
+    SilentStabilityUiServices ui;
+    StabilityCheckRunner runner(m.model, ui);
+    runner.RunChecks(runner.DefaultSettings());
+    const auto& result = m.Final(1);
+    ASSERT_EQ(result.m_nResultCode, 0);
+    TolvanGraphicsRes plot(m.model, 1, 0);
+    plot.m_bShowPressures = plot.m_bShowBending = false;
+    const PlotRecorder rec = Record(plot);
+    const auto shear = rec.WithPen(PlotPrimitive::Kind::Polyline, Pelix::PlotBase::LineColor(5));
+    ASSERT_EQ(shear.size(), 1u);
+    // Logical x per N/m, from the row at -3 m.
+    const auto row = std::find_if(result.m_vRows.begin(), result.m_vRows.end(),
+                                  [](const auto& r) { return std::abs(r.m_dElevation + 3.0) < 1e-6; });
+    ASSERT_NE(row, result.m_vRows.end());
+    std::vector<int> atStrut, atThree;
+    for (const QPoint& p : shear.front().points) {
+        if (p.y() == static_cast<int>(-1.0 * plot.ScaleY()))
+            atStrut.push_back(p.x());
+        if (p.y() == static_cast<int>(-3.0 * plot.ScaleY()))
+            atThree.push_back(p.x());
+    }
+    ASSERT_EQ(atThree.size(), 1u);
+    const double perNewton = atThree.front() / row->m_dShearForce;
+    EXPECT_TRUE(std::any_of(atStrut.begin(), atStrut.end(), [&](int x) { return std::abs(x - perNewton * 4500.0) <= 2.0; }))
+        << "spike ends not at 4.5 kN/m";
 }
 
 // The rotation strut's force at equilibrium shows as a spike in the shear

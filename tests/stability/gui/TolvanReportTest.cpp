@@ -56,7 +56,7 @@ TEST(TolvanReport, CantileverPlainText)
     StabilityTestModel m = Cantilever();
     Check(m);
     const QString text = Report(m.model);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("\nFor the undrained layers")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Materials\n")));
     EXPECT_FALSE(text.contains(QStringLiteral("Notes")));
     EXPECT_FALSE(text.contains(QStringLiteral("Warning")));
     const QString golden = QString::fromUtf8(R"(Stage 1: Dig
@@ -139,6 +139,19 @@ TEST(TolvanReport, SwappedSidesStayInTheirColumns)
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\n +-1 +0 +0 +0 +1 +6.667 +0"))));
 }
 
+// The note on how undrained layers near the ground are treated appears
+// only for a model that has an undrained material.
+TEST(TolvanReport, UndrainedNoteOnlyWithUndrainedLayers)
+{
+    for (const int drainage : {1, 2}) {
+        StabilityTestModel m = Cantilever();
+        m.model.m_materials[0].m_nDrain_Undrain = drainage;
+        Check(m);
+        EXPECT_EQ(Report(m.model).contains(QStringLiteral("For the undrained layers close to the ground")), drainage == 2)
+            << drainage;
+    }
+}
+
 TEST(TolvanReport, NotesWarningAndMissingResults)
 {
     StabilityTestModel m = Cantilever();
@@ -206,6 +219,15 @@ TEST(TolvanReport, FailedAndSkippedStages)
 }
 
 namespace {
+
+// The report of the model's first result set.
+Pelix::ReportDocument Written(const KervData& model)
+{
+    TolvanReport report;
+    Pelix::ReportDocument doc;
+    report.WriteOutput(doc, model, model.Units(), 0, {});
+    return doc;
+}
 
 // The table that follows the heading.
 const Pelix::ReportTable* TableAfter(const Pelix::ReportDocument& doc, const QString& heading)
@@ -354,4 +376,64 @@ TEST(TolvanReport, EachSetListsItsOwnSeismicLoads)
         const double expected = -0.5 * SeismicHandChecks::IncrementK(30.0, c.tanPhiFactor, 0.2) * 20.0 * 3.0 * 3.0;
         EXPECT_NEAR(row[4].text.toDouble(), expected, 1e-3 * std::abs(expected)) << c.set;
     }
+}
+
+// At the strut the shear column first shows the shear just above it: the
+// factored active thrust of the metre above, 1.35 x Ka g z^2 / 2 =
+// 1.35 x 3.333 = 4.5 kN/m (0.3084 kip/ft); the strut's own force carries the
+// same factor as the shear it is added to.
+TEST(TolvanReport, FactoredShearAtTheStrutAddsTheFactoredStrutForce)
+{
+    using Pelix::Data::CUnit;
+    const struct { CUnit::System system; const char* level; double expected; } cases[] = {
+        {CUnit::System::Metric, "-1", 4.5},
+        {CUnit::System::USCustomary, "-3.281", 4.5 / 14.5939}, // kip/ft
+    };
+    for (const auto& c : cases) {
+        FactoredProppedWall m(c.system);
+        SilentStabilityUiServices ui;
+        StabilityCheckRunner runner(m.model, ui);
+        runner.RunChecks(runner.DefaultSettings());
+        ASSERT_EQ(m.Final(1).m_nResultCode, 0);
+        const QStringList lines = From(Report(m.model), QStringLiteral("Level"))
+                                      .split('\n')
+                                      .filter(QRegularExpression(QStringLiteral("^ *%1 ").arg(c.level)));
+        ASSERT_EQ(lines.size(), 2) << c.level;
+        const double shear = lines[0].split(' ', Qt::SkipEmptyParts).last().toDouble();
+        EXPECT_NEAR(shear, c.expected, 1e-3 * c.expected) << lines[0].toStdString();
+    }
+}
+
+// A factored set's report lists, beside the characteristic coefficients,
+// the design ones its check used: phi' 30 with tan phi' / 1.25 gives
+// phi'd = 24.79 and, without wall friction or slope, Ka = (1 - sin phi'd) /
+// (1 + sin phi'd) = 0.4092 and Kp = 2.444 (characteristic 1/3 and 3).
+TEST(TolvanReport, DesignCoefficientsBesideTheCharacteristicOnes)
+{
+    StabilityTestModel m = Cantilever();
+    Pelix::Data::VekKervMaterial& sand = m.model.m_materials[0];
+    sand.m_nIEpc = 1;
+    m.model.m_nodeGenParams.SetFactorSetType(Pelix::VekGlobal::FactorSetEurocode7);
+    Pelix::Data::VekPartialFactorSet set = StabilityTestModel::Eurocode7Set(QStringLiteral("DA1-2"));
+    set.SetFactor(Pelix::VekGlobal::FactorTanPhi, 1.25);
+    m.model.m_factorSets = {set};
+    Check(m);
+    const Pelix::ReportDocument doc = Written(m.model);
+    const Pelix::ReportTable* characteristic = TableAfter(doc, QStringLiteral("Materials"));
+    const Pelix::ReportTable* design = TableAfter(doc, QStringLiteral("Material Design properties"));
+    ASSERT_NE(characteristic, nullptr);
+    ASSERT_NE(design, nullptr);
+    EXPECT_EQ(characteristic->rows[2].cells[3].text, QStringLiteral("0.3333"));
+    ASSERT_EQ(design->rows[0].cells.size(), 6u); // one passive pair: both sides factored alike
+    EXPECT_EQ(design->rows[0].cells[2].text, QStringLiteral("Ka"));
+    EXPECT_NEAR(design->rows[1].cells[2].text.toDouble(), 0.4092, 1e-4);
+    EXPECT_EQ(design->rows[0].cells[4].text, QStringLiteral("Kp"));
+    EXPECT_NEAR(design->rows[1].cells[4].text.toDouble(), 2.444, 1e-3);
+    EXPECT_TRUE(Pelix::ReportToPlainText(doc).contains(
+        QStringLiteral("Ka, Kac, Kp and Kpc above are characteristic values; the check used the design values of "
+                       "factor set DA1-2 below.")));
+    // An unfactored model has no design table.
+    StabilityTestModel plain = Cantilever();
+    Check(plain);
+    EXPECT_EQ(TableAfter(Written(plain.model), QStringLiteral("Material Design properties")), nullptr);
 }

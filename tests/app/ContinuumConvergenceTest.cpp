@@ -1,0 +1,114 @@
+// The continuum soil models at the program's default convergence settings
+// stop close to the answer the same iteration reaches when run to the end,
+// and the ZENF model gives its node flexibility by the interpolation along
+// the grid's diagonals on ordinary meshes. The walls are those of the
+// regression corpus, opened and analysed as the program does.
+#include "app/KervDoc.h"
+#include "app/KervDataCheck.h"
+#include "calc/CKervAnalysis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include "KervTestPaths.h"
+
+using namespace Pelix::Data;
+
+namespace {
+
+// Largest magnitudes of one stage.
+struct StageExtremes
+{
+    double displacement = 0.0;
+    double moment = 0.0;
+};
+
+std::vector<std::vector<StageExtremes>> LargestPerStage(const KervData& model)
+{
+    std::vector<std::vector<StageExtremes>> sets;
+    for (const VekKervSetResult& set : model.m_setResults) {
+        sets.emplace_back();
+        for (const VekKervResult& r : set.m_vResults) {
+            EXPECT_EQ(r.m_nError, 0);
+            StageExtremes a;
+            for (const VekKervNodeResult& n : r.m_vNodeResults) {
+                a.displacement = std::max(a.displacement, std::abs(double(n.m_fDisplacement)));
+                a.moment = std::max(a.moment, std::abs(double(n.m_fBendingMoment)));
+            }
+            sets.back().push_back(a);
+        }
+    }
+    return sets;
+}
+
+// A regression wall meshed with the given element ratio and analysed; the
+// edit changes the model before the analysis.
+KervData AnalysedRegressionWall(const char* file, double ratio, const std::function<void(KervData&)>& edit = {})
+{
+    CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
+    SilentDocUIServices ui;
+    CKervDoc doc(&ui);
+    doc.SetAutomationMode(true);
+    EXPECT_TRUE(doc.OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/tests/regression/") + QString::fromLatin1(file)));
+    KervData& model = doc.ModelData();
+    model.m_nodeGenParams.m_dElementRatio = ratio;
+    if (edit)
+        edit(model);
+    QString report;
+    EXPECT_EQ(doc.AnalyseChecked(nullptr, report), CheckDataClean) << qPrintable(report);
+    CKervAnalysis::DataFileDir.clear();
+    return model;
+}
+
+// Displacement 1e-9 m and pressure 1 Pa: the iteration run to its end.
+void RunToTheEnd(KervData& model)
+{
+    for (VekKervStage& stage : model.m_stages) {
+        stage.m_Converge.m_dDisplacementTolerance = 1e-9;
+        stage.m_Converge.m_dPressureTolerance = 1.0;
+        stage.m_Converge.m_nMaxIterations = 5000;
+    }
+}
+
+// Every stage of every set, on the shipped mesh (element ratio 2) and two
+// refined ones, stops within 0.5 % of the tightly converged largest
+// displacement and moment at the default settings the files carry.
+TEST(ContinuumConvergence, DefaultSettingsStopNearTheConvergedAnswer)
+{
+    for (const char* file : {"ProppedWallMindlin.kvd", "ProppedWallZenf.kvd"})
+        for (const double ratio : {2.0, 1.1, 1.03}) {
+            SCOPED_TRACE(std::string(file) + ", element ratio " + std::to_string(ratio));
+            const auto atDefaults = LargestPerStage(AnalysedRegressionWall(file, ratio));
+            const auto converged = LargestPerStage(AnalysedRegressionWall(file, ratio, RunToTheEnd));
+            ASSERT_EQ(atDefaults.size(), converged.size());
+            for (size_t k = 0; k < converged.size(); ++k)
+                for (size_t s = 1; s < converged[k].size(); ++s) {
+                    const StageExtremes& a = atDefaults[k][s];
+                    const StageExtremes& c = converged[k][s];
+                    EXPECT_NEAR(a.displacement, c.displacement, 0.005 * c.displacement) << "set " << k << " stage " << s;
+                    EXPECT_NEAR(a.moment, c.moment, 0.005 * c.moment) << "set " << k << " stage " << s;
+                }
+        }
+}
+
+// The ZENF wall on its shipped mesh (nodes several grid steps apart), run
+// to the end, gives the answers of the interpolation along the grid's
+// diagonals (worked with it, tightly converged): first factor set, stage 1
+// 5.87 mm and 19.5 kN·m/m; stage 3 9.76 mm, 121.0 kN·m/m, strut 123.7 kN/m
+// (factored).
+TEST(ContinuumConvergence, ZenfWallOnItsShippedMeshGivesTheInterpolatedAnswers)
+{
+    const KervData model = AnalysedRegressionWall("ProppedWallZenf.kvd", 2.0, RunToTheEnd);
+    const auto answers = LargestPerStage(model);
+    ASSERT_GE(answers.at(0).size(), 4u);
+    EXPECT_NEAR(answers[0][1].displacement, 5.87e-3, 0.005 * 5.87e-3);
+    EXPECT_NEAR(answers[0][1].moment, 19.5e3, 0.005 * 19.5e3);
+    EXPECT_NEAR(answers[0][3].displacement, 9.76e-3, 0.005 * 9.76e-3);
+    EXPECT_NEAR(answers[0][3].moment, 121.0e3, 0.005 * 121.0e3);
+    const VekKervResult& last = model.m_setResults[0].m_vResults[3];
+    ASSERT_FALSE(last.m_vStrutResults.empty());
+    EXPECT_NEAR(last.m_vStrutResults[0].GetFactStrutForce(), 123.7e3, 0.005 * 123.7e3);
+}
+
+} // namespace

@@ -1,0 +1,120 @@
+// Input the analysis cannot stand on is refused by the data check before
+// any result is made, through the files a user analyses: kerv_run_model
+// exits 1 and names the item, the values in the model's units.
+#include "DataFileTestSupport.h"
+
+#include "platform/util/CUnit.h"
+
+#include <functional>
+
+#include "KervTestPaths.h"
+
+using namespace DataFileTest;
+using namespace Pelix::Data;
+
+namespace {
+
+const QString kRefusedBase = QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/MinimalCantilever.json");
+
+// The minimal cantilever (wall 0 to -7 m, right side dug to -2 m in stage 1)
+// with its nodes generated once and then kept as nodes by hand.
+class DataCheckRefusals : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SilentDocUIServices ui;
+        CKervDoc doc(&ui);
+        ASSERT_TRUE(doc.OnOpenDocument(kRefusedBase));
+        ASSERT_TRUE(doc.GenerateNodes());
+        doc.ModelData().m_nodeGenParams.m_nNodeGeneration = 0;
+        handNodes = doc.ModelData();
+        // The nodes the cases below name: the toe (EI 0 from there down) is node 5.
+        const std::vector<VekKervNode>& nodes = handNodes.m_stages[1].m_vNodes;
+        ASSERT_EQ(nodes.size(), 8u);
+        const double levels[] = {0.0, -4.0 / 3.0, -8.0 / 3.0, -29.0 / 6.0, -7.0, -29.0 / 3.0};
+        for (std::size_t k = 0; k < std::size(levels); ++k)
+            ASSERT_NEAR(nodes[k].m_dLevel, levels[k], 1e-6) << "node " << k + 1;
+        ASSERT_GT(nodes[3].m_dEIVal, 0.0);
+        ASSERT_EQ(nodes[4].m_dEIVal, 0.0);
+    }
+
+    // The hand-node model edited, saved in a unit system, as a data file.
+    QString SaveEdited(const std::function<void(KervData&)>& edit, CUnit::System system, const QString& name)
+    {
+        SilentDocUIServices ui;
+        CKervDoc doc(&ui);
+        doc.ModelData() = handNodes;
+        doc.ModelData().Units().SetSystem(system);
+        edit(doc.ModelData());
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(doc.OnSaveDocument(path));
+        return path;
+    }
+
+    QTemporaryDir dir;
+    KervData handNodes;
+};
+
+TEST_F(DataCheckRefusals, TheRunnerRefusesWhatTheAnalysisCannotStandOn)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(KervData&)> edit;
+        const char* metric; // the finding, in metric and in US customary units
+        const char* customary;
+    };
+    const Case cases[] = {
+        {"a stage's node level differs from stage 0's", [](KervData& m) { m.m_stages[1].m_vNodes[3].m_dLevel = -5.5; },
+         "ERROR : Node 4 of stage 1 is at -5.500 m but at -4.833 m in stage 0",
+         "ERROR : Node 4 of stage 1 is at -18.045 ft but at -15.857 ft in stage 0"},
+        {"node levels out of order",
+         [](KervData& m) {
+             for (VekKervStage& stage : m.m_stages)
+                 std::swap(stage.m_vNodes[1].m_dLevel, stage.m_vNodes[2].m_dLevel);
+         },
+         "ERROR : Node levels are not in order from the top of the wall down (Stage 0): node 3 (at -1.333 m) is above "
+         "node 2 (at -2.667 m)",
+         "ERROR : Node levels are not in order from the top of the wall down (Stage 0): node 3 (at -4.374 ft) is above "
+         "node 2 (at -8.749 ft)"},
+        {"a dig below the toe",
+         [](KervData& m) {
+             for (int k = 0; k <= 4; ++k)
+                 m.m_stages[1].m_vNodes[k].m_nRightZone = 0;
+         },
+         "ERROR : Stage 1 digs the right side to -8.333 m, below the wall's toe at node 5 (at -7.000 m)",
+         "ERROR : Stage 1 digs the right side to -27.340 ft, below the wall's toe at node 5 (at -22.966 ft)"},
+        {"EI 0 along the wall",
+         [](KervData& m) {
+             for (VekKervNode& node : m.m_stages[1].m_vNodes)
+                 node.m_dEIVal = 0.0;
+         },
+         "ERROR : Wall doesn't extend to top node (Stage 1): node 1 (at 0.000 m) has EI 0 kN·m²/m",
+         "ERROR : Wall doesn't extend to top node (Stage 1): node 1 (at 0.000 ft) has EI 0 kip·ft²/ft"},
+        {"EI 0 at one node of the wall", [](KervData& m) { m.m_stages[1].m_vNodes[2].m_dEIVal = 0.0; },
+         "ERROR : Wall is not continuous (Stage 1): node 3 (at -2.667 m) has EI 0 kN·m²/m and node 4 (at -4.833 m) "
+         "has EI 100000 kN·m²/m",
+         "ERROR : Wall is not continuous (Stage 1): node 3 (at -8.749 ft) has EI 0 kip·ft²/ft and node 4 (at -15.857 "
+         "ft) has EI 73756.2 kip·ft²/ft"},
+        {"a negative unit weight", [](KervData& m) { m.m_materials[0].m_dUnitWeight = -19000.0; },
+         "ERROR : Unit weight (UnitWeight) of Material 1 is negative (-19 kN/m³)",
+         "ERROR : Unit weight (UnitWeight) of Material 1 is negative (-120.952 pcf)"},
+    };
+    // Unedited, the model analyses: each refusal below is its edit's.
+    const ModelRun clean = RunModel({SaveEdited([](KervData&) {}, CUnit::System::Metric, QStringLiteral("clean.kvd"))});
+    EXPECT_EQ(clean.exitCode, 0) << qPrintable(clean.output);
+    for (const Case& c : cases)
+        for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+            const bool metric = system == CUnit::System::Metric;
+            SCOPED_TRACE(std::string(c.what) + (metric ? ", metric" : ", US customary"));
+            const QString path = SaveEdited(c.edit, system, QStringLiteral("refused.kvd"));
+            const ModelRun run = RunModel({path});
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.output.contains(QString::fromUtf8(metric ? c.metric : c.customary))) << qPrintable(run.output);
+            EXPECT_TRUE(run.output.contains(QLatin1String("Must correct errors before proceeding")));
+            EXPECT_FALSE(run.output.contains(QLatin1String("Factor set"))) << "nothing analysed";
+        }
+}
+
+} // namespace
