@@ -195,6 +195,16 @@ void ReverseOldSeismicDirection(KervData& model)
         model.m_stages[last].m_Seismic.m_dAg = -model.m_stages[last].m_Seismic.m_dAg;
 }
 
+// Generated seismic loads belong to the results of a seismic last stage: a
+// file without those results, or whose last stage is no longer seismic,
+// holds loads of an analysis that is gone.
+void DropStaleSeismicLoads(KervData& model)
+{
+    const bool analysed = model.FullAnalysisDone(false) || model.TolvanAnalysisDone(false);
+    if (!analysed || model.m_stages.empty() || !model.IsStageSeismic(static_cast<int>(model.m_stages.size()) - 1))
+        model.DeleteSeismicLoads();
+}
+
 } // namespace
 
 bool CKervDoc::TellUnlessAutomated(const QString& text)
@@ -271,6 +281,7 @@ void CKervDoc::UpgradeAfterLoad()
         SetStrutResultFactors(m_model, true);
     if (OlderFileThan(m_fileTitles, "19.4.31.0"))
         ReverseOldSeismicDirection(m_model);
+    DropStaleSeismicLoads(m_model);
 }
 
 void CKervDoc::UpgradeDrainage()

@@ -177,6 +177,9 @@ bool CKervAnalysis::Do()
     m_bContinue = true;
     m_nStatus = AnalysisStatus::Success;
     m_nNodes = static_cast<int>(m_pModel->m_stages[0].m_vNodes.size());
+    // Generated seismic loads belong to the run that makes them: none of an
+    // earlier run, or of a stage no longer seismic, may act in this one.
+    m_pModel->DeleteSeismicLoads();
     CalcWallLoadForces(false);
     m_pModel->CreateMaterialBackup();
     m_fEffectsFactor = static_cast<float>(FactorSet().AppliedEffectsFactor());

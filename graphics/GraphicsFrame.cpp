@@ -117,8 +117,8 @@ void GraphicsFrame::OnPrimarySetChanged(int index)
     const int count = static_cast<int>(sets[static_cast<std::size_t>(index)].m_vResults.size());
     // A set without stage results has nothing to show: the choice is refused.
     if (count == 0) {
-        m_doc.UI().MessageBox(QStringLiteral("The current partial factor set does not have results for the current stage. "
-                                             "Reverting to last stage which has results."));
+        m_doc.UI().MessageBox(QStringLiteral("The chosen partial factor set has no results. The plot keeps showing the "
+                                             "set it showed."));
         SelectResultSets();
         return;
     }

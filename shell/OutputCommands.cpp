@@ -180,7 +180,13 @@ void OutputCommands::OnGraphicalOutput()
 
 void OutputCommands::OnFullGraphicalOutput() { m_doc.m_bFullGraphicalOutput = true; }
 
-void OutputCommands::OnStabilityGraphicalOutput() { m_doc.m_bFullGraphicalOutput = false; }
+void OutputCommands::OnStabilityGraphicalOutput()
+{
+    m_doc.m_bFullGraphicalOutput = false;
+    // The choice shows at once, from whichever view it is made.
+    if (StabilityResultsExist(m_doc.ModelData()))
+        m_doc.UI().OpenView(m_doc, kStabilityGraphics);
+}
 
 CommandState OutputCommands::UpdateFullGraphicalOutput(CKervDoc* doc)
 {

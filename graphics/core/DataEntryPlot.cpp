@@ -1,12 +1,9 @@
 #include "graphics/core/DataEntryPlot.h"
 
 #include "app/KervDoc.h"
-#include "calc/CKervPrefData.h"
-#include "calc/KervHostServices.h"
 #include "graphics/core/ModelDrawing.h"
 #include "graphics/core/ProblemRange.h"
 #include "graphics/core/SofteningSurface.h"
-#include "platform/util/StringFrom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,7 +91,7 @@ void DataEntryPlot::CalcExtents()
 
 QMarginsF DataEntryPlot::LabelRoom(PlotCanvas& canvas) const
 {
-    return ModelDrawing::SurchargeLabelRoom(canvas, m_nFontSize, LengthConversion());
+    return ModelDrawing::SurchargeLabelRoom(canvas, m_nFontSize, Trunc(80 * LengthConversion()));
 }
 
 void DataEntryPlot::DrawPlot(PlotCanvas& canvas)
@@ -211,12 +208,8 @@ void DataEntryPlot::DrawZoneBoundaries(PlotCanvas& canvas, const VekKervStage& s
 
 QString DataEntryPlot::GroundLevelText(int side, double level) const
 {
-    if (side == 0) {
-        const CKervPrefData* prefs = KervHost().GetPrefData();
-        const Util::CNumFormat format =
-            prefs ? prefs->NumFormat(Util::NumFormat::Decimal) : CKervPrefData().NumFormat(Util::NumFormat::Decimal);
-        return Brenn::StringFrom(level, format);
-    }
+    if (side == 0)
+        return ModelDrawing::ReportValue(level);
     if (std::fabs(level) < m_dFormatZero)
         level = 0.0;
     return QString::number(level, 'g', m_nFormatDigits);
@@ -341,8 +334,7 @@ void DataEntryPlot::DrawSurcharges(PlotCanvas& canvas)
         const int d = pressure < 0.0 ? -1 : 1;
         canvas.SetTextAlign(PlotAlign::Center | (d > 0 ? PlotAlign::Bottom : PlotAlign::Top));
         canvas.Text(QPoint(b + (a - b) / 2, y + d * Trunc(80 * conv)),
-                    QString::asprintf("%.6g %s", pressure * units.Conversion(Dimension::Stress),
-                                      qPrintable(units.Label(Dimension::Stress, false))));
+                    ReportValueLabel(pressure * units.Conversion(Dimension::Stress), units.Label(Dimension::Stress, false)));
         // Arrows at both ends and at most 80 logical units apart between them.
         int step = std::max(1, span / 5);
         while (step > 80)

@@ -1,6 +1,9 @@
 #include "graphics/core/ModelDrawing.h"
 
+#include "calc/CKervPrefData.h"
+#include "calc/KervHostServices.h"
 #include "platform/gui/core/PlotCanvas.h"
+#include "platform/util/StringFrom.h"
 
 #include <QColor>
 
@@ -18,9 +21,11 @@ QRect TextBox(PlotCanvas& canvas, QPoint at, const QString& text, int align)
     return QRect(left, bottom, w, h);
 }
 
+int WhiteMargin(PlotCanvas& canvas) { return canvas.TextHeight() / 8; }
+
 void TextOnWhite(PlotCanvas& canvas, QPoint at, const QString& text, int align)
 {
-    const int margin = canvas.TextHeight() / 8;
+    const int margin = WhiteMargin(canvas);
     const QRect box = TextBox(canvas, at, text, align).adjusted(-margin, -margin, margin, margin);
     canvas.SetPen(Qt::white, PlotPenStyle::Solid, 1);
     canvas.SetBrush(Qt::white, PlotBrushStyle::Solid);
@@ -30,10 +35,20 @@ void TextOnWhite(PlotCanvas& canvas, QPoint at, const QString& text, int align)
     canvas.Text(at, text);
 }
 
-QMarginsF SurchargeLabelRoom(PlotCanvas& canvas, int fontSize, double lengthConversion)
+QString ReportValue(double shown)
+{
+    const CKervPrefData* prefs = KervHost().GetPrefData();
+    const Util::CNumFormat format =
+        prefs ? prefs->NumFormat(Util::NumFormat::Decimal) : CKervPrefData().NumFormat(Util::NumFormat::Decimal);
+    return Brenn::StringFrom(shown, format);
+}
+
+QString ReportValueLabel(double shown, const QString& unit) { return ReportValue(shown) + QLatin1Char(' ') + unit; }
+
+QMarginsF SurchargeLabelRoom(PlotCanvas& canvas, int fontSize, int arrowLength)
 {
     canvas.SetFont(QStringLiteral("Arial"), Trunc(1.25 * fontSize), false);
-    return QMarginsF(0.0, Trunc(80.0 * lengthConversion) + canvas.TextHeight() + 20.0, 0.0, 0.0);
+    return QMarginsF(0.0, arrowLength + canvas.TextHeight() + 20.0, 0.0, 0.0);
 }
 
 } // namespace ModelDrawing

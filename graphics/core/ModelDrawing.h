@@ -19,6 +19,10 @@ inline const double c_cos30 = std::cos(c_pi / 6.0);
 inline const double c_sin30 = std::sin(c_pi / 6.0);
 // Soil zones cycle through this many palette colours.
 inline constexpr int c_materialColours = 8;
+// Logical width from the plot's side kept for the ground marker and its
+// level (60 to 100 out, text centred at 80): loads reaching the side stop
+// short of it.
+inline constexpr int c_groundMarkerRoom = 140;
 
 // A drawn co-ordinate: the integer part.
 inline int Trunc(double v) { return static_cast<int>(v); }
@@ -33,12 +37,20 @@ inline bool Active(int stageIn, int stageOut, int stage)
 // The box (logical units, y up) a text of the canvas's current font takes
 // when anchored at a point by PlotAlign flags.
 QRect TextBox(Pelix::PlotCanvas& canvas, QPoint at, const QString& text, int align);
+// The margin of TextOnWhite's box around its text.
+int WhiteMargin(Pelix::PlotCanvas& canvas);
 // A text on a white box with a small margin, so that lines drawn before it
 // do not strike it through; the text alignment becomes align.
 void TextOnWhite(Pelix::PlotCanvas& canvas, QPoint at, const QString& text, int align);
 
-// Room above the highest level of an input view for a surcharge arrow of
-// 80 length units and its label in the views' enlarged font.
-QMarginsF SurchargeLabelRoom(Pelix::PlotCanvas& canvas, int fontSize, double lengthConversion);
+// A value of a model label written as the reports write it (the decimal
+// format of the preferences), followed by its unit.
+QString ReportValueLabel(double shown, const QString& unit);
+// The value alone, as the reports write it.
+QString ReportValue(double shown);
+
+// Room above the highest level of an input view for a surcharge arrow of a
+// length (logical units) and its label in the views' enlarged font.
+QMarginsF SurchargeLabelRoom(Pelix::PlotCanvas& canvas, int fontSize, int arrowLength);
 
 } // namespace ModelDrawing

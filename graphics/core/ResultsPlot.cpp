@@ -161,13 +161,9 @@ void ResultsPlot::SetAxisScales()
         take(QStringLiteral("Displacement %1").arg(UnitLabel(Dimension::Displacement, true)), m_fDisplacementScale,
              m_fMaxDisplacement);
     if (m_bShowBending)
-        take(QStringLiteral("Moment [%1%2/%3]")
-                 .arg(UnitLabel(Dimension::Force, false), UnitLabel(Dimension::Length, false),
-                      UnitLabel(Dimension::Length, false)),
-             m_fMomentScale, m_fMaxMoment);
+        take(QStringLiteral("Moment %1").arg(UnitLabel(Dimension::MomentPerRun, true)), m_fMomentScale, m_fMaxMoment);
     if (m_bShowShear)
-        take(QStringLiteral("Shear [%1/%2]").arg(UnitLabel(Dimension::Force, false), UnitLabel(Dimension::Length, false)),
-             m_fShearScale, m_fMaxShear);
+        take(QStringLiteral("Shear %1").arg(UnitLabel(Dimension::ForcePerRun, true)), m_fShearScale, m_fMaxShear);
 }
 
 int ResultsPlot::AnalysedRun(int set, bool stopAtFailure, bool* failed) const
@@ -198,7 +194,7 @@ void ResultsPlot::AddEnvelope(ResultEnvelope& envelope, int set, int lastStage) 
     const int nodes = std::min(static_cast<int>(results[static_cast<std::size_t>(lastStage)].m_vNodeResults.size()),
                                static_cast<int>(envelope.m_aMinDisp.size()));
     const double cDisp = Conversion(Dimension::Displacement);
-    const double cForce = Conversion(Dimension::Force);
+    const double cMoment = Conversion(Dimension::MomentPerRun);
     const double cShear = Conversion(Dimension::ForcePerRun);
     using Query = double (KervData::*)(int&, int, int, bool) const;
     const auto fold = [&](std::vector<float>& into, int m, Query query, double conversion, bool low) {
@@ -213,8 +209,8 @@ void ResultsPlot::AddEnvelope(ResultEnvelope& envelope, int set, int lastStage) 
     for (int m = 0; m < nodes; ++m) {
         fold(envelope.m_aMinDisp, m, &KervData::GetMinDisp, cDisp, true);
         fold(envelope.m_aMaxDisp, m, &KervData::GetMaxDisp, cDisp, false);
-        fold(envelope.m_aMinMoment, m, &KervData::GetMinMoment, cForce, true);
-        fold(envelope.m_aMaxMoment, m, &KervData::GetMaxMoment, cForce, false);
+        fold(envelope.m_aMinMoment, m, &KervData::GetMinMoment, cMoment, true);
+        fold(envelope.m_aMaxMoment, m, &KervData::GetMaxMoment, cMoment, false);
         fold(envelope.m_aMinShear, m, &KervData::GetMinShear, cShear, true);
         fold(envelope.m_aMaxShear, m, &KervData::GetMaxShear, cShear, false);
     }

@@ -34,7 +34,8 @@ struct ResultEnvelope
 
 // One result curve before it is drawn: quantity values in display units
 // (drawn to the right of the wall when positive) against stored levels.
-// The axes are scaled from the same curves that are drawn.
+// The axes are scaled from the same curves that are drawn, except the
+// limit curves, which run to the plot's frame and are cut there.
 struct ResultCurve
 {
     int colour = 0;
@@ -42,8 +43,9 @@ struct ResultCurve
     bool cutAtEdge = false;     // ends at the plot's edge in a print preview
     bool left = false;          // drawn left of the wall (the edge it is cut at)
     std::vector<QPointF> points;
+    bool limit = false;         // an active or passive limit: not scaled, cut at the frame
 
-    // The largest magnitude of a value over curves; 0 without any.
+    // The largest magnitude of a value over curves that scale their axis; 0 without any.
     static float Largest(const std::vector<ResultCurve>& curves);
 };
 using ResultCurves = std::vector<ResultCurve>;

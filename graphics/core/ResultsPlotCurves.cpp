@@ -54,15 +54,69 @@ QPolygon CutAtEdge(const QPolygon& points, int edge, bool left)
     return out;
 }
 
+// The pieces of a polyline that lie between the x of left and right: a
+// segment crossing an edge is cut there, and a polyline that leaves and
+// comes back becomes two pieces.
+std::vector<QPolygon> PiecesInside(const QPolygon& line, int left, int right)
+{
+    std::vector<QPolygon> pieces;
+    QPolygon piece;
+    const auto close = [&] {
+        if (!piece.isEmpty())
+            pieces.push_back(piece);
+        piece.clear();
+    };
+    if (line.size() == 1 && line[0].x() >= left && line[0].x() <= right)
+        piece << line[0];
+    for (int k = 1; k < line.size(); ++k) {
+        const QPoint a = line[k - 1];
+        const QPoint b = line[k];
+        const double dx = b.x() - a.x();
+        // The part of the segment inside, as fractions of it from a.
+        double enter = 0.0;
+        double exit = 1.0;
+        if (dx == 0.0) {
+            if (a.x() < left || a.x() > right)
+                enter = 2.0;
+        } else {
+            const double tl = (left - a.x()) / dx;
+            const double tr = (right - a.x()) / dx;
+            enter = std::max(0.0, std::min(tl, tr));
+            exit = std::min(1.0, std::max(tl, tr));
+        }
+        if (enter > exit) {
+            close();
+            continue;
+        }
+        const auto at = [&](double t) {
+            return t <= 0.0 ? a : t >= 1.0 ? b
+                                : QPoint(static_cast<int>(std::lround(a.x() + t * dx)),
+                                         static_cast<int>(std::lround(a.y() + t * (b.y() - a.y()))));
+        };
+        if (piece.isEmpty() || piece.back() != at(enter)) {
+            close();
+            piece << at(enter);
+        }
+        piece << at(exit);
+        if (exit < 1.0)
+            close();
+    }
+    close();
+    return pieces;
+}
+
 } // namespace
 
 float ResultCurve::Largest(const ResultCurves& curves)
 {
     float largest = 0.0f;
-    for (const ResultCurve& c : curves)
+    for (const ResultCurve& c : curves) {
+        if (c.limit)
+            continue;
         for (const QPointF& p : c.points)
             if (std::isfinite(p.x()))
                 largest = std::max(largest, static_cast<float>(std::fabs(p.x())));
+    }
     return largest;
 }
 
@@ -82,7 +136,12 @@ void ResultsPlot::DrawCurves(PlotCanvas& canvas, const ResultCurves& curves, flo
             line << CurvePoint(p.x(), scale, p.y());
         if (c.cutAtEdge && m_bPrintPreview)
             line = CutAtEdge(line, c.left ? area.left() : area.right(), c.left);
-        canvas.Polyline(line);
+        if (!c.limit) {
+            canvas.Polyline(line);
+            continue;
+        }
+        for (const QPolygon& piece : PiecesInside(line, area.left(), area.right()))
+            canvas.Polyline(piece);
     }
 }
 
@@ -217,12 +276,12 @@ ResultCurves ResultsPlot::PressureCurves(int set, int stageIndex, bool) const
     // One curve per side (only the nodes with soil there when soilOnly);
     // value gives the stored pressure drawn to the right of the wall.
     const auto bySide = [&](int colour, const Value& value, const std::function<double(int)>& level, bool soilOnly,
-                            int nodeLimit, bool cutAtEdge, int onlySide) {
+                            int nodeLimit, bool cutAtEdge, int onlySide, bool limitCurve = false) {
         for (int side = 0; side < 2; ++side) {
             if (onlySide >= 0 && side != onlySide)
                 continue;
             const double sign = side == 0 ? -1.0 : 1.0;
-            ResultCurve c{colour, false, cutAtEdge, side == 0, {}};
+            ResultCurve c{colour, false, cutAtEdge, side == 0, {}, limitCurve};
             for (int i = 0; i < nodeLimit; ++i) {
                 if (soilOnly && stage.m_vNodes[static_cast<std::size_t>(i)].GetZone(side) <= 0)
                     continue;
@@ -249,8 +308,8 @@ ResultCurves ResultsPlot::PressureCurves(int set, int stageIndex, bool) const
     };
     const bool integralBridge = stage.m_Analysis.GetIntegralBridgeCalcs();
 
-    bySide(ActiveColour, limit(true), shiftedLevel, true, n, false, -1);
-    bySide(PassiveColour, limit(false), shiftedLevel, true, n, true, -1);
+    bySide(ActiveColour, limit(true), shiftedLevel, true, n, false, -1, true);
+    bySide(PassiveColour, limit(false), shiftedLevel, true, n, true, -1, true);
     if (integralBridge)
         bySide(K0Colour, k0, shiftedLevel, true, n, false, -1);
     bySide(!effective || effParamRef ? TotalStressColour : EffectiveStressColour, [&](int i, int side) -> std::optional<double> {
@@ -298,7 +357,7 @@ ResultCurves ResultsPlot::MomentCurves(int set, int stageIndex, bool comparison)
         const ResultEnvelope& e = comparison ? m_comparisonEnvelope : m_envelope;
         return EnvelopeCurves(MomentColour, e.m_aMinMoment, e.m_aMaxMoment);
     }
-    const double c = Conversion(Dimension::Force);
+    const double c = Conversion(Dimension::MomentPerRun);
     ResultCurve curve{MomentColour, false, false, false, {}};
     const int n = std::min(stage->NumNodes(), static_cast<int>(result->m_vNodeResults.size()));
     for (int i = 0; i < n; ++i) {
@@ -503,9 +562,11 @@ void ResultsPlot::DrawLegend(PlotCanvas& canvas)
     for (const Entry& entry : entries)
         width = std::max(width, canvas.TextWidth(entry.text));
     const int h = canvas.TextHeight();
+    // Rows a fifth of the text's height apart, and never closer than 5 mm.
+    const int row = std::max(50, h + h / 5);
     SelectStockPen(canvas);
     canvas.SetBrush(Qt::white, PlotBrushStyle::Solid);
-    canvas.Rectangle(QPoint(x0 - 10, y0 - h / 2), QPoint(x0 + 125 + width, y0 + 50 * static_cast<int>(entries.size() - 1) + h));
+    canvas.Rectangle(QPoint(x0 - 10, y0 - h / 2), QPoint(x0 + 125 + width, y0 + row * static_cast<int>(entries.size() - 1) + h));
     canvas.SetBrush(Qt::white, PlotBrushStyle::None);
     canvas.SetTextAlign(PlotAlign::Left | PlotAlign::Baseline);
     int y = y0;
@@ -518,7 +579,7 @@ void ResultsPlot::DrawLegend(PlotCanvas& canvas)
         }
         canvas.SetTextColor(LineColor(entry.colour));
         canvas.Text(QPoint(x0 + 115, y), entry.text);
-        y += 50;
+        y += row;
     }
     SelectStockPen(canvas);
 }

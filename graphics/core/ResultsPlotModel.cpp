@@ -19,8 +19,9 @@ namespace {
 // Length of a strut or wall-load arrowhead barb (world units) for an arrow of length e.
 float BarbLength(float e) { return 0.25f * std::sqrt(std::max(0.0f, e)) / static_cast<float>(c_cos30); }
 
-// Logical width from the plot's side kept for the ground marker and its level (60 to 100 out, text centred at 80).
-constexpr int c_groundMarkerRoom = 140;
+// Logical room between a curve's line (a pen half a millimetre wide) and a label box beside it.
+constexpr int c_curveClearance = 5;
+
 
 } // namespace
 
@@ -249,8 +250,7 @@ void ResultsPlot::DrawSurcharges(PlotCanvas& canvas)
         };
         canvas.SetTextAlign(PlotAlign::Center | (o > 0 ? PlotAlign::Bottom : PlotAlign::Top));
         canvas.Text(QPoint(b + (a - b) / 2, y + o * d),
-                    QString::asprintf("%.6g %s", intensity * Conversion(Dimension::Stress),
-                                      qPrintable(UnitLabel(Dimension::Stress, false))));
+                    ReportValueLabel(intensity * Conversion(Dimension::Stress), UnitLabel(Dimension::Stress, false)));
         arrow(b);
         int step = (a - b) / 5;
         while (step > 80)
@@ -347,8 +347,11 @@ void ResultsPlot::DrawStrutLabels(PlotCanvas& canvas)
 {
     canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
     canvas.SetTextColor(LineColor(1));
+    // Each label's white box stands clear above its strut's level, so that
+    // the step of the shear force there stays in sight.
+    const QPoint lift(0, WhiteMargin(canvas) + c_curveClearance);
     for (const auto& [at, text] : m_strutLabels)
-        TextOnWhite(canvas, at, text, PlotAlign::Left | PlotAlign::Bottom);
+        TextOnWhite(canvas, at + lift, text, PlotAlign::Left | PlotAlign::Bottom);
     m_strutLabels.clear();
     SelectStockPen(canvas);
 }

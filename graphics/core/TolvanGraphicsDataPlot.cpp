@@ -18,6 +18,9 @@ const QString c_font = QStringLiteral("Arial");
 constexpr float c_cos30 = 0.8660254f;
 constexpr float c_sin30 = 0.5f;
 constexpr double c_maxLogical = 1e9;
+// Length of a surcharge arrow, logical units (8 mm on paper).
+constexpr int c_surchargeArrow = 80;
+using ModelDrawing::c_groundMarkerRoom;
 
 // A logical co-ordinate: the value truncated (kept within range).
 int L(double v)
@@ -126,7 +129,7 @@ void TolvanGraphicsDataPlot::CalcExtents()
 
 QMarginsF TolvanGraphicsDataPlot::LabelRoom(PlotCanvas& canvas) const
 {
-    return ModelDrawing::SurchargeLabelRoom(canvas, m_nFontSize, Conversion(Dimension::Length));
+    return ModelDrawing::SurchargeLabelRoom(canvas, m_nFontSize, c_surchargeArrow);
 }
 
 void TolvanGraphicsDataPlot::DrawPlot(PlotCanvas& canvas)
@@ -156,6 +159,9 @@ void TolvanGraphicsDataPlot::DrawSoilZones(PlotCanvas& canvas)
         const int edge = L((side == 0 ? e.xmin : e.xmax) * ScaleX());
         const int in = side == 0 ? 1 : -1;   // from the edge towards the wall
         bool first = true;
+        // The material labels are written once the side is filled, so that
+        // a zone thinner than its label does not have it painted over.
+        std::vector<std::pair<QPoint, QString>> labels;
         for (std::size_t i = 0; i < zones.size(); ++i) {
             const int m = zones[i].GetMaterial();
             if (m <= 0)
@@ -168,8 +174,7 @@ void TolvanGraphicsDataPlot::DrawSoilZones(PlotCanvas& canvas)
             canvas.Rectangle(QPoint(edge, yT), QPoint(0, L(bottom * ScaleY())));
             SelectPen(canvas, 0, PlotPenStyle::Solid, 1);
             canvas.Line(QPoint(edge, yT), QPoint(0, yT));
-            canvas.SetTextAlign(PlotAlign::Top | (side == 0 ? PlotAlign::Left : PlotAlign::Right));
-            canvas.Text(QPoint(edge + in * 20, yT - 10), QStringLiteral("[%1]").arg(m));
+            labels.emplace_back(QPoint(edge + in * 20, yT - 10), QStringLiteral("[%1]").arg(m));
             if (first) {
                 // The ground-level marker: a triangle on the top with the level above it.
                 const QPoint tip(edge + in * 80, yT);
@@ -182,6 +187,9 @@ void TolvanGraphicsDataPlot::DrawSoilZones(PlotCanvas& canvas)
             if (std::fabs(bottom - e.ymin) < 1e-4)
                 break;
         }
+        canvas.SetTextAlign(PlotAlign::Top | (side == 0 ? PlotAlign::Left : PlotAlign::Right));
+        for (const auto& [at, text] : labels)
+            canvas.Text(at, text);
     }
     canvas.SetBrush(Qt::white, PlotBrushStyle::None);
 }
@@ -333,10 +341,11 @@ void TolvanGraphicsDataPlot::DrawSurcharges(PlotCanvas& canvas)
     canvas.SetFont(c_font, L(1.25 * m_nFontSize), false);
     SelectPen(canvas, 5, PlotPenStyle::Model, 1);
     canvas.SetTextColor(LineColor(5));
-    const float side30 = static_cast<float>(20.0 * conv) / c_cos30;
+    // Arrows of a paper size (8 mm, heads of 2 mm), whatever the length unit.
+    const float side30 = static_cast<float>(20.0 / c_cos30);
     const int j = L(side30 * c_cos30);
     const int k = L(side30 * c_sin30);
-    const int a = L(static_cast<float>(conv * 80.0));
+    const int a = c_surchargeArrow;
     const QString unit = Model().Units().Label(Dimension::Stress, false, false);
     for (const VekSurcharge& s : Model().m_surcharges) {
         if (!IsSurchargeShown(s, m_nStage))
@@ -345,14 +354,16 @@ void TolvanGraphicsDataPlot::DrawSurcharges(PlotCanvas& canvas)
         const bool wholeSide = std::fabs(1.0 + s.GetOffsetLoad()) <= 1e-4;
         int from = 0;   // A: the far end of a strip
         int to = 0;     // B: the end at its offset
+        // Loads reaching the plot's side stop short of the ground marker there.
+        const int leftEnd = L(e.xmin * ScaleX()) + c_groundMarkerRoom;
         if (s.GetLoadSide() != 0) {
-            to = wholeSide ? L(e.xmax * ScaleX()) : L(conv * s.GetOffsetLoad() * ScaleX());
+            to = wholeSide ? L(e.xmax * ScaleX()) - c_groundMarkerRoom : L(conv * s.GetOffsetLoad() * ScaleX());
             from = wholeSide ? 0 : to + L(conv * s.GetWidthLoad() * ScaleX());
         } else if (wholeSide) {
-            from = L(e.xmin * ScaleX());
+            from = leftEnd;
         } else {
             to = L(-conv * s.GetOffsetLoad() * ScaleX());
-            from = std::max(to - L(conv * s.GetWidthLoad() * ScaleX()), L(e.xmin * ScaleX()));
+            from = std::max(to - L(conv * s.GetWidthLoad() * ScaleX()), leftEnd);
         }
         const double intensity = s.GetVertLoadIntensity();
         if (from == to || std::fabs(intensity) < 1e-6)
@@ -360,7 +371,7 @@ void TolvanGraphicsDataPlot::DrawSurcharges(PlotCanvas& canvas)
         const int d = intensity < 0.0 ? -1 : 1;
         canvas.SetTextAlign(PlotAlign::Center | (d < 0 ? PlotAlign::Top : PlotAlign::Bottom));
         canvas.Text(QPoint(from + (to - from) / 2, y + d * a),
-                    QString::asprintf("%.6g %s", intensity * Conversion(Dimension::Stress), qPrintable(unit)));
+                    ModelDrawing::ReportValueLabel(intensity * Conversion(Dimension::Stress), unit));
         const int span = std::abs(to - from);
         int step = span / 5;
         if (step < 1)

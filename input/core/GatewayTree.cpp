@@ -372,6 +372,13 @@ void GatewayTree::RelabelModule(int kind)
     m_items[kind]->m_sText = ModuleText(kind);
 }
 
+void GatewayTree::RelabelWallLoads(int stage)
+{
+    SetBold(m_pWallLoads, StageItemBold(Item::WallLoads, stage));
+    if (m_items.count(ModuleWallLoads))
+        RelabelModule(ModuleWallLoads);
+}
+
 void GatewayTree::RelabelStageWater(bool left, int stage)
 {
     GatewayItem* item = left ? m_pWaterLeft : m_pWaterRight;
@@ -442,6 +449,8 @@ void GatewayTree::Refresh(long hint)
         kind = ModuleTabularOutput;
         break;
     case UpdateHint::AnalysisDone:
+        RelabelWallLoads(n); // with the seismic loads the analysis generated
+        [[fallthrough]];
     case UpdateHint::StrutsChanged:
         SetBold(m_pStruts, StageItemBold(Item::Struts, n));
         kind = ModuleStruts;
@@ -451,10 +460,7 @@ void GatewayTree::Refresh(long hint)
         SetBold(m_pSurcharges, StageItemBold(Item::Surcharges, n));
         kind = ModuleSurcharges;
         break;
-    case UpdateHint::WallLoadsChanged:
-        SetBold(m_pWallLoads, StageItemBold(Item::WallLoads, n));
-        kind = ModuleWallLoads;
-        break;
+    case UpdateHint::WallLoadsChanged: RelabelWallLoads(n); return;
     default: break;
     }
     if (kind != 0 && m_items.count(kind)) {
@@ -496,6 +502,7 @@ void GatewayTree::Refresh(long hint)
     if (hint == UpdateHint::DeleteResults || hint == UpdateHint::ResultsInvalidated) {
         DeleteOutputFolder();
         UpdateOutputItems();
+        RelabelWallLoads(n); // the generated seismic loads went with the results
     }
 }
 

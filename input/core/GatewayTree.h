@@ -101,6 +101,7 @@ private:
     void AddStageItems();
     void UpdateOutputItems();
     void RelabelModule(int kind);
+    void RelabelWallLoads(int stage);
     void RelabelStageWater(bool left, int stage);
     void RelabelStageWall(int stage);
     void MarkStageSoilZones(int stage);

@@ -168,9 +168,9 @@ void CPlot::OnTextSmaller()
 
 void CPlot::OnQuickFont()
 {
-    const QComboBox* combo = QuickFontCombo(this);
+    const QList<QComboBox*> combos = QuickFontCombos(this);
     bool ok = false;
-    const double points = combo ? combo->currentText().toDouble(&ok) : 0.0;
+    const double points = combos.isEmpty() ? 0.0 : combos.front()->currentText().toDouble(&ok);
     if (ok && points > 0.0)
         SetFontSize(static_cast<int>(std::lround(points * 10.0)));
 }
@@ -189,7 +189,9 @@ void CPlot::OnCustomFont()
 
 void CPlot::SetFontComboBoxSelection()
 {
-    if (QComboBox* combo = QuickFontCombo(this); combo && m_pPlot)
+    if (!m_pPlot)
+        return;
+    for (QComboBox* combo : QuickFontCombos(this))
         combo->setCurrentText(QString::number(m_pPlot->m_nFontSize / 10.0));
 }
 

@@ -31,10 +31,10 @@ QStringList FontSizes()
     return {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"};
 }
 
-QComboBox* QuickFontCombo(const QWidget* view)
+QList<QComboBox*> QuickFontCombos(const QWidget* view)
 {
     const auto* ribbon = view->window()->findChild<Ribbon*>();
-    return ribbon ? ribbon->FindCombo(ID_QUICK_FONT) : nullptr;
+    return ribbon ? ribbon->FindCombos(ID_QUICK_FONT) : QList<QComboBox*>();
 }
 
 Ribbon::Ribbon(CommandRegistry& commands, QWidget* parent)
@@ -271,6 +271,8 @@ QComboBox* Ribbon::FindCombo(int id) const
     const QList<QComboBox*> combos = m_combos.values(id);
     return combos.isEmpty() ? nullptr : combos.last();
 }
+
+QList<QComboBox*> Ribbon::FindCombos(int id) const { return m_combos.values(id); }
 
 QToolButton* Ribbon::AddCornerButton(const QString& text, QMenu* menu, const QString& toolTip)
 {

@@ -59,6 +59,8 @@ public:
     QComboBox* AddCombo(int id, const QStringList& items);
     // The first combo box of a command; null for none.
     QComboBox* FindCombo(int id) const;
+    // Every combo box of a command (a command may stand on several tabs).
+    QList<QComboBox*> FindCombos(int id) const;
     // A button at the right corner with a drop-down menu.
     QToolButton* AddCornerButton(const QString& text, QMenu* menu, const QString& toolTip);
 
@@ -112,8 +114,8 @@ private:
 // The font sizes of a font-size combo box.
 QStringList FontSizes();
 
-// The quick-font size combo of the ribbon of a view's main window; null
-// without a ribbon.
-QComboBox* QuickFontCombo(const QWidget* view);
+// The quick-font size combos of the ribbon of a view's main window; none
+// without a ribbon. They show the same text: a view reads any and sets all.
+QList<QComboBox*> QuickFontCombos(const QWidget* view);
 
 } // namespace Pelix

@@ -68,12 +68,14 @@ void CVutView::showEvent(QShowEvent* event)
 
 void CVutView::SetFontComboBoxSelection()
 {
-    CRichTextView::SetFontComboBoxSelection(Pelix::QuickFontCombo(this));
+    for (QComboBox* combo : Pelix::QuickFontCombos(this))
+        CRichTextView::SetFontComboBoxSelection(combo);
 }
 
 void CVutView::OnQuickFont()
 {
-    CRichTextView::OnQuickFont(Pelix::QuickFontCombo(this));
+    const QList<QComboBox*> combos = Pelix::QuickFontCombos(this);
+    CRichTextView::OnQuickFont(combos.isEmpty() ? nullptr : combos.front());
 }
 
 void CVutView::AddTextSizeActions(QMenu& menu)

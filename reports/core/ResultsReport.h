@@ -58,8 +58,9 @@ protected:
     void WriteSoilProperties();
     // The unit row under a soil table's heading: empty cells, the unit weight, "coefficients.".
     void UnitWeightHeaderRow(int leading);
-    // The strength parameters of the calculated materials (designPhi: the design angles, bold).
-    void WriteCoefficientParameters(const QString& heading, const std::vector<double>* designPhi);
+    // The strength parameters of the calculated materials (designPhi: the design angles, with
+    // phiFlags bold where a factor on tan phi' acted).
+    void WriteCoefficientParameters(const QString& heading, const std::vector<double>* designPhi, unsigned phiFlags);
     void WriteFactorSets();
     void WriteStrengthDesign(const Pelix::Data::VekPartialFactorSet& factors);
     void WriteDirectKpDesign(const Pelix::Data::VekPartialFactorSet& factors);
@@ -94,7 +95,14 @@ protected:
     void ScanUndrained(const Pelix::Data::VekKervStage& stage);
     void WriteStageChanges(int s, int d);
     void WriteCalculationDetails(const Pelix::Data::VekKervResult& result, const Pelix::Data::VekKervStage& data);
+    // A line of the iteration log in the shown units (message lines as logged).
+    QString IterationLogRow(const QString& line) const;
     void WriteSummaryResults(int s, int d);
+    // The summary label of a side's dig level, with the level; "Below" when
+    // the row's node, the first in the soil, lies under it.
+    QString DigLevelLabel(int d, int side) const;
+    // "** The values of BM and SF are multiplied by ...".
+    void WriteFactoredEffectsNote();
     void WriteFullResultsTable(int s, int d);
     void WriteNodeResultRow(int s, int node);
     // A shear of the full node results table in the report format.
@@ -103,6 +111,8 @@ protected:
     void WriteStatusBanner(const Pelix::Data::VekKervResult& result);
     void WriteSeismicKp(int d);
     void WriteExtremes(int s, int d);
+    // Takes the extremes of stage result s into the running extremes.
+    void FoldExtremes(const Pelix::Data::VekKervResult& result, int s);
     // Smallest or largest moment or shear of stage result s, taking in both
     // sides of its struts and point loads.
     double StageExtreme(EnvelopeKind kind, int s, bool minimum) const;

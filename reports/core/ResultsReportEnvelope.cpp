@@ -60,10 +60,12 @@ void ResultsReport::WriteResultsEnvelope(int s)
     const int set = m_ctx->resultSet;
     const int toe = model.GetToeNode(s < int(model.m_stages.size()) ? s : int(model.m_stages.size()) - 1);
     const double shear = m_ctx->units->Conversion(Dim::Force) / m_ctx->units->Conversion(Dim::Length);
+    // A failed stage's unconverged results stay out: the envelope covers the stages its heading names.
+    const int lastCovered = last->m_nError != 0 ? s - 1 : s;
     for (int n = 0; n < stage0->NumNodes(); ++n) {
         const auto extreme = [&](auto query) {
             int node = n;
-            return (model.*query)(node, s, set, true);
+            return (model.*query)(node, lastCovered, set, true);
         };
         const unsigned flags = n == toe ? 3u : 0u;
         DataRow(*m_buf,
@@ -129,7 +131,7 @@ void ResultsReport::WriteIntegralBridgeSummary(int s)
     HeaderRow(*m_buf, {"Node", "Level", "Deflection Expansion", "Deflection Contraction", "Deflection Net",
                        "Pressure LHS", "Pressure RHS"},
               0x400001);
-    const QString disp = Label(Dim::Displacement), pressure = Label(Dim::Modulus);
+    const QString disp = Label(Dim::Displacement), pressure = Label(Dim::Stress);
     CVutFormat::StartTableRow(*m_buf);
     for (const QString& t : {QString(), Label(Dim::Length), disp, disp, disp})
         CVutFormat::AddTableHeader(*m_buf, t, 0x200001, 1, 1);
@@ -146,10 +148,10 @@ void ResultsReport::WriteIntegralBridgeSummary(int s)
         const float eDisp = e ? float(e->m_fDisplacement * dispConv) : 0.0f;
         const float cDisp = c ? float(c->m_fDisplacement * dispConv) : 0.0f;
         DataRow(*m_buf, {QString::number(n + 1), Num(stage->m_vNodes[std::size_t(n)].GetLevel(), Dim::Length),
-                         e ? ReportNumber(eDisp, m_fmtReport) : "-", c ? ReportNumber(cDisp, m_fmtReport) : "-",
-                         e && c ? ReportNumber(float(cDisp - eDisp), m_fmtReport) : "-",
-                         e ? Num(e->m_dHorizStressLeft + e->m_dPorePressureLeft, Dim::Modulus) : "-",
-                         c ? Num(c->m_dHorizStressRight + c->m_dPorePressureRight, Dim::Modulus) : "-"});
+                         e ? ReportNumberShowing(eDisp, m_fmtReport) : "-", c ? ReportNumberShowing(cDisp, m_fmtReport) : "-",
+                         e && c ? ReportNumberShowing(float(cDisp - eDisp), m_fmtReport) : "-",
+                         e ? Showing(e->m_dHorizStressLeft + e->m_dPorePressureLeft, Dim::Stress) : "-",
+                         c ? Showing(c->m_dHorizStressRight + c->m_dPorePressureRight, Dim::Stress) : "-"});
     }
     CVutFormat::EndTable(*m_buf);
 }
@@ -174,7 +176,7 @@ void ResultsReport::WriteIntegralBridgeIterations()
         if (!r)
             return {"-", "-", "-"};
         return {Num(r->GetD(), Dim::Displacement), Num(r->GetH(), Dim::Length),
-                r->GetH() != 0.0 ? ReportNumber(r->GetD() / r->GetH(), m_fmtReport) : QStringLiteral("-")};
+                r->GetH() != 0.0 ? ReportNumber(r->GetD() / r->GetH(), m_fmtSigFig) : QStringLiteral("-")};
     };
     if (ib.GetAnalysisFull_PD6694()) {
         m_nColumns = 8;

@@ -130,7 +130,8 @@ void ResultsReport::WriteWallEIProfile(int stage)
               {"", Label(Dim::Length),
                QStringLiteral("[%1/%2]").arg(units.Label(Dim::ProfileEI), units.Label(Dim::Length))},
               0x400000);
-    const double ei = units.Conversion(Dim::ProfileEI) * units.Factor(Dim::Length, -1);
+    // EI per unit length of wall: the profile's force x length^2 over the shown run length.
+    const double ei = units.Conversion(Dim::ProfileEI) / units.Conversion(Dim::Length);
     for (std::size_t i = 0; i < data->m_vWallEIProfile.size(); ++i) {
         const VekLevelRelatedParameter& p = data->m_vWallEIProfile[i];
         DataRow(*m_buf, {QString::number(i + 1), Num(p.GetLevel(), Dim::Length),

@@ -300,8 +300,9 @@ void ResultsReport::WriteBridgeStressTable(int s, int d, int side, const BridgeS
     CVutFormat::StartTableRow(*m_buf);
     for (const QString& text : {QString(), Label(Dim::Length), QString(), Label(Dim::UnitWeight), QString()})
         CVutFormat::AddTableHeader(*m_buf, text, 0x200001, 1, 1);
+    // Stresses in the unit of every other stress of the report.
     for (int k = 0; k < 5; ++k)
-        CVutFormat::AddTableHeader(*m_buf, Label(Dim::Modulus), 0x400001, 1, 1);
+        CVutFormat::AddTableHeader(*m_buf, Label(Dim::Stress), 0x400001, 1, 1);
     CVutFormat::EndTableRow(*m_buf);
 
     const KervData& model = *m_ctx->model;
@@ -325,15 +326,15 @@ void ResultsReport::WriteBridgeStressTable(int s, int d, int side, const BridgeS
         }
         const double u = model.GetDataPWP(z, d, left ? 1 : 2);
         const auto pressure = [&](double force) {
-            return t != 0.0 ? Num(force / t - u, Dim::Modulus) : QStringLiteral("-");
+            return t != 0.0 ? Showing(force / t - u, Dim::Stress) : QStringLiteral("-");
         };
         const QStringList cells = {QString::number(i + 1), Num(level(i), Dim::Length), QString::number(row.zone),
                                    Num(left ? r.GetIBDensityLeft() : r.GetIBDensityRight(), Dim::UnitWeight),
                                    ReportNumber(left ? r.GetIBK0Left() : r.GetIBK0Right(), m_fmtReport),
-                                   Num(left ? r.m_dVertEffStressLeft : r.m_dVertEffStressRight, Dim::Modulus),
+                                   Showing(left ? r.m_dVertEffStressLeft : r.m_dVertEffStressRight, Dim::Stress),
                                    pressure(left ? r.GetActiveLeft() : r.GetActiveRight()),
-                                   Num(left ? r.GetK0HeffLeft() : r.GetK0HeffRight(), Dim::Modulus),
-                                   Num(left ? r.m_dHorizStressLeft : r.m_dHorizStressRight, Dim::Modulus),
+                                   Showing(left ? r.GetK0HeffLeft() : r.GetK0HeffRight(), Dim::Stress),
+                                   Showing(left ? r.m_dHorizStressLeft : r.m_dHorizStressRight, Dim::Stress),
                                    pressure(left ? r.GetPassiveLeft() : r.GetPassiveRight())};
         DataRow(*m_buf, cells, row.emphasis);
     }

@@ -32,6 +32,17 @@ bool IsUniform(const VekSurcharge& s)
     return std::fabs(s.m_dOffsetLoad + 1.0) < 1e-4;
 }
 
+// The factor the analysis applies to a surcharge's pressure under a factor
+// set: its own factor, the set's applied factor of its load type, or none.
+double AppliedFactor(const VekSurcharge& s, const VekPartialFactorSet* factors)
+{
+    switch (s.m_nLoadFactoring) {
+    case 2: return s.m_dLoadFactor;
+    case 3: return factors ? factors->GetFactor(FactorType(s.m_nFactorType), true) : 1.0;
+    default: return 1.0;
+    }
+}
+
 } // namespace
 
 void ResultsReport::SurchargeStart(const VekSurcharge& s, int number, bool withFactors)
@@ -54,7 +65,7 @@ void ResultsReport::SurchargeStart(const VekSurcharge& s, int number, bool withF
     default: break;
     }
     add(type, 0);
-    add(ReportNumber(s.m_dLoadFactor, m_fmtReport), 0);
+    add(ReportNumber(AppliedFactor(s, ShownFactorSet()), m_fmtReport), 0);
 }
 
 void ResultsReport::SurchargeStrip(const VekSurcharge& s)
@@ -106,9 +117,7 @@ void ResultsReport::WriteSurcharges()
     for (std::size_t k = 0; k < model.m_surcharges.size(); ++k) {
         const VekSurcharge& s = model.m_surcharges[k];
         SurchargeStart(s, int(k) + 1, false);
-        const double factor = s.m_nLoadFactoring == 2 ? s.m_dLoadFactor
-                              : s.m_nLoadFactoring == 3 && factors ? factors->GetFactor(FactorType(s.m_nFactorType), false)
-                                                                   : 1.0;
+        const double factor = AppliedFactor(s, factors);
         const double design = factors ? model.GetFactoredLoad(int(k), factors) : s.m_dVertLoadIntensity;
         CVutFormat::AddTableData(*m_buf, Num(design, Dim::Stress), std::fabs(factor - 1.0) > 0.001 ? 1u : 0u, 1, 1, true);
         SurchargeStrip(s);

@@ -101,7 +101,7 @@ void ResultsReport::WriteSoilProperties()
         CVutFormat::EndTableRow(*m_buf);
     }
     CVutFormat::EndTable(*m_buf);
-    WriteCoefficientParameters(QStringLiteral("Parameters used to calculate Earth pressure coefficients"), nullptr);
+    WriteCoefficientParameters(QStringLiteral("Parameters used to calculate Earth pressure coefficients"), nullptr, 0);
     CVutFormat::AddBlankLine(*m_buf);
     if (model.m_nodeGenParams.GetFactorSetType() != FactorSetNone) {
         WriteFactorSets();
@@ -127,7 +127,8 @@ void ResultsReport::UnitWeightHeaderRow(int leading)
     CVutFormat::EndTableRow(*m_buf);
 }
 
-void ResultsReport::WriteCoefficientParameters(const QString& heading, const std::vector<double>* designPhi)
+void ResultsReport::WriteCoefficientParameters(const QString& heading, const std::vector<double>* designPhi,
+                                               unsigned phiFlags)
 {
     const auto& materials = m_ctx->model->m_materials;
     const bool any = std::any_of(materials.begin(), materials.end(),
@@ -146,7 +147,7 @@ void ResultsReport::WriteCoefficientParameters(const QString& heading, const std
         CVutFormat::StartTableRow(*m_buf);
         CVutFormat::AddTableData(*m_buf, QString::number(i + 1), 0, 1, 1, true);
         const double phi = designPhi ? (*designPhi)[i] : m.m_dPhi;
-        CVutFormat::AddTableData(*m_buf, ReportNumber(phi, m_fmtReport), designPhi ? 1u : 0u, 1, 1, true);
+        CVutFormat::AddTableData(*m_buf, ReportNumber(phi, m_fmtReport), phiFlags, 1, 1, true);
         for (double v : {m.m_dWallSoilfric_Ratio, m.m_dBeta, m.m_dCw_C_Ratio})
             CVutFormat::AddTableData(*m_buf, ReportNumber(v, m_fmtReport), 0, 1, 1, true);
         CVutFormat::EndTableRow(*m_buf);
@@ -279,7 +280,8 @@ void ResultsReport::WriteStrengthDesign(const VekPartialFactorSet& factors)
     }
     CVutFormat::EndTable(*m_buf);
     if (!noTan)
-        WriteCoefficientParameters(QStringLiteral("Parameters used to calculate design Earth pressure coefficients"), &designPhi);
+        WriteCoefficientParameters(QStringLiteral("Parameters used to calculate design Earth pressure coefficients"), &designPhi,
+                                   Affected(tanPhi));
 }
 
 void ResultsReport::WriteDirectKpDesign(const VekPartialFactorSet& factors)

@@ -3,7 +3,6 @@
 // and banners, seismic Kp, extremes, loads present and strut forces.
 #include "reports/core/ResultsReport.h"
 
-#include "calc/CKervAnalysis.h"
 #include "calc/EnvelopeSearch.h"
 #include "calc/KervData.h"
 #include "platform/gui/core/ReportWriter.h"
@@ -202,14 +201,14 @@ void ResultsReport::WriteCalculationDetails(const VekKervResult& result, const V
     CVutFormat::StartTable(*m_buf, m_nColumns);
     HeaderRow(*m_buf, {"Iter no.", "Inc max displ", "Node no.", "Disp error.", "Node no.", "Press error", "Node no."}, 0x200001);
     CVutFormat::StartTableRow(*m_buf);
-    const QString disp = QString::fromLatin1(CKervAnalysis::IterationLogDisplacementLabel);
+    const QString disp = Label(Dim::Displacement);
     const std::pair<QString, unsigned> units[] = {{"", 0}, {disp, 0x200000}, {"", 0}, {disp, 0x200000}, {"", 0},
-                                                  {QString::fromLatin1(CKervAnalysis::IterationLogPressureLabel), 0x200000}};
+                                                  {Label(Dim::Stress), 0x200000}};
     for (const auto& [text, flags] : units)
         CVutFormat::AddTableHeader(*m_buf, text, flags, 1, 1);
     CVutFormat::EndTableRow(*m_buf);
     for (const QString& line : result.m_vIterLog)
-        DataRow(*m_buf, {line});
+        DataRow(*m_buf, {IterationLogRow(line)});
     CVutFormat::EndTable(*m_buf);
     CVutFormat::AddBlankLine(*m_buf);
 }
@@ -228,8 +227,8 @@ void ResultsReport::WriteSummaryResults(int s, int d)
     label(0, QStringLiteral("Top wall node"));
     if (d > 0)
         label(model.GetToeNode(d), QStringLiteral("Wall toe"));
-    label(data.TopNode(0), QStringLiteral("Dig level (L)"));
-    label(data.TopNode(1), QStringLiteral("Dig level (R)"));
+    label(data.TopNode(0), DigLevelLabel(d, 0));
+    label(data.TopNode(1), DigLevelLabel(d, 1));
     label(result.NodeMaxMoment(), QStringLiteral("Max BM"));
     int shearNode = -1;
     const double maxShear = StageShearPeak(s, shearNode);
@@ -239,9 +238,10 @@ void ResultsReport::WriteSummaryResults(int s, int d)
     Heading(QStringLiteral("Summary Results"));
     m_nColumns = 6;
     CVutFormat::StartTable(*m_buf, m_nColumns, {15, 7, 10, 10, 10, 10}, 0, nullptr, QString());
+    const QString factored = m_bFactorEffects ? QStringLiteral("**") : QString();
     HeaderRow(*m_buf, {" ", "Node", "Level", QStringLiteral("Displacement %1").arg(Label(Dim::Displacement)),
-               QStringLiteral("Moment %1").arg(Label(Dim::MomentPerRun)),
-               QStringLiteral("Shear %1").arg(Label(Dim::ForcePerRun))},
+               QStringLiteral("Moment%1 %2").arg(factored, Label(Dim::MomentPerRun)),
+               QStringLiteral("Shear%1 %2").arg(factored, Label(Dim::ForcePerRun))},
               0x400001);
     CVutFormat::StartTableRow(*m_buf);
     CVutFormat::AddTableHeader(*m_buf, QString(), 0, 1, 1);
@@ -265,6 +265,49 @@ void ResultsReport::WriteSummaryResults(int s, int d)
                      r ? ForReport(r->m_fStrutShearForce, Dim::ForcePerRun) : "-"});
     }
     CVutFormat::EndTable(*m_buf);
+    if (m_bFactorEffects)
+        WriteFactoredEffectsNote();
+}
+
+QString ResultsReport::IterationLogRow(const QString& line) const
+{
+    // The engine logs displacements in mm and pressures in kPa: fields 2, 4 and 6 of an iteration row.
+    QStringList fields = line.split(QLatin1Char('\t'));
+    if (fields.size() != 7)
+        return line;
+    const double toDisplacement = 1e-3 * m_ctx->units->Conversion(Dim::Displacement);
+    const double toStress = 1e3 * m_ctx->units->Conversion(Dim::Stress);
+    const std::pair<int, double> converted[] = {{1, toDisplacement}, {3, toDisplacement}, {5, toStress}};
+    for (const auto& [field, factor] : converted) {
+        const QString& text = fields[field];
+        bool number = false;
+        const double value = text.toDouble(&number);
+        if (!number)
+            return line;
+        // The places the log gave, and as many more as the unit is smaller.
+        const int places = text.contains(QLatin1Char('.')) ? int(text.size() - text.indexOf(QLatin1Char('.')) - 1) : 0;
+        const int more = std::max(0, int(std::ceil(-std::log10(factor) - 1e-9)));
+        fields[field] = QString::number(value * factor, 'f', places + more);
+    }
+    return fields.join(QLatin1Char('\t'));
+}
+
+QString ResultsReport::DigLevelLabel(int d, int side) const
+{
+    const VekKervStage& data = *ModelStage(d);
+    const double dig = m_ctx->model->GetExcavLevel(d, side == 0);
+    const int node = data.TopNode(side);
+    // The dig lies between nodes: the row shows the first node in the soil below it.
+    const bool atNode = node < data.NumNodes() && std::fabs(data.m_vNodes[std::size_t(node)].GetLevel() - dig) < 1e-6;
+    return QString::asprintf(atNode ? "Dig level (%s) %.2f" : "Below dig level (%s) %.2f", side == 0 ? "L" : "R",
+                             dig * m_ctx->units->Conversion(Dim::Length));
+}
+
+void ResultsReport::WriteFactoredEffectsNote()
+{
+    CVutFormat::AddString(
+        *m_buf, QStringLiteral("** The values of BM and SF are multiplied by the partial factor for effects of actions.\n"), 1);
+    CVutFormat::AddBlankLine(*m_buf);
 }
 
 void ResultsReport::WriteFullResultsTable(int s, int d)
@@ -428,11 +471,8 @@ void ResultsReport::WriteNotesAndBanners(const VekKervResult& result, int d)
                                                  "'u' - undrained strength unreasonably low for stress state\n"),
                                   1);
         }
-        if (m_bFactorEffects) {
-            CVutFormat::AddString(
-                *m_buf, QStringLiteral("** The values of BM and SF are multiplied by the partial factor for effects of actions.\n"), 1);
-            CVutFormat::AddBlankLine(*m_buf);
-        }
+        if (m_bFactorEffects)
+            WriteFactoredEffectsNote();
         WriteStatusBanner(result);
         const int bottom = data.GetBottomNode();
         if (result.GetResidWarning(bottom))
@@ -532,13 +572,9 @@ void ResultsReport::WriteExtremes(int s, int d)
     if (d <= 0)
         return;
     const VekKervResult& result = *StageResult(s);
-    m_dMinDisp = std::min(m_dMinDisp, result.GetMinDisp());
-    m_dMaxDisp = std::max(m_dMaxDisp, result.GetMaxDisp());
-    // Shears and moments on both sides of every strut and point load of the stage.
-    m_dMinShear = std::min(m_dMinShear, StageExtreme(EnvelopeKind::Shear, s, true));
-    m_dMaxShear = std::max(m_dMaxShear, StageExtreme(EnvelopeKind::Shear, s, false));
-    m_dMinMoment = std::min(m_dMinMoment, StageExtreme(EnvelopeKind::Moment, s, true));
-    m_dMaxMoment = std::max(m_dMaxMoment, StageExtreme(EnvelopeKind::Moment, s, false));
+    // A failed stage's unconverged results are not folded in: the extremes stay those of the stages that ran.
+    if (result.m_nError == 0)
+        FoldExtremes(result, s);
     Heading(QStringLiteral("EXTREME values so far"));
     m_nColumns = 6;
     CVutFormat::StartTable(*m_buf, m_nColumns);
@@ -553,6 +589,17 @@ void ResultsReport::WriteExtremes(int s, int d)
              Num(m_dMaxMoment, Dim::MomentPerRun), ReportNumber(m_dMinShear * shear, m_fmtReport),
              ReportNumber(m_dMaxShear * shear, m_fmtReport)});
     CVutFormat::EndTable(*m_buf);
+}
+
+void ResultsReport::FoldExtremes(const VekKervResult& result, int s)
+{
+    m_dMinDisp = std::min(m_dMinDisp, result.GetMinDisp());
+    m_dMaxDisp = std::max(m_dMaxDisp, result.GetMaxDisp());
+    // Shears and moments on both sides of every strut and point load of the stage.
+    m_dMinShear = std::min(m_dMinShear, StageExtreme(EnvelopeKind::Shear, s, true));
+    m_dMaxShear = std::max(m_dMaxShear, StageExtreme(EnvelopeKind::Shear, s, false));
+    m_dMinMoment = std::min(m_dMinMoment, StageExtreme(EnvelopeKind::Moment, s, true));
+    m_dMaxMoment = std::max(m_dMaxMoment, StageExtreme(EnvelopeKind::Moment, s, false));
 }
 
 void ResultsReport::WriteLoadsPresent(int d)

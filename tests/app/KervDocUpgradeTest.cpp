@@ -234,6 +234,50 @@ TEST_F(Upgrade, SeismicDirectionOfFilesBefore19_4_31)
     }
 }
 
+// Generated seismic loads are read only with the results of the seismic last
+// stage they were generated for; the user's own wall loads always are.
+TEST_F(Upgrade, GeneratedSeismicLoadsComeOnlyWithTheirResults)
+{
+    VekKervStage seismic = NodeStage({10.0, 8.0, 6.0, 4.0}, {1, 1, 1, 1}, {0, 0, 1, 1});
+    seismic.m_Seismic.SetDoSeismic(true);
+    VekKervStage shaken = seismic;
+    shaken.m_Seismic.SetDoSeismic(false);
+    VekKervWallLoad user;
+    user.SetName(QStringLiteral("Crane"));
+    VekKervWallLoad generated;
+    generated.SetName(QStringLiteral("Generated Soil Seismic Load"));
+    generated.m_bGenerated = true;
+    struct Case
+    {
+        const char* name;
+        VekKervStage last;
+        bool results;
+        QStringList loads;
+    };
+    const Case cases[] = {
+        {"a seismic last stage with results", seismic, true, {"Crane", "Generated Soil Seismic Load"}},
+        {"a seismic last stage without results", seismic, false, {"Crane"}},
+        {"a last stage no longer seismic", shaken, true, {"Crane"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VekKervSetResult set;
+        set.m_vResults.resize(c.results ? 2 : 0);
+        CKervDoc d(&ui);
+        const QString path = dir.filePath("loads.kvd");
+        WriteBytes(path, WriteFile(FileType::Binary, kRunning,
+                                   {{KervModuleKey::Stages, 3, EntityRecords(std::vector{NodeStage({10.0, 4.0}, {1, 1}, {1, 1}), c.last}, 3)},
+                                    {KervModuleKey::WallLoads, 2, EntityRecords(std::vector{user, generated}, 2)},
+                                    {KervModuleKey::KervResults, 3, EntityRecords(std::vector{set}, 3)},
+                                    {KervModuleKey::NodeGeneration, 2, {EntityRecord(ManualNodes(), 2)}}}));
+        ASSERT_TRUE(d.OnOpenDocument(path));
+        QStringList loads;
+        for (const VekKervWallLoad& load : d.ModelData().m_wallLoads)
+            loads << load.Name();
+        EXPECT_EQ(loads, c.loads);
+    }
+}
+
 TEST_F(Upgrade, SurchargesOfOldLoadsTakeTheOldSafetyFactorsAndRemovalStagesAreChecked)
 {
     VekKervFactSafetyValues safety;

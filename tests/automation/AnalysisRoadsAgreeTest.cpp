@@ -1,6 +1,6 @@
 // The three roads to an analysis, the window's "Solution Progress" view, the
 // automation object's Analyse and kerv_run_model, accept and refuse the same
-// models.
+// models, and analyse a file's stale generated loads away alike.
 #include "AutomationTestHost.h"
 
 #include "shell/KvdcalView.h"
@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 namespace {
 
 const QString kMinimal = QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/MinimalCantilever.json");
+const QString kExample = QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd");
+const QString kSeismicExample = QStringLiteral(KERV_SOURCE_DIR "/tests/regression/ProppedWallSeismic.kvd");
 
 // The window: the document opened as the program opens it, nodes generated
 // as Analyse does, and the progress view's check.
@@ -45,13 +48,73 @@ bool AutomationAccepts(const QString& path)
     }
 }
 
-bool RunnerAccepts(const QString& path)
+QString RunnerOutput(const QString& path)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QStringLiteral(KERV_BINARY_DIR "/examples/kerv_run_model"), {path});
     EXPECT_TRUE(process.waitForFinished(120000));
-    return !QString::fromUtf8(process.readAll()).contains(QLatin1String("Must correct errors before proceeding"));
+    return QString::fromUtf8(process.readAll());
+}
+
+bool RunnerAccepts(const QString& path)
+{
+    return !RunnerOutput(path).contains(QLatin1String("Must correct errors before proceeding"));
+}
+
+// The runner's results, from the first factor set on.
+QString RunnerResults(const QString& path)
+{
+    const QString output = RunnerOutput(path);
+    return output.mid(output.indexOf(QLatin1String("Factor set")));
+}
+
+// The window's run: the progress view's check starts the analysis by itself.
+double WindowStrutForce(const QString& path, short stage)
+{
+    SilentDocUIServices ui;
+    CKervDoc doc(&ui);
+    EXPECT_TRUE(doc.OnOpenDocument(path));
+    QWidget frame;
+    KvdcalView* view = new KvdcalView(&doc, &frame);
+    view->OnInitialUpdate();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->StatusText() == QStringLiteral("Analysis complete"); }, 60000));
+    const auto& results = doc.ModelData().m_setResults;
+    if (results.empty() || int(results[0].m_vResults.size()) <= stage)
+        return 0.0;
+    return results[0].m_vResults[std::size_t(stage)].m_vStrutResults.at(0).GetStrutForce();
+}
+
+double AutomationStrutForce(const QString& path, short stage)
+{
+    AutomationTestHost host;
+    CKervComAuto automation(host);
+    EXPECT_EQ(automation.Open(path), 0);
+    automation.Analyse(0);
+    return automation.GetStrutForce(stage, 0);
+}
+
+// The seismic example saved as JSON, its last stage then made static in the
+// file: the file still holds the load its seismic analysis generated.
+QString SeismicExampleMadeStatic(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(QStringLiteral("static.json"));
+    {
+        SilentDocUIServices ui;
+        CKervDoc doc(&ui);
+        EXPECT_TRUE(doc.OnOpenDocument(kSeismicExample));
+        EXPECT_TRUE(doc.OnSaveDocument(path));
+    }
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    EXPECT_TRUE(bytes.contains("\"Generated Soil Seismic Load\""));
+    EXPECT_EQ(bytes.count("\"DoSeismic\":1"), 1);
+    bytes.replace("\"DoSeismic\":1", "\"DoSeismic\":0");
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    return path;
 }
 
 TEST(AnalysisRoads, AcceptAndRefuseTheSameModels)
@@ -96,6 +159,22 @@ TEST(AnalysisRoads, AcceptAndRefuseTheSameModels)
         EXPECT_EQ(AutomationAccepts(path), c.accepted) << "automation";
         EXPECT_EQ(RunnerAccepts(path), c.accepted) << "kerv_run_model";
     }
+}
+
+// A generated seismic load acts only in the analysis that generated it: a file
+// whose last stage is no longer seismic analyses as the wall never shaken.
+TEST(AnalysisRoads, AGeneratedSeismicLoadNeverOutlivesItsAnalysis)
+{
+    QTemporaryDir dir;
+    const QString shaken = SeismicExampleMadeStatic(dir);
+    const short last = 3;
+    const double expected = AutomationStrutForce(kExample, last);
+    ASSERT_GT(expected, 0.0);
+    EXPECT_DOUBLE_EQ(AutomationStrutForce(shaken, last), expected) << "automation";
+    EXPECT_DOUBLE_EQ(WindowStrutForce(shaken, last), WindowStrutForce(kExample, last)) << "window";
+    const QString results = RunnerResults(kExample);
+    ASSERT_TRUE(results.contains(QLatin1String("strut force"))) << results.toStdString();
+    EXPECT_EQ(RunnerResults(shaken).toStdString(), results.toStdString()) << "kerv_run_model";
 }
 
 } // namespace

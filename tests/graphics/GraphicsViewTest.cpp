@@ -107,11 +107,14 @@ TEST(GraphicsView, PrimarySetWithFewerStagesRevertsTheStage)
     EXPECT_EQ(doc->m_nCurrentResultSet, 1);
     EXPECT_EQ(doc->m_nCurrentStage, 1);
     EXPECT_EQ(frame.View().Plot().m_nStage, 1);
-    // A set without any stage result is refused.
+    // A set without any stage result is refused, and the message says so
+    // (nothing reverts).
     doc->ModelData().m_setResults[0].m_vResults.clear();
     frame.OnPrimarySetChanged(0);
     EXPECT_EQ(doc->m_nCurrentResultSet, 1);
-    EXPECT_EQ(Messages(*doc).size(), 2);
+    ASSERT_EQ(Messages(*doc).size(), 2);
+    EXPECT_EQ(Messages(*doc)[1], "The chosen partial factor set has no results. The plot keeps showing the set it showed.");
+    EXPECT_EQ(doc->m_nCurrentStage, 1);
 }
 
 TEST(GraphicsView, ComparisonSetThatCannotBePlotted)
@@ -120,11 +123,18 @@ TEST(GraphicsView, ComparisonSetThatCannotBePlotted)
     ASSERT_EQ(doc->ModelData().m_setResults.size(), 2u);
     doc->ModelData().m_setResults[1].m_vResults.resize(2);   // none at stage 3
     GraphicsFrame frame(*doc);
-    // Ticking with the comparison set equal to the current one never asks.
-    doc->m_nComparisonResultSet = 0;
-    frame.OnShowAdditionalSet(true);
-    EXPECT_TRUE(Messages(*doc).isEmpty());
-    EXPECT_TRUE(doc->m_bComparisonOn);
+    // Ticking with the comparison set equal to the current one never asks,
+    // even when that set cannot be plotted at the shown stage.
+    struct Case { int current; int comparison; };
+    for (const Case& c : {Case{0, 0}, Case{1, 1}}) {
+        doc->m_nCurrentResultSet = c.current;
+        doc->m_nComparisonResultSet = c.comparison;
+        doc->m_bComparisonOn = false;
+        frame.OnShowAdditionalSet(true);
+        EXPECT_TRUE(Messages(*doc).isEmpty()) << c.current;
+        EXPECT_TRUE(doc->m_bComparisonOn) << c.current;
+    }
+    doc->m_nCurrentResultSet = 0;
     // Choosing a set without results at the stage while ticked: told and cleared.
     frame.OnComparisonSetChanged(1);
     ASSERT_EQ(Messages(*doc).size(), 1);

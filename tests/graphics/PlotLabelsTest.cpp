@@ -176,36 +176,146 @@ TEST(PlotLabels, StrutLabelsAndLegendStandOnWhiteOverTheCurves)
             << "a curve after the legend box";
 }
 
-// A surcharge over the whole left side keeps its arrows clear of the ground
-// marker at the plot's left edge (its triangle and level text).
-TEST(PlotLabels, GroundMarkerClearOfSurchargeArrows)
+// The white box of a strut-force label leaves the step of the shear force
+// at the strut in sight, the width of its line included, in metres and in
+// feet (where the label is longest).
+TEST(PlotLabels, StrutLabelLeavesTheShearStepInSight)
+{
+    for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        auto doc = AnalysedProppedWall();
+        doc->ModelData().Units().SetSystem(system);
+        auto plot = WallCurvesPlot(*doc);
+        PlotRecorder rec = Record(*plot, QSize(1200, 900));
+        const auto& primitives = rec.Primitives();
+        // The shear curve's step: two points at one level.
+        QLine step;
+        std::size_t drawn = 0;
+        for (std::size_t i = 0; i < primitives.size(); ++i) {
+            const PlotPrimitive& p = primitives[i];
+            if (p.kind != Kind::Polyline || p.penWidth != 2 || p.pen != PlotBase::LineColor(5))
+                continue;
+            for (int k = 0; k + 1 < p.points.size(); ++k)
+                if (p.points[k].y() == p.points[k + 1].y() && p.points[k].x() != p.points[k + 1].x()) {
+                    step = QLine(p.points[k], p.points[k + 1]);
+                    drawn = i;
+                }
+        }
+        ASSERT_FALSE(step.isNull()) << "no shear step";
+        int boxes = 0;
+        for (std::size_t i = drawn + 1; i < primitives.size(); ++i) {
+            const PlotPrimitive& p = primitives[i];
+            if (p.kind != Kind::Rectangle || p.brush != QColor(Qt::white) || p.brushStyle != PlotBrushStyle::Solid)
+                continue;
+            ++boxes;
+            const QRect box = QRect(p.points[0], p.points[1]).normalized();
+            // The line is half a millimetre wide: 2.5 logical units either side.
+            for (int dy : {-2, 0, 2})
+                for (double t = 0.0; t <= 1.0; t += 0.01)
+                    EXPECT_FALSE(box.contains(QLineF(step).translated(0, dy).pointAt(t).toPoint()))
+                        << "a label box over the shear step" << (system == CUnit::System::Metric ? " metric" : " US");
+        }
+        EXPECT_GE(boxes, 1);
+    }
+}
+
+// The legend's rows follow the text size: no two entries touch from 8 to
+// 18 points.
+TEST(PlotLabels, LegendRowsFollowTheTextSize)
 {
     auto doc = AnalysedProppedWall();
-    ResultsPlot plot(doc.get());
-    plot.OnInitialUpdate(false);
-    PlotRecorder rec = Record(plot, QSize(1200, 900));
-    const int left = static_cast<int>(plot.Mapping().Extents().xmin * plot.ScaleX());
-    int arrows = 0;
-    for (const PlotPrimitive& p : rec.WithPen(Kind::Line, PlotBase::LineColor(5))) {
-        const QPoint a = p.points[0];
-        const QPoint b = p.points[1];
-        if (a.x() != b.x())
-            continue;   // barbs
-        ++arrows;
-        EXPECT_GE(a.x(), left + 110) << "an arrow over the ground marker";
+    auto plot = WallCurvesPlot(*doc);
+    const QStringList legend = {"Displacements", "Active Limit", "Passive Limit", "Total Stress", "Moment(Factored)",
+                                "Shear(Factored)"};
+    for (int points = 8; points <= 18; ++points) {
+        plot->m_nFontSize = 10 * points;
+        PlotRecorder rec = Record(*plot, QSize(1200, 900));
+        std::vector<QRect> boxes;
+        for (const PlotPrimitive& p : std::vector<PlotPrimitive>(rec.Primitives())) {
+            if (p.kind != Kind::Text || !legend.contains(p.text))
+                continue;
+            rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
+            boxes.push_back(ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align));
+        }
+        ASSERT_EQ(boxes.size(), static_cast<std::size_t>(legend.size())) << points << " pt";
+        for (std::size_t a = 0; a < boxes.size(); ++a)
+            for (std::size_t b = a + 1; b < boxes.size(); ++b)
+                EXPECT_FALSE(boxes[a].intersects(boxes[b]))
+                    << points << " pt: " << legend[int(a)].toStdString() << " and " << legend[int(b)].toStdString();
     }
-    EXPECT_GT(arrows, 0);
+}
+
+// A surcharge over the whole left side keeps its arrows clear of the ground
+// marker at the plot's left edge (its triangle and level text), in the
+// results plot and the graphical input view, in metres and in feet.
+TEST(PlotLabels, GroundMarkerClearOfSurchargeArrows)
+{
+    for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        auto doc = AnalysedProppedWall();
+        doc->ModelData().Units().SetSystem(system);
+        ResultsPlot results(doc.get());
+        results.OnInitialUpdate(false);
+        TolvanGraphicsDataPlot input(*doc);
+        for (PlotBase* plot : std::initializer_list<PlotBase*>{&results, &input}) {
+            PlotRecorder rec = Record(*plot, QSize(1200, 900));
+            const int left = static_cast<int>(plot->Mapping().Extents().xmin * plot->ScaleX());
+            int arrows = 0;
+            for (const PlotPrimitive& p : rec.WithPen(Kind::Line, PlotBase::LineColor(5))) {
+                const QPoint a = p.points[0];
+                const QPoint b = p.points[1];
+                if (a.x() != b.x())
+                    continue;   // barbs
+                ++arrows;
+                EXPECT_GE(a.x(), left + 110) << "an arrow over the ground marker in " << plot->GetTitle().toStdString()
+                                             << (system == CUnit::System::Metric ? " metric" : " US");
+            }
+            EXPECT_GT(arrows, 0) << plot->GetTitle().toStdString();
+        }
+    }
+}
+
+// The graphical input view writes a side's material labels after filling
+// its zones: the fill of a zone below never paints over the label of a zone
+// thinner than its text.
+TEST(PlotLabels, InputViewZoneLabelsStandOverTheFills)
+{
+    auto doc = AnalysedProppedWall();
+    TolvanGraphicsDataPlot input(*doc);
+    input.m_nFontSize = 180;
+    PlotRecorder rec = Record(input);
+    const auto& primitives = rec.Primitives();
+    int labels = 0;
+    for (std::size_t i = 0; i < primitives.size(); ++i) {
+        const PlotPrimitive& p = primitives[i];
+        if (p.kind != Kind::Text || !p.text.startsWith('[') || !p.text.endsWith(']'))
+            continue;
+        ++labels;
+        const bool left = p.points.front().x() < 0;
+        for (std::size_t j = i + 1; j < primitives.size(); ++j) {
+            const PlotPrimitive& later = primitives[j];
+            if (later.kind == Kind::Rectangle && later.brushStyle == PlotBrushStyle::Light) {
+                EXPECT_NE(std::min(later.points[0].x(), later.points[1].x()) < 0, left)
+                    << "a zone fill after the label " << p.text.toStdString();
+            }
+        }
+    }
+    EXPECT_GE(labels, 2);
 }
 
 // Pictures of the three plot views at every stage of the example, in metres
-// and in feet, and of the tall model, to look at.
+// and in feet, and of the tall model, to look at; and of the results plot
+// at text sizes 8 and 18 in both units.
 TEST(PlotLabels, PicturesOfEveryPlotViewAtEveryStage)
 {
     const QString dir = QStringLiteral(KERV_BINARY_DIR "/screenshots");
     QDir().mkpath(dir);
-    struct Case { const char* name; double k; CUnit::System system; };
-    for (const Case& c : {Case{"m", 1.0, CUnit::System::Metric}, Case{"ft", 1.0, CUnit::System::USCustomary},
-                          Case{"tall", 5.0, CUnit::System::Metric}}) {
+    struct Case { const char* name; double k; CUnit::System system; int fontSize; bool allViews; };
+    for (const Case& c : {Case{"m", 1.0, CUnit::System::Metric, 100, true},
+                          Case{"ft", 1.0, CUnit::System::USCustomary, 100, true},
+                          Case{"tall", 5.0, CUnit::System::Metric, 100, true},
+                          Case{"m-8pt", 1.0, CUnit::System::Metric, 80, false},
+                          Case{"m-18pt", 1.0, CUnit::System::Metric, 180, false},
+                          Case{"ft-8pt", 1.0, CUnit::System::USCustomary, 80, false},
+                          Case{"ft-18pt", 1.0, CUnit::System::USCustomary, 180, false}}) {
         auto doc = AnalysedProppedWall();
         ScaleLevels(doc->ModelData(), c.k);
         doc->ModelData().Units().SetSystem(c.system);
@@ -214,7 +324,11 @@ TEST(PlotLabels, PicturesOfEveryPlotViewAtEveryStage)
         results.m_bShowDisplacement = results.m_bShowBending = results.m_bShowShear = 1;
         DataEntryPlot entry(*doc);
         TolvanGraphicsDataPlot input(*doc);
-        const std::pair<const char*, PlotBase*> views[] = {{"results", &results}, {"entry", &entry}, {"input", &input}};
+        for (PlotBase* plot : std::initializer_list<PlotBase*>{&results, &entry, &input})
+            plot->m_nFontSize = c.fontSize;
+        const std::vector<std::pair<const char*, PlotBase*>> views =
+            c.allViews ? std::vector<std::pair<const char*, PlotBase*>>{{"results", &results}, {"entry", &entry}, {"input", &input}}
+                       : std::vector<std::pair<const char*, PlotBase*>>{{"results", &results}};
         for (int stage = 0; stage < static_cast<int>(doc->ModelData().m_stages.size()); ++stage) {
             doc->m_nCurrentStage = stage;
             for (const auto& [name, plot] : views) {

@@ -226,9 +226,9 @@ TEST(ResultsPlotDraw, UnitsChangeTheLabels)
 {
     struct Case { Pelix::Data::CUnit::System system; QStringList titles; QString strut; };
     for (const Case& c : {Case{Pelix::Data::CUnit::System::Metric,
-                               {"Pressure [kPa]", "Displacement [mm]", "Moment [kNm/m]", "Shear [kN/m]", "Level [m]"}, ") kN/m"},
+                               {"Pressure [kPa]", "Displacement [mm]", "Moment [kN\u00b7m/m]", "Shear [kN/m]", "Level [m]"}, ") kN/m"},
                           Case{Pelix::Data::CUnit::System::USCustomary,
-                               {"Pressure [ksf]", "Displacement [in]", "Moment [kipft/ft]", "Shear [kip/ft]", "Level [ft]"}, ") kip/ft"}}) {
+                               {"Pressure [ksf]", "Displacement [in]", "Moment [kip\u00b7ft/ft]", "Shear [kip/ft]", "Level [ft]"}, ") kip/ft"}}) {
         auto doc = AnalysedProppedWall();
         doc->ModelData().Units().SetSystem(c.system);
         const QStringList texts = Record(*WallCurvesPlot(*doc)).Texts();
@@ -352,12 +352,13 @@ TEST(ResultsPlotDraw, ExternalCurvesWithMarkersAndLegend)
 }
 
 // The surcharge arrows and their label keep their size on paper in any unit
-// system: in feet they once grew 3.28 times and pushed the label out of the plot.
+// system: in feet they once grew 3.28 times and pushed the label out of the
+// plot. The label is rounded as the report rounds it: 10 kPa is 0.21 ksf.
 TEST(ResultsPlotDraw, SurchargeArrowsKeepTheirSizeInEveryUnitSystem)
 {
     struct Case { Pelix::Data::CUnit::System system; QString label; };
     for (const Case& c : {Case{Pelix::Data::CUnit::System::Metric, "10 kPa"},
-                          Case{Pelix::Data::CUnit::System::USCustomary, "0.208854 ksf"}}) {
+                          Case{Pelix::Data::CUnit::System::USCustomary, "0.21 ksf"}}) {
         auto doc = AnalysedProppedWall();
         doc->ModelData().Units().SetSystem(c.system);
         ResultsPlot plot(doc.get());

@@ -334,3 +334,68 @@ TEST(ResultsPlotScale, ShearEnvelopeHoldsTheStepOfARemovedProp)
     plot.CalcEnvelopes(false);
     EXPECT_NEAR(plot.m_envelope.m_aMinShear.at(p), low * 1e-3, 1e-3);
 }
+
+// The pressure axis is scaled from the stresses the engineer reads, not from
+// the active and passive limits (the passive limit of the example reaches
+// about seven times its largest total stress): at the stage holding the
+// run's largest stress, that stress spans at least a third of the plot's
+// half-width, every stress point stays inside, and the passive limit runs
+// to the frame and is cut there. Metric and US units, total and effective
+// (where the water pressure drawn beside the effective stress counts too).
+TEST(ResultsPlotScale, PressureAxisFollowsTheStressesNotTheLimits)
+{
+    auto doc = AnalysedProppedWall();
+    const KervData& model = doc->ModelData();
+    const auto& results = model.m_setResults[0].m_vResults;
+    const bool effParamRef = std::any_of(model.m_materials.begin(), model.m_materials.end(),
+                                         [](const VekKervMaterial& m) { return m.GetEffParamRef() > 0; });
+    for (bool effective : {false, true}) {
+        // By hand: the largest horizontal stress on a soil side over the run.
+        int stageOfLargest = 0;
+        double largest = 0.0;
+        for (std::size_t s = 0; s < results.size(); ++s) {
+            const auto& nodes = model.m_stages[s].m_vNodes;
+            for (std::size_t i = 0; i < std::min(nodes.size(), results[s].m_vNodeResults.size()); ++i) {
+                const VekKervNodeResult& r = results[s].m_vNodeResults[i];
+                for (int side : {0, 1}) {
+                    if (nodes[i].GetZone(side) <= 0)
+                        continue;
+                    const double water = side == 0 ? r.GetPorePressureLeft() : r.GetPorePressureRight();
+                    const double stress = (side == 0 ? r.m_dHorizStressLeft : r.m_dHorizStressRight) +
+                                          (effective ? 0.0 : water);
+                    const double read = effective ? std::max(std::fabs(stress), std::fabs(water)) : std::fabs(stress);
+                    if (read > largest) {
+                        largest = read;
+                        stageOfLargest = static_cast<int>(s);
+                    }
+                }
+            }
+        }
+        ASSERT_GT(largest, 1e3);
+        for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+            doc->ModelData().Units().SetSystem(system);
+            doc->m_nCurrentStage = stageOfLargest;
+            ResultsPlot plot(doc.get());
+            plot.OnInitialUpdate(false);
+            plot.m_bShowTotalPressure = !effective;
+            plot.m_bShowEffectivePressure = effective;
+            const PlotRecorder rec = RecordAtScreenSize(plot);
+            const QString where = QStringLiteral("%1, %2").arg(effective ? "effective" : "total",
+                                                               system == CUnit::System::Metric ? "metric" : "US");
+            const QRect area = plot.Mapping().LogicalArea().normalized();
+            const int half = std::min(-area.left(), area.right());
+            int reach = 0;
+            for (int colour : {effective && !effParamRef ? 8 : 6, effective ? 2 : 6})
+                for (const PlotPrimitive& p : rec.WithPen(PlotPrimitive::Kind::Polyline, Pelix::PlotBase::LineColor(colour)))
+                    for (const QPoint& q : p.points)
+                        reach = std::max(reach, std::abs(q.x()));
+            EXPECT_GE(reach, half / 3) << qPrintable(where);
+            EXPECT_EQ(PointOutside(plot, rec), QString()) << qPrintable(where);
+            bool passiveAtFrame = false;
+            for (const PlotPrimitive& p : rec.WithPen(PlotPrimitive::Kind::Polyline, Pelix::PlotBase::LineColor(4)))
+                for (const QPoint& q : p.points)
+                    passiveAtFrame = passiveAtFrame || q.x() == area.left() || q.x() == area.right();
+            EXPECT_TRUE(passiveAtFrame) << qPrintable(where);
+        }
+    }
+}

@@ -203,10 +203,10 @@ TEST(TolvanGraphicsDataPlot, SurchargeArrowsOnEitherSide)
     PlotRecorder rec = DrawAtScale(f.plot, 100.0);
     EXPECT_EQ(SurchargeShafts(rec, 80), 22);
     EXPECT_EQ(rec.Texts().count("10 kPa"), 2);
-    // Over a whole side: from the wall to the plot's edge.
+    // Over a whole side: from the wall to the ground marker at the plot's edge.
     f.Model().m_surcharges = {Surcharge(1, -1.0, -1.0, 10000.0)};
     rec = DrawAtScale(f.plot, 100.0);
-    const int span = static_cast<int>(f.plot.Mapping().Extents().xmax * 100.0);
+    const int span = static_cast<int>(f.plot.Mapping().Extents().xmax * 100.0) - 140;
     int step = span / 5;
     while (step > 80)
         step /= 2;
@@ -216,12 +216,25 @@ TEST(TolvanGraphicsDataPlot, SurchargeArrowsOnEitherSide)
     EXPECT_EQ(SurchargeShafts(DrawAtScale(f.plot, 100.0), 80), 0);
 }
 
-TEST(TolvanGraphicsDataPlot, SurchargeArrowsLengthenWithTheLengthUnit)
+// Surcharge arrows keep their paper size in feet (8 mm, heads 2 mm across
+// each barb), so that the heads of neighbouring arrows stay apart.
+TEST(TolvanGraphicsDataPlot, SurchargeArrowsKeepTheirPaperSizeInFeet)
 {
-    TolvanInputFixture f;
-    f.Model().Units().SetSystem(CUnit::System::USCustomary);
-    f.Model().m_surcharges = {Surcharge(0, 1.0, 2.0, 10000.0)};
-    EXPECT_GT(SurchargeShafts(DrawAtScale(f.plot, 100.0), static_cast<int>(static_cast<float>(80.0 / 0.3048))), 0);
+    for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        TolvanInputFixture f;
+        f.Model().Units().SetSystem(system);
+        f.Model().m_surcharges = {Surcharge(0, 1.0, 2.0, 10000.0)};
+        const PlotRecorder rec = DrawAtScale(f.plot, 100.0);
+        EXPECT_GT(SurchargeShafts(rec, 80), 0);
+        int barbs = 0;
+        for (const PlotPrimitive& p : Of(rec, Kind::Line, PlotBase::LineColor(5)))
+            if (p.points[0].x() != p.points[1].x()) {
+                ++barbs;
+                EXPECT_NEAR(std::abs(p.points[1].x() - p.points[0].x()), 11, 1);   // 20 / cos 30 x sin 30
+                EXPECT_NEAR(std::abs(p.points[1].y() - p.points[0].y()), 20, 1);
+            }
+        EXPECT_GT(barbs, 0);
+    }
 }
 
 TEST(TolvanGraphicsDataPlot, StrutsKeepTheirNumbersWhenOthersAreHidden)

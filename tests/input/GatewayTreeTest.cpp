@@ -1,5 +1,6 @@
 #include "InputTestModel.h"
 
+#include "input/core/AnalysisDataForm.h"
 #include "input/core/GatewayTree.h"
 #include "platform/gui/core/CommandIds.h"
 
@@ -188,6 +189,36 @@ TEST_F(GatewayFixture, CountsFollowTheirHints)
     m.Model().m_surcharges.resize(4);
     tree.Refresh(UpdateHint::TitlesChanged);
     EXPECT_EQ(tree.Dump(), before);
+}
+
+// Generated seismic loads come with an analysis and go with its results: the
+// count of wall loads follows them both ways.
+TEST_F(GatewayFixture, WallLoadCountFollowsTheGeneratedSeismicLoads)
+{
+    const int last = static_cast<int>(m.Model().m_stages.size()) - 1;
+    m.Model().m_stages.back().m_Seismic.SetDoSeismic(true);
+    Build();
+    EXPECT_EQ(Item(ModuleWallLoads)->m_sText, "Wall loads");
+    m.AddResults();
+    VekKervWallLoad generated;
+    generated.m_bGenerated = true;
+    generated.m_nStageIn = last;
+    m.Model().m_wallLoads.push_back(generated);
+    tree.Refresh(UpdateHint::AnalysisDone);
+    EXPECT_EQ(Item(ModuleWallLoads)->m_sText, "Wall loads (1)");
+
+    // Unticking "Perform seismic analysis" deletes the results and the load.
+    m.doc.m_nCurrentStage = last;
+    AnalysisDataForm form(m.doc);
+    form.Load();
+    AnalysisDataValues v = form.Values();
+    v.m_bSeismic = false;
+    form.Edit(v);
+    ASSERT_TRUE(form.Apply());
+    ASSERT_TRUE(m.Model().m_wallLoads.empty());
+    for (long hint : m.ui.m_explorerHints)
+        tree.Refresh(hint);
+    EXPECT_EQ(Item(ModuleWallLoads)->m_sText, "Wall loads");
 }
 
 TEST_F(GatewayFixture, StageBranchMarksWhatChangedInTheCurrentStage)

@@ -6,6 +6,7 @@
 
 #include "app/KervDataCheck.h"
 #include "calc/CKervAnalysis.h"
+#include "input/core/LayerTable.h"
 #include "reports/core/ResultsReport.h"
 #include "reports/core/SummaryReport.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include "KervTestPaths.h"
 
@@ -24,14 +26,16 @@ namespace Dim = Pelix::Dimension;
 namespace {
 
 // A model file analysed as the Analyse command does (coefficients and
-// nodes brought up to date and the data checked first).
-std::unique_ptr<CKervDoc> Analysed(const QString& path)
+// nodes brought up to date and the data checked first), after an edit.
+std::unique_ptr<CKervDoc> Analysed(const QString& path, const std::function<void(CKervDoc&)>& edit = {})
 {
     CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
     auto doc = std::make_unique<CKervDoc>();
     doc->SetAutomationMode(true);
     if (!doc->OnOpenDocument(path))
         return nullptr;
+    if (edit)
+        edit(*doc);
     QString report;
     if (doc->AnalyseChecked(nullptr, report) == CheckDataErrors)
         return nullptr;
@@ -229,4 +233,91 @@ TEST(AnalysedReport, IntegralBridgeIterationSummaryFollowsARealAnalysis)
     for (std::size_t s = results.size() - 2; s < results.size(); ++s)
         EXPECT_TRUE(headings.contains(QStringLiteral("STAGE %1 : %2").arg(s).arg(results[s].GetIBAStageName())))
             << results[s].GetIBAStageName().toStdString();
+}
+
+// The propped example dug to -9.5 m in its last stage fails there: the
+// envelope under the failure heading and the failed stage's "EXTREME values
+// so far" hold stage 1 alone, not the failed stage's unconverged numbers.
+TEST(AnalysedReport, EnvelopeAndExtremesOfAFailedLastStageCoverTheStagesBeforeIt)
+{
+    auto doc = Analysed(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json"), [](CKervDoc& d) {
+        d.m_nCurrentStage = 2;
+        LayerTable front(d);
+        front.Rebuild();
+        front.SetPage(1);
+        ASSERT_TRUE(front.SetCellText(2, 1, "-9.5"));
+    });
+    ASSERT_TRUE(doc);
+    KervData& model = doc->ModelData();
+    ASSERT_EQ(model.m_setResults.size(), 1u);
+    const auto& results = model.m_setResults[0].m_vResults;
+    ASSERT_EQ(results.size(), 3u);
+    ASSERT_EQ(results[1].GetError(), 0);
+    ASSERT_EQ(results[2].GetError(), 6) << "the dig to -9.5 m fails by excessive displacement";
+    ASSERT_FALSE(results[2].m_vNodeResults.empty());
+
+    const Pelix::ReportDocument full = FullReport(model, 0, {0, 1, 2});
+    EXPECT_TRUE(Headings(full).contains("ENVELOPE FOR STAGES 1 TO 1 ONLY.  STAGE 2 FAILED DUE TO EXCESSIVE DISPLACEMENT\n"));
+    const auto& units = model.Units();
+    const double disp = units.Conversion(Dim::Displacement), moment = units.Conversion(Dim::MomentPerRun);
+    const double perRun = units.Conversion(Dim::ForcePerRun);
+    const auto& stage1 = results[1].m_vNodeResults;
+    const int strutNode = model.m_struts[0].GetNodeStrut() - 1;
+
+    // Envelope over stage 1 alone: each node's own displacement and moment,
+    // the moment below the strut counting at its node.
+    const ReportTable* envelope = TableAfter(full, "Results Envelope");
+    ASSERT_TRUE(envelope);
+    int rows = 0;
+    for (const auto& row : envelope->rows) {
+        if (row.cells.front().header)
+            continue;
+        const int n = row.cells.front().text.toInt() - 1;
+        ASSERT_GE(n, 0);
+        ASSERT_LT(n, int(stage1.size()));
+        const auto& r = stage1[std::size_t(n)];
+        SCOPED_TRACE(Texts(row).join('|').toStdString());
+        EXPECT_NEAR(row.cells[2].text.toDouble(), r.GetDisplacement() * disp, 0.01);
+        EXPECT_NEAR(row.cells[3].text.toDouble(), r.GetDisplacement() * disp, 0.01);
+        const double below = n == strutNode ? r.GetBendingMoment() - r.GetStrutBendingMoment() : r.GetBendingMoment();
+        EXPECT_NEAR(row.cells[4].text.toDouble(), std::min<double>(r.GetBendingMoment(), below) * moment, 0.01);
+        EXPECT_NEAR(row.cells[5].text.toDouble(), std::max<double>(r.GetBendingMoment(), below) * moment, 0.01);
+        ++rows;
+    }
+    EXPECT_EQ(rows, int(stage1.size()));
+
+    // The failed stage's extremes table: stage 1's extremes.
+    double lowDisp = 1e30, highDisp = -1e30, lowMoment = 1e30, highMoment = -1e30;
+    for (int n = 0; n < int(stage1.size()); ++n) {
+        const auto& r = stage1[std::size_t(n)];
+        lowDisp = std::min<double>(lowDisp, r.GetDisplacement());
+        highDisp = std::max<double>(highDisp, r.GetDisplacement());
+        for (double m : {double(r.GetBendingMoment()),
+                         n == strutNode ? double(r.GetBendingMoment()) - r.GetStrutBendingMoment() : double(r.GetBendingMoment())}) {
+            lowMoment = std::min(lowMoment, m);
+            highMoment = std::max(highMoment, m);
+        }
+    }
+    const auto [lowShear, highShear] = ShearRange(model, results[1], 1);
+    std::vector<const ReportTable*> extremes;
+    bool seen = false;
+    for (const ReportBlock& b : full.Blocks()) {
+        if (b.kind == ReportBlock::Kind::Heading)
+            seen = b.text == "EXTREME values so far";
+        else if (seen && b.kind == ReportBlock::Kind::Table) {
+            extremes.push_back(&b.table);
+            seen = false;
+        }
+    }
+    ASSERT_EQ(extremes.size(), 2u) << "stages 1 and 2";
+    for (const ReportTable* table : extremes) {
+        const QStringList row = Texts(table->rows.back());
+        ASSERT_EQ(row.size(), 6);
+        EXPECT_NEAR(row[0].toDouble(), lowDisp * disp, 0.01);
+        EXPECT_NEAR(row[1].toDouble(), highDisp * disp, 0.01);
+        EXPECT_NEAR(row[2].toDouble(), lowMoment * moment, 0.01);
+        EXPECT_NEAR(row[3].toDouble(), highMoment * moment, 0.01);
+        EXPECT_NEAR(row[4].toDouble(), lowShear * perRun, 0.01);
+        EXPECT_NEAR(row[5].toDouble(), highShear * perRun, 0.01);
+    }
 }

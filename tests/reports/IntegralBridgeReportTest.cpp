@@ -419,3 +419,31 @@ TEST(IntegralBridgeTables, PlaceInTheStageSectionAndSummaryOfTheLastStage)
     plain.Write();
     EXPECT_EQ(plain.HeadingIndex(kLeftMaterials), -1);
 }
+
+// A model in feet whose modulus unit stayed kPa: the summary's pressures
+// are the node table's total horizontal stresses (Pt) in the stress unit,
+// and every stress of the stress tables is in that unit too.
+TEST(IntegralBridgeReport, PressuresInTheStressUnitOfTheRestOfTheReport)
+{
+    BridgeReport r(true);
+    r.model.Units().SetSystem(Pelix::Data::CUnit::System::USCustomary);
+    ASSERT_TRUE(r.model.Units().SetCurSel(Pelix::Dimension::Modulus, 1)); // kPa
+    r.Write();
+    const QString stress = r.model.Units().Label(Pelix::Dimension::Stress, true);
+    ASSERT_EQ(stress, "[ksf]");
+    const ReportTable* summary = r.TableAfter("Integral Bridge Analysis Summary");
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(Texts(summary->rows[1]).mid(5), (QStringList{stress, stress}));
+    // Node 2: left Pt of the expansion stage (2), right Pt of the contraction stage (3).
+    const auto& expansion = r.Set().m_vResults[2].m_vNodeResults[1];
+    const auto& contraction = r.Set().m_vResults[3].m_vNodeResults[1];
+    const double ksf = r.model.Units().Conversion(Pelix::Dimension::Stress);
+    const QStringList row = Texts(summary->rows[3]);
+    EXPECT_NEAR(row[5].toDouble(), (expansion.m_dHorizStressLeft + expansion.m_dPorePressureLeft) * ksf, 0.0005);
+    EXPECT_NEAR(row[6].toDouble(), (contraction.m_dHorizStressRight + contraction.m_dPorePressureRight) * ksf, 0.0005);
+    for (const QString& heading : {kLeftStresses, kRightStresses}) {
+        const ReportTable* table = r.TableAfter(heading);
+        ASSERT_TRUE(table);
+        EXPECT_EQ(Texts(table->rows[1]).mid(5), QStringList(5, stress)) << heading.toStdString();
+    }
+}

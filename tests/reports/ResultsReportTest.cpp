@@ -208,3 +208,48 @@ TEST(ResultsReport, RerunsAreIdentical)
     run.Write();
     EXPECT_EQ(Pelix::ReportDump(run.doc), first);
 }
+
+// A 10 kPa surcharge of the unfavourable variable action type under the
+// built-in DA1-1 (factor 1.1111, effects factored by 1.35) and DA1-2
+// (factor 1.3) sets: the partial factor printed beside it is the one whose
+// design pressure the design table shows.
+TEST(ResultsReport, SurchargePartialFactorIsTheOneThatActed)
+{
+    const struct
+    {
+        int resultSet;
+        const char* set, *factor;
+        double design; // kPa
+    } cases[] = {{0, "DA1-1", "1.11", 11.111}, {1, "DA1-2", "1.3", 13.0}};
+    for (const auto& c : cases) {
+        for (const auto system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary}) {
+            ReportRun run;
+            KervData& model = run.model;
+            model.m_factorSets = KervData().m_factorSets;
+            model.m_nodeGenParams.m_nFactorSetType = Pelix::VekGlobal::FactorSetEurocode7;
+            model.RecreateResultSetToPFSetMap();
+            ASSERT_EQ(model.m_factorSets[std::size_t(model.GetPFSetIndexFromResultSetIndex(c.resultSet))].Name(), c.set);
+            Pelix::Data::VekSurcharge s;
+            s.SetStageIn(1);
+            s.SetVertLoadIntensity(10000.0);
+            s.SetLoadFactoring(3);
+            s.SetFactorType(37);
+            model.m_surcharges = {s};
+            model.Units().SetSystem(system);
+            run.context.resultSet = c.resultSet;
+            run.context.selection.m_bSelSurcharges = 1;
+            run.Write();
+            const Pelix::ReportTable* input = nullptr;
+            const Pelix::ReportTable* design = nullptr;
+            for (const auto& b : run.doc.Blocks())
+                if (b.kind == Pelix::ReportBlock::Kind::Table)
+                    (input ? design : input) = &b.table;
+            ASSERT_TRUE(input && design);
+            EXPECT_EQ(input->rows.back().cells.at(7).text, c.factor) << c.set;
+            const double stress = model.Units().Conversion(Pelix::Dimension::Stress);
+            const Pelix::ReportCell& pressure = design->rows.back().cells.at(5);
+            EXPECT_NEAR(pressure.text.toDouble(), c.design * 1000.0 * stress, 0.006) << c.set;
+            EXPECT_EQ(pressure.flags, 1u) << c.set;
+        }
+    }
+}

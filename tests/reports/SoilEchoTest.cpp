@@ -104,6 +104,10 @@ TEST(SoilEcho, DesignCoefficientsAreBoldOnlyWhereAFactorActed)
         };
         EXPECT_EQ(flags(2), c.sand) << c.tanPhi << " " << c.ka;
         EXPECT_EQ(flags(3), c.clay) << c.tanPhi << " " << c.ka;
+        // The design angle of the sand, bold only under a factor on tan phi' (DA1-1 has 1).
+        const auto* phi = r.TableAfter("Parameters used to calculate design Earth pressure coefficients");
+        ASSERT_TRUE(phi);
+        EXPECT_EQ(phi->rows.at(2).cells.at(1).flags, c.tanPhi != 1.0 ? 1u : 0u) << c.tanPhi << " " << c.ka;
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 using namespace ReportFixtures;
@@ -47,6 +48,17 @@ struct Report : FixtureReport
     }
     QStringList Paragraphs() const { return ReportFixtures::Paragraphs(doc); }
 };
+
+// A point load on the wall from stage 1 on.
+Pelix::Data::VekKervWallLoad PointLoad(double level, double load)
+{
+    Pelix::Data::VekKervWallLoad wallLoad;
+    wallLoad.SetStageIn(1);
+    wallLoad.m_nLoadDistribution = 0;
+    wallLoad.m_dTopLevel = level;
+    wallLoad.m_dLoad = load;
+    return wallLoad;
+}
 
 Pelix::Data::VekKervStrut Strut(int node, int in, int out)
 {
@@ -152,12 +164,7 @@ TEST(StageResults, StrutAndLoadRowsInTheNumberStyleOfTheNodeRows)
     // equal the node's own: their texts must match the node rows' texts.
     Report r(2, 6, 1);
     r.model.m_struts = {Strut(3, 1, -1)};
-    Pelix::Data::VekKervWallLoad load;
-    load.SetStageIn(1);
-    load.m_nLoadDistribution = 0;
-    load.m_dTopLevel = -4.0;
-    load.m_dLoad = 5000.0;
-    r.model.m_wallLoads = {load};
+    r.model.m_wallLoads = {PointLoad(-4.0, 5000.0)};
     auto& nodes = r.model.m_setResults[0].m_vResults[1].m_vNodeResults;
     for (const auto& [node, moment, shear] : {std::tuple{2, 123456.0f, -93294.5f}, std::tuple{4, 7654.3f, 1234.56f}}) {
         nodes[std::size_t(node)].m_fBendingMoment = moment;
@@ -298,8 +305,12 @@ TEST(StageResults, EnvelopeAfterTheLastStageWithTheFailureReason)
     for (const auto& cell : envelope->rows[2 + 3].cells)
         EXPECT_EQ(cell.flags, 3u);
     EXPECT_EQ(envelope->rows[2 + 2].cells.at(0).flags, 0u);
-    // Node 5 over stages 1 to 3: 5, 10 and 15 mm.
-    EXPECT_EQ(Texts(envelope->rows[2 + 4]).mid(0, 4), (QStringList{"5", "-4", "5", "15"}));
+    // Node 5 over stages 1 and 2 (the heading's stages): 5 and 10 mm; the failed stage's 15 mm stays out.
+    EXPECT_EQ(Texts(envelope->rows[2 + 4]).mid(0, 4), (QStringList{"5", "-4", "5", "10"}));
+    // The failed stage's extremes table holds those of stages 1 and 2 only.
+    const ReportTable* extremes = r.TableAfter("EXTREME values so far", 2);
+    ASSERT_TRUE(extremes);
+    EXPECT_EQ(Texts(extremes->rows.back()).mid(0, 2), (QStringList{"1", "10"}));
     // Status 13: counted as failed with an empty reason.
     r.model.m_setResults[0].m_vResults[3].m_nError = 13;
     r.Write();
@@ -382,8 +393,8 @@ TEST(IntegralBridge, FullIterationTableRows)
     ASSERT_TRUE(table);
     ASSERT_EQ(table->rows.size(), 2u + 3u + 3u);
     EXPECT_EQ(table->rows[0].cells.at(1).text, "d'<sub>d</sub> left");
-    EXPECT_EQ(Texts(table->rows[2]), (QStringList{"1 [Left]", "1", "2", "0", "10", "1", "0.01"}));
-    EXPECT_EQ(Texts(table->rows[5]), (QStringList{"4 [Right]", "3", "5", "0", "20", "2", "0.01"}));
+    EXPECT_EQ(Texts(table->rows[2]), (QStringList{"1 [Left]", "1", "2", "0.0005", "10", "1", "0.01"}));
+    EXPECT_EQ(Texts(table->rows[5]), (QStringList{"4 [Right]", "3", "5", "0.0006", "20", "2", "0.01"}));
     EXPECT_EQ(table->rows[7].cells.at(0).text, "6 [Right]");
     EXPECT_EQ(Headings(r.doc).count("INTEGRAL BRIDGE ANALYSIS ITERATION DETAILS SUMMARY"), 1);
 }
@@ -403,24 +414,60 @@ TEST(SeismicKp, UserSpecifiedKpIsSaidOnceAboveTheTable)
     ASSERT_TRUE(kp);
 }
 
-// The iteration log rows hold millimetres and kilopascals whatever the
-// model's units; in US units the header once read [in] and [ksf] over them.
-TEST(StageResults, IterationTableNamesTheUnitsOfTheLog)
+// The engine logs millimetres and kilopascals; the iteration table shows
+// the model's units, with as many more places as the unit is larger
+// (5.4 mm = 0.213 in, 0.3185 mm = 0.012539 in, 14.78 kPa = 0.3087 ksf).
+// Message lines of the log are shown as logged.
+TEST(StageResults, IterationTableInTheModelsUnits)
 {
-    for (auto system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary}) {
+    const struct
+    {
+        Pelix::Data::CUnit::System system;
+        const char *displacement, *stress, *row;
+    } cases[] = {
+        {Pelix::Data::CUnit::System::Metric, "[mm]", "[kPa]", "1\t5.4\t1\t0.3185\t1\t14.78\t1"},
+        {Pelix::Data::CUnit::System::USCustomary, "[in]", "[ksf]", "1\t0.213\t1\t0.012539\t1\t0.3087\t1"},
+    };
+    for (const auto& c : cases) {
         Report r;
-        r.model.Units().SetSystem(system);
+        r.model.Units().SetSystem(c.system);
         for (auto& result : r.model.m_setResults[0].m_vResults)
-            result.m_vIterLog = {"1\t5.4\t1\t0.3185\t1\t14.78\t1"};
+            result.m_vIterLog = {"1\t5.4\t1\t0.3185\t1\t14.78\t1", "Failed to Converge"};
         r.Write();
         const ReportTable* table = r.TableAfter("Calculation details");
         ASSERT_NE(table, nullptr);
-        ASSERT_GE(table->rows.size(), 2u);
+        ASSERT_EQ(table->rows.size(), 4u);
         const auto& units = table->rows[1].cells;
         ASSERT_EQ(units.size(), 6u);
-        EXPECT_EQ(units[1].text, "[mm]");
-        EXPECT_EQ(units[3].text, "[mm]");
-        EXPECT_EQ(units[5].text, "[kPa]");
+        EXPECT_EQ(units[1].text, c.displacement);
+        EXPECT_EQ(units[3].text, c.displacement);
+        EXPECT_EQ(units[5].text, c.stress);
+        EXPECT_EQ(table->rows[2].cells.at(0).text, c.row);
+        EXPECT_EQ(table->rows[3].cells.at(0).text, "Failed to Converge");
+    }
+}
+
+// The summary's "Max Shear" row at a point load, where no strut is: the
+// shear just below the load (90 kN/m) is the stage's largest, not the
+// node's own shear (2 kN/m).
+TEST(StageResults, SummaryMaxShearTakesTheStepBelowAPointLoad)
+{
+    for (auto system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary}) {
+        Report r(3, 10, 1);
+        r.view.summary = 1;
+        r.model.Units().SetSystem(system);
+        r.model.m_wallLoads = {PointLoad(-5.0, 88000.0)};
+        r.model.m_setResults[0].m_vResults[2].m_vNodeResults[5].m_fStrutShearForce = 90000.0f;
+        r.model.m_setResults[0].m_vPlotList = {2};
+        r.Write();
+        const ReportTable* table = r.TableAfter("Summary Results");
+        ASSERT_TRUE(table);
+        const auto row = std::find_if(table->rows.begin(), table->rows.end(),
+                                      [](const auto& row) { return row.cells.at(0).text == "Max Shear"; });
+        ASSERT_NE(row, table->rows.end());
+        EXPECT_EQ(row->cells.at(1).text, "6");
+        const double perRun = r.model.Units().Conversion(Pelix::Dimension::ForcePerRun);
+        EXPECT_NEAR(row->cells.at(5).text.toDouble(), 90000.0 * perRun, 0.01);
     }
 }
 
@@ -446,4 +493,56 @@ TEST(StageGeometry, SpringBoundaryColumnsShowWhatTheAnalysisUses)
     ASSERT_TRUE(first && later);
     EXPECT_EQ(Texts(first->rows.at(2)).mid(4, 2), (QStringList{"4", "3"}));
     EXPECT_EQ(Texts(later->rows.at(2)).mid(4, 2), (QStringList{"30", "25"}));
+}
+
+// The dig lies half-way between the last node above the soil and the first
+// in it: the summary row names the dig level and says its node is below.
+TEST(StageResults, SummaryDigLevelRowsNameTheDigLevel)
+{
+    const struct
+    {
+        Pelix::Data::CUnit::System system;
+        QStringList left, right;
+    } cases[] = {
+        {Pelix::Data::CUnit::System::Metric, {"Below dig level (L) -1.50", "3", "-2"}, {"Below dig level (R) -0.50", "2", "-1"}},
+        {Pelix::Data::CUnit::System::USCustomary,
+         {"Below dig level (L) -4.92", "3", "-6.56"},
+         {"Below dig level (R) -1.64", "2", "-3.28"}},
+    };
+    for (const auto& c : cases) {
+        Report r(3, 6, 1);
+        r.view.summary = 1;
+        r.model.Units().SetSystem(c.system);
+        r.model.m_nodeGenParams.m_nNodeGeneration = 0; // the dig from the nodes' soil zones
+        r.model.m_setResults[0].m_vPlotList = {1};
+        r.Write();
+        const ReportTable* table = r.TableAfter("Summary Results");
+        ASSERT_TRUE(table);
+        QList<QStringList> rows;
+        for (const auto& row : table->rows)
+            rows << Texts(row).mid(0, 3);
+        EXPECT_TRUE(rows.contains(c.left)) << Texts(table->rows[3]).join('|').toStdString();
+        EXPECT_TRUE(rows.contains(c.right));
+    }
+}
+
+// A set that factors the effects of actions (1.35) says so in the summary
+// form as in the full one: marked headers and the note under the table.
+TEST(StageResults, SummaryMarksFactoredMomentsAndShears)
+{
+    for (const int set : {0, 1}) {
+        Report r;
+        BuildEurocodeFixture(r.model);
+        r.view.summary = 1;
+        r.context.resultSet = set;
+        r.Write();
+        const ReportTable* table = r.TableAfter("Summary Results", 1);
+        ASSERT_TRUE(table);
+        const bool factored = set == 1;
+        EXPECT_EQ(table->rows[0].cells.at(4).text.contains("Moment**"), factored);
+        EXPECT_EQ(table->rows[0].cells.at(5).text.contains("Shear**"), factored);
+        EXPECT_EQ(r.Paragraphs().contains(
+                      "** The values of BM and SF are multiplied by the partial factor for effects of actions.\n"),
+                  factored);
+    }
 }

@@ -182,6 +182,7 @@ TEST(OutputCommands, GraphicalOutputSwitchesFollowTheResults)
     example.model().m_setResults[0].m_vStabResults.resize(1);
     ScriptedFrame frame;
     OutputCommands(doc, frame).OnStabilityGraphicalOutput();
+    EXPECT_EQ(example.ui.m_viewsOpened, QStringList{"Stability Graphical Output"});   // from any view
     full = OutputCommands::UpdateFullGraphicalOutput(&doc);
     stability = OutputCommands::UpdateStabilityGraphicalOutput(&doc);
     EXPECT_TRUE(full.m_bEnabled && stability.m_bEnabled);

@@ -44,7 +44,7 @@ void PlotBase::Draw(PlotCanvas& canvas, const QRectF& device, double dpi)
     m_mapping.Fit(shown, device, dpi, true);
     const QRectF area = LayOut(canvas, device);
     if (m_nScaleMode == 1)
-        m_mapping.SetScales(shown, area, dpi, m_dScaleX, m_dScaleY);
+        m_mapping.FitAtScales(shown, area, dpi, m_dScaleX, m_dScaleY, m_zoom.IsZoomed() ? QMarginsF() : LabelRoom(canvas));
     else
         m_mapping.Fit(shown, area, dpi, true, m_zoom.IsZoomed() ? QMarginsF() : LabelRoom(canvas));
 

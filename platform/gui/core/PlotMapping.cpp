@@ -76,6 +76,19 @@ void PlotMapping::SetScales(const PlotExtents& extents, const QRectF& deviceArea
     m_logicalOrigin = QPointF(m_extents.xmin * m_hx, m_extents.ymin * m_hy);
 }
 
+void PlotMapping::FitAtScales(const PlotExtents& extents, const QRectF& deviceArea, double dpi, double hx, double hy,
+                              const QMarginsF& room)
+{
+    SetScales(extents, deviceArea, dpi, hx, hy);
+    const PlotExtents e = m_extents;
+    const double perLogical = m_dpi / c_logicalPerInch;
+    const double width = std::max(1.0, deviceArea.width()) / perLogical / m_hx;
+    const double height = std::max(1.0, deviceArea.height()) / perLogical / m_hy;
+    const double middle = 0.5 * (e.xmin + e.xmax);
+    const double top = e.ymax + room.top() / m_hy;
+    SetScales({middle - 0.5 * width, middle + 0.5 * width, top - height, top}, deviceArea, m_dpi, m_hx, m_hy);
+}
+
 QPoint PlotMapping::WorldToLogical(QPointF world) const
 {
     return QPoint(static_cast<int>(world.x() * m_hx), static_cast<int>(world.y() * m_hy));

@@ -41,6 +41,11 @@ public:
     // Keeps given scales (logical per world unit), the extents' lower-left
     // corner at the area's lower-left corner.
     void SetScales(const PlotExtents& extents, const QRectF& deviceArea, double dpi, double hx, double hy);
+    // Given scales (a drawing scale) with the extents' top, and the room
+    // above it, at the area's top and their middle at its middle: the world
+    // window becomes what the area shows at those scales.
+    void FitAtScales(const PlotExtents& extents, const QRectF& deviceArea, double dpi, double hx, double hy,
+                     const QMarginsF& room = {});
 
     const PlotExtents& Extents() const { return m_extents; }
     const QRectF& DeviceArea() const { return m_area; }

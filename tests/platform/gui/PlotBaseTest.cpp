@@ -222,6 +222,36 @@ TEST(PlotBase, FixedDrawingScale)
     EXPECT_DOUBLE_EQ(a.y() - b.y(), 100.0);
 }
 
+// A drawing scale keeps the top of the drawing in view, its middle at the
+// area's middle, and the level ticks inside the frame, also after a pan.
+TEST(PlotBase, FixedDrawingScaleKeepsTheTopInViewAndTicksInside)
+{
+    SquarePlot plot;
+    plot.m_next = {-20.0, 20.0, -40.0, 10.0};   // taller than the area at 1 : 100
+    ASSERT_TRUE(plot.SetDrawingScale(100.0));
+    for (const QPointF pan : {QPointF(0.0, 0.0), QPointF(3.0, -4.5)}) {
+        if (!pan.isNull())
+            plot.Zoom().Pan(pan, plot.FullExtents());
+        PlotRecorder rec(254.0);
+        plot.Draw(rec, QRectF(0, 0, 2000, 1600), 254.0);
+        EXPECT_DOUBLE_EQ(plot.ScaleY(), 100.0);
+        const QRectF area = plot.Mapping().DeviceArea();
+        EXPECT_NEAR(plot.Mapping().WorldToDevice({0.0, 10.0 + pan.y()}).y(), area.top(), 1e-6);
+        EXPECT_NEAR(plot.Mapping().WorldToDevice({pan.x(), 0.0}).x(), area.center().x(), 1e-6);
+        // The level ticks: short lines left of the frame, each at a level inside it.
+        const QRect frame = plot.Mapping().LogicalArea();
+        int ticks = 0;
+        for (const PlotPrimitive& p : rec.Primitives())
+            if (p.kind == PlotPrimitive::Kind::Line && p.points[0].y() == p.points[1].y() && p.points[0].x() == frame.left() &&
+                p.points[1].x() < frame.left()) {
+                ++ticks;
+                EXPECT_GE(p.points[0].y(), frame.top());
+                EXPECT_LE(p.points[0].y(), frame.bottom());
+            }
+        EXPECT_GT(ticks, 2);
+    }
+}
+
 // Room kept for labels around the extents: the extents still show whole,
 // and the room lies between them and the area's edge.
 TEST(PlotMapping, RoomForLabelsLiesBetweenTheExtentsAndTheEdge)
