@@ -110,7 +110,10 @@ void ResultsPlot::DrawSoilZones(PlotCanvas& canvas)
                     canvas.Polyline(QPolygon({QPoint(x + o * 80, y), QPoint(x + o * 100, y + 20), QPoint(x + o * 60, y + 20),
                                               QPoint(x + o * 80, y)}));
                     canvas.SetTextAlign(PlotAlign::Center | PlotAlign::Bottom);
-                    canvas.Text(QPoint(x + o * 80, y + 20), FormatLevel(level));
+                    // Centred over the marker, but never past the plot's side in a large font.
+                    const QString text = FormatLevel(level);
+                    const int half = canvas.TextWidth(text) / 2 + 5;
+                    canvas.Text(QPoint(o * std::max(80, half) + x, y + 20), text);
                 }
             }
             previous = zone;

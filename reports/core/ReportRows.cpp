@@ -17,6 +17,13 @@ void HeaderRow(Pelix::ReportDocument& buf, const QStringList& texts, unsigned fl
     CVutFormat::EndTableRow(buf);
 }
 
+void FactoredEffectsNote(Pelix::ReportDocument& buf)
+{
+    CVutFormat::AddString(
+        buf, QStringLiteral("** The values of BM and SF are multiplied by the partial factor for effects of actions.\n"), 1);
+    CVutFormat::AddBlankLine(buf);
+}
+
 void DataRow(Pelix::ReportDocument& buf, const QStringList& texts, unsigned flags)
 {
     CVutFormat::StartTableRow(buf);

@@ -9,3 +9,6 @@
 void HeaderRow(Pelix::ReportDocument& buf, const QStringList& texts, unsigned flags);
 void HeaderRow(Pelix::ReportDocument& buf, const QStringList& texts, unsigned flags, unsigned emptyFlags);
 void DataRow(Pelix::ReportDocument& buf, const QStringList& texts, unsigned flags = 0);
+
+// The note under moments and shears marked "**" (factored for effects of actions), and a blank line.
+void FactoredEffectsNote(Pelix::ReportDocument& buf);

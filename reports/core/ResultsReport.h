@@ -101,8 +101,6 @@ protected:
     // The summary label of a side's dig level, with the level; "Below" when
     // the row's node, the first in the soil, lies under it.
     QString DigLevelLabel(int d, int side) const;
-    // "** The values of BM and SF are multiplied by ...".
-    void WriteFactoredEffectsNote();
     void WriteFullResultsTable(int s, int d);
     void WriteNodeResultRow(int s, int node);
     // A shear of the full node results table in the report format.

@@ -266,7 +266,7 @@ void ResultsReport::WriteSummaryResults(int s, int d)
     }
     CVutFormat::EndTable(*m_buf);
     if (m_bFactorEffects)
-        WriteFactoredEffectsNote();
+        FactoredEffectsNote(*m_buf);
 }
 
 QString ResultsReport::IterationLogRow(const QString& line) const
@@ -303,12 +303,6 @@ QString ResultsReport::DigLevelLabel(int d, int side) const
                              dig * m_ctx->units->Conversion(Dim::Length));
 }
 
-void ResultsReport::WriteFactoredEffectsNote()
-{
-    CVutFormat::AddString(
-        *m_buf, QStringLiteral("** The values of BM and SF are multiplied by the partial factor for effects of actions.\n"), 1);
-    CVutFormat::AddBlankLine(*m_buf);
-}
 
 void ResultsReport::WriteFullResultsTable(int s, int d)
 {
@@ -472,7 +466,7 @@ void ResultsReport::WriteNotesAndBanners(const VekKervResult& result, int d)
                                   1);
         }
         if (m_bFactorEffects)
-            WriteFactoredEffectsNote();
+            FactoredEffectsNote(*m_buf);
         WriteStatusBanner(result);
         const int bottom = data.GetBottomNode();
         if (result.GetResidWarning(bottom))

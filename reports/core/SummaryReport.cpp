@@ -9,6 +9,7 @@
 #include "reports/core/ReportNumbers.h"
 #include "reports/core/ReportRows.h"
 
+#include <algorithm>
 #include <array>
 
 using Pelix::CVutFormat;
@@ -19,6 +20,12 @@ namespace {
 
 constexpr unsigned kHeadingRow = 0x400001;
 constexpr unsigned kUnitRow = 0x400000;
+
+// A set whose moments and shears are multiplied by its factor on effects of actions.
+bool FactorsEffects(const VekKervSetResult& set)
+{
+    return set.m_FactorSet.m_bEffectsFactorAvailable && set.m_FactorSet.m_bEffectsFactorUsed;
+}
 
 } // namespace
 
@@ -105,6 +112,7 @@ void SummaryReport::WriteKeyValues()
         Query query;
         bool maximum;
         VekKervKeyResult result;
+        bool factored = false; // a moment or shear of a set that factors effects
     };
     std::array<Key, 6> keys{{
         {"Maximum Displacement", Dim::Displacement, &KervData::GetMaxDisp, true, {-1e20, 1, "Dummy"}},
@@ -120,8 +128,11 @@ void SummaryReport::WriteKeyValues()
             int node = -1;
             const double value = (m_model->*key.query)(node, last, i, true);
             // Strictly beyond: a tie keeps the earlier set.
-            if (key.maximum ? value > key.result.m_dValue : value < key.result.m_dValue)
-                key.result.Set(value, node, m_model->m_setResults[std::size_t(i)].m_FactorSet.Name());
+            if (key.maximum ? value > key.result.m_dValue : value < key.result.m_dValue) {
+                const VekKervSetResult& set = m_model->m_setResults[std::size_t(i)];
+                key.result.Set(value, node, set.m_FactorSet.Name());
+                key.factored = key.dimension != Dim::Displacement && FactorsEffects(set);
+            }
         }
     }
     m_nColumns = 4;
@@ -131,10 +142,13 @@ void SummaryReport::WriteKeyValues()
         const bool found = !IsNoValue(key.result.m_dValue);
         DataRow(*m_buf, {QLatin1String(key.text) + QLatin1Char(' ') + Label(key.dimension), Num(key.result.m_dValue, key.dimension),
                          found ? QString::number(key.result.m_nNode + 1) : QStringLiteral("-"),
-                         QStringLiteral("  ") + (found ? key.result.m_sSetName : QStringLiteral("-"))});
+                         QStringLiteral("  ") + (found ? key.result.m_sSetName : QStringLiteral("-")) +
+                             (key.factored ? QStringLiteral(" **") : QString())});
     }
     CVutFormat::EndTable(*m_buf);
     CVutFormat::AddBlankLine(*m_buf);
+    if (std::any_of(keys.begin(), keys.end(), [](const Key& key) { return key.factored; }))
+        FactoredEffectsNote(*m_buf);
 }
 
 void SummaryReport::WriteNodeExtremes(int set)
@@ -144,7 +158,9 @@ void SummaryReport::WriteNodeExtremes(int set)
     CVutFormat::AddBlankLine(*m_buf);
     m_nColumns = 7;
     CVutFormat::StartTable(*m_buf, m_nColumns, {6, 12, 12, 12, 12, 12, 12}, 0, nullptr, QString());
-    HeaderRow(*m_buf, {"Node", "Displacement", "", "Shear", "", "Moment", ""}, kHeadingRow);
+    const bool factored = FactorsEffects(result);
+    HeaderRow(*m_buf, {"Node", "Displacement", "", factored ? "Shear**" : "Shear", "", factored ? "Moment**" : "Moment", ""},
+              kHeadingRow);
     HeaderRow(*m_buf, {"", "Max", "Min", "Max", "Min", "Max", "Min"}, kUnitRow);
     const QString disp = Label(Dim::Displacement), shear = Label(Dim::ForcePerRun), moment = Label(Dim::MomentPerRun);
     HeaderRow(*m_buf, {"", disp, disp, shear, shear, moment, moment}, kUnitRow);
@@ -162,14 +178,19 @@ void SummaryReport::WriteNodeExtremes(int set)
     }
     CVutFormat::EndTable(*m_buf);
     CVutFormat::AddBlankLine(*m_buf);
+    if (factored)
+        FactoredEffectsNote(*m_buf);
 }
 
 int SummaryReport::LastStageWithNodes(int set) const
 {
     int count = 0;
-    for (const VekKervResult& r : m_model->m_setResults[std::size_t(set)].m_vResults)
+    for (const VekKervResult& r : m_model->m_setResults[std::size_t(set)].m_vResults) {
+        if (r.m_nError != 0)
+            break;
         if (!r.m_vNodeResults.empty())
             ++count;
+    }
     return count - 1;
 }
 

@@ -27,7 +27,8 @@ private:
     void WriteFailures();
     void WriteKeyValues();
     void WriteNodeExtremes(int set);
-    // The last stage result of a set that holds node results.
+    // The last stage result of a set that holds node results, before any
+    // failed stage (whose unconverged results stay out of the extremes).
     int LastStageWithNodes(int set) const;
     QString CodeDescription() const;
     void Heading(const QString& text);

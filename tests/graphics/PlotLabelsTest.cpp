@@ -105,14 +105,22 @@ TEST(PlotLabels, InputViewsKeepEveryLabelInside)
 TEST(PlotLabels, ResultsPlotKeepsEveryLabelInside)
 {
     for (double k : {1.0, 5.0}) {
-        auto doc = AnalysedProppedWall();
-        ScaleLevels(doc->ModelData(), k);
-        ResultsPlot plot(doc.get());
-        plot.OnInitialUpdate(false);
-        for (int stage = 0; stage < static_cast<int>(doc->ModelData().m_stages.size()); ++stage) {
-            doc->m_nCurrentStage = stage;
-            PlotRecorder rec = Record(plot, QSize(1200, 900));
-            EXPECT_EQ(TextOutside(plot, rec), QString()) << "x" << k << " stage " << stage;
+        for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+            auto doc = AnalysedProppedWall();
+            ScaleLevels(doc->ModelData(), k);
+            doc->ModelData().Units().SetSystem(system);
+            ResultsPlot plot(doc.get());
+            plot.OnInitialUpdate(false);
+            for (int fontSize : {80, 100, 180}) {
+                plot.m_nFontSize = fontSize;
+                for (int stage = 0; stage < static_cast<int>(doc->ModelData().m_stages.size()); ++stage) {
+                    doc->m_nCurrentStage = stage;
+                    PlotRecorder rec = Record(plot, QSize(1200, 900));
+                    EXPECT_EQ(TextOutside(plot, rec), QString())
+                        << "x" << k << " stage " << stage << " " << fontSize / 10 << " pt"
+                        << (system == CUnit::System::Metric ? " metric" : " US");
+                }
+            }
         }
     }
 }

@@ -254,3 +254,26 @@ TEST(OutputView, ExportThatFailsTellsTheUser)
     EXPECT_TRUE(frame.View()->Export(OutputPath(QStringLiteral("ProppedWall-told.txt")), false));
     EXPECT_EQ(log.Messages().filter("could not be written"), QStringList{"The file " + bad + " could not be written."});
 }
+
+// A model saved with its results (the corpus's integral-bridge abutment)
+// shows them in the Output view as soon as it is opened, every stage
+// result listed, the generated ones included.
+TEST(OutputView, StoredResultsShowWithoutAnotherAnalysis)
+{
+    SilentDocUIServices ui;
+    CKervDoc doc(&ui);
+    ASSERT_TRUE(doc.OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/tests/regression/IntegralBridgeAbutment.kvd")));
+    const auto& results = doc.ModelData().m_setResults.at(0).m_vResults;
+    ASSERT_EQ(results.size(), 5u);
+    for (int* flag : {&doc.m_bSelNotes, &doc.m_bSelGeometry, &doc.m_bSelSoilProperties, &doc.m_bSelSurcharges,
+                      &doc.m_bSelWallLoads, &doc.m_bSelStruts, &doc.m_bSelStageChanges, &doc.m_bSelFullResults})
+        *flag = 1;
+    ResultsViewFrame frame(doc);
+    frame.resize(1000, 700);
+    frame.show();
+    frame.View()->CreateOutputView();
+    const QString text = frame.View()->toPlainText();
+    for (int s = 0; s < 5; ++s)
+        EXPECT_TRUE(text.contains(QStringLiteral("RESULTS FOR STAGE %1 : ").arg(s))) << s;
+    EXPECT_TRUE(text.contains("INTEGRAL BRIDGE ANALYSIS ITERATION DETAILS SUMMARY"));
+}

@@ -5,6 +5,8 @@
 #include "platform/gui/core/ReportRender.h"
 #include "reports/core/SummaryReport.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace ReportFixtures;
@@ -117,4 +119,30 @@ TEST(SummaryReport, AFailedStageIsNamedWithItsSetAndReason)
     EXPECT_TRUE(text.contains("Factor set Set B, stage 2")) << text.toStdString();
     EXPECT_TRUE(text.contains("Convergence incomplete at end of 200 iterations")) << text.toStdString();
     EXPECT_FALSE(text.contains("Set A, stage"));
+    // The failed stage's unconverged results (16 mm at node 4 of Set B,
+    // stage 2) stay out of the extremes, as the note says: the largest
+    // displacement is 8 mm, Set A stage 2 and Set B stage 1, the first set named.
+    EXPECT_TRUE(text.contains(QRegularExpression("Maximum Displacement \\[mm\\]\\s+8\\s+4\\s+Set A")))
+        << text.toStdString();
+}
+
+// Set B factors the effects of actions by 1.35: its moments and shears are
+// marked where they are shown, and the note says what the mark means.
+TEST(SummaryReport, FactoredMomentsAndShearsAreMarked)
+{
+    KervData model;
+    BuildEurocodeFixture(model);
+    model.m_setResults[1].m_vResults[2].m_nError = 0;
+    // Set B's shears are the lower: the key row of the minimum shear names it.
+    const QString text = Pelix::ReportToPlainText(Summary(model));
+    EXPECT_TRUE(text.contains(QRegularExpression("Minimum Shear \\[kN/m\\].*Set B \\*\\*"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("Maximum Shear \\[kN/m\\].*Set A\\n")));
+    EXPECT_FALSE(text.contains(QRegularExpression("Displacement \\[mm\\].*\\*\\*")));
+    EXPECT_EQ(text.count("** The values of BM and SF are multiplied by the partial factor for effects of actions."), 2);
+    const Pelix::ReportDocument doc = Summary(model);
+    QStringList headers;
+    for (const Pelix::ReportBlock& b : doc.Blocks())
+        if (b.kind == Pelix::ReportBlock::Kind::Table && b.table.rows.size() > 1 && b.table.columns == 7)
+            headers << Texts(b.table.rows[0]).join('|');
+    EXPECT_EQ(headers, (QStringList{"Node|Displacement||Shear||Moment|", "Node|Displacement||Shear**||Moment**|"}));
 }
