@@ -28,6 +28,11 @@ void CKervAnalysis::ApplyThermalLoad(bool halfCycle, bool expansion)
     thermal.SetStageIn(static_cast<int>(m_pModel->m_stages.size()) - 1);
     thermal.SetStageOut(-1);
     thermal.m_dPrestress = P;
+    // The thermal struts stay in together, yet stand for one deck: the half
+    // cycle's strut carries the deck's stiffness, each later one only the
+    // change of the thermal force.
+    if (!halfCycle)
+        thermal.m_dStiffness = 0.0;
     thermal.m_bIBAGenerated = true;
     m_pModel->m_struts.push_back(thermal);
     ResultSet().m_vResults.back().m_vStrutResults.resize(m_pModel->m_struts.size());

@@ -517,10 +517,14 @@ void ResultsReport::WriteSeismicKp(int d)
                 if (!userKp.contains(message))
                     userKp << message;
             }
-    CVutFormat::AddString(*m_buf,
-                          QStringLiteral("For this stage seismic Kp values have been used. Calculated values for each\n"
-                                         "node on the passive side are shown below."),
-                          1);
+    // The analysis limits the passive pressures by these values only when asked to.
+    const QString used =
+        data.m_Seismic.GetUseMOPassive()
+            ? QStringLiteral("For this stage seismic Kp values have been used. Calculated values for each\n"
+                             "node on the passive side are shown below.")
+            : QStringLiteral("For this stage static Kp values have been used. Seismic Kp values calculated for\n"
+                             "each node on the passive side are shown below for information only.");
+    CVutFormat::AddString(*m_buf, used, 1);
     CVutFormat::AddBlankLine(*m_buf);
     for (const QString& message : userKp) {
         CVutFormat::AddString(*m_buf, message, 1);

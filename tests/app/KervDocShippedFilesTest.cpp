@@ -6,6 +6,8 @@
 #include "app/KervDataCheck.h"
 #include "calc/CKervAnalysis.h"
 
+#include <cmath>
+
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -134,6 +136,39 @@ TEST_F(ShippedFiles, AnAnalysedIntegralBridgeModelOpensAndAnalysesAgain)
                 EXPECT_EQ(RecordBytes(a[s].m_vResults[k]), RecordBytes(b[s].m_vResults[k])) << "stage " << k;
             }
         }
+    }
+}
+
+// The regression abutment's granular backfill takes K* from the d'/H' each
+// generated stage was given, PD 6694-1 9.4.3: K* = K0 + (C d'/H')^0.6 Kp;t,
+// K0 = 1 - sin 30 = 0.5, C = 20 (40 MPa below the toe), Kp;t = 4.288 (EN
+// 1997-1 Annex C, 30 degrees, delta = phi/2). It acts where the wall moves
+// into the backfill: at the back in summer, at the front in winter.
+TEST_F(ShippedFiles, TheRegressionAbutmentTakesKStarFromTheWallMovement)
+{
+    SilentDocUIServices ui;
+    CKervDoc doc(&ui);
+    doc.SetAutomationMode(true);
+    ASSERT_TRUE(doc.OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/tests/regression/IntegralBridgeAbutment.kvd")));
+    const KervData& model = doc.ModelData();
+    ASSERT_EQ(model.m_stages.size(), 5u);
+    const auto& results = model.m_setResults.at(0).m_vResults;
+    const auto kStar = [](double ratio) { return 0.5 + std::pow(20.0 * ratio, 0.6) * 4.288; };
+    struct Case
+    {
+        int stage;
+        bool left;
+    };
+    for (const Case& c : {Case{2, false}, Case{3, true}, Case{4, false}}) {
+        const Pelix::Data::VekKervStage& stage = model.m_stages[std::size_t(c.stage)];
+        const double ratio = c.left ? float(stage.GetDBack()) / float(stage.GetHBack())
+                                    : float(stage.GetDFront()) / float(stage.GetHFront());
+        SCOPED_TRACE(stage.Name().toStdString());
+        ASSERT_GT(ratio, 0.0);
+        // Node 12, 3 m down, lies in the densified zone of both sides.
+        const Pelix::Data::VekKervNodeResult& node = results.at(std::size_t(c.stage)).m_vNodeResults.at(12);
+        EXPECT_NEAR(c.left ? node.m_dIBKpLeft : node.m_dIBKpRight, kStar(ratio), 5e-4);
+        EXPECT_GT(kStar(ratio), 1.0);
     }
 }
 

@@ -97,6 +97,43 @@ TEST(IntegralBridgeAnalysis, ThermalForceAlternatesByHalfTheDeckPrestress)
               3);
 }
 
+// The force of the deck at the wall head: that of the thermal struts active
+// in the stage together.
+double DeckForce(const KervData& model, int stage)
+{
+    double force = 0.0;
+    for (std::size_t j = 0; j < model.m_struts.size(); ++j)
+        if (model.m_struts[j].IsIBAGneratedStrut() && model.m_struts[j].IsActive(stage))
+            force += StageResult(model, stage).m_vStrutResults.at(j).m_dStrutForce;
+    return force;
+}
+
+// However many thermal struts a cycle has added, the wall meets one deck: its
+// force is the deck stiffness times the head's movement since the phase began,
+// plus the thermal force of the season, half the deck prestress either way.
+TEST(IntegralBridgeAnalysis, TheDeckKeepsOneStrutStiffnessThroughTheCycles)
+{
+    struct Case
+    {
+        const char* name;
+        bool pd6694;
+        double seasons[3]; // thermal force of each generated stage, in half prestresses
+    };
+    const Case cases[] = {{"PD 6694-1: winter, summer, winter", true, {-1.0, 1.0, -1.0}},
+                          {"legacy back side: summer, winter, summer", false, {1.0, -1.0, 1.0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wallmodel::WallModel w = Abutment(c.pd6694);
+        ASSERT_TRUE(Analyse(w.model));
+        const double before = StageResult(w.model, IBStage - 1).m_vNodeResults[0].m_fDisplacement;
+        for (int k = 0; k < 3; ++k) {
+            const double head = StageResult(w.model, IBStage + k).m_vNodeResults[0].m_fDisplacement;
+            const double expected = DeckStiffness * (head - before) + c.seasons[k] * 0.5 * DeckPrestress;
+            EXPECT_NEAR(DeckForce(w.model, IBStage + k), expected, 1.0) << "stage " << IBStage + k;
+        }
+    }
+}
+
 TEST(IntegralBridgeAnalysis, LegacyBackSideCycles)
 {
     wallmodel::WallModel w = Abutment(false);

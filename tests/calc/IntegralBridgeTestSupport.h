@@ -71,6 +71,7 @@ constexpr int Nodes = 41;   // 10 m at 0.25 m
 constexpr int Toe = 30;     // wall down to 7.5 m
 constexpr int LastDug = 11; // right side dug to 2.875 m
 constexpr double DeckPrestress = 200e3; // N/m
+constexpr double DeckStiffness = 1e6;   // N/m per m
 
 constexpr double PhiMaxTriaxial = 30.0; // degrees
 
@@ -94,7 +95,7 @@ inline wallmodel::WallModel Abutment(bool pd6694, bool granular = false)
     const int s1 = w.AddStage();
     w.SetWall(s1, Toe, 2e8);
     w.SetSoil(s1, 1, 0, LastDug, 0);
-    w.AddStrut(s1, 0, 1e6, DeckPrestress);
+    w.AddStrut(s1, 0, DeckStiffness, DeckPrestress);
     const int s2 = w.AddStage();
     w.Stage(s2).m_Analysis.SetIntegralBridgeCalcs(true);
     Pelix::Data::VekKervIntegralBridgeData& ib = w.model.m_integralBridgeData;

@@ -36,15 +36,25 @@ void MakeLastStageSeismic(KervData& model)
     model.m_stages.back().m_Seismic.m_cDoSeismic = 1;
 }
 
-// The abutment of the engine's tests, dry.
+// The abutment of the engine's tests, dry, behind a granular backfill, so that
+// the generated stages take K* from d'/H' (PD 6694-1 9.4.3): dense (Dr 0.8),
+// 18 kN/m3 after 120 years, softening along the program's own Lumo curve.
+// The front's densified zone starts 2 m deep, clear of the toe: with the
+// engine's 5 m it would reach below the toe, where the summer passive limit
+// of the unloaded front is K0 and the toe has nothing to bear on.
 void MakeAbutment(KervData& model)
 {
-    model = ibtest::Abutment(true).model;
+    model = ibtest::Abutment(true, true).model;
     // Saved files keep material names; the abutment's fill is one granular soil.
     for (std::size_t m = 0; m < model.m_materials.size(); ++m)
         if (model.m_materials[m].Name().isEmpty())
             model.m_materials[m].SetName(m == 0 ? QStringLiteral("Granular backfill")
                                                 : QStringLiteral("Granular backfill %1").arg(m + 1));
+    Pelix::Data::VekKervMaterial& backfill = model.m_materials[0];
+    backfill.m_nIBStiffnessCurve = 2; // the first stiffness curve, Lumo's
+    backfill.m_dIBRelativeDensity = 0.8;
+    backfill.m_dIBUnitWeight = 18000.0;
+    model.m_integralBridgeData.m_dInitialHfront = 2.0;
     for (auto& stage : model.m_stages)
         for (int side : {0, 1})
             stage.Water(side).m_vPoints.emplace_back(0.0, -20.0, 0.0);

@@ -66,3 +66,42 @@ TEST(SeismicLoadsReport, EachResultSetListsTheLoadsOfItsOwnAnalysis)
         EXPECT_NEAR(row[8].text.toDouble(), pressure, 0.0051) << c.name;
     }
 }
+
+// The paragraph above the seismic Kp table says which passive coefficients the
+// analysis limited the pressures by: the seismic ones only when "Apply M-O Kp
+// as passive limit" is ticked.
+TEST(SeismicLoadsReport, TheKpParagraphSaysWhichCoefficientsTheAnalysisUsed)
+{
+    const struct { bool moPassive; const char* opening; } cases[] = {
+        {true, "For this stage seismic Kp values have been used."},
+        {false, "For this stage static Kp values have been used."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opening);
+        CKervDoc doc;
+        doc.SetAutomationMode(true);
+        KervData& model = doc.ModelData();
+        model = SeismicCantilever::Model();
+        model.m_stages.back().m_Seismic.m_cUseMOPassive = c.moPassive ? 1 : 0;
+        QString findings;
+        ASSERT_NE(doc.AnalyseChecked(nullptr, findings), CheckDataErrors) << findings.toStdString();
+        model.m_setResults[0].m_vPlotList = {0, 1}; // both stages listed, as after a run in the window
+        Pelix::Data::CPrefData prefs;
+        ReportContext context;
+        context.model = &model;
+        context.units = &model.Units();
+        context.prefs = &prefs;
+        context.resultSet = 0;
+        context.selection.m_bSelFullResults = 1;
+        ReportViewState view;
+        view.summary = 0; // the full form carries the table
+        Pelix::ReportDocument report;
+        ResultsReport(prefs).WriteOutput(report, context, view);
+        QStringList kpParagraphs;
+        for (const Pelix::ReportBlock& block : report.Blocks())
+            if (block.kind == Pelix::ReportBlock::Kind::Paragraph && block.text.startsWith("For this stage"))
+                kpParagraphs << block.text;
+        ASSERT_EQ(kpParagraphs.size(), 1) << kpParagraphs.join("|").toStdString();
+        EXPECT_TRUE(kpParagraphs[0].startsWith(QLatin1String(c.opening))) << kpParagraphs[0].toStdString();
+    }
+}
