@@ -19,6 +19,9 @@ namespace {
 // Length of a strut or wall-load arrowhead barb (world units) for an arrow of length e.
 float BarbLength(float e) { return 0.25f * std::sqrt(std::max(0.0f, e)) / static_cast<float>(c_cos30); }
 
+// Length of a surcharge arrow, logical units (5 mm on paper, whatever the length unit).
+constexpr int c_surchargeArrow = 50;
+
 // Logical room between a curve's line (a pen half a millimetre wide) and a label box beside it.
 constexpr int c_curveClearance = 5;
 
@@ -244,7 +247,7 @@ void ResultsPlot::DrawSurcharges(PlotCanvas& canvas)
             continue;
         const int o = intensity < 0.0 ? -1 : 1;    // positive intensities press down on the surface
         // Arrow and arrowhead sizes on paper (logical units), whatever the length unit.
-        const int d = 50;
+        const int d = c_surchargeArrow;
         const float g = static_cast<float>(20.0 / c_cos30);
         const int k = Trunc(g * c_sin30);
         const int v = o * Trunc(g * c_cos30);
@@ -264,6 +267,18 @@ void ResultsPlot::DrawSurcharges(PlotCanvas& canvas)
         arrow(a);
     }
     SelectStockPen(canvas);
+}
+
+QMarginsF ResultsPlot::LabelRoom(PlotCanvas& canvas) const
+{
+    const auto& surcharges = Model().m_surcharges;
+    const bool drawn = !m_bShowEnvelope && Stage() && std::any_of(surcharges.begin(), surcharges.end(), [&](const VekSurcharge& s) {
+        return Active(s.GetStageIn(), s.GetStageOut(), m_nStage);
+    });
+    if (!drawn)
+        return {};
+    canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
+    return QMarginsF(0.0, c_surchargeArrow + canvas.TextHeight() + 20.0, 0.0, 0.0);
 }
 
 void ResultsPlot::DrawStruts(PlotCanvas& canvas)

@@ -109,8 +109,9 @@ TEST(PlotLabels, ResultsPlotKeepsEveryLabelInside)
             auto doc = AnalysedProppedWall();
             ScaleLevels(doc->ModelData(), k);
             doc->ModelData().Units().SetSystem(system);
-            ResultsPlot plot(doc.get());
-            plot.OnInitialUpdate(false);
+            // Four axes above the plot: the least height left for it.
+            const auto curves = WallCurvesPlot(*doc);
+            ResultsPlot& plot = *curves;
             for (int fontSize : {80, 100, 180}) {
                 plot.m_nFontSize = fontSize;
                 for (int stage = 0; stage < static_cast<int>(doc->ModelData().m_stages.size()); ++stage) {
