@@ -6,6 +6,7 @@
 #include "input/FormFields.h"
 #include "platform/gui/HelpTopic.h"
 #include "platform/gui/RecordTableView.h"
+#include "platform/gui/core/RecordTableModel.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -459,6 +460,21 @@ void CWizardLevels::initializePage()
         m_views[side] = new Pelix::RecordTableView(*m_tables[side], this);
         m_gridLayouts[side]->addWidget(m_views[side]);
     }
+}
+
+bool CWizardLevels::validatePage()
+{
+    for (Pelix::RecordTableView* view : m_views)
+        if (view && !view->ConfirmDiscardPending())
+            return false;
+    return true;
+}
+
+void CWizardLevels::cleanupPage()
+{
+    for (Pelix::RecordTableView* view : m_views)
+        if (view)
+            view->Model().Rebuild();
 }
 
 // --- The wizard ---------------------------------------------------------------------------

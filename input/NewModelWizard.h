@@ -145,6 +145,10 @@ public:
     explicit CWizardLevels(NewModelWizardForm& form, QWidget* parent = nullptr);
     ~CWizardLevels() override;
     void initializePage() override;
+    // Finish: a layer typed but not stored keeps the wizard open unless the user gives it up.
+    bool validatePage() override;
+    // Back: the grids start again from the model, telling of a layer not stored.
+    void cleanupPage() override;
 
     Pelix::RecordTableView* Grid(int side) const { return m_views[side]; }
 

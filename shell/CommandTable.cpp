@@ -6,6 +6,8 @@
 #include "platform/gui/core/CommandRegistry.h"
 
 #include <QAction>
+#include <QKeySequence>
+#include <QWidget>
 
 namespace {
 
@@ -150,6 +152,24 @@ void DeclareCommands(Pelix::CommandRegistry& commands)
         commands.AddCommand(row.m_nID, QString::fromUtf8(row.m_label), QString::fromUtf8(row.m_prompt));
     for (const CommandRow& row : kLooks)
         commands.AddCommand(row.m_nID, QString::fromUtf8(row.m_label));
+}
+
+void AddCommandKeys(Pelix::CommandRegistry& commands, QWidget& window)
+{
+    const struct
+    {
+        int m_nID;
+        QKeySequence::StandardKey m_key;
+    } keys[] = {{ID_FILE_NEW, QKeySequence::New},
+                {ID_FILE_OPEN, QKeySequence::Open},
+                {ID_FILE_SAVE, QKeySequence::Save},
+                {ID_FILE_PRINT, QKeySequence::Print}};
+    for (const auto& key : keys) {
+        QAction* action = commands.Action(key.m_nID);
+        action->setShortcut(key.m_key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        window.addAction(action);
+    }
 }
 
 void BuildRibbon(Pelix::Ribbon& ribbon)

@@ -92,6 +92,7 @@ void CMainFrame::CreateRibbon()
     DeclareCommands(m_commands);
     m_pRibbon = new Pelix::Ribbon(m_commands, this);
     BuildRibbon(*m_pRibbon);
+    AddCommandKeys(m_commands, *this);
     UpdateRecentDocuments();
 
     auto* style = new QMenu(m_pRibbon);

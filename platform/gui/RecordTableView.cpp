@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
@@ -320,6 +321,20 @@ void RecordTableView::SizeColumns()
     m_grid->horizontalHeader()->updateGeometry();
 }
 
+bool RecordTableView::ConfirmDiscardPending()
+{
+    return m_model->Change([](RecordTable& t) { return t.ConfirmDiscardPending(); });
+}
+
+void RecordTableView::closeEvent(QCloseEvent* event)
+{
+    if (!ConfirmDiscardPending()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 void RecordTableView::RebuildTableView()
 {
 
@@ -335,6 +350,11 @@ void RecordTableView::RebuildTableView()
 
 void RecordTableView::OnPageChosen(int page)
 {
+    // A record typed but not stored keeps its page unless the user gives it up.
+    if (!ConfirmDiscardPending()) {
+        FillTabs();
+        return;
+    }
     m_model->Table().SetPage(page);
     m_model->Rebuild();
     SizeColumns();

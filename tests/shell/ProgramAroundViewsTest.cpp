@@ -3,8 +3,10 @@
 // old format, Print Setup's paper and the notice after a crash.
 #include "common/PromptLog.h"
 #include "common/Screenshot.h"
+#include "input/Gateway.h"
 #include "platform/gui/Prompter.h"
 #include "platform/gui/PropertyGrid.h"
+#include "platform/gui/RecordTableView.h"
 #include "platform/gui/Ribbon.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
@@ -23,6 +25,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -367,4 +370,31 @@ TEST(ProgramAroundViews, WithTheNewInstancePreferenceAFurtherFileOpensInAnotherP
     EditPreference(f.Frame(), OpenNewInstance, false);
     EXPECT_NE(f.app.OpenDocumentFile(second), nullptr);
     EXPECT_EQ(f.app.Documents().size(), 2u);
+}
+
+// File Open shows the opened document: its view is the active tab and the
+// explorer shows its data, once the file dialog has closed.
+TEST(ProgramAroundViews, FileOpenActivatesTheOpenedDocument)
+{
+    QuietShellFixture f;
+    f.Frame().show();
+    f.Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.Frame()));
+    // The user was typing in the first document's table.
+    auto* table = qobject_cast<Pelix::RecordTableView*>(f.Frame().Views().GetView(f.Doc(), QStringLiteral("Materials")));
+    ASSERT_NE(table, nullptr);
+    table->Grid().setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &table->Grid(); }, kPatientWaitMs));
+    const QString second = f.dir.filePath("Second wall.kvd");
+    QFile::copy(f.model, second);
+    QTimer answer;
+    AnswerFileDialog(answer, second);
+    ASSERT_TRUE(f.Frame().Commands().Execute(ID_FILE_OPEN));
+    ASSERT_EQ(f.app.Documents().size(), 2u);
+    CKervDoc* opened = f.app.Documents().back().get();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.Frame()));
+    QTest::qWait(0);
+    EXPECT_EQ(f.Frame().ActiveDoc(), opened);
+    EXPECT_EQ(f.Frame().Explorer().Model().Document(), opened);
+    Pelix::Prompter::SetQuiet(false);
 }
