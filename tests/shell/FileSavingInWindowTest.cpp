@@ -5,12 +5,14 @@
 #include "ShellFixture.h"
 
 #include "common/FileBytes.h"
+#include "common/FileDialogTyping.h"
 
 #include "graphics/GraphicsFrame.h"
 #include "graphics/GraphicsView.h"
 #include "input/Gateway.h"
 #include "platform/gui/PropertyGrid.h"
 #include "platform/gui/TreeControlEx.h"
+#include "platform/gui/core/PageSetup.h"
 #include "platform/util/Dimension.h"
 #include "shell/CrashNotice.h"
 #include "shell/PropertyPanes.h"
@@ -76,14 +78,7 @@ ModalScript::Step TypeName(const QString& folder, const QString& name, const QSt
 {
     return [=](QWidget& window) {
         auto* dialog = qobject_cast<QFileDialog*>(&window);
-        if (!dialog)
-            return false;
-        dialog->setDirectory(folder);
-        if (!filter.isEmpty())
-            dialog->selectNameFilter(filter);
-        dialog->selectFile(name);
-        static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept, as the Save button
-        return true;
+        return dialog && TypeFileNameAndAccept(*dialog, folder, name, filter);
     };
 }
 

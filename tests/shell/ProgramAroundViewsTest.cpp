@@ -1,6 +1,8 @@
 // What the program does around its views: preferences that act and stick,
 // the start-up dialog, dropped and template files, the recent list, Save in
 // old format, Print Setup's paper and the notice after a crash.
+#include "common/ExampleCopy.h"
+#include "common/FileDialogTyping.h"
 #include "common/PromptLog.h"
 #include "common/Screenshot.h"
 #include "input/Gateway.h"
@@ -51,8 +53,7 @@ void AnswerFileDialog(QTimer& answer, const QString& path)
     QObject::connect(&answer, &QTimer::timeout, [&answer, path] {
         if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
             answer.stop();
-            dialog->selectFile(path);
-            static_cast<QDialog*>(dialog)->accept();
+            TypeFileNameAndAccept(*dialog, QFileInfo(path).absolutePath(), QFileInfo(path).fileName());
         }
     });
     answer.start(10);
@@ -138,7 +139,8 @@ TEST(ProgramAroundViews, StartupDialogShowsByThePreferenceAndActsOnItsChoice)
         app.ActOnWelcomeChoice(CWelcomeDialog::RecentFile, "/no/such/wall.kvd");
         EXPECT_TRUE(log.Messages().contains("File /no/such/wall.kvd no longer exists"));
         EXPECT_TRUE(app.Documents().empty());
-        app.ActOnWelcomeChoice(CWelcomeDialog::RecentFile, QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd"));
+        const ExampleCopy example;
+        app.ActOnWelcomeChoice(CWelcomeDialog::RecentFile, example.path);
         EXPECT_EQ(app.Documents().size(), 1u);
         app.ExitInstance();
     }
@@ -275,10 +277,7 @@ TEST(ProgramAroundViews, SaveAsGivesABareNameTheChosenTypesExtension)
         QObject::connect(&answer, &QTimer::timeout, [&, filter = filter] {
             if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
                 answer.stop();
-                dialog->setDirectory(f.dir.path());
-                dialog->selectNameFilter(QString::fromLatin1(filter));
-                dialog->selectFile(QStringLiteral("wall2"));
-                static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept, as the Save button
+                TypeFileNameAndAccept(*dialog, f.dir.path(), QStringLiteral("wall2"), QString::fromLatin1(filter));
             }
         });
         answer.start(10);
