@@ -389,3 +389,18 @@ TEST(FileSavingInWindow, PrintSetupsPageHoldsForEveryPrintAndPdf)
     EXPECT_EQ(page.orientation(), QPageLayout::Landscape);
     EXPECT_NEAR(page.margins(QPageLayout::Millimeter).top(), 20.0, 0.01);
 }
+
+// The page set in Print Setup lasts as long as the program: the next one
+// starts again on A4 with each output's own orientation.
+TEST(FileSavingInWindow, PrintSetupsPageLastsAsLongAsTheProgram)
+{
+    {
+        ShellFixture f;
+        RunScripted(f, ID_FILE_PRINT_SETUP, {SetA3LandscapeTopMargin20()});
+        ASSERT_EQ(Pelix::PageSetup::Paper().id(), QPageSize::A3);
+    }
+    ShellFixture next;
+    const QPageLayout page = Pelix::PageSetup::Layout(QPageLayout::Portrait, Pelix::PageSetup::kReportMarginsMm);
+    EXPECT_EQ(page.pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(page.orientation(), QPageLayout::Portrait);
+}

@@ -35,6 +35,12 @@ void SetPage(const QPageLayout& page)
         ChosenPage() = page;
 }
 
+void Reset()
+{
+    ChosenPaper() = QPageSize(QPageSize::A4);
+    ChosenPage().reset();
+}
+
 QPageLayout Layout(QPageLayout::Orientation orientation, const QMarginsF& marginsMm)
 {
     if (ChosenPage())

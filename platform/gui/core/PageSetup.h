@@ -17,6 +17,8 @@ QPageSize Paper();
 void SetPaper(const QPageSize& paper);
 // The page Print Setup chose: it holds for every output from then on.
 void SetPage(const QPageLayout& page);
+// As at the program's start: A4, no page set.
+void Reset();
 
 // The page of an output whose own orientation and margins (in millimetres)
 // are given: the page the user set, else those on the chosen paper.
