@@ -192,9 +192,11 @@ void ResultsReport::WriteIntegralBridgeIterations()
         const VekKervIBIterDetails* firstRight = right.empty() ? nullptr : &right.front();
         for (std::size_t i = 0; i < left.size(); ++i)
             DataRow(*m_buf, QStringList{QStringLiteral("%1 [Left]").arg(i + 1)} + record(&left[i]) + record(firstRight));
+        // Every right pass has its row, the first one too (it ran with the first
+        // right record), so the rows count the passes the stage titles count.
         const VekKervIBIterDetails* lastLeft = left.empty() ? nullptr : &left.back();
-        for (std::size_t k = 1; k < right.size(); ++k)
-            DataRow(*m_buf, QStringList{QStringLiteral("%1 [Right]").arg(left.size() + k)} + record(lastLeft) +
+        for (std::size_t k = 0; k < right.size(); ++k)
+            DataRow(*m_buf, QStringList{QStringLiteral("%1 [Right]").arg(left.size() + k + 1)} + record(lastLeft) +
                                 record(&right[k]));
         CVutFormat::EndTable(*m_buf);
         return;
