@@ -292,6 +292,46 @@ TEST(AnalysedReport, IntegralBridgeIterationSummaryHasARowForEveryTitledIteratio
     }
 }
 
+// The bundled example's DA1-1 multiplies moments and shears by its factor on
+// effects of actions (1.35), DA1-2 does not: the envelope's moment and shear
+// columns are marked "**" with the note under the table for DA1-1 only, as
+// its stage tables are, in metric and US units.
+TEST(AnalysedReport, EnvelopeMarksFactoredMomentsAndShears)
+{
+    auto doc = Analysed(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd"));
+    ASSERT_TRUE(doc);
+    KervData& model = doc->ModelData();
+    const int last = int(model.m_stages.size()) - 1;
+    const struct { const char* set; bool factored; } cases[] = {{"DA1-1", true}, {"DA1-2", false}};
+    using System = Pelix::Data::CUnit::System;
+    for (const System system : {System::Metric, System::USCustomary}) {
+        model.Units().SetSystem(system);
+        const QString moment = model.Units().Label(Dim::MomentPerRun, true);
+        const QString shear = model.Units().Label(Dim::ForcePerRun, true);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.set) + (system == System::Metric ? " metric" : " US"));
+            int set = -1;
+            for (int i = 0; i < int(model.m_setResults.size()); ++i)
+                if (model.m_setResults[std::size_t(i)].m_FactorSet.Name() == QLatin1String(c.set))
+                    set = i;
+            ASSERT_GE(set, 0);
+            const Pelix::ReportDocument full = FullReport(model, set, {last});
+            const ReportTable* envelope = TableAfter(full, "Results Envelope");
+            ASSERT_TRUE(envelope);
+            const QString mark = c.factored ? QStringLiteral("**") : QString();
+            const QStringList titles = Texts(envelope->rows[0]);
+            EXPECT_TRUE(titles.contains(QStringLiteral("Moments%1 %2").arg(mark, moment)))
+                << titles.join('|').toStdString();
+            EXPECT_TRUE(titles.contains(QStringLiteral("Shears%1 %2").arg(mark, shear)))
+                << titles.join('|').toStdString();
+            // The note follows the envelope (the last thing written) only when factored.
+            const QString text = Pelix::ReportToPlainText(full);
+            const QString after = text.mid(text.lastIndexOf(QStringLiteral("Results Envelope")));
+            EXPECT_EQ(after.contains(QStringLiteral("** The values of BM and SF are multiplied")), c.factored);
+        }
+    }
+}
+
 namespace {
 
 // The propped example dug to -9.5 m in its last stage (in the layer table),
