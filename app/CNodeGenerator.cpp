@@ -18,13 +18,16 @@ namespace {
 constexpr double kLevelTolerance = static_cast<double>(0.001f);
 // Levels closer than this are one level.
 constexpr double kSameLevel = 0.001;
-// Levels typed in another unit set reach the model this far apart at most:
-// a soil boundary this close to a fixed level is at it.
-constexpr double kRoundOff = 1e-4;
 // Proximity: the smallest gap is the wall height over this, a third less
 // between a fixed level and a soil boundary.
 constexpr double kProximityDivisor = 150.0;
 constexpr double kMixedProximityFactor = 0.666;
+
+// a and b are one level but for round-off (kNodeRoundOff).
+bool RoundOffApart(double a, double b) { return std::abs(a - b) <= kNodeRoundOff * std::max(std::abs(a), std::abs(b)); }
+
+// a is above b by more than round-off.
+bool Above(double a, double b) { return a > b && !RoundOffApart(a, b); }
 
 bool HasLevelNear(const std::vector<double>& levels, double level)
 {
@@ -220,7 +223,7 @@ void CNodeGenerator::CollectFixedLevels(double toe)
 double CNodeGenerator::SnappedToFixed(double level) const
 {
     const auto near = std::find_if(m_vFixed.begin(), m_vFixed.end(),
-                                   [level](double fixed) { return std::abs(fixed - level) < kRoundOff; });
+                                   [level](double fixed) { return RoundOffApart(fixed, level); });
     return near == m_vFixed.end() ? level : *near;
 }
 
@@ -242,10 +245,10 @@ bool CNodeGenerator::CollectSoilLevels(int side)
                     return false;
                 }
             }
-            // A boundary within the tolerance of a fixed level or of the extremes is
+            // A boundary within round-off of a fixed level or of the extremes is
             // at that level, whichever unit set its level was typed in.
             const double level = SnappedToFixed(layers[j].GetTopLevel());
-            if (m_dLowestFixed + kRoundOff < level && level < m_dHighestFixed - kRoundOff &&
+            if (Above(level, m_dLowestFixed) && Above(m_dHighestFixed, level) &&
                 level >= m_dRigidBoundary - kSameLevel && !HasLevelNear(m_vSoil, level))
                 m_vSoil.push_back(level);
         }

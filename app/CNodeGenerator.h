@@ -11,6 +11,13 @@ namespace Pelix::Data {
 class CUnit;
 }
 
+// Two lengths or levels are equal when they differ by no more than this
+// fraction of the larger: the same level typed in another unit set reaches
+// the model about 1e-12 of itself away, and a mesh graded from such levels
+// must not depend on the unit set. Equal in exact arithmetic, the grading's
+// lengths differ by round-off alone; any real difference is far larger.
+inline constexpr double kNodeRoundOff = 1e-10;
+
 // A stretch of wall between two consecutive levels that need a node or a
 // soil boundary, and the nodes the balancing puts inside it.
 struct NodeSegment

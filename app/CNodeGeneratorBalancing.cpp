@@ -9,15 +9,16 @@ namespace {
 
 // Segment ends closer than this meet.
 constexpr double kAdjacent = 1e-6;
-// Lengths (m) that differ by no more than this are equal when the mesh is
-// graded: levels typed in another unit set reach the model a few hundredths
-// of a millimetre apart, and must give the same nodes.
-constexpr double kLengthTolerance = 1e-4;
+// Slack allowed when an element comes out shorter than the critical one.
+constexpr double kCriticalSlack = 1e-6;
 
 float Single(double value) { return static_cast<float>(value); }
 
-// a is longer than b by more than the tolerance.
-bool Longer(double a, double b) { return a > b + kLengthTolerance; }
+// a is longer than b by more than round-off.
+bool Longer(double a, double b) { return a > b + kNodeRoundOff * std::max(std::abs(a), std::abs(b)); }
+
+// The critical element is longer than b by more than the slack.
+bool CriticalLonger(double critical, double b) { return critical - kCriticalSlack > b; }
 
 } // namespace
 
@@ -207,7 +208,7 @@ bool CNodeGenerator::BalancePair(int k, int s)
                 return false;
         // With the slack: two stretches equal but for rounding must not
         // hand the critical role back and forth for ever.
-        if (Longer(K.m_elementLength, S.m_elementLength)) {
+        if (CriticalLonger(K.m_elementLength, S.m_elementLength)) {
             ResetCritical(K);
             return false;
         }
@@ -220,7 +221,7 @@ bool CNodeGenerator::BalancePair(int k, int s)
         if (!AddNode(S))
             return false;
     if (sameChain) {
-        if (Longer(K.m_elementLength, S.m_elementLength)) {
+        if (CriticalLonger(K.m_elementLength, S.m_elementLength)) {
             ResetCritical(K);
             return false;
         }
@@ -229,7 +230,7 @@ bool CNodeGenerator::BalancePair(int k, int s)
         return true;
     }
 
-    if (Longer(K.m_elementLength, S.m_elementLength)) {
+    if (CriticalLonger(K.m_elementLength, S.m_elementLength)) {
         ResetCritical(K);
         K.m_link = -1;
         return false;

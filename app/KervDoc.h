@@ -162,7 +162,8 @@ public:
     // program's rules (the version gates compare with the file's versions).
     void UpgradeAfterLoad();
     // Recomputes the calculated earth-pressure coefficients of the materials;
-    // when any changed, deletes all results.
+    // when a value the file gave changed, says so and deletes all results
+    // (values the file left out are filled in without a word).
     void CheckEarthPressureCoefficients();
     // Maps the single factor-of-safety record of an old file onto the
     // design code and the factor sets.

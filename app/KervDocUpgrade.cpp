@@ -96,7 +96,9 @@ void ConvertOldNodeEI(KervData& model)
 }
 
 // Ka, Kp, Kac and Kpc from phi', each in single precision; all four are
-// stored when any is more than 0.001 from its stored value.
+// stored when any is more than 0.001 from its stored value. A stored 0 is a
+// value the file left out (no computed coefficient is 0): filling it in
+// replaces nothing. True when a value the file gave was replaced.
 bool RecomputeCoefficients(VekKervMaterial& material)
 {
     const double computed[] = {
@@ -104,13 +106,17 @@ bool RecomputeCoefficients(VekKervMaterial& material)
         static_cast<float>(material.CalculateKac(1, 1.0)), static_cast<float>(material.CalculateKpc(1, 1.0))};
     double* const stored[] = {&material.m_dKa, &material.m_dKp, &material.m_dKac, &material.m_dKpc};
     bool differs = false;
-    for (int i = 0; i < 4; ++i)
-        differs = differs || std::abs(computed[i] - *stored[i]) > 0.001;
+    bool givenDiffers = false;
+    for (int i = 0; i < 4; ++i) {
+        const bool off = std::abs(computed[i] - *stored[i]) > 0.001;
+        differs = differs || off;
+        givenDiffers = givenDiffers || (off && *stored[i] != 0.0);
+    }
     if (differs) {
         for (int i = 0; i < 4; ++i)
             *stored[i] = computed[i];
     }
-    return differs;
+    return givenDiffers;
 }
 
 // Older programs had no drainage choice: Ka = Kp = 1 marked an undrained material.
@@ -301,12 +307,12 @@ void CKervDoc::UpgradeDrainage()
 
 void CKervDoc::CheckEarthPressureCoefficients()
 {
-    bool changed = false;
+    bool replaced = false;
     for (VekKervMaterial& material : m_model.m_materials) {
         if (material.GetIEpc() != 2 && RecomputeCoefficients(material)) // 2: user specified
-            changed = true;
+            replaced = true;
     }
-    if (!changed)
+    if (!replaced)
         return;
     // The model changes; the file keeps its values until the model is saved.
     Tell(QStringLiteral("Computed values of Ka, Kp, Kac or Kpc differ from the values stored in the file. The computed "

@@ -46,6 +46,15 @@ std::vector<const Pelix::Data::VekKervWallLoad*> TolvanSetResults::WallLoads(int
     return loads;
 }
 
+double TolvanSetResults::SurchargeFactor(int stage, int surcharge) const
+{
+    if (const Pelix::Data::VekStabilityCalcData* data = CalcData(stage))
+        for (const auto& origin : data->m_vSurchargeOrigins)
+            if (origin.m_nInput == surcharge)
+                return origin.m_dFactor;
+    return 1.0;
+}
+
 const Pelix::Data::VekPartialFactorSet* TolvanSetResults::FactorSet() const
 {
     return m_pSet ? &m_pSet->m_FactorSet : nullptr;

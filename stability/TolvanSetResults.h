@@ -37,6 +37,9 @@ public:
     // them: the model's own loads and the seismic loads generated for this
     // set. Without a record of that check, the model's list as it stands.
     std::vector<const Pelix::Data::VekKervWallLoad*> WallLoads(int stage) const;
+    // The factor that the set's check of the stage applied to the model's
+    // surcharge of that index; 1 where no check of the stage recorded one.
+    double SurchargeFactor(int stage, int surcharge) const;
     // The partial-factor set of the result set; null without a set.
     const Pelix::Data::VekPartialFactorSet* FactorSet() const;
     // The factor on effects of actions that the set's moments and shears

@@ -282,7 +282,7 @@ void TolvanStageResult::SideMomentAndForce(int side, int j, float upperLimit, fl
     // Back active and front passive in the normal direction, the other way round reversed.
     const bool active = (side == 0) == (direction == CalculationDirection::Normal);
     const std::vector<float>& earth = active ? m_ActivePressures : m_PassivePressures;
-    const bool record = j != 0 && 2 * j + side < static_cast<int>(m_LevelEffectivePressures.size());
+    const bool record = j >= 0 && 2 * j + side < static_cast<int>(m_LevelEffectivePressures.size());
 
     for (int i = 0; i < m_EntryCounts[side]; ++i) {
         float top = m_EntryLevels[2 * i + side];

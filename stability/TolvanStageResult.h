@@ -58,7 +58,9 @@ public:
 
     // Net moment about the cut level (lever upwards) and net force of
     // everything between the upper limit (above 1e19: none) and the cut level,
-    // above the lower limit. Level index j > 0 records the pressures at the cut.
+    // above the lower limit. A result level index j (0 the top) records the
+    // pressures at the cut there; kNoResultLevel records nothing (a trial cut).
+    static constexpr int kNoResultLevel = -1;
     void NetMomentAndForce(int mechanism, int j, float upperLimit, float lowerLimit, float cutLevel,
                            CalculationDirection direction, float& moment, float& force);
 

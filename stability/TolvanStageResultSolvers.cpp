@@ -107,7 +107,7 @@ void TolvanStageResult::FixedEarthSolve()
             m_nResultLevelCount = r + 1;
             return;
         }
-        NetMomentAndForce(m_nMechanism, 0, kNone, base, z, CalculationDirection::Normal, moment, force);
+        NetMomentAndForce(m_nMechanism, kNoResultLevel, kNone, base, z, CalculationDirection::Normal, moment, force);
     } while (moment < 0.0f);
     const float rotation = z - 0.05f * h;
 
@@ -130,9 +130,12 @@ void TolvanStageResult::FixedEarthSolve()
     for (;;) {
         const float step = static_cast<float>(n) * 0.1f * h;
         float unused, forceAbove, force1, force2;
-        NetMomentAndForce(m_nMechanism, 0, kNone, pivotA, toeC, CalculationDirection::Normal, unused, forceAbove);
-        NetMomentAndForce(m_nMechanism, 0, pivotA, toeC, toeC, CalculationDirection::Reversed, unused, force1);
-        NetMomentAndForce(m_nMechanism, 0, pivotA, toeD, toeD, CalculationDirection::Reversed, unused, force2);
+        NetMomentAndForce(m_nMechanism, kNoResultLevel, kNone, pivotA, toeC, CalculationDirection::Normal, unused,
+                          forceAbove);
+        NetMomentAndForce(m_nMechanism, kNoResultLevel, pivotA, toeC, toeC, CalculationDirection::Reversed, unused,
+                          force1);
+        NetMomentAndForce(m_nMechanism, kNoResultLevel, pivotA, toeD, toeD, CalculationDirection::Reversed, unused,
+                          force2);
 
         float toe;
         if (std::fabs(force1 - force2) < 1.0e-6f) {
@@ -146,8 +149,8 @@ void TolvanStageResult::FixedEarthSolve()
 
             // Pivot for moment balance about that toe, by a secant step between A and B.
             float momentA, momentB;
-            NetMomentAndForceBothWays(0, pivotA, toe, toe, momentA, unused);
-            NetMomentAndForceBothWays(0, pivotB, toe, toe, momentB, unused);
+            NetMomentAndForceBothWays(kNoResultLevel, pivotA, toe, toe, momentA, unused);
+            NetMomentAndForceBothWays(kNoResultLevel, pivotB, toe, toe, momentB, unused);
             if (std::fabs(momentA - momentB) < 1.0e-6f) {
                 pivot = rotation + step;
             } else {
@@ -157,7 +160,7 @@ void TolvanStageResult::FixedEarthSolve()
                 if (pivot > frontGround)
                     pivot = frontGround - 0.01f * h * static_cast<float>(n);
                 float residualMoment, residualForce;
-                NetMomentAndForceBothWays(0, pivot, toe, toe, residualMoment, residualForce);
+                NetMomentAndForceBothWays(kNoResultLevel, pivot, toe, toe, residualMoment, residualForce);
                 const double tolerance = 1000.0 * static_cast<double>(h);
                 if (std::fabs(static_cast<double>(residualMoment)) < tolerance
                     && std::fabs(static_cast<double>(residualForce)) < tolerance) {
@@ -194,7 +197,8 @@ void TolvanStageResult::FreeEarthSolve()
 
     // Moment about the strut of everything above it, to be balanced by what lies below.
     float momentAbove, unused;
-    NetMomentAndForce(m_nMechanism, 0, kNone, base, strutLevel, CalculationDirection::Normal, momentAbove, unused);
+    NetMomentAndForce(m_nMechanism, kNoResultLevel, kNone, base, strutLevel, CalculationDirection::Normal, momentAbove,
+                      unused);
 
     float toeA = base;
     float momentA;
@@ -246,7 +250,8 @@ void TolvanStageResult::FreeEarthSolve()
     }
 
     // With the strut force still 0 the net force down to the toe is what the strut carries.
-    NetMomentAndForce(m_nMechanism, 0, kNone, base, toeA, CalculationDirection::Normal, unused, m_fStrutForce);
+    NetMomentAndForce(m_nMechanism, kNoResultLevel, kNone, base, toeA, CalculationDirection::Normal, unused,
+                      m_fStrutForce);
     m_fSolverToeLevel = toeA;
 
     // Calculation levels above the toe, then the toe itself (in the last place at the latest).

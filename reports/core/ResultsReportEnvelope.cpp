@@ -13,6 +13,8 @@ namespace Dim = Pelix::Dimension;
 
 namespace {
 
+// The reason a failed stage result gives for its status; empty for an
+// unlisted failure.
 QString FailureReason(int status)
 {
     switch (status) {
@@ -27,6 +29,12 @@ QString FailureReason(int status)
 
 } // namespace
 
+QString ResultsReport::StageFailedText(int s) const
+{
+    const VekKervResult* result = StageResult(s);
+    return QStringLiteral("STAGE %1 FAILED DUE TO %2").arg(s).arg(FailureReason(result ? result->m_nError : 0));
+}
+
 void ResultsReport::WriteResultsEnvelope(int s)
 {
     const VekKervResult* last = StageResult(s);
@@ -34,10 +42,7 @@ void ResultsReport::WriteResultsEnvelope(int s)
     if (!last || !stage0 || s <= 1)
         return;
     if (last->m_nError != 0)
-        Heading(QStringLiteral("ENVELOPE FOR STAGES 1 TO %1 ONLY.  STAGE %2 FAILED DUE TO %3\n")
-                    .arg(s - 1)
-                    .arg(s)
-                    .arg(FailureReason(last->m_nError)));
+        Heading(QStringLiteral("ENVELOPE FOR STAGES 1 TO %1 ONLY.  %2\n").arg(s - 1).arg(StageFailedText(s)));
     Heading(QStringLiteral("Results Envelope"));
     m_nColumns = 8;
     CVutFormat::StartTable(*m_buf, m_nColumns);

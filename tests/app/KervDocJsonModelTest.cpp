@@ -79,6 +79,39 @@ TEST(JsonModels, AMaterialWithoutKrIsWarnedOf)
     EXPECT_FALSE(given.contains(QLatin1String("WARNING : Kr"))) << qPrintable(given);
 }
 
+// Ka, Kp, Kac and Kpc that a model leaves out (or gives as 0) are computed
+// from phi' without a word; only a value the file gives that differs from the
+// computed one is said to be replaced.
+TEST(JsonModels, LeftOutCoefficientsAreComputedSilently)
+{
+    const QString kReplaced = QStringLiteral("Computed values of Ka, Kp, Kac or Kpc differ");
+    const QByteArray minimal = ReadBytes(kMinimalModel);
+    ASSERT_FALSE(minimal.contains("\"Ka\""));
+    SilentDocUIServices ui;
+    CKervDoc doc(&ui);
+    ASSERT_TRUE(doc.OnOpenDocument(kMinimalModel));
+    EXPECT_TRUE(ui.m_messages.filter(kReplaced).isEmpty()) << qPrintable(ui.m_messages.join('|'));
+    const VekKervMaterial& sand = doc.ModelData().m_materials.at(0);
+    EXPECT_EQ(sand.m_dKa, static_cast<double>(static_cast<float>(sand.CalculateKh(true, 1.0))));
+    EXPECT_EQ(sand.m_dKpc, static_cast<double>(static_cast<float>(sand.CalculateKpc(1, 1.0))));
+
+    struct Case
+    {
+        const char* ka;
+        bool told;
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("coefficients.json"));
+    for (const Case& c : {Case{"", false}, Case{R"("Ka": 0, "Kp": 0,)", false}, Case{R"("Ka": 0.9,)", true}}) {
+        QByteArray edited = minimal;
+        WriteBytes(path, edited.replace(R"("Phi": 30,)", QByteArray(R"("Phi": 30, )") + c.ka));
+        int exitCode = -1;
+        const QString output = RunModel({path}, exitCode);
+        EXPECT_EQ(exitCode, 0) << c.ka << ": " << qPrintable(output);
+        EXPECT_EQ(output.contains(kReplaced), c.told) << c.ka << ": " << qPrintable(output);
+    }
+}
+
 // kerv_run_model explains itself, says when nothing was saved, finds the
 // soil matrices beside itself (a ZENF model from the build tree), and keeps
 // the usage log and the window's questions off the terminal.

@@ -137,6 +137,29 @@ TEST(NodeGenerator, StrutLevelSetsTheScaleOfTheLongSpanBelowIt)
     ExpectLevels(Levels(model), {0.0, -2.0, -6.0, -10.0});
 }
 
+TEST(NodeGenerator, ASpanLongerThanRatioTimesTheCriticalByATenthOfAMillimetreGetsANode)
+{
+    // The 1 m element above the strut is critical; with ratio 2 a span
+    // below of 2.0001 m is too long for one element and takes a node in its
+    // middle, one of 1.9999 m is not.
+    const struct
+    {
+        double toe;
+        std::vector<double> levels;
+    } cases[] = {
+        {-3.0001, {0.0, -1.0, -2.00005, -3.0001}},
+        {-2.9999, {0.0, -1.0, -2.9999}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.toe);
+        KervData model = Wall(0.0, c.toe, c.toe);
+        model.m_struts = {StrutAt(-1.0)};
+        const Outcome run = Generate(model);
+        ASSERT_TRUE(run.ok) << run.messages.join('|').toStdString();
+        ExpectLevels(Levels(model), c.levels);
+    }
+}
+
 TEST(NodeGenerator, SoilBoundaryFallsMidwayBetweenTwoNodes)
 {
     // Boundary at -4 between fixed -10 and 0: one node each side, the

@@ -245,18 +245,29 @@ TEST(AnalysedReport, IntegralBridgeIterationSummaryFollowsARealAnalysis)
             << results[s].GetIBAStageName().toStdString();
 }
 
-// The propped example dug to -9.5 m in its last stage fails there: the
-// envelope under the failure heading and the failed stage's "EXTREME values
-// so far" hold stage 1 alone, not the failed stage's unconverged numbers.
-TEST(AnalysedReport, EnvelopeAndExtremesOfAFailedLastStageCoverTheStagesBeforeIt)
+namespace {
+
+// The propped example dug to -9.5 m in its last stage (in the layer table),
+// analysed: that stage fails by excessive displacement.
+std::unique_ptr<CKervDoc> AnalysedTooDeep()
 {
-    auto doc = Analysed(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json"), [](CKervDoc& d) {
+    return Analysed(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json"), [](CKervDoc& d) {
         d.m_nCurrentStage = 2;
         LayerTable front(d);
         front.Rebuild();
         front.SetPage(1);
         ASSERT_TRUE(front.SetCellText(2, 1, "-9.5"));
     });
+}
+
+} // namespace
+
+// The propped example dug to -9.5 m in its last stage fails there: the
+// envelope under the failure heading and the failed stage's "EXTREME values
+// so far" hold stage 1 alone, not the failed stage's unconverged numbers.
+TEST(AnalysedReport, EnvelopeAndExtremesOfAFailedLastStageCoverTheStagesBeforeIt)
+{
+    auto doc = AnalysedTooDeep();
     ASSERT_TRUE(doc);
     KervData& model = doc->ModelData();
     ASSERT_EQ(model.m_setResults.size(), 1u);
@@ -330,6 +341,25 @@ TEST(AnalysedReport, EnvelopeAndExtremesOfAFailedLastStageCoverTheStagesBeforeIt
         EXPECT_NEAR(row[4].toDouble(), lowShear * perRun, 0.01);
         EXPECT_NEAR(row[5].toDouble(), highShear * perRun, 0.01);
     }
+}
+
+// The summary form of the failed stage says that it failed, as the
+// envelope does; the stage before it, which converged, does not.
+TEST(AnalysedReport, SummaryOfAFailedStageSaysWhyItFailed)
+{
+    auto doc = AnalysedTooDeep();
+    ASSERT_TRUE(doc);
+    KervData& model = doc->ModelData();
+    ASSERT_EQ(model.m_setResults[0].m_vResults[2].GetError(), 6);
+    const QString marker = QStringLiteral("STAGE 2 FAILED DUE TO EXCESSIVE DISPLACEMENT");
+    const QStringList failed = Headings(FullReport(model, 0, {2}, true));
+    const auto summary = failed.indexOf(QStringLiteral("Summary Results"));
+    ASSERT_GE(summary, 0);
+    ASSERT_LT(summary + 1, failed.size());
+    EXPECT_EQ(failed[summary + 1], marker) << failed.join('|').toStdString();
+    const QStringList converged = Headings(FullReport(model, 0, {1}, true));
+    EXPECT_TRUE(converged.contains(QStringLiteral("Summary Results")));
+    EXPECT_TRUE(converged.filter(QStringLiteral("FAILED")).isEmpty()) << converged.join('|').toStdString();
 }
 
 // Water at -2.05 m on both sides of the propped example, between two nodes.

@@ -363,12 +363,15 @@ void TolvanGraphicsRes::DrawSurcharges(PlotCanvas& canvas)
     const double side = 20.0 * f / kCos30; // barb length
     const int w = static_cast<int>(kSin30 * side);
     const QString unit = m_model.Units().Label(Dim::Stress, false, false);
-    for (const VekSurcharge& s : m_model.m_surcharges) {
+    const TolvanSetResults results = SetResults();
+    for (int i = 0; i < static_cast<int>(m_model.m_surcharges.size()); ++i) {
+        const VekSurcharge& s = m_model.m_surcharges[i];
         if (!ActsInStage(s.GetStageIn(), s.GetStageOut()))
             continue;
         const int y = static_cast<int>(s.GetLevelLoad() * f * ScaleY());
         const auto [x1, x2] = SurchargeSpan(s);
-        const double intensity = s.GetVertLoadIntensity();
+        // The label gives the intensity the set's check applied.
+        const double intensity = s.GetVertLoadIntensity() * results.SurchargeFactor(m_nStage, i);
         // A load pulling upwards points its arrows up, its label below them.
         const int g = intensity < 0.0 ? -1 : 1;
         canvas.SetTextAlign(g < 0 ? Align::Center : Align::Bottom | Align::Center);

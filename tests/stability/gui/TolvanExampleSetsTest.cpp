@@ -1,0 +1,195 @@
+// The bundled propped example checked for stability as a user checks it,
+// under its two Eurocode 7 sets: what the report prints and the plot
+// labels where the 10 kPa surcharge on the retained ground acts, in metric
+// and US units, against hand values.
+#include "KervTestPaths.h"
+#include "app/KervDoc.h"
+#include "platform/gui/core/PlotRecorder.h"
+#include "platform/gui/core/ReportRender.h"
+#include "stability/gui/core/StabilityCheckCommand.h"
+#include "stability/gui/core/TolvanGraphicsRes.h"
+#include "stability/gui/core/TolvanReport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using Pelix::Data::CUnit;
+
+// Accepts the stability check's dialog as it stands.
+class AcceptingPrompter : public IStabilityCheckPrompter
+{
+public:
+    bool RunDialog(CKervDoc&, StabilityCheckChoices&) override { return true; }
+    bool NodeGenerationDataUnsaved(CKervDoc&) override { return false; }
+    void GenerateNodes(CKervDoc&) override {}
+};
+
+// A copy of the example, so that the check's backup lands beside the copy.
+struct CheckedExample
+{
+    QTemporaryDir dir;
+    SilentDocUIServices ui;
+    CKervDoc doc{&ui};
+
+    CheckedExample()
+    {
+        const QString path = dir.filePath(QStringLiteral("ProppedWall.kvd"));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd"), path));
+        EXPECT_TRUE(doc.OnOpenDocument(path));
+        AcceptingPrompter prompter;
+        EXPECT_TRUE(StabilityCheckCommand(doc, prompter).Execute());
+    }
+    KervData& Model() { return doc.ModelData(); }
+    int ResultSet(const QString& name)
+    {
+        const auto& sets = Model().m_setResults;
+        for (int i = 0; i < static_cast<int>(sets.size()); ++i)
+            if (sets[i].m_FactorSet.Name() == name)
+                return i;
+        return -1;
+    }
+};
+
+// Hand values per set. Sand phi'k 32 degrees, delta = phi' / 2, gamma 19
+// kN/m3; EN 1997-1 Annex C.2 gives Ka 0.2704 there (the published table has
+// 0.294 at 30 and 0.237 at 35 degrees). DA1-1 factors effects by 1.35, so the
+// variable load enters at 1.5 / 1.35: q = 11.11 kPa, Pe = 0.2704 x 11.11 =
+// 3.0040 kPa. DA1-2: phi'd = atan(tan 32 / 1.25) = 26.56, Ka 0.34001, q =
+// 1.3 x 10 = 13 kPa, Pe = 4.4201 kPa. The moment 0.1 m down (lever from the
+// ground) is effects x [Pe0 h^2 / 2 + (Pe1 - Pe0) h^2 / 6] with Pe1 = Ka (q +
+// gamma h): 1.35 x 0.015876 = 0.021433 and 0.023177 kN.m/m, printed with the
+// report's sign.
+struct SetCase
+{
+    const char* name;
+    double pressureAtGround; // kPa
+    double momentBelow;      // kN.m/m, 0.1 m down
+    double surcharge;        // kPa, as applied
+};
+const SetCase c_sets[] = {
+    {"DA1-1", 3.0040, -0.021433, 10.0 * 1.5 / 1.35},
+    {"DA1-2", 4.4201, -0.023177, 13.0},
+};
+
+const double c_kip = 4448.2216152605;                 // N
+const double c_kPaToKsf = 1000.0 * 0.3048 * 0.3048 / c_kip;
+
+// The level tables of a report: their rows below the three header rows.
+std::vector<std::vector<Pelix::ReportRow>> LevelTables(const Pelix::ReportDocument& doc)
+{
+    std::vector<std::vector<Pelix::ReportRow>> tables;
+    for (const Pelix::ReportBlock& block : doc.Blocks())
+        if (block.kind == Pelix::ReportBlock::Kind::Table && block.table.columns == 9 &&
+            block.table.rows.size() > 4 && block.table.rows[0].cells[0].text == QStringLiteral("Level"))
+            tables.emplace_back(block.table.rows.begin() + 3, block.table.rows.end());
+    return tables;
+}
+
+// Within half a unit of the printed number's last (fourth) significant
+// place, and the rounding of the five-figure hand value.
+void ExpectPrinted(const QString& printed, double expected)
+{
+    const double place = std::pow(10.0, std::floor(std::log10(std::abs(expected))) - 3);
+    EXPECT_NEAR(printed.toDouble(), expected, 0.5 * place + 5e-5 * std::abs(expected)) << printed.toStdString();
+}
+
+void SavePicture(TolvanGraphicsRes& plot, const QString& name)
+{
+    QImage image(QSize(1000, 800), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    plot.Render(painter, QRectF(0, 0, 1000, 800), 96.0);
+    painter.end();
+    QDir().mkpath(QStringLiteral("screenshots"));
+    image.save(QStringLiteral("screenshots/%1.png").arg(name));
+}
+
+} // namespace
+
+// The ground row of every stage's level table gives Ka q, the pressure the
+// check used there (as the moment just below it shows).
+TEST(TolvanExampleSets, ReportPrintsTheSurchargePressureAtTheGround)
+{
+    CheckedExample example;
+    for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        example.Model().Units().SetSystem(system);
+        const bool us = system == CUnit::System::USCustomary;
+        const double stress = us ? c_kPaToKsf : 1.0;
+        const double moment = us ? 1000.0 / c_kip : 1.0; // kip.ft/ft per kN.m/m
+        for (const SetCase& c : c_sets) {
+            SCOPED_TRACE(std::string(c.name) + (us ? " US" : " metric"));
+            const int set = example.ResultSet(QLatin1String(c.name));
+            ASSERT_GE(set, 0);
+            TolvanReport report;
+            Pelix::ReportDocument doc;
+            report.WriteOutput(doc, example.Model(), example.Model().Units(), set, QString());
+            const auto tables = LevelTables(doc);
+            // Stages 1 and 3; stage 2 (the prop's) finds no toe above the dug ground.
+            ASSERT_EQ(tables.size(), 2u);
+            for (const auto& rows : tables) {
+                ASSERT_EQ(rows[0].cells[0].text, QStringLiteral("0"));
+                ExpectPrinted(rows[0].cells[1].text, c.pressureAtGround * stress);
+                ASSERT_EQ(rows[1].cells[0].text, us ? QStringLiteral("-0.3281") : QStringLiteral("-0.1"));
+                ExpectPrinted(rows[1].cells[7].text, c.momentBelow * moment);
+            }
+        }
+    }
+}
+
+// The plot labels the surcharge with the intensity the set's check applied,
+// and its pressure diagram starts at the ground with Ka q.
+TEST(TolvanExampleSets, PlotLabelsTheAppliedSurcharge)
+{
+    CheckedExample example;
+    for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        example.Model().Units().SetSystem(system);
+        const bool us = system == CUnit::System::USCustomary;
+        for (const SetCase& c : c_sets) {
+            SCOPED_TRACE(std::string(c.name) + (us ? " US" : " metric"));
+            const int set = example.ResultSet(QLatin1String(c.name));
+            ASSERT_GE(set, 0);
+            TolvanGraphicsRes plot(example.Model(), 1, set);
+            plot.m_bShowBending = plot.m_bShowShear = false;
+            Pelix::PlotRecorder rec(96.0);
+            plot.Draw(rec, QRectF(0, 0, 1000, 800), 96.0);
+            const QStringList texts = rec.Texts();
+            const QString label = us ? QString::asprintf("%.3g ksf", c.surcharge * c_kPaToKsf)
+                                     : QString::asprintf("%.3g kPa", c.surcharge);
+            EXPECT_TRUE(texts.contains(label)) << label.toStdString() << ": " << texts.join('|').toStdString();
+            EXPECT_FALSE(texts.contains(us ? QStringLiteral("0.209 ksf") : QStringLiteral("10 kPa")));
+
+            // The retained side's pressure line: at the ground and 1 m down
+            // (Ka (q + gamma)) in the ratio of the hand values.
+            const auto lines = rec.WithPen(Pelix::PlotPrimitive::Kind::Polyline, Pelix::PlotBase::LineColor(1));
+            ASSERT_FALSE(lines.empty());
+            const auto& points = lines.front().points;
+            const auto xAt = [&](double metres) {
+                const int y = static_cast<int>(static_cast<float>(metres * example.Model().Units().Conversion(
+                                                                               Pelix::Dimension::Length)) *
+                                               plot.ScaleY());
+                for (const QPoint& p : points)
+                    if (std::abs(p.y() - y) <= 1)
+                        return p.x();
+                return 0;
+            };
+            const double ka = c.pressureAtGround / c.surcharge;
+            const double metreDown = ka * (c.surcharge + 19.0);
+            const int below = xAt(-1.0);
+            ASSERT_NE(below, 0);
+            // Within the rounding of the points to whole logical units.
+            EXPECT_NEAR(static_cast<double>(xAt(0.0)) / below, c.pressureAtGround / metreDown, 1.0 / std::abs(below));
+            SavePicture(plot,
+                        QStringLiteral("stability-example-%1-%2").arg(QLatin1String(c.name), us ? "us" : "metric"));
+        }
+    }
+}
