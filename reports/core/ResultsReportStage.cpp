@@ -97,7 +97,7 @@ void ResultsReport::WriteStageResults(int s)
     if (!data)
         return;
     const VekPartialFactorSet& factors = set->m_FactorSet;
-    m_bFactorEffects = factors.m_bEffectsFactorAvailable && factors.m_bEffectsFactorUsed ? 1 : 0;
+    m_bFactorEffects = FactorsEffects(*set) ? 1 : 0;
     ScanUndrained(*data);
 
     QString heading = StageResultText(s, 1);
