@@ -9,6 +9,7 @@
 #include "platform/gui/core/CommandRegistry.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -180,6 +181,10 @@ TEST(NodeGenerationView, EnablesFollowTheChoicesAndApplyStores)
     for (QLineEdit* edit : view.findChildren<QLineEdit*>())
         toeShown = toeShown || edit->text() == "-7.50";
     EXPECT_TRUE(toeShown);
+    bool meshNoteShown = false;
+    for (const QLabel* label : view.findChildren<QLabel*>())
+        meshNoteShown = meshNoteShown || (label->text() == NodeGenForm::MeshNote() && label->wordWrap());
+    EXPECT_TRUE(meshNoteShown) << "the form says how to refine a mesh";
 
     override->click();
     range->click();
