@@ -130,6 +130,9 @@ constexpr FieldRule NodeEI = Shown("EI", D::NodeEI, {0, 0, 1e19, 1e19});
 constexpr FieldRule SpringLength = Shown("Spring length", D::Length, {1e-6, 1e-6, c_inf, c_inf});
 constexpr FieldRule WallProfileEI = Shown("EI", D::ProfileEI, {1e-6, 1e-6, 1e20, 1e20}, true);
 
+// No element is shorter than the shortest: below 1 there is no grading.
+constexpr FieldRule ElementRatio = Stored("Element ratio", D::None, {1, 1, c_inf, c_inf});
+
 constexpr FieldRule StageERigidBoundary = Stored("E at the rigid boundary", D::Stress, c_moduli);
 constexpr FieldRule StageEGradient = AnyFinite("E gradient", D::Stress, true);
 constexpr FieldRule BoundaryDistance = Stored("Boundary distance", D::Length, {1e-4, 1e-4, c_inf, c_inf});

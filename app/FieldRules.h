@@ -77,6 +77,9 @@ extern const FieldRule NodeEI;
 extern const FieldRule SpringLength;
 extern const FieldRule WallProfileEI;
 
+// Node generation: the ratio of the longest to the shortest element.
+extern const FieldRule ElementRatio;
+
 // Stage analysis settings
 extern const FieldRule StageERigidBoundary;
 extern const FieldRule StageEGradient;

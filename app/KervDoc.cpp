@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QTextStream>
 
 #include <exception>
 
@@ -283,6 +284,8 @@ bool CKervDoc::OnSaveDocument(const QString& path, QString* reason)
         return false;
     }
     if (m_nUpdateTitlesAfterSave && !m_bAutomationMode) {
+        // The document is called by its new file from now on: tabs, caption, close prompt.
+        SetTitle(QFileInfo(path).completeBaseName());
         m_pUI->UpdateViewTitles(*this, QFileInfo(path).fileName());
         SetModifiedFlag(false);
     }
@@ -314,6 +317,11 @@ bool CKervDoc::SaveCopyWithSuffix(const QString& suffix)
     const QString path = CopyPathWithSuffix(suffix);
     if (path.isEmpty())
         return false; // never saved: no folder to put the copy in
+    return SaveCopyTo(path, suffix == QLatin1String(kBackupSuffix));
+}
+
+bool CKervDoc::SaveCopyTo(const QString& path, bool backup)
+{
     const bool modified = m_bModified;
     m_nUpdateTitlesAfterSave = 0;
     m_bSavingCopy = true;
@@ -321,17 +329,19 @@ bool CKervDoc::SaveCopyWithSuffix(const QString& suffix)
     m_bSavingCopy = false;
     m_nUpdateTitlesAfterSave = 1;
     m_bModified = modified;
+    if (saved && backup)
+        QTextStream(stdout) << "Written backup file to " << QDir::toNativeSeparators(path) << Qt::endl;
     return saved;
 }
 
 void CKervDoc::DeleteBackupFile()
 {
-    const QString path = CopyPathWithSuffix(QStringLiteral("bak"));
+    const QString path = CopyPathWithSuffix(QLatin1String(kBackupSuffix));
     if (!path.isEmpty())
         QFile::remove(path);
 }
 
-void CKervDoc::OnFileSaveAs()
+bool CKervDoc::OnFileSaveAs()
 {
     // Proposed: the document's own file (its folder, name and type); a model
     // never saved proposes its title.
@@ -342,15 +352,16 @@ void CKervDoc::OnFileSaveAs()
     const bool jsonFirst = extension.compare(QLatin1String("json"), Qt::CaseInsensitive) == 0;
     const QString path = m_pUI->AskSavePath(proposed, extension, jsonFirst ? json + kvd : kvd + json);
     if (path.isEmpty())
-        return;
+        return false;
     try {
-        OnSaveDocument(path);
+        return OnSaveDocument(path);
     } catch (const std::exception&) {
         Tell(QStringLiteral("Json file Save Error!"), UI::Buttons::Ok, UI::Icon::Error);
     }
+    return false;
 }
 
-void CKervDoc::OnFileSaveOldFormat()
+bool CKervDoc::OnFileSaveOldFormat(QString* written)
 {
     QString proposed = GetTitle();
     if (proposed.contains(QLatin1Char('.')))
@@ -360,12 +371,15 @@ void CKervDoc::OnFileSaveOldFormat()
     const QString path = m_pUI->AskSavePath(proposed, QStringLiteral("kvd"),
                                             QStringLiteral("Kerv data files (*.kvd)|*.kvd|All files (*.*)|*.*||"));
     if (path.isEmpty())
-        return;
-    m_nUpdateTitlesAfterSave = 0;
+        return false;
+    // A copy for older programs: the document stays with its own file, so
+    // its next Save never writes over the old-format copy.
     m_bWriteOldFormat = true;
-    OnSaveDocument(path);
+    const bool saved = SaveCopyTo(path);
     m_bWriteOldFormat = false;
-    m_nUpdateTitlesAfterSave = 1;
+    if (saved && written)
+        *written = path;
+    return saved;
 }
 
 // ---------------------------------------------------------------- working copy

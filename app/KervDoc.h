@@ -70,10 +70,19 @@ public:
     // suffix, then the document's extension ("bak" gives the backup copy).
     // False when it was not written (never saved, or the save failed).
     bool SaveCopyWithSuffix(const QString& suffix);
+    // Writes the model to path without renaming the document or changing
+    // its modified flag; a backup copy says where it went on standard output
+    // ("Written backup file to ..."). False when it was not written.
+    bool SaveCopyTo(const QString& path, bool backup = false);
+    // The suffix of the timed and pre-analysis backup copies.
+    static constexpr const char* kBackupSuffix = "bak";
     void DeleteBackupFile();
     QString CopyPathWithSuffix(const QString& suffix) const;
-    void OnFileSaveAs();
-    void OnFileSaveOldFormat();
+    // Save As: true when the file was written (the document is then called by it).
+    bool OnFileSaveAs();
+    // Save in old format: a copy for older programs; true, with its path in
+    // written, when the file was written.
+    bool OnFileSaveOldFormat(QString* written = nullptr);
 
     // Pre-analysis data check: status is a CheckDataStatus, report the
     // findings, one CR LF ended line each. May set a bottom node's EI to 0

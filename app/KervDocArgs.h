@@ -28,7 +28,6 @@ public:
 
     bool WriteOldFormat() const { return m_pWriteOldFormat && *m_pWriteOldFormat; }
 
-    int m_olderUnitBasis = 0;
     KervData* m_pModel;
     std::vector<std::array<double, 3>> m_oldNodeRecords;
     std::vector<int> m_plotList;

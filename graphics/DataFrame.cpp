@@ -6,6 +6,7 @@
 #include "graphics/GraphicsData.h"
 #include "input/InputDialogs.h"
 #include "platform/gui/core/CommandIds.h"
+#include "platform/gui/core/CommandRegistry.h"
 
 #include <QVBoxLayout>
 
@@ -38,9 +39,29 @@ void DataFrame::SetMode(int mode)
     m_pView->update();
 }
 
-void DataFrame::OnNodeLevelsMode() { SetMode(static_cast<int>(Mode::NodeLevels)); }
-void DataFrame::OnWallMode() { SetMode(static_cast<int>(Mode::WallEI)); }
-void DataFrame::OnSoilZonesMode() { SetMode(static_cast<int>(Mode::SoilZones)); }
+void DataFrame::RunModeCommand(int id, int mode)
+{
+    SetMode(mode);
+    // The command as the document or main frame handles it then opens the
+    // mode's table beside this view, again when the user closed it.
+    Pelix::CommandRegistry* registry = Pelix::CommandRegistry::Instance();
+    if (!registry)
+        return;
+    const Pelix::CommandMap::Entry* next = registry->DocumentCommands().Find(id);
+    if (!next)
+        next = registry->FrameCommands().Find(id);
+    if (!next)
+        return;
+    Pelix::CCmdUI state(id);
+    if (next->m_update)
+        next->m_update(state);
+    if (state.m_bEnabled)
+        next->m_handler(id);
+}
+
+void DataFrame::OnNodeLevelsMode() { RunModeCommand(ID_LEVELS_AT_NODES, static_cast<int>(Mode::NodeLevels)); }
+void DataFrame::OnWallMode() { RunModeCommand(ID_STAGE_WALL, static_cast<int>(Mode::WallEI)); }
+void DataFrame::OnSoilZonesMode() { RunModeCommand(ID_STAGE_SOIL_ZONES, static_cast<int>(Mode::SoilZones)); }
 
 void DataFrame::OnProblemRange(IInputDialogs* dialogs)
 {

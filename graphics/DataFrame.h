@@ -37,6 +37,8 @@ public:
 
 private:
     void SetMode(int mode);
+    // A mode command: the mode, then the main frame's handler of the command.
+    void RunModeCommand(int id, int mode);
 
     CKervDoc& m_doc;
     ProblemRange m_range;

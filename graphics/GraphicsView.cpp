@@ -5,6 +5,7 @@
 #include "input/AxesScaleDlg.h"
 #include "graphics/GraphicsCommands.h"
 #include "platform/gui/HelpTopic.h"
+#include "platform/gui/core/PageSetup.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/CommandRegistry.h"
@@ -124,10 +125,10 @@ void GraphicsView::OnAxesScale()
 
 QPrinter& GraphicsView::SelectionPrinter()
 {
-    if (!m_pPrinter) {
+    if (!m_pPrinter)
         m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        m_pPrinter->setPageOrientation(QPageLayout::Landscape);
-    }
+    // The page of Print Setup, which may have changed since the last selection.
+    m_pPrinter->setPageLayout(PageSetup::PlotLayout());
     return *m_pPrinter;
 }
 

@@ -11,11 +11,22 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace FormFields {
 
-void Show(QLineEdit* edit, double value) { edit->setText(QString::number(value, 'g', 7)); }
+namespace {
+// The frame and text margins of a line edit, in pixels.
+constexpr int kNumberEditPadding = 16;
+constexpr int kNumberEditMaxWidth = 110;
+} // namespace
+
+void Show(QLineEdit* edit, double value)
+{
+    edit->setText(QString::number(value, 'g', 7));
+    edit->setCursorPosition(0); // the sign and the leading digits in view
+}
 
 bool Read(const QLineEdit* edit, double& value)
 {
@@ -89,7 +100,11 @@ void CheckButton(QButtonGroup* group, int id)
 QLineEdit* NumberEdit(QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
-    edit->setMaximumWidth(110);
+    // Wide enough for any value as shown ("-65.6168", "157087.5"), however
+    // tight the layout: a clipped number reads as another one.
+    const int wide = edit->fontMetrics().horizontalAdvance(QStringLiteral("-000000.0000")) + kNumberEditPadding;
+    edit->setMinimumWidth(wide);
+    edit->setMaximumWidth(std::max(kNumberEditMaxWidth, wide));
     return edit;
 }
 

@@ -6,6 +6,7 @@
 #include "input/FormFields.h"
 #include "platform/gui/HelpTopic.h"
 #include "platform/gui/RecordTableView.h"
+#include "platform/gui/core/RecordTableModel.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -47,6 +48,10 @@ CNewTitle::CNewTitle(NewModelWizardForm& form, QWidget* parent) : QWizardPage(pa
     layout->addRow("Initials", m_initials);
     layout->addRow("Notes", m_notes);
     layout->addRow("Units", m_units);
+    // The model starts in the units last used, which may be another model's.
+    m_unitsNote = new QLabel(this);
+    m_unitsNote->setWordWrap(true);
+    layout->addRow(QString(), m_unitsNote);
     connect(m_units, &QComboBox::activated, this, &CNewTitle::OnUnitsChosen);
 }
 
@@ -65,6 +70,9 @@ void CNewTitle::initializePage()
     m_units->addItem("Metric", NewModelWizardForm::MetricUnits);
     m_units->addItem("US customary", NewModelWizardForm::USCustomaryUnits);
     m_units->setCurrentIndex(m_units->findData(m_form.Units()));
+    m_unitsNote->setText(QStringLiteral("The new model starts in the units last used (%1). "
+                                        "Choose its units here: the pages that follow show their values in them.")
+                             .arg(m_units->currentText()));
 }
 
 void CNewTitle::OnUnitsChosen(int index)
@@ -173,11 +181,18 @@ bool CWizardBasic::ReadValues(WizardBasicValues& v) const
     return top && rigid && toe;
 }
 
-void CWizardBasic::OnChoiceChanged()
+void CWizardBasic::KeepTypedValues()
 {
     WizardBasicValues v = m_form.Basic().Values();
     ReadValues(v);
     m_form.Basic().Edit(v);
+}
+
+void CWizardBasic::cleanupPage() { KeepTypedValues(); }
+
+void CWizardBasic::OnChoiceChanged()
+{
+    KeepTypedValues();
     FormFields::CheckButton(m_toe, m_form.Basic().Values().m_nToeChoice);
     UpdateControls();
 }
@@ -356,11 +371,18 @@ bool CWizardStage::ReadValues(WizardStageValues& v) const
     return ok;
 }
 
-void CWizardStage::OnChoiceChanged()
+void CWizardStage::KeepTypedValues()
 {
     WizardStageValues v = m_form.Stage().Values();
     ReadValues(v);
     m_form.Stage().Edit(v);
+}
+
+void CWizardStage::cleanupPage() { KeepTypedValues(); }
+
+void CWizardStage::OnChoiceChanged()
+{
+    KeepTypedValues();
     UpdateControls();
 }
 
@@ -438,6 +460,21 @@ void CWizardLevels::initializePage()
         m_views[side] = new Pelix::RecordTableView(*m_tables[side], this);
         m_gridLayouts[side]->addWidget(m_views[side]);
     }
+}
+
+bool CWizardLevels::validatePage()
+{
+    for (Pelix::RecordTableView* view : m_views)
+        if (view && !view->ConfirmDiscardPending())
+            return false;
+    return true;
+}
+
+void CWizardLevels::cleanupPage()
+{
+    for (Pelix::RecordTableView* view : m_views)
+        if (view)
+            view->Model().Rebuild();
 }
 
 // --- The wizard ---------------------------------------------------------------------------

@@ -50,6 +50,7 @@ private:
     QLineEdit* m_initials;
     QPlainTextEdit* m_notes;
     QComboBox* m_units;
+    QLabel* m_unitsNote;
 };
 
 // "New Model Wizard: Basic Data": problem type, levels, node generation,
@@ -62,6 +63,8 @@ public:
     explicit CWizardBasic(NewModelWizardForm& form, QWidget* parent = nullptr);
     void initializePage() override;
     bool validatePage() override;
+    // Back keeps what was typed: the page shows it again on the way forward.
+    void cleanupPage() override;
 
     void OnAddMaterial();
     void OnDeleteMaterial();
@@ -72,6 +75,8 @@ private:
     QLineEdit* AddLevel(QGridLayout* grid, int row, QLabel*& label);
     void ShowValues();
     bool ReadValues(WizardBasicValues& values) const;
+    // The values as typed so far (a text that is no number leaves its value) into the form.
+    void KeepTypedValues();
     void OnChoiceChanged();
     void FillMaterials();
     void UpdateControls();
@@ -100,10 +105,14 @@ public:
     explicit CWizardStage(NewModelWizardForm& form, QWidget* parent = nullptr);
     void initializePage() override;
     bool validatePage() override;
+    // Back keeps what was typed: the page shows it again on the way forward.
+    void cleanupPage() override;
 
 private:
     void ShowValues();
     bool ReadValues(WizardStageValues& values) const;
+    // The values as typed so far (a text that is no number leaves its value) into the form.
+    void KeepTypedValues();
     void OnChoiceChanged();
     void UpdateControls();
 
@@ -136,6 +145,10 @@ public:
     explicit CWizardLevels(NewModelWizardForm& form, QWidget* parent = nullptr);
     ~CWizardLevels() override;
     void initializePage() override;
+    // Finish: a layer typed but not stored keeps the wizard open unless the user gives it up.
+    bool validatePage() override;
+    // Back: the grids start again from the model, telling of a layer not stored.
+    void cleanupPage() override;
 
     Pelix::RecordTableView* Grid(int side) const { return m_views[side]; }
 

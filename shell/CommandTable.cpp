@@ -6,6 +6,8 @@
 #include "platform/gui/core/CommandRegistry.h"
 
 #include <QAction>
+#include <QKeySequence>
+#include <QWidget>
 
 namespace {
 
@@ -25,6 +27,7 @@ constexpr CommandRow kCommands[] = {
     {ID_FILE_SAVE_AS, "Save &As", "Save the active document with a new name"},
     {ID_FILE_SAVE_OLD_FORMAT, "Save in old format", "Save a copy of the active document in the older file format"},
     {ID_FILE_EXPORT, "Export", "Export the active document"},
+    {ID_FILE_SEND_MAIL, "Sen&d To ...", "Send the active document as an e-mail attachment"},
     {ID_FILE_PRINT, "&Print", "Print the active view"},
     {ID_FILE_PRINT_PREVIEW, "Print Preview", "Display full pages"},
     {ID_FILE_PRINT_SETUP, "Print Setup", "Change the printer and printing options"},
@@ -151,9 +154,28 @@ void DeclareCommands(Pelix::CommandRegistry& commands)
         commands.AddCommand(row.m_nID, QString::fromUtf8(row.m_label));
 }
 
+void AddCommandKeys(Pelix::CommandRegistry& commands, QWidget& window)
+{
+    const struct
+    {
+        int m_nID;
+        QKeySequence::StandardKey m_key;
+    } keys[] = {{ID_FILE_NEW, QKeySequence::New},
+                {ID_FILE_OPEN, QKeySequence::Open},
+                {ID_FILE_SAVE, QKeySequence::Save},
+                {ID_FILE_PRINT, QKeySequence::Print}};
+    for (const auto& key : keys) {
+        QAction* action = commands.Action(key.m_nID);
+        action->setShortcut(key.m_key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        window.addAction(action);
+    }
+}
+
 void BuildRibbon(Pelix::Ribbon& ribbon)
 {
-    for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_SAVE_OLD_FORMAT, ID_FILE_EXPORT, ID_FILE_PRINT,
+    for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_SAVE_OLD_FORMAT, ID_FILE_SEND_MAIL, ID_FILE_EXPORT,
+                   ID_FILE_PRINT,
                    ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_FILE_CLOSE, ID_APP_EXIT})
         ribbon.AddFileCommand(id);
     for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_EDIT_COPY, ID_EDIT_UNDO})

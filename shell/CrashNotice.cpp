@@ -30,16 +30,21 @@ QString DumpToTell(const QString& dumpPath)
     return dumpPath;
 }
 
-void Tell(const QString& dumpPath, QWidget* parent, const std::function<void(const QString&)>& openFolder)
+void Tell(const QString& dumpPath, QWidget* parent, const std::function<bool(const QString&)>& openFolder)
 {
     using P = Pelix::Prompter;
     const QString text = QStringLiteral("An error occurred in \"Kerv\"\nand a diagnostic file has been saved to\n\"%1\"\n\n"
                                         "Would you like to open the Pelix diagnostic folder?")
                              .arg(QDir::toNativeSeparators(dumpPath));
-    if (P::Message(text, P::Buttons::YesNo, P::Icon::Warning, P::Answer::No, parent) == P::Answer::Yes)
-        openFolder(QFileInfo(dumpPath).absolutePath());
+    if (P::Message(text, P::Buttons::YesNo, P::Icon::Warning, P::Answer::No, parent) != P::Answer::Yes)
+        return;
+    const QString folder = QFileInfo(dumpPath).absolutePath();
+    if (!openFolder(folder))
+        P::Message(QStringLiteral("The diagnostic folder could not be opened on this desktop. It is:\n%1")
+                       .arg(QDir::toNativeSeparators(folder)),
+                   P::Buttons::Ok, P::Icon::Information, P::Answer::Ok, parent);
 }
 
-void OpenFolder(const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }
+bool OpenFolder(const QString& folder) { return QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }
 
 } // namespace CrashNotice

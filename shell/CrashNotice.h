@@ -14,10 +14,11 @@ namespace CrashNotice {
 // (or none was told of yet), else empty. Finding one marks it told.
 QString DumpToTell(const QString& dumpPath);
 
-// Says where the dump is and, on Yes, opens its folder with `openFolder`.
-void Tell(const QString& dumpPath, QWidget* parent, const std::function<void(const QString&)>& openFolder);
+// Says where the dump is and, on Yes, opens its folder with `openFolder`;
+// when that fails, shows the folder's path instead.
+void Tell(const QString& dumpPath, QWidget* parent, const std::function<bool(const QString&)>& openFolder);
 
-// The desktop's file manager on a folder.
-void OpenFolder(const QString& folder);
+// The desktop's file manager on a folder; false when the desktop has none to start.
+bool OpenFolder(const QString& folder);
 
 } // namespace CrashNotice

@@ -3,11 +3,10 @@
 #include "app/KervDoc.h"
 #include "platform/gui/Prompter.h"
 #include "platform/gui/ViewRegistry.h"
-#include "platform/gui/core/SavePath.h"
+#include "platform/gui/SaveFileDialog.h"
 #include "platform/gui/core/UsageLog.h"
 #include "shell/MainFrame.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QWidget>
@@ -32,18 +31,7 @@ QString QtFileFilter(const QString& filter)
 QString CQtDocUIServices::AskSavePath(const QString& proposedName, const QString& defaultExtension,
                                       const QString& filter)
 {
-    if (Pelix::Prompter::IsQuiet())
-        return {};
-    QFileDialog dialog(&m_frame, QString(), proposedName, QtFileFilter(filter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    // A name typed without an extension takes the chosen type's ("wall2" saved
-    // as JSON is wall2.json), else the default one.
-    QString path = Pelix::WithChosenExtension(dialog.selectedFiles().value(0), dialog.selectedNameFilter());
-    if (QFileInfo(path).suffix().isEmpty() && !defaultExtension.isEmpty())
-        path += QLatin1Char('.') + defaultExtension;
-    return path;
+    return Pelix::AskSaveFileName(&m_frame, QString(), proposedName, QtFileFilter(filter), defaultExtension);
 }
 
 bool CQtDocUIServices::RunNewModelWizard(CKervDoc& doc) { return m_frame.RunNewModelWizard(doc); }
@@ -56,7 +44,7 @@ void CQtDocUIServices::RefreshExplorer(long hint) { m_frame.RefreshExplorer(hint
 
 void CQtDocUIServices::UpdateViewTitles(CKervDoc& doc, const QString& fileName)
 {
-    m_frame.Views().SetDocumentTitle(doc, QFileInfo(fileName).completeBaseName());
+    m_frame.SetDocumentTitle(doc, QFileInfo(fileName).completeBaseName());
 }
 
 void CQtDocUIServices::LogEvent(const QString& tag) { Pelix::LogEvent(tag); }

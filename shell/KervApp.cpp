@@ -6,6 +6,7 @@
 #include "platform/data/VekUnitProfile.h"
 #include "platform/gui/Prompter.h"
 #include "platform/gui/ViewRegistry.h"
+#include "platform/gui/core/PageSetup.h"
 #include "platform/gui/core/UsageLog.h"
 #include "platform/util/Profile.h"
 #include "shell/CrashNotice.h"
@@ -118,6 +119,7 @@ bool CKervApp::InitInstance(const CommandLine& commandLine)
     m_steps << QStringLiteral("support library");
     m_bAutomationMode = commandLine.m_bAutomation;
     Pelix::Prompter::SetQuiet(m_bAutomationMode);
+    Pelix::PageSetup::Reset(); // a page set in Print Setup lasts as long as the program
     LogStartEvents();
     ReadSettings();
     m_pPrefData = std::make_unique<CKervPrefData>();

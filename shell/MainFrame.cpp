@@ -11,6 +11,7 @@
 #include "shell/ViewKinds.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -69,9 +70,15 @@ CKervDoc* CMainFrame::ActiveDoc()
     return m_pActiveDoc;
 }
 
+void CMainFrame::SetDocumentTitle(CKervDoc& doc, const QString& title)
+{
+    m_pViews->SetDocumentTitle(doc, title);
+    UpdateCaption();
+}
+
 void CMainFrame::ShowDocument(CKervDoc& doc)
 {
-    m_pViews->SetDocumentTitle(doc, doc.GetTitle());
+    SetDocumentTitle(doc, doc.GetTitle());
     if (!m_pViews->OpenView(doc, QStringLiteral("Materials")))
         m_pViews->OpenView(doc, m_pViews->TitlesView());
     SetStatusStage(doc.m_nCurrentStage);
@@ -208,30 +215,26 @@ void CMainFrame::OnAutosave()
     CKervDoc* doc = ActiveDoc();
     if (!doc)
         return;
-    if (!doc->GetPathName().isEmpty()) {
-        doc->SaveCopyWithSuffix(QStringLiteral("bak"));
-        return;
-    }
-    // An untitled document: its own copy in the user's data folder.
-    const bool modified = doc->IsModified();
-    doc->m_bSavingCopy = true;
-    doc->m_nUpdateTitlesAfterSave = 0;
-    doc->OnSaveDocument(UntitledBackupPath(*doc));
-    doc->m_nUpdateTitlesAfterSave = 1;
-    doc->m_bSavingCopy = false;
-    doc->SetModifiedFlag(modified);
+    // A document never saved has its copy in the user's data folder.
+    const QString path = doc->GetPathName().isEmpty() ? UntitledBackupPath(*doc)
+                                                      : doc->CopyPathWithSuffix(QLatin1String(CKervDoc::kBackupSuffix));
+    if (doc->SaveCopyTo(path, true))
+        statusBar()->showMessage(QStringLiteral("Written backup file to %1").arg(QDir::toNativeSeparators(path)));
 }
 
 bool CMainFrame::SaveDocument(CKervDoc& doc, bool askPath)
 {
-    if (askPath || doc.GetPathName().isEmpty()) {
-        doc.OnFileSaveAs();
-        const bool saved = !doc.IsModified();
-        if (saved && !doc.GetPathName().isEmpty())
-            m_app.AddToRecentFiles(QFileInfo(doc.GetPathName()).absoluteFilePath());
-        return saved;
-    }
-    return doc.OnSaveDocument(doc.GetPathName());
+    const bool saved = askPath || doc.GetPathName().isEmpty() ? doc.OnFileSaveAs() : doc.OnSaveDocument(doc.GetPathName());
+    if (saved)
+        m_app.AddToRecentFiles(QFileInfo(doc.GetPathName()).absoluteFilePath());
+    return saved;
+}
+
+void CMainFrame::SaveInOldFormat(CKervDoc& doc)
+{
+    QString path;
+    if (doc.OnFileSaveOldFormat(&path))
+        m_app.AddToRecentFiles(QFileInfo(path).absoluteFilePath());
 }
 
 bool CMainFrame::SaveModified(CKervDoc& doc)

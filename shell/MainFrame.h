@@ -46,6 +46,8 @@ public:
 
     // Shows a document that was just opened or made: its first view.
     void ShowDocument(CKervDoc& doc);
+    // The name a document's tabs and the window's caption show.
+    void SetDocumentTitle(CKervDoc& doc, const QString& title);
     // Shows the window with the stored placement (at least 800 x 500).
     void ShowWithPlacement();
 
@@ -129,8 +131,12 @@ public:
     bool OpenDroppedFiles(const QMimeData* data);
     // Shows the recent-documents list as the application holds it.
     void UpdateRecentDocuments();
-    // Print Setup: the paper of every print and PDF.
+    // Print Setup: the page of every print and PDF.
     void OnPrintSetup();
+    // Send To: the desktop's mail client with the saved document attached.
+    void OnSendMail();
+    // The mail client Send To starts (empty: none, and Send To says why it is off).
+    void SetMailClient(const QString& program);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -155,8 +161,12 @@ private:
             f(*doc);
     }
     void OpenOrRegenerate(CKervDoc& doc, const QString& title);
+    // The explorer, the shown property panes and the caption follow the active document.
+    void FollowActiveDocument();
     void UpdateCaption();
+    // Save (askPath: Save As); a written file enters the recent documents.
     bool SaveDocument(CKervDoc& doc, bool askPath);
+    void SaveInOldFormat(CKervDoc& doc);
     // Asks whether to save a modified document; false when cancelled.
     bool SaveModified(CKervDoc& doc);
 
@@ -171,4 +181,5 @@ private:
     CGateway* m_pGateway = nullptr;
     QMap<int, QDockWidget*> m_propertyDocks;
     bool m_bWizardNewModel = false;
+    QString m_sMailClient;
 };

@@ -30,6 +30,7 @@
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QRegularExpression>
@@ -91,6 +92,7 @@ void CMainFrame::CreateRibbon()
     DeclareCommands(m_commands);
     m_pRibbon = new Pelix::Ribbon(m_commands, this);
     BuildRibbon(*m_pRibbon);
+    AddCommandKeys(m_commands, *this);
     UpdateRecentDocuments();
 
     auto* style = new QMenu(m_pRibbon);
@@ -152,12 +154,18 @@ void CMainFrame::CreatePanes()
         dock->hide();
         m_propertyDocks[kind] = dock;
     }
-    connect(m_pViews.get(), &Pelix::ViewRegistry::ActiveViewChanged, this, [this] {
-        m_pGateway->FollowActiveDocument();
-        for (QDockWidget* dock : std::as_const(m_propertyDocks))
-            if (dock->isVisible())
-                static_cast<CKervPaneModifyProperties*>(dock->widget())->Refresh();
-    });
+    connect(m_pViews.get(), &Pelix::ViewRegistry::ActiveViewChanged, this, &CMainFrame::FollowActiveDocument);
+    // The last view of a model closed: nothing may go on showing it.
+    connect(m_pViews.get(), &Pelix::ViewRegistry::DocumentClosed, this, &CMainFrame::FollowActiveDocument);
+}
+
+void CMainFrame::FollowActiveDocument()
+{
+    m_pGateway->FollowActiveDocument();
+    for (QDockWidget* dock : std::as_const(m_propertyDocks))
+        if (dock->isVisible())
+            static_cast<CKervPaneModifyProperties*>(dock->widget())->Refresh();
+    UpdateCaption();
 }
 
 CKervPaneModifyProperties* CMainFrame::PropertyPane(int kind)
@@ -326,10 +334,40 @@ void CMainFrame::OnPrintSetup()
     if (Pelix::Prompter::IsQuiet())
         return; // nothing modal while quiet (automation, scripted runs)
     QPrinter printer;
-    printer.setPageSize(Pelix::PageSetup::Paper());
+    printer.setPageLayout(Pelix::PageSetup::Layout(QPageLayout::Portrait, Pelix::PageSetup::kReportMarginsMm));
     QPageSetupDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
-        Pelix::PageSetup::SetPaper(printer.pageLayout().pageSize());
+        Pelix::PageSetup::SetPage(printer.pageLayout());
+}
+
+void CMainFrame::SetMailClient(const QString& program)
+{
+    m_sMailClient = program;
+    QAction* action = m_commands.Action(ID_FILE_SEND_MAIL);
+    const QString tip = program.isEmpty() ? QStringLiteral("Send To needs a desktop mail client (xdg-email), "
+                                                           "which this computer does not have")
+                                          : QStringLiteral("Send the active document as an e-mail attachment");
+    action->setToolTip(tip);
+    action->setStatusTip(tip);
+}
+
+void CMainFrame::OnSendMail()
+{
+    WithDoc([this](CKervDoc& doc) {
+        // The file is what is sent: changes are saved first when the user agrees.
+        if (!SaveModified(doc))
+            return;
+        if (doc.GetPathName().isEmpty()) {
+            DocUI().MessageBox(QStringLiteral("%1 has not been saved: save it, then send it.").arg(doc.GetTitle()));
+            return;
+        }
+        const QString file = QFileInfo(doc.GetPathName()).absoluteFilePath();
+        // An argument list, never a command line: the file's name reaches no shell.
+        if (!QProcess::startDetached(m_sMailClient, {QStringLiteral("--subject"), doc.GetTitle(),
+                                                     QStringLiteral("--attach"), file}))
+            DocUI().MessageBox(QStringLiteral("The mail client %1 could not be started.").arg(m_sMailClient),
+                               IKervDocUIServices::Buttons::Ok, IKervDocUIServices::Icon::Error);
+    });
 }
 
 void CMainFrame::OnAppAbout()
@@ -364,8 +402,11 @@ void CMainFrame::RegisterCommands()
     frame.On(ID_APP_EXIT, [this] { close(); });
     document.On(ID_FILE_SAVE, [this] { SaveDocument(*ActiveDoc(), false); });
     document.On(ID_FILE_SAVE_AS, [this] { SaveDocument(*ActiveDoc(), true); });
-    document.On(ID_FILE_SAVE_OLD_FORMAT, [this] { ActiveDoc()->OnFileSaveOldFormat(); });
+    document.On(ID_FILE_SAVE_OLD_FORMAT, [this] { SaveInOldFormat(*ActiveDoc()); });
     frame.On(ID_FILE_PRINT_SETUP, [this] { OnPrintSetup(); });
+    document.On(ID_FILE_SEND_MAIL, [this] { OnSendMail(); },
+                [this](Pelix::CCmdUI& ui) { ui.Enable(!m_sMailClient.isEmpty()); });
+    SetMailClient(QStandardPaths::findExecutable(QStringLiteral("xdg-email")));
     document.On(ID_FILE_CLOSE, [this] {
         CKervDoc* doc = ActiveDoc();
         if (SaveModified(*doc))

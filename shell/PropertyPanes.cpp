@@ -167,6 +167,8 @@ void CUnitsPaneModifyProperties::GetValues(int propertyId)
 
 namespace {
 enum PreferenceId { Welcome = 1, TimedSave, SaveMinutes, SaveAfterAnalysis, OpenNewInstance, JsonLossless };
+// The interval shown, and taken when backups are switched on, while none is stored.
+constexpr int kDefaultBackupMinutes = 10;
 } // namespace
 
 CPreferencesPaneModifyProperties::CPreferencesPaneModifyProperties(CMainFrame& frame, QWidget* parent)
@@ -181,8 +183,10 @@ void CPreferencesPaneModifyProperties::SetValues()
         return;
     m_pGrid->AddGroup(QStringLiteral("Preferences"));
     m_pGrid->AddBool(Welcome, QStringLiteral("Show welcome screen"), prefs->GetWelcome());
-    m_pGrid->AddBool(TimedSave, QStringLiteral("Timed backup"), prefs->GetSave());
-    m_pGrid->AddInt(SaveMinutes, QStringLiteral("Backup interval (minutes)"), prefs->GetSaveValue(), 1, 600);
+    // What is in force: a stored interval of 0 or less is no backup at all.
+    m_pGrid->AddBool(TimedSave, QStringLiteral("Timed backup"), m_frame.App().m_bTimedBackup);
+    m_pGrid->AddInt(SaveMinutes, QStringLiteral("Backup interval (minutes)"),
+                    prefs->GetSaveValue() > 0 ? prefs->GetSaveValue() : kDefaultBackupMinutes, 1, 600);
     m_pGrid->AddBool(SaveAfterAnalysis, QStringLiteral("Save file after analysis"), prefs->GetSaveFileAfterAnalysis());
     m_pGrid->AddBool(OpenNewInstance, QStringLiteral("Open files in a new window"), prefs->GetOpenFileNewInstance());
     m_pGrid->AddBool(JsonLossless, QStringLiteral("Lossless JSON numbers"), prefs->GetJSONLossless());
@@ -198,7 +202,11 @@ void CPreferencesPaneModifyProperties::GetValues(int propertyId)
     const QVariant value = m_pGrid->Value(propertyId);
     switch (propertyId) {
     case Welcome: prefs->SetWelcome(value.toBool()); break;
-    case TimedSave: prefs->SetSave(value.toBool()); break;
+    case TimedSave:
+        prefs->SetSave(value.toBool());
+        if (value.toBool() && prefs->GetSaveValue() <= 0)
+            prefs->SetSaveValue(m_pGrid->Value(SaveMinutes).toInt()); // the interval shown
+        break;
     case SaveMinutes: prefs->SetSaveValue(value.toInt()); break;
     case SaveAfterAnalysis: prefs->SetSaveFileAfterAnalysis(value.toBool()); break;
     case OpenNewInstance: prefs->SetOpenFileNewInstance(value.toBool()); break;

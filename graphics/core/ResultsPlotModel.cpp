@@ -222,9 +222,12 @@ void ResultsPlot::DrawSurcharges(PlotCanvas& canvas)
     const double c = Conversion(Dimension::Length);
     const double sx = ScaleX();
     const double sy = ScaleY();
+    const VekPartialFactorSet* set = CurrentFactorSet();
     SelectPen(canvas, 5, PlotPenStyle::Model, 1);
     canvas.SetTextColor(LineColor(5));
-    for (const VekSurcharge& s : Model().m_surcharges) {
+    const auto& surcharges = Model().m_surcharges;
+    for (std::size_t i = 0; i < surcharges.size(); ++i) {
+        const VekSurcharge& s = surcharges[i];
         if (!Active(s.GetStageIn(), s.GetStageOut(), m_nStage))
             continue;
         const int y = Trunc(c * s.GetLevelLoad() * sy);
@@ -242,7 +245,8 @@ void ResultsPlot::DrawSurcharges(PlotCanvas& canvas)
         } else {
             b = leftEnd;
         }
-        const double intensity = s.GetVertLoadIntensity();
+        // The pressure the analysis of the shown set applied: the input intensity times that set's factor.
+        const double intensity = set ? Model().GetFactoredLoad(int(i), set) : s.GetVertLoadIntensity();
         if (std::abs(b - a) < 6 || std::fabs(intensity) < 1e-6)
             continue;
         const int o = intensity < 0.0 ? -1 : 1;    // positive intensities press down on the surface

@@ -46,22 +46,31 @@ void LayerTable::SaveRec(int rec)
     m_doc.DeleteNodes(false, false);
     Model().DeleteSeismicLoads();
     const int limit = m_doc.NextStageWithChange(StageDataKind::SoilZones);
-    std::vector<VekLayer>& layers = Layers();
-    VekLayer& layer = layers[static_cast<size_t>(rec - 1)];
+    VekLayer& layer = Layers()[static_cast<size_t>(rec - 1)];
     layer.SetTopLevel(StoredLength(FieldFloat(1)));
     layer.m_Material.SetRef(FieldInt(2) - 1);
+    MarkModified();
+    // While a paste runs every layer keeps its row, so that each pasted line
+    // replaces the layer it was pasted over; the paste settles them at its end.
+    if (IsPasting()) {
+        m_doc.PropagateStageData(StageDataKind::SoilZones, m_doc.m_nCurrentStage, limit);
+        return;
+    }
+    SettleLayers(limit);
+    AfterLayersChanged();
+}
+
+void LayerTable::SettleLayers(int limit)
+{
+    std::vector<VekLayer>& layers = Layers();
     // Highest top level first: each position takes any later layer above it.
     for (size_t i = 0; i < layers.size(); ++i)
         for (size_t j = i + 1; j < layers.size(); ++j)
             if (layers[j].GetTopLevel() > layers[i].GetTopLevel())
                 std::swap(layers[i], layers[j]);
-    MarkModified();
+    m_doc.MergeRepeatedSoilZones(m_doc.m_nCurrentStage, GetPage() == 0);
     // The stages that shared this stage's soil follow it, as they do for every kind of stage data.
-    if (!IsPasting())
-        m_doc.MergeRepeatedSoilZones(m_doc.m_nCurrentStage, GetPage() == 0);
     m_doc.PropagateStageData(StageDataKind::SoilZones, m_doc.m_nCurrentStage, limit);
-    if (!IsPasting())
-        AfterLayersChanged();
 }
 
 void LayerTable::ChangeRecs(int kind, int first, int last, int count)
@@ -78,7 +87,6 @@ void LayerTable::ChangeRecs(int kind, int first, int last, int count)
 
 void LayerTable::AfterLayersChanged()
 {
-    m_doc.MergeRepeatedSoilZones(m_doc.m_nCurrentStage, GetPage() == 0);
     Broadcast(UpdateHint::Refresh, false);
     RegenerateTableView();
 }
@@ -103,7 +111,9 @@ int LayerTable::ValidateRec(int /*rec*/)
 
 bool LayerTable::OnEditPaste(const QString& text, int rec, int field)
 {
+    const int limit = m_doc.NextStageWithChange(StageDataKind::SoilZones);
     const bool pasted = Paste(text, rec, field);
+    SettleLayers(limit);
     AfterLayersChanged();
     Refresh();
     return pasted;

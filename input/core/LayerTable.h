@@ -28,7 +28,10 @@ protected:
 
 private:
     std::vector<Pelix::Data::VekLayer>& Layers();
-    // Merges repeated layers of the shown side, broadcasts and marks the document.
+    // Sorts the shown side's layers from the top down, merges repeated ones and
+    // copies them to the later stages up to limit.
+    void SettleLayers(int limit);
+    // Broadcasts the change and regenerates the table.
     void AfterLayersChanged();
 };
 

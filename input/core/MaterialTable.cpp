@@ -393,6 +393,64 @@ void MaterialTable::RenumberReferences(int first, int last, int shift)
         material.m_nEffParamRef = renumber(material.m_nEffParamRef);
 }
 
+QStringList MaterialTable::UsesOf(int material) const
+{
+    auto numbers = [](const QList<int>& list) {
+        QStringList texts;
+        for (int n : list)
+            texts << QString::number(n);
+        return texts.join(", ");
+    };
+    QStringList uses;
+    const auto& stages = Model().m_stages;
+    for (size_t s = 0; s < stages.size(); ++s) {
+        QStringList parts;
+        for (int side = 0; side < 2; ++side) {
+            QList<int> layers;
+            const auto& list = stages[s].Layers(side);
+            for (size_t i = 0; i < list.size(); ++i)
+                if (list[i].GetMaterial() == material)
+                    layers << static_cast<int>(i) + 1;
+            if (!layers.isEmpty())
+                parts << QString("%1 layer%2 %3").arg(side == 0 ? "left" : "right", layers.size() > 1 ? "s" : "",
+                                                       numbers(layers));
+        }
+        QList<int> nodes;
+        for (size_t i = 0; i < stages[s].m_vNodes.size(); ++i)
+            if (stages[s].m_vNodes[i].m_nLeftZone == material || stages[s].m_vNodes[i].m_nRightZone == material)
+                nodes << static_cast<int>(i) + 1;
+        if (!nodes.isEmpty())
+            parts << QString("node%1 %2").arg(nodes.size() > 1 ? "s" : "", numbers(nodes));
+        if (!parts.isEmpty())
+            uses << QString("Stage %1 (%2): %3").arg(s).arg(stages[s].Name(), parts.join("; "));
+    }
+    QStringList effective;
+    for (const VekKervMaterial& other : Model().m_materials)
+        if (other.m_nEffParamRef == material)
+            effective << other.Name();
+    if (!effective.isEmpty())
+        uses << "Effective stress parameters of " + effective.join(", ");
+    return uses;
+}
+
+bool MaterialTable::OnEditDelete(int first, int last)
+{
+    QString question;
+    const int count = static_cast<int>(Model().m_materials.size());
+    for (int material = std::max(first, 1); material <= std::min(last, count); ++material) {
+        const QStringList uses = UsesOf(material);
+        if (!uses.isEmpty())
+            question += QString("Material %1 \"%2\" is used by:\n  %3\n")
+                            .arg(material)
+                            .arg(Model().m_materials[static_cast<size_t>(material - 1)].Name(), uses.join("\n  "));
+    }
+    if (!question.isEmpty() &&
+        Ask(question + "Deleting it leaves them without that soil (\"None\"). Delete it?",
+            ITablePrompter::Buttons::OkCancel) == ITablePrompter::Answer::Cancel)
+        return false;
+    return MaterialListTable::OnEditDelete(first, last);
+}
+
 void MaterialTable::KeepMefpListsInStep(int kind, int first, int last, int count)
 {
     const auto& nodes = CurrentStage().m_vNodes;

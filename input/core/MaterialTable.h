@@ -36,6 +36,9 @@ public:
     };
     // The name, prefixed "Copy of " while another material than rec has it.
     QString MakeNameUnique(QString name, int rec) const;
+    // Materials that layers, nodes or other materials use are deleted only
+    // once the user agrees, told where each is used.
+    bool OnEditDelete(int first, int last) override;
 
 protected:
     void DefineTable() override;
@@ -57,6 +60,9 @@ private:
     void NoteRecalculated(int rec, int field, float value);
     void OnPasteIntoLockedCell(int rec, int field, const QString& text) override;
     void RenumberReferences(int first, int last, int shift);
+    // Where material number material is used, one line per stage and one for
+    // the materials that take their effective stress parameters from it; empty when unused.
+    QStringList UsesOf(int material) const;
     void KeepMefpListsInStep(int kind, int first, int last, int count);
 
     Pelix::Data::VekKervMaterial m_workMaterial;

@@ -31,9 +31,27 @@ void NewModelWizardForm::SetUnits(UnitSystem system)
 {
     if (system == OtherUnits || system == Units())
         return;
+    const CUnit before = m_doc.ModelData().Units();
     m_doc.ModelData().Units().SetSystem(system == MetricUnits ? CUnit::System::Metric : CUnit::System::USCustomary);
-    m_basic.Load();
-    m_stage.LoadDefaults();
+    const CUnit& after = m_doc.ModelData().Units();
+    // What the pages hold so far stays: the same quantities, shown in the new units.
+    const auto ratio = [&](int dimension) { return after.Conversion(dimension) / before.Conversion(dimension); };
+    const double length = ratio(Dimension::Length);
+    const double stress = ratio(Dimension::Stress);
+    const auto reexpress = [](float& shown, double factor) { shown = static_cast<float>(shown * factor); };
+    WizardBasicValues basic = m_basic.Values();
+    for (float* level : {&basic.m_fTopLevel, &basic.m_fRigidBoundaryLevel, &basic.m_fToeLevel})
+        reexpress(*level, length);
+    m_basic.Edit(basic);
+    WizardStageValues stage = m_stage.Values();
+    for (float* distance : {&stage.m_fPlanLength, &stage.m_fBoundaryLeft, &stage.m_fBoundaryRight})
+        reexpress(*distance, length);
+    for (float* modulus : {&stage.m_fELeft, &stage.m_fERight})
+        reexpress(*modulus, stress);
+    // A modulus gradient is a stress per length.
+    for (float* gradient : {&stage.m_fEGradientLeft, &stage.m_fEGradientRight})
+        reexpress(*gradient, stress / length);
+    m_stage.Edit(stage);
 }
 
 int NewModelWizardForm::NextPage(int page) const

@@ -1,6 +1,7 @@
 #include "input/core/NodeGenForm.h"
 #include "app/CNodeGenerator.h"
 
+#include "app/FieldRules.h"
 #include "app/KervDoc.h"
 #include "platform/data/FactorParam.h"
 #include "platform/util/Dimension.h"
@@ -125,6 +126,12 @@ QString NodeGenForm::ValidationMessage() const
 {
     if (m_values.m_nMaxNodes < 0 || m_values.m_nMaxNodes > kMaxNodeLimit)
         return QStringLiteral("Please enter an integer between 0 and 1000.");
+    // Checked here, before Apply deletes nodes and results for it.
+    if (Enables().m_bOverride) {
+        const QString ratio = FieldRules::ElementRatio.Refusal(m_values.m_dRatio, m_doc.ModelData().Units());
+        if (!ratio.isEmpty())
+            return ratio + ".";
+    }
     if (m_values.m_nGenerationType == 0 && m_values.m_bOverrideToe)
         return CNodeGenerator::ToeProblem(m_doc.ModelData(), m_values.m_dUserToe / LengthFactor(),
                                           m_doc.ModelData().Units());

@@ -79,6 +79,15 @@ int NodeTableBase::ValidateMove(int kind, int rec)
     return 1;
 }
 
+// A blank cell passes only while the insert that asked for it runs: once it
+// has ended, accepted or refused, a blank is refused as in any edit.
+bool NodeTableBase::OnEditInsert(int rec, int count)
+{
+    const bool inserted = InsertRecords(rec, count);
+    m_bInserting = false;
+    return inserted;
+}
+
 bool NodeTableBase::OnStartEditing(int rec, int /*field*/)
 {
     if (rec > RecordCount() + 1)

@@ -12,6 +12,7 @@ public:
     using KervInputTable::KervInputTable;
 
     bool OnEditPaste(const QString& text, int rec, int field) override;
+    bool OnEditInsert(int rec, int count) override;
 
 protected:
     // The stage-data kind that record changes copy forward.

@@ -224,6 +224,24 @@ bool PartialFactorTable::ResultsMayGo(bool show)
     return true;
 }
 
+bool PartialFactorTable::OnStartEditing(int /*rec*/, int /*field*/)
+{
+    m_bResultsConfirmed = false;
+    return true;
+}
+
+bool PartialFactorTable::OnEditPaste(const QString& text, int rec, int field)
+{
+    m_bResultsConfirmed = false;
+    return Paste(text, rec, field);
+}
+
+bool PartialFactorTable::OnEditDelete(int first, int last)
+{
+    m_bResultsConfirmed = false;
+    return DeleteRecords(first, last);
+}
+
 void PartialFactorTable::DeleteResults()
 {
     DeleteAllResults(m_doc);

@@ -23,6 +23,9 @@ public:
 
     // The name, prefixed "Copy of " while another set than the one at index has it.
     QString MakeNameUnique(QString name, int index) const;
+    // Each edit asks afresh before results go (see m_bResultsConfirmed).
+    bool OnEditPaste(const QString& text, int rec, int field) override;
+    bool OnEditDelete(int first, int last) override;
 
 protected:
     void DefineTable() override;
@@ -32,6 +35,7 @@ protected:
     int ValidateField(int rec, int field) override;
     int ValidateRec(int rec) override;
     int ValidateMove(int kind, int rec) override;
+    bool OnStartEditing(int rec, int field) override;
 
 private:
     struct Column
@@ -58,5 +62,8 @@ private:
 
     int m_nFamily;
     std::vector<Column> m_columns;
+    // The user agreed, during the running edit, that the results go. An
+    // edit whose record then stays pending deletes nothing: its agreement
+    // ends with it, so that later results are never deleted unasked.
     bool m_bResultsConfirmed = false;
 };

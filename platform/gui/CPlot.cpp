@@ -5,10 +5,9 @@
 #include "platform/gui/Ribbon.h"
 #include "platform/gui/core/PlotBase.h"
 #include "platform/gui/core/PageSetup.h"
-#include "platform/gui/core/SavePath.h"
+#include "platform/gui/SaveFileDialog.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMouseEvent>
@@ -207,11 +206,8 @@ bool CPlot::OnSave(const QString& path)
         return false;
     QString target = path;
     if (target.isEmpty()) {
-        QString chosen;
-        target = WithChosenExtension(
-            QFileDialog::getSaveFileName(this, tr("Save plot"), GetTitle(),
-                                         tr("PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)"), &chosen),
-            chosen);
+        target = AskSaveFileName(this, tr("Save plot"), GetTitle(),
+                                 tr("PNG image (*.png);;SVG drawing (*.svg);;PDF document (*.pdf)"));
     }
     if (target.isEmpty())
         return false;
@@ -242,7 +238,7 @@ void CPlot::PrintPages(QPrinter& printer, bool)
 void CPlot::OnFilePrint()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(PageSetup::Layout(QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+    printer.setPageLayout(PageSetup::PlotLayout());
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
         PrintPages(printer, false);
@@ -251,7 +247,7 @@ void CPlot::OnFilePrint()
 void CPlot::OnFilePrintPreview()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(PageSetup::Layout(QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+    printer.setPageLayout(PageSetup::PlotLayout());
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintPages(*p, true); });
     preview.exec();

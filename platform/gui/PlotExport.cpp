@@ -88,7 +88,7 @@ bool SavePdf(PlotBase& plot, const QString& path, const Data::CTitles& titles, c
             QPdfWriter pdf(&device);
             pdf.setResolution(c_pdfResolution);
             pdf.setTitle(plot.GetTitle());
-            pdf.setPageLayout(PageSetup::Layout(QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+            pdf.setPageLayout(PageSetup::PlotLayout());
             QPainter painter;
             if (!painter.begin(&pdf))
                 return false;

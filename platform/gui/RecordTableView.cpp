@@ -3,13 +3,14 @@
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/RecordTable.h"
 #include "platform/gui/core/RecordTableModel.h"
+#include "platform/gui/SaveFileDialog.h"
 #include "platform/gui/core/PageSetup.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -259,7 +260,7 @@ void RecordTableView::AddCommandHandlers()
 void RecordTableView::OnFilePrint()
 {
     QPrinter printer;
-    printer.setPageSize(PageSetup::Paper());
+    printer.setPageLayout(PageSetup::Layout(QPageLayout::Portrait, PageSetup::kReportMarginsMm));
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
         Print(printer);
@@ -267,8 +268,7 @@ void RecordTableView::OnFilePrint()
 
 void RecordTableView::OnFileExport()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export"), m_model->Table().Title() + ".pdf",
-                                                      tr("PDF files (*.pdf)"));
+    const QString path = AskSaveFileName(this, tr("Export"), m_model->Table().Title() + ".pdf", tr("PDF files (*.pdf)"));
     if (!path.isEmpty())
         ExportPdf(path);
 }
@@ -321,6 +321,20 @@ void RecordTableView::SizeColumns()
     m_grid->horizontalHeader()->updateGeometry();
 }
 
+bool RecordTableView::ConfirmDiscardPending()
+{
+    return m_model->Change([](RecordTable& t) { return t.ConfirmDiscardPending(); });
+}
+
+void RecordTableView::closeEvent(QCloseEvent* event)
+{
+    if (!ConfirmDiscardPending()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 void RecordTableView::RebuildTableView()
 {
 
@@ -336,6 +350,11 @@ void RecordTableView::RebuildTableView()
 
 void RecordTableView::OnPageChosen(int page)
 {
+    // A record typed but not stored keeps its page unless the user gives it up.
+    if (!ConfirmDiscardPending()) {
+        FillTabs();
+        return;
+    }
     m_model->Table().SetPage(page);
     m_model->Rebuild();
     SizeColumns();
@@ -436,6 +455,7 @@ bool RecordTableView::ExportPdf(const QString& path) const
 {
     {
         QPdfWriter writer(path);
+        writer.setPageLayout(PageSetup::Layout(QPageLayout::Portrait, PageSetup::kReportMarginsMm));
         Print(writer);
     }
     return QFileInfo(path).size() > 0;

@@ -41,6 +41,9 @@ public:
     // The records the selection covers: first and last, 0 without one.
     std::pair<int, int> SelectedRecords() const;
 
+    // Asks before records typed but not stored are given up (RecordTable::ConfirmDiscardPending).
+    bool ConfirmDiscardPending();
+
     // The note above the grid: why the table is read-only (hidden when editable).
     QString Note() const;
 
@@ -56,6 +59,10 @@ public slots:
     void OnEditPaste();
     void OnEditInsert();
     void OnEditDelete();
+
+protected:
+    // A record typed but not stored keeps the view open unless the user gives it up.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void OnPageChosen(int page);

@@ -2,6 +2,7 @@
 
 #include "platform/gui/core/CommandRegistry.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMdiArea>
@@ -97,10 +98,8 @@ QWidget* ViewRegistry::Open(CVuDoc& doc, const ViewKind* kind, const QString& ti
     if (!kind)
         return nullptr;
     if (const ViewRecord* open = FindOfKind(doc, title, kind)) {
-        if (activate) {
-            m_area.setActiveSubWindow(open->m_pFrame);
-            m_pLastActive = open->m_pFrame;
-        }
+        if (activate)
+            Activate(open->m_pFrame);
         return open->m_pFrame->widget();
     }
     if (!kind->m_create)
@@ -121,11 +120,20 @@ QWidget* ViewRegistry::Open(CVuDoc& doc, const ViewKind* kind, const QString& ti
             frame->setGeometry(rect);
         frame->show();
     }
-    if (activate) {
-        m_area.setActiveSubWindow(frame);
-        m_pLastActive = frame;
-    }
+    if (activate)
+        Activate(frame);
     return view;
+}
+
+void ViewRegistry::Activate(QMdiSubWindow* frame)
+{
+    m_area.setActiveSubWindow(frame);
+    m_pLastActive = frame;
+    // While the main window is inactive (a dialog has just closed) the area
+    // activates nothing: the view that had the keyboard would be active again
+    // when the window is. The keyboard goes to this view instead.
+    if (!frame->isAncestorOf(QApplication::focusWidget()))
+        frame->setFocus();
 }
 
 QWidget* ViewRegistry::GetView(const CVuDoc& doc, const QString& title) const

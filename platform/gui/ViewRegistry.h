@@ -115,6 +115,8 @@ private:
     };
 
     QWidget* Open(CVuDoc& doc, const ViewKind* kind, const QString& title, const QRect& rect, bool activate);
+    // Makes the view's frame the active one, with the keyboard.
+    void Activate(QMdiSubWindow* frame);
     const ViewRecord* Find(const CVuDoc& doc, const std::function<bool(const ViewRecord&)>& match) const;
     const ViewRecord* FindOfKind(const CVuDoc& doc, const QString& title, const ViewKind* kind) const;
     const ViewRecord* FindByFrame(const QObject* frame) const;

@@ -3,10 +3,9 @@
 #include "platform/gui/Prompter.h"
 #include "platform/gui/Ribbon.h"
 #include "platform/gui/core/CommandIds.h"
-#include "platform/gui/core/SavePath.h"
+#include "platform/gui/SaveFileDialog.h"
 
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QMenu>
 #include <QTimer>
 
@@ -101,12 +100,8 @@ bool CVutView::Export(const QString& path, bool silent)
 {
     QString target = path;
     if (target.isEmpty() && !silent) {
-        QString chosen;
-        target = WithChosenExtension(
-            QFileDialog::getSaveFileName(this, tr("Export"), GetTitle(),
-                                         tr("Text (*.txt);;HTML (*.html);;PDF (*.pdf);;OpenDocument text (*.odt)"),
-                                         &chosen),
-            chosen);
+        target = AskSaveFileName(this, tr("Export"), GetTitle(),
+                                 tr("Text (*.txt);;HTML (*.html);;PDF (*.pdf);;OpenDocument text (*.odt)"));
     }
     if (target.isEmpty())
         return false;

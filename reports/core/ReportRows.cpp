@@ -1,5 +1,6 @@
 #include "reports/core/ReportRows.h"
 
+#include "platform/data/VekKervSetResult.h"
 #include "platform/gui/core/ReportWriter.h"
 
 using Pelix::CVutFormat;
@@ -15,6 +16,11 @@ void HeaderRow(Pelix::ReportDocument& buf, const QStringList& texts, unsigned fl
     for (const QString& t : texts)
         CVutFormat::AddTableHeader(buf, t, t.isEmpty() ? emptyFlags : flags, 1, 1);
     CVutFormat::EndTableRow(buf);
+}
+
+bool FactorsEffects(const Pelix::Data::VekKervSetResult& set)
+{
+    return set.m_FactorSet.m_bEffectsFactorAvailable && set.m_FactorSet.m_bEffectsFactorUsed;
 }
 
 void FactoredEffectsNote(Pelix::ReportDocument& buf)

@@ -4,11 +4,18 @@
 
 #include <QStringList>
 
+namespace Pelix::Data {
+class VekKervSetResult;
+}
+
 // One table row of heading cells or of data cells, each of span 1 with the
 // same flags. A heading row may give its empty cells flags of their own.
 void HeaderRow(Pelix::ReportDocument& buf, const QStringList& texts, unsigned flags);
 void HeaderRow(Pelix::ReportDocument& buf, const QStringList& texts, unsigned flags, unsigned emptyFlags);
 void DataRow(Pelix::ReportDocument& buf, const QStringList& texts, unsigned flags = 0);
+
+// Whether a result set's moments and shears are multiplied by its factor on effects of actions.
+bool FactorsEffects(const Pelix::Data::VekKervSetResult& set);
 
 // The note under moments and shears marked "**" (factored for effects of actions), and a blank line.
 void FactoredEffectsNote(Pelix::ReportDocument& buf);

@@ -98,6 +98,8 @@ protected:
     // A line of the iteration log in the shown units (message lines as logged).
     QString IterationLogRow(const QString& line) const;
     void WriteSummaryResults(int s, int d);
+    // "STAGE s FAILED DUE TO ..." with the reason of stage result s's status.
+    QString StageFailedText(int s) const;
     // The summary label of a side's dig level, with the level; "Below" when
     // the row's node, the first in the soil, lies under it.
     QString DigLevelLabel(int d, int side) const;

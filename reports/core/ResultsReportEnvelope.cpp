@@ -13,6 +13,8 @@ namespace Dim = Pelix::Dimension;
 
 namespace {
 
+// The reason a failed stage result gives for its status; empty for an
+// unlisted failure.
 QString FailureReason(int status)
 {
     switch (status) {
@@ -27,6 +29,12 @@ QString FailureReason(int status)
 
 } // namespace
 
+QString ResultsReport::StageFailedText(int s) const
+{
+    const VekKervResult* result = StageResult(s);
+    return QStringLiteral("STAGE %1 FAILED DUE TO %2").arg(s).arg(FailureReason(result ? result->m_nError : 0));
+}
+
 void ResultsReport::WriteResultsEnvelope(int s)
 {
     const VekKervResult* last = StageResult(s);
@@ -34,19 +42,22 @@ void ResultsReport::WriteResultsEnvelope(int s)
     if (!last || !stage0 || s <= 1)
         return;
     if (last->m_nError != 0)
-        Heading(QStringLiteral("ENVELOPE FOR STAGES 1 TO %1 ONLY.  STAGE %2 FAILED DUE TO %3\n")
-                    .arg(s - 1)
-                    .arg(s)
-                    .arg(FailureReason(last->m_nError)));
+        Heading(QStringLiteral("ENVELOPE FOR STAGES 1 TO %1 ONLY.  %2\n").arg(s - 1).arg(StageFailedText(s)));
     Heading(QStringLiteral("Results Envelope"));
+    // Moments and shears carry the set's factor on effects of actions, marked as everywhere else.
+    const VekKervSetResult* shown = ShownSet();
+    const bool factored = shown && FactorsEffects(*shown);
+    const QString mark = factored ? QStringLiteral("**") : QString();
     m_nColumns = 8;
     CVutFormat::StartTable(*m_buf, m_nColumns);
     CVutFormat::StartTableRow(*m_buf);
     CVutFormat::AddTableHeader(*m_buf, QStringLiteral("Node"), 0x400001, 1, 1);
     CVutFormat::AddTableHeader(*m_buf, QStringLiteral("Level"), 0x400001, 1, 1);
     CVutFormat::AddTableHeader(*m_buf, QStringLiteral("Displacements %1").arg(Label(Dim::Displacement)), 0x400001, 2, 1);
-    CVutFormat::AddTableHeader(*m_buf, QStringLiteral("Moments %1").arg(Label(Dim::MomentPerRun)), 0x400001, 2, 1);
-    CVutFormat::AddTableHeader(*m_buf, QStringLiteral("Shears %1").arg(Label(Dim::ForcePerRun)), 0x400001, 2, 1);
+    CVutFormat::AddTableHeader(*m_buf, QStringLiteral("Moments%1 %2").arg(mark, Label(Dim::MomentPerRun)), 0x400001,
+                               2, 1);
+    CVutFormat::AddTableHeader(*m_buf, QStringLiteral("Shears%1 %2").arg(mark, Label(Dim::ForcePerRun)), 0x400001, 2,
+                               1);
     CVutFormat::EndTableRow(*m_buf);
     CVutFormat::StartTableRow(*m_buf);
     CVutFormat::AddTableHeader(*m_buf, QString(), 0, 1, 1);
@@ -78,6 +89,8 @@ void ResultsReport::WriteResultsEnvelope(int s)
                 flags);
     }
     CVutFormat::EndTable(*m_buf);
+    if (factored)
+        FactoredEffectsNote(*m_buf);
 }
 
 void ResultsReport::WriteMefpParameters(int r)
@@ -187,9 +200,11 @@ void ResultsReport::WriteIntegralBridgeIterations()
         const VekKervIBIterDetails* firstRight = right.empty() ? nullptr : &right.front();
         for (std::size_t i = 0; i < left.size(); ++i)
             DataRow(*m_buf, QStringList{QStringLiteral("%1 [Left]").arg(i + 1)} + record(&left[i]) + record(firstRight));
+        // Every right pass has its row, the first one too (it ran with the first
+        // right record), so the rows count the passes the stage titles count.
         const VekKervIBIterDetails* lastLeft = left.empty() ? nullptr : &left.back();
-        for (std::size_t k = 1; k < right.size(); ++k)
-            DataRow(*m_buf, QStringList{QStringLiteral("%1 [Right]").arg(left.size() + k)} + record(lastLeft) +
+        for (std::size_t k = 0; k < right.size(); ++k)
+            DataRow(*m_buf, QStringList{QStringLiteral("%1 [Right]").arg(left.size() + k + 1)} + record(lastLeft) +
                                 record(&right[k]));
         CVutFormat::EndTable(*m_buf);
         return;

@@ -97,7 +97,7 @@ void ResultsReport::WriteStageResults(int s)
     if (!data)
         return;
     const VekPartialFactorSet& factors = set->m_FactorSet;
-    m_bFactorEffects = factors.m_bEffectsFactorAvailable && factors.m_bEffectsFactorUsed ? 1 : 0;
+    m_bFactorEffects = FactorsEffects(*set) ? 1 : 0;
     ScanUndrained(*data);
 
     QString heading = StageResultText(s, 1);
@@ -237,6 +237,9 @@ void ResultsReport::WriteSummaryResults(int s, int d)
     label(shearNode, maxShearText);
 
     Heading(QStringLiteral("Summary Results"));
+    // A failed stage's values are those it stopped at: said as the envelope says it.
+    if (result.m_nError != 0)
+        Heading(StageFailedText(s));
     m_nColumns = 6;
     CVutFormat::StartTable(*m_buf, m_nColumns, {15, 7, 10, 10, 10, 10}, 0, nullptr, QString());
     const QString factored = m_bFactorEffects ? QStringLiteral("**") : QString();

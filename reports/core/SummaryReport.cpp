@@ -21,12 +21,6 @@ namespace {
 constexpr unsigned kHeadingRow = 0x400001;
 constexpr unsigned kUnitRow = 0x400000;
 
-// A set whose moments and shears are multiplied by its factor on effects of actions.
-bool FactorsEffects(const VekKervSetResult& set)
-{
-    return set.m_FactorSet.m_bEffectsFactorAvailable && set.m_FactorSet.m_bEffectsFactorUsed;
-}
-
 } // namespace
 
 SummaryReport::SummaryReport(const CPrefData& prefs) : m_fmtReport(prefs.NumFormat(Pelix::Util::NumFormat::Decimal))

@@ -20,6 +20,9 @@ void KervAutomationProgress::ShowError(const QString& text)
 void KervAutomationProgress::KeepAnswering()
 {
     if (m_sinceEvents.elapsed() >= c_eventIntervalMs) {
+        // The calls and signals queued before the run began: the event loop
+        // of a nested pass may deliver only those queued since (GLib).
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         m_sinceEvents.restart();
     }

@@ -3,6 +3,7 @@
 #include "app/KervDoc.h"
 #include "graphics/GraphicsCommands.h"
 #include "platform/gui/HelpTopic.h"
+#include "platform/gui/core/PageSetup.h"
 #include "platform/gui/core/CommandIds.h"
 #include "stability/gui/CTolvanResFrame.h"
 
@@ -118,10 +119,10 @@ void TolvanGraphicsView::OnPreviousStage()
 
 QPrinter& TolvanGraphicsView::SelectionPrinter()
 {
-    if (!m_pPrinter) {
+    if (!m_pPrinter)
         m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        m_pPrinter->setPageOrientation(QPageLayout::Landscape);
-    }
+    // The page of Print Setup, which may have changed since the last selection.
+    m_pPrinter->setPageLayout(PageSetup::PlotLayout());
     return *m_pPrinter;
 }
 

@@ -113,7 +113,8 @@ TEST_F(KervDocFiles, OldFormatWritesOldVersionsAndAPlotFlagPerStage)
     EXPECT_EQ(d.ui.m_savePathsProposed, QStringList{QStringLiteral("a_182.b")});
     EXPECT_FALSE(d.doc.m_bWriteOldFormat);
     EXPECT_TRUE(d.doc.IsModified());
-    EXPECT_EQ(d.doc.GetPathName(), Path("old.kvd"));
+    EXPECT_TRUE(d.doc.GetPathName().isEmpty()) << "a copy: the document keeps its own file";
+    EXPECT_EQ(d.doc.GetTitle(), QStringLiteral("a.b"));
     std::map<int, std::pair<int, int>> frames; // key -> version, count
     for (const auto& f : ModuleFrames(ReadBytes(Path("old.kvd"))))
         frames[f.key] = {f.version, f.count};

@@ -7,6 +7,7 @@
 #include "platform/fileio/DataFile.h"
 #include "platform/gui/core/BusyGuard.h"
 #include "platform/util/Dimension.h"
+#include "tests/common/FileBytes.h"
 #include "tests/common/MountNamespace.h"
 
 #include <QDir>
@@ -509,18 +510,6 @@ private:
     void (*m_oldHandler)(int) = nullptr;
 };
 
-QByteArray Contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteContents(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 } // namespace
 
@@ -659,11 +648,11 @@ TEST_F(Example, SaveWritesTheCurrentPathAndFailuresSayWhy)
     const QString a = dir.filePath(QStringLiteral("a.kvd")), b = dir.filePath(QStringLiteral("b.kvd"));
     ASSERT_TRUE(QFile::copy(ExamplePath(), a));
     ASSERT_EQ(auto_.Open(a), 0);
-    const QByteArray original = Contents(a);
+    const QByteArray original = FileBytes(a);
     ASSERT_EQ(auto_.SaveAs(b), 0);
     auto_.SetMaterialPhi(0, 33.0);
     ASSERT_EQ(auto_.Save(), 0);
-    EXPECT_EQ(Contents(a), original) << "Save after SaveAs(b) leaves the opened file alone";
+    EXPECT_EQ(FileBytes(a), original) << "Save after SaveAs(b) leaves the opened file alone";
     CKervComAuto other(host);
     ASSERT_EQ(other.Open(b), 0);
     EXPECT_DOUBLE_EQ(other.GetMaterialPhi(0), 33.0);
@@ -708,16 +697,16 @@ TEST_F(Example, ExportThatCannotBeWrittenWholeFailsAndKeepsTheOldFile)
     };
     for (const auto& [name, write] : exports) {
         const QString path = dir.filePath(name);
-        WriteContents(path, old);
+        WriteFileBytes(path, old);
         QString reason;
         {
             const FileSizeLimit fullDisk(4096);
             reason = Refusal(qPrintable(name), [&] { write(path); });
         }
         EXPECT_TRUE(reason.contains(QStringLiteral("could not be written"))) << qPrintable(name) << ": " << qPrintable(reason);
-        EXPECT_EQ(Contents(path), old) << qPrintable(name);
+        EXPECT_EQ(FileBytes(path), old) << qPrintable(name);
         write(path);  // with room it is written whole
-        EXPECT_GT(Contents(path).size(), 4096) << qPrintable(name);
+        EXPECT_GT(FileBytes(path).size(), 4096) << qPrintable(name);
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), static_cast<int>(exports.size()))
         << "no temporary file is left behind";
@@ -743,18 +732,18 @@ TEST_F(Example, FullDiskFailuresGiveTheSystemsReason)
         {QStringLiteral("plot.svg"), [&](const QString& p) { auto_.ExportPlot(p, 1, 1, 1, 1, 1); }},
     };
     for (const auto& write : writes)
-        WriteContents(disk.filePath(write.first), old);
+        WriteFileBytes(disk.filePath(write.first), old);
     // Fill the disk but for one page: each file below is larger, so its first write succeeds in part.
     struct statvfs space{};
     ASSERT_EQ(statvfs(QFile::encodeName(disk.path()).constData(), &space), 0);
-    WriteContents(disk.filePath(QStringLiteral("filler")),
+    WriteFileBytes(disk.filePath(QStringLiteral("filler")),
                   QByteArray(static_cast<qsizetype>((space.f_bavail - 1) * space.f_bsize), 'x'));
     for (const auto& [name, write] : writes) {
         const QString path = disk.filePath(name);
         const QString reason = Refusal(qPrintable(name), [&] { write(path); });
         EXPECT_TRUE(reason.contains(QStringLiteral("No space left on device"))) << qPrintable(name) << ": "
                                                                                 << qPrintable(reason);
-        EXPECT_EQ(Contents(path), old) << qPrintable(name);
+        EXPECT_EQ(FileBytes(path), old) << qPrintable(name);
     }
     EXPECT_EQ(disk.entryList(QDir::Files).size(), static_cast<int>(writes.size()) + 1)
         << "no temporary file is left behind";

@@ -198,19 +198,13 @@ def check_own_documents(model):
     bus_c.close()
 
 
-def write_long_model(example, path, stages=40):
-    """The bundled propped wall as Mindlin soil on a fine mesh, dug in eight
-    steps of 0.6 m, each analysed over several stages: an analysis that runs
-    long enough to call into, in steps short enough to answer between."""
+def write_dug_model(example, path, stages, adjust):
+    """The bundled propped wall, changed by adjust, with its dig to 5 m
+    replaced by stages that dig in eight steps of 0.6 m."""
     with open(os.path.join(os.path.dirname(example), "ProppedWall.json")) as f:
         model = json.load(f)
-    generation = model["Node Generation"]["Records"][0]
-    generation.update({"ElementRatio": 1.1, "MaxNodes": 1000})
+    adjust(model)
     records = model["Stages"]["Records"]
-    for stage in records:
-        stage["Analysis"]["AnalysisMethod"] = 1
-        # A change of EI 0.1 m below the top: short elements there, grading slowly down the wall.
-        stage["WallEIProfile"] = [{"Value": 200000000, "Level": 0}, {"Value": 200000000, "Level": -0.1}]
     dig = records[-1]
     records[2:] = []
     for k in range(stages - 2):
@@ -221,6 +215,27 @@ def write_long_model(example, path, stages=40):
         records.append(stage)
     with open(path, "w") as f:
         json.dump(model, f)
+
+
+def write_long_model(example, path, stages=40):
+    """The dug wall as Mindlin soil on a fine mesh: an analysis that runs
+    long enough to call into, in steps short enough to answer between."""
+    def fine_mindlin(model):
+        model["Node Generation"]["Records"][0].update({"ElementRatio": 1.1, "MaxNodes": 1000})
+        for stage in model["Stages"]["Records"]:
+            stage["Analysis"]["AnalysisMethod"] = 1
+            # A change of EI 0.1 m below the top: short elements there, grading slowly down the wall.
+            stage["WallEIProfile"] = [{"Value": 200000000, "Level": 0}, {"Value": 200000000, "Level": -0.1}]
+    write_dug_model(example, path, stages, fine_mindlin)
+
+
+def write_many_stage_model(example, path, stages=240):
+    """The dug wall on its own coarse mesh, in many stages, analysed for every
+    AASHTO factor set: its nodes and data check take
+    little time, its analysis long, in short steps."""
+    def aashto(model):
+        model["Node Generation"]["Records"][0]["FactorSetType"] = 2
+    write_dug_model(example, path, stages, aashto)
 
 
 def analyse_and_report(model):
@@ -275,6 +290,70 @@ def check_busy_answers_at_once(example, folder):
     bus.close()
 
 
+def call_until(k, busy, limit):
+    """Calls of client k until one is refused as busy (busy true) or is
+    answered (busy false), for at most limit seconds; how long that took."""
+    start = time.monotonic()
+    while time.monotonic() - start < limit:
+        try:
+            k.GetNumStages(timeout=600)
+            if not busy:
+                return time.monotonic() - start
+        except dbus.DBusException as e:
+            assert "busy" in e.get_dbus_message(), e.get_dbus_message()
+            if busy:
+                return time.monotonic() - start
+        time.sleep(0.05)
+    raise AssertionError("the program was not %s within %.2f s" % ("busy" if busy else "free", limit))
+
+
+def check_departed_client_is_stopped(model):
+    """A client that leaves in the middle of its analysis: the analysis stops
+    at its next step, so the program is free again long before the analysis
+    could have ended, and the client's document is closed (the program ends
+    when the other client leaves). Returns how long the whole analysis takes."""
+    bus, k = client()
+    pid = program_pid(bus)
+    assert k.Open(model) == 0
+    start = time.monotonic()
+    assert k.Analyse(0, timeout=600) == 0
+    whole = time.monotonic() - start
+    leaving_bus, leaving = client()
+    assert leaving.Open(model) == 0
+    leaving.Analyse(0, ignore_reply=True)
+    leaving_bus.flush()
+    call_until(k, True, whole)  # within the analysis, however it started
+    leaving_bus.close()
+    took = call_until(k, False, 600)
+    assert took < whole / 2, "busy %.2f s after the analysing client left; the whole analysis takes %.2f s" % (took, whole)
+    bus.close()
+    assert wait_until_gone(pid, 60), "the departed client's document was kept"
+    return whole
+
+
+def check_leaving_at_once(model, whole, tries=6):
+    """A client that leaves right after asking for an analysis, while no one
+    else calls the program: its leaving, queued with the call, stops the
+    analysis at its first step, and the program leaves the bus. How the two
+    are queued varies from run to run: tried several times."""
+    watcher = dbus.SessionBus(private=True)  # asks only the bus, never the program
+    daemon = dbus.Interface(watcher.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus"), "org.freedesktop.DBus")
+    for _ in range(tries):
+        bus, k = client()
+        assert k.Open(model) == 0
+        k.Analyse(0, ignore_reply=True)
+        bus.flush()
+        bus.close()
+        left = time.monotonic()
+        while daemon.NameHasOwner(SERVICE):
+            assert time.monotonic() - left < 600, "the program stayed after its client left"
+            time.sleep(0.05)
+        took = time.monotonic() - left
+        assert took < whole / 2, \
+            "the program left the bus %.2f s after its analysing client; the whole analysis takes %.2f s" % (took, whole)
+    watcher.close()
+
+
 def check_exit_after_looking_only():
     bus = dbus.SessionBus(private=True)
     bus.get_object(SERVICE, FACTORY).Introspect(dbus_interface="org.freedesktop.DBus.Introspectable")
@@ -298,6 +377,9 @@ def main(example):
         assert program_pid(keeper_bus) == pid
         keeper_bus.close()
         assert wait_until_gone(pid, 30), "the program did not end after its clients left"
+        stages = os.path.join(folder, "stages.json")
+        write_many_stage_model(example, stages)
+        check_leaving_at_once(stages, check_departed_client_is_stopped(stages))
         check_exit_after_looking_only()
     print("automation clients: ok")
 

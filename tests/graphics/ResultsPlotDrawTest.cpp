@@ -353,14 +353,20 @@ TEST(ResultsPlotDraw, ExternalCurvesWithMarkersAndLegend)
 
 // The surcharge arrows and their label keep their size on paper in any unit
 // system: in feet they once grew 3.28 times and pushed the label out of the
-// plot. The label is rounded as the report rounds it: 10 kPa is 0.21 ksf.
-TEST(ResultsPlotDraw, SurchargeArrowsKeepTheirSizeInEveryUnitSystem)
+// plot. The label gives the pressure the shown set's analysis applied, rounded
+// as the report rounds it: the 10 kPa surcharge times 1.5 / 1.35 under DA1-1
+// (effects of actions factored) is 11.11 kPa, 0.23 ksf; times 1.3 under DA1-2
+// is 13 kPa, 0.27 ksf.
+TEST(ResultsPlotDraw, SurchargeLabelGivesTheAppliedPressureAtOneSizeInEveryUnitSystem)
 {
-    struct Case { Pelix::Data::CUnit::System system; QString label; };
-    for (const Case& c : {Case{Pelix::Data::CUnit::System::Metric, "10 kPa"},
-                          Case{Pelix::Data::CUnit::System::USCustomary, "0.21 ksf"}}) {
+    struct Case { int set; Pelix::Data::CUnit::System system; QString label; };
+    for (const Case& c : {Case{0, Pelix::Data::CUnit::System::Metric, "11.11 kPa"},
+                          Case{0, Pelix::Data::CUnit::System::USCustomary, "0.23 ksf"},
+                          Case{1, Pelix::Data::CUnit::System::Metric, "13 kPa"},
+                          Case{1, Pelix::Data::CUnit::System::USCustomary, "0.27 ksf"}}) {
         auto doc = AnalysedProppedWall();
         doc->ModelData().Units().SetSystem(c.system);
+        doc->m_nCurrentResultSet = c.set;
         ResultsPlot plot(doc.get());
         plot.OnInitialUpdate(false);
         plot.m_nStage = 3;

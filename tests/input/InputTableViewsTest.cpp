@@ -3,12 +3,15 @@
 
 #include "common/Screenshot.h"
 #include "input/InputTableView.h"
+#include "platform/data/FactorParam.h"
 #include "platform/gui/core/RecordTable.h"
 #include "platform/gui/core/RecordTableModel.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QItemSelectionModel>
+#include <QPointer>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -34,8 +37,34 @@ void TypeIntoCell(InputTableView& view, int rec, int field, const QString& text)
     QWidget* editor = QApplication::focusWidget();
     ASSERT_NE(editor, &view.Grid()) << "no editor opened";
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Backspace);
     QTest::keyClicks(editor, text);
+    const QPointer<QWidget> open(editor);
     QTest::keyClick(editor, Qt::Key_Return);
+    // The grid commits the value once the editor closes.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return open.isNull() || !open->isVisible(); }, kPatientWaitMs));
+}
+
+// The table's view, shown and holding the keyboard, as the user has it.
+std::unique_ptr<InputTableView> ShowTable(CKervDoc& doc, const QString& title)
+{
+    std::unique_ptr<InputTableView> view(CreateInputTableView(doc, title));
+    if (!view)
+        return view;
+    view->resize(900, 300);
+    view->show();
+    view->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(view.get())) << title.toStdString();
+    view->Grid().setFocus();
+    return view;
+}
+
+// Selects records first..last, as a drag down the record column does.
+void SelectRecords(InputTableView& view, int first, int last)
+{
+    const QModelIndex from = view.Model().index(first - 1, 1);
+    const QModelIndex to = view.Model().index(last - 1, 1);
+    view.Grid().selectionModel()->select(QItemSelection(from, to), QItemSelectionModel::ClearAndSelect);
 }
 
 // The fixture with one surcharge, strut, wall load, two water points a side
@@ -152,13 +181,8 @@ TEST(InputTableViews, EveryTableTakesTypedAndPastedValues)
         InputTestModel m;
         AddLoadsWaterAndFactors(m.Model());
         m.doc.m_factorViewCode = 1;
-        std::unique_ptr<InputTableView> view(CreateInputTableView(m.doc, c.title));
+        std::unique_ptr<InputTableView> view = ShowTable(m.doc, c.title);
         ASSERT_TRUE(view) << c.title;
-        view->resize(900, 300);
-        view->show();
-        view->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get())) << c.title;
-        view->Grid().setFocus();
 
         // Record 0: the last one; field 0: the first number column.
         const Pelix::RecordTable& table = view->Table();
@@ -206,10 +230,7 @@ TEST(InputTableViews, InsertAddsAsManyRecordsAsAreSelected)
 {
     InputTestModel m;
     std::unique_ptr<InputTableView> view(CreateInputTableView(m.doc, "Node Data"));
-    QItemSelectionModel& selection = *view->Grid().selectionModel();
-    const QModelIndex from = view->Model().index(1, 1);
-    const QModelIndex to = view->Model().index(3, 1);
-    selection.select(QItemSelection(from, to), QItemSelectionModel::ClearAndSelect);
+    SelectRecords(*view, 2, 4);
     view->OnEditInsert();
     // Three records selected (2 to 4): three copies of node 1 before node 2, in every stage.
     for (const auto& stage : m.Model().m_stages) {
@@ -221,3 +242,208 @@ TEST(InputTableViews, InsertAddsAsManyRecordsAsAreSelected)
     EXPECT_EQ(view->Model().rowCount(), view->Table().RowCount());
 }
 
+
+// Clearing a node's EI is refused after an insert, accepted or refused, as
+// in a table that never saw one: an EI of 0 would cut the wall there in this
+// stage and every later one.
+TEST(InputTableViews, ABlankEIIsRefusedAfterAnyInsert)
+{
+    struct Case
+    {
+        const char* name;
+        bool insertRefused;
+    };
+    const Case cases[] = {{"after a refused insert", true}, {"after an accepted insert", false}};
+    for (const Case& c : cases) {
+        InputTestModel m;
+        std::unique_ptr<InputTableView> view = ShowTable(m.doc, "Node Data");
+        ASSERT_TRUE(view);
+        if (c.insertRefused) {
+            // The bottom node lowered to -1 m: nodes 3 and 4 may not go above it.
+            TypeIntoCell(*view, 4, 1, "-1");
+            SelectRecords(*view, 3, 4);
+        } else {
+            SelectRecords(*view, 2, 2);
+        }
+        view->OnEditInsert();
+        ASSERT_EQ(m.Model().m_stages[1].NumNodes(), c.insertRefused ? 4 : 5) << c.name;
+        m.ui.m_messages.clear();
+
+        TypeIntoCell(*view, 2, 2, "");
+        for (int stage : {1, 2})
+            EXPECT_DOUBLE_EQ(m.Model().m_stages[stage].m_vNodes[1].m_dEIVal, 1e5) << c.name << ", stage " << stage;
+        EXPECT_EQ(m.ui.m_messages.value(0), "Please enter a value.") << c.name;
+        EXPECT_FALSE(view->Table().CellText(2, 2).isEmpty()) << c.name;
+    }
+}
+
+// A paste replaces the layers it was pasted over, whatever order its lines
+// come in, and the side is sorted from the top down afterwards; the later
+// stage that shared the soil follows.
+TEST(InputTableViews, PastedLayersReplaceTheRowsTheyCover)
+{
+    struct Case
+    {
+        const char* name;
+        bool usUnits;
+        std::vector<double> levels;  // stored, m, from the top down
+        std::vector<int> materials;
+        QStringList shown;           // the level column afterwards
+    };
+    const double ft = 0.3048;
+    // Left layers (8 m, M2) (5 m, M3) (2 m, M5); "1 M1 / 6 M2" pasted over rows 1 and 2.
+    const Case cases[] = {
+        {"metres", false, {6.0, 2.0, 1.0}, {2, 5, 1}, {"6.00", "2.00", "1.00"}},
+        {"feet", true, {2.0, 6 * ft, 1 * ft}, {5, 2, 1}, {"6.56", "6.00", "1.00"}},
+    };
+    for (const Case& c : cases) {
+        InputTestModel m;
+        if (c.usUnits)
+            m.UseUSCustomaryUnits();
+        std::unique_ptr<InputTableView> view = ShowTable(m.doc, "Material layers");
+        ASSERT_TRUE(view);
+        QApplication::clipboard()->setText("1\tM1\n6\tM2\n");
+        view->SetCurrentCell(1, 1);
+        view->OnEditPaste();
+        for (int stage : {1, 2}) {
+            const auto& layers = m.Model().m_stages[stage].m_vLeftLayers;
+            ASSERT_EQ(layers.size(), c.levels.size()) << c.name << ", stage " << stage;
+            for (size_t i = 0; i < layers.size(); ++i) {
+                EXPECT_NEAR(layers[i].GetTopLevel(), c.levels[i], 1e-6) << c.name << ", layer " << i + 1;
+                EXPECT_EQ(layers[i].GetMaterial(), c.materials[i]) << c.name << ", layer " << i + 1;
+            }
+        }
+        for (int rec = 1; rec <= 3; ++rec)
+            EXPECT_EQ(view->Table().CellText(rec, 1), c.shown[rec - 1]) << c.name << ", row " << rec;
+        EXPECT_TRUE(m.ui.m_messages.isEmpty()) << m.ui.m_messages.join('|').toStdString();
+    }
+}
+
+// A new layer typed without its material waits for it: another page or
+// closing the view asks first (Cancel keeps it, to be completed), and a new
+// stage shown says it was given up.
+TEST(InputTableViews, ALayerTypedWithoutItsMaterialIsNeverDroppedSilently)
+{
+    using Answer = IKervDocUIServices::Answer;
+    const QString waiting = "Choose the layer's material (column \"Material\"); \"None\" for no soil.";
+    struct Case
+    {
+        const char* name;
+        std::function<void(InputTableView&, CKervDoc&)> leave;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"another page", [](InputTableView& v, CKervDoc&) { v.findChild<QTabBar*>()->setCurrentIndex(1); }, true},
+        {"the view closed", [](InputTableView& v, CKervDoc&) { v.close(); }, true},
+        {"another stage",
+         [](InputTableView&, CKervDoc& doc) {
+             doc.m_nCurrentStage = 2;
+             doc.UpdateAllViews(nullptr, UpdateHint::StageNext);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        InputTestModel m;
+        std::unique_ptr<InputTableView> view = ShowTable(m.doc, "Material layers");
+        ASSERT_TRUE(view);
+        TypeIntoCell(*view, 4, 1, "1");
+        ASSERT_TRUE(view->Table().IsPending(4)) << c.name;
+        m.ui.m_queuedAnswers = {Answer::Cancel};
+        c.leave(*view, m.doc);
+        if (!c.asks) {
+            EXPECT_EQ(m.ui.m_messages.value(0), "Record 4 was not stored and is discarded: " + waiting) << c.name;
+            continue;
+        }
+        EXPECT_EQ(m.ui.m_messages.value(0), "Record 4 is not stored: " + waiting + "\nDiscard it?") << c.name;
+        EXPECT_TRUE(view->isVisible()) << c.name;
+        EXPECT_EQ(view->Table().GetPage(), 0) << c.name;
+        ASSERT_TRUE(view->Table().IsPending(4)) << c.name;
+        // Completed, the layer is stored on its side.
+        EXPECT_TRUE(view->Model().setData(view->Model().index(3, 2), "M1", Qt::EditRole)) << c.name;
+        const auto& layers = m.Model().m_stages[1].m_vLeftLayers;
+        ASSERT_EQ(layers.size(), 4u) << c.name;
+        EXPECT_FLOAT_EQ(static_cast<float>(layers.back().GetTopLevel()), 1.0f) << c.name;
+        EXPECT_EQ(layers.back().GetMaterial(), 1) << c.name;
+    }
+}
+
+// Deleting a material that layers and nodes use asks first, naming them;
+// Cancel changes nothing, OK deletes it and those layers have no soil.
+TEST(InputTableViews, DeletingAMaterialInUseAsksWhereItIsUsed)
+{
+    using Answer = IKervDocUIServices::Answer;
+    for (Answer answer : {Answer::Cancel, Answer::Ok}) {
+        InputTestModel m;
+        std::unique_ptr<InputTableView> view = ShowTable(m.doc, "Materials");
+        ASSERT_TRUE(view);
+        m.ui.m_queuedAnswers = {answer};
+        SelectRecords(*view, 3, 3);
+        view->OnEditDelete();
+        QString uses;
+        for (int stage = 0; stage < 3; ++stage)
+            uses += QString("  Stage %1 (Stage %1): left layer 2; node 3\n").arg(stage);
+        EXPECT_EQ(m.ui.m_messages.value(0), "Material 3 \"M3\" is used by:\n" + uses +
+                                                "Deleting it leaves them without that soil (\"None\"). Delete it?");
+        if (answer == Answer::Cancel) {
+            EXPECT_EQ(m.Model().m_materials.size(), 5u);
+            for (size_t s = 0; s < 3; ++s) {
+                EXPECT_EQ(m.Model().m_stages[s].m_vLeftLayers[1].GetMaterial(), 3);
+                EXPECT_EQ(m.Model().m_stages[s].m_vNodes[2].m_nLeftZone, 3);
+            }
+            EXPECT_FALSE(m.doc.IsModified());
+            EXPECT_EQ(view->Table().RecordCount(), 5);
+        } else {
+            EXPECT_EQ(m.Model().m_materials.size(), 4u);
+            EXPECT_EQ(m.Model().m_stages[2].m_vLeftLayers[1].GetMaterial(), 0);
+        }
+    }
+    // A material nothing uses goes without a question.
+    InputTestModel m;
+    std::unique_ptr<InputTableView> view = ShowTable(m.doc, "Materials");
+    ASSERT_TRUE(view->Model().Change([](Pelix::RecordTable& t) { return t.OnEditInsert(6, 1); }));
+    SelectRecords(*view, 6, 6);
+    view->OnEditDelete();
+    EXPECT_TRUE(m.ui.m_messages.isEmpty()) << m.ui.m_messages.join('|').toStdString();
+    EXPECT_EQ(m.Model().m_materials.size(), 5u);
+}
+
+// The user's agreement that results go ends with the edit it was given for:
+// a record left pending by it deletes nothing, and the next edit asks again
+// before the results there are then are deleted.
+TEST(InputTableViews, AgreementToDeleteResultsEndsWithItsEdit)
+{
+    InputTestModel m;
+    AddLoadsWaterAndFactors(m.Model());
+    m.doc.m_factorViewCode = 1;
+    std::unique_ptr<InputTableView> view = ShowTable(m.doc, "Eurocode 7 Partial factor sets");
+    ASSERT_TRUE(view);
+    const Pelix::RecordTable& table = view->Table();
+    auto fieldHeaded = [&](const QString& text) {
+        for (const auto& cell : table.HeaderCells())
+            if (cell.m_nFirstRow == 2 && cell.m_sText == text)
+                return cell.m_nFirstCol;
+        return 0;
+    };
+    const int loads = fieldHeaded("Loads");
+    const int factor = fieldHeaded(Pelix::VekGlobal::FactorParam::Description(Pelix::VekGlobal::FactorType(36)));
+    ASSERT_GT(loads, 0);
+    ASSERT_GT(factor, 0);
+    const int mine = table.RecordCount();
+    // "Mine" multiplies its loads; a multiplying factor may be 0.
+    ASSERT_EQ(table.CellText(mine, loads), "Multiply");
+    TypeIntoCell(*view, mine, factor, "0");
+    ASSERT_EQ(LastFamilySet(m.Model()).GetFactor(Pelix::VekGlobal::FactorType(36), false), 0.0);
+
+    m.AddResults();
+    const QString question = "This change will invalidate your results and they will be deleted.";
+    // Dividing by that 0 is no valid set: the record waits, the results stay.
+    EXPECT_TRUE(view->Model().setData(view->Model().index(mine - 1, loads), "Divide", Qt::EditRole));
+    EXPECT_EQ(m.ui.m_messages.value(0), question);
+    ASSERT_TRUE(view->Table().IsPending(mine));
+    ASSERT_TRUE(m.doc.ResultsExist());
+    m.ui.m_messages.clear();
+    TypeIntoCell(*view, mine, factor, "1.2");
+    EXPECT_EQ(m.ui.m_messages.value(0), question) << m.ui.m_messages.join('|').toStdString();
+    EXPECT_FALSE(m.doc.ResultsExist());
+    EXPECT_EQ(LastFamilySet(m.Model()).m_nLoadApplication, 2);
+}

@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -199,4 +200,38 @@ TEST(NodeGenerationView, EnablesFollowTheChoicesAndApplyStores)
     EXPECT_EQ(m.Model().m_nodeGenParams.m_bStabilityCheckOnly, 1);
     EXPECT_EQ(m.Model().m_nodeGenParams.m_dCalculatedToeLevel, -7.5);
     EXPECT_FALSE(apply->isEnabled());
+}
+
+// An element ratio below 1 is refused by the form, with its range, before
+// the question about results is asked and before anything is deleted.
+TEST(NodeGenerationView, AnElementRatioBelowOneIsRefusedBeforeAnythingIsDeleted)
+{
+    struct Case
+    {
+        const char* typed;
+        QString message;  // the first message shown
+        bool stored;
+    };
+    const Case cases[] = {
+        {"0.3", "Element ratio 0.3 is out of range (at least 1).", false},
+        {"1", "This change will delete nodes and existing results. Do you want to continue?", true},
+    };
+    for (const Case& c : cases) {
+        InputTestModel m;
+        m.Model().m_nodeGenParams.m_nNodeGeneration = 1;
+        m.AddResults();
+        CNodeGenView view(m.doc);
+        QLineEdit* ratio = nullptr;
+        for (QLabel* label : view.findChildren<QLabel*>())
+            if (label->text() == "&Ratio of maximum to minimum element length")
+                ratio = qobject_cast<QLineEdit*>(label->buddy());
+        ASSERT_NE(ratio, nullptr);
+        ratio->selectAll();
+        QTest::keyClicks(ratio, c.typed);
+        FindButton<QPushButton>(view, "&Apply")->click();
+        EXPECT_EQ(m.ui.m_messages.value(0), c.message) << c.typed;
+        EXPECT_EQ(m.Model().m_nodeGenParams.m_dElementRatio, c.stored ? 1.0 : 2.0) << c.typed;
+        EXPECT_EQ(m.Model().m_setResults.size(), c.stored ? 0u : 1u) << c.typed;
+        EXPECT_EQ(m.Model().m_stages[1].NumNodes(), c.stored ? 0 : 4) << c.typed;
+    }
 }

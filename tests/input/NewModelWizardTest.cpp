@@ -6,6 +6,7 @@
 #include "input/core/MaterialWizardForm.h"
 #include "input/core/NewModelWizardForm.h"
 #include "platform/gui/RecordTableView.h"
+#include "platform/gui/core/RecordTableModel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -440,4 +441,36 @@ TEST(NewModelWizard, MaterialDialogAddsAMaterialOnlyWithAnAcceptedKr)
     ASSERT_EQ(d.Model().m_materials.size(), 1u);
     EXPECT_EQ(d.Model().m_materials[0].Name(), "Sand");
     EXPECT_EQ(basic->findChild<QListWidget*>()->count(), 1);
+}
+
+// Finish with a layer typed without its material asks first: Cancel keeps the
+// wizard open on the layer, to be completed; completed, it reaches the model.
+TEST(NewModelWizard, FinishKeepsALayerTypedWithoutItsMaterial)
+{
+    NewDocument d;
+    CNewModelWizard wizard(d.doc);
+    VekKervMaterial sand;
+    sand.SetName("Sand");
+    wizard.Form().Basic().AddMaterial(sand);
+    wizard.setStartId(NewModelWizardForm::LevelsPage);
+    wizard.show();
+    auto* levels = static_cast<CWizardLevels*>(wizard.currentPage());
+    Pelix::RecordTableView& grid = *levels->Grid(0);
+    const int layer = grid.Table().RecordCount() + 1;
+    ASSERT_TRUE(grid.Model().setData(grid.Model().index(layer - 1, 1), "-1", Qt::EditRole));
+    ASSERT_TRUE(grid.Table().IsPending(layer));
+
+    d.ui.m_queuedAnswers = {IKervDocUIServices::Answer::Cancel};
+    wizard.button(QWizard::FinishButton)->click();
+    EXPECT_TRUE(wizard.isVisible());
+    EXPECT_EQ(d.ui.m_messages.value(0), QString("Record %1 is not stored: Choose the layer's material (column "
+                                                "\"Material\"); \"None\" for no soil.\nDiscard it?")
+                                            .arg(layer));
+    ASSERT_TRUE(grid.Table().IsPending(layer));
+    ASSERT_TRUE(grid.Model().setData(grid.Model().index(layer - 1, 2), "Sand", Qt::EditRole));
+    wizard.button(QWizard::FinishButton)->click();
+    EXPECT_FALSE(wizard.isVisible());
+    const auto& layers = d.Model().m_stages[0].m_vLeftLayers;
+    ASSERT_EQ(static_cast<int>(layers.size()), layer);
+    EXPECT_FLOAT_EQ(static_cast<float>(layers.back().GetTopLevel()), -1.0f);
 }

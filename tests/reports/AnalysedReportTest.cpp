@@ -245,18 +245,116 @@ TEST(AnalysedReport, IntegralBridgeIterationSummaryFollowsARealAnalysis)
             << results[s].GetIBAStageName().toStdString();
 }
 
-// The propped example dug to -9.5 m in its last stage fails there: the
-// envelope under the failure heading and the failed stage's "EXTREME values
-// so far" hold stage 1 alone, not the failed stage's unconverged numbers.
-TEST(AnalysedReport, EnvelopeAndExtremesOfAFailedLastStageCoverTheStagesBeforeIt)
+// The regression abutment's full PD 6694-1 analysis iterates the left side
+// 4 times and the right side 11 times; the last generated stages are titled
+// with those counts. The iteration summary gives every pass its row,
+// numbered on through both sides, and its last right row holds the d'd and
+// H' the last stage was given, in metric and US units.
+TEST(AnalysedReport, IntegralBridgeIterationSummaryHasARowForEveryTitledIteration)
 {
-    auto doc = Analysed(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json"), [](CKervDoc& d) {
+    auto doc = Analysed(QStringLiteral(KERV_SOURCE_DIR "/tests/regression/IntegralBridgeAbutment.kvd"));
+    ASSERT_TRUE(doc);
+    KervData& model = doc->ModelData();
+    const auto& results = model.m_setResults[0].m_vResults;
+    // The count a side's last titled stage gives ("... (LEFT): 4").
+    const auto titledCount = [&](const QString& side) {
+        int count = 0;
+        for (const auto& r : results)
+            if (r.GetIBAStageName().contains(side))
+                count = r.GetIBAStageName().section(':', -1).trimmed().toInt();
+        return count;
+    };
+    const int left = titledCount(QStringLiteral("(LEFT)")), right = titledCount(QStringLiteral("(RIGHT)"));
+    ASSERT_GT(left, 0);
+    ASSERT_GT(right, 1);
+    std::vector<int> all(results.size());
+    std::iota(all.begin(), all.end(), 0);
+    using System = Pelix::Data::CUnit::System;
+    for (const System system : {System::Metric, System::USCustomary}) {
+        SCOPED_TRACE(system == System::Metric ? "metric" : "US");
+        model.Units().SetSystem(system);
+        const Pelix::ReportDocument full = FullReport(model, 0, all);
+        const ReportTable* summary = TableAfter(full, "INTEGRAL BRIDGE ANALYSIS ITERATION DETAILS SUMMARY");
+        ASSERT_TRUE(summary);
+        QStringList labels;
+        for (const auto& row : summary->rows)
+            if (!row.cells.front().header)
+                labels << row.cells.front().text;
+        ASSERT_EQ(labels.size(), left + right) << labels.join('|').toStdString();
+        for (int i = 0; i < labels.size(); ++i)
+            EXPECT_EQ(labels[i], QStringLiteral("%1 [%2]").arg(i + 1).arg(i < left ? "Left" : "Right"));
+        const QStringList last = Texts(summary->rows.back());
+        const auto& stage = model.m_stages.back();
+        const auto& units = model.Units();
+        EXPECT_NEAR(last[4].toDouble(), stage.GetDFront() * units.Conversion(Dim::Displacement),
+                    0.5 * LastPlace(last[4]));
+        EXPECT_NEAR(last[5].toDouble(), stage.GetHFront() * units.Conversion(Dim::Length), 0.5 * LastPlace(last[5]));
+    }
+}
+
+// The bundled example's DA1-1 multiplies moments and shears by its factor on
+// effects of actions (1.35), DA1-2 does not: the envelope's moment and shear
+// columns are marked "**" with the note under the table for DA1-1 only, as
+// its stage tables are, in metric and US units.
+TEST(AnalysedReport, EnvelopeMarksFactoredMomentsAndShears)
+{
+    auto doc = Analysed(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd"));
+    ASSERT_TRUE(doc);
+    KervData& model = doc->ModelData();
+    const int last = int(model.m_stages.size()) - 1;
+    const struct { const char* set; bool factored; } cases[] = {{"DA1-1", true}, {"DA1-2", false}};
+    using System = Pelix::Data::CUnit::System;
+    for (const System system : {System::Metric, System::USCustomary}) {
+        model.Units().SetSystem(system);
+        const QString moment = model.Units().Label(Dim::MomentPerRun, true);
+        const QString shear = model.Units().Label(Dim::ForcePerRun, true);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.set) + (system == System::Metric ? " metric" : " US"));
+            int set = -1;
+            for (int i = 0; i < int(model.m_setResults.size()); ++i)
+                if (model.m_setResults[std::size_t(i)].m_FactorSet.Name() == QLatin1String(c.set))
+                    set = i;
+            ASSERT_GE(set, 0);
+            const Pelix::ReportDocument full = FullReport(model, set, {last});
+            const ReportTable* envelope = TableAfter(full, "Results Envelope");
+            ASSERT_TRUE(envelope);
+            const QString mark = c.factored ? QStringLiteral("**") : QString();
+            const QStringList titles = Texts(envelope->rows[0]);
+            EXPECT_TRUE(titles.contains(QStringLiteral("Moments%1 %2").arg(mark, moment)))
+                << titles.join('|').toStdString();
+            EXPECT_TRUE(titles.contains(QStringLiteral("Shears%1 %2").arg(mark, shear)))
+                << titles.join('|').toStdString();
+            // The note follows the envelope (the last thing written) only when factored.
+            const QString text = Pelix::ReportToPlainText(full);
+            const QString after = text.mid(text.lastIndexOf(QStringLiteral("Results Envelope")));
+            EXPECT_EQ(after.contains(QStringLiteral("** The values of BM and SF are multiplied")), c.factored);
+        }
+    }
+}
+
+namespace {
+
+// The propped example dug to -9.5 m in its last stage (in the layer table),
+// analysed: that stage fails by excessive displacement.
+std::unique_ptr<CKervDoc> AnalysedTooDeep()
+{
+    return Analysed(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json"), [](CKervDoc& d) {
         d.m_nCurrentStage = 2;
         LayerTable front(d);
         front.Rebuild();
         front.SetPage(1);
         ASSERT_TRUE(front.SetCellText(2, 1, "-9.5"));
     });
+}
+
+} // namespace
+
+// The propped example dug to -9.5 m in its last stage fails there: the
+// envelope under the failure heading and the failed stage's "EXTREME values
+// so far" hold stage 1 alone, not the failed stage's unconverged numbers.
+TEST(AnalysedReport, EnvelopeAndExtremesOfAFailedLastStageCoverTheStagesBeforeIt)
+{
+    auto doc = AnalysedTooDeep();
     ASSERT_TRUE(doc);
     KervData& model = doc->ModelData();
     ASSERT_EQ(model.m_setResults.size(), 1u);
@@ -330,6 +428,25 @@ TEST(AnalysedReport, EnvelopeAndExtremesOfAFailedLastStageCoverTheStagesBeforeIt
         EXPECT_NEAR(row[4].toDouble(), lowShear * perRun, 0.01);
         EXPECT_NEAR(row[5].toDouble(), highShear * perRun, 0.01);
     }
+}
+
+// The summary form of the failed stage says that it failed, as the
+// envelope does; the stage before it, which converged, does not.
+TEST(AnalysedReport, SummaryOfAFailedStageSaysWhyItFailed)
+{
+    auto doc = AnalysedTooDeep();
+    ASSERT_TRUE(doc);
+    KervData& model = doc->ModelData();
+    ASSERT_EQ(model.m_setResults[0].m_vResults[2].GetError(), 6);
+    const QString marker = QStringLiteral("STAGE 2 FAILED DUE TO EXCESSIVE DISPLACEMENT");
+    const QStringList failed = Headings(FullReport(model, 0, {2}, true));
+    const auto summary = failed.indexOf(QStringLiteral("Summary Results"));
+    ASSERT_GE(summary, 0);
+    ASSERT_LT(summary + 1, failed.size());
+    EXPECT_EQ(failed[summary + 1], marker) << failed.join('|').toStdString();
+    const QStringList converged = Headings(FullReport(model, 0, {1}, true));
+    EXPECT_TRUE(converged.contains(QStringLiteral("Summary Results")));
+    EXPECT_TRUE(converged.filter(QStringLiteral("FAILED")).isEmpty()) << converged.join('|').toStdString();
 }
 
 // Water at -2.05 m on both sides of the propped example (meshed coarsely),

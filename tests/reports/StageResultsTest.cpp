@@ -391,11 +391,13 @@ TEST(IntegralBridge, FullIterationTableRows)
     r.Write();
     const ReportTable* table = r.TableAfter("INTEGRAL BRIDGE ANALYSIS ITERATION DETAILS SUMMARY");
     ASSERT_TRUE(table);
-    ASSERT_EQ(table->rows.size(), 2u + 3u + 3u);
+    // A row per pass of each side: the first right pass too, with the last left record.
+    ASSERT_EQ(table->rows.size(), 2u + 3u + 4u);
     EXPECT_EQ(table->rows[0].cells.at(1).text, "d'<sub>d</sub> left");
     EXPECT_EQ(Texts(table->rows[2]), (QStringList{"1 [Left]", "1", "2", "0.0005", "10", "1", "0.01"}));
-    EXPECT_EQ(Texts(table->rows[5]), (QStringList{"4 [Right]", "3", "5", "0.0006", "20", "2", "0.01"}));
-    EXPECT_EQ(table->rows[7].cells.at(0).text, "6 [Right]");
+    EXPECT_EQ(Texts(table->rows[5]), (QStringList{"4 [Right]", "3", "5", "0.0006", "10", "1", "0.01"}));
+    EXPECT_EQ(Texts(table->rows[6]), (QStringList{"5 [Right]", "3", "5", "0.0006", "20", "2", "0.01"}));
+    EXPECT_EQ(table->rows[8].cells.at(0).text, "7 [Right]");
     EXPECT_EQ(Headings(r.doc).count("INTEGRAL BRIDGE ANALYSIS ITERATION DETAILS SUMMARY"), 1);
 }
 

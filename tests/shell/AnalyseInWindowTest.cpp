@@ -1,6 +1,7 @@
 // "Analyse" in the program window: the command runs the bundled example
 // through the "Solution Progress" view.
 #include "app/KervDoc.h"
+#include "common/ExampleCopy.h"
 #include "common/Patience.h"
 #include "common/PromptLog.h"
 #include "common/Screenshot.h"
@@ -18,13 +19,13 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
-#include "KervTestPaths.h"
 
 TEST(AnalyseInWindow, RunsTheExampleWithProgressAndMessages)
 {
+    ExampleCopy example; // the analysis and the timed backup write beside the model's file
     CKervApp app;
     CKervApp::CommandLine line;
-    line.m_sFileName = QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd");
+    line.m_sFileName = example.path;
     ASSERT_TRUE(app.InitInstance(line));
     // The program's start sets the prompter for its mode: questions are answered silently from here.
     Pelix::Prompter::SetQuiet(true);

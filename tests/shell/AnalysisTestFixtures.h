@@ -3,6 +3,7 @@
 // Fixtures of the analysis, output and batch tests: the bundled example in a
 // document with recording UI services, and a scripted main frame.
 #include "app/KervDoc.h"
+#include "common/ExampleCopy.h"
 #include "shell/MainFrameServices.h"
 
 #include <QStringList>
@@ -19,16 +20,17 @@ namespace shelltest {
 
 inline QString ExampleModelPath() { return QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd"); }
 
-// A document of the bundled example, its nodes generated, whose UI services
-// record everything from then on.
+// A document of a copy of the bundled example, its nodes generated, whose UI
+// services record everything from then on.
 struct ExampleDoc
 {
+    ExampleCopy example;
     SilentDocUIServices ui;
     CKervDoc doc{&ui};
 
     ExampleDoc()
     {
-        doc.OnOpenDocument(ExampleModelPath());
+        doc.OnOpenDocument(example.path);
         doc.GenerateNodes();
         ui = SilentDocUIServices();
     }

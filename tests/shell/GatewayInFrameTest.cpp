@@ -3,6 +3,7 @@
 #include "input/Gateway.h"
 #include "input/StageTreeDlg.h"
 #include "platform/gui/TreeControlEx.h"
+#include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
 
 #include <QCoreApplication>
@@ -58,4 +59,33 @@ TEST(GatewayInFrame, FollowsTheActiveDocumentAndOpensEditors)
     f.Frame().Commands().Execute(ID_VIEW_GATEWAY);
     EXPECT_TRUE(f.Frame().IsExplorerVisible());
     EXPECT_EQ(tree.topLevelItemCount(), 0);
+}
+
+// With the Data Entry View active, "Node levels" and "Wall data" open the
+// node table again beside it after the user closed it.
+TEST(GatewayInFrame, NodeItemsReopenTheClosedNodeTable)
+{
+    QuietShellFixture f;
+    f.Frame().show();
+    CKervDoc& doc = f.Doc();
+    Pelix::ViewRegistry& views = f.Frame().Views();
+    // The example's nodes, typed in by hand.
+    doc.ModelData().m_nodeGenParams.m_nNodeGeneration = 0;
+    ASSERT_TRUE(f.Frame().Commands().Execute(ID_LEVELS_AT_NODES));
+    doc.m_nCurrentStage = 1;
+    doc.UpdateViewsAndGateway(nullptr, UpdateHint::StageNext);
+    CGateway& gateway = f.Frame().Explorer();
+    for (const char* item : {"Node levels", "Wall data"}) {
+        ASSERT_TRUE(views.CloseView(doc, QStringLiteral("Node Data"))) << item;
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(views.IsViewOpen(doc, QStringLiteral("Node Data"))) << item;
+        // The user works in the graphical input.
+        ASSERT_NE(views.OpenView(doc, QStringLiteral("Data Entry View")), nullptr) << item;
+        QTreeWidgetItem* found = FindItem(gateway.Tree(), QString::fromLatin1(item));
+        ASSERT_NE(found, nullptr) << item;
+        gateway.OnTreeDblClk(found);
+        EXPECT_TRUE(views.IsViewOpen(doc, QStringLiteral("Node Data"))) << item;
+    }
+    EXPECT_EQ(doc.m_graphicalInputMode, CKervDoc::GraphicalInputMode::WallEI);
+    doc.SetModifiedFlag(false);
 }

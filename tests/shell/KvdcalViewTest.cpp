@@ -261,8 +261,9 @@ TEST(KvdcalView, TheRunHoldsTheBusyGuard)
         }
         bool busyDuringRun = false;
     } ui;
+    ExampleCopy example;
     CKervDoc doc(&ui);
-    ASSERT_TRUE(doc.OnOpenDocument(shelltest::ExampleModelPath()));
+    ASSERT_TRUE(doc.OnOpenDocument(example.path));
     doc.GenerateNodes();
     doc.ModelData().m_materials[0].m_dPhi = 55.0;
     ProgressWindow window(doc);

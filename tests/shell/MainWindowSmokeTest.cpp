@@ -1,4 +1,5 @@
 #include "app/KervDoc.h"
+#include "common/ExampleCopy.h"
 #include "common/Screenshot.h"
 #include "platform/gui/ViewRegistry.h"
 #include "shell/KervApp.h"
@@ -6,13 +7,13 @@
 
 #include <QTest>
 #include <gtest/gtest.h>
-#include "KervTestPaths.h"
 
 TEST(MainWindow, OpensTheBundledExampleInAWindow)
 {
+    ExampleCopy example;
     CKervApp app;
     CKervApp::CommandLine line;
-    line.m_sFileName = QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd");
+    line.m_sFileName = example.path;
     ASSERT_TRUE(app.InitInstance(line));
     CMainFrame* frame = app.MainFrame();
     ASSERT_NE(frame, nullptr);

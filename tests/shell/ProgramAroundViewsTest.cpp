@@ -1,10 +1,14 @@
 // What the program does around its views: preferences that act and stick,
 // the start-up dialog, dropped and template files, the recent list, Save in
 // old format, Print Setup's paper and the notice after a crash.
+#include "common/ExampleCopy.h"
+#include "common/FileDialogTyping.h"
 #include "common/PromptLog.h"
 #include "common/Screenshot.h"
+#include "input/Gateway.h"
 #include "platform/gui/Prompter.h"
 #include "platform/gui/PropertyGrid.h"
+#include "platform/gui/RecordTableView.h"
 #include "platform/gui/Ribbon.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
@@ -23,6 +27,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -48,8 +53,7 @@ void AnswerFileDialog(QTimer& answer, const QString& path)
     QObject::connect(&answer, &QTimer::timeout, [&answer, path] {
         if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
             answer.stop();
-            dialog->selectFile(path);
-            static_cast<QDialog*>(dialog)->accept();
+            TypeFileNameAndAccept(*dialog, QFileInfo(path).absolutePath(), QFileInfo(path).fileName());
         }
     });
     answer.start(10);
@@ -135,7 +139,8 @@ TEST(ProgramAroundViews, StartupDialogShowsByThePreferenceAndActsOnItsChoice)
         app.ActOnWelcomeChoice(CWelcomeDialog::RecentFile, "/no/such/wall.kvd");
         EXPECT_TRUE(log.Messages().contains("File /no/such/wall.kvd no longer exists"));
         EXPECT_TRUE(app.Documents().empty());
-        app.ActOnWelcomeChoice(CWelcomeDialog::RecentFile, QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd"));
+        const ExampleCopy example;
+        app.ActOnWelcomeChoice(CWelcomeDialog::RecentFile, example.path);
         EXPECT_EQ(app.Documents().size(), 1u);
         app.ExitInstance();
     }
@@ -247,7 +252,10 @@ TEST(ProgramAroundViews, ACrashDumpIsToldOfOnceAtTheNextStart)
     EXPECT_EQ(CrashNotice::DumpToTell(dump), dump);
     EXPECT_TRUE(CrashNotice::DumpToTell(dump).isEmpty()); // told once
     QString opened;
-    CrashNotice::Tell(dump, nullptr, [&](const QString& folder) { opened = folder; });
+    CrashNotice::Tell(dump, nullptr, [&](const QString& folder) {
+        opened = folder;
+        return true;
+    });
     ASSERT_FALSE(log.Messages().isEmpty());
     EXPECT_TRUE(log.Messages().last().contains("a diagnostic file has been saved to")) << qPrintable(log.Messages().last());
     EXPECT_TRUE(opened.isEmpty()); // quiet answers No: nothing opens
@@ -269,10 +277,7 @@ TEST(ProgramAroundViews, SaveAsGivesABareNameTheChosenTypesExtension)
         QObject::connect(&answer, &QTimer::timeout, [&, filter = filter] {
             if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
                 answer.stop();
-                dialog->setDirectory(f.dir.path());
-                dialog->selectNameFilter(QString::fromLatin1(filter));
-                dialog->selectFile(QStringLiteral("wall2"));
-                static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept, as the Save button
+                TypeFileNameAndAccept(*dialog, f.dir.path(), QStringLiteral("wall2"), QString::fromLatin1(filter));
             }
         });
         answer.start(10);
@@ -364,4 +369,31 @@ TEST(ProgramAroundViews, WithTheNewInstancePreferenceAFurtherFileOpensInAnotherP
     EditPreference(f.Frame(), OpenNewInstance, false);
     EXPECT_NE(f.app.OpenDocumentFile(second), nullptr);
     EXPECT_EQ(f.app.Documents().size(), 2u);
+}
+
+// File Open shows the opened document: its view is the active tab and the
+// explorer shows its data, once the file dialog has closed.
+TEST(ProgramAroundViews, FileOpenActivatesTheOpenedDocument)
+{
+    QuietShellFixture f;
+    f.Frame().show();
+    f.Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.Frame()));
+    // The user was typing in the first document's table.
+    auto* table = qobject_cast<Pelix::RecordTableView*>(f.Frame().Views().GetView(f.Doc(), QStringLiteral("Materials")));
+    ASSERT_NE(table, nullptr);
+    table->Grid().setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &table->Grid(); }, kPatientWaitMs));
+    const QString second = f.dir.filePath("Second wall.kvd");
+    QFile::copy(f.model, second);
+    QTimer answer;
+    AnswerFileDialog(answer, second);
+    ASSERT_TRUE(f.Frame().Commands().Execute(ID_FILE_OPEN));
+    ASSERT_EQ(f.app.Documents().size(), 2u);
+    CKervDoc* opened = f.app.Documents().back().get();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.Frame()));
+    QTest::qWait(0);
+    EXPECT_EQ(f.Frame().ActiveDoc(), opened);
+    EXPECT_EQ(f.Frame().Explorer().Model().Document(), opened);
+    Pelix::Prompter::SetQuiet(false);
 }

@@ -44,7 +44,7 @@ TEST(Ribbon, CarriesEveryElementOfTheCommandTableInOrder)
     };
     const Row expected[] = {
         {"File", "", "&New", 57600}, {"File", "", "&Open", 57601}, {"File", "", "&Save", 57603},
-        {"File", "", "Save &As", 57604}, {"File", "", "Save in old format", 32954}, {"File", "", "Export", 42077}, {"File", "", "&Print", 57607},
+        {"File", "", "Save &As", 57604}, {"File", "", "Save in old format", 32954}, {"File", "", "Sen&d To ...", 42078}, {"File", "", "Export", 42077}, {"File", "", "&Print", 57607},
         {"File", "", "Print Preview", 49023}, {"File", "", "Print Setup", 57606}, {"File", "", "&Close", 57602},
         {"File", "", "E&xit", 57665},
         {"Home", "Edit", "Paste", 57637}, {"Home", "Edit", "Cut", 57635}, {"Home", "Edit", "Copy", 57634},

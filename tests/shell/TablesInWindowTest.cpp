@@ -10,6 +10,7 @@
 #include "shell/KvdcalView.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QTableView>
 #include <QTest>
 
@@ -28,6 +29,15 @@ void PressKey(Qt::Key key, const QString& text = {})
         QTest::keyClicks(target, text);
 }
 
+// The program window shown and active, at a size that shows a table whole.
+bool ShowActive(QWidget& frame)
+{
+    frame.resize(1100, 650);
+    frame.show();
+    frame.activateWindow();
+    return QTest::qWaitForWindowActive(&frame);
+}
+
 InputTableView* OpenTable(ShellFixture& f, const QString& title)
 {
     auto* view = qobject_cast<InputTableView*>(f.Frame().Views().OpenView(f.Doc(), title));
@@ -42,10 +52,7 @@ InputTableView* OpenTable(ShellFixture& f, const QString& title)
 TEST(TablesInWindow, KeysTypedAfterEachCommitReachTheNextCells)
 {
     QuietShellFixture f;
-    f.Frame().resize(1100, 650);
-    f.Frame().show();
-    f.Frame().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.Frame()));
+    ASSERT_TRUE(ShowActive(f.Frame()));
     CKervDoc& doc = f.Doc();
     doc.m_nCurrentStage = 1;
     InputTableView* view = OpenTable(f, "Spring Lengths");
@@ -99,6 +106,38 @@ TEST(TablesInWindow, AReadOnlyTableSaysWhyAndHowToUnlockIt)
     EXPECT_TRUE(view->Table().IsTableEditable());
     EXPECT_TRUE(view->Note().isEmpty());
     doc.SetModifiedFlag(false);
+    Pelix::Prompter::SetQuiet(false);
+}
+
+} // namespace tables_in_window
+
+namespace tables_in_window {
+
+// Ctrl+S saves the document whatever view has the keyboard: a table, the
+// graphical input or a form.
+TEST(TablesInWindow, CtrlSSavesWhateverViewHasTheFocus)
+{
+    QuietShellFixture f;
+    ASSERT_TRUE(ShowActive(f.Frame()));
+    CKervDoc& doc = f.Doc();
+    for (const char* title : {"Materials", "Data Entry View", "Analysis data"}) {
+        QWidget* view = f.Frame().Views().OpenView(doc, QString::fromLatin1(title));
+        ASSERT_NE(view, nullptr) << title;
+        if (auto* table = qobject_cast<InputTableView*>(view))
+            table->Grid().setFocus();
+        else
+            view->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->isAncestorOf(QApplication::focusWidget()) ||
+                                                 view == QApplication::focusWidget(); }, kPatientWaitMs)) << title;
+        doc.SetModifiedFlag(true);
+        ASSERT_TRUE(QFile::remove(f.model)) << title;
+        // The command's state follows the document once the window is idle.
+        const QAction* save = f.Frame().Commands().Action(ID_FILE_SAVE);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return save->isEnabled(); }, kPatientWaitMs)) << title;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(QFile::exists(f.model)) << title;
+        EXPECT_FALSE(doc.IsModified()) << title;
+    }
     Pelix::Prompter::SetQuiet(false);
 }
 

@@ -14,6 +14,7 @@ inline constexpr int ID_FILE_SAVE_OLD_FORMAT = 32954;
 inline constexpr int ID_FILE_PRINT = 57607;
 inline constexpr int ID_FILE_PRINT_PREVIEW = 49023;
 inline constexpr int ID_FILE_EXPORT = 42077;
+inline constexpr int ID_FILE_SEND_MAIL = 42078;
 inline constexpr int ID_EDIT_COPY = 57634;
 inline constexpr int ID_EDIT_CUT = 57635;
 inline constexpr int ID_EDIT_PASTE = 57637;

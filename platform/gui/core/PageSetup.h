@@ -4,9 +4,10 @@
 #include <QPageLayout>
 #include <QPageSize>
 
-// The paper that every print and PDF of the program uses, chosen with Print
-// Setup (A4 until then). The orientation stays with what is printed: wide
-// tables and plots go across the page.
+// The page that every print and PDF of the program uses. Until Print Setup
+// sets one, each output takes its own orientation and margins (wide tables
+// and plots go across the page) on A4; once the user has set a page (paper,
+// orientation and margins), every print and PDF uses that page.
 namespace Pelix::PageSetup {
 
 // The margins of a printed report, in millimetres.
@@ -14,8 +15,15 @@ inline const QMarginsF kReportMarginsMm{12, 12, 12, 12};
 
 QPageSize Paper();
 void SetPaper(const QPageSize& paper);
+// The page Print Setup chose: it holds for every output from then on.
+void SetPage(const QPageLayout& page);
+// As at the program's start: A4, no page set.
+void Reset();
 
-// A page of the chosen paper in the given orientation, margins in millimetres.
+// The page of an output whose own orientation and margins (in millimetres)
+// are given: the page the user set, else those on the chosen paper.
 QPageLayout Layout(QPageLayout::Orientation orientation, const QMarginsF& marginsMm);
+// The page of a plot: across the paper, without margins (the plot draws its own frame).
+QPageLayout PlotLayout();
 
 } // namespace Pelix::PageSetup

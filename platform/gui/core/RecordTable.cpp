@@ -98,6 +98,7 @@ void RecordTable::Rebuild()
         m_bRegenerate = true;
         return;
     }
+    TellPendingDiscarded();
     const int page = m_nPage;
     ClearDefinition();
     DefineTable();
@@ -292,6 +293,34 @@ bool RecordTable::IsBlankCell(int rec, int field) const
 bool RecordTable::IsPending(int rec) const
 {
     return rec >= 1 && rec <= RowCount() && m_rows[rec - 1].m_bPending;
+}
+
+int RecordTable::PendingRecord() const
+{
+    for (int rec = 1; rec <= RowCount(); ++rec)
+        if (IsPending(rec))
+            return rec;
+    return 0;
+}
+
+bool RecordTable::ConfirmDiscardPending()
+{
+    const int rec = PendingRecord();
+    if (rec == 0)
+        return true;
+    const QString text = QString("Record %1 is not stored: %2\nDiscard it?").arg(rec).arg(m_rows[rec - 1].m_sWhyPending);
+    if (Ask(text, ITablePrompter::Buttons::OkCancel) == ITablePrompter::Answer::Cancel)
+        return false;
+    LoadAll(false);
+    return true;
+}
+
+void RecordTable::TellPendingDiscarded()
+{
+    const int rec = PendingRecord();
+    if (rec > 0)
+        Ask(QString("Record %1 was not stored and is discarded: %2").arg(rec).arg(m_rows[rec - 1].m_sWhyPending),
+            ITablePrompter::Buttons::Ok);
 }
 
 bool RecordTable::IsCellEditable(int rec, int field) const
@@ -533,9 +562,12 @@ bool RecordTable::SetCellText(int rec, int field, const QString& typed)
     m_nRec = rec;
     OnEndEditing(rec, field);
     m_rows[rec - 1].m_bPending = true;
-    if (CommitRecord(rec))
+    if (CommitRecord(rec)) {
         Refresh();
-    else if (rec <= m_nRecords)
+        return true;
+    }
+    m_rows[rec - 1].m_sWhyPending = m_sLastRefusal;
+    if (rec <= m_nRecords)
         Refuse(QString("Record %1 is not saved until it is valid: %2").arg(rec).arg(m_sLastRefusal), true);
     return true;
 }

@@ -120,6 +120,12 @@ public:
     int CellStateOf(int rec, int field) const;
     bool IsBlankCell(int rec, int field) const;
     bool IsPending(int rec) const;
+    // The first record typed but not stored (it waits for a valid entry); 0 for none.
+    int PendingRecord() const;
+    // Before records typed but not stored are given up (another page, the
+    // view closed, the wizard finished): asks whether to discard them. True
+    // when there are none or the user discards them; false keeps them.
+    bool ConfirmDiscardPending();
     bool IsCellEditable(int rec, int field) const;
 
     // --- Editing ----------------------------------------------------------------
@@ -224,12 +230,15 @@ private:
     {
         std::vector<Cell> m_cells;
         bool m_bPending = false;
+        QString m_sWhyPending;  // the refusal that keeps it from being stored
     };
     class PasteScope;
     class EditScope;
 
     void ClearDefinition();
     void LoadAll(bool keepPending);
+    // Tells the user that the records typed but not stored are given up.
+    void TellPendingDiscarded();
     Row BlankRow() const;
     void EnsureAppendRow();
     Cell& CellAt(int rec, int field) { return m_rows[rec - 1].m_cells[field - 1]; }

@@ -2,8 +2,8 @@
 // interval and iteration limit typed in come back in the dialog, and in the
 // report, after the model is saved and opened by each road a file takes, in
 // metric and US units, next to each factor set's own final intervals.
-#include "KervTestPaths.h"
 #include "app/KervDoc.h"
+#include "common/ExampleCopy.h"
 #include "platform/gui/core/ReportRender.h"
 #include "stability/StabilityTestModel.h"
 #include "stability/TolvanSetResults.h"
@@ -157,11 +157,13 @@ TEST(StabilityOptionsFile, TheConfirmedSettingsComeBackByEveryRoad)
 // file: its factored surcharges and wall loads (the bundled example).
 TEST(StabilityResultsFile, EachSetsReportSurvivesSaveAndReopen)
 {
+    ExampleCopy example; // the check writes its backup copy beside the model's file
     CheckedDocument checked;
-    ASSERT_TRUE(checked.doc.OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd")));
+    ASSERT_TRUE(checked.doc.OnOpenDocument(example.path));
     TypingPrompter typing;
     typing.m_typedInterval = QStringLiteral("0.1");
     ASSERT_TRUE(StabilityCheckCommand(checked.doc, typing).Execute());
+    EXPECT_TRUE(QFile::exists(example.dir.filePath(QStringLiteral("ProppedWallbak.kvd"))));
     const auto report = [](const KervData& model, int set) {
         TolvanReport writer;
         Pelix::ReportDocument out;

@@ -1,0 +1,53 @@
+#include "platform/gui/SaveFileDialog.h"
+
+#include "platform/gui/Prompter.h"
+#include "platform/gui/core/SavePath.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace Pelix {
+
+namespace {
+
+// The name the dialog's answer will be written as.
+QString NameToWrite(const QFileDialog& dialog, const QString& defaultExtension)
+{
+    QString path = WithChosenExtension(dialog.selectedFiles().value(0), dialog.selectedNameFilter(),
+                                       dialog.nameFilters());
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty() && !defaultExtension.isEmpty())
+        path += QLatin1Char('.') + defaultExtension;
+    return path;
+}
+
+bool AgreesToReplace(const QString& path, QWidget* parent)
+{
+    const QString text = QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(path));
+    return Prompter::Message(text, Prompter::Buttons::YesNo, Prompter::Icon::Warning, Prompter::Answer::No, parent) ==
+           Prompter::Answer::Yes;
+}
+
+} // namespace
+
+QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& proposed, const QString& filter,
+                        const QString& defaultExtension)
+{
+    if (Prompter::IsQuiet())
+        return {};
+    QFileDialog dialog(parent, caption, proposed, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog would ask about the name as typed; the question is asked
+    // below about the name that is written.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        const QString path = NameToWrite(dialog, defaultExtension);
+        if (path.isEmpty() || !QFileInfo::exists(path) || AgreesToReplace(path, parent))
+            return path;
+        dialog.selectFile(QFileInfo(path).fileName());
+    }
+}
+
+} // namespace Pelix

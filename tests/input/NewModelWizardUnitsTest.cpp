@@ -1,0 +1,120 @@
+// The new-model wizard's units: which it starts in and says so, what
+// switching them does to the values typed so far, and number fields that show
+// the whole value in metres and in feet.
+#include "common/Screenshot.h"
+#include "input/NewModelWizard.h"
+#include "input/core/NewModelWizardForm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+using Pelix::Data::CUnit;
+
+namespace {
+
+// A new document as File New leaves it before the wizard, in the program's units.
+struct UnitsTestDocument
+{
+    explicit UnitsTestDocument(CUnit::System system)
+    {
+        doc.OnNewDocument();
+        doc.ModelData().Units().SetSystem(system);
+    }
+    SilentDocUIServices ui;
+    CKervDoc doc{&ui};
+};
+
+// Goes back to the titles page and chooses a unit set there, as the user does.
+void ChooseUnits(CNewModelWizard& wizard, const QString& units)
+{
+    while (wizard.currentId() != NewModelWizardForm::TitlesPage)
+        wizard.back();
+    auto* combo = wizard.currentPage()->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    const int index = combo->findText(units);
+    ASSERT_GE(index, 0);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+QString Note(CNewModelWizard& wizard)
+{
+    for (const QLabel* label : wizard.page(NewModelWizardForm::TitlesPage)->findChildren<QLabel*>())
+        if (label->text().contains("units"))
+            return label->text();
+    return {};
+}
+
+// Whether the edit shows its whole text.
+bool ShowsAll(const QLineEdit& edit)
+{
+    return edit.width() >= edit.fontMetrics().horizontalAdvance(edit.text()) + 8;
+}
+
+} // namespace
+
+TEST(NewModelWizardUnits, TheWizardSaysWhichUnitsTheModelStartsIn)
+{
+    for (const auto& [system, name] : {std::pair{CUnit::System::Metric, "Metric"},
+                                       std::pair{CUnit::System::USCustomary, "US customary"}}) {
+        UnitsTestDocument d(system);
+        CNewModelWizard wizard(d.doc);
+        wizard.show();
+        EXPECT_TRUE(Note(wizard).contains(QStringLiteral("units last used (%1)").arg(name))) << qPrintable(Note(wizard));
+    }
+}
+
+// Values typed on the basic and stage pages survive going back and a change
+// of units: the same levels and distances, shown in the new units.
+TEST(NewModelWizardUnits, SwitchingUnitsKeepsWhatWasTyped)
+{
+    UnitsTestDocument d(CUnit::System::Metric);
+    CNewModelWizard wizard(d.doc);
+    wizard.show();
+    wizard.next();
+    ASSERT_EQ(wizard.currentId(), NewModelWizardForm::BasicPage);
+    const auto levels = wizard.currentPage()->findChildren<QLineEdit*>();
+    ASSERT_EQ(levels.size(), 3); // top node, rigid boundary, toe
+    wizard.next();
+    ASSERT_EQ(wizard.currentId(), NewModelWizardForm::StagePage);
+    const auto stage = wizard.currentPage()->findChildren<QLineEdit*>();
+    ASSERT_EQ(stage.size(), 8);
+    stage[2]->setText("30"); // boundary distances, left and right
+    stage[3]->setText("12");
+    wizard.back(); // typed, then Back on each page
+    levels[0]->setText("2.5");
+    levels[1]->setText("-20");
+
+    ChooseUnits(wizard, "US customary");
+    wizard.next();
+    QApplication::processEvents();
+    // 2.5 m = 8.2021 ft; -20 m = -65.6168 ft (1 ft = 0.3048 m).
+    EXPECT_EQ(levels[0]->text(), "8.2021");
+    EXPECT_EQ(levels[1]->text(), "-65.6168");
+    for (const QLineEdit* level : {levels[0], levels[1]})
+        EXPECT_TRUE(ShowsAll(*level)) << qPrintable(level->text()) << " in " << level->width() << " pixels";
+    SaveScreenshot(wizard, "new-model-wizard-basic-us");
+    wizard.next();
+    // 30 m = 98.42520 ft; 12 m = 39.37008 ft (the page holds single-precision values).
+    EXPECT_NEAR(stage[2]->text().toDouble(), 98.42520, 2e-5);
+    EXPECT_NEAR(stage[3]->text().toDouble(), 39.37008, 1e-5);
+    SaveScreenshot(wizard, "new-model-wizard-stage-us");
+
+    ChooseUnits(wizard, "Metric");
+    wizard.next();
+    EXPECT_EQ(levels[0]->text(), "2.5");
+    EXPECT_EQ(levels[1]->text(), "-20");
+    wizard.next();
+    EXPECT_EQ(stage[2]->text(), "30");
+    EXPECT_EQ(stage[3]->text(), "12");
+    wizard.next();
+    wizard.accept();
+    const auto& params = d.doc.ModelData().m_nodeGenParams;
+    EXPECT_NEAR(params.m_dTopLevel, 2.5, 1e-6);
+    EXPECT_NEAR(params.m_dRigidBoundaryLevel, -20.0, 1e-5);
+    EXPECT_NEAR(params.m_StageDefaults.m_dBoundaryDistLeft, 30.0, 1e-5);
+}
