@@ -30,7 +30,7 @@ bool CNodeGenerator::Fail(int needed)
     const QString count = needed > 0 ? QString::number(needed) : QStringLiteral("more than %1").arg(kCountingLimit);
     Tell(QStringLiteral("Total number of nodes exceeds the user specified limit (the element ratio %1 needs %2 nodes; "
                         "the limit is %3).\nStopping node generation.")
-             .arg(m_dRatio, 0, 'f', 2)
+             .arg(QString::number(m_dRatio, 'g', 6))
              .arg(count)
              .arg(m_nMaxNodes),
          UI::Buttons::Ok, UI::Icon::Warning);

@@ -215,7 +215,7 @@ TEST_F(NodeGenerationDoc, FailedGenerationLeavesTheNodesAndTellsWhy)
     model().m_stages[0].m_vNodes = {VekKervNode(1.0, 0.0, 0, 0)};
     EXPECT_FALSE(doc.GenerateNodes());
     EXPECT_EQ(ui.m_messages.join('|').toStdString(), "Total number of nodes exceeds the user specified limit (the "
-                                                     "element ratio 2.00 needs 11 nodes; the limit is 2).\nStopping "
+                                                     "element ratio 2 needs 11 nodes; the limit is 2).\nStopping "
                                                      "node generation.");
     EXPECT_EQ(NodeLevels(model()), std::vector<double>{1.0});
     EXPECT_TRUE(hints.isEmpty());
@@ -328,7 +328,7 @@ TEST_F(NodeGenerationDoc, UnderAutomationMessagesGoToTheLogAndTheToeFilesAreWrit
     EXPECT_TRUE(ui.m_messages.isEmpty());
     EXPECT_EQ(logged, (QStringList{kToeFilesQuestion, QStringLiteral("Finished file generation.  2 files were created."),
                                    QStringLiteral("Total number of nodes exceeds the user specified limit (the "
-                                                  "element ratio 2.00 needs 11 nodes; the limit is 2).\nStopping "
+                                                  "element ratio 2 needs 11 nodes; the limit is 2).\nStopping "
                                                   "node generation.")}));
     EXPECT_TRUE(QFileInfo::exists(Path("wall_Toe2.kvd")));
 }

@@ -415,7 +415,7 @@ TEST(NodeGenerator, NodeLimitStopsGenerationAndLeavesTheModel)
     const Outcome run = Generate(model);
     EXPECT_FALSE(run.ok);
     EXPECT_EQ(run.messages, QStringList{QStringLiteral("Total number of nodes exceeds the user specified limit (the "
-                                                       "element ratio 2.00 needs 4 nodes; the limit is 3).\nStopping "
+                                                       "element ratio 2 needs 4 nodes; the limit is 3).\nStopping "
                                                        "node generation.")});
     EXPECT_TRUE(run.segments.empty());
     EXPECT_EQ(model.m_nodeLevels, std::vector<float>{1.0f});
@@ -455,7 +455,7 @@ TEST(NodeGenerator, NodeLimitMessageGivesTheCountTheRatioNeeds)
         EXPECT_EQ(refused.messages.join('|').toStdString(),
                   QStringLiteral("Total number of nodes exceeds the user specified limit (the element ratio %1 needs "
                                  "%2 nodes; the limit is %3).\nStopping node generation.")
-                      .arg(c.ratio, 0, 'f', 2)
+                      .arg(QString::number(c.ratio, 'g', 6))
                       .arg(needed)
                       .arg(c.limit)
                       .toStdString());
