@@ -8,6 +8,8 @@
 
 using Pelix::Data::CUnit;
 using Pelix::Data::VekKervNode;
+using Pelix::Data::VekKervStage;
+using Pelix::Data::VekLayer;
 namespace Dimension = Pelix::Dimension;
 
 NewModelWizardForm::NewModelWizardForm(CKervDoc& doc)
@@ -92,17 +94,38 @@ void NewModelWizardForm::StoreProblem()
     m_doc.m_fProblemBottom = static_cast<float>(params.m_dRigidBoundaryLevel);
 }
 
+namespace {
+
+// The material of the soil just below level: that of the lowest layer whose
+// top is at or above it (layers from the top down); 0 for none.
+int MaterialBelow(const std::vector<VekLayer>& layers, double level)
+{
+    int material = 0;
+    for (const VekLayer& layer : layers)
+        if (layer.GetTopLevel() >= level)
+            material = layer.GetMaterial();
+    return material;
+}
+
+} // namespace
+
 void NewModelWizardForm::AddManualNodes()
 {
     KervData& model = m_doc.ModelData();
     const auto& params = model.m_nodeGenParams;
+    VekKervStage& initial = model.m_stages.front();
     std::vector<double> levels{params.m_dTopLevel, params.m_dRigidBoundaryLevel};
     if (params.m_bOverrideToeLevel)
         levels.push_back(params.m_dUserToeLevel);
-    // Nodes run from the top down, one per level.
+    // A soil boundary between the top and the rigid boundary gets a node, as generated nodes do.
+    for (int side : {0, 1})
+        for (const VekLayer& layer : initial.Layers(side))
+            if (layer.GetTopLevel() < params.m_dTopLevel && layer.GetTopLevel() > params.m_dRigidBoundaryLevel)
+                levels.push_back(layer.GetTopLevel());
+    // Nodes run from the top down, one per level, with the soil of the layers on each side.
     std::sort(levels.begin(), levels.end(), std::greater<>());
     levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
-    auto& nodes = model.m_stages.front().m_vNodes;
     for (double level : levels)
-        nodes.emplace_back(level, 0.0, 0, 0);
+        initial.m_vNodes.emplace_back(level, 0.0, MaterialBelow(initial.Layers(0), level),
+                                      MaterialBelow(initial.Layers(1), level));
 }

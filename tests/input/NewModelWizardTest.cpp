@@ -7,6 +7,7 @@
 #include "input/core/NewModelWizardForm.h"
 #include "platform/gui/RecordTableView.h"
 #include "platform/gui/core/RecordTableModel.h"
+#include "platform/util/Dimension.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using namespace Pelix::Data;
 
@@ -473,4 +476,63 @@ TEST(NewModelWizard, FinishKeepsALayerTypedWithoutItsMaterial)
     const auto& layers = d.Model().m_stages[0].m_vLeftLayers;
     ASSERT_EQ(static_cast<int>(layers.size()), layer);
     EXPECT_FLOAT_EQ(static_cast<float>(layers.back().GetTopLevel()), -1.0f);
+}
+
+// With manual nodes the soil layers typed in the wizard reach the nodes: a
+// node at each soil boundary, and each node's zones are the layers' materials.
+TEST(NewModelWizard, ManualNodesTakeTheLayersTyped)
+{
+    for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        const char* name = system == CUnit::System::Metric ? "metric" : "US";
+        NewDocument d(system);
+        CNewModelWizard wizard(d.doc);
+        wizard.show();
+        wizard.next();
+        ASSERT_EQ(wizard.currentId(), NewModelWizardForm::BasicPage) << name;
+        VekKervMaterial sand;
+        sand.SetName("Sand");
+        wizard.Form().Basic().AddMaterial(sand);
+        wizard.currentPage()->initializePage();
+        const auto groups = wizard.currentPage()->findChildren<QButtonGroup*>();
+        ASSERT_EQ(groups.size(), 3) << name;
+        groups[1]->button(1)->click();  // node generation "Manual"
+        const WizardBasicValues basic = wizard.Form().Basic().Values();
+        wizard.next();
+        ASSERT_EQ(wizard.currentId(), NewModelWizardForm::StagePage) << name;
+        const auto edits = wizard.currentPage()->findChildren<QLineEdit*>();
+        ASSERT_EQ(edits.size(), 8) << name;
+        edits[2]->setText("30");
+        edits[3]->setText("30");
+        wizard.next();
+        ASSERT_EQ(wizard.currentId(), NewModelWizardForm::LevelsPage) << name;
+        auto* levels = static_cast<CWizardLevels*>(wizard.currentPage());
+        // Left: sand from the top; right: no soil down to a level halfway to the toe, sand below.
+        const QString top = QString::number(basic.m_fTopLevel, 'f', 2);
+        const QString typedHalfway = QString::number((basic.m_fTopLevel + basic.m_fToeLevel) / 2.0, 'f', 2);
+        const double halfway = typedHalfway.toDouble();
+        for (const auto& [side, level, material] :
+             {std::tuple{0, top, "Sand"}, {1, top, "None"}, {1, typedHalfway, "Sand"}}) {
+            Pelix::RecordTable& table = levels->Grid(side)->Table();
+            const int rec = table.RecordCount() + 1;
+            ASSERT_TRUE(table.SetCellText(rec, 1, level)) << name;
+            ASSERT_TRUE(table.SetCellText(rec, 2, material)) << name;
+        }
+        wizard.button(QWizard::FinishButton)->click();
+        ASSERT_FALSE(wizard.isVisible()) << name;
+
+        const double length = d.Model().Units().Conversion(Pelix::Dimension::Length);
+        const auto& nodes = d.Model().m_stages[0].m_vNodes;
+        std::vector<double> shown;
+        for (const VekKervNode& node : nodes)
+            shown.push_back(node.GetLevel() * length);
+        ASSERT_EQ(shown.size(), 4u) << name;
+        EXPECT_NEAR(shown[0], basic.m_fTopLevel, 1e-3) << name;
+        EXPECT_NEAR(shown[1], halfway, 1e-3) << name;
+        EXPECT_NEAR(shown[2], basic.m_fToeLevel, 1e-3) << name;
+        EXPECT_NEAR(shown[3], basic.m_fRigidBoundaryLevel, 1e-3) << name;
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            EXPECT_EQ(nodes[i].GetLeftZone(), 1) << name << ", node " << i + 1;
+            EXPECT_EQ(nodes[i].GetRightZone(), i == 0 ? 0 : 1) << name << ", node " << i + 1;
+        }
+    }
 }
