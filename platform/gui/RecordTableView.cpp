@@ -22,6 +22,7 @@
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableView>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -394,19 +395,22 @@ std::pair<int, int> RecordTableView::SelectedRecords() const
     return {first + 1, last + 1};
 }
 
-void RecordTableView::OnEditCopy()
+QRect RecordTableView::SelectedBlock() const
 {
     const QModelIndexList selected = m_grid->selectionModel()->selectedIndexes();
-    if (selected.isEmpty())
+    QRect block;
+    for (const QModelIndex& index : selected)
+        block |= QRect(index.column(), index.row(), 1, 1);
+    return block;
+}
+
+void RecordTableView::OnEditCopy()
+{
+    const QRect block = SelectedBlock();
+    if (block.isEmpty())
         return;
-    int r1 = selected.front().row(), r2 = r1, c1 = selected.front().column(), c2 = c1;
-    for (const QModelIndex& index : selected) {
-        r1 = std::min(r1, index.row());
-        r2 = std::max(r2, index.row());
-        c1 = std::min(c1, index.column());
-        c2 = std::max(c2, index.column());
-    }
-    QApplication::clipboard()->setText(m_model->Table().CopyText(r1 + 1, std::max(c1, 1), r2 + 1, c2));
+    QApplication::clipboard()->setText(
+        m_model->Table().CopyText(block.top() + 1, std::max(block.left(), 1), block.bottom() + 1, block.right()));
 }
 
 void RecordTableView::OnEditCut()
@@ -421,9 +425,11 @@ void RecordTableView::OnEditCut()
 
 void RecordTableView::OnEditPaste()
 {
+    // The block goes to the selection's top left cell (the current cell without one).
     const QString text = QApplication::clipboard()->text();
-    const int rec = std::max(1, CurrentRecord());
-    const int field = std::max(1, CurrentField());
+    const QRect block = SelectedBlock();
+    const int rec = std::max(1, block.isEmpty() ? CurrentRecord() : block.top() + 1);
+    const int field = std::max(1, block.isEmpty() ? CurrentField() : block.left());
     m_model->Change([&](RecordTable& t) { return t.OnEditPaste(text, rec, field); });
 }
 
@@ -448,6 +454,11 @@ void RecordTableView::Print(QPagedPaintDevice& device) const
     QTextDocument document;
     const RecordTable& table = m_model->Table();
     document.setHtml(QString("<h3>%1</h3>").arg(table.Title().toHtmlEscaped()) + table.ToHtml());
+    // Laid out on the device's printable area, so that the page's margins
+    // are the only margins (an unpaginated document would add its own).
+    document.documentLayout()->setPaintDevice(&device);
+    document.setDocumentMargin(0);
+    document.setPageSize(QSizeF(device.width(), device.height()));
     document.print(&device);
 }
 

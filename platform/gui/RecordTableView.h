@@ -2,6 +2,7 @@
 
 #include "platform/gui/core/CommandMap.h"
 
+#include <QRect>
 #include <QWidget>
 
 class QLabel;
@@ -73,6 +74,8 @@ private:
     void AddCommandHandlers();
     void OnFilePrint();
     void OnFileExport();
+    // The selected cells' bounding block (x: column, y: row); empty without a selection.
+    QRect SelectedBlock() const;
 
     std::unique_ptr<RecordTableModel> m_model;
     QLabel* m_note;

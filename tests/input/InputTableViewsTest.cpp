@@ -4,6 +4,7 @@
 #include "common/Screenshot.h"
 #include "input/InputTableView.h"
 #include "platform/data/FactorParam.h"
+#include "platform/gui/core/PageSetup.h"
 #include "platform/gui/core/RecordTable.h"
 #include "platform/gui/core/RecordTableModel.h"
 
@@ -11,6 +12,9 @@
 #include <QClipboard>
 #include <QItemSelectionModel>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -19,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 using Pelix::Dimension::Id;
 
@@ -316,6 +321,92 @@ TEST(InputTableViews, PastedLayersReplaceTheRowsTheyCover)
         for (int rec = 1; rec <= 3; ++rec)
             EXPECT_EQ(view->Table().CellText(rec, 1), c.shown[rec - 1]) << c.name << ", row " << rec;
         EXPECT_TRUE(m.ui.m_messages.isEmpty()) << m.ui.m_messages.join('|').toStdString();
+    }
+}
+
+// Clicks a cell of the grid, with Shift to stretch the selection to it.
+void ClickCell(InputTableView& view, int row, int column, Qt::KeyboardModifiers modifiers = {})
+{
+    QTableView& grid = view.Grid();
+    const QRect rect = grid.visualRect(grid.model()->index(row, column));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, modifiers, rect.center());
+}
+
+// Two layers pasted over a two-row selection replace those rows, whether the
+// block, the record numbers or the current cell alone was selected, from
+// the ribbon's Paste or from Ctrl+V.
+TEST(InputTableViews, PastedLayersReplaceTheSelectedRows)
+{
+    struct Selection
+    {
+        const char* name;
+        std::function<void(InputTableView&)> select;
+    };
+    const Selection selections[] = {
+        {"a 2x2 block", [](InputTableView& v) { ClickCell(v, 0, 1); ClickCell(v, 1, 2, Qt::ShiftModifier); }},
+        {"the record numbers", [](InputTableView& v) { ClickCell(v, 0, 0); ClickCell(v, 1, 0, Qt::ShiftModifier); }},
+        {"the first cell", [](InputTableView& v) { ClickCell(v, 0, 1); }},
+    };
+    const std::pair<const char*, std::function<void(InputTableView&)>> pastes[] = {
+        {"Paste", [](InputTableView& v) { v.OnEditPaste(); }},
+        {"Ctrl+V", [](InputTableView& v) { QTest::keyClick(&v.Grid(), Qt::Key_V, Qt::ControlModifier); }},
+    };
+    for (bool usUnits : {false, true})
+        for (const Selection& selection : selections)
+            for (const auto& [pasteName, paste] : pastes) {
+                const std::string name = std::string(selection.name) + ", " + pasteName + (usUnits ? ", US" : "");
+                InputTestModel m;
+                if (usUnits)
+                    m.UseUSCustomaryUnits();
+                std::unique_ptr<InputTableView> view = ShowTable(m.doc, "Material layers");
+                ASSERT_TRUE(view);
+                QApplication::clipboard()->setText("1\tM1\n6\tM2\n");
+                selection.select(*view);
+                paste(*view);
+                const auto& layers = m.Model().m_stages[1].m_vLeftLayers;
+                ASSERT_EQ(layers.size(), 3u) << name;
+                EXPECT_EQ(layers[0].GetMaterial(), usUnits ? 5 : 2) << name;
+                EXPECT_EQ(layers[2].GetMaterial(), 1) << name;
+                EXPECT_EQ(view->Table().CellText(3, 1), "1.00") << name;
+                EXPECT_TRUE(m.ui.m_messages.isEmpty()) << name << ": " << m.ui.m_messages.join('|').toStdString();
+            }
+}
+
+// The top left corner of the first word on a PDF's first page, in points
+// (pdftotext's boxes); empty without poppler-utils.
+std::optional<QPointF> FirstWordCorner(const QString& pdf)
+{
+    QProcess text;
+    text.start("pdftotext", {"-bbox", "-f", "1", "-l", "1", pdf, "-"});
+    if (!text.waitForFinished())
+        return std::nullopt;
+    const QRegularExpressionMatch word = QRegularExpression("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"")
+                                             .match(QString::fromUtf8(text.readAllStandardOutput()));
+    if (!word.hasMatch())
+        return std::nullopt;
+    return QPointF(word.captured(1).toDouble(), word.captured(2).toDouble());
+}
+
+// A printed table starts at the page's margins, those of Print Setup.
+TEST(InputTableViews, APrintedTableStartsAtThePagesMargins)
+{
+    const double pointsPerMm = 72.0 / 25.4;
+    for (double marginMm : {5.0, 20.0}) {
+        InputTestModel m;
+        std::unique_ptr<InputTableView> view = ShowTable(m.doc, "Materials");
+        ASSERT_TRUE(view);
+        Pelix::PageSetup::SetPage(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                              QMarginsF(marginMm, marginMm, marginMm, marginMm),
+                                              QPageLayout::Millimeter));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("materials.pdf");
+        ASSERT_TRUE(view->ExportPdf(pdf));
+        Pelix::PageSetup::Reset();
+        const std::optional<QPointF> corner = FirstWordCorner(pdf);
+        if (!corner)
+            GTEST_SKIP() << "poppler-utils missing";
+        EXPECT_NEAR(corner->x() / pointsPerMm, marginMm, 2.0) << marginMm << " mm";
+        EXPECT_NEAR(corner->y() / pointsPerMm, marginMm, 5.0) << marginMm << " mm";
     }
 }
 
