@@ -97,7 +97,14 @@ private:
                                     IKervDocUIServices::Icon icon = IKervDocUIServices::Icon::Information);
 
     // Balancing (CNodeGeneratorBalancing.cpp).
-    bool Fail();
+    // The node-limit message, with the count the ratio needs (0: more
+    // than can be counted); empties the segments; false.
+    bool Fail(int needed);
+    // The balancing up to the node limit; false when the limit is exceeded.
+    bool Balance();
+    // The node count the balancing of the checked segments reaches without
+    // the user's limit, 0 when it exceeds even the counting limit.
+    int NodesNeeded(const std::vector<NodeSegment>& checked);
     bool BalanceSegments(int& k);
     void MatchEndLengths(int k);
     void GiveBackSoilCounts();

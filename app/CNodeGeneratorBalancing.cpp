@@ -11,6 +11,9 @@ namespace {
 constexpr double kAdjacent = 1e-6;
 // Slack allowed when an element comes out shorter than the critical one.
 constexpr double kCriticalSlack = 1e-6;
+// A mesh over the node limit is balanced again up to this many nodes, to
+// tell the user how many the ratio needs.
+constexpr int kCountingLimit = 100000;
 
 float Single(double value) { return static_cast<float>(value); }
 
@@ -22,9 +25,14 @@ bool CriticalLonger(double critical, double b) { return critical - kCriticalSlac
 
 } // namespace
 
-bool CNodeGenerator::Fail()
+bool CNodeGenerator::Fail(int needed)
 {
-    Tell(QStringLiteral("Total number of nodes exceeds the user specified limit.\nStopping node generation."),
+    const QString count = needed > 0 ? QString::number(needed) : QStringLiteral("more than %1").arg(kCountingLimit);
+    Tell(QStringLiteral("Total number of nodes exceeds the user specified limit (the element ratio %1 needs %2 nodes; "
+                        "the limit is %3).\nStopping node generation.")
+             .arg(QString::number(m_dRatio, 'g', 6))
+             .arg(count)
+             .arg(m_nMaxNodes),
          UI::Buttons::Ok, UI::Icon::Warning);
     m_vSegments.clear();
     return false;
@@ -34,6 +42,24 @@ bool CNodeGenerator::Generate()
 {
     if (!m_bOk || m_vSegments.empty())
         return false;
+    const std::vector<NodeSegment> checked = m_vSegments;
+    if (Balance())
+        return true;
+    return Fail(NodesNeeded(checked));
+}
+
+int CNodeGenerator::NodesNeeded(const std::vector<NodeSegment>& checked)
+{
+    const int limit = m_nMaxNodes;
+    m_vSegments = checked;
+    m_nMaxNodes = kCountingLimit;
+    const int needed = Balance() ? m_nNodeCount : 0;
+    m_nMaxNodes = limit;
+    return needed;
+}
+
+bool CNodeGenerator::Balance()
+{
     // Every fixed level is a node, and so is the first node above each
     // soil-to-soil segment's lower boundary.
     m_nNodeCount = static_cast<int>(m_vFixed.size()) +
@@ -44,7 +70,7 @@ bool CNodeGenerator::Generate()
     for (;;) {
         int k = 0;
         if (!BalanceSegments(k))
-            return Fail();
+            return false;
         bool restart = false;
         for (int i = 0; i < count && !restart;) {
             if (m_vSegments[i].m_kind == NodeSegment::FixedToSoil)
@@ -56,7 +82,7 @@ bool CNodeGenerator::Generate()
         if (!restart)
             return true;
         if (OverLimit())
-            return Fail();
+            return false;
     }
 }
 

@@ -94,6 +94,9 @@ CNodeGenView::CNodeGenView(CKervDoc& doc, QWidget* parent) : QWidget(parent), m_
     auto* generationLayout = new QVBoxLayout;
     generationLayout->addWidget(generation);
     generationLayout->addLayout(grid);
+    auto* meshNote = new QLabel(NodeGenForm::MeshNote(), this);
+    meshNote->setWordWrap(true);
+    generationLayout->insertWidget(1, meshNote);
     auto* nodeBox = new QGroupBox(this);
     nodeBox->setLayout(generationLayout);
     layout->addWidget(nodeBox);

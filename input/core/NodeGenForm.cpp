@@ -97,6 +97,14 @@ QStringList NodeGenForm::CodeNames()
     return names;
 }
 
+QString NodeGenForm::MeshNote()
+{
+    return QStringLiteral(
+        "A ratio nearer 1 gives a finer mesh; the node limit only refuses a mesh that needs more nodes. To refine, "
+        "lower the ratio (1.005 gives about three times the nodes of 1.015; exactly 1 can need thousands) and "
+        "raise the limit, or add a wall EI-profile level with the same EI where the mesh should be finer.");
+}
+
 QString NodeGenForm::ToeText() const
 {
     const VekKervNodeGenParam& p = m_doc.ModelData().m_nodeGenParams;

@@ -12,8 +12,8 @@ struct NodeGenValues
 {
     int m_nProblemType = 1;        // 0 stability check only, 1 staged construction
     int m_nGenerationType = 0;     // 0 automatic, 1 manual override
-    double m_dRatio = 2.0;         // maximum / minimum element length
-    int m_nMaxNodes = 100;
+    double m_dRatio = 1.015;       // maximum / minimum element length
+    int m_nMaxNodes = 1000;
     bool m_bOverrideToe = false;
     bool m_bToeRange = false;
     double m_dRangeLevel = 0.0;    // the range's other end (shown with a range)
@@ -56,6 +56,8 @@ public:
 
     // The design codes of the combo, by FactorSetType.
     static QStringList CodeNames();
+    // What the ratio and the node limit do, and how to refine a mesh.
+    static QString MeshNote();
     // The lowest toe level of the stability check ("%.2f" in display units)
     // while the model has one, else "Not calculated.".
     QString ToeText() const;

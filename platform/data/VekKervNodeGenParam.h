@@ -39,8 +39,10 @@ public:
     int m_bStabilityCheckOnly = 0;          // not 0: the model is only checked for stability
     double m_dTopLevel = 0.0;               // m
     double m_dRigidBoundaryLevel = -20.0;   // m
-    double m_dElementRatio = 2.0;           // maximum / minimum element length
-    int m_nMaxNodes = 100;
+    // How fine the generated mesh is: no element longer than this ratio times
+    // the shortest; closer to 1, more and shorter elements.
+    double m_dElementRatio = 1.015;
+    int m_nMaxNodes = 1000;                 // generation refuses a mesh that needs more
     double m_dCalculatedToeLevel = 0.0;     // lowest toe level from the stability check, m
     int m_bOverrideToeLevel = 0;            // 1 the user's toe level, 0 the calculated one
     double m_dUserToeLevel = -10.0;         // m

@@ -186,10 +186,11 @@ void ResultsReport::WriteStruts()
     for (const char* t : {"Node", "Level", "Prestress", "Stiffness", "Angle", "Lever arm"})
         CVutFormat::AddTableHeader(*m_buf, QString::fromLatin1(t), 0x200001, 1, 1);
     CVutFormat::EndTableRow(*m_buf);
-    const QString stiffness = QStringLiteral("[%1%2%3]").arg(units.Label(Dim::Force), units.Label(Dim::PerRun),
-                                                             units.Label(Dim::PerRun));
-    HeaderRow(*m_buf, {"", "In", "Out", "", Label(Dim::Length), Label(Dim::ForcePerRun), stiffness, Label(Dim::Angle),
-                       Label(Dim::Length)},
+    // Prestress and stiffness in the units the strut table shows them: force per length (per length).
+    const QString forceLabel = units.Label(Dim::Force), lengthLabel = units.Label(Dim::Length);
+    const QString prestress = QStringLiteral("[%1/%2]").arg(forceLabel, lengthLabel);
+    const QString stiffness = QStringLiteral("[%1/%2/%2]").arg(forceLabel, lengthLabel);
+    HeaderRow(*m_buf, {"", "In", "Out", "", Label(Dim::Length), prestress, stiffness, Label(Dim::Angle), Label(Dim::Length)},
               0x200000, 0);
     const double force = units.Conversion(Dim::Force), length = units.Conversion(Dim::Length);
     for (std::size_t k = 0; k < model.m_struts.size(); ++k) {

@@ -26,6 +26,8 @@ protected:
         SilentDocUIServices ui;
         CKervDoc doc(&ui);
         ASSERT_TRUE(doc.OnOpenDocument(kRefusedBase));
+        // The coarse mesh of element ratio 2, whose nodes the cases name.
+        doc.ModelData().m_nodeGenParams.m_dElementRatio = 2.0;
         ASSERT_TRUE(doc.GenerateNodes());
         doc.ModelData().m_nodeGenParams.m_nNodeGeneration = 0;
         handNodes = doc.ModelData();

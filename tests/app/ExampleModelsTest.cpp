@@ -7,6 +7,7 @@
 #include "app/KervDataCheck.h"
 #include "calc/CKervAnalysis.h"
 
+#include <algorithm>
 #include <cmath>
 #include "KervTestPaths.h"
 
@@ -19,6 +20,10 @@ namespace {
 // wall, level ground: Rankine Ka = tan^2(45 - phi'/2) = 1/3.
 constexpr double kGamma = 19000.0;
 const double kKa = std::pow(std::tan((45.0 - 15.0) * M_PI / 180.0), 2);
+
+const QString kCloseNodes = QStringLiteral(
+    "WARNING : Nodes are closely spaced.  If using the ZENF analysis method his may\r\nresult in stages not "
+    "converging during analysis or the generation of unreliable results.\r\n");
 
 struct Analysed
 {
@@ -35,7 +40,11 @@ Analysed Analyse(const char* name)
     Analysed out;
     const QString path = QStringLiteral(KERV_SOURCE_DIR "/examples/models/") + QString::fromLatin1(name);
     EXPECT_TRUE(doc.OnOpenDocument(path)) << qPrintable(ui.m_log.join('\n'));
-    EXPECT_EQ(doc.AnalyseChecked(nullptr, out.report), CheckDataClean) << qPrintable(out.report);
+    const int status = doc.AnalyseChecked(nullptr, out.report);
+    EXPECT_NE(status, CheckDataErrors) << qPrintable(out.report);
+    // The ZENF wall, meshed as finely as a new model meshes it, is warned of
+    // its close nodes, and of nothing else.
+    EXPECT_EQ(QString(out.report).remove(kCloseNodes).toStdString(), "");
     EXPECT_TRUE(ui.m_log.filter(QStringLiteral("unknown field")).isEmpty()) << qPrintable(ui.m_log.join('\n'));
     out.model = doc.ModelData();
     return out;
@@ -61,24 +70,34 @@ void ExpectActiveAboveTheDig(const VekKervStage& stage, const VekKervResult& res
             break;
         const double limit = 0.5 * kKa * kGamma * (bottom * bottom - top * top);
         const VekKervNodeResult& r = result.m_vNodeResults[i];
-        EXPECT_NEAR(r.m_dActiveLeft, limit, 1e-9 * limit) << "level " << stage.m_vNodes[i].m_dLevel;
+        // Levels are held in single precision.
+        EXPECT_NEAR(r.m_dActiveLeft, limit, 1e-6 * limit) << "level " << stage.m_vNodes[i].m_dLevel;
         if (r.m_nStatusLeft == 0)
             continue;
         ++yielded;
-        EXPECT_NEAR(r.m_dHorizStressLeft * (top - bottom), limit, 0.05 * limit) << "level " << stage.m_vNodes[i].m_dLevel;
+        // Within 5 %, or the pressure tolerance of the iteration (0.1 kPa) over the node's length.
+        EXPECT_NEAR(r.m_dHorizStressLeft * (top - bottom), limit, std::max(0.05 * limit, 100.0 * (top - bottom)))
+            << "level " << stage.m_vNodes[i].m_dLevel;
     }
     EXPECT_GT(yielded, 0);
 }
 
-// Below the toe the soil is pushed by the wall above it: its movement dies away with depth.
+// Below the toe the soil is pushed by the wall above it: just under the
+// toe, where the wall's last pushes spread, its movement may swell a little
+// (within 2 % of the toe's on a fine mesh); from the largest on down it dies
+// away with depth.
 void ExpectMovementDyingAwayBelowTheToe(const VekKervStage& stage, const VekKervResult& result)
 {
     const std::size_t toe = WallHandChecks::ToeNode(stage);
     ASSERT_LT(toe + 2, stage.m_vNodes.size());
-    for (std::size_t i = toe; i + 1 < stage.m_vNodes.size(); ++i)
-        EXPECT_LE(std::abs(result.m_vNodeResults[i + 1].m_fDisplacement),
-                  std::abs(result.m_vNodeResults[i].m_fDisplacement) + 1e-6)
-            << "level " << stage.m_vNodes[i + 1].m_dLevel;
+    const auto movement = [&](std::size_t i) { return std::abs(double(result.m_vNodeResults[i].m_fDisplacement)); };
+    std::size_t largest = toe;
+    for (std::size_t i = toe; i < stage.m_vNodes.size(); ++i)
+        if (movement(i) > movement(largest))
+            largest = i;
+    EXPECT_LE(movement(largest), 1.02 * movement(toe)) << "level " << stage.m_vNodes[largest].m_dLevel;
+    for (std::size_t i = largest; i + 1 < stage.m_vNodes.size(); ++i)
+        EXPECT_LE(movement(i + 1), movement(i) + 1e-6) << "level " << stage.m_vNodes[i + 1].m_dLevel;
 }
 
 TEST(ExampleModels, CantileverPassesHandChecks)

@@ -214,8 +214,9 @@ TEST_F(NodeGenerationDoc, FailedGenerationLeavesTheNodesAndTellsWhy)
     model().m_nodeGenParams.m_nMaxNodes = 2;
     model().m_stages[0].m_vNodes = {VekKervNode(1.0, 0.0, 0, 0)};
     EXPECT_FALSE(doc.GenerateNodes());
-    EXPECT_EQ(ui.m_messages, QStringList{QStringLiteral("Total number of nodes exceeds the user specified "
-                                                        "limit.\nStopping node generation.")});
+    EXPECT_EQ(ui.m_messages.join('|').toStdString(), "Total number of nodes exceeds the user specified limit (the "
+                                                     "element ratio 2 needs 11 nodes; the limit is 2).\nStopping "
+                                                     "node generation.");
     EXPECT_EQ(NodeLevels(model()), std::vector<double>{1.0});
     EXPECT_TRUE(hints.isEmpty());
 }
@@ -326,7 +327,8 @@ TEST_F(NodeGenerationDoc, UnderAutomationMessagesGoToTheLogAndTheToeFilesAreWrit
     EXPECT_TRUE(failed);
     EXPECT_TRUE(ui.m_messages.isEmpty());
     EXPECT_EQ(logged, (QStringList{kToeFilesQuestion, QStringLiteral("Finished file generation.  2 files were created."),
-                                   QStringLiteral("Total number of nodes exceeds the user specified limit.\nStopping "
+                                   QStringLiteral("Total number of nodes exceeds the user specified limit (the "
+                                                  "element ratio 2 needs 11 nodes; the limit is 2).\nStopping "
                                                   "node generation.")}));
     EXPECT_TRUE(QFileInfo::exists(Path("wall_Toe2.kvd")));
 }

@@ -414,13 +414,52 @@ TEST(NodeGenerator, NodeLimitStopsGenerationAndLeavesTheModel)
     model.m_nodeGenParams.m_nMaxNodes = 3;
     const Outcome run = Generate(model);
     EXPECT_FALSE(run.ok);
-    EXPECT_EQ(run.messages, QStringList{QStringLiteral("Total number of nodes exceeds the user specified "
-                                                       "limit.\nStopping node generation.")});
+    EXPECT_EQ(run.messages, QStringList{QStringLiteral("Total number of nodes exceeds the user specified limit (the "
+                                                       "element ratio 2 needs 4 nodes; the limit is 3).\nStopping "
+                                                       "node generation.")});
     EXPECT_TRUE(run.segments.empty());
     EXPECT_EQ(model.m_nodeLevels, std::vector<float>{1.0f});
 
     model.m_nodeGenParams.m_nMaxNodes = 4;
     EXPECT_TRUE(Generate(model).ok);
+}
+
+// The limit message says how many nodes the ratio needs: as many as the
+// same wall gets under a limit that lets it through. A cantilever dug 3 m,
+// toe -9 m, rigid boundary -20 m gets 23 nodes at ratio 1.1 and 90 at 1.02;
+// a ratio of 1 asks for equal elements, which its levels do not allow
+// within thousands.
+TEST(NodeGenerator, NodeLimitMessageGivesTheCountTheRatioNeeds)
+{
+    KervData model = Wall(0.0, -9.0, -20.0);
+    model.m_stages[1].m_vRightLayers = {VekLayer(0.0, 0), VekLayer(-3.0, 1)};
+    struct Case
+    {
+        double ratio;
+        int limit;
+        int needed;  // 0: more than the form's largest limit
+    };
+    for (const Case& c : {Case{1.1, 20, 23}, Case{1.02, 50, 90}, Case{1.0, 150, 0}}) {
+        SCOPED_TRACE(c.ratio);
+        model.m_nodeGenParams.m_dElementRatio = c.ratio;
+        model.m_nodeGenParams.m_nMaxNodes = 100000;
+        ASSERT_TRUE(Generate(model).ok);
+        const int needed = static_cast<int>(model.m_nodeLevels.size());
+        if (c.needed > 0)
+            EXPECT_EQ(needed, c.needed);
+        else
+            EXPECT_GT(needed, 1000);
+        model.m_nodeGenParams.m_nMaxNodes = c.limit;
+        const Outcome refused = Generate(model);
+        EXPECT_FALSE(refused.ok);
+        EXPECT_EQ(refused.messages.join('|').toStdString(),
+                  QStringLiteral("Total number of nodes exceeds the user specified limit (the element ratio %1 needs "
+                                 "%2 nodes; the limit is %3).\nStopping node generation.")
+                      .arg(QString::number(c.ratio, 'g', 6))
+                      .arg(needed)
+                      .arg(c.limit)
+                      .toStdString());
+    }
 }
 
 TEST(NodeGenerator, WithoutServicesMessagesGoToTheLogAndQuestionsContinue)

@@ -234,7 +234,7 @@ def write_many_stage_model(example, path, stages=240):
     AASHTO factor set: its nodes and data check take
     little time, its analysis long, in short steps."""
     def aashto(model):
-        model["Node Generation"]["Records"][0]["FactorSetType"] = 2
+        model["Node Generation"]["Records"][0].update({"FactorSetType": 2, "ElementRatio": 2})
     write_dug_model(example, path, stages, aashto)
 
 

@@ -1,5 +1,9 @@
 #include "InputTestModel.h"
 
+#include "input/core/LayerTable.h"
+
+#include <gtest/gtest.h>
+
 using namespace Pelix::Data;
 
 InputTestModel::InputTestModel()
@@ -71,4 +75,23 @@ Pelix::Data::VekKervWallLoad& InputTestModel::OneWallLoad()
     load.m_nStageIn = 1;
     Model().m_wallLoads = {load};
     return Model().m_wallLoads.front();
+}
+
+void FinishOneLayerWizard(NewModelWizardForm& form, IKervDocUIServices& ui, const MaterialWizardValues& soil,
+                          const WizardStageValues& stage)
+{
+    KervData& model = form.Document().ModelData();
+    MaterialWizardForm material(model.Units(), ui);
+    ASSERT_TRUE(material.Accept(soil));
+    form.Basic().AddMaterial(material.Material());
+    form.Stage().Edit(stage);
+    form.Stage().StoreDefaults();
+    for (int side = 0; side < 2; ++side) {
+        CInitialSoilLevelsTable layers(side, form.LowestLevel(), form.HighestLevel());
+        layers.SetModel(&model);
+        layers.Rebuild();
+        ASSERT_TRUE(layers.SetCellText(1, 1, "0"));
+        ASSERT_TRUE(layers.SetCellText(1, 2, soil.m_sDescription));
+    }
+    form.Finish();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/KervDoc.h"
+#include "input/core/MaterialWizardForm.h"
+#include "input/core/NewModelWizardForm.h"
 
 #include <memory>
 
@@ -30,3 +32,9 @@ template <class Table> std::unique_ptr<Table> OpenTable(CKervDoc& doc)
     table->Rebuild();
     return table;
 }
+
+// Finishes the new-model wizard as a user does for one soil on both sides
+// from the ground at 0: the material added through its dialog's logic, the
+// stage defaults taken from stage, the initial layers typed in.
+void FinishOneLayerWizard(NewModelWizardForm& form, IKervDocUIServices& ui, const MaterialWizardValues& soil,
+                          const WizardStageValues& stage);

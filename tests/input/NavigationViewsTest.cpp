@@ -182,6 +182,10 @@ TEST(NodeGenerationView, EnablesFollowTheChoicesAndApplyStores)
     for (QLineEdit* edit : view.findChildren<QLineEdit*>())
         toeShown = toeShown || edit->text() == "-7.50";
     EXPECT_TRUE(toeShown);
+    bool meshNoteShown = false;
+    for (const QLabel* label : view.findChildren<QLabel*>())
+        meshNoteShown = meshNoteShown || (label->text() == NodeGenForm::MeshNote() && label->wordWrap());
+    EXPECT_TRUE(meshNoteShown) << "the form says how to refine a mesh";
 
     override->click();
     range->click();
@@ -216,6 +220,7 @@ TEST(NodeGenerationView, AnElementRatioBelowOneIsRefusedBeforeAnythingIsDeleted)
         InputTestModel m;
         m.Model().m_nodeGenParams.m_nNodeGeneration = 1;
         m.AddResults();
+        const double before = m.Model().m_nodeGenParams.m_dElementRatio;
         CNodeGenView view(m.doc);
         QLineEdit* ratio = nullptr;
         for (QLabel* label : view.findChildren<QLabel*>())
@@ -226,7 +231,7 @@ TEST(NodeGenerationView, AnElementRatioBelowOneIsRefusedBeforeAnythingIsDeleted)
         QTest::keyClicks(ratio, c.typed);
         FindButton<QPushButton>(view, "&Apply")->click();
         EXPECT_EQ(m.ui.m_messages.value(0), c.message) << c.typed;
-        EXPECT_EQ(m.Model().m_nodeGenParams.m_dElementRatio, c.stored ? 1.0 : 2.0) << c.typed;
+        EXPECT_EQ(m.Model().m_nodeGenParams.m_dElementRatio, c.stored ? 1.0 : before) << c.typed;
         EXPECT_EQ(m.Model().m_setResults.size(), c.stored ? 0u : 1u) << c.typed;
         EXPECT_EQ(m.Model().m_stages[1].NumNodes(), c.stored ? 0 : 4) << c.typed;
     }

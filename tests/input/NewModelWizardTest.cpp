@@ -316,22 +316,12 @@ TEST(NewModelWizardForm, TheWizardsModelPassesTheDataCheckAndAnalyses)
     NewDocument d;
     NewModelWizardForm form(d.doc);
     form.Basic().Edit({0.0f, -15.0f, 0, 1, -7.5f, 1});
-    MaterialWizardForm material(d.Model().Units(), d.ui);
-    ASSERT_TRUE(material.Accept(Sand()));
-    form.Basic().AddMaterial(material.Material());
     WizardStageValues s = form.Stage().Values();
     s.m_nMethod = 1;
     s.m_fBoundaryLeft = s.m_fBoundaryRight = 20.0f;
-    form.Stage().Edit(s);
-    form.Stage().StoreDefaults();
-    for (int side = 0; side < 2; ++side) {
-        CInitialSoilLevelsTable layers(side, form.LowestLevel(), form.HighestLevel());
-        layers.SetModel(&d.Model());
-        layers.Rebuild();
-        ASSERT_TRUE(layers.SetCellText(1, 1, "0"));
-        ASSERT_TRUE(layers.SetCellText(1, 2, "Sand"));
-    }
-    form.Finish();
+    FinishOneLayerWizard(form, d.ui, Sand(), s);
+    if (HasFatalFailure())
+        return;
 
     KervData& m = d.Model();
     VekKervStage& initial = m.m_stages[0];

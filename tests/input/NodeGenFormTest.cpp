@@ -173,6 +173,7 @@ TEST(NodeGenForm, RefusedOrCancelledApplyKeepsResultsAndModel)
     {
         NodeGenModel m;
         m.AddResults();
+        const Pelix::Data::VekKervNodeGenParam before = m.Model().m_nodeGenParams;
         NodeGenForm form(m.doc);
         form.Load();
         NodeGenValues v = form.Values();
@@ -181,8 +182,8 @@ TEST(NodeGenForm, RefusedOrCancelledApplyKeepsResultsAndModel)
         form.Edit(v);
         EXPECT_FALSE(form.Apply());
         EXPECT_EQ(m.ui.m_messages, QStringList{"Please enter an integer between 0 and 1000."});
-        EXPECT_EQ(m.Model().m_nodeGenParams.m_nMaxNodes, 100);
-        EXPECT_EQ(m.Model().m_nodeGenParams.m_dElementRatio, 2.0);
+        EXPECT_EQ(m.Model().m_nodeGenParams.m_nMaxNodes, before.m_nMaxNodes);
+        EXPECT_EQ(m.Model().m_nodeGenParams.m_dElementRatio, before.m_dElementRatio);
         EXPECT_EQ(m.Model().m_setResults.size(), 1u);
         EXPECT_TRUE(form.IsChanged()) << "the edits stay for correction";
     }
@@ -198,7 +199,7 @@ TEST(NodeGenForm, RefusedOrCancelledApplyKeepsResultsAndModel)
     EXPECT_FALSE(form.Apply());
     EXPECT_EQ(m.Model().m_setResults.size(), 1u);
     EXPECT_EQ(m.Model().m_nodeGenParams.m_bStabilityCheckOnly, 0);
-    EXPECT_EQ(form.Values().m_dRatio, 2.0) << "the form reloads";
+    EXPECT_EQ(form.Values().m_dRatio, m.Model().m_nodeGenParams.m_dElementRatio) << "the form reloads";
     EXPECT_FALSE(form.IsChanged());
 }
 
@@ -253,7 +254,7 @@ TEST(NodeGenForm, BroadcastsReloadOrRefreshTheRigidBoundary)
     EXPECT_DOUBLE_EQ(form.Values().m_dRigidBoundary, -18.46);
     EXPECT_EQ(form.Values().m_dRatio, 4.0) << "the other edits stay";
     form.OnUpdate(nullptr, UpdateHint::UnitsChanged);
-    EXPECT_EQ(form.Values().m_dRatio, 2.0);
+    EXPECT_EQ(form.Values().m_dRatio, m.Model().m_nodeGenParams.m_dElementRatio) << "the model's ratio again";
     EXPECT_FALSE(form.IsChanged());
 }
 

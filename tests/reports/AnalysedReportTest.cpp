@@ -449,7 +449,8 @@ TEST(AnalysedReport, SummaryOfAFailedStageSaysWhyItFailed)
     EXPECT_TRUE(converged.filter(QStringLiteral("FAILED")).isEmpty()) << converged.join('|').toStdString();
 }
 
-// Water at -2.05 m on both sides of the propped example, between two nodes.
+// Water at -2.05 m on both sides of the propped example (meshed coarsely),
+// between two nodes.
 // At the first node below the water the analysis takes the pore pressure
 // as the water force down to half way to the next node over the node's
 // length of wall; the table prints that pressure, and the vertical total
@@ -460,6 +461,8 @@ TEST(AnalysedReport, TotalStressesAddUpAtTheFirstNodeBelowTheWater)
 {
     constexpr double water = -2.05, gamma = 19000.0, gammaW = 10000.0;
     auto doc = Analysed(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json"), [&](CKervDoc& d) {
+        // The coarse mesh of ratio 2, on which the two pore pressures differ.
+        d.ModelData().m_nodeGenParams.m_dElementRatio = 2.0;
         for (auto& stage : d.ModelData().m_stages)
             for (int side : {0, 1})
                 stage.Water(side).m_vPoints = {{0.0, water, 0.0}};

@@ -36,7 +36,7 @@ struct EchoedModel
     RecordedMessages messages;
     Pelix::ReportDocument report;
 
-    explicit EchoedModel(System system)
+    explicit EchoedModel(System system, const std::function<void(Pelix::Data::CUnit&)>& chooseUnits = {})
     {
         KervData& model = doc.ModelData();
         BuildStageSettingsFixture(model);
@@ -48,6 +48,8 @@ struct EchoedModel
         model.m_stages[2].m_Converge.m_dPressureTolerance = 1500.0;
         model.m_stages[2].m_Converge.m_dMaxIncDisplacement = 0.05;
         model.Units().SetSystem(system);
+        if (chooseUnits)
+            chooseUnits(model.Units());
         ReportContext context = ReportContext::Of(doc, prefs, &messages);
         for (int* flag : {&context.selection.m_bSelSoilProperties, &context.selection.m_bSelSurcharges,
                           &context.selection.m_bSelWallLoads, &context.selection.m_bSelStruts,
@@ -286,4 +288,28 @@ TEST(ReportUnits, EveryConvertedEchoColumnShowsWhatTheInputTablesShow)
         ExpectSameNumber(ParagraphNumber(m.report, 2, "Maximum incremental displacement"), c.m_dMaxIncDisplacement,
                          units + ", maximum incremental displacement");
     }
+}
+
+// A unit set of the user's own: force in kip and lengths in feet, but loads
+// per run in kN/m and "per run" in /m. The strut table's prestress and
+// stiffness are printed in the units the window's strut table shows, and
+// their headers say so: 1e4 N/m = 0.6852 kip/ft, 2e8 N/m/m = 4177 kip/ft/ft.
+TEST(ReportUnits, StrutFiguresAreHeadedWithTheUnitsTheyAreIn)
+{
+    using Pelix::Data::CUnit;
+    EchoedModel m(System::USCustomary, [](CUnit& units) {
+        ASSERT_TRUE(units.SetCurSel(Dim::ForcePerRun, 1));
+        ASSERT_TRUE(units.SetCurSel(Dim::PerRun, 0));
+    });
+    const ReportTable* table = TableUnder(m.report, -1, "Strut properties", 0);
+    ASSERT_TRUE(table);
+    ASSERT_GE(table->rows.size(), 3u);
+    QStringList header;
+    for (const auto& cell : table->rows[1].cells)
+        header << cell.text;
+    EXPECT_EQ(header.mid(5, 2), QStringList({"[kip/ft]", "[kip/ft/ft]"})) << header.join('|').toStdString();
+    const auto& top = table->rows[2].cells;
+    EXPECT_NEAR(top[5].text.toDouble(), 0.6852, 0.00005);
+    EXPECT_NEAR(top[6].text.toDouble(), 4177.0, 0.5);
+    ExpectSameNumber(top[6].text, Field<StrutTable>(0, 5)(m, 1), "stiffness as the strut table shows it");
 }
