@@ -65,7 +65,7 @@ void ResultsReport::SurchargeStart(const VekSurcharge& s, int number, bool withF
     default: break;
     }
     add(type, 0);
-    add(ReportNumber(AppliedFactor(s, ShownFactorSet()), m_fmtReport), 0);
+    add(Factor(AppliedFactor(s, ShownFactorSet())), 0);
 }
 
 void ResultsReport::SurchargeStrip(const VekSurcharge& s)

@@ -41,8 +41,11 @@ unsigned Affected(double multiplier) { return std::fabs(multiplier - 1.0) > 1e-9
 
 QString ResultsReport::Factor(double factor) const
 {
-    // A factor of 0 (a favourable action left out) reads 0.
-    return ReportNumber(factor, m_fmtReport);
+    // Four significant figures, those the design values beside a factor are
+    // made with: a variable action under DA1-1 (1.5 / 1.35) reads 1.111, not
+    // 1.11. A factor of 0 (a favourable action left out) reads 0.
+    const Pelix::Util::CNumFormat figures(Pelix::Util::NumFormat::Engineering, 4, 0.0005, false);
+    return ReportNumber(factor, figures);
 }
 
 QString ResultsReport::StressPerLength() const

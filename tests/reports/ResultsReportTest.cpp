@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace ReportFixtures;
 
 namespace {
@@ -31,6 +33,14 @@ QStringList InitialHeadings(const OutputSelection& selection, const QString& not
     run.context.notes = notes;
     run.model.m_setResults[0].m_vPlotList.clear();
     return run.Write();
+}
+
+// The built-in factor sets, the model run under Eurocode 7.
+void UseEurocodeSets(KervData& model)
+{
+    model.m_factorSets = KervData().m_factorSets;
+    model.m_nodeGenParams.m_nFactorSetType = Pelix::VekGlobal::FactorSetEurocode7;
+    model.RecreateResultSetToPFSetMap();
 }
 
 } // namespace
@@ -209,6 +219,36 @@ TEST(ResultsReport, RerunsAreIdentical)
     EXPECT_EQ(Pelix::ReportDump(run.doc), first);
 }
 
+// The built-in Eurocode 7 sets as the Partial factor sets table lists them:
+// DA1-1's variable action 1.5 / 1.35 = 1.1111 reads 1.111, the figures that
+// give its design surcharge 10 x 1.111 = 11.11 kPa; 1.25 and 1.3 stay as they
+// are.
+TEST(ResultsReport, FactorSetsPrintTheFiguresTheDesignValuesUse)
+{
+    for (const auto system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary}) {
+        ReportRun run;
+        KervData& model = run.model;
+        UseEurocodeSets(model);
+        model.Units().SetSystem(system);
+        model.m_materials.resize(1);
+        run.context.selection.m_bSelSoilProperties = 1;
+        run.Write();
+        std::map<QString, QStringList> rows; // set name -> its factors by column title
+        for (const auto& b : run.doc.Blocks()) {
+            if (b.kind != Pelix::ReportBlock::Kind::Table || b.table.rows.front().cells.front().text != "Factor Set")
+                continue;
+            const auto& header = b.table.rows.front().cells;
+            for (std::size_t r = 1; r < b.table.rows.size(); ++r)
+                for (std::size_t c = 1; c < header.size(); ++c)
+                    rows[b.table.rows[r].cells.front().text] << header[c].text + "=" + b.table.rows[r].cells[c].text;
+        }
+        ASSERT_EQ(rows.count("DA1-1"), 1u);
+        EXPECT_TRUE(rows["DA1-1"].contains("Variable action: unfavourable=1.111")) << rows["DA1-1"].join('|').toStdString();
+        EXPECT_TRUE(rows["DA1-2"].contains("Variable action: unfavourable=1.3")) << rows["DA1-2"].join('|').toStdString();
+        EXPECT_TRUE(rows["DA1-2"].contains("Soil: tan phi'=1.25")) << rows["DA1-2"].join('|').toStdString();
+    }
+}
+
 // A 10 kPa surcharge of the unfavourable variable action type under the
 // built-in DA1-1 (factor 1.1111, effects factored by 1.35) and DA1-2
 // (factor 1.3) sets: the partial factor printed beside it is the one whose
@@ -220,14 +260,12 @@ TEST(ResultsReport, SurchargePartialFactorIsTheOneThatActed)
         int resultSet;
         const char* set, *factor;
         double design; // kPa
-    } cases[] = {{0, "DA1-1", "1.11", 11.111}, {1, "DA1-2", "1.3", 13.0}};
+    } cases[] = {{0, "DA1-1", "1.111", 11.111}, {1, "DA1-2", "1.3", 13.0}};
     for (const auto& c : cases) {
         for (const auto system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary}) {
             ReportRun run;
             KervData& model = run.model;
-            model.m_factorSets = KervData().m_factorSets;
-            model.m_nodeGenParams.m_nFactorSetType = Pelix::VekGlobal::FactorSetEurocode7;
-            model.RecreateResultSetToPFSetMap();
+            UseEurocodeSets(model);
             ASSERT_EQ(model.m_factorSets[std::size_t(model.GetPFSetIndexFromResultSetIndex(c.resultSet))].Name(), c.set);
             Pelix::Data::VekSurcharge s;
             s.SetStageIn(1);
