@@ -4,6 +4,7 @@
 #include "platform/util/CUnit.h"
 #include "platform/util/Dimension.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -12,6 +13,7 @@ namespace D = Pelix::Dimension;
 namespace {
 
 constexpr double c_inf = std::numeric_limits<double>::infinity();
+constexpr double c_largest = std::numeric_limits<double>::max();
 
 QString Number(double value) { return QString::number(value, 'g', 12); }
 
@@ -44,25 +46,26 @@ QString FieldRule::UnitText(const Pelix::Data::CUnit& units) const
 
 FieldRule::Limits FieldRule::Shown(const Pelix::Data::CUnit& units) const
 {
-    if (shownLimits)
-        return limits;
     const double c = Conversion(units);
-    return {limits.min * c, limits.lowWarn * c, limits.highWarn * c, limits.max * c};
+    const Limits l = shownLimits ? limits : Limits{limits.min * c, limits.lowWarn * c, limits.highWarn * c, limits.max * c};
+    // No shown value is accepted whose stored value would not be finite.
+    const double largest = c < 1.0 ? c_largest * c : c_largest;
+    return {std::max(l.min, -largest), l.lowWarn, l.highWarn, std::min(l.max, largest)};
 }
 
 QString FieldRule::Refusal(double shownValue, const Pelix::Data::CUnit& units) const
 {
     const QString unit = UnitSuffix(*this, units);
     const QString field = QString::fromUtf8(name);
-    if (!std::isfinite(shownValue) || !std::isfinite(shownValue / Conversion(units)))
+    if (!std::isfinite(shownValue))
         return QStringLiteral("%1 %2 is not a finite number").arg(field, Number(shownValue));
     const Limits l = Shown(units);
     if (shownValue >= l.min && shownValue <= l.max)
         return {};
     QString range;
-    if (l.max == c_inf)
+    if (l.max == c_largest)
         range = QStringLiteral("at least %1%2").arg(Number(l.min), unit);
-    else if (l.min == -c_inf)
+    else if (l.min == -c_largest)
         range = QStringLiteral("at most %1%2").arg(Number(l.max), unit);
     else
         range = QStringLiteral("%1 to %2%3").arg(Number(l.min), Number(l.max), unit);

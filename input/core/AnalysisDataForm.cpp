@@ -213,6 +213,22 @@ QString AnalysisDataForm::SofteningNodesText(bool left) const
     return nodes >= 0 ? QString::number(nodes) : QString();
 }
 
+QString AnalysisDataForm::ModulusRefusal() const
+{
+    const std::pair<const FieldRule*, double> fields[] = {
+        {&FieldRules::StageERigidBoundary, m_values.m_dELeft},
+        {&FieldRules::StageERigidBoundary, m_values.m_dERight},
+        {&FieldRules::StageEGradient, m_values.m_dEGradientLeft},
+        {&FieldRules::StageEGradient, m_values.m_dEGradientRight},
+    };
+    for (const auto& [rule, value] : fields) {
+        const QString refusal = rule->Refusal(value, m_doc.ModelData().Units());
+        if (!refusal.isEmpty())
+            return refusal + QLatin1Char('.');
+    }
+    return {};
+}
+
 QString AnalysisDataForm::ValidationMessage() const
 {
     if (!IsPercent(m_values.m_dWallRelaxation) || !IsPercent(m_values.m_dRetentionLeft) ||
@@ -220,6 +236,8 @@ QString AnalysisDataForm::ValidationMessage() const
         return kRangeMessage;
     if (m_values.m_dSofteningDepthLeft < 0.0 || m_values.m_dSofteningDepthRight < 0.0)
         return kNegativeDepth;
+    if (const QString refusal = ModulusRefusal(); !refusal.isEmpty())
+        return refusal;
     return FieldRules::BoundaryDistancesRefusal(m_values.m_dBoundaryLeft, m_values.m_dBoundaryRight,
                                                 m_doc.ModelData().Units());
 }

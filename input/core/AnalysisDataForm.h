@@ -88,6 +88,8 @@ private:
     int Stage() const;
     // The first message a value breaks, or empty.
     QString ValidationMessage() const;
+    // Why an E at the rigid boundary or its gradient is refused; empty when none is.
+    QString ModulusRefusal() const;
     bool ConfirmRelaxation() const;
     void Store();
     void UpdateSoftening();

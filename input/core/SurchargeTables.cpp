@@ -145,6 +145,8 @@ bool LoadTable::CheckField(int field, bool show)
     switch (field) {
     case S::Out:
         return StageOutAccepted("surcharge", show);
+    case S::Level:
+        return range(FieldRules::Level);
     case S::UserFactor:
         return !IsUserFactor() || range(FieldRules::PartialFactor);
     case S::Offset:
@@ -293,7 +295,7 @@ bool StrutTable::CheckField(int field, bool show)
         return StageOutAccepted("strut", show);
     case Place: {
         if (GeneratedNodes())
-            return true;
+            return RuleAccepts(field, FieldRules::Level, show);
         const int nodes = Model().m_stages.empty() ? 0 : Model().m_stages.front().NumNodes();
         return RangeCheck(FieldFloat(field), field, 0, 0, nodes, nodes, show) != 0;
     }
@@ -301,6 +303,8 @@ bool StrutTable::CheckField(int field, bool show)
         return RuleAccepts(field, FieldRules::StrutStiffness, show);
     case Angle:
         return RuleAccepts(field, FieldRules::StrutAngle, show);
+    case LeverArm:
+        return RuleAccepts(field, FieldRules::StrutLeverArm, show);
     default:
         return true;
     }

@@ -164,11 +164,17 @@ bool WallLoadsTab::StagesAccepted(int field, bool show)
     return true;
 }
 
+bool WallLoadsTab::LevelAccepted(int field, bool show)
+{
+    const bool level = field == W::TopLevel || field == W::BottomLevel;
+    return !level || IsBlank(field) || RuleAccepts(field, FieldRules::WallLoadLevel, show);
+}
+
 int WallLoadsTab::ValidateField(int rec, int field)
 {
     if (field == W::Distribution)
         SetCellStates(rec, FieldInt(W::Distribution) - 1);
-    return StagesAccepted(field, true) ? 1 : 0;
+    return StagesAccepted(field, true) && LevelAccepted(field, true) ? 1 : 0;
 }
 
 int WallLoadsTab::ValidateRec(int /*rec*/)
@@ -180,7 +186,7 @@ int WallLoadsTab::ValidateRec(int /*rec*/)
     const std::vector<int> needed = point ? std::vector<int>{GeneratedNodes() ? int(W::TopLevel) : int(W::Node), W::Load}
                                           : std::vector<int>{W::TopLevel, W::BottomLevel, W::TopPressure};
     for (int field : needed)
-        if (StringCheck(field, 0) == 0)
+        if (StringCheck(field, 0) == 0 || !LevelAccepted(field, false))
             return 0;
     return distribution != 2 || StringCheck(W::BottomPressure, 0) != 0 ? 1 : 0;
 }
@@ -284,6 +290,8 @@ int WaterDataTable::ValidateField(int rec, int field)
         return Refuse(kBlankEntry, false);
     }
     SetRowStates(rec);
+    if (field == 1 && !RuleAccepts(field, FieldRules::WaterLevel, true))
+        return 0;
     return field != 2 || FirstPressureZero(rec, true) ? 1 : 0;
 }
 
@@ -291,6 +299,8 @@ int WaterDataTable::ValidateRec(int rec)
 {
     // Neither an unset level nor an unset pressure is stored (a paste included).
     if (StringCheck(1, 0) == 0 || (rec == 1 ? StringCheck(3, 0) : StringCheck(2, 0)) == 0)
+        return 0;
+    if (!RuleAccepts(1, FieldRules::WaterLevel, false))
         return 0;
     return FirstPressureZero(rec, false) ? 1 : 0;
 }

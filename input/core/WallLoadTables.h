@@ -27,6 +27,8 @@ private:
     void SetCellStates(int rec, int distribution);
     // The stage rules: applied from stage 1 on, removed after it is applied.
     bool StagesAccepted(int field, bool show);
+    // A typed level lies where a wall can be.
+    bool LevelAccepted(int field, bool show);
     bool m_bLoadTypes = false;
 };
 

@@ -230,7 +230,8 @@ QMdiSubWindow* ViewRegistry::ActiveFrame() const
     // (a dialog, another program): the last one activated stays active here.
     if (QMdiSubWindow* frame = m_area.currentSubWindow())
         return frame;
-    return FindByFrame(m_pLastActive.data()) ? m_pLastActive.data() : nullptr;
+    const ViewRecord* last = FindByFrame(m_pLastActive.data());
+    return last ? last->m_pFrame : nullptr;
 }
 
 void ViewRegistry::SetDocumentTitle(CVuDoc& doc, const QString& title)

@@ -137,7 +137,9 @@ private:
     QString m_sTitlesView;
     std::function<bool(CVuDoc&)> m_closeGuard;
     bool m_bClosingQuietly = false;
-    QPointer<QMdiSubWindow> m_pLastActive;
+    // Held as a QObject: it is read while a closing frame is being
+    // destroyed, when it is no longer a QMdiSubWindow.
+    QPointer<QObject> m_pLastActive;
 };
 
 // The windowing library's view helpers on the main window's view registry.

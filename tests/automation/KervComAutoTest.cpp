@@ -616,6 +616,31 @@ TEST_F(Example, SettersAcceptTheTablesRangeInEitherUnitSystem)
     EXPECT_EQ(auto_.SetNodeLeftZone(1, 1, 0), 0) << "0 is no soil";
 }
 
+// A finite value too large to store is out of range, the range named, in
+// either unit system; only NaN and infinity are not finite numbers.
+TEST_F(Example, SettersNameTheRangeOfAFiniteValueTooLargeToStore)
+{
+    for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        model().Units().SetSystem(system);
+        const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+            {"E0", [&] { auto_.SetMaterialE(1, 1e308); }},
+            {"unit weight", [&] { auto_.SetMaterialUnitWeight(1, 1e308); }},
+            {"c0", [&] { auto_.SetMaterialCohesion(1, 1e308); }},
+            {"node EI", [&] { auto_.SetNodeEI(1, 1, 1e308); }},
+            {"strut stiffness", [&] { auto_.SetStrutStiffness(0, 1e308); }},
+            {"strut prestress", [&] { auto_.SetStrutPrestress(0, 1e308); }},
+            {"E at the rigid boundary", [&] { auto_.SetLeftERigidBoundary(1, 1e308); }},
+            {"stage E gradient", [&] { auto_.SetLeftEGradient(1, 1e308); }},
+            {"water pressure", [&] { auto_.SetLeftWaterPressure(1, 1e308); }},
+        };
+        for (const auto& [name, call] : calls) {
+            const QString reason = Refusal(name, call);
+            EXPECT_TRUE(reason.contains(QStringLiteral("1e+308")) && reason.contains(QStringLiteral("is out of range (")))
+                << name << ": " << qPrintable(reason);
+        }
+    }
+}
+
 // Analyse fails when the data check finds errors (nothing analysed) and when
 // a stage fails; getters refuse a stage without results.
 TEST_F(Example, AnalyseReportsFailuresAndGettersRefuseStagesWithoutResults)

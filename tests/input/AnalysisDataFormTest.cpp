@@ -90,6 +90,10 @@ TEST(AnalysisDataForm, RefusedApplyKeepsResultsAndStoresNothing)
          "Softening depth must be a positive value."},
         {"zero boundary distance", [](AnalysisDataValues& v) { v.m_dBoundaryRight = 0; }, {},
          "The boundary distances must be at least"},
+        {"negative E at the rigid boundary", [](AnalysisDataValues& v) { v.m_dELeft = -1000; }, {},
+         "E at the rigid boundary -1000 kPa is out of range (0 to 99900000 kPa)."},
+        {"E gradient too large to store", [](AnalysisDataValues& v) { v.m_dEGradientRight = 1e308; }, {},
+         "E gradient 1e+308"},
         {"relaxation over changed EI cancelled",
          [](AnalysisDataValues& v) { v.m_dWallRelaxation = 20; }, {Answer::Cancel},
          "Wall relaxation cannot be applied to a stage in which EI values have already been changed.  Those "

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using S = LoadTable::SurchargeField;
 using W = WallLoadsTab::WallLoadField;
 using Answer = IKervDocUIServices::Answer;
@@ -277,5 +279,40 @@ TEST(WaterDataTable, NewPointsReachTheStagesThatShareTheWaterWhole)
         ASSERT_EQ(points.size(), 1u) << s;
         EXPECT_DOUBLE_EQ(points[0].m_dLevel, 4.0) << s;
         EXPECT_EQ(points[0].m_dPressure, 0.0) << s;
+    }
+}
+
+// Levels and lever arms typed into the tables keep the field rules that
+// automation and the data check apply, in metric and US units.
+TEST(LoadTables, LevelsBeyondTheFieldRulesAreRefusedWhereTyped)
+{
+    for (const bool us : {false, true}) {
+        SCOPED_TRACE(us ? "US" : "metric");
+        InputTestModel m;
+        if (us)
+            m.UseUSCustomaryUnits();
+        m.Model().m_struts.resize(1);
+        m.Model().m_struts[0].m_nStageIn = 1;
+        m.Model().m_struts[0].m_nNodeStrut = 2;
+        auto struts = OpenTable<StrutTable>(m.doc);
+        EXPECT_FALSE(struts->SetCellText(1, 7, "1e12"));
+        EXPECT_TRUE(m.ui.m_messages.last().startsWith("Please enter a value between -")) << m.ui.m_messages.last().toStdString();
+        EXPECT_EQ(m.Model().m_struts[0].m_dLeverArm, 0.0);
+        EXPECT_TRUE(struts->SetCellText(1, 7, "0.5"));
+
+        m.doc.m_nCurrentStage = 1;
+        auto water = OpenTable<WaterDataTable>(m.doc);
+        water->SetPage(1);
+        const size_t points = m.Model().m_stages[1].m_RightWater.m_vPoints.size();
+        EXPECT_FALSE(water->SetCellText(1, 1, "1e12"));
+        EXPECT_TRUE(m.ui.m_messages.last().startsWith("Please enter a value between -")) << m.ui.m_messages.last().toStdString();
+        EXPECT_EQ(m.Model().m_stages[1].m_RightWater.m_vPoints.size(), points);
+        for (const auto& p : m.Model().m_stages[1].m_RightWater.m_vPoints)
+            EXPECT_LT(std::fabs(p.m_dLevel), 1e4);
+
+        auto loads = OpenTable<WallLoadsTab>(m.doc);
+        const QString uniform = loads->Field(W::Distribution).m_entries[1];
+        EXPECT_FALSE(loads->OnEditPaste("U\t1\t\t" + uniform + "\t\t1e12\t2\t30", 1, 1));
+        EXPECT_TRUE(m.Model().m_wallLoads.empty());
     }
 }

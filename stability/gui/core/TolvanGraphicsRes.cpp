@@ -359,8 +359,10 @@ void TolvanGraphicsRes::DrawSurcharges(PlotCanvas& canvas)
     canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
     SelectPen(canvas, 5, PlotPenStyle::Model, 1);
     canvas.SetTextColor(LineColor(5));
-    const int k = static_cast<int>(static_cast<float>(f * 50.0));
-    const double side = 20.0 * f / kCos30; // barb length
+    // Shaft and barbs in logical units, the same size on the sheet whatever
+    // the length unit.
+    const int k = 50;
+    const double side = 20.0 / kCos30; // barb length
     const int w = static_cast<int>(kSin30 * side);
     const QString unit = m_model.Units().Label(Dim::Stress, false, false);
     const TolvanSetResults results = SetResults();
@@ -496,7 +498,7 @@ void TolvanGraphicsRes::DrawEarthPressures(PlotCanvas& canvas, float& scale)
     const double largest = std::max(
         LargestAbs([](const TolvanLevelResult& r) { return std::max(std::abs(r.m_dBackEffectiveEarthPressure), std::abs(r.m_dBackPoreWaterPressure)); }, Dim::Stress),
         LargestAbs([](const TolvanLevelResult& r) { return std::max(std::abs(r.m_dFrontEffectiveEarthPressure), std::abs(r.m_dFrontPoreWaterPressure)); }, Dim::Stress));
-    scale = RoundedScale(largest, m_extents.xmax);
+    scale = PressureScale(largest);
     const auto& stage = m_model.m_stages.at(m_nStage);
     const double f = Conv(Dim::Length), p = Conv(Dim::Stress);
     const double leftTop = FirstTop(stage.m_vLeftLayers, 1e300) * f, rightTop = FirstTop(stage.m_vRightLayers, 1e300) * f;
@@ -512,6 +514,15 @@ void TolvanGraphicsRes::DrawEarthPressures(PlotCanvas& canvas, float& scale)
     canvas.Polyline(left);
     canvas.Polyline(right);
     SelectStockPen(canvas);
+}
+
+// The plot length per unit of pressure shown, rounded in kPa per metre
+// whatever the units, so that a pressure takes the same length on the sheet
+// in every unit system.
+float TolvanGraphicsRes::PressureScale(double largest) const
+{
+    const double toKPa = 0.001 / Conv(Dim::Stress), toMetres = 1.0 / Conv(Dim::Length);
+    return static_cast<float>(RoundedScale(largest * toKPa, m_extents.xmax * toMetres) * toKPa / toMetres);
 }
 
 void TolvanGraphicsRes::DrawPorePressures(PlotCanvas& canvas, float scale)
@@ -613,13 +624,15 @@ void TolvanGraphicsRes::SetAxisScales()
     if (const VekKervStabilityResult* r = Result())
         for (const TolvanLevelResult& row : r->m_vRows)
             pressure = std::max({pressure, row.m_dBackEffectiveEarthPressure, row.m_dFrontEffectiveEarthPressure});
-    struct Axis { bool shown; const char* title; int dimension; double largest; };
+    struct Axis { bool shown; const char* title; int dimension; float scale; };
     const Axis axes[] = {
-        {m_bShowPressures, "Pressure %1", Dim::Stress, pressure * Conv(Dim::Stress)},
+        {m_bShowPressures, "Pressure %1", Dim::Stress, PressureScale(pressure * Conv(Dim::Stress))},
         {m_bShowBending, "Bending Moment %1", Dim::MomentPerRun,
-         LargestAbs([](const TolvanLevelResult& r) { return r.m_dBendingMoment; }, Dim::MomentPerRun)},
+         RoundedScale(LargestAbs([](const TolvanLevelResult& r) { return r.m_dBendingMoment; }, Dim::MomentPerRun),
+                      m_extents.xmax)},
         {m_bShowShear, "Shear Force %1", Dim::ForcePerRun,
-         LargestAbs([](const TolvanLevelResult& r) { return r.m_dShearForce; }, Dim::ForcePerRun)},
+         RoundedScale(LargestAbs([](const TolvanLevelResult& r) { return r.m_dShearForce; }, Dim::ForcePerRun),
+                      m_extents.xmax)},
     };
     int slot = 0;
     for (const Axis& axis : axes) {
@@ -628,6 +641,6 @@ void TolvanGraphicsRes::SetAxisScales()
         auto& s = m_axes[slot++];
         s.m_bShown = 1;
         s.m_sTitle = QString::fromLatin1(axis.title).arg(m_model.Units().Label(axis.dimension, true, false));
-        s.m_dValuePerWorld = 1.0 / RoundedScale(axis.largest, m_extents.xmax);
+        s.m_dValuePerWorld = 1.0 / axis.scale;
     }
 }

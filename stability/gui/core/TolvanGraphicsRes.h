@@ -86,6 +86,7 @@ private:
     void DrawArrow(Pelix::PlotCanvas& canvas, double reach, double level, bool tipAtWall);
     // The reach of strut and point-load arrows: a quarter of the right extent.
     float ArrowReach() const { return static_cast<float>(0.25 * m_extents.xmax); }
+    float PressureScale(double largest) const;
     void DrawEarthPressures(Pelix::PlotCanvas& canvas, float& scale);
     void DrawPorePressures(Pelix::PlotCanvas& canvas, float scale);
     void DrawBendingMoment(Pelix::PlotCanvas& canvas);

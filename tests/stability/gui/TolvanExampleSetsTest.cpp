@@ -193,3 +193,85 @@ TEST(TolvanExampleSets, PlotLabelsTheAppliedSurcharge)
         }
     }
 }
+
+namespace {
+
+// One sheet of the example's stage 1 under DA1-1 in a unit system.
+struct Sheet
+{
+    Pelix::PlotRecorder rec{96.0};
+    double pressurePerWorld = 0.0; // the pressure axis's value per plot length
+    double perMetreX = 0.0, perMetreY = 0.0; // logical units per metre of the model
+
+    Sheet(CheckedExample& example, CUnit::System system)
+    {
+        example.Model().Units().SetSystem(system);
+        TolvanGraphicsRes plot(example.Model(), 1, example.ResultSet(QStringLiteral("DA1-1")));
+        plot.m_bShowBending = plot.m_bShowShear = false;
+        plot.Draw(rec, QRectF(0, 0, 1000, 800), 96.0);
+        pressurePerWorld = plot.m_axes[0].m_dValuePerWorld;
+        const double feetOrMetres = example.Model().Units().Conversion(Pelix::Dimension::Length);
+        perMetreX = plot.ScaleX() * feetOrMetres;
+        perMetreY = plot.ScaleY() * feetOrMetres;
+        SavePicture(plot, system == CUnit::System::Metric ? QStringLiteral("stability-sheet-metric")
+                                                          : QStringLiteral("stability-sheet-us"));
+    }
+    const Pelix::PlotPrimitive* Text(const QString& text) const
+    {
+        for (const Pelix::PlotPrimitive& p : rec.Primitives())
+            if (p.kind == Pelix::PlotPrimitive::Kind::Text && p.text == text)
+                return &p;
+        return nullptr;
+    }
+    std::vector<Pelix::PlotPrimitive> Surcharge() const
+    {
+        return rec.WithPen(Pelix::PlotPrimitive::Kind::Line, Pelix::PlotBase::LineColor(5));
+    }
+    QPolygon RetainedPressures() const
+    {
+        return rec.WithPen(Pelix::PlotPrimitive::Kind::Polyline, Pelix::PlotBase::LineColor(1)).front().points;
+    }
+};
+
+} // namespace
+
+// The same wall drawn in US units is the metric sheet with other numbers:
+// the surcharge's arrows keep their size on the sheet (shaft 50 logical
+// units, barbs int(sin 30 x 20 / cos 30) = 11 either side and 20 high) and its label
+// stands at the same place above them; the pressure diagram takes the same
+// length per kPa, its axis running 125 kPa per metre of plot, which is
+// 125 x 0.020885 / 3.2808 = 0.7957 ksf per foot.
+TEST(TolvanExampleSets, UsSheetDrawsTheMetricSheetsLoadsAndPressures)
+{
+    CheckedExample example;
+    const Sheet metric(example, CUnit::System::Metric);
+    const Sheet us(example, CUnit::System::USCustomary);
+
+    const Pelix::PlotPrimitive* metricLabel = metric.Text(QStringLiteral("11.1 kPa"));
+    const Pelix::PlotPrimitive* usLabel = us.Text(QStringLiteral("0.232 ksf"));
+    ASSERT_TRUE(metricLabel && usLabel);
+    EXPECT_NEAR(usLabel->points[0].x() / us.perMetreX, metricLabel->points[0].x() / metric.perMetreX, 0.01);
+    for (const auto* label : {metricLabel, usLabel})
+        EXPECT_EQ(label->points[0].y(), 50); // the shaft's length above the ground at 0
+
+    const auto metricArrows = metric.Surcharge(), usArrows = us.Surcharge();
+    ASSERT_EQ(usArrows.size(), metricArrows.size());
+    for (const auto* arrows : {&metricArrows, &usArrows})
+        for (std::size_t i = 0; i < arrows->size(); i += 3) {
+            const QPolygon shaft = (*arrows)[i].points, barb = (*arrows)[i + 1].points;
+            EXPECT_EQ(shaft[0].y() - shaft[1].y(), 50);
+            EXPECT_EQ(barb[0].x() - barb[1].x(), 11);
+            EXPECT_NEAR(barb[1].y() - barb[0].y(), 20, 1); // cos 30 x 20 / cos 30, truncated
+        }
+
+    EXPECT_NEAR(metric.pressurePerWorld, 125.0, 1e-3);
+    EXPECT_NEAR(us.pressurePerWorld, 125.0 * c_kPaToKsf / (1.0 / 0.3048), 1e-4);
+    const QPolygon metricLine = metric.RetainedPressures(), usLine = us.RetainedPressures();
+    ASSERT_EQ(usLine.size(), metricLine.size());
+    // In metres of the model across and down, within the rounding to whole
+    // logical units.
+    for (int i = 0; i < metricLine.size(); ++i) {
+        EXPECT_NEAR(usLine[i].x() / us.perMetreX, metricLine[i].x() / metric.perMetreX, 0.01) << i;
+        EXPECT_NEAR(usLine[i].y() / us.perMetreY, metricLine[i].y() / metric.perMetreY, 0.01) << i;
+    }
+}
