@@ -91,7 +91,11 @@ QWidget* CreateProgressView(Pelix::CVuDoc& doc)
 void RegisterAnalysis(Pelix::CommandMap& map, CMainFrame& frame, IMainFrameServices& services)
 {
     map.On(
-        ID_ANALYSIS_ANALYSE, [&] { AnalysisCommand(*frame.ActiveDoc(), services).OnAnalyse(); },
+        ID_ANALYSIS_ANALYSE,
+        [&] {
+            if (frame.CommitCellEdits(*frame.ActiveDoc()))
+                AnalysisCommand(*frame.ActiveDoc(), services).OnAnalyse();
+        },
         [&](Pelix::CCmdUI& ui) { ui.Enable(AnalysisCommand::CanAnalyse(frame.ActiveDoc())); });
     map.On(
         ID_DELETE_RESULTS, [&] { AnalysisCommand(*frame.ActiveDoc(), services).OnDeleteResults(); },

@@ -2,6 +2,7 @@
 
 #include "app/KervDoc.h"
 #include "input/NewModelWizard.h"
+#include "platform/gui/RecordTableView.h"
 #include "platform/gui/core/BusyGuard.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/WindowPlacement.h"
@@ -222,8 +223,15 @@ void CMainFrame::OnAutosave()
         statusBar()->showMessage(QStringLiteral("Written backup file to %1").arg(QDir::toNativeSeparators(path)));
 }
 
+bool CMainFrame::CommitCellEdits(CKervDoc& doc)
+{
+    return Pelix::CommitOpenCellEdits(m_pViews->Views(doc));
+}
+
 bool CMainFrame::SaveDocument(CKervDoc& doc, bool askPath)
 {
+    if (!CommitCellEdits(doc))
+        return false;
     const bool saved = askPath || doc.GetPathName().isEmpty() ? doc.OnFileSaveAs() : doc.OnSaveDocument(doc.GetPathName());
     if (saved)
         m_app.AddToRecentFiles(QFileInfo(doc.GetPathName()).absoluteFilePath());
@@ -233,12 +241,14 @@ bool CMainFrame::SaveDocument(CKervDoc& doc, bool askPath)
 void CMainFrame::SaveInOldFormat(CKervDoc& doc)
 {
     QString path;
-    if (doc.OnFileSaveOldFormat(&path))
+    if (CommitCellEdits(doc) && doc.OnFileSaveOldFormat(&path))
         m_app.AddToRecentFiles(QFileInfo(path).absoluteFilePath());
 }
 
 bool CMainFrame::SaveModified(CKervDoc& doc)
 {
+    if (!CommitCellEdits(doc))
+        return false;
     if (!doc.IsModified())
         return true;
     const auto answer = m_docUI.MessageBox(QStringLiteral("Save changes to %1?").arg(doc.GetTitle()),

@@ -58,6 +58,11 @@ public:
     // property panes lock or unlock as results now exist or not.
     void RefreshExplorer(long hint);
 
+    // Before the document is saved, closed or analysed: the values in the open
+    // cell editors of its tables go into their cells as Enter gives them;
+    // false when one is refused (then nothing more is done).
+    bool CommitCellEdits(CKervDoc& doc);
+
     // The new-model wizard, and whether the last File New finished it.
     bool RunNewModelWizard(CKervDoc& doc);
     bool WizardNewModel() const { return m_bWizardNewModel; }

@@ -190,6 +190,19 @@ protected:
     // A typed key is a value, never a search for a record by its number.
     void keyboardSearch(const QString&) override {}
 
+public:
+    // The open editor's value into its cell, as Enter gives it; false when refused.
+    bool CommitOpenEditor()
+    {
+        QWidget* editor = state() == EditingState ? indexWidget(currentIndex()) : nullptr;
+        if (!editor)
+            return true;
+        emit m_delegate->commitData(editor);
+        const bool accepted = !m_delegate->TakeRefused();
+        emit m_delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        return accepted;
+    }
+
 private:
     RecordTable& m_table;
     RecordTableDelegate* m_delegate;
@@ -327,17 +340,32 @@ bool RecordTableView::ConfirmDiscardPending()
     return m_model->Change([](RecordTable& t) { return t.ConfirmDiscardPending(); });
 }
 
+bool RecordTableView::CommitOpenEdit()
+{
+    return m_grid->CommitOpenEditor();
+}
+
+QList<RecordTableView*> RecordTableViewsIn(const QList<QWidget*>& views)
+{
+    QList<RecordTableView*> tables;
+    for (QWidget* view : views) {
+        if (auto* table = qobject_cast<RecordTableView*>(view))
+            tables << table;
+        tables << view->findChildren<RecordTableView*>();
+    }
+    return tables;
+}
+
 bool ConfirmDiscardPendingRecords(const QList<QWidget*>& views)
 {
-    for (QWidget* view : views) {
-        QList<RecordTableView*> tables = view->findChildren<RecordTableView*>();
-        if (auto* table = qobject_cast<RecordTableView*>(view))
-            tables.prepend(table);
-        for (RecordTableView* table : tables)
-            if (!table->ConfirmDiscardPending())
-                return false;
-    }
-    return true;
+    const QList<RecordTableView*> tables = RecordTableViewsIn(views);
+    return std::all_of(tables.begin(), tables.end(), [](RecordTableView* t) { return t->ConfirmDiscardPending(); });
+}
+
+bool CommitOpenCellEdits(const QList<QWidget*>& views)
+{
+    const QList<RecordTableView*> tables = RecordTableViewsIn(views);
+    return std::all_of(tables.begin(), tables.end(), [](RecordTableView* t) { return t->CommitOpenEdit(); });
 }
 
 void RecordTableView::closeEvent(QCloseEvent* event)

@@ -44,6 +44,9 @@ public:
 
     // Asks before records typed but not stored are given up (RecordTable::ConfirmDiscardPending).
     bool ConfirmDiscardPending();
+    // The value in the open cell editor goes into its cell as Enter gives it
+    // (its checks, its messages); false when it is refused. True without an editor.
+    bool CommitOpenEdit();
 
     // The note above the grid: why the table is read-only (hidden when editable).
     QString Note() const;
@@ -84,8 +87,12 @@ private:
     CommandMap m_commands;
 };
 
-// Asks every record table among views (a view or a table inside it) before
-// its records typed but not stored are given up; false at the first the user keeps.
+// The record tables among views: a view itself or a table inside it.
+QList<RecordTableView*> RecordTableViewsIn(const QList<QWidget*>& views);
+// Asks every record table among views before its records typed but not
+// stored are given up; false at the first the user keeps.
 bool ConfirmDiscardPendingRecords(const QList<QWidget*>& views);
+// Commits every open cell edit among views (CommitOpenEdit); false at the first refused.
+bool CommitOpenCellEdits(const QList<QWidget*>& views);
 
 } // namespace Pelix

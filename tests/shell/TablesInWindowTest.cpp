@@ -1,5 +1,6 @@
 // Input tables in the program window, typed into as a user types: every key
 // goes to whatever widget has the keyboard at that moment.
+#include "ModalScript.h"
 #include "ShellFixture.h"
 
 #include "common/Screenshot.h"
@@ -9,12 +10,12 @@
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
 #include "shell/KvdcalView.h"
+#include "platform/util/CUnit.h"
 
 #include <QApplication>
 #include <QAction>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QTableView>
 #include <QTest>
@@ -169,32 +170,6 @@ void TypeText(const QString& text)
     }
 }
 
-// Answers the next message box once it shows, with button (a box without
-// it, with its own first button), and keeps its text.
-class BoxAnswerer
-{
-public:
-    explicit BoxAnswerer(QMessageBox::StandardButton button)
-    {
-        QObject::connect(&m_poll, &QTimer::timeout, [this, button] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            m_poll.stop();
-            m_sText = box->text();
-            QAbstractButton* answer = box->button(button) ? box->button(button) : box->buttons().value(0);
-            if (answer)
-                answer->click();
-        });
-        m_poll.start(10);
-    }
-    const QString& Text() const { return m_sText; }
-
-private:
-    QTimer m_poll;
-    QString m_sText;
-};
-
 // Double-clicks the stage's item in the Stage Operations view.
 void DoubleClickStageItem(ShellFixture& f, int stage)
 {
@@ -255,25 +230,143 @@ TEST(TablesInWindow, AStageChangeAsksBeforeALayerTypedIsGivenUp)
         PressKey(Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] { return view->Table().IsPending(rec); }, kPatientWaitMs)) << way.way;
 
+        QString asked;
         {
-            BoxAnswerer cancel(QMessageBox::Cancel);
+            ModalScript script({Answer(QMessageBox::Cancel, &asked)});
             way.change(f);
-            EXPECT_TRUE(cancel.Text().endsWith("Discard it?")) << way.way << ": " << cancel.Text().toStdString();
         }
+        EXPECT_TRUE(asked.endsWith("Discard it?")) << way.way << ": " << asked.toStdString();
         EXPECT_EQ(doc.m_nCurrentStage, 1) << way.way;
         EXPECT_TRUE(view->Table().IsPending(rec)) << way.way;
         EXPECT_EQ(view->Grid().model()->index(rec - 1, 1).data().toString(), "-10.00") << way.way;
         SaveScreenshot(*view, QStringLiteral("shell_layer_typed_kept_%1").arg(QString(way.way).replace(' ', '_')));
 
+        asked.clear();
         {
-            BoxAnswerer ok(QMessageBox::Ok);
+            ModalScript script({Answer(QMessageBox::Ok, &asked)});
             way.change(f);
-            EXPECT_TRUE(ok.Text().endsWith("Discard it?")) << way.way << ": " << ok.Text().toStdString();
         }
+        EXPECT_TRUE(asked.endsWith("Discard it?")) << way.way << ": " << asked.toStdString();
         EXPECT_EQ(doc.m_nCurrentStage, way.shown) << way.way;
         EXPECT_EQ(view->Table().PendingRecord(), 0) << way.way;
         EXPECT_EQ(doc.ModelData().m_stages[1].m_vLeftLayers.size(), layers) << way.way;
         doc.SetModifiedFlag(false);
+    }
+}
+
+} // namespace tables_in_window
+
+namespace tables_in_window {
+
+// The strut's lever arm, field 7 of the Struts table.
+constexpr int kLeverArm = 7;
+
+// The first strut's lever arm in the model a file holds.
+double SavedLeverArm(const QString& path)
+{
+    SilentDocUIServices ui;
+    CKervDoc saved(&ui);
+    EXPECT_TRUE(saved.OnOpenDocument(path)) << path.toStdString();
+    return saved.ModelData().m_struts.empty() ? -1.0 : saved.ModelData().m_struts[0].m_dLeverArm;
+}
+
+// The Struts table in the units, with text typed into the first strut's
+// lever arm and its editor still open.
+InputTableView* TypeLeverArmWithoutEnter(ShellFixture& f, Pelix::Data::CUnit::System units, const QString& text)
+{
+    f.Doc().ModelData().Units().SetSystem(units);
+    InputTableView* view = ShowTableOfStage(f, 0, "Struts");
+    if (!view)
+        return nullptr;
+    view->SetCurrentCell(1, kLeverArm);
+    TypeText(text);
+    EXPECT_EQ(QApplication::focusWidget()->parentWidget(), view->Grid().viewport()) << "the cell's editor is open";
+    return view;
+}
+
+// A value typed into a cell whose editor is still open belongs to what is
+// saved, closed or analysed: Save (Ctrl+S or the ribbon), Save As, Close and
+// Analyse take it first, as Enter would, and a save leaves nothing modified.
+TEST(TablesInWindow, SaveCloseAndAnalyseTakeTheValueInTheOpenCellEditor)
+{
+    using System = Pelix::Data::CUnit::System;
+    // 0.5 typed: 0.5 m, or 0.5 ft = 0.5 x 0.3048 m = 0.1524 m.
+    const struct
+    {
+        System units;
+        double stored;
+    } systems[] = {{System::Metric, 0.5}, {System::USCustomary, 0.1524}};
+    const struct
+    {
+        const char* way;
+        int command;     // 0: Ctrl+S on the keyboard
+        const char* file; // the file written (none: Analyse)
+    } ways[] = {
+        {"Ctrl+S", 0, "ProppedWall.kvd"},
+        {"ribbon Save", ID_FILE_SAVE, "ProppedWall.kvd"},
+        {"Save As", ID_FILE_SAVE_AS, "SavedAs.kvd"},
+        {"Close", ID_FILE_CLOSE, "ProppedWall.kvd"},
+        {"Analyse", ID_ANALYSIS_ANALYSE, nullptr},
+    };
+    for (const auto& system : systems) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.way);
+            ShellFixture f;
+            ASSERT_NE(TypeLeverArmWithoutEnter(f, system.units, "0.5"), nullptr);
+            std::vector<ModalScript::Step> steps;
+            if (way.command == ID_FILE_SAVE_AS)
+                steps.push_back(TypeName(f.dir.path(), "SavedAs", "Kerv Data File (*.kvd)"));
+            if (way.command == ID_FILE_CLOSE)
+                steps.push_back(Answer(QMessageBox::Yes));
+            ModalScript script(std::move(steps));
+            if (way.command == 0) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+            } else {
+                ASSERT_TRUE(f.Frame().Commands().Execute(way.command));
+            }
+            EXPECT_TRUE(script.Done());
+            EXPECT_FALSE(script.Failed());
+            if (!way.file) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return f.Doc().ResultsExist(); }, kPatientWaitMs));
+                EXPECT_NEAR(f.Doc().ModelData().m_struts[0].m_dLeverArm, system.stored, 1e-7);
+                f.Doc().SetModifiedFlag(false);
+                continue;
+            }
+            EXPECT_NEAR(SavedLeverArm(f.dir.filePath(way.file)), system.stored, 1e-7);
+            if (way.command != ID_FILE_CLOSE) {
+                EXPECT_FALSE(f.Doc().IsModified());
+            }
+        }
+    }
+}
+
+// A value the open editor holds that Enter would refuse stops the save, the
+// close and the analysis: the refusal is told, and nothing else happens.
+TEST(TablesInWindow, ARefusedValueInTheOpenCellEditorStopsSaveCloseAndAnalyse)
+{
+    for (const int command : {0, ID_FILE_CLOSE, ID_ANALYSIS_ANALYSE}) {
+        SCOPED_TRACE(command);
+        ShellFixture f;
+        const double before = f.Doc().ModelData().m_struts[0].m_dLeverArm;
+        InputTableView* view = TypeLeverArmWithoutEnter(f, Pelix::Data::CUnit::System::Metric, "x");
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(QFile::remove(f.model));
+        QString told;
+        {
+            ModalScript script({Answer(QMessageBox::Ok, &told)});
+            if (command == 0) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+            } else {
+                ASSERT_TRUE(f.Frame().Commands().Execute(command));
+            }
+            EXPECT_TRUE(script.Done());
+        }
+        EXPECT_EQ(told, "Please enter a number.");
+        EXPECT_FALSE(QFile::exists(f.model));
+        ASSERT_FALSE(f.app.Documents().empty()) << "the document stays open";
+        EXPECT_FALSE(f.Frame().Views().IsViewOpen(f.Doc(), KvdcalView::Title())) << "no analysis ran";
+        EXPECT_EQ(f.Doc().ModelData().m_struts[0].m_dLeverArm, before);
+        EXPECT_FALSE(f.Doc().IsModified());
     }
 }
 
