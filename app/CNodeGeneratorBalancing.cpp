@@ -28,10 +28,14 @@ bool CriticalLonger(double critical, double b) { return critical - kCriticalSlac
 bool CNodeGenerator::Fail(int needed)
 {
     const QString count = needed > 0 ? QString::number(needed) : QStringLiteral("more than %1").arg(kCountingLimit);
-    Tell(QStringLiteral("Total number of nodes exceeds the user specified limit (the element ratio %1 needs %2 nodes; "
-                        "the limit is %3).\nStopping node generation.")
-             .arg(QString::number(m_dRatio, 'g', 6))
-             .arg(count)
+    const QString limitedBy =
+        m_dMaxElement > 0.0 ? QStringLiteral("the element ratio %1 and the maximum element length %2 %3 need")
+                                  .arg(QString::number(m_dRatio, 'g', 6), QString::number(LengthShown(m_dMaxElement), 'g', 6),
+                                       LengthLabel())
+                            : QStringLiteral("the element ratio %1 needs").arg(QString::number(m_dRatio, 'g', 6));
+    Tell(QStringLiteral("Total number of nodes exceeds the user specified limit (%1 %2 nodes; the limit is %3).\n"
+                        "Stopping node generation.")
+             .arg(limitedBy, count)
              .arg(m_nMaxNodes),
          UI::Buttons::Ok, UI::Icon::Warning);
     m_vSegments.clear();
@@ -66,6 +70,9 @@ bool CNodeGenerator::Balance()
                    static_cast<int>(std::count_if(m_vSegments.begin(), m_vSegments.end(), [](const NodeSegment& s) {
                        return s.m_kind == NodeSegment::SoilToSoil;
                    }));
+    SeedWithinMaxElement();
+    if (OverLimit())
+        return false;
     const int count = static_cast<int>(m_vSegments.size());
     for (;;) {
         int k = 0;
@@ -83,6 +90,24 @@ bool CNodeGenerator::Balance()
             return true;
         if (OverLimit())
             return false;
+    }
+}
+
+void CNodeGenerator::SeedWithinMaxElement()
+{
+    if (m_dMaxElement <= 0.0)
+        return;
+    for (NodeSegment& s : m_vSegments) {
+        if (s.m_kind == NodeSegment::SoilToSoil)
+            continue;
+        // A fixed end holds a whole element, a soil boundary half of one:
+        // n nodes make elements of length / (n + ends). Lengths equal but
+        // for round-off need no extra node.
+        const double ends = s.m_kind == NodeSegment::FixedToFixed ? 1.0 : 0.5;
+        const double nodes = s.m_length / m_dMaxElement * (1.0 - kNodeRoundOff) - ends;
+        const int seeded = static_cast<int>(std::ceil(std::clamp(nodes, 0.0, double(kCountingLimit))));
+        s.m_count += seeded;
+        m_nNodeCount += seeded;
     }
 }
 
