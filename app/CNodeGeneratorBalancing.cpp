@@ -11,6 +11,10 @@ namespace {
 constexpr double kAdjacent = 1e-6;
 // Slack allowed when an element comes out shorter than the critical one.
 constexpr double kCriticalSlack = 1e-6;
+// An element within this fraction of the maximum element length is within
+// it: the limit typed in feet, as the form shows it to seven figures, comes
+// within 5e-7 of the metric one and must give the same mesh.
+constexpr double kMaxElementSlack = 1e-6;
 // A mesh over the node limit is balanced again up to this many nodes, to
 // tell the user how many the ratio needs.
 constexpr int kCountingLimit = 100000;
@@ -101,10 +105,10 @@ void CNodeGenerator::SeedWithinMaxElement()
         if (s.m_kind == NodeSegment::SoilToSoil)
             continue;
         // A fixed end holds a whole element, a soil boundary half of one:
-        // n nodes make elements of length / (n + ends). Lengths equal but
-        // for round-off need no extra node.
+        // n nodes make elements of length / (n + ends). Lengths within the
+        // slack of the limit need no extra node.
         const double ends = s.m_kind == NodeSegment::FixedToFixed ? 1.0 : 0.5;
-        const double nodes = s.m_length / m_dMaxElement * (1.0 - kNodeRoundOff) - ends;
+        const double nodes = s.m_length / m_dMaxElement * (1.0 - kMaxElementSlack) - ends;
         const int seeded = static_cast<int>(std::ceil(std::clamp(nodes, 0.0, double(kCountingLimit))));
         s.m_count += seeded;
         m_nNodeCount += seeded;

@@ -62,6 +62,7 @@ CNodeGenView::CNodeGenView(CKervDoc& doc, QWidget* parent) : QWidget(parent), m_
     grid->addWidget(m_ratio, 0, 3);
     m_maxElementLabel = new QLabel(this);
     m_maxElement = AddEdit();
+    m_maxElementLabel->setBuddy(m_maxElement);
     grid->addWidget(m_maxElementLabel, 1, 0, 1, 3);
     grid->addWidget(m_maxElement, 1, 3);
     grid->addWidget(BuddyLabel("Ma&ximum number of nodes to generate", m_maxNodes), 2, 0, 1, 3);

@@ -14,7 +14,7 @@ struct NodeGenValues
     int m_nGenerationType = 0;     // 0 automatic, 1 manual override
     double m_dRatio = 1.015;       // maximum / minimum element length
     int m_nMaxNodes = 1000;
-    double m_dMaxElement = 0.0;    // maximum element length, 0 no limit
+    double m_dMaxElement = 0.2;    // maximum element length (shown unit), 0 no limit
     bool m_bOverrideToe = false;
     bool m_bToeRange = false;
     double m_dRangeLevel = 0.0;    // the range's other end (shown with a range)

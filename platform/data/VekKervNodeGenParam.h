@@ -14,8 +14,10 @@ class VekKervNodeGenParam : public Cloneable<VekKervNodeGenParam>
 {
 public:
     static constexpr int c_iVers = 3;
-    // A new model's maximum element length, m.
-    static constexpr double kDefaultMaxElementLength = 0.0;
+    // A new model's maximum element length, m: fine enough that a new
+    // model's cantilever gives its top displacement and largest moment
+    // within 2 % of a much finer mesh with each soil model.
+    static constexpr double kDefaultMaxElementLength = 0.2;
 
     // 0 nodes entered by hand, 1 generated (values above 1 also delete nodes).
     int IsNodeGenerationAutomatic() const { return m_nNodeGeneration; }
@@ -45,7 +47,8 @@ public:
     // the shortest; closer to 1, more and shorter elements.
     double m_dElementRatio = 1.015;
     int m_nMaxNodes = 1000;                 // generation refuses a mesh that needs more
-    // No element longer than this, m; 0 no limit (records before version 3).
+    // No element longer than this, m; 0 no limit (records before version 3
+    // and files without a node-generation record: they keep their meshes).
     double m_dMaxElementLength = kDefaultMaxElementLength;
     double m_dCalculatedToeLevel = 0.0;     // lowest toe level from the stability check, m
     int m_bOverrideToeLevel = 0;            // 1 the user's toe level, 0 the calculated one
