@@ -3,6 +3,7 @@
 #include "platform/data/VekGroundWater.h"
 #include "platform/util/CUnit.h"
 #include "platform/util/Dimension.h"
+#include "platform/util/LimitText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,11 +65,12 @@ QString FieldRule::Refusal(double shownValue, const Pelix::Data::CUnit& units) c
         return {};
     QString range;
     if (l.max == c_largest)
-        range = QStringLiteral("at least %1%2").arg(Number(l.min), unit);
+        range = QStringLiteral("at least %1%2").arg(Pelix::Util::LimitText(l.min, true), unit);
     else if (l.min == -c_largest)
-        range = QStringLiteral("at most %1%2").arg(Number(l.max), unit);
+        range = QStringLiteral("at most %1%2").arg(Pelix::Util::LimitText(l.max, false), unit);
     else
-        range = QStringLiteral("%1 to %2%3").arg(Number(l.min), Number(l.max), unit);
+        range = QStringLiteral("%1 to %2%3")
+                    .arg(Pelix::Util::LimitText(l.min, true), Pelix::Util::LimitText(l.max, false), unit);
     return QStringLiteral("%1 %2%3 is out of range (%4)").arg(field, Number(shownValue), unit, range);
 }
 
@@ -147,8 +149,7 @@ QString BoundaryDistancesRefusal(double shownLeft, double shownRight, const Peli
     if (BoundaryDistance.Refusal(shownLeft, units).isEmpty() && BoundaryDistance.Refusal(shownRight, units).isEmpty())
         return {};
     return QStringLiteral("The boundary distances must be at least %1 %2 on both sides.")
-        .arg(BoundaryDistance.Shown(units).min)
-        .arg(units.Label(D::Length));
+        .arg(Pelix::Util::LimitText(BoundaryDistance.Shown(units).min, true), units.Label(D::Length));
 }
 
 double ProposedWaterUnitWeight(const Pelix::Data::VekGroundWater& water, const Pelix::Data::CUnit& units)

@@ -181,6 +181,14 @@ public:
     // (case-sensitive); false when there is none.
     bool DeselectFactorSet(const QString& name);
 
+    // --- The shown stage --------------------------------------------------------
+    // Before the stage list is edited: asks whether records typed into the
+    // tables but not stored may be given up; false when the user keeps them.
+    bool ConfirmDiscardTypedRecords();
+    // Shows another stage (m_nCurrentStage), once ConfirmDiscardTypedRecords
+    // allows it; false, with the stage kept, when the user keeps the records.
+    bool SetCurrentStage(int stage);
+
     // Fields (the model's display and output state).
     int m_nExternalDataKind = 0;
     int m_nCurrentStage = 0;

@@ -60,3 +60,6 @@ void SilentDocUIServices::SetViewFieldText(CKervDoc&, const QString& title, int 
 }
 
 void SilentDocUIServices::SetStatusStage(int stage) { m_statusStages << stage; }
+
+// No table takes typing without a window.
+bool SilentDocUIServices::ConfirmDiscardTypedRecords(CKervDoc&) { return true; }

@@ -51,6 +51,10 @@ public:
     virtual void SetViewFieldText(CKervDoc& doc, const QString& title, int field, const QString& text) = 0;
     // Shows the stage in the status bar (a negative stage: the stage-selection tip).
     virtual void SetStatusStage(int stage) = 0;
+    // Before the shown stage or the stage list changes: asks whether records
+    // typed into the document's tables but not stored may be given up. False
+    // when the user keeps them.
+    virtual bool ConfirmDiscardTypedRecords(CKervDoc& doc) = 0;
 };
 
 // A message that no window shows (under automation): written to the log.
@@ -75,6 +79,7 @@ public:
     int ClientAreaHeight() override;
     void SetViewFieldText(CKervDoc& doc, const QString& title, int field, const QString& text) override;
     void SetStatusStage(int stage) override;
+    bool ConfirmDiscardTypedRecords(CKervDoc& doc) override;
 
     // What was shown or asked, in order.
     QStringList m_messages;

@@ -161,6 +161,16 @@ bool CKervDoc::RestoreIntegralBridgeStage(int set, int k)
     return true;
 }
 
+bool CKervDoc::ConfirmDiscardTypedRecords() { return m_pUI->ConfirmDiscardTypedRecords(*this); }
+
+bool CKervDoc::SetCurrentStage(int stage)
+{
+    if (stage != m_nCurrentStage && !ConfirmDiscardTypedRecords())
+        return false;
+    m_nCurrentStage = stage;
+    return true;
+}
+
 void CKervDoc::ClampCurrentStage()
 {
     const int last = static_cast<int>(m_model.m_stages.size()) - 1;

@@ -122,13 +122,17 @@ void GraphicsFrame::OnPrimarySetChanged(int index)
         SelectResultSets();
         return;
     }
-    m_doc.m_nCurrentResultSet = index;
     ResultsPlot& plot = m_pView->Plot();
     if (plot.m_nStage >= count) {
         m_doc.UI().MessageBox(QStringLiteral("The current partial factor set does not have results for the current stage. "
                                              "Reverting to last stage which has results."));
-        m_doc.m_nCurrentStage = plot.m_nStage = count - 1;
+        if (!m_doc.SetCurrentStage(count - 1)) {
+            SelectResultSets();
+            return;
+        }
+        plot.m_nStage = count - 1;
     }
+    m_doc.m_nCurrentResultSet = index;
     Redraw();
     m_doc.UpdateViewsAndGateway(nullptr, UpdateHint::ResultSetShown);
     if (index != previous)

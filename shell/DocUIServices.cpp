@@ -2,6 +2,7 @@
 
 #include "app/KervDoc.h"
 #include "platform/gui/Prompter.h"
+#include "platform/gui/RecordTableView.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/SaveFileDialog.h"
 #include "platform/gui/core/UsageLog.h"
@@ -72,3 +73,8 @@ void CQtDocUIServices::SetViewFieldText(CKervDoc& doc, const QString& title, int
 }
 
 void CQtDocUIServices::SetStatusStage(int stage) { m_frame.SetStatusStage(stage); }
+
+bool CQtDocUIServices::ConfirmDiscardTypedRecords(CKervDoc& doc)
+{
+    return Pelix::ConfirmDiscardPendingRecords(m_frame.Views().Views(doc));
+}

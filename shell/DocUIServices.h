@@ -27,6 +27,7 @@ public:
     int ClientAreaHeight() override;
     void SetViewFieldText(CKervDoc& doc, const QString& title, int field, const QString& text) override;
     void SetStatusStage(int stage) override;
+    bool ConfirmDiscardTypedRecords(CKervDoc& doc) override;
 
 private:
     CMainFrame& m_frame;

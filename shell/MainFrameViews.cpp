@@ -277,8 +277,9 @@ void CMainFrame::OnGraphicalMode(int mode)
 void CMainFrame::OnStageNext()
 {
     WithDoc([this](CKervDoc& doc) {
-        if (doc.m_nCurrentStage < StageCount(doc) - 1)
-            ++doc.m_nCurrentStage;
+        const int next = doc.m_nCurrentStage + (doc.m_nCurrentStage < StageCount(doc) - 1 ? 1 : 0);
+        if (!doc.SetCurrentStage(next))
+            return;
         const int stage = doc.m_nCurrentStage;
         SetStatusStage(stage);
         if (doc.ModelData().m_setResults.empty()) {
@@ -302,8 +303,8 @@ void CMainFrame::OnStageNext()
 void CMainFrame::OnStagePrevious()
 {
     WithDoc([this](CKervDoc& doc) {
-        if (doc.m_nCurrentStage > 0)
-            --doc.m_nCurrentStage;
+        if (!doc.SetCurrentStage(doc.m_nCurrentStage - (doc.m_nCurrentStage > 0 ? 1 : 0)))
+            return;
         if (doc.m_nCurrentStage == 0 && doc.m_graphicalInputMode == Mode::WallEI) {
             doc.m_graphicalInputMode = Mode::NodeLevels;
             m_pViews->CloseView(doc, kWallEIProfile);

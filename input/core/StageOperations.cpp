@@ -114,10 +114,12 @@ StageEditor StageOperations::EditorFor(int code)
 
 // ------------------------------------------------------------ current stage
 
-void StageOperations::SelectStage(int stage)
+bool StageOperations::SelectStage(int stage)
 {
-    m_doc.m_nCurrentStage = stage;
+    if (!m_doc.SetCurrentStage(stage))
+        return false;
     m_doc.UI().SetStatusStage(stage);
+    return true;
 }
 
 void StageOperations::BroadcastStageSelected()
@@ -127,7 +129,8 @@ void StageOperations::BroadcastStageSelected()
 
 void StageOperations::OpenStage(int stage, int code)
 {
-    SelectStage(stage);
+    if (!SelectStage(stage))
+        return;
     BroadcastStageSelected();
     if (code >= 1000 && m_openEditor)
         m_openEditor(EditorFor(code));
@@ -138,7 +141,8 @@ void StageOperations::ChangeStage(std::optional<int> stage, int code)
     if (stage && code < 1000)
         return;
     if (stage) {
-        SelectStage(*stage);
+        if (!SelectStage(*stage))
+            return;
         if (m_openEditor)
             m_openEditor(EditorFor(code));
     }
@@ -217,7 +221,7 @@ bool StageOperations::AddStage(const TitleAsker& askTitle)
         m_doc.UI().MessageBox(QStringLiteral("Enter soil zones for Stage 0 first"));
         return false;
     }
-    if (!ConfirmResultsDeletion())
+    if (!m_doc.ConfirmDiscardTypedRecords() || !ConfirmResultsDeletion())
         return false;
     QString title;
     int preceding = m_doc.m_nCurrentStage;
@@ -238,7 +242,9 @@ bool StageOperations::AddStage(const TitleAsker& askTitle)
     stage.SetName(title);
     const int added = preceding + 1;
     model.m_stages.insert(model.m_stages.begin() + added, std::move(stage));
-    SelectStage(added);
+    // The records typed were given up above: the new stage is shown without a question.
+    m_doc.m_nCurrentStage = added;
+    m_doc.UI().SetStatusStage(added);
     if (added + 1 < static_cast<int>(model.m_stages.size()))
         ShiftStageReferencesForInsert(model, added);
     m_doc.SetModifiedFlag();
@@ -259,7 +265,7 @@ bool StageOperations::DeleteStage(int stage)
     if (m_doc.UI().MessageBox(QString::asprintf("Delete stage %d?", stage), Buttons::OkCancel, Icon::Question,
                               Answer::Ok) != Answer::Ok)
         return false;
-    if (!ConfirmAndDeleteAllResults(m_doc))
+    if (!m_doc.ConfirmDiscardTypedRecords() || !ConfirmAndDeleteAllResults(m_doc))
         return false;
     model.m_stages.erase(model.m_stages.begin() + stage);
     if (m_doc.m_nCurrentStage >= stage && m_doc.m_nCurrentStage > 0) {

@@ -95,7 +95,8 @@ public:
     static void ShiftStageReferencesForDelete(KervData& model, int deleted);
 
 private:
-    void SelectStage(int stage);
+    // Shows the stage (after the question about records typed); false when it stays.
+    bool SelectStage(int stage);
     void BroadcastStageSelected();
     bool ConfirmResultsDeletion();
 

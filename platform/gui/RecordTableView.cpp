@@ -327,6 +327,19 @@ bool RecordTableView::ConfirmDiscardPending()
     return m_model->Change([](RecordTable& t) { return t.ConfirmDiscardPending(); });
 }
 
+bool ConfirmDiscardPendingRecords(const QList<QWidget*>& views)
+{
+    for (QWidget* view : views) {
+        QList<RecordTableView*> tables = view->findChildren<RecordTableView*>();
+        if (auto* table = qobject_cast<RecordTableView*>(view))
+            tables.prepend(table);
+        for (RecordTableView* table : tables)
+            if (!table->ConfirmDiscardPending())
+                return false;
+    }
+    return true;
+}
+
 void RecordTableView::closeEvent(QCloseEvent* event)
 {
     if (!ConfirmDiscardPending()) {

@@ -84,4 +84,8 @@ private:
     CommandMap m_commands;
 };
 
+// Asks every record table among views (a view or a table inside it) before
+// its records typed but not stored are given up; false at the first the user keeps.
+bool ConfirmDiscardPendingRecords(const QList<QWidget*>& views);
+
 } // namespace Pelix

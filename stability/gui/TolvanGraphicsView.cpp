@@ -48,7 +48,8 @@ void TolvanGraphicsView::TakeDocumentState()
 void TolvanGraphicsView::ShowStage(int stage)
 {
     const bool moved = m_doc.m_nCurrentStage != stage;
-    m_doc.m_nCurrentStage = stage;
+    if (!m_doc.SetCurrentStage(stage))
+        return;
     m_plot.SetStage(stage);
     m_doc.UI().SetStatusStage(stage);
     if (moved)

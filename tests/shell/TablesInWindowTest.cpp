@@ -4,6 +4,7 @@
 
 #include "common/Screenshot.h"
 #include "input/InputTableView.h"
+#include "input/StageTreeDlg.h"
 #include "platform/gui/Prompter.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
@@ -11,10 +12,16 @@
 
 #include <QApplication>
 #include <QAction>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace tables_in_window {
 
@@ -48,14 +55,20 @@ InputTableView* OpenTable(ShellFixture& f, const QString& title)
     return view;
 }
 
+// The program window shown and the table of that title opened at the stage.
+InputTableView* ShowTableOfStage(ShellFixture& f, int stage, const QString& title)
+{
+    if (!ShowActive(f.Frame()))
+        return nullptr;
+    f.Doc().m_nCurrentStage = stage;
+    return OpenTable(f, title);
+}
 
 TEST(TablesInWindow, KeysTypedAfterEachCommitReachTheNextCells)
 {
     QuietShellFixture f;
-    ASSERT_TRUE(ShowActive(f.Frame()));
     CKervDoc& doc = f.Doc();
-    doc.m_nCurrentStage = 1;
-    InputTableView* view = OpenTable(f, "Spring Lengths");
+    InputTableView* view = ShowTableOfStage(f, 1, "Spring Lengths");
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->Table().IsTableEditable());
     ASSERT_GE(view->Table().RecordCount(), 3);
@@ -139,6 +152,129 @@ TEST(TablesInWindow, CtrlSSavesWhateverViewHasTheFocus)
         EXPECT_FALSE(doc.IsModified()) << title;
     }
     Pelix::Prompter::SetQuiet(false);
+}
+
+} // namespace tables_in_window
+
+namespace tables_in_window {
+
+// Types text key by key into whatever widget has the keyboard at each key,
+// as a user types (the first key opens the cell's editor, the rest go to it).
+void TypeText(const QString& text)
+{
+    for (const QChar c : text) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr) << "the keyboard went nowhere";
+        QTest::keyClick(target, c.toLatin1());
+    }
+}
+
+// Answers the next message box once it shows, with button (a box without
+// it, with its own first button), and keeps its text.
+class BoxAnswerer
+{
+public:
+    explicit BoxAnswerer(QMessageBox::StandardButton button)
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            m_poll.stop();
+            m_sText = box->text();
+            QAbstractButton* answer = box->button(button) ? box->button(button) : box->buttons().value(0);
+            if (answer)
+                answer->click();
+        });
+        m_poll.start(10);
+    }
+    const QString& Text() const { return m_sText; }
+
+private:
+    QTimer m_poll;
+    QString m_sText;
+};
+
+// Double-clicks the stage's item in the Stage Operations view.
+void DoubleClickStageItem(ShellFixture& f, int stage)
+{
+    auto* view = qobject_cast<StageTreeDlg*>(f.Frame().Views().OpenView(f.Doc(), QStringLiteral("Stage Operations")));
+    ASSERT_NE(view, nullptr);
+    QTreeWidget& tree = view->Tree();
+    ASSERT_LT(stage, tree.topLevelItemCount());
+    QTreeWidgetItem* item = tree.topLevelItem(stage);
+    tree.scrollToItem(item);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree.isVisible() && !tree.visualItemRect(item).isEmpty(); },
+                                kPatientWaitMs));
+    // A double click is a click, then the second press.
+    const QPoint at = tree.visualItemRect(item).center();
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, at);
+}
+
+// Clicks "Add stage" in the Stage Operations view; the new stage follows the shown one.
+void AddStageAfterTheShownOne(ShellFixture& f)
+{
+    auto* view = qobject_cast<StageTreeDlg*>(f.Frame().Views().OpenView(f.Doc(), QStringLiteral("Stage Operations")));
+    ASSERT_NE(view, nullptr);
+    view->SetTitleAsker([](QString& title, int&) {
+        title = QStringLiteral("Added");
+        return true;
+    });
+    for (QPushButton* button : view->findChildren<QPushButton*>())
+        if (button->text() == "Add stage")
+            QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// A new layer typed without its material keeps its stage: every way of
+// showing another stage asks first; Cancel keeps the stage and the layer as
+// typed, OK gives the layer up and shows the other stage.
+TEST(TablesInWindow, AStageChangeAsksBeforeALayerTypedIsGivenUp)
+{
+    const struct
+    {
+        const char* way;
+        std::function<void(ShellFixture&)> change;
+        int shown;
+    } ways[] = {
+        {"Next", [](ShellFixture& f) { f.Frame().Commands().Execute(ID_STAGE_NEXT); }, 2},
+        {"Previous", [](ShellFixture& f) { f.Frame().Commands().Execute(ID_STAGE_PREVIOUS); }, 0},
+        {"Stage Operations", [](ShellFixture& f) { DoubleClickStageItem(f, 2); }, 2},
+        {"Add stage", AddStageAfterTheShownOne, 2},
+    };
+    for (const auto& way : ways) {
+        ShellFixture f;
+        CKervDoc& doc = f.Doc();
+        InputTableView* view = ShowTableOfStage(f, 1, "Material layers");
+        ASSERT_NE(view, nullptr);
+        const int rec = view->Table().RowCount();
+        const size_t layers = doc.ModelData().m_stages[1].m_vLeftLayers.size();
+        view->SetCurrentCell(rec, 1);
+        TypeText("-10");
+        // Return commits the cell once the key is handled (a queued call).
+        PressKey(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->Table().IsPending(rec); }, kPatientWaitMs)) << way.way;
+
+        {
+            BoxAnswerer cancel(QMessageBox::Cancel);
+            way.change(f);
+            EXPECT_TRUE(cancel.Text().endsWith("Discard it?")) << way.way << ": " << cancel.Text().toStdString();
+        }
+        EXPECT_EQ(doc.m_nCurrentStage, 1) << way.way;
+        EXPECT_TRUE(view->Table().IsPending(rec)) << way.way;
+        EXPECT_EQ(view->Grid().model()->index(rec - 1, 1).data().toString(), "-10.00") << way.way;
+        SaveScreenshot(*view, QStringLiteral("shell_layer_typed_kept_%1").arg(QString(way.way).replace(' ', '_')));
+
+        {
+            BoxAnswerer ok(QMessageBox::Ok);
+            way.change(f);
+            EXPECT_TRUE(ok.Text().endsWith("Discard it?")) << way.way << ": " << ok.Text().toStdString();
+        }
+        EXPECT_EQ(doc.m_nCurrentStage, way.shown) << way.way;
+        EXPECT_EQ(view->Table().PendingRecord(), 0) << way.way;
+        EXPECT_EQ(doc.ModelData().m_stages[1].m_vLeftLayers.size(), layers) << way.way;
+        doc.SetModifiedFlag(false);
+    }
 }
 
 } // namespace tables_in_window

@@ -1,6 +1,8 @@
 #include "platform/gui/core/CommandRegistry.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
 
 namespace Pelix {
 
@@ -14,6 +16,8 @@ CommandRegistry::CommandRegistry(QObject* parent) : QObject(parent)
     s_instance = this;
     connect(&m_idleTimer, &QTimer::timeout, this, &CommandRegistry::UpdateAll);
     m_idleTimer.start(kIdleIntervalMs);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
 }
 
 CommandRegistry::~CommandRegistry()
@@ -113,6 +117,25 @@ void CommandRegistry::UpdateAll()
     m_bUpdateScheduled = false;
     for (const auto& [id, action] : m_actions)
         Apply(*action, Query(id));
+}
+
+void CommandRegistry::UpdateKeyed(const QKeySequence& key)
+{
+    for (const auto& [id, action] : m_actions)
+        if (action->shortcuts().contains(key))
+            Apply(*action, Query(id));
+}
+
+bool CommandRegistry::eventFilter(QObject* watched, QEvent* event)
+{
+    // Before a key is matched to the shortcuts, the focused widget is asked
+    // whether it wants the key itself: the moment to bring the state of the
+    // key's command up to date, so that the key is not lost to a state the
+    // idle update has not caught up with yet (a view just activated, a model
+    // just opened).
+    if (event->type() == QEvent::ShortcutOverride)
+        UpdateKeyed(QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()));
+    return QObject::eventFilter(watched, event);
 }
 
 void CommandRegistry::ScheduleUpdate()

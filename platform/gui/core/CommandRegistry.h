@@ -13,6 +13,7 @@
 #include <vector>
 
 class QAction;
+class QKeySequence;
 
 namespace Pelix {
 
@@ -21,7 +22,8 @@ namespace Pelix {
 // map on the route that handles the id runs it, and only when its update
 // handler enables it. An id that no map handles is disabled. Update
 // handlers run on a short idle timer and whenever ScheduleUpdate is called
-// (view activation, model changes).
+// (view activation, model changes); a command's key takes the command's state
+// at the moment it is pressed.
 class CommandRegistry : public QObject
 {
     Q_OBJECT
@@ -71,8 +73,13 @@ signals:
     // After a command ran.
     void CommandExecuted(int id);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Apply(QAction& action, const CCmdUI& state) const;
+    // Applies the state of the commands whose key is key.
+    void UpdateKeyed(const QKeySequence& key);
 
     std::map<int, QAction*> m_actions;
     QHash<int, QVariant> m_values;

@@ -1,5 +1,7 @@
 #include "platform/gui/core/RecordTable.h"
 
+#include "platform/util/LimitText.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -477,14 +479,15 @@ int RecordTable::RangeCheck(double value, int /*field*/, double min, double lowW
                             int showMessage)
 {
     if (!(value >= min && value <= max))
-        return Refuse(QString("Please enter a value between %1 and %2.").arg(Number(min), Number(max)),
+        return Refuse(QString("Please enter a value between %1 and %2.")
+                          .arg(Util::LimitText(min, true), Util::LimitText(max, false)),
                       showMessage != 0);
     if (value >= lowWarn && value <= highWarn)
         return 1;
     if (!showMessage)
         return 1;
     const QString text = QString("The value %1 lies outside the usual range %2 to %3.\nKeep it?")
-                             .arg(Number(value), Number(lowWarn), Number(highWarn));
+                             .arg(Number(value), Util::LimitText(lowWarn, true), Util::LimitText(highWarn, false));
     if (Ask(text, ITablePrompter::Buttons::OkCancel) == ITablePrompter::Answer::Cancel) {
         m_sLastRefusal = text;
         m_bRefusalShown = true;

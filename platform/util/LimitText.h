@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace Pelix::Util {
+
+// A limit of an accepted range as a message writes it, in the unit shown:
+// the limit itself when a few significant figures write it exactly (20,
+// 0.0001, 99999), else the limit rounded to three significant figures
+// towards the inside of the range (a lower limit up, an upper limit down),
+// so that the number written is itself accepted. Exponent form only below
+// 0.0001 and from 1e15.
+QString LimitText(double limit, bool lower);
+
+} // namespace Pelix::Util

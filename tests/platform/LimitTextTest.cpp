@@ -1,0 +1,34 @@
+#include "platform/util/LimitText.h"
+
+#include <gtest/gtest.h>
+
+using Pelix::Util::LimitText;
+
+// Limits exact in a few figures are written as they are; a converted limit
+// is rounded to three figures towards the inside of its range, so that the
+// number a message asks for is accepted.
+TEST(LimitText, WritesALimitAsItIsOrRoundedInwards)
+{
+    const struct
+    {
+        double limit;
+        bool lower;
+        const char* text;
+    } cases[] = {
+        {20.0, true, "20"},
+        {0.0001, true, "0.0001"},
+        {99999.0, false, "99999"},
+        {1.01, false, "1.01"},
+        {0.1 + 0.2, true, "0.3"},            // the noise of arithmetic is no figure
+        {1e-4 / 0.3048, true, "0.000329"},   // 0.1 mm in feet: 0.00032808 ft
+        {1e-4 / 0.3048, false, "0.000328"},
+        {9.99e10 * 0.3048 * 0.3048 / 4448.2216152605, false, "2080000"},  // 99.9 GPa in ksf: 2086454.9
+        {-1e4 / 0.3048, true, "-32800"},     // 10 km below the datum in feet: -32808.4
+        {1e4 / 0.3048, false, "32800"},
+        {1e-6, true, "1e-06"},
+        {1e19, false, "1e+19"},
+        {0.0, true, "0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LimitText(c.limit, c.lower).toStdString(), c.text) << c.limit;
+}
