@@ -48,11 +48,21 @@ CNodeGenerator::CNodeGenerator(KervData* model, Pelix::Data::CUnit* units, int t
     }
     m_dRatio = m_pModel->m_nodeGenParams.m_dElementRatio;
     m_nMaxNodes = m_pModel->m_nodeGenParams.m_nMaxNodes;
+    m_dMaxElement = m_pModel->m_nodeGenParams.m_dMaxElementLength;
     // No element can be shorter than the shortest: a ratio below 1 has no grading.
     if (!(m_dRatio >= 1.0)) {
         Tell(QStringLiteral("Node generation error: The ratio of the longest to the shortest element (ElementRatio) "
                             "is %1; it must be 1 or more.")
                  .arg(m_dRatio));
+        m_bOk = false;
+        return;
+    }
+    // 0 is no limit; a negative or non-finite length has no meaning.
+    if (!(m_dMaxElement >= 0.0) || !std::isfinite(m_dMaxElement)) {
+        Tell(QStringLiteral("Node generation error: The maximum element length (MaxElementLength) is %1 %2; it must "
+                            "be 0 (no limit) or more.")
+                 .arg(LengthShown(m_dMaxElement))
+                 .arg(LengthLabel()));
         m_bOk = false;
         return;
     }

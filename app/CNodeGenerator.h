@@ -41,7 +41,9 @@ struct NodeSegment
 // step: the levels that need a node (wall top, EI changes, toe, struts,
 // point wall loads, seismic point loads, rigid boundary) are kept as nodes,
 // soil boundaries fall midway between two nodes, and no element is more
-// than the model's ratio longer than the shortest. Call CheckFixedNodes,
+// than the model's ratio longer than the shortest; with a maximum element
+// length, each segment first takes the nodes that keep its elements within
+// it, so that the shortest element is at most that long. Call CheckFixedNodes,
 // then Generate, and only when both succeed BuildNodeLevels. Every failure
 // is a message; without UI services messages go to the log.
 class CNodeGenerator
@@ -102,6 +104,9 @@ private:
     bool Fail(int needed);
     // The balancing up to the node limit; false when the limit is exceeded.
     bool Balance();
+    // Gives every fixed-bounded segment the fewest nodes that keep its
+    // elements within the maximum element length.
+    void SeedWithinMaxElement();
     // The node count the balancing of the checked segments reaches without
     // the user's limit, 0 when it exceeds even the counting limit.
     int NodesNeeded(const std::vector<NodeSegment>& checked);
@@ -138,6 +143,7 @@ private:
     std::vector<NodeSegment> m_vSegments;
     std::vector<double> m_vOutput;
     double m_dRatio = 1.0;                   // maximum / minimum element length
+    double m_dMaxElement = 0.0;              // longest element, m; 0 no limit
     int m_nMaxNodes = 0;
     double m_dRigidBoundary = 0.0;
     double m_dLowestFixed = 0.0;             // fixed levels' range for the soil levels

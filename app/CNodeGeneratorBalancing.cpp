@@ -11,6 +11,10 @@ namespace {
 constexpr double kAdjacent = 1e-6;
 // Slack allowed when an element comes out shorter than the critical one.
 constexpr double kCriticalSlack = 1e-6;
+// An element within this fraction of the maximum element length is within
+// it: the limit typed in feet, as the form shows it to seven figures, comes
+// within 5e-7 of the metric one and must give the same mesh.
+constexpr double kMaxElementSlack = 1e-6;
 // A mesh over the node limit is balanced again up to this many nodes, to
 // tell the user how many the ratio needs.
 constexpr int kCountingLimit = 100000;
@@ -28,10 +32,14 @@ bool CriticalLonger(double critical, double b) { return critical - kCriticalSlac
 bool CNodeGenerator::Fail(int needed)
 {
     const QString count = needed > 0 ? QString::number(needed) : QStringLiteral("more than %1").arg(kCountingLimit);
-    Tell(QStringLiteral("Total number of nodes exceeds the user specified limit (the element ratio %1 needs %2 nodes; "
-                        "the limit is %3).\nStopping node generation.")
-             .arg(QString::number(m_dRatio, 'g', 6))
-             .arg(count)
+    const QString limitedBy =
+        m_dMaxElement > 0.0 ? QStringLiteral("the element ratio %1 and the maximum element length %2 %3 need")
+                                  .arg(QString::number(m_dRatio, 'g', 6), QString::number(LengthShown(m_dMaxElement), 'g', 6),
+                                       LengthLabel())
+                            : QStringLiteral("the element ratio %1 needs").arg(QString::number(m_dRatio, 'g', 6));
+    Tell(QStringLiteral("Total number of nodes exceeds the user specified limit (%1 %2 nodes; the limit is %3).\n"
+                        "Stopping node generation.")
+             .arg(limitedBy, count)
              .arg(m_nMaxNodes),
          UI::Buttons::Ok, UI::Icon::Warning);
     m_vSegments.clear();
@@ -66,6 +74,9 @@ bool CNodeGenerator::Balance()
                    static_cast<int>(std::count_if(m_vSegments.begin(), m_vSegments.end(), [](const NodeSegment& s) {
                        return s.m_kind == NodeSegment::SoilToSoil;
                    }));
+    SeedWithinMaxElement();
+    if (OverLimit())
+        return false;
     const int count = static_cast<int>(m_vSegments.size());
     for (;;) {
         int k = 0;
@@ -83,6 +94,24 @@ bool CNodeGenerator::Balance()
             return true;
         if (OverLimit())
             return false;
+    }
+}
+
+void CNodeGenerator::SeedWithinMaxElement()
+{
+    if (m_dMaxElement <= 0.0)
+        return;
+    for (NodeSegment& s : m_vSegments) {
+        if (s.m_kind == NodeSegment::SoilToSoil)
+            continue;
+        // A fixed end holds a whole element, a soil boundary half of one:
+        // n nodes make elements of length / (n + ends). Lengths within the
+        // slack of the limit need no extra node.
+        const double ends = s.m_kind == NodeSegment::FixedToFixed ? 1.0 : 0.5;
+        const double nodes = s.m_length / m_dMaxElement * (1.0 - kMaxElementSlack) - ends;
+        const int seeded = static_cast<int>(std::ceil(std::clamp(nodes, 0.0, double(kCountingLimit))));
+        s.m_count += seeded;
+        m_nNodeCount += seeded;
     }
 }
 

@@ -79,6 +79,7 @@ extern const FieldRule WallProfileEI;
 
 // Node generation: the ratio of the longest to the shortest element.
 extern const FieldRule ElementRatio;
+extern const FieldRule MaxElementLength;
 
 // Stage analysis settings
 extern const FieldRule StageERigidBoundary;

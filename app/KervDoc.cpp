@@ -218,6 +218,10 @@ int CKervDoc::ReadData(CDataFile& file)
     const auto& args = static_cast<const CKervDocArgs&>(*CurrentArgs());
     if (args.m_oldPartialFactorsRead)
         MapOldPartialFactors();
+    // A binary file without node-generation values predates the maximum
+    // element length: its mesh is generated as it was, without one.
+    if (!args.m_nodeGenerationRead && !file.IsJson())
+        m_model.m_nodeGenParams.m_dMaxElementLength = 0.0;
     if (args.m_loadsRecordVersion > 0)
         m_nFileGeneration = args.m_loadsRecordVersion < 2 ? 3 : 4;
     Pelix::Data::CHistory& history = m_model.History();

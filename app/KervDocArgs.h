@@ -35,6 +35,7 @@ public:
     bool* m_pOldResults;
     bool m_oldPartialFactorsRead = false;
     bool m_historyRead = false;
+    bool m_nodeGenerationRead = false;
     const bool* m_pWriteOldFormat;
     bool m_automation;
     Pelix::Data::CHistory* m_pHistory;

@@ -60,36 +60,41 @@ CNodeGenView::CNodeGenView(CKervDoc& doc, QWidget* parent) : QWidget(parent), m_
     m_maxNodes = AddEdit();
     grid->addWidget(BuddyLabel("&Ratio of maximum to minimum element length", m_ratio), 0, 0, 1, 3);
     grid->addWidget(m_ratio, 0, 3);
-    grid->addWidget(BuddyLabel("Ma&ximum number of nodes to generate", m_maxNodes), 1, 0, 1, 3);
-    grid->addWidget(m_maxNodes, 1, 3);
+    m_maxElementLabel = new QLabel(this);
+    m_maxElement = AddEdit();
+    m_maxElementLabel->setBuddy(m_maxElement);
+    grid->addWidget(m_maxElementLabel, 1, 0, 1, 3);
+    grid->addWidget(m_maxElement, 1, 3);
+    grid->addWidget(BuddyLabel("Ma&ximum number of nodes to generate", m_maxNodes), 2, 0, 1, 3);
+    grid->addWidget(m_maxNodes, 2, 3);
 
     m_toeLabel = new QLabel(this);
     m_toe = new QLineEdit(this);
     m_toe->setReadOnly(true);
     m_toe->setMaximumWidth(110);
     m_stabilityCheck = new QPushButton("Stability check", this);
-    grid->addWidget(m_toeLabel, 2, 0, 1, 3);
-    grid->addWidget(m_toe, 2, 3);
-    grid->addWidget(m_stabilityCheck, 2, 4);
+    grid->addWidget(m_toeLabel, 3, 0, 1, 3);
+    grid->addWidget(m_toe, 3, 3);
+    grid->addWidget(m_stabilityCheck, 3, 4);
     m_override = AddCheck("&Override calculated toe level");
     m_range = AddCheck("Set ran&ge of levels");
-    grid->addWidget(m_override, 3, 0, 1, 2);
-    grid->addWidget(m_range, 3, 2, 1, 3);
+    grid->addWidget(m_override, 4, 0, 1, 2);
+    grid->addWidget(m_range, 4, 2, 1, 3);
     m_userToeLabel = new QLabel(this);
     m_rangeLevel = AddEdit();
     m_toLabel = new QLabel("to", this);
     m_userToe = AddEdit();
-    grid->addWidget(m_userToeLabel, 4, 0);
-    grid->addWidget(m_rangeLevel, 4, 1);
-    grid->addWidget(m_toLabel, 4, 2, Qt::AlignRight);
-    grid->addWidget(m_userToe, 4, 3);
+    grid->addWidget(m_userToeLabel, 5, 0);
+    grid->addWidget(m_rangeLevel, 5, 1);
+    grid->addWidget(m_toLabel, 5, 2, Qt::AlignRight);
+    grid->addWidget(m_userToe, 5, 3);
     m_intervals = AddEdit();
-    grid->addWidget(BuddyLabel("Required number of &intervals in toe level range", m_intervals), 5, 0, 1, 3);
-    grid->addWidget(m_intervals, 5, 3);
+    grid->addWidget(BuddyLabel("Required number of &intervals in toe level range", m_intervals), 6, 0, 1, 3);
+    grid->addWidget(m_intervals, 6, 3);
     m_rigidLabel = new QLabel(this);
     m_rigid = AddEdit();
-    grid->addWidget(m_rigidLabel, 6, 0, 1, 3);
-    grid->addWidget(m_rigid, 6, 3);
+    grid->addWidget(m_rigidLabel, 7, 0, 1, 3);
+    grid->addWidget(m_rigid, 7, 3);
     grid->setColumnStretch(5, 1);
     auto* generationLayout = new QVBoxLayout;
     generationLayout->addWidget(generation);
@@ -151,6 +156,7 @@ void CNodeGenView::ShowValues()
     m_generation->button(v.m_nGenerationType)->setChecked(true);
     FormFields::Show(m_ratio, v.m_dRatio);
     m_maxNodes->setText(QString::number(v.m_nMaxNodes));
+    FormFields::Show(m_maxElement, v.m_dMaxElement);
     m_override->setChecked(v.m_bOverrideToe);
     m_range->setChecked(v.m_bToeRange);
     FormFields::Show(m_rangeLevel, v.m_dRangeLevel);
@@ -163,6 +169,7 @@ void CNodeGenView::ShowValues()
     m_toeLabel->setText(m_form.ToeLabel());
     m_userToeLabel->setText(m_form.UserToeLabel());
     m_rigidLabel->setText(m_form.RigidBoundaryLabel());
+    m_maxElementLabel->setText(m_form.MaxElementLabel());
     m_bLoading = false;
 }
 
@@ -174,6 +181,7 @@ bool CNodeGenView::ReadValues(NodeGenValues& v) const
     v.m_nGenerationType = m_generation->checkedId();
     read(m_ratio, v.m_dRatio);
     read(m_maxNodes, v.m_nMaxNodes);
+    read(m_maxElement, v.m_dMaxElement);
     v.m_bOverrideToe = m_override->isChecked();
     v.m_bToeRange = m_range->isChecked();
     read(m_rangeLevel, v.m_dRangeLevel);
@@ -200,7 +208,7 @@ void CNodeGenView::UpdateControls()
     const NodeGenEnables e = m_form.Enables();
     for (QAbstractButton* button : m_generation->buttons())
         button->setEnabled(e.m_bGenerationType);
-    for (QWidget* control : std::initializer_list<QWidget*>{m_override, m_ratio, m_maxNodes, m_rigid})
+    for (QWidget* control : std::initializer_list<QWidget*>{m_override, m_ratio, m_maxElement, m_maxNodes, m_rigid})
         control->setEnabled(e.m_bOverride);
     m_userToe->setEnabled(e.m_bUserToe);
     m_range->setEnabled(e.m_bRangeCheck);

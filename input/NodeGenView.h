@@ -41,6 +41,8 @@ private:
     QButtonGroup* m_generation;
     QLineEdit* m_ratio;
     QLineEdit* m_maxNodes;
+    QLabel* m_maxElementLabel;
+    QLineEdit* m_maxElement;
     QLabel* m_toeLabel;
     QLineEdit* m_toe;
     QPushButton* m_stabilityCheck;

@@ -26,12 +26,14 @@
 
 namespace {
 constexpr int kStagePaneWidth = 80;
+// The program's name, as the application names itself to the desktop.
+const QString kProgramName = QStringLiteral("Kerv");
 } // namespace
 
 CMainFrame::CMainFrame(CKervApp& app, QWidget* parent)
     : QMainWindow(parent), m_app(app), m_pArea(new QMdiArea(this)), m_docUI(*this)
 {
-    setWindowTitle(QStringLiteral("Kerv"));
+    setWindowTitle(kProgramName);
     m_pArea->setViewMode(QMdiArea::TabbedView);
     m_pArea->setTabsClosable(true);
     m_pArea->setTabsMovable(true);
@@ -155,7 +157,9 @@ void CMainFrame::UpdateCaption()
 {
     QWidget* view = m_pViews->ActiveView();
     const QString caption = view ? view->parentWidget()->windowTitle() : QString();
-    setWindowTitle(caption.isEmpty() ? QStringLiteral("Kerv") : QStringLiteral("Kerv - ") + caption);
+    // "Section 2.1 : Materials — Kerv", the desktop's form: the platform adds
+    // the program's name to a title only when the title does not end with it.
+    setWindowTitle(caption.isEmpty() ? kProgramName : caption + QStringLiteral(" — ") + kProgramName);
 }
 
 void CMainFrame::CreateStatusBar()

@@ -50,6 +50,7 @@ NodeGenValues NodeGenForm::FromModel() const
     m_values.m_nGenerationType = AutomaticNodes(p) ? 0 : 1;
     m_values.m_dRatio = p.m_dElementRatio;
     m_values.m_nMaxNodes = p.m_nMaxNodes;
+    m_values.m_dMaxElement = p.m_dMaxElementLength * f;
     m_values.m_dRigidBoundary = p.m_dRigidBoundaryLevel * f;
     m_values.m_nCode = static_cast<int>(p.GetFactorSetType());
     m_values.m_bIncludeUnfactored = p.GetIncludeUnfactored();
@@ -62,7 +63,8 @@ bool NodeGenForm::GeometryChanged() const
     const NodeGenValues b = FromModel();
     // The design code and the unfactored analysis choose factor sets only.
     return a.m_nProblemType != b.m_nProblemType || a.m_nGenerationType != b.m_nGenerationType ||
-           a.m_dRatio != b.m_dRatio || a.m_nMaxNodes != b.m_nMaxNodes || a.m_bOverrideToe != b.m_bOverrideToe ||
+           a.m_dRatio != b.m_dRatio || a.m_nMaxNodes != b.m_nMaxNodes || a.m_dMaxElement != b.m_dMaxElement ||
+           a.m_bOverrideToe != b.m_bOverrideToe ||
            a.m_bToeRange != b.m_bToeRange || a.m_dRangeLevel != b.m_dRangeLevel || a.m_dUserToe != b.m_dUserToe ||
            a.m_nIntervals != b.m_nIntervals || a.m_dRigidBoundary != b.m_dRigidBoundary;
 }
@@ -100,9 +102,10 @@ QStringList NodeGenForm::CodeNames()
 QString NodeGenForm::MeshNote()
 {
     return QStringLiteral(
-        "A ratio nearer 1 gives a finer mesh; the node limit only refuses a mesh that needs more nodes. To refine, "
-        "lower the ratio (1.005 gives about three times the nodes of 1.015; exactly 1 can need thousands) and "
-        "raise the limit, or add a wall EI-profile level with the same EI where the mesh should be finer.");
+        "No element is longer than the maximum element length (0: no limit), and a ratio nearer 1 gives a finer "
+        "mesh; the node limit only refuses a mesh that needs more nodes. To refine, lower the maximum element length "
+        "or the ratio (1.005 gives about three times the nodes of 1.015; exactly 1 can need thousands) and raise the "
+        "limit, or add a wall EI-profile level with the same EI where the mesh should be finer.");
 }
 
 QString NodeGenForm::ToeText() const
@@ -121,6 +124,7 @@ QString NodeGenForm::LengthLabel(const char* text) const
 QString NodeGenForm::ToeLabel() const { return LengthLabel("Lowest toe level from stability check "); }
 QString NodeGenForm::UserToeLabel() const { return LengthLabel("User specified toe level "); }
 QString NodeGenForm::RigidBoundaryLabel() const { return LengthLabel("Rigid boundary level "); }
+QString NodeGenForm::MaxElementLabel() const { return LengthLabel("Maximum element length "); }
 
 QString NodeGenForm::ValidationMessage() const
 {
@@ -128,9 +132,11 @@ QString NodeGenForm::ValidationMessage() const
         return QStringLiteral("Please enter an integer between 0 and 1000.");
     // Checked here, before Apply deletes nodes and results for it.
     if (Enables().m_bOverride) {
-        const QString ratio = FieldRules::ElementRatio.Refusal(m_values.m_dRatio, m_doc.ModelData().Units());
-        if (!ratio.isEmpty())
-            return ratio + ".";
+        const Pelix::Data::CUnit& units = m_doc.ModelData().Units();
+        for (const QString& refusal : {FieldRules::ElementRatio.Refusal(m_values.m_dRatio, units),
+                                       FieldRules::MaxElementLength.Refusal(m_values.m_dMaxElement, units)})
+            if (!refusal.isEmpty())
+                return refusal + ".";
     }
     if (m_values.m_nGenerationType == 0 && m_values.m_bOverrideToe)
         return CNodeGenerator::ToeProblem(m_doc.ModelData(), m_values.m_dUserToe / LengthFactor(),
@@ -182,6 +188,7 @@ void NodeGenForm::Store(bool geometry)
     p.m_nNodeGeneration = m_values.m_nGenerationType == 0 ? 1 : 0;
     p.m_dElementRatio = m_values.m_dRatio;
     p.m_nMaxNodes = m_values.m_nMaxNodes;
+    p.m_dMaxElementLength = m_values.m_dMaxElement / f;
     p.m_dRigidBoundaryLevel = m_values.m_dRigidBoundary / f;
     const auto code = static_cast<FactorSetType>(m_values.m_nCode);
     if (code != p.GetFactorSetType())

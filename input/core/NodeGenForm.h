@@ -14,6 +14,7 @@ struct NodeGenValues
     int m_nGenerationType = 0;     // 0 automatic, 1 manual override
     double m_dRatio = 1.015;       // maximum / minimum element length
     int m_nMaxNodes = 1000;
+    double m_dMaxElement = 0.2;    // maximum element length (shown unit), 0 no limit
     bool m_bOverrideToe = false;
     bool m_bToeRange = false;
     double m_dRangeLevel = 0.0;    // the range's other end (shown with a range)
@@ -66,6 +67,7 @@ public:
     QString ToeLabel() const;
     QString UserToeLabel() const;
     QString RigidBoundaryLabel() const;
+    QString MaxElementLabel() const;
 
     // The first message the values break (the node limit's range), or empty.
     QString ValidationMessage() const;

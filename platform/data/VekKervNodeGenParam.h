@@ -13,7 +13,11 @@ namespace Pelix::Data {
 class VekKervNodeGenParam : public Cloneable<VekKervNodeGenParam>
 {
 public:
-    static constexpr int c_iVers = 2;
+    static constexpr int c_iVers = 3;
+    // A new model's maximum element length, m: fine enough that a new
+    // model's cantilever gives its top displacement and largest moment
+    // within 2 % of a much finer mesh with each soil model.
+    static constexpr double kDefaultMaxElementLength = 0.2;
 
     // 0 nodes entered by hand, 1 generated (values above 1 also delete nodes).
     int IsNodeGenerationAutomatic() const { return m_nNodeGeneration; }
@@ -43,6 +47,9 @@ public:
     // the shortest; closer to 1, more and shorter elements.
     double m_dElementRatio = 1.015;
     int m_nMaxNodes = 1000;                 // generation refuses a mesh that needs more
+    // No element longer than this, m; 0 no limit (records before version 3
+    // and files without a node-generation record: they keep their meshes).
+    double m_dMaxElementLength = kDefaultMaxElementLength;
     double m_dCalculatedToeLevel = 0.0;     // lowest toe level from the stability check, m
     int m_bOverrideToeLevel = 0;            // 1 the user's toe level, 0 the calculated one
     double m_dUserToeLevel = -10.0;         // m
@@ -78,6 +85,11 @@ public:
         io.Bool("IncludeUnfactored", s.m_bIncludeUnfactored);
         if (io.Version() >= 2)
             FileIO::TransferNested(io, "StageDefaults", s.m_StageDefaults);
+        // A record from before the limit keeps the mesh it had: no limit.
+        if (io.Version() >= 3)
+            io.Double("MaxElementLength", s.m_dMaxElementLength, "m");
+        else if constexpr (Io::Reading)
+            s.m_dMaxElementLength = 0.0;
     }
     PELIX_DATA_RECORD(VekKervNodeGenParam)
 };

@@ -155,6 +155,7 @@ KervData FullModel()
     model.m_nodeGenParams.m_dUserToeLevel = -12.25;
     model.m_nodeGenParams.m_nFactorSetType = Pelix::VekGlobal::FactorSetType(1);
     model.m_nodeGenParams.m_bIncludeUnfactored = true;
+    model.m_nodeGenParams.m_dMaxElementLength = 0.35;   // neither a new model's nor an old file's
 
     VekCurve kd;
     kd.SetName(QStringLiteral("K*d user"));

@@ -5,7 +5,10 @@
 #include "calc/CKervAnalysis.h"
 #include "calc/WallModel.h"
 
+#include "KervTestPaths.h"
+
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -25,7 +28,7 @@ const QString kToeFilesQuestion = QStringLiteral(
 
 // A propped wall in sand with generated nodes: ground at 0, a prop at -1
 // and excavation to -3 on the right in stage 1, the user's toe at -8, the
-// rigid boundary at -15.
+// rigid boundary at -15; graded by ratio 2 alone (no maximum element length).
 KervData ProppedWall()
 {
     wallmodel::WallModel materials(0.0, 1.0, 1);
@@ -39,6 +42,7 @@ KervData ProppedWall()
     params.m_dRigidBoundaryLevel = -15.0;
     params.m_dElementRatio = 2.0;
     params.m_nMaxNodes = 100;
+    params.m_dMaxElementLength = 0.0;   // the grading alone
     VekKervStage stage = materials.Stage(0);
     stage.m_vNodes.clear();
     stage.m_Converge = VekKervConverge();
@@ -331,4 +335,96 @@ TEST_F(NodeGenerationDoc, UnderAutomationMessagesGoToTheLogAndTheToeFilesAreWrit
                                                   "element ratio 2 needs 11 nodes; the limit is 2).\nStopping "
                                                   "node generation.")}));
     EXPECT_TRUE(QFileInfo::exists(Path("wall_Toe2.kvd")));
+}
+
+// The maximum element length a model meshes with: a new model's, or the
+// file's own; a file from before the limit (a node-generation record older
+// than version 3, or none at all) keeps no limit and so the mesh it had.
+TEST(MaxElementLengthFromAFile, OlderFilesKeepTheirMeshNewModelsTakeTheDefault)
+{
+    QTemporaryDir dir;
+    const QString example = QStringLiteral(KERV_SOURCE_DIR "/examples/models/Cantilever.json");
+    QFile file(example);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    const QString older = QStringLiteral("\"Node Generation\": { \"Key\": 205136, \"RecordVersion\": 2,");
+    ASSERT_TRUE(text.contains(older));
+    const auto write = [&dir](const QString& name, QString content) {
+        QFile out(dir.filePath(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(content.toUtf8());
+        return dir.filePath(name);
+    };
+    // The example at ratio 2: coarse without a limit (fewer than ten nodes on
+    // its 6 m of wall), in a record of version 2 and of version 3.
+    const QString coarse =
+        QString(text).replace(QStringLiteral("\"NodeGeneration\": 1,"), QStringLiteral("\"NodeGeneration\": 1, \"ElementRatio\": 2,"));
+    const QString previous = write("previous.json", coarse);
+    const QString current =
+        write("current.json", QString(coarse).replace(older, QStringLiteral("\"Node Generation\": { \"Key\": 205136, "
+                                                                             "\"RecordVersion\": 3,")));
+    const auto opened = [](const QString& path, KervData& model) {
+        SilentDocUIServices ui;
+        CKervDoc doc(&ui);
+        doc.SetAutomationMode(true);
+        ASSERT_TRUE(doc.OnOpenDocument(path)) << qPrintable(path);
+        model = doc.ModelData();
+    };
+    // A binary file of the first format holds no node-generation record.
+    const QString oldFormat = dir.filePath("old.kvd");
+    {
+        KervData model;
+        opened(example, model);
+        SilentDocUIServices ui;
+        CKervDoc doc(&ui);
+        doc.ModelData() = model;
+        doc.m_bWriteOldFormat = true;
+        ASSERT_TRUE(doc.OnSaveDocument(oldFormat));
+    }
+    const struct
+    {
+        const char* name;
+        QString path;
+        double limit;
+    } cases[] = {
+        {"JSON, record version 2", previous, 0.0},
+        {"binary, record version 2", QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd"), 0.0},
+        {"binary of the first format, no record", oldFormat, 0.0},
+        {"JSON, record version 3 without the field", current, VekKervNodeGenParam::kDefaultMaxElementLength},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KervData model;
+        opened(c.path, model);
+        EXPECT_EQ(model.m_nodeGenParams.m_dMaxElementLength, c.limit);
+    }
+    EXPECT_EQ(VekKervNodeGenParam::kDefaultMaxElementLength, 0.2);
+    SilentDocUIServices ui;
+    CKervDoc fresh(&ui);
+    fresh.OnNewDocument();
+    EXPECT_EQ(fresh.ModelData().m_nodeGenParams.m_dMaxElementLength, 0.2) << "File New";
+
+    // The older file meshes as it did, without a limit (the same levels as
+    // the model with the limit cleared by hand); the same model at the
+    // current version has no element over 0.2 m: 30 or more.
+    const auto mesh = [](const QString& path, bool clearLimit) {
+        SilentDocUIServices ui;
+        CKervDoc doc(&ui);
+        doc.SetAutomationMode(true);
+        EXPECT_TRUE(doc.OnOpenDocument(path));
+        if (clearLimit)
+            doc.ModelData().m_nodeGenParams.m_dMaxElementLength = 0.0;
+        EXPECT_TRUE(doc.GenerateNodes());
+        return NodeLevels(doc.ModelData());
+    };
+    const std::vector<double> before = mesh(previous, false);
+    EXPECT_EQ(before, mesh(current, true));
+    const std::vector<double> limited = mesh(current, false);
+    ASSERT_GE(limited.size(), 2u);
+    EXPECT_LT(before.size(), 10u);
+    EXPECT_GE(limited.size(), 31u);
+    double longest = 0.0;
+    for (std::size_t i = 1; i < limited.size(); ++i)
+        longest = std::max(longest, limited[i - 1] - limited[i]);
+    EXPECT_LE(longest, 0.2 + 1e-5) << "node levels are single precision";
 }

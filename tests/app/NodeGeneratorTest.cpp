@@ -18,7 +18,8 @@ namespace {
 
 // A two-stage wall with generated nodes: the wall top, the user's toe and
 // the rigid boundary; both sides hold the same layers (ground at the wall
-// top by default); element ratio 2 and a limit of 100 nodes.
+// top by default); element ratio 2 and a limit of 100 nodes. No maximum
+// element length: these meshes show the grading alone.
 KervData Wall(double top, double toe, double rigid, std::vector<VekLayer> layers = {VekLayer(0.0, 1)})
 {
     KervData model;
@@ -29,6 +30,7 @@ KervData Wall(double top, double toe, double rigid, std::vector<VekLayer> layers
     params.m_dRigidBoundaryLevel = rigid;
     params.m_dElementRatio = 2.0;
     params.m_nMaxNodes = 100;
+    params.m_dMaxElementLength = 0.0;
     model.m_stages.resize(2);
     for (Pelix::Data::VekKervStage& stage : model.m_stages) {
         stage.m_vLeftLayers = layers;
@@ -290,6 +292,69 @@ TEST(NodeGenerator, TheSameWallTypedInFeetGivesTheSameMesh)
         EXPECT_NEAR(meshes[0][i], meshes[1][i], 2e-4) << "node " << i + 1;
 }
 
+// Each fixed-bounded segment takes the fewest nodes that keep its elements
+// within the maximum element length; the grading then works as before.
+TEST(NodeGenerator, MaxElementLengthGivesEachSegmentTheFewestNodesWithinIt)
+{
+    const struct
+    {
+        const char* name;
+        double toe;
+        std::vector<double> struts;
+        double limit;
+        std::vector<double> expected;
+    } cases[] = {
+        // 3.1 / 0.31 = 10 elements exactly: no eleventh.
+        {"a whole number of elements", -3.1, {}, 0.31,
+         {0.0, -0.31, -0.62, -0.93, -1.24, -1.55, -1.86, -2.17, -2.48, -2.79, -3.1}},
+        // 10 / 3 = 3.3: four elements of 2.5 m.
+        {"the next whole number", -10.0, {}, 3.0, {0.0, -2.5, -5.0, -7.5, -10.0}},
+        // 2 / 1.5: two 1 m elements; 8 / 1.5 = 5.3: six of 1.333 m, within
+        // ratio 2 of the 1 m ones.
+        {"segment by segment", -10.0, {-2.0}, 1.5,
+         {0.0, -1.0, -2.0, -10.0 / 3.0, -14.0 / 3.0, -6.0, -22.0 / 3.0, -26.0 / 3.0, -10.0}},
+        // 0 is no limit: the grading alone.
+        {"no limit", -10.0, {-2.0}, 0.0, {0.0, -2.0, -6.0, -10.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KervData model = Wall(0.0, c.toe, c.toe);
+        for (double level : c.struts)
+            model.m_struts.push_back(StrutAt(level));
+        model.m_nodeGenParams.m_dMaxElementLength = c.limit;
+        const Outcome run = Generate(model);
+        ASSERT_TRUE(run.ok) << run.messages.join('|').toStdString();
+        ExpectLevels(Levels(model), c.expected);
+    }
+}
+
+// The levels typed in feet to twelve figures and the limit as the form
+// shows it, to seven (0.31 m is 1.01706 ft, 0.309999888 m), give the metric
+// mesh: 3.1 m in 0.31 m elements.
+TEST(NodeGenerator, MaxElementLengthTypedInFeetGivesTheMetricMesh)
+{
+    const auto inFeet = [](int figures) {
+        return [figures](double m) { return QString::number(m / 0.3048, 'g', figures).toDouble() * 0.3048; };
+    };
+    const auto metres = [](double m) { return m; };
+    const struct
+    {
+        std::function<double(double)> level, limit;
+    } typings[] = {{metres, metres}, {inFeet(12), inFeet(7)}};
+    std::vector<std::vector<double>> meshes;
+    for (const auto& typed : typings) {
+        KervData model = Wall(typed.level(0.0), typed.level(-3.1), typed.level(-3.1));
+        model.m_nodeGenParams.m_dMaxElementLength = typed.limit(0.31);
+        const Outcome run = Generate(model);
+        ASSERT_TRUE(run.ok) << run.messages.join('|').toStdString();
+        meshes.push_back(Levels(model));
+    }
+    EXPECT_EQ(meshes[0].size(), 11u);
+    ASSERT_EQ(meshes[1].size(), meshes[0].size());
+    for (std::size_t i = 0; i < meshes[0].size(); ++i)
+        EXPECT_NEAR(meshes[1][i], meshes[0][i], 1e-6) << "node " << i + 1;
+}
+
 // ---------------------------------------------------------------- refusals
 
 TEST(NodeGenerator, ModelsThatCannotBeMeshedAreRefusedWithTheirMessage)
@@ -458,6 +523,25 @@ TEST(NodeGenerator, NodeLimitMessageGivesTheCountTheRatioNeeds)
                       .arg(QString::number(c.ratio, 'g', 6))
                       .arg(needed)
                       .arg(c.limit)
+                      .toStdString());
+    }
+}
+
+// 9 m in 0.1 m elements: 91 nodes; the limit is named in the model's units.
+TEST(NodeGenerator, NodeLimitMessageNamesTheMaximumElementLength)
+{
+    for (const auto system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary}) {
+        KervData model = Wall(0.0, -9.0, -9.0);
+        model.Units().SetSystem(system);
+        model.m_nodeGenParams.m_dMaxElementLength = 0.1;
+        model.m_nodeGenParams.m_nMaxNodes = 50;
+        const Outcome refused = Generate(model);
+        EXPECT_FALSE(refused.ok);
+        const bool metric = system == Pelix::Data::CUnit::System::Metric;
+        EXPECT_EQ(refused.messages.join('|').toStdString(),
+                  QStringLiteral("Total number of nodes exceeds the user specified limit (the element ratio 2 and the "
+                                 "maximum element length %1 need 91 nodes; the limit is 50).\nStopping node generation.")
+                      .arg(metric ? QStringLiteral("0.1 m") : QStringLiteral("0.328084 ft"))
                       .toStdString());
     }
 }

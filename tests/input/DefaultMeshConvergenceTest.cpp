@@ -1,11 +1,11 @@
 // A new model's mesh is fine enough: walls built as a user builds them and
 // meshed at the node-generation values a new model takes give the top
 // displacement and the largest moment of their last stage within 2 % of the
-// same walls on a fine mesh, for each soil model. The walls: a cantilever
-// read from a file that leaves the node-generation values out (dug 3 m in dry
-// sand, toe -9 m, EI 50,000 kN.m2/m) and the example propped wall. The
-// cantilever the new-model wizard starts gets enough nodes for every soil
-// model.
+// same walls on a fine mesh, for each soil model. The walls: the cantilever
+// the new-model wizard starts (dug 3 m in sand, the toe it offers, -10 m),
+// a cantilever read from a file that leaves the node-generation values out
+// (dug 3 m in dry sand, toe -9 m, EI 50,000 kN.m2/m) and the example propped
+// wall. The wizard's cantilever gets enough nodes for every soil model.
 #include "InputTestModel.h"
 
 #include "input/core/AnalysisDataForm.h"
@@ -51,8 +51,9 @@ std::function<void(Document&)> FromFile(const char* file)
 }
 
 // File New and the wizard as a user fills it in: staged construction, nodes
-// generated, the toe entered at -6 m, the rigid boundary the wizard offers
-// (-20 m), one layer of sand (phi' 30 deg, 20 kN/m3, E 20 MPa) on both sides from 0, boundaries
+// generated, the toe and the rigid boundary the wizard offers (-10 m and
+// -20 m: 7 m of embedment for a 3 m dig in phi' 30 deg sand, where a
+// free-earth check asks for about 3.3 m), one layer of sand (phi' 30 deg, 20 kN/m3, E 20 MPa) on both sides from 0, boundaries
 // 10 m; then, with the water at the rigid boundary, a stage that puts in the
 // wall (EI 100,000 kN.m2/m) and digs the right side to -3 m.
 void BuildWizardCantilever(Document& d)
@@ -64,7 +65,7 @@ void BuildWizardCantilever(Document& d)
     basic.m_nProblemType = 1;
     basic.m_nGeneration = 0;
     basic.m_nToeChoice = 1;
-    basic.m_fToeLevel = -6.0f;
+    EXPECT_EQ(basic.m_fToeLevel, -10.0f) << "the toe the wizard offers";
     form.Basic().Edit(basic);
     MaterialWizardValues sand;
     sand.m_sDescription = "Sand";
@@ -87,7 +88,16 @@ void BuildWizardCantilever(Document& d)
     m.m_stages.push_back(dug);
 }
 
-// The fine mesh: a wall EI-profile level (with the EI the wall has there)
+// The fine mesh of a new model: no element longer than 25 mm, graded by
+// 1.1 (about 400 nodes on a 10 m wall).
+void RefineByElementLength(KervData& model)
+{
+    model.m_nodeGenParams.m_dMaxElementLength = 0.025;
+    model.m_nodeGenParams.m_dElementRatio = 1.1;
+    model.m_nodeGenParams.m_nMaxNodes = 1000;
+}
+
+// The fine mesh of a file without a maximum element length: a wall EI-profile level (with the EI the wall has there)
 // every half metre from a quarter metre below the wall top down to the toe,
 // so that soil boundaries on whole and half metres fall between two of
 // them, graded by 1.1 (about 400 nodes on these walls).
@@ -144,10 +154,13 @@ void ExpectDefaultMeshNearTheFineMesh(int soil)
     {
         const char* name;
         std::function<void(Document&)> build;
+        std::function<void(KervData&)> refine;
     };
     const Wall walls[] = {
-        {"cantilever from a file without node-generation values", FromFile("tests/input/models/DugCantilever.json")},
-        {"examples/models/ProppedWall.json", FromFile("examples/models/ProppedWall.json")},
+        {"the wizard's cantilever", BuildWizardCantilever, RefineByElementLength},
+        {"cantilever from a file without node-generation values", FromFile("tests/input/models/DugCantilever.json"),
+         Refine},
+        {"examples/models/ProppedWall.json", FromFile("examples/models/ProppedWall.json"), Refine},
     };
     for (const Wall& wall : walls) {
         SCOPED_TRACE(wall.name);
@@ -158,7 +171,7 @@ void ExpectDefaultMeshNearTheFineMesh(int soil)
         Document fine;
         wall.build(fine);
         UseSoilModel(fine.Model(), soil);
-        Refine(fine.Model());
+        wall.refine(fine.Model());
         const Answer f = Analysed(fine);
         ASSERT_GT(f.nodes, 300);
         EXPECT_LE(a.nodes, coarse.Model().m_nodeGenParams.m_nMaxNodes);
@@ -176,7 +189,10 @@ TEST(DefaultMesh, ZenfGivesTheFineMeshAnswerWithinTwoPercent) { ExpectDefaultMes
 // The wizard's cantilever: springs can be chosen once the nodes are
 // generated, and every soil model analyses it to the end (at ratio 2 it had
 // 4 nodes: no springs, and Mindlin and ZENF stopped, the displacement
-// excessive).
+// excessive). It is built with the toe the wizard offers: a toe at -6 m
+// (3 m of embedment, where a free-earth check asks for about 3.3 m) leaves
+// the wall at the edge of failure: on a fine mesh the springs stop, the
+// displacement excessive.
 TEST(DefaultMesh, TheWizardsCantileverAnalysesWithEverySoilModel)
 {
     Document d;

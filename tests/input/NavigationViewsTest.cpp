@@ -18,6 +18,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 QTreeWidgetItem* FindItem(QTreeWidget& tree, const QString& text)
@@ -200,6 +202,51 @@ TEST(NodeGenerationView, EnablesFollowTheChoicesAndApplyStores)
     EXPECT_EQ(m.Model().m_nodeGenParams.m_bStabilityCheckOnly, 1);
     EXPECT_EQ(m.Model().m_nodeGenParams.m_dCalculatedToeLevel, -7.5);
     EXPECT_FALSE(apply->isEnabled());
+}
+
+// The maximum element length is typed in the model's length unit: a
+// negative one is refused with its range before anything is deleted; 0 (no
+// limit) and a length in feet are stored in metres.
+TEST(NodeGenerationView, TheMaximumElementLengthIsTypedInTheLengthUnitAndNeverNegative)
+{
+    struct Case
+    {
+        bool us;
+        const char* typed;
+        QString message;  // the first message shown
+        double stored;    // m; NaN: refused, the model's value stays
+    };
+    const double refused = std::nan("");
+    const Case cases[] = {
+        {false, "-0.5", "Maximum element length -0.5 m is out of range (at least 0 m).", refused},
+        {true, "-0.5", "Maximum element length -0.5 ft is out of range (at least 0 ft).", refused},
+        {false, "0", "This change will delete nodes and existing results. Do you want to continue?", 0.0},
+        {true, "0.5", "This change will delete nodes and existing results. Do you want to continue?", 0.1524},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.us ? " ft" : " m"));
+        InputTestModel m;
+        if (c.us)
+            m.UseUSCustomaryUnits();
+        m.Model().m_nodeGenParams.m_nNodeGeneration = 1;
+        m.AddResults();
+        const double before = m.Model().m_nodeGenParams.m_dMaxElementLength;
+        CNodeGenView view(m.doc);
+        const QString label = QStringLiteral("Maximum element length ") + (c.us ? "[ft]" : "[m]");
+        QLineEdit* length = nullptr;
+        for (QLabel* l : view.findChildren<QLabel*>())
+            if (l->text() == label)
+                length = qobject_cast<QLineEdit*>(l->buddy());
+        ASSERT_NE(length, nullptr) << qPrintable(label);
+        EXPECT_NEAR(length->text().toDouble(), before * (c.us ? 1.0 / 0.3048 : 1.0), 1e-6) << "in the length unit";
+        length->selectAll();
+        QTest::keyClicks(length, c.typed);
+        FindButton<QPushButton>(view, "&Apply")->click();
+        EXPECT_EQ(m.ui.m_messages.value(0), c.message);
+        const bool stored = !std::isnan(c.stored);
+        EXPECT_NEAR(m.Model().m_nodeGenParams.m_dMaxElementLength, stored ? c.stored : before, 1e-12);
+        EXPECT_EQ(m.Model().m_setResults.size(), stored ? 0u : 1u);
+    }
 }
 
 // An element ratio below 1 is refused by the form, with its range, before

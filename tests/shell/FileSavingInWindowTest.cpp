@@ -119,7 +119,7 @@ TEST(FileSavingInWindow, SaveAsRenamesTheTabsTheCaptionAndTheClosePrompt)
     ASSERT_FALSE(tabs.isEmpty());
     for (const QString& tab : tabs)
         EXPECT_TRUE(tab.startsWith("A_metric_r3 : ")) << qPrintable(tab);
-    EXPECT_TRUE(f.Frame().windowTitle().startsWith("Kerv - A_metric_r3 : ")) << qPrintable(f.Frame().windowTitle());
+    EXPECT_TRUE(f.Frame().windowTitle().startsWith("A_metric_r3 : ")) << qPrintable(f.Frame().windowTitle());
 
     f.Doc().SetModifiedFlag();
     QString prompt;
