@@ -51,10 +51,10 @@ bool NodeTableBase::LevelInOrder(int rec, bool show)
 
 int NodeTableBase::ValidateField(int rec, int field)
 {
-    if (m_bInserting && IsBlank(field))
-        return 1;
-    if (!m_bInserting && StringCheck(field, 1) == 0)
-        return 0;
+    // A blank passes only while the insert that asked for it runs; else it is
+    // refused by its field's name (a blank EI would store 0 and cut the wall).
+    if (IsBlank(field))
+        return m_bInserting ? 1 : Refuse(QString("Please enter a value for %1.").arg(FieldName(field)), true);
     return CheckField(rec, field, true) ? 1 : 0;
 }
 
@@ -161,6 +161,12 @@ void DataTable::DefineTable()
     AddComboField(16, MaterialEntries(), "Soil to left of node (None implies air or water)");
     AddComboField(16, MaterialEntries(), "Soil to right of node (None implies air or water)");
     SetUpNodeTable("Node Data");
+}
+
+QString DataTable::FieldName(int field) const
+{
+    static const QStringList names = {"Level", "EI below node", "Left material", "Right material"};
+    return names.value(field - 1);
 }
 
 void DataTable::SetEICellState(int rec)
@@ -306,6 +312,11 @@ void NodesTable::SaveRec(int rec)
     MoveNodeTo(rec, StoredLength(FieldFloat(1)), -1);
     m_doc.PropagateStageData(StageDataKind::Nodes, m_doc.m_nCurrentStage, limit);
     AfterSave();
+}
+
+QString NodesTable::FieldName(int /*field*/) const
+{
+    return QStringLiteral("Level");
 }
 
 int NodesTable::ChangeKind() const

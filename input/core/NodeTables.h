@@ -22,6 +22,8 @@ protected:
     // The field check, with messages when show.
     virtual bool CheckField(int rec, int field, bool show) = 0;
     virtual int FieldsChecked() const = 0;
+    // The field's name in messages.
+    virtual QString FieldName(int field) const = 0;
 
     void SetUpNodeTable(const QString& title);
     void ChangeRecs(int kind, int first, int last, int count) override;
@@ -62,6 +64,7 @@ protected:
     void BeforeChange() override;
     bool CheckField(int rec, int field, bool show) override;
     int FieldsChecked() const override { return 4; }
+    QString FieldName(int field) const override;
 
 private:
     void SetEICellState(int rec);
@@ -83,4 +86,5 @@ protected:
     int ChangeKind() const override;
     bool CheckField(int rec, int field, bool show) override;
     int FieldsChecked() const override { return 1; }
+    QString FieldName(int field) const override;
 };

@@ -1,6 +1,7 @@
 #include "InputTestModel.h"
 #include "common/Patience.h"
 
+#include "common/CellTyping.h"
 #include "common/Screenshot.h"
 #include "input/InputTableView.h"
 #include "platform/data/FactorParam.h"
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QItemSelectionModel>
-#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -32,22 +32,6 @@ namespace {
 bool Near(double a, double b)
 {
     return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(b));
-}
-
-// Types text into the cell through the grid's editor, as a user does.
-void TypeIntoCell(InputTableView& view, int rec, int field, const QString& text)
-{
-    view.SetCurrentCell(rec, field);
-    QTest::keyClick(&view.Grid(), Qt::Key_F2);
-    QWidget* editor = QApplication::focusWidget();
-    ASSERT_NE(editor, &view.Grid()) << "no editor opened";
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(editor, Qt::Key_Backspace);
-    QTest::keyClicks(editor, text);
-    const QPointer<QWidget> open(editor);
-    QTest::keyClick(editor, Qt::Key_Return);
-    // The grid commits the value once the editor closes.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return open.isNull() || !open->isVisible(); }, kPatientWaitMs));
 }
 
 // The table's view, shown and holding the keyboard, as the user has it.
@@ -277,7 +261,7 @@ TEST(InputTableViews, ABlankEIIsRefusedAfterAnyInsert)
         TypeIntoCell(*view, 2, 2, "");
         for (int stage : {1, 2})
             EXPECT_DOUBLE_EQ(m.Model().m_stages[stage].m_vNodes[1].m_dEIVal, 1e5) << c.name << ", stage " << stage;
-        EXPECT_EQ(m.ui.m_messages.value(0), "Please enter a value.") << c.name;
+        EXPECT_EQ(m.ui.m_messages.value(0), "Please enter a value for EI below node.") << c.name;
         EXPECT_FALSE(view->Table().CellText(2, 2).isEmpty()) << c.name;
     }
 }

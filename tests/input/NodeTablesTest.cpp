@@ -52,7 +52,7 @@ TEST(NodeTables, LevelsMustRunDownwards)
             } else {
                 EXPECT_EQ(Levels(m.Model().m_stages[1]), before) << c.name;
                 EXPECT_FALSE(m.doc.IsModified()) << c.name;
-                const QString message = QString(c.text).isEmpty() ? "Please enter a value." : "Enter nodes in descending order.";
+                const QString message = QString(c.text).isEmpty() ? "Please enter a value for Level." : "Enter nodes in descending order.";
                 EXPECT_EQ(m.ui.m_messages.value(0), message) << c.name;
             }
         }

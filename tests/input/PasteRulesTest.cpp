@@ -119,7 +119,7 @@ TEST(PasteRules, APastedCellObeysTheRulesOfATypedOne)
          [](InputTestModel& m, const KervData& before) {
              EXPECT_EQ(m.Model().m_stages[1].m_vNodes[1].m_dEIVal, before.m_stages[1].m_vNodes[1].m_dEIVal);
              EXPECT_EQ(m.Model().m_stages[1].m_vNodes[1].m_dLevel, 8.0);
-             EXPECT_EQ(m.ui.m_messages.value(0), "Please enter a value.");
+             EXPECT_EQ(m.ui.m_messages.value(0), "Please enter a value for EI below node.");
          }},
         {"materials: a computed Ka keeps the computed value", Pelix::CellReadOnly, nullptr,
          [](InputTestModel& m) { return Paste<MaterialTable>(m, "0.999", 2, F::Ka, Pelix::CellReadOnly); }, true,

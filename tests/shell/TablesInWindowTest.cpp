@@ -3,6 +3,7 @@
 #include "ModalScript.h"
 #include "ShellFixture.h"
 
+#include "common/CellTyping.h"
 #include "common/Screenshot.h"
 #include "input/InputTableView.h"
 #include "input/StageTreeDlg.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 #include <QTableView>
 #include <QTest>
@@ -367,6 +369,102 @@ TEST(TablesInWindow, ARefusedValueInTheOpenCellEditorStopsSaveCloseAndAnalyse)
         EXPECT_FALSE(f.Frame().Views().IsViewOpen(f.Doc(), KvdcalView::Title())) << "no analysis ran";
         EXPECT_EQ(f.Doc().ModelData().m_struts[0].m_dLeverArm, before);
         EXPECT_FALSE(f.Doc().IsModified());
+    }
+}
+
+} // namespace tables_in_window
+
+namespace tables_in_window {
+
+// Clicks the button or radio button of that text in widget.
+template <class Button> void ClickButton(QWidget& widget, const QString& text)
+{
+    for (Button* button : widget.findChildren<Button*>())
+        if (button->text() == text)
+            QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Node Data as the user reaches an editable EI column: the Specification
+// view's "Manual override" applied, Next to stage 1, then the explorer's
+// "Wall data" of that stage (the stage's wall command).
+InputTableView* OpenNodeDataOfStage1WithManualNodes(ShellFixture& f)
+{
+    QWidget* specification = f.Frame().Views().OpenView(f.Doc(), QStringLiteral("Specification"));
+    if (!specification)
+        return nullptr;
+    ClickButton<QRadioButton>(*specification, "&Manual override");
+    ClickButton<QPushButton>(*specification, "&Apply");
+    if (f.Doc().ModelData().m_nodeGenParams.m_nNodeGeneration != 0 ||
+        !f.Frame().Commands().Execute(ID_STAGE_NEXT) || !f.Frame().Commands().Execute(ID_STAGE_WALL))
+        return nullptr;
+    auto* view = qobject_cast<InputTableView*>(f.Frame().Views().GetView(f.Doc(), QStringLiteral("Node Data")));
+    if (view)
+        view->Grid().setFocus();
+    return view;
+}
+
+// Clicks the record column of record first, then shift-clicks that of last.
+void SelectRecordsByMouse(InputTableView& view, int first, int last)
+{
+    QTableView& grid = view.Grid();
+    const auto centre = [&](int rec) { return grid.visualRect(grid.model()->index(rec - 1, 0)).center(); };
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centre(first));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ShiftModifier, centre(last));
+}
+
+// Nodes entered by hand, stage 1: an Insert refused (the nodes above the
+// last level typed), then node 5's EI cleared. The blank is refused by the
+// field's name and the EI stays in this and every later stage: an EI of 0
+// would end the wall at node 5 (-4.5 m).
+TEST(TablesInWindow, ABlankEIIsRefusedAfterARefusedInsert)
+{
+    using System = Pelix::Data::CUnit::System;
+    // EI 1.2e8 N·m²/m = 120000 kN·m²/m = 1.2e8 / (4448.2216 N x 0.3048 m) = 88507.46 kip·ft²/ft.
+    const struct
+    {
+        System units;
+        const char* bottomLevel;  // typed for node 15, below node 14 (-18.2 m = -59.71 ft)
+        const char* shownLevel;
+        const char* shownEI;
+    } cases[] = {{System::Metric, "-20.5", "-20.50", "120000.00"}, {System::USCustomary, "-70", "-70.00", "88507.46"}};
+    for (const auto& c : cases) {
+        ShellFixture f;
+        CKervDoc& doc = f.Doc();
+        doc.ModelData().Units().SetSystem(c.units);
+        ASSERT_TRUE(ShowActive(f.Frame()));
+        InputTableView* view = OpenNodeDataOfStage1WithManualNodes(f);
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->Table().CellStateOf(5, 2), Pelix::CellEditable);
+        const auto& stages = doc.ModelData().m_stages;
+        const double ei = stages[1].m_vNodes[4].m_dEIVal;
+        ASSERT_EQ(ei, 1.2e8);
+
+        view->SetCurrentCell(15, 1);
+        TypeText(c.bottomLevel);
+        PressKey(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->Table().CellText(15, 1) == c.shownLevel; }, kPatientWaitMs));
+        QString told;
+        {
+            ModalScript script({Answer(QMessageBox::Ok, &told)});
+            SelectRecordsByMouse(*view, 3, 4);
+            PressKey(Qt::Key_Insert);
+        }
+        EXPECT_EQ(told, "Enter nodes in descending order.");
+        ASSERT_EQ(stages[1].m_vNodes.size(), 15u) << "the insert was refused";
+
+        // The message box gone, the window manager gives the program window the keyboard back.
+        ASSERT_TRUE(ShowActive(f.Frame()));
+        told.clear();
+        {
+            ModalScript script({Answer(QMessageBox::Ok, &told)});
+            TypeIntoCell(*view, 5, 2, {});
+        }
+        EXPECT_EQ(told, "Please enter a value for EI below node.");
+        for (size_t stage = 1; stage < stages.size(); ++stage)
+            EXPECT_EQ(stages[stage].m_vNodes[4].m_dEIVal, ei) << "stage " << stage;
+        EXPECT_EQ(view->Table().CellText(5, 2), c.shownEI);
+        SaveScreenshot(*view, QStringLiteral("shell_node_data_blank_ei_refused_%1").arg(static_cast<int>(c.units)));
+        doc.SetModifiedFlag(false);
     }
 }
 
