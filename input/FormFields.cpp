@@ -2,6 +2,7 @@
 
 #include "app/FieldRules.h"
 #include "app/KervDoc.h"
+#include "input/core/ShownNumber.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -24,7 +25,7 @@ constexpr int kNumberEditMaxWidth = 110;
 
 void Show(QLineEdit* edit, double value)
 {
-    edit->setText(QString::number(value, 'g', 7));
+    edit->setText(ShownNumber(value));
     edit->setCursorPosition(0); // the sign and the leading digits in view
 }
 

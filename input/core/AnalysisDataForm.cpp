@@ -3,6 +3,7 @@
 #include "app/FieldRules.h"
 #include "app/KervDoc.h"
 #include "input/core/ResultsDeletion.h"
+#include "input/core/ShownNumber.h"
 #include "platform/util/Dimension.h"
 
 #include <cmath>
@@ -35,36 +36,58 @@ AnalysisDataForm::AnalysisDataForm(CKervDoc& doc, QObject* sender) : m_doc(doc),
 
 int AnalysisDataForm::Stage() const { return m_doc.m_nCurrentStage; }
 
+AnalysisDataValues AnalysisDataForm::FromStage() const
+{
+    const KervData& model = m_doc.ModelData();
+    const VekKervAnalysis& a = model.m_stages[static_cast<size_t>(Stage())].m_Analysis;
+    const double length = model.Units().Conversion(Dimension::Length);
+    const double stress = model.Units().Conversion(Dimension::Stress);
+    AnalysisDataValues v;
+    v.m_nSoilModel = a.m_nAnalysisMethod;
+    v.m_nInterface = a.m_nWallSoilInterface;
+    v.m_dBoundaryLeft = a.m_dBoundaryDistLeft * length;
+    v.m_dBoundaryRight = a.m_dBoundaryDistRight * length;
+    v.m_nYoungGenerated = a.m_nGenerate ? 1 : 0;
+    v.m_dELeft = a.m_dELeft * stress;
+    v.m_dERight = a.m_dERight * stress;
+    // A modulus gradient is a stress per length.
+    v.m_dEGradientLeft = a.m_dEGradientLeft * stress / length;
+    v.m_dEGradientRight = a.m_dEGradientRight * stress / length;
+    v.m_dWallRelaxation = a.m_dWallRelaxation;
+    v.m_dPoisson = a.m_dPoissonRatio;
+    v.m_dPlanLength = a.m_dPlanLength * length;
+    v.m_bRedistribute = a.m_nRedistribute != 0;
+    v.m_bIntegralBridge = a.m_cIntegralBridgeCalcs == 1;
+    v.m_bMefp = a.m_nMefp != 0;
+    v.m_nPeakWinter = a.m_cPeakWinter == 1 ? 1 : 0;
+    v.m_bSeismic = model.IsStageSeismic(Stage());
+    v.m_dSofteningDepthLeft = a.m_dSofteningDepthLeft * length;
+    v.m_dSofteningDepthRight = a.m_dSofteningDepthRight * length;
+    v.m_dRetentionLeft = a.m_dStrengthRetentionLeft;
+    v.m_dRetentionRight = a.m_dStrengthRetentionRight;
+    return v;
+}
+
+bool AnalysisDataForm::ValuesChanged() const
+{
+    using V = AnalysisDataValues;
+    const AnalysisDataValues stored = FromStage();
+    return AnyFieldChanged(m_values, stored,
+                           {&V::m_nSoilModel, &V::m_nInterface, &V::m_nYoungGenerated, &V::m_nPeakWinter}) ||
+           AnyFieldChanged(m_values, stored,
+                           {&V::m_bRedistribute, &V::m_bIntegralBridge, &V::m_bMefp, &V::m_bSeismic}) ||
+           AnyFieldChanged(m_values, stored,
+                           {&V::m_dBoundaryLeft, &V::m_dBoundaryRight, &V::m_dELeft, &V::m_dERight,
+                            &V::m_dEGradientLeft, &V::m_dEGradientRight, &V::m_dWallRelaxation, &V::m_dPoisson,
+                            &V::m_dPlanLength, &V::m_dSofteningDepthLeft, &V::m_dSofteningDepthRight,
+                            &V::m_dRetentionLeft, &V::m_dRetentionRight});
+}
+
 void AnalysisDataForm::Load()
 {
     const KervData& model = m_doc.ModelData();
     const VekKervStage& stage = model.m_stages[static_cast<size_t>(Stage())];
-    const VekKervAnalysis& a = stage.m_Analysis;
-    const double length = model.Units().Conversion(Dimension::Length);
-    const double stress = model.Units().Conversion(Dimension::Stress);
-    m_values.m_nSoilModel = a.m_nAnalysisMethod;
-    m_values.m_nInterface = a.m_nWallSoilInterface;
-    m_values.m_dBoundaryLeft = a.m_dBoundaryDistLeft * length;
-    m_values.m_dBoundaryRight = a.m_dBoundaryDistRight * length;
-    m_values.m_nYoungGenerated = a.m_nGenerate ? 1 : 0;
-    m_values.m_dELeft = a.m_dELeft * stress;
-    m_values.m_dERight = a.m_dERight * stress;
-    // A modulus gradient is a stress per length.
-    m_values.m_dEGradientLeft = a.m_dEGradientLeft * stress / length;
-    m_values.m_dEGradientRight = a.m_dEGradientRight * stress / length;
-    m_values.m_dWallRelaxation = a.m_dWallRelaxation;
-    m_values.m_dPoisson = a.m_dPoissonRatio;
-    m_values.m_dPlanLength = a.m_dPlanLength * length;
-    m_values.m_bRedistribute = a.m_nRedistribute != 0;
-    m_values.m_bIntegralBridge = a.m_cIntegralBridgeCalcs == 1;
-    m_values.m_bMefp = a.m_nMefp != 0;
-    m_values.m_nPeakWinter = a.m_cPeakWinter == 1 ? 1 : 0;
-    m_values.m_bSeismic = model.IsStageSeismic(Stage());
-    m_values.m_dSofteningDepthLeft = a.m_dSofteningDepthLeft * length;
-    m_values.m_dSofteningDepthRight = a.m_dSofteningDepthRight * length;
-    m_values.m_dRetentionLeft = a.m_dStrengthRetentionLeft;
-    m_values.m_dRetentionRight = a.m_dStrengthRetentionRight;
-
+    m_values = FromStage();
     m_dLevelLeft = m_dLevelRight = 0.0;
     if (model.m_nodeGenParams.IsNodeGenerationAutomatic() == 0 && !stage.m_vNodes.empty()) {
         m_dLevelLeft = m_dLevelRight = stage.m_vNodes.front().GetLevel();
@@ -254,6 +277,10 @@ bool AnalysisDataForm::Apply()
 {
     if (!Enables().m_bSeismic)
         m_values.m_bSeismic = false;
+    if (!ValuesChanged()) {
+        Load();
+        return true;
+    }
     const QString invalid = ValidationMessage();
     if (!invalid.isEmpty()) {
         m_doc.UI().MessageBox(invalid, Buttons::Ok, Icon::Warning);

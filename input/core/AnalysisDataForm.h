@@ -81,11 +81,16 @@ public:
     // softening-depth text, each with the length unit in brackets.
     QString LengthLabel(const QString& text) const;
 
-    // Validates, confirms and stores; false when nothing was stored.
+    // Validates, confirms and stores; false when nothing was stored. With no
+    // value changed it asks nothing, deletes nothing and reloads.
     bool Apply();
 
 private:
     int Stage() const;
+    // The current stage's values in display units.
+    AnalysisDataValues FromStage() const;
+    // Any value differs from the stage's (a number: as the form shows it).
+    bool ValuesChanged() const;
     // The first message a value breaks, or empty.
     QString ValidationMessage() const;
     // Why an E at the rigid boundary or its gradient is refused; empty when none is.

@@ -3,6 +3,7 @@
 
 #include "app/FieldRules.h"
 #include "app/KervDoc.h"
+#include "input/core/ShownNumber.h"
 #include "platform/data/FactorParam.h"
 #include "platform/util/Dimension.h"
 
@@ -59,14 +60,20 @@ NodeGenValues NodeGenForm::FromModel() const
 
 bool NodeGenForm::GeometryChanged() const
 {
-    const NodeGenValues& a = m_values;
-    const NodeGenValues b = FromModel();
-    // The design code and the unfactored analysis choose factor sets only.
-    return a.m_nProblemType != b.m_nProblemType || a.m_nGenerationType != b.m_nGenerationType ||
-           a.m_dRatio != b.m_dRatio || a.m_nMaxNodes != b.m_nMaxNodes || a.m_dMaxElement != b.m_dMaxElement ||
-           a.m_bOverrideToe != b.m_bOverrideToe ||
-           a.m_bToeRange != b.m_bToeRange || a.m_dRangeLevel != b.m_dRangeLevel || a.m_dUserToe != b.m_dUserToe ||
-           a.m_nIntervals != b.m_nIntervals || a.m_dRigidBoundary != b.m_dRigidBoundary;
+    using V = NodeGenValues;
+    const NodeGenValues stored = FromModel();
+    return AnyFieldChanged(m_values, stored,
+                           {&V::m_nProblemType, &V::m_nGenerationType, &V::m_nMaxNodes, &V::m_nIntervals}) ||
+           AnyFieldChanged(m_values, stored, {&V::m_bOverrideToe, &V::m_bToeRange}) ||
+           AnyFieldChanged(m_values, stored,
+                           {&V::m_dRatio, &V::m_dMaxElement, &V::m_dRangeLevel, &V::m_dUserToe, &V::m_dRigidBoundary});
+}
+
+bool NodeGenForm::ValuesChanged() const
+{
+    const VekKervNodeGenParam& p = m_doc.ModelData().m_nodeGenParams;
+    return GeometryChanged() || m_values.m_nCode != static_cast<int>(p.GetFactorSetType()) ||
+           m_values.m_bIncludeUnfactored != p.GetIncludeUnfactored();
 }
 
 void NodeGenForm::Edit(const NodeGenValues& values)
@@ -146,6 +153,10 @@ QString NodeGenForm::ValidationMessage() const
 
 bool NodeGenForm::Apply()
 {
+    if (!ValuesChanged()) {
+        Load();
+        return true;
+    }
     const QString invalid = ValidationMessage();
     if (!invalid.isEmpty()) {
         m_doc.UI().MessageBox(invalid, Buttons::Ok, Icon::Warning);
@@ -181,15 +192,16 @@ void NodeGenForm::Store(bool geometry)
     const double f = LengthFactor();
     p.m_bStabilityCheckOnly = m_values.m_nProblemType == 0 ? 1 : 0;
     p.m_bOverrideToeLevel = m_values.m_bOverrideToe ? 1 : 0;
-    p.m_dUserToeLevel = m_values.m_dUserToe / f;
+    p.m_dUserToeLevel = StoredValue(m_values.m_dUserToe, p.m_dUserToeLevel, f);
     p.m_nVaryingToeLevel = m_values.m_bToeRange ? 1 : 0;
-    p.m_dToeRangeLevel = (m_values.m_bToeRange ? m_values.m_dRangeLevel : m_values.m_dUserToe) / f;
+    p.m_dToeRangeLevel =
+        StoredValue(m_values.m_bToeRange ? m_values.m_dRangeLevel : m_values.m_dUserToe, p.m_dToeRangeLevel, f);
     p.m_nToeIntervals = m_values.m_bToeRange ? m_values.m_nIntervals : 1;
     p.m_nNodeGeneration = m_values.m_nGenerationType == 0 ? 1 : 0;
-    p.m_dElementRatio = m_values.m_dRatio;
+    p.m_dElementRatio = StoredValue(m_values.m_dRatio, p.m_dElementRatio, 1.0);
     p.m_nMaxNodes = m_values.m_nMaxNodes;
-    p.m_dMaxElementLength = m_values.m_dMaxElement / f;
-    p.m_dRigidBoundaryLevel = m_values.m_dRigidBoundary / f;
+    p.m_dMaxElementLength = StoredValue(m_values.m_dMaxElement, p.m_dMaxElementLength, f);
+    p.m_dRigidBoundaryLevel = StoredValue(m_values.m_dRigidBoundary, p.m_dRigidBoundaryLevel, f);
     const auto code = static_cast<FactorSetType>(m_values.m_nCode);
     if (code != p.GetFactorSetType())
         model.UpdateLoadFactorTypeAfterCodeChange(code);

@@ -72,7 +72,8 @@ public:
     // The first message the values break (the node limit's range), or empty.
     QString ValidationMessage() const;
     // Validates, confirms and stores; false when nothing was stored (the
-    // form reloads when the user cancelled).
+    // form reloads when the user cancelled). With no value changed it asks
+    // nothing, deletes nothing and reloads.
     bool Apply();
     // A broadcast of the document: units reload the form; deleted nodes show
     // the model's rigid boundary level while manual generation is chosen.
@@ -82,8 +83,11 @@ private:
     double LengthFactor() const;
     QString LengthLabel(const char* text) const;
     NodeGenValues FromModel() const;
-    // A value other than the design code and the unfactored switch differs from the model's.
+    // A value other than the design code and the unfactored switch differs
+    // from the model's (a number: as the form shows it).
     bool GeometryChanged() const;
+    // Any value differs from the model's.
+    bool ValuesChanged() const;
     void Store(bool geometry);
 
     CKervDoc& m_doc;

@@ -1,5 +1,6 @@
 #include "InputTestModel.h"
 
+#include "common/FieldTyping.h"
 #include "common/Screenshot.h"
 #include "input/Gateway.h"
 #include "input/NodeGenView.h"
@@ -281,5 +282,60 @@ TEST(NodeGenerationView, AnElementRatioBelowOneIsRefusedBeforeAnythingIsDeleted)
         EXPECT_EQ(m.Model().m_nodeGenParams.m_dElementRatio, c.stored ? 1.0 : before) << c.typed;
         EXPECT_EQ(m.Model().m_setResults.size(), c.stored ? 0u : 1u) << c.typed;
         EXPECT_EQ(m.Model().m_stages[1].NumNodes(), c.stored ? 0 : 4) << c.typed;
+    }
+}
+
+// Every number field typed back as the form shows it (0.2 m shows as
+// 0.656168 ft) is no change: Apply asks nothing and deletes nothing. A real
+// change still asks, and the fields typed back keep their stored values.
+TEST(NodeGenerationView, ValuesTypedBackAsShownAreNoChange)
+{
+    struct Case
+    {
+        bool us;
+        const char* typed;   // the rigid boundary level's new text, or null
+        double rigidStored;  // m
+    };
+    const QString kDeleteQuestion = "This change will delete nodes and existing results. Do you want to continue?";
+    const Case cases[] = {
+        {false, nullptr, -20.0},
+        {true, nullptr, -20.0},
+        {false, "-18", -18.0},
+        {true, "-60", -60 * 0.3048},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.us ? "ft, " : "m, ") + (c.typed ? c.typed : "no change"));
+        InputTestModel m;
+        if (c.us)
+            m.UseUSCustomaryUnits();
+        auto& p = m.Model().m_nodeGenParams;
+        p.m_nNodeGeneration = 1;
+        p.m_dElementRatio = static_cast<float>(1.015);  // as read from a file
+        p.m_dMaxElementLength = 0.2;
+        p.m_dRigidBoundaryLevel = -20.0;
+        m.AddResults();
+        const Pelix::Data::VekKervNodeGenParam before = p;
+        CNodeGenView view(m.doc);
+        TypeShownTextsBack(view);
+        if (c.typed) {
+            QLineEdit* rigid = nullptr;
+            for (QLineEdit* edit : view.findChildren<QLineEdit*>())
+                if (edit->text() == (c.us ? "-65.6168" : "-20"))
+                    rigid = edit;
+            ASSERT_NE(rigid, nullptr);
+            rigid->selectAll();
+            QTest::keyClicks(rigid, c.typed);
+        }
+        QPushButton* apply = FindButton<QPushButton>(view, "&Apply");
+        ASSERT_TRUE(apply->isEnabled()) << "typing enables Apply";
+        apply->click();
+        EXPECT_EQ(m.ui.m_messages, c.typed ? QStringList{kDeleteQuestion} : QStringList{});
+        EXPECT_EQ(m.Model().m_setResults.size(), c.typed ? 0u : 1u);
+        EXPECT_EQ(m.Model().m_stages[1].NumNodes(), c.typed ? 0 : 4);
+        EXPECT_NEAR(p.m_dRigidBoundaryLevel, c.rigidStored, 1e-12);
+        EXPECT_EQ(p.m_dMaxElementLength, before.m_dMaxElementLength) << "typed back, kept exactly";
+        EXPECT_EQ(p.m_dElementRatio, before.m_dElementRatio) << "typed back, kept exactly";
+        EXPECT_EQ(p.m_dUserToeLevel, before.m_dUserToeLevel);
+        EXPECT_FALSE(apply->isEnabled());
     }
 }

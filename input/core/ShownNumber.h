@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <initializer_list>
+#include <type_traits>
+
+// How the input forms show a number in a field: seven significant digits.
+QString ShownNumber(double value);
+// Whether a form's value and the stored one (both in the shown unit) show
+// the same text: a shown value typed back is no change, although its
+// conversion back to base units may differ in the last digits.
+bool SameAsShown(double formValue, double storedValue);
+// The value to store for a form's value in the shown unit: the stored one
+// itself while the form shows it unchanged, else the form's value over the
+// unit's conversion factor.
+double StoredValue(double formValue, double storedValue, double factor);
+
+// Whether a form's copy differs from the stored values in any of these
+// fields: a number as the form shows it, anything else exactly.
+template <class Values, class Field>
+bool AnyFieldChanged(const Values& form, const Values& stored, std::initializer_list<Field Values::*> fields)
+{
+    for (Field Values::*field : fields) {
+        if constexpr (std::is_same_v<Field, double>) {
+            if (!SameAsShown(form.*field, stored.*field))
+                return true;
+        } else if (form.*field != stored.*field) {
+            return true;
+        }
+    }
+    return false;
+}
