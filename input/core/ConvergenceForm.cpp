@@ -2,6 +2,7 @@
 
 #include "app/KervDoc.h"
 #include "input/core/ResultsDeletion.h"
+#include "input/core/ShownNumber.h"
 #include "platform/util/Dimension.h"
 
 namespace Dimension = Pelix::Dimension;
@@ -30,14 +31,31 @@ QString ConvergenceForm::MaxIncrementLabel() const
     return Label("Maximum incremental displacement ", Dimension::Length);
 }
 
-void ConvergenceForm::Load()
+ConvergenceValues ConvergenceForm::FromStage() const
 {
     const auto& c = m_doc.ModelData().m_stages[static_cast<size_t>(m_doc.m_nCurrentStage)].m_Converge;
-    m_values.m_nMaxIterations = c.m_nMaxIterations;
-    m_values.m_dDisplacementTolerance = c.m_dDisplacementTolerance * Factor(Dimension::Displacement);
-    m_values.m_dPressureTolerance = c.m_dPressureTolerance * Factor(Dimension::Stress);
-    m_values.m_dDamping = c.m_dDamping;
-    m_values.m_dMaxIncDisplacement = c.m_dMaxIncDisplacement * Factor(Dimension::Length);
+    ConvergenceValues v;
+    v.m_nMaxIterations = c.m_nMaxIterations;
+    v.m_dDisplacementTolerance = c.m_dDisplacementTolerance * Factor(Dimension::Displacement);
+    v.m_dPressureTolerance = c.m_dPressureTolerance * Factor(Dimension::Stress);
+    v.m_dDamping = c.m_dDamping;
+    v.m_dMaxIncDisplacement = c.m_dMaxIncDisplacement * Factor(Dimension::Length);
+    return v;
+}
+
+bool ConvergenceForm::ValuesChanged() const
+{
+    using V = ConvergenceValues;
+    const ConvergenceValues stored = FromStage();
+    return m_values.m_nMaxIterations != stored.m_nMaxIterations ||
+           AnyFieldChanged(m_values, stored,
+                           {&V::m_dDisplacementTolerance, &V::m_dPressureTolerance, &V::m_dDamping,
+                            &V::m_dMaxIncDisplacement});
+}
+
+void ConvergenceForm::Load()
+{
+    m_values = FromStage();
     m_bChanged = false;
 }
 
@@ -49,6 +67,10 @@ void ConvergenceForm::Edit(const ConvergenceValues& values)
 
 bool ConvergenceForm::Apply()
 {
+    if (!ValuesChanged()) {
+        Load();
+        return true;
+    }
     if (!ConfirmAndDeleteAllResults(m_doc)) {
         Load();
         return false;

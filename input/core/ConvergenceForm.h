@@ -35,9 +35,14 @@ public:
     QString MaxIncrementLabel() const;
 
     // Confirms the loss of results and stores; false when nothing was stored.
+    // With no value changed it asks nothing, deletes nothing and reloads.
     bool Apply();
 
 private:
+    // The current stage's values in display units.
+    ConvergenceValues FromStage() const;
+    // Any value differs from the stage's (a number: as the form shows it).
+    bool ValuesChanged() const;
     double Factor(int dimension) const;
     QString Label(const char* text, int dimension) const;
 

@@ -2,6 +2,7 @@
 
 #include "app/KervDoc.h"
 #include "input/core/ResultsDeletion.h"
+#include "input/core/ShownNumber.h"
 #include "platform/data/FactorParam.h"
 #include "platform/util/Dimension.h"
 
@@ -46,22 +47,41 @@ bool SeismicForm::ReloadsOn(long hint)
            hint == UpdateHint::StageNext || hint == UpdateHint::StageListChanged || hint == UpdateHint::UnitsChanged;
 }
 
+SeismicValues SeismicForm::FromStage() const
+{
+    const VekKervSeismic& s = m_doc.ModelData().m_stages[static_cast<size_t>(m_nStage)].m_Seismic;
+    SeismicValues v;
+    v.m_nMethod = s.m_nMethod;
+    v.m_bUseMOPassive = s.m_cUseMOPassive != 0;
+    v.m_dAg = s.m_dAg * Factor();
+    v.m_dG = s.m_dG * Factor();
+    v.m_dKvKhRatio = s.m_dKvKhRatio;
+    v.m_dSoilS = s.m_dSoilS;
+    v.m_nSoilLoadMethod = s.m_nSoilLoadMethod;
+    v.m_dSoilBasePercent = s.m_dSoilBasePercent;
+    v.m_dSoilFraction = s.m_dSoilFraction;
+    v.m_nWaterLoadMethod = s.m_nWaterLoadMethod;
+    v.m_dWaterFraction = s.m_dWaterFraction;
+    v.m_sLoadType = FactorParam::Description(static_cast<FactorType>(s.m_nLoadFactorType));
+    return v;
+}
+
+bool SeismicForm::ValuesChanged() const
+{
+    using V = SeismicValues;
+    const SeismicValues stored = FromStage();
+    const bool loadTypeChanged = Enables().m_bLoadType && m_values.m_sLoadType != stored.m_sLoadType;
+    return loadTypeChanged || m_values.m_bUseMOPassive != stored.m_bUseMOPassive ||
+           AnyFieldChanged(m_values, stored, {&V::m_nMethod, &V::m_nSoilLoadMethod, &V::m_nWaterLoadMethod}) ||
+           AnyFieldChanged(m_values, stored,
+                           {&V::m_dAg, &V::m_dG, &V::m_dKvKhRatio, &V::m_dSoilS, &V::m_dSoilBasePercent,
+                            &V::m_dSoilFraction, &V::m_dWaterFraction});
+}
+
 void SeismicForm::Load()
 {
     m_nStage = m_doc.m_nCurrentStage;
-    const VekKervSeismic& s = m_doc.ModelData().m_stages[static_cast<size_t>(m_nStage)].m_Seismic;
-    m_values.m_nMethod = s.m_nMethod;
-    m_values.m_bUseMOPassive = s.m_cUseMOPassive != 0;
-    m_values.m_dAg = s.m_dAg * Factor();
-    m_values.m_dG = s.m_dG * Factor();
-    m_values.m_dKvKhRatio = s.m_dKvKhRatio;
-    m_values.m_dSoilS = s.m_dSoilS;
-    m_values.m_nSoilLoadMethod = s.m_nSoilLoadMethod;
-    m_values.m_dSoilBasePercent = s.m_dSoilBasePercent;
-    m_values.m_dSoilFraction = s.m_dSoilFraction;
-    m_values.m_nWaterLoadMethod = s.m_nWaterLoadMethod;
-    m_values.m_dWaterFraction = s.m_dWaterFraction;
-    m_values.m_sLoadType = FactorParam::Description(static_cast<FactorType>(s.m_nLoadFactorType));
+    m_values = FromStage();
     m_bChanged = false;
 }
 
@@ -131,6 +151,10 @@ bool SeismicForm::Apply()
     if (m_nStage >= static_cast<int>(m_doc.ModelData().m_stages.size())) {
         Load();
         return false;
+    }
+    if (!ValuesChanged()) {
+        Load();
+        return true;
     }
     if (!ConfirmAndDeleteAllResults(m_doc)) {
         Load();

@@ -60,11 +60,17 @@ public:
     QString AccelerationLabel(const char* format) const;
 
     // Confirms the loss of results, stores and, when a seismic point load
-    // needs a node, regenerates nodes; false when nothing was stored.
+    // needs a node, regenerates nodes; false when nothing was stored. With
+    // no value changed it asks nothing, deletes nothing and reloads.
     bool Apply();
 
 private:
     double Factor() const;
+    // The form's stage's values in display units.
+    SeismicValues FromStage() const;
+    // Any value differs from the stage's (a number: as the form shows it; the
+    // load type only while it can be chosen).
+    bool ValuesChanged() const;
     // Whether the stage has a node at the level of the soil (water) point load.
     bool HasSoilPointLoadNode() const;
     bool HasWaterPointLoadNode() const;

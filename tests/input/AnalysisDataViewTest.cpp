@@ -76,12 +76,7 @@ TEST(AnalysisDataView, ValuesTypedBackAsShownAreNoChange)
             left->selectAll();
             QTest::keyClicks(left, c.typed);
         }
-        QPushButton* apply = nullptr;
-        for (QPushButton* button : view.findChildren<QPushButton*>())
-            if (button->text() == "Apply")
-                apply = button;
-        ASSERT_TRUE(apply && apply->isEnabled()) << "typing enables Apply";
-        apply->click();
+        ClickEnabledButton(view, "Apply");  // typing enabled it
         EXPECT_EQ(m.ui.m_messages,
                   c.typed ? QStringList{"This change will invalidate your results and they will be deleted."}
                           : QStringList{});
@@ -91,6 +86,6 @@ TEST(AnalysisDataView, ValuesTypedBackAsShownAreNoChange)
             EXPECT_EQ(a.m_dPlanLength, before.m_dPlanLength) << "typed back, kept exactly";
             EXPECT_EQ(a.m_dELeft, before.m_dELeft) << "typed back, kept exactly";
         }
-        EXPECT_FALSE(apply->isEnabled());
+        EXPECT_FALSE(ButtonNamed(view, "Apply")->isEnabled());
     }
 }

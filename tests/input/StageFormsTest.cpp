@@ -1,12 +1,19 @@
 #include "InputTestModel.h"
 
+#include "common/FieldTyping.h"
 #include "common/Screenshot.h"
 #include "input/ConvergenceView.h"
 #include "input/SeismicView.h"
 #include "input/core/ConvergenceForm.h"
 #include "input/core/SeismicForm.h"
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using Answer = IKervDocUIServices::Answer;
 namespace Dimension = Pelix::Dimension;
@@ -132,6 +139,70 @@ TEST(SeismicForm, MOPassiveAloneAppliesAndCancelKeepsResults)
     EXPECT_TRUE(m.Model().m_setResults.empty());
     EXPECT_TRUE(SeismicForm::ReloadsOn(UpdateHint::StageSelected));
     EXPECT_FALSE(SeismicForm::ReloadsOn(UpdateHint::ResultsInvalidated));
+}
+
+// Every field of the convergence and seismic forms typed back as shown (a
+// 0.05 m displacement increment shows as 0.164042 ft, a 1.5 m/s² ground
+// acceleration as 4.92126 ft/s²) is no change: Apply asks nothing and
+// deletes nothing. A real change still asks and deletes the results.
+TEST(StageForms, ValuesTypedBackAsShownAreNoChange)
+{
+    struct Case
+    {
+        bool seismic;
+        bool us;
+        const char* shown;  // the changed field's text
+        const char* typed;  // its new text, or null
+        double stored;      // the changed quantity afterwards, base units
+    };
+    const Case cases[] = {
+        {false, false, "0.05", nullptr, 0.05},
+        {false, true, "0.164042", nullptr, 0.05},
+        {false, false, "0.05", "0.1", 0.1},
+        {false, true, "0.164042", "0.1", 0.1 * 0.3048},
+        {true, false, "1.5", nullptr, 1.5},
+        {true, true, "4.92126", nullptr, 1.5},
+        {true, false, "1.5", "2", 2.0},
+        {true, true, "4.92126", "2", 2.0 * 0.3048},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.seismic ? "seismic, " : "convergence, ") + (c.us ? "US, " : "metric, ") +
+                     (c.typed ? c.typed : "no change"));
+        InputTestModel m;
+        if (c.us)
+            m.UseUSCustomaryUnits();
+        auto& stage = m.Model().m_stages[1];
+        stage.m_Converge.m_dMaxIncDisplacement = 0.05;
+        stage.m_Seismic.m_dAg = 1.5;
+        m.AddResults();
+        const auto before = stage;
+        std::unique_ptr<QWidget> view;
+        if (c.seismic)
+            view = std::make_unique<SeismicView>(m.doc);
+        else
+            view = std::make_unique<ConvergenceView>(m.doc);
+        TypeShownTextsBack(*view);
+        if (c.typed) {
+            QLineEdit* changed = nullptr;
+            for (QLineEdit* edit : view->findChildren<QLineEdit*>())
+                if (edit->text() == c.shown)
+                    changed = edit;
+            ASSERT_NE(changed, nullptr) << c.shown;
+            changed->selectAll();
+            QTest::keyClicks(changed, c.typed);
+        }
+        ClickEnabledButton(*view, "Apply");  // typing enabled it
+        EXPECT_EQ(m.ui.m_messages,
+                  c.typed ? QStringList{"This change will invalidate your results and they will be deleted."}
+                          : QStringList{});
+        EXPECT_EQ(m.Model().m_setResults.size(), c.typed ? 0u : 1u);
+        const double stored = c.seismic ? stage.m_Seismic.m_dAg : stage.m_Converge.m_dMaxIncDisplacement;
+        EXPECT_NEAR(stored, c.stored, 1e-6);
+        if (!c.typed) {
+            EXPECT_EQ(stage.m_Converge.m_dDisplacementTolerance, before.m_Converge.m_dDisplacementTolerance);
+            EXPECT_EQ(stage.m_Seismic.m_dG, before.m_Seismic.m_dG);
+        }
+    }
 }
 
 TEST(StageForms, Screenshots)
