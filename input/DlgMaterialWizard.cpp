@@ -66,6 +66,7 @@ QLineEdit* CDlgMaterialWizard::AddEdit(const QString& label, int row, QLabel** l
 {
     auto* text = new QLabel(label, this);
     QLineEdit* edit = FormFields::NumberEdit(this);
+    text->setBuddy(edit);
     m_grid->addWidget(text, row, 0);
     m_grid->addWidget(edit, row, 1);
     if (labelOut)

@@ -3,6 +3,9 @@
 #include "app/FieldRules.h"
 #include "app/KervDocUIServices.h"
 #include "platform/util/Dimension.h"
+#include "platform/util/LimitText.h"
+
+#include <vector>
 
 using Pelix::Data::VekKervMaterial;
 namespace Dimension = Pelix::Dimension;
@@ -44,19 +47,52 @@ std::array<QString, 4> MaterialWizardForm::CoefficientLabels(int coefficients)
     return {"Phi", "Delta/phi", "Beta", "Cw/c ratio"};
 }
 
-bool MaterialWizardForm::KrAccepted(double kr) const
+QString MaterialWizardForm::Refusal(const MaterialWizardValues& v) const
+{
+    namespace R = FieldRules;
+    struct Checked
+    {
+        QString label;
+        const FieldRule& rule;
+        double value;
+    };
+    std::vector<Checked> checked = {
+        {"Unit weight", R::MaterialUnitWeight, v.m_fUnitWeight}, {"K0", R::MaterialK0, v.m_fK0},
+        {"Kr", R::MaterialKr, v.m_dKr},                          {"E0", R::MaterialE, v.m_fE0},
+        {"c0", R::MaterialCohesion, v.m_fC0},
+    };
+    if (DepthValuesEnabled(v)) {
+        checked.push_back({"Reference level y0", R::MaterialReferenceLevel, v.m_fY0});
+        checked.push_back({"Gradient of E", R::MaterialEGradient, v.m_fEGradient});
+        checked.push_back({"Gradient of c", R::MaterialCohesionGradient, v.m_fCGradient});
+    }
+    const auto labels = CoefficientLabels(v.m_nCoefficients);
+    const std::array<const FieldRule*, 4> coefficients =
+        v.m_nCoefficients == 1 ? std::array{&R::MaterialKa, &R::MaterialKp, &R::MaterialKac, &R::MaterialKpc}
+                               : std::array{&R::MaterialPhi, &R::MaterialDeltaPhi, &R::MaterialBeta, &R::MaterialCwC};
+    for (size_t i = 0; i < 4; ++i)
+        checked.push_back({labels[i], *coefficients[i], v.m_coefficients[i]});
+    for (const Checked& c : checked) {
+        const FieldRule::Limits l = c.rule.Shown(m_units);
+        if (!(c.value >= l.min && c.value <= l.max))
+            return Named(c.label, c.rule, Pelix::Util::RangeRequest(l.min, l.max));
+    }
+    return {};
+}
+
+QString MaterialWizardForm::Named(const QString& label, const FieldRule& rule, const QString& message) const
+{
+    const QString unit = rule.UnitText(m_units);
+    return (unit.isEmpty() ? label : label + ' ' + unit) + ": " + message;
+}
+
+bool MaterialWizardForm::KrKept(double kr) const
 {
     using UI = IKervDocUIServices;
     const FieldRule::Limits r = FieldRules::MaterialKr.limits;
-    if (!(kr >= r.min && kr <= r.max)) {
-        m_ui.MessageBox(QString("Please enter a value between %1 and %2.").arg(r.min).arg(r.max),
-                        UI::Buttons::Ok, UI::Icon::Warning);
-        return false;
-    }
     if (kr >= r.lowWarn && kr <= r.highWarn)
         return true;
-    const QString question =
-        QString("The value %1 lies outside the usual range %2 to %3.\nKeep it?").arg(kr).arg(r.lowWarn).arg(r.highWarn);
+    const QString question = Named("Kr", FieldRules::MaterialKr, Pelix::Util::UsualRangeQuestion(kr, r.lowWarn, r.highWarn));
     return m_ui.MessageBox(question, UI::Buttons::OkCancel, UI::Icon::Question, UI::Answer::Ok) == UI::Answer::Ok;
 }
 
@@ -85,7 +121,12 @@ MaterialWizardValues MaterialWizardForm::ValuesOf(const VekKervMaterial& m) cons
 
 bool MaterialWizardForm::Accept(const MaterialWizardValues& values)
 {
-    if (!KrAccepted(values.m_dKr))
+    const QString refusal = Refusal(values);
+    if (!refusal.isEmpty()) {
+        m_ui.MessageBox(refusal, IKervDocUIServices::Buttons::Ok, IKervDocUIServices::Icon::Warning);
+        return false;
+    }
+    if (!KrKept(values.m_dKr))
         return false;
     Build(values);
     return true;

@@ -8,6 +8,7 @@
 #include <array>
 
 class IKervDocUIServices;
+struct FieldRule;
 
 // One material as entered in the "Material Data" dialog, in display units.
 struct MaterialWizardValues
@@ -50,12 +51,18 @@ public:
     // The material being edited: OK changes its values of the dialog and keeps the rest.
     void SetEdited(const Pelix::Data::VekKervMaterial& material) { m_edited = material; }
 
-    // OK: false (the dialog stays) when Kr is refused; else the material is built.
+    // OK: false (the dialog stays) when a value is refused, with the message
+    // the Materials table gives for it and the field's name, or when a Kr
+    // outside its usual range is not kept; else the material is built.
     bool Accept(const MaterialWizardValues& values);
     const Pelix::Data::VekKervMaterial& Material() const { return m_material; }
 
 private:
-    bool KrAccepted(double kr) const;
+    // Empty when every entered value lies within its field's range, else why not.
+    QString Refusal(const MaterialWizardValues& values) const;
+    // message after the field's label and unit ("E0 [kN/m²]: ...").
+    QString Named(const QString& label, const FieldRule& rule, const QString& message) const;
+    bool KrKept(double kr) const;
     void Build(const MaterialWizardValues& values);
 
     Pelix::Data::CUnit m_units;

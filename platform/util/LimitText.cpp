@@ -54,4 +54,15 @@ QString LimitText(double limit, bool lower)
     return Written(RoundTo(limit, decimals, lower), decimals, kRoundedFigures);
 }
 
+QString RangeRequest(double min, double max)
+{
+    return QStringLiteral("Please enter a value between %1 and %2.").arg(LimitText(min, true), LimitText(max, false));
+}
+
+QString UsualRangeQuestion(double value, double lowWarn, double highWarn)
+{
+    return QStringLiteral("The value %1 lies outside the usual range %2 to %3.\nKeep it?")
+        .arg(QString::number(value, 'g', 6), LimitText(lowWarn, true), LimitText(highWarn, false));
+}
+
 } // namespace Pelix::Util

@@ -12,4 +12,9 @@ namespace Pelix::Util {
 // 0.0001 and from 1e15.
 QString LimitText(double limit, bool lower);
 
+// The request that refuses a value outside min..max (shown values).
+QString RangeRequest(double min, double max);
+// The question that asks before a value outside lowWarn..highWarn is kept.
+QString UsualRangeQuestion(double value, double lowWarn, double highWarn);
+
 } // namespace Pelix::Util

@@ -1,5 +1,6 @@
 #include "InputTestModel.h"
 
+#include "common/FieldTyping.h"
 #include "common/Screenshot.h"
 #include "input/DlgMaterialWizard.h"
 #include "input/NewModelWizard.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 
 using namespace Pelix::Data;
@@ -50,6 +53,21 @@ MaterialWizardValues Sand()
     v.m_coefficients = {32.0f, 0.5f, 0.0f, 0.0f};
     v.m_dKr = 0.45;
     return v;
+}
+
+// Opens the wizard on its basic page, presses Add material and runs act on the
+// Material Data dialog it opens.
+void AddMaterialOnTheBasicPage(CNewModelWizard& wizard, const std::function<void(CDlgMaterialWizard&)>& act)
+{
+    wizard.show();
+    wizard.next();
+    auto* basic = static_cast<CWizardBasic*>(wizard.currentPage());
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CDlgMaterialWizard*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        act(*dialog);
+    });
+    basic->OnAddMaterial();
 }
 
 } // namespace
@@ -240,11 +258,12 @@ TEST(MaterialWizardForm, KrRangeAndTheMaterialInStoredUnits)
     };
     const Case cases[] = {
         {0.45, IKervDocUIServices::Answer::Ok, true, nullptr},
-        {10.0, IKervDocUIServices::Answer::Ok, false, "Please enter a value between 0 and 9.99."},
-        {-0.1, IKervDocUIServices::Answer::Ok, false, "Please enter a value between 0 and 9.99."},
-        {0.0, IKervDocUIServices::Answer::Ok, true, "The value 0 lies outside the usual range 0.1 to 1.01.\nKeep it?"},
+        {10.0, IKervDocUIServices::Answer::Ok, false, "Kr: Please enter a value between 0 and 9.99."},
+        {-0.1, IKervDocUIServices::Answer::Ok, false, "Kr: Please enter a value between 0 and 9.99."},
+        {0.0, IKervDocUIServices::Answer::Ok, true,
+         "Kr: The value 0 lies outside the usual range 0.1 to 1.01.\nKeep it?"},
         {2.0, IKervDocUIServices::Answer::Cancel, false,
-         "The value 2 lies outside the usual range 0.1 to 1.01.\nKeep it?"},
+         "Kr: The value 2 lies outside the usual range 0.1 to 1.01.\nKeep it?"},
     };
     for (const Case& c : cases) {
         SilentDocUIServices ui;
@@ -422,28 +441,132 @@ TEST(NewModelWizard, MaterialDialogAddsAMaterialOnlyWithAnAcceptedKr)
 {
     NewDocument d;
     CNewModelWizard wizard(d.doc);
-    wizard.show();
-    wizard.next();
-    auto* basic = static_cast<CWizardBasic*>(wizard.currentPage());
     bool shot = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<CDlgMaterialWizard*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
+    AddMaterialOnTheBasicPage(wizard, [&](CDlgMaterialWizard& dialog) {
         MaterialWizardValues v = Sand();
         v.m_dKr = 12.0;
-        dialog->SetValues(v);
-        shot = !SaveScreenshot(*dialog, "new-model-wizard-material").isEmpty();
-        dialog->accept();
-        EXPECT_TRUE(dialog->isVisible()) << "a refused Kr keeps the dialog open";
+        dialog.SetValues(v);
+        shot = !SaveScreenshot(dialog, "new-model-wizard-material").isEmpty();
+        dialog.accept();
+        EXPECT_TRUE(dialog.isVisible()) << "a refused Kr keeps the dialog open";
         v.m_dKr = 0.5;
-        dialog->SetValues(v);
-        dialog->accept();
+        dialog.SetValues(v);
+        dialog.accept();
     });
-    basic->OnAddMaterial();
     EXPECT_TRUE(shot);
     ASSERT_EQ(d.Model().m_materials.size(), 1u);
     EXPECT_EQ(d.Model().m_materials[0].Name(), "Sand");
-    EXPECT_EQ(basic->findChild<QListWidget*>()->count(), 1);
+    EXPECT_EQ(wizard.currentPage()->findChild<QListWidget*>()->count(), 1);
+}
+
+namespace {
+
+// The dialog's edit labelled text (the label without its unit).
+QLineEdit* EditLabelled(QWidget& dialog, const QString& text)
+{
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->text() == text || label->text().startsWith(text + " ["))
+            return qobject_cast<QLineEdit*>(label->buddy());
+    return nullptr;
+}
+
+// Types text into the dialog's edit labelled label as a user does.
+void TypeInto(QWidget& dialog, const QString& label, const QString& text)
+{
+    QLineEdit* edit = EditLabelled(dialog, label);
+    ASSERT_NE(edit, nullptr) << qPrintable(label);
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+// OK refuses every value the Materials table refuses, with the table's range
+// in the units shown, naming the field; the dialog stays open and a corrected
+// value is accepted.
+TEST(DlgMaterialWizard, RefusesWhatTheMaterialsTableRefuses)
+{
+    using S = CUnit::System;
+    struct Case
+    {
+        S system;
+        bool specified, varying;
+        const char* label;
+        const char* typed;
+        const char* corrected;
+        const char* message;
+    };
+    // 1 pcf = 157.087 N/m³, 1 ksf = 47880.26 Pa: 999000 N/m³ = 6359.5 pcf,
+    // 100 Pa = 0.0020885 ksf, 9.99e10 Pa = 2086443 ksf (limits rounded inwards).
+    const Case cases[] = {
+        {S::USCustomary, false, false, "Unit weight", "999999999", "120",
+         "Unit weight [pcf]: Please enter a value between 0 and 6350."},
+        {S::USCustomary, false, false, "E0", "1e12", "600", "E0 [ksf]: Please enter a value between 0.00209 and 2080000."},
+        {S::Metric, false, false, "E0", "1e12", "30000", "E0 [kPa]: Please enter a value between 0.1 and 99900000."},
+        {S::Metric, false, false, "E0", "0.01", "30000", "E0 [kPa]: Please enter a value between 0.1 and 99900000."},
+        {S::Metric, false, false, "Unit weight", "1000", "19", "Unit weight [kN/m³]: Please enter a value between 0 and 999."},
+        {S::Metric, false, false, "K0", "10", "0.5", "K0: Please enter a value between 0 and 9.99."},
+        {S::Metric, false, false, "c0", "100000", "5", "c0 [kPa]: Please enter a value between 0 and 99999."},
+        {S::USCustomary, false, false, "c0", "-1", "0.1", "c0 [ksf]: Please enter a value between 0 and 99999."},
+        {S::Metric, false, false, "Phi", "51", "30", "Phi: Please enter a value between 0 and 50."},
+        {S::USCustomary, false, false, "Delta/phi", "1.5", "0.5", "Delta/phi: Please enter a value between -1 and 1."},
+        {S::Metric, false, false, "Beta", "-91", "0", "Beta: Please enter a value between -90 and 90."},
+        {S::USCustomary, false, false, "Cw/c ratio", "0.7", "0.5", "Cw/c ratio: Please enter a value between 0 and 0.6."},
+        {S::Metric, true, false, "Ka", "10", "0.3", "Ka: Please enter a value between 0 and 9.99."},
+        {S::USCustomary, true, false, "Kp", "100", "3", "Kp: Please enter a value between 0 and 99."},
+        {S::Metric, true, false, "Kac", "-1", "1", "Kac: Please enter a value between 0 and 9.99."},
+        {S::USCustomary, true, false, "Kpc", "10", "2", "Kpc: Please enter a value between 0 and 9.99."},
+        {S::Metric, false, false, "Kr", "10", "0.5", "Kr: Please enter a value between 0 and 9.99."},
+        {S::Metric, false, true, "Reference level y0", "20000", "-5",
+         "Reference level y0 [m]: Please enter a value between -10000 and 10000."},
+        // 1e4 m = 32808.4 ft.
+        {S::USCustomary, false, true, "Reference level y0", "40000", "-5",
+         "Reference level y0 [ft]: Please enter a value between -32800 and 32800."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.label) + " " + c.typed);
+        NewDocument d(c.system);
+        CDlgMaterialWizard dialog(d.doc);
+        MaterialWizardValues v = Sand();
+        if (c.system == S::USCustomary) {
+            v.m_fUnitWeight = 120.0f;  // pcf
+            v.m_fE0 = 600.0f;          // ksf
+        }
+        v.m_nCoefficients = c.specified ? 1 : 0;
+        if (c.specified)
+            v.m_coefficients = {0.3f, 3.0f, 1.0f, 2.0f};
+        v.m_nStiffness = c.varying ? 1 : 0;
+        dialog.SetValues(v);
+        dialog.show();
+        TypeInto(dialog, c.label, c.typed);
+        ClickEnabledButton(dialog, "OK");
+        EXPECT_TRUE(dialog.isVisible()) << "a refused value keeps the dialog open";
+        EXPECT_EQ(d.ui.m_messages.value(0), QString::fromUtf8(c.message));
+        EXPECT_EQ(d.ui.m_messages.size(), 1);
+        TypeInto(dialog, c.label, c.corrected);
+        ClickEnabledButton(dialog, "OK");
+        EXPECT_FALSE(dialog.isVisible()) << "the corrected value is accepted";
+    }
+}
+
+// The wizard's Add material refuses an E0 the Materials table would refuse,
+// so no material is created that the table cannot save.
+TEST(NewModelWizard, AddMaterialRefusesAnE0TheMaterialsTableRefuses)
+{
+    NewDocument d(CUnit::System::USCustomary);
+    CNewModelWizard wizard(d.doc);
+    AddMaterialOnTheBasicPage(wizard, [](CDlgMaterialWizard& dialog) {
+        dialog.SetValues(Sand());
+        TypeInto(dialog, "Unit weight", "120");
+        TypeInto(dialog, "E0", "1e12");
+        ClickEnabledButton(dialog, "OK");
+        EXPECT_TRUE(dialog.isVisible());
+        TypeInto(dialog, "E0", "600");
+        ClickEnabledButton(dialog, "OK");
+    });
+    EXPECT_EQ(d.ui.m_messages.value(0), "E0 [ksf]: Please enter a value between 0.00209 and 2080000.");
+    ASSERT_EQ(d.Model().m_materials.size(), 1u);
+    EXPECT_NEAR(d.Model().m_materials[0].m_dEref, 600.0 * 47880.26, 1.0);
 }
 
 // Finish with a layer typed without its material asks first: Cancel keeps the

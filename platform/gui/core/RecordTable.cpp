@@ -12,11 +12,6 @@ namespace Pelix {
 
 namespace {
 
-QString Number(double value)
-{
-    return QString::number(value, 'g', 6);
-}
-
 // Lines of tab-separated cells; a final line end adds no empty line.
 std::vector<QStringList> SplitClipboardText(QString text)
 {
@@ -479,15 +474,12 @@ int RecordTable::RangeCheck(double value, int /*field*/, double min, double lowW
                             int showMessage)
 {
     if (!(value >= min && value <= max))
-        return Refuse(QString("Please enter a value between %1 and %2.")
-                          .arg(Util::LimitText(min, true), Util::LimitText(max, false)),
-                      showMessage != 0);
+        return Refuse(Util::RangeRequest(min, max), showMessage != 0);
     if (value >= lowWarn && value <= highWarn)
         return 1;
     if (!showMessage)
         return 1;
-    const QString text = QString("The value %1 lies outside the usual range %2 to %3.\nKeep it?")
-                             .arg(Number(value), Util::LimitText(lowWarn, true), Util::LimitText(highWarn, false));
+    const QString text = Util::UsualRangeQuestion(value, lowWarn, highWarn);
     if (Ask(text, ITablePrompter::Buttons::OkCancel) == ITablePrompter::Answer::Cancel) {
         m_sLastRefusal = text;
         m_bRefusalShown = true;
