@@ -2,6 +2,7 @@
 
 #include "app/KervDoc.h"
 #include "input/FormFields.h"
+#include "input/core/ShownNumber.h"
 #include "platform/gui/HelpTopic.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/CommandRegistry.h"
@@ -258,7 +259,7 @@ void CNodeGenView::OnUpdate(QObject* sender, long hint)
         m_toe->setText(m_form.ToeText());
     } else if (hint == UpdateHint::NodesDeleted && m_form.Values().m_nGenerationType == 1) {
         m_bLoading = true;
-        m_rigid->setText(QString::asprintf("%.2f", m_form.Values().m_dRigidBoundary));
+        m_rigid->setText(ShownNumber(m_form.Values().m_dRigidBoundary));
         m_bLoading = false;
     } else if (hint == UpdateHint::UnitsChanged) {
         ShowValues();

@@ -219,7 +219,7 @@ void NodeGenForm::OnUpdate(QObject* /*sender*/, long hint)
     if (hint == UpdateHint::UnitsChanged) {
         Load();
     } else if (hint == UpdateHint::NodesDeleted && m_values.m_nGenerationType == 1) {
-        const float shown = static_cast<float>(m_doc.ModelData().m_nodeGenParams.m_dRigidBoundaryLevel * LengthFactor());
-        m_values.m_dRigidBoundary = QString::asprintf("%.2f", static_cast<double>(shown)).toDouble();
+        // The level as stored, not rounded: an Apply of another field keeps it.
+        m_values.m_dRigidBoundary = m_doc.ModelData().m_nodeGenParams.m_dRigidBoundaryLevel * LengthFactor();
     }
 }

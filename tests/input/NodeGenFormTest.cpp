@@ -251,11 +251,35 @@ TEST(NodeGenForm, BroadcastsReloadOrRefreshTheRigidBoundary)
     form.Edit(v);
     m.Model().m_nodeGenParams.m_dRigidBoundaryLevel = -18.456;
     form.OnUpdate(nullptr, UpdateHint::NodesDeleted);
-    EXPECT_DOUBLE_EQ(form.Values().m_dRigidBoundary, -18.46);
+    EXPECT_DOUBLE_EQ(form.Values().m_dRigidBoundary, -18.456) << "the level as stored, not rounded";
     EXPECT_EQ(form.Values().m_dRatio, 4.0) << "the other edits stay";
     form.OnUpdate(nullptr, UpdateHint::UnitsChanged);
     EXPECT_EQ(form.Values().m_dRatio, m.Model().m_nodeGenParams.m_dElementRatio) << "the model's ratio again";
     EXPECT_FALSE(form.IsChanged());
+}
+
+// Manual nodes deleted, then another field applied: the rigid boundary keeps
+// the level it had, in metres and in feet (a level refreshed to two decimals
+// was stored again as -18.46 m, or -60.56 ft, moving the model's base).
+TEST(NodeGenForm, AnApplyAfterTheNodesAreDeletedKeepsTheRigidBoundary)
+{
+    for (const bool us : {false, true}) {
+        SCOPED_TRACE(us ? "US" : "metric");
+        NodeGenModel m;
+        if (us)
+            m.UseUSCustomaryUnits();
+        m.Model().m_nodeGenParams.m_nNodeGeneration = 0;
+        m.Model().m_nodeGenParams.m_dRigidBoundaryLevel = -18.456;
+        NodeGenForm form(m.doc);
+        form.Load();
+        form.OnUpdate(nullptr, UpdateHint::NodesDeleted);
+        NodeGenValues v = form.Values();
+        v.m_dRatio = 1.2;
+        form.Edit(v);
+        ASSERT_TRUE(form.Apply());
+        EXPECT_EQ(m.Model().m_nodeGenParams.m_dElementRatio, 1.2);
+        EXPECT_NEAR(m.Model().m_nodeGenParams.m_dRigidBoundaryLevel, -18.456, 1e-9);
+    }
 }
 
 // The design code chooses factor sets; it never deletes or regenerates nodes,
