@@ -267,6 +267,53 @@ TEST(TablesInWindow, AStageChangeAsksBeforeALayerTypedIsGivenUp)
     }
 }
 
+// Ctrl+S pressed in the table, its window active again once a message box
+// has closed (as the desktop's window manager makes it).
+void PressCtrlS(InputTableView& view)
+{
+    ASSERT_TRUE(ShowActive(*view.window()));
+    view.Grid().setFocus();
+    QTest::keyClick(&view.Grid(), Qt::Key_S, Qt::ControlModifier);
+}
+
+// A layer typed without its material is not dropped by a save: Ctrl+S asks
+// first; Cancel saves nothing and keeps the layer as typed, OK gives it up
+// and saves.
+TEST(TablesInWindow, ASaveAsksBeforeALayerTypedIsGivenUp)
+{
+    ShellFixture f;
+    CKervDoc& doc = f.Doc();
+    InputTableView* view = ShowTableOfStage(f, 1, "Material layers");
+    ASSERT_NE(view, nullptr);
+    const int rec = view->Table().RowCount();
+    view->SetCurrentCell(rec, 1);
+    TypeText("-10");
+    PressKey(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Table().IsPending(rec); }, kPatientWaitMs));
+    doc.SetModifiedFlag(true);
+    ASSERT_TRUE(QFile::remove(f.model));
+
+    QString asked;
+    {
+        ModalScript script({Answer(QMessageBox::Cancel, &asked)});
+        PressCtrlS(*view);
+    }
+    EXPECT_TRUE(asked.endsWith("Discard it?")) << asked.toStdString();
+    EXPECT_FALSE(QFile::exists(f.model)) << "nothing saved";
+    EXPECT_TRUE(view->Table().IsPending(rec));
+    EXPECT_EQ(view->Grid().model()->index(rec - 1, 1).data().toString(), "-10.00");
+
+    asked.clear();
+    {
+        ModalScript script({Answer(QMessageBox::Ok, &asked)});
+        PressCtrlS(*view);
+    }
+    EXPECT_TRUE(asked.endsWith("Discard it?")) << asked.toStdString();
+    EXPECT_TRUE(QFile::exists(f.model));
+    EXPECT_EQ(view->Table().PendingRecord(), 0);
+    EXPECT_FALSE(doc.IsModified());
+}
+
 } // namespace tables_in_window
 
 namespace tables_in_window {
