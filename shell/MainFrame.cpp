@@ -229,7 +229,8 @@ void CMainFrame::OnAutosave()
 
 bool CMainFrame::CommitCellEdits(CKervDoc& doc)
 {
-    return Pelix::CommitOpenCellEdits(m_pViews->Views(doc));
+    const QList<QWidget*> views = m_pViews->Views(doc);
+    return Pelix::CommitOpenCellEdits(views) && Pelix::ConfirmDiscardPendingRecords(views);
 }
 
 bool CMainFrame::SaveDocument(CKervDoc& doc, bool askPath)

@@ -59,8 +59,9 @@ public:
     void RefreshExplorer(long hint);
 
     // Before the document is saved, closed or analysed: the values in the open
-    // cell editors of its tables go into their cells as Enter gives them;
-    // false when one is refused (then nothing more is done).
+    // cell editors of its tables go into their cells as Enter gives them, and
+    // a record typed but not stored is given up only when the user says so;
+    // false when a value is refused or a record kept (then nothing more is done).
     bool CommitCellEdits(CKervDoc& doc);
 
     // The new-model wizard, and whether the last File New finished it.

@@ -227,6 +227,10 @@ RecordTableView::RecordTableView(RecordTable& table, QWidget* parent)
     m_grid->setModel(m_model.get());
     m_tabs->setExpanding(false);
     connect(m_tabs, &QTabBar::currentChanged, this, &RecordTableView::OnPageChosen);
+    // A value typed, pasted or inserted is shown whole, never elided.
+    connect(m_model.get(), &QAbstractItemModel::dataChanged, this, &RecordTableView::WidenColumnsToValues);
+    connect(m_model.get(), &QAbstractItemModel::rowsInserted, this, &RecordTableView::WidenColumnsToValues);
+    connect(m_model.get(), &QAbstractItemModel::modelReset, this, &RecordTableView::WidenColumnsToValues);
     AddCommand(tr("Copy"), QKeySequence::Copy, &RecordTableView::OnEditCopy);
     AddCommand(tr("Cut"), QKeySequence::Cut, &RecordTableView::OnEditCut);
     AddCommand(tr("Paste"), QKeySequence::Paste, &RecordTableView::OnEditPaste);
@@ -311,28 +315,36 @@ void RecordTableView::ShowNote()
     m_note->setVisible(!note.isEmpty());
 }
 
-void RecordTableView::SizeColumns()
+// As wide as the column's heading line and every value it shows (at least
+// the field's width in characters); the record column holds four digits.
+int RecordTableView::ColumnWidthForContents(int col) const
 {
     const RecordTable& table = m_model->Table();
     const QFontMetrics metrics = m_grid->fontMetrics();
-    auto headerWidth = [&](int col) {
-        int width = 0;
-        for (const HeaderCell& cell : table.HeaderCells())
-            if (cell.m_nFirstCol == col && cell.m_nLastCol == col)
-                for (const QString& line : cell.m_sText.split('\n'))
-                    width = std::max(width, metrics.horizontalAdvance(line));
-        return width + 12;
-    };
-    auto contentWidth = [&](int field) {
-        int width = table.Field(field).m_nWidth * metrics.averageCharWidth();
-        for (int rec = 1; rec <= table.RowCount(); ++rec)
-            width = std::max(width, metrics.horizontalAdvance(table.CellText(rec, field)));
-        return width + 12;
-    };
-    m_grid->setColumnWidth(0, std::max(headerWidth(0), metrics.horizontalAdvance("0000")));
-    for (int field = 1; field <= table.FieldCount(); ++field)
-        m_grid->setColumnWidth(field, std::max(headerWidth(field), contentWidth(field)));
+    int width = 0;
+    for (const HeaderCell& cell : table.HeaderCells())
+        if (cell.m_nFirstCol == col && cell.m_nLastCol == col)
+            for (const QString& line : cell.m_sText.split('\n'))
+                width = std::max(width, metrics.horizontalAdvance(line));
+    if (col == 0)
+        return std::max(width + 12, metrics.horizontalAdvance("0000"));
+    width = std::max(width, table.Field(col).m_nWidth * metrics.averageCharWidth());
+    for (int rec = 1; rec <= table.RowCount(); ++rec)
+        width = std::max(width, metrics.horizontalAdvance(table.CellText(rec, col)));
+    return width + 12;
+}
+
+void RecordTableView::SizeColumns()
+{
+    for (int col = 0; col <= m_model->Table().FieldCount(); ++col)
+        m_grid->setColumnWidth(col, ColumnWidthForContents(col));
     m_grid->horizontalHeader()->updateGeometry();
+}
+
+void RecordTableView::WidenColumnsToValues()
+{
+    for (int col = 1; col <= m_model->Table().FieldCount(); ++col)
+        m_grid->setColumnWidth(col, std::max(m_grid->columnWidth(col), ColumnWidthForContents(col)));
 }
 
 bool RecordTableView::ConfirmDiscardPending()
@@ -495,12 +507,37 @@ void RecordTableView::Print(QPagedPaintDevice& device) const
     QTextDocument document;
     const RecordTable& table = m_model->Table();
     document.setHtml(QString("<h3>%1</h3>").arg(table.Title().toHtmlEscaped()) + table.ToHtml());
+    // Lines break only where the table's headings break them: a value is
+    // never split over two lines (a column is as wide as its widest value).
+    QTextOption wrap = document.defaultTextOption();
+    wrap.setWrapMode(QTextOption::NoWrap);
+    document.setDefaultTextOption(wrap);
     // Laid out on the device's printable area, so that the page's margins
     // are the only margins (an unpaginated document would add its own).
     document.documentLayout()->setPaintDevice(&device);
     document.setDocumentMargin(0);
-    document.setPageSize(QSizeF(device.width(), device.height()));
-    document.print(&device);
+    const QSizeF page(device.width(), device.height());
+    document.setPageSize(page);
+    // A table whose columns do not fit across the page prints smaller, whole.
+    const double scale = std::min(1.0, page.width() / document.documentLayout()->documentSize().width());
+    document.setPageSize(page / scale);
+    PrintScaled(document, device, scale);
+}
+
+void RecordTableView::PrintScaled(QTextDocument& document, QPagedPaintDevice& device, double scale)
+{
+    const QSizeF page = document.pageSize();
+    const int pages = document.pageCount();
+    QPainter painter(&device);
+    painter.scale(scale, scale);
+    for (int p = 0; p < pages; ++p) {
+        if (p > 0)
+            device.newPage();
+        painter.save();
+        painter.translate(0, -p * page.height());
+        document.drawContents(&painter, QRectF(0, p * page.height(), page.width(), page.height()));
+        painter.restore();
+    }
 }
 
 bool RecordTableView::ExportPdf(const QString& path) const

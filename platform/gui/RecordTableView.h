@@ -9,6 +9,7 @@ class QLabel;
 class QPagedPaintDevice;
 class QTabBar;
 class QTableView;
+class QTextDocument;
 
 namespace Pelix {
 
@@ -73,6 +74,11 @@ private:
     void FillTabs();
     void ShowNote();
     void SizeColumns();
+    // Widens the columns whose values no longer fit (a value typed or pasted).
+    void WidenColumnsToValues();
+    int ColumnWidthForContents(int col) const;
+    // Prints the paginated document's pages, drawn at the scale.
+    static void PrintScaled(QTextDocument& document, QPagedPaintDevice& device, double scale);
     void AddCommand(const QString& text, const QKeySequence& key, void (RecordTableView::*slot)());
     void AddCommandHandlers();
     void OnFilePrint();

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace command_keys_in_window {
 
 bool ShowActive(QWidget& frame)
@@ -84,8 +86,8 @@ TEST(CommandKeysInWindow, EachCommandKeyActsWhateverViewHasTheFocus)
         CKervDoc& doc = f.Doc();
         QWidget* view = f.Frame().Views().OpenView(doc, QString::fromLatin1(v.m_view));
         ASSERT_NE(view, nullptr) << v.m_view;
-        QList<int> ran;
-        QObject::connect(&f.Frame().Commands(), &Pelix::CommandRegistry::CommandExecuted, [&ran](int id) { ran << id; });
+        std::vector<int> ran;
+        QObject::connect(&f.Frame().Commands(), &Pelix::CommandRegistry::CommandExecuted, [&ran](int id) { ran.push_back(id); });
         DialogCloser dialogs;
         for (const auto& k : keys) {
             const bool acts = k.m_nID != ID_FILE_PRINT || v.m_bPrints;
@@ -98,7 +100,7 @@ TEST(CommandKeysInWindow, EachCommandKeyActsWhateverViewHasTheFocus)
             }
             QTest::keyClick(QApplication::focusWidget(), k.m_key, Qt::ControlModifier);
             const QString which = QString::fromLatin1(v.m_view) + " Ctrl+" + QKeySequence(k.m_key).toString();
-            EXPECT_EQ(ran, acts ? QList<int>{k.m_nID} : QList<int>{}) << which.toStdString();
+            EXPECT_EQ(ran, acts ? std::vector<int>{k.m_nID} : std::vector<int>{}) << which.toStdString();
             EXPECT_EQ(dialogs.TakeShown(), acts ? k.m_dialog : "") << which.toStdString();
             EXPECT_TRUE(!saves || (QFile::exists(f.model) && !doc.IsModified())) << which.toStdString();
         }

@@ -12,6 +12,9 @@
 #include "platform/gui/core/CommandIds.h"
 #include "shell/KvdcalView.h"
 #include "platform/util/CUnit.h"
+#include "platform/gui/core/PageSetup.h"
+#include "platform/gui/core/RecordTableModel.h"
+#include "input/core/MaterialTable.h"
 
 #include <QApplication>
 #include <QAction>
@@ -21,10 +24,18 @@
 #include <QTreeWidget>
 #include <QTableView>
 #include <QTest>
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QAbstractItemDelegate>
+#include <QStyleOptionViewItem>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include "KervTestPaths.h"
 
 namespace tables_in_window {
 
@@ -256,6 +267,53 @@ TEST(TablesInWindow, AStageChangeAsksBeforeALayerTypedIsGivenUp)
     }
 }
 
+// Ctrl+S pressed in the table, its window active again once a message box
+// has closed (as the desktop's window manager makes it).
+void PressCtrlS(InputTableView& view)
+{
+    ASSERT_TRUE(ShowActive(*view.window()));
+    view.Grid().setFocus();
+    QTest::keyClick(&view.Grid(), Qt::Key_S, Qt::ControlModifier);
+}
+
+// A layer typed without its material is not dropped by a save: Ctrl+S asks
+// first; Cancel saves nothing and keeps the layer as typed, OK gives it up
+// and saves.
+TEST(TablesInWindow, ASaveAsksBeforeALayerTypedIsGivenUp)
+{
+    ShellFixture f;
+    CKervDoc& doc = f.Doc();
+    InputTableView* view = ShowTableOfStage(f, 1, "Material layers");
+    ASSERT_NE(view, nullptr);
+    const int rec = view->Table().RowCount();
+    view->SetCurrentCell(rec, 1);
+    TypeText("-10");
+    PressKey(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Table().IsPending(rec); }, kPatientWaitMs));
+    doc.SetModifiedFlag(true);
+    ASSERT_TRUE(QFile::remove(f.model));
+
+    QString asked;
+    {
+        ModalScript script({Answer(QMessageBox::Cancel, &asked)});
+        PressCtrlS(*view);
+    }
+    EXPECT_TRUE(asked.endsWith("Discard it?")) << asked.toStdString();
+    EXPECT_FALSE(QFile::exists(f.model)) << "nothing saved";
+    EXPECT_TRUE(view->Table().IsPending(rec));
+    EXPECT_EQ(view->Grid().model()->index(rec - 1, 1).data().toString(), "-10.00");
+
+    asked.clear();
+    {
+        ModalScript script({Answer(QMessageBox::Ok, &asked)});
+        PressCtrlS(*view);
+    }
+    EXPECT_TRUE(asked.endsWith("Discard it?")) << asked.toStdString();
+    EXPECT_TRUE(QFile::exists(f.model));
+    EXPECT_EQ(view->Table().PendingRecord(), 0);
+    EXPECT_FALSE(doc.IsModified());
+}
+
 } // namespace tables_in_window
 
 namespace tables_in_window {
@@ -466,6 +524,83 @@ TEST(TablesInWindow, ABlankEIIsRefusedAfterARefusedInsert)
         SaveScreenshot(*view, QStringLiteral("shell_node_data_blank_ei_refused_%1").arg(static_cast<int>(c.units)));
         doc.SetModifiedFlag(false);
     }
+}
+
+} // namespace tables_in_window
+
+namespace tables_in_window {
+
+// The width the grid's delegate needs to draw the cell's text whole, unelided.
+int WidthToShowWhole(QTableView& grid, const QModelIndex& index)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(grid.viewport());
+    option.font = grid.font();
+    return grid.itemDelegateForIndex(index)->sizeHint(option, index).width();
+}
+
+// The words of the PDF's text, as pdftotext lays it out.
+QStringList PdfWords(const QString& pdf)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(text.waitForFinished(30000));
+    return QString::fromUtf8(text.readAllStandardOutput()).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+}
+
+// Moduli typed into the Materials table show whole in the grid and print
+// whole: on the page set by Print Setup (landscape, 30 mm top margin) the
+// table's PDF never breaks a number over two lines.
+TEST(TablesInWindow, TypedModuliShowAndPrintWhole)
+{
+    if (QProcess::execute(QStringLiteral("pdftotext"), {QStringLiteral("-v")}) < 0)
+        GTEST_SKIP() << "pdftotext is not installed";
+    using System = Pelix::Data::CUnit::System;
+    const struct
+    {
+        System units;
+        QStringList typed;  // E0 of the first records: kPa, or ksf
+    } cases[] = {{System::Metric, {"33000", "80000"}}, {System::USCustomary, {"2080000", "80000"}}};
+    for (const auto& c : cases) {
+        QuietShellFixture f;
+        Pelix::PageSetup::SetPage(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                              QMarginsF(12, 30, 12, 12), QPageLayout::Millimeter));
+        f.Doc().ModelData().Units().SetSystem(c.units);
+        f.Doc().UpdateAllViews(nullptr, UpdateHint::UnitsChanged);
+        InputTableView* view = ShowTableOfStage(f, 0, "Materials");
+        ASSERT_NE(view, nullptr);
+        ASSERT_GE(view->Table().RecordCount(), c.typed.size());
+        for (int rec = 1; rec <= c.typed.size(); ++rec)
+            TypeIntoCell(*view, rec, MaterialTable::E0, c.typed[rec - 1]);
+        for (int rec = 1; rec <= c.typed.size(); ++rec) {
+            const QModelIndex cell = view->Model().index(rec - 1, MaterialTable::E0);
+            EXPECT_EQ(cell.data().toDouble(), c.typed[rec - 1].toDouble());
+            EXPECT_GE(view->Grid().columnWidth(MaterialTable::E0), WidthToShowWhole(view->Grid(), cell))
+                << qPrintable(cell.data().toString()) << " is elided";
+        }
+        SaveScreenshot(*view, QStringLiteral("shell_materials_typed_moduli_%1").arg(static_cast<int>(c.units)));
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("Materials.pdf");
+        ASSERT_TRUE(view->ExportPdf(pdf));
+        const QString kept =
+            QDir(KERV_BINARY_DIR).filePath(QStringLiteral("screenshots/shell_materials_%1.pdf").arg(int(c.units)));
+        QFile::remove(kept);
+        QFile::copy(pdf, kept);
+        const QStringList words = PdfWords(pdf);
+        const Pelix::RecordTable& table = view->Table();
+        for (int rec = 1; rec <= table.RecordCount(); ++rec)
+            for (int field = 1; field <= table.FieldCount(); ++field) {
+                bool number = false;
+                table.CellText(rec, field).toDouble(&number);
+                EXPECT_TRUE(!number || words.contains(table.CellText(rec, field)))
+                    << qPrintable(table.CellText(rec, field)) << " of record " << rec << ", field " << field
+                    << " is not printed whole";
+            }
+        f.Doc().SetModifiedFlag(false);
+    }
+    Pelix::PageSetup::Reset();
+    Pelix::Prompter::SetQuiet(false);
 }
 
 } // namespace tables_in_window
