@@ -188,7 +188,7 @@ void CopyFactorSetsIntoResultSets(KervData& model)
     for (const auto& [resultSet, factorSet] : model.m_resultSetToPFSetMap) {
         if (resultSet >= static_cast<int>(model.m_setResults.size()))
             break;
-        model.m_setResults[resultSet].m_FactorSet = model.m_factorSets[factorSet];
+        model.m_setResults[resultSet].TakeFactorSet(model.m_factorSets[factorSet], factorSet + 1);
     }
 }
 
@@ -209,6 +209,15 @@ void DropStaleSeismicLoads(KervData& model)
     const bool analysed = model.FullAnalysisDone(false) || model.TolvanAnalysisDone(false);
     if (!analysed || model.m_stages.empty() || !model.IsStageSeismic(static_cast<int>(model.m_stages.size()) - 1))
         model.DeleteSeismicLoads();
+}
+
+// A file whose result sets hold stage results but no plot list (one written
+// by a run that never listed them) shows every stage result.
+void ListStageResultsOfUnlistedSets(KervData& model)
+{
+    for (VekKervSetResult& set : model.m_setResults)
+        if (set.m_vPlotList.empty())
+            set.ListEveryStageResult();
 }
 
 } // namespace
@@ -288,6 +297,7 @@ void CKervDoc::UpgradeAfterLoad()
     if (OlderFileThan(m_fileTitles, "19.4.31.0"))
         ReverseOldSeismicDirection(m_model);
     DropStaleSeismicLoads(m_model);
+    ListStageResultsOfUnlistedSets(m_model);
 }
 
 void CKervDoc::UpgradeDrainage()
