@@ -264,7 +264,18 @@ TEST(AnalysisRoads, RunnersResultSetsKeepTheirFactorSetsNameAndNumber)
         ids << QString::number(set.value(QStringLiteral("Id")).toInt());
     }
     EXPECT_EQ(names, (QStringList{QStringLiteral("DA1-1/DA1-1"), QStringLiteral("DA1-2/DA1-2")}));
-    EXPECT_EQ(ids, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    // Each set's number in the model's list of factor sets, from 1.
+    SilentDocUIServices ui;
+    CKervDoc model(&ui);
+    ASSERT_TRUE(model.OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json")));
+    QStringList numbers;
+    const auto& sets = model.ModelData().m_factorSets;
+    for (const char* name : {"DA1-1", "DA1-2"})
+        for (std::size_t k = 0; k < sets.size(); ++k)
+            if (sets[k].Name() == QLatin1String(name))
+                numbers << QString::number(k + 1);
+    EXPECT_EQ(ids, numbers);
+    EXPECT_FALSE(ids.contains(QStringLiteral("0")));
 }
 
 } // namespace
