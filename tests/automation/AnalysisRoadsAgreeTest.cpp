@@ -257,7 +257,8 @@ TEST(AnalysisRoads, RunnersResultSetsKeepTheirFactorSetsNameAndNumber)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
     QStringList names, ids;
-    for (const QJsonValue& record : root.value(QStringLiteral("Kerv Results")).toArray()) {
+    ASSERT_FALSE(root.value(QStringLiteral("Kerv Results")).toObject().value(QStringLiteral("Records")).toArray().isEmpty());
+    for (const QJsonValue& record : root.value(QStringLiteral("Kerv Results")).toObject().value(QStringLiteral("Records")).toArray()) {
         const QJsonObject set = record.toObject().value(QStringLiteral("SetResult")).toObject();
         names << set.value(QStringLiteral("Name")).toString() + QLatin1Char('/') +
                      set.value(QStringLiteral("FactorSet")).toObject().value(QStringLiteral("Name")).toString();
