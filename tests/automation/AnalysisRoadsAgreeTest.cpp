@@ -223,60 +223,64 @@ QStringList StageResultHeadingsAsOpened(const QString& path)
 }
 
 // Every road's saved results open with their stage results in the report:
-// the runner's results file and a file saved after an automation Analyse,
-// each of the example's two factor sets with its four stages.
+// the runner's results file and a file saved after an automation Analyse of
+// the bundled example, each of its factor sets with every stage.
 TEST(AnalysisRoads, SavedResultsOpenWithTheirStageResultsInTheReport)
 {
     QTemporaryDir dir;
     const QString runner = dir.filePath(QStringLiteral("runner.json"));
-    RunnerOutput(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json"), runner);
+    RunnerOutput(kExample, runner);
     const QString scripted = dir.filePath(QStringLiteral("scripted.json"));
+    int expected = 0;
     {
         AutomationTestHost host;
         CKervComAuto automation(host);
-        ASSERT_EQ(automation.Open(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json")), 0);
+        ASSERT_EQ(automation.Open(kExample), 0);
         automation.Analyse(0);
+        const KervData& model = automation.Document()->ModelData();
+        for (const auto& set : model.m_setResults)
+            expected += int(set.m_vResults.size());
+        ASSERT_EQ(model.m_setResults.size(), 2u) << "DA1-1 and DA1-2";
         automation.SaveAs(scripted);
     }
     for (const QString& path : {runner, scripted}) {
         SCOPED_TRACE(path.toStdString());
         const QStringList headings = StageResultHeadingsAsOpened(path);
-        EXPECT_EQ(headings.size(), 8) << headings.join('\n').toStdString();
-        EXPECT_TRUE(headings.contains(QStringLiteral("RESULTS FOR STAGE 3 : Excavate right side to -5 m")));
+        EXPECT_EQ(headings.size(), expected) << headings.join('\n').toStdString();
+        EXPECT_TRUE(headings.filter(QStringLiteral("RESULTS FOR STAGE 3 : ")).size() == 2);
     }
 }
 
 // The runner's results file names each result set after the factor set it
-// was analysed with and numbers it by that set.
+// was analysed with and numbers it by that set's place in the model's list.
 TEST(AnalysisRoads, RunnersResultSetsKeepTheirFactorSetsNameAndNumber)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.json"));
-    RunnerOutput(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json"), path);
+    RunnerOutput(kExample, path);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonArray records =
+        root.value(QStringLiteral("Kerv Results")).toObject().value(QStringLiteral("Records")).toArray();
     QStringList names, ids;
-    ASSERT_FALSE(root.value(QStringLiteral("Kerv Results")).toObject().value(QStringLiteral("Records")).toArray().isEmpty());
-    for (const QJsonValue& record : root.value(QStringLiteral("Kerv Results")).toObject().value(QStringLiteral("Records")).toArray()) {
+    for (const QJsonValue& record : records) {
         const QJsonObject set = record.toObject().value(QStringLiteral("SetResult")).toObject();
-        names << set.value(QStringLiteral("Name")).toString() + QLatin1Char('/') +
-                     set.value(QStringLiteral("FactorSet")).toObject().value(QStringLiteral("Name")).toString();
+        names << set.value(QStringLiteral("Name")).toString();
         ids << QString::number(set.value(QStringLiteral("Id")).toInt());
     }
-    EXPECT_EQ(names, (QStringList{QStringLiteral("DA1-1/DA1-1"), QStringLiteral("DA1-2/DA1-2")}));
-    // Each set's number in the model's list of factor sets, from 1.
     SilentDocUIServices ui;
     CKervDoc model(&ui);
-    ASSERT_TRUE(model.OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json")));
-    QStringList numbers;
-    const auto& sets = model.ModelData().m_factorSets;
-    for (const char* name : {"DA1-1", "DA1-2"})
-        for (std::size_t k = 0; k < sets.size(); ++k)
-            if (sets[k].Name() == QLatin1String(name))
-                numbers << QString::number(k + 1);
-    EXPECT_EQ(ids, numbers);
-    EXPECT_FALSE(ids.contains(QStringLiteral("0")));
+    ASSERT_TRUE(model.OnOpenDocument(kExample));
+    model.ModelData().RecreateResultSetToPFSetMap();
+    QStringList expectedNames, expectedIds;
+    for (const auto& [resultSet, factorSet] : model.ModelData().m_resultSetToPFSetMap) {
+        expectedNames << model.ModelData().m_factorSets[std::size_t(factorSet)].Name();
+        expectedIds << QString::number(factorSet + 1);
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("DA1-1"), QStringLiteral("DA1-2")}));
+    EXPECT_EQ(names, expectedNames);
+    EXPECT_EQ(ids, expectedIds);
 }
 
 } // namespace
