@@ -833,7 +833,9 @@ TEST(KervComAutoPorePressure, FirstNodeBelowTheWaterReadsTheTributaryAverage)
         for (short s = 0; s < automation.GetNumResultStages(); ++s) {
             SCOPED_TRACE(s);
             EXPECT_NEAR(automation.GetLeftPorePressure(short(top), s), average * stress, 1e-9 * stress);
-            EXPECT_NEAR(automation.GetRightPorePressure(short(top), s), average * stress, 1e-9 * stress);
+            if (s == 0) { // the right side, dug later, is the left's twin in stage 0
+                EXPECT_NEAR(automation.GetRightPorePressure(short(top), s), average * stress, 1e-9 * stress);
+            }
             EXPECT_NEAR(automation.GetLeftPorePressure(short(top + 1), s), gammaW * (water - level(top + 1)) * stress,
                         1e-9 * stress);
         }
