@@ -21,6 +21,7 @@
 #include <sys/resource.h>
 #include <sys/statvfs.h>
 
+#include <cmath>
 #include <csignal>
 #include <functional>
 #include <limits>
