@@ -236,8 +236,15 @@ void KervDataCheck::CheckStoredValues()
         CheckStoredValue(StorageProblem(m_model.m_struts[j]), item);
         CheckStoredRange(FieldRules::StrutLeverArm, m_model.m_struts[j].m_dLeverArm, item);
     }
-    for (std::size_t k = 0; k < m_model.m_surcharges.size(); ++k)
-        CheckStoredValue(StorageProblem(m_model.m_surcharges[k]), QStringLiteral("Surcharge %1").arg(k + 1));
+    for (std::size_t k = 0; k < m_model.m_surcharges.size(); ++k) {
+        const VekSurcharge& surcharge = m_model.m_surcharges[k];
+        CheckStoredValue(StorageProblem(surcharge), QStringLiteral("Surcharge %1").arg(k + 1));
+        // A strip's Ks scales its elastic horizontal stress; the -1 a record
+        // holds until one is given marks a uniform load and would turn that
+        // stress round.
+        if (surcharge.GetIsUniformLoad() == 0)
+            CheckStoredRange(FieldRules::SurchargeKs, surcharge.m_dKs, QStringLiteral("Surcharge %1 (a strip)").arg(k + 1));
+    }
     for (std::size_t k = 0; k < m_model.m_wallLoads.size(); ++k) {
         const QString item = QStringLiteral("Wall load %1").arg(k + 1);
         CheckStoredValue(StorageProblem(m_model.m_wallLoads[k]), item);
