@@ -300,6 +300,7 @@ private:
     void RunLegacyProcedure();
     void LoadIBValues();
     bool RunAtRestProfile(bool pd6694);
+    bool DepthSettled(float h, float H) const;
     bool IBConverged(const std::vector<Pelix::Data::VekKervIBIterDetails>& list, float d, float h) const;
     bool LegacyConverged(const std::vector<Pelix::Data::VekKervIBIterDetails>& list, float d, float h) const;
     void FailIntegralBridge(const QString& message);
