@@ -186,7 +186,7 @@ TEST(TolvanReport, ProppedFreeEarth)
     ASSERT_EQ(m.Final(1).m_nResultCode, 0);
     const QString text = Report(m.model);
     EXPECT_TRUE(text.contains(QStringLiteral("Collapse mechanism : free earth\n\nStrut restraint level [m] -1\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Strut force [kN/m] = ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Horizontal strut force [kN/m] = ")));
     EXPECT_TRUE(text.contains(QStringLiteral("Strut properties")));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\n +1 +-1 +10\n"))));
     EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\n +2 +-2 "))));
@@ -375,6 +375,11 @@ TEST(TolvanReport, EachSetListsItsOwnSeismicLoads)
         EXPECT_EQ(row[2].text.toDouble(), -1.5);
         const double expected = -0.5 * SeismicHandChecks::IncrementK(30.0, c.tanPhiFactor, 0.2) * 20.0 * 3.0 * 3.0;
         EXPECT_NEAR(row[4].text.toDouble(), expected, 1e-3 * std::abs(expected)) << c.set;
+        // The report says how the check took the thrust, and with what kv.
+        EXPECT_TRUE(Pelix::ReportToPlainText(doc).contains(
+            QStringLiteral("Seismic soil load: Mononobe-Okabe, 1/2 gamma H^2 ((1 +/- kv) K - Ka) over the retained "
+                           "height (EN 1998-5 E.1), with kh of each layer's material and kv = +/-0 kh")))
+            << c.set;
     }
 }
 
@@ -436,4 +441,80 @@ TEST(TolvanReport, DesignCoefficientsBesideTheCharacteristicOnes)
     StabilityTestModel plain = Cantilever();
     Check(plain);
     EXPECT_EQ(TableAfter(Written(plain.model), QStringLiteral("Material Design properties")), nullptr);
+}
+
+// The check applies the set's factor on effects of actions exactly where the
+// analysis does (offered and switched on), whatever the design code, and the
+// report's stars and strut note follow it. At the strut the shear just above
+// it is the active thrust of the metre above, Ka g z^2 / 2 = 3.333 kN/m,
+// times 1.35 only where the factor applies (4.5 kN/m).
+TEST(TolvanReport, EffectsFactorWhereTheSetAppliesIt)
+{
+    using namespace Pelix::VekGlobal;
+    const struct { const char* name; bool available; bool used; FactorSetType code; double shear; } cases[] = {
+        {"offered and used", true, true, FactorSetEurocode7, 4.5},
+        {"offered, not used", true, false, FactorSetEurocode7, 10.0 / 3.0},
+        {"used, not offered", false, true, FactorSetEurocode7, 10.0 / 3.0},
+        {"offered and used under another code", true, true, FactorSetCIRIAC580, 4.5},
+    };
+    for (const auto& c : cases) {
+        FactoredProppedWall m;
+        Pelix::Data::VekPartialFactorSet& set = m.model.m_factorSets[0];
+        set.m_bEffectsFactorAvailable = c.available;
+        set.m_bEffectsFactorUsed = c.used;
+        set.m_nType = c.code;
+        m.model.m_nodeGenParams.SetFactorSetType(c.code);
+        SilentStabilityUiServices ui;
+        StabilityCheckRunner runner(m.model, ui);
+        runner.RunChecks(runner.DefaultSettings());
+        ASSERT_EQ(m.Final(1).m_nResultCode, 0) << c.name;
+        const QString text = Report(m.model);
+        const QStringList lines =
+            From(text, QStringLiteral("Level")).split('\n').filter(QRegularExpression(QStringLiteral("^ *-1 ")));
+        ASSERT_EQ(lines.size(), 2) << c.name;
+        EXPECT_NEAR(lines[0].split(' ', Qt::SkipEmptyParts).last().toDouble(), c.shear, 1e-3 * c.shear) << c.name;
+        const bool factored = c.shear > 4.0;
+        EXPECT_EQ(text.contains(QStringLiteral("Bending Moment**")), factored) << c.name;
+        EXPECT_EQ(text.contains(QStringLiteral("** The values of BM and SF are multiplied")), factored) << c.name;
+        EXPECT_EQ(text.contains(QStringLiteral("not multiplied by the partial factor for effects of actions, 1.35")),
+                  factored)
+            << c.name;
+    }
+}
+
+
+// The input echo of a stage: struts by their numbers in the model, only the
+// first water point when the options ask for it, and a stage without
+// layers on its left side ends after the options' note.
+TEST(TolvanReport, InputEchoOfAStage)
+{
+    StabilityTestModel m = Cantilever();
+    m.AddStrut(-0.5, 1);
+    m.AddStrut(-0.7, 5); // not in stage 1
+    m.AddStrut(-0.9, 1);
+    Pelix::Data::VekGroundWater& water = m.model.m_stages[1].m_LeftWater;
+    water.m_vPoints = {Pelix::Data::VekGroundWater::Point(0.0, -10.0, 0.0),
+                       Pelix::Data::VekGroundWater::Point(0.0, -12.0, 19620.0)};
+    const Pelix::ReportDocument doc = Written(m.model);
+    const Pelix::ReportTable* struts = TableAfter(doc, QStringLiteral("Strut properties"));
+    ASSERT_NE(struts, nullptr);
+    ASSERT_EQ(struts->rows.size(), 4u); // titles, units, struts 1 and 3
+    EXPECT_EQ(struts->rows[2].cells[0].text, QStringLiteral("1"));
+    EXPECT_EQ(struts->rows[3].cells[0].text, QStringLiteral("3"));
+    EXPECT_EQ(struts->rows[3].cells[1].text, QStringLiteral("-0.9"));
+
+    const auto waterRows = [&] {
+        const Pelix::ReportTable* table = TableAfter(Written(m.model), QStringLiteral("Water data : at Left side of Wall"));
+        return table ? static_cast<int>(table->rows.size()) - 2 : -1;
+    };
+    EXPECT_EQ(waterRows(), 2);
+    m.model.m_tolvanOptions.m_bFirstWaterPointOnly = 1;
+    EXPECT_EQ(waterRows(), 1);
+
+    m.model.m_stages[1].m_vLeftLayers.clear();
+    const QString text = From(Pelix::ReportToPlainText(Written(m.model)), QStringLiteral("Stage 1: Dig"));
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("Base of problem not calculated for the stage 1 as there are no layers on the left side.")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Material Layers")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Strut properties")));
 }
