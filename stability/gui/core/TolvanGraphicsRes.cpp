@@ -485,20 +485,27 @@ void TolvanGraphicsRes::DrawStruts(PlotCanvas& canvas)
         DrawArrow(canvas, a, level, true);
         canvas.SetTextColor(LineColor(1));
         if (SetResults().Succeeded(m_nStage))
-            canvas.Text(At(a, level), Brenn::StringFrom(Result()->m_dStrutForce * Conv(Dim::ForcePerRun), m_format)
-                                          + m_model.Units().Label(Dim::ForcePerRun, false, false));
+            canvas.Text(At(a, level), RotationStrutLabel());
     }
     SelectStockPen(canvas);
+}
+
+// The rotation strut's force as the check found it: horizontal, and
+// without the factor on effects of actions that the shear diagram carries.
+QString TolvanGraphicsRes::RotationStrutLabel() const
+{
+    QString label = Brenn::StringFrom(Result()->m_dStrutForce * Conv(Dim::ForcePerRun), m_format) + ' '
+                    + m_model.Units().Label(Dim::ForcePerRun, false, false) + QStringLiteral(" horizontal");
+    if (SetResults().EffectsFactor() != 1.0f)
+        label += QStringLiteral(", unfactored");
+    return label;
 }
 
 void TolvanGraphicsRes::DrawEarthPressures(PlotCanvas& canvas, float& scale)
 {
     if (!HasRows())
         return;
-    const double largest = std::max(
-        LargestAbs([](const TolvanLevelResult& r) { return std::max(std::abs(r.m_dBackEffectiveEarthPressure), std::abs(r.m_dBackPoreWaterPressure)); }, Dim::Stress),
-        LargestAbs([](const TolvanLevelResult& r) { return std::max(std::abs(r.m_dFrontEffectiveEarthPressure), std::abs(r.m_dFrontPoreWaterPressure)); }, Dim::Stress));
-    scale = PressureScale(largest);
+    scale = PressureScale(LargestDrawnPressure());
     const auto& stage = m_model.m_stages.at(m_nStage);
     const double f = Conv(Dim::Length), p = Conv(Dim::Stress);
     const double leftTop = FirstTop(stage.m_vLeftLayers, 1e300) * f, rightTop = FirstTop(stage.m_vRightLayers, 1e300) * f;
@@ -514,6 +521,18 @@ void TolvanGraphicsRes::DrawEarthPressures(PlotCanvas& canvas, float& scale)
     canvas.Polyline(left);
     canvas.Polyline(right);
     SelectStockPen(canvas);
+}
+
+// The largest effective or pore pressure of the stage's rows (display
+// units): the pressure diagrams and their axis share its scale.
+double TolvanGraphicsRes::LargestDrawnPressure() const
+{
+    return LargestAbs(
+        [](const TolvanLevelResult& r) {
+            return std::max({std::abs(r.m_dBackEffectiveEarthPressure), std::abs(r.m_dBackPoreWaterPressure),
+                             std::abs(r.m_dFrontEffectiveEarthPressure), std::abs(r.m_dFrontPoreWaterPressure)});
+        },
+        Dim::Stress);
 }
 
 // The plot length per unit of pressure shown, rounded in kPa per metre
@@ -620,13 +639,9 @@ void TolvanGraphicsRes::SetAxisScales()
 {
     m_axes[1].m_bShown = 0;
     m_axes[2].m_bShown = 0;
-    double pressure = 0.0;
-    if (const VekKervStabilityResult* r = Result())
-        for (const TolvanLevelResult& row : r->m_vRows)
-            pressure = std::max({pressure, row.m_dBackEffectiveEarthPressure, row.m_dFrontEffectiveEarthPressure});
     struct Axis { bool shown; const char* title; int dimension; float scale; };
     const Axis axes[] = {
-        {m_bShowPressures, "Pressure %1", Dim::Stress, PressureScale(pressure * Conv(Dim::Stress))},
+        {m_bShowPressures, "Pressure %1", Dim::Stress, PressureScale(LargestDrawnPressure())},
         {m_bShowBending, "Bending Moment %1", Dim::MomentPerRun,
          RoundedScale(LargestAbs([](const TolvanLevelResult& r) { return r.m_dBendingMoment; }, Dim::MomentPerRun),
                       m_extents.xmax)},

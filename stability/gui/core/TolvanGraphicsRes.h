@@ -87,6 +87,8 @@ private:
     // The reach of strut and point-load arrows: a quarter of the right extent.
     float ArrowReach() const { return static_cast<float>(0.25 * m_extents.xmax); }
     float PressureScale(double largest) const;
+    double LargestDrawnPressure() const;
+    QString RotationStrutLabel() const;
     void DrawEarthPressures(Pelix::PlotCanvas& canvas, float& scale);
     void DrawPorePressures(Pelix::PlotCanvas& canvas, float scale);
     void DrawBendingMoment(Pelix::PlotCanvas& canvas);
