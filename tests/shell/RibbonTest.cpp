@@ -89,9 +89,13 @@ TEST(Ribbon, CarriesEveryElementOfTheCommandTableInOrder)
     EXPECT_EQ(ribbon.QuickAccessIds(), (QList<int>{57600, 57601, 57603, 57634, 57643}));
 }
 
+// Send To among them starts the mail client through the program's launcher,
+// which the test holds: nothing outside the test is started.
 TEST(Ribbon, EveryElementIsRoutedAndAnUnbuiltViewNeverCrashes)
 {
     ShellFixture f;
+    f.Frame().SetMailClient(QStringLiteral("mail-client"));
+    Launches().clear();
     f.Frame().Commands().UpdateAll();
     // Run every enabled command of the ribbon that opens or shows something
     // in place (nothing modal): views not built yet do nothing.
@@ -101,6 +105,8 @@ TEST(Ribbon, EveryElementIsRoutedAndAnUnbuiltViewNeverCrashes)
         f.Frame().Commands().Execute(element.m_nID);
     }
     EXPECT_EQ(f.app.Documents().size(), 1u);
+    ASSERT_EQ(Launches().size(), 1);
+    EXPECT_EQ(Launches().front().m_sProgram, QStringLiteral("mail-client"));
 }
 
 // On a laptop screen every element of every tab is in sight inside the
