@@ -128,7 +128,12 @@ QWidget* ViewRegistry::Open(CVuDoc& doc, const ViewKind* kind, const QString& ti
 void ViewRegistry::Activate(QMdiSubWindow* frame)
 {
     m_area.setActiveSubWindow(frame);
+    const bool told = m_area.currentSubWindow() == frame;
     m_pLastActive = frame;
+    // A window not shown yet activates nothing and says nothing: the
+    // caption, explorer and panes must follow this view all the same.
+    if (!told)
+        emit ActiveViewChanged(ActiveView());
     // While the main window is inactive (a dialog has just closed) the area
     // activates nothing: the view that had the keyboard would be active again
     // when the window is. The keyboard goes to this view instead.
