@@ -1,5 +1,6 @@
 #include "platform/gui/core/ReportFlags.h"
 #include "platform/gui/core/ReportLayout.h"
+#include "platform/gui/core/PageSetup.h"
 #include "platform/gui/core/ReportRender.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -7,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -20,6 +22,9 @@ namespace {
 const QColor kHeaderBackground(0xe4, 0xe4, 0xe4);
 const QColor kShadedBackground(0xf2, 0xf2, 0xf2);
 const QColor kWarning(0xa0, 0x00, 0x00);
+// A block that prints on the same page as the text that follows it:
+// headings, table titles and table headings.
+constexpr int kKeepWithNext = QTextFormat::UserProperty + 1;
 
 Qt::Alignment AlignmentOf(const ReportLaidCell& cell)
 {
@@ -61,6 +66,7 @@ private:
             chars.setFontWeight(QFont::Bold);
             chars.setFontPointSize(m_font.pointSizeF() * 1.15);
             NewBlock(Qt::AlignLeft, 8, 4);
+            KeepWithNext();
             Insert(block.text, chars);
             break;
         case ReportBlock::Kind::Paragraph:
@@ -100,6 +106,13 @@ private:
         m_first = false;
     }
 
+    void KeepWithNext()
+    {
+        QTextBlockFormat format;
+        format.setProperty(kKeepWithNext, true);
+        m_cursor.mergeBlockFormat(format);
+    }
+
     // Report text in runs: sub/superscript as vertical alignment, line
     // breaks kept inside the block.
     void Insert(const QString& text, const QTextCharFormat& base)
@@ -126,6 +139,7 @@ private:
             QTextCharFormat bold;
             bold.setFontWeight(QFont::Bold);
             NewBlock(Qt::AlignLeft, 4, 2);
+            KeepWithNext();
             Insert(table.title, bold);
         }
         if (layout.rows.empty() || layout.columns == 0)
@@ -192,12 +206,15 @@ private:
 
     void AddCellText(const ReportLaidCell& cell)
     {
-        const Qt::Alignment align = AlignmentOf(cell);
-        if (align != Qt::AlignLeft) {
-            QTextBlockFormat format = m_cursor.blockFormat();
-            format.setAlignment(align);
-            m_cursor.setBlockFormat(format);
-        }
+        QTextBlockFormat format = m_cursor.blockFormat();
+        format.setAlignment(AlignmentOf(cell));
+        // A value or a single word is never broken over two lines: its
+        // column is at least as wide as it.
+        format.setNonBreakableLines(std::none_of(cell.text.begin(), cell.text.end(),
+                                                 [](QChar c) { return c.isSpace(); }));
+        if (cell.header)
+            format.setProperty(kKeepWithNext, true);
+        m_cursor.setBlockFormat(format);
         QTextCharFormat chars;
         if (Report::IsBold(cell.flags))
             chars.setFontWeight(QFont::Bold);
@@ -230,6 +247,44 @@ std::unique_ptr<QTextDocument> ReportToTextDocument(const ReportDocument& doc, c
     return text;
 }
 
+namespace {
+
+// The page of the laid-out text that a block starts on.
+int PageOf(const QTextDocument& text, const QTextBlock& block)
+{
+    return int(text.documentLayout()->blockBoundingRect(block).top() / text.pageSize().height());
+}
+
+// A heading or table title left at the foot of a page, away from the text
+// it heads, starts the next page instead: each run of blocks kept with the
+// next goes to the page of the first text after it.
+void KeepHeadingsWithTheirText(QTextDocument& text)
+{
+    QTextBlock before; // the last text before the current run
+    QTextBlock first;  // the first block of the current run kept with the next
+    for (QTextBlock block = text.begin(); block.isValid(); block = block.next()) {
+        if (block.text().isEmpty())
+            continue;
+        if (block.blockFormat().boolProperty(kKeepWithNext)) {
+            if (!first.isValid())
+                first = block;
+            continue;
+        }
+        // Only a run that text stands before on its page, and that starts outside a table, can move.
+        const bool canMove = first.isValid() && before.isValid() && QTextCursor(first).currentTable() == nullptr &&
+                             PageOf(text, before) == PageOf(text, first);
+        if (canMove && PageOf(text, first) != PageOf(text, block)) {
+            QTextBlockFormat format;
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(first).mergeBlockFormat(format);
+        }
+        first = QTextBlock();
+        before = block;
+    }
+}
+
+} // namespace
+
 void PrintReportText(QTextDocument& text, QPagedPaintDevice& device, const Data::CTitles& titles)
 {
     text.documentLayout()->setPaintDevice(&device);
@@ -245,16 +300,23 @@ void PrintReportText(QTextDocument& text, QPagedPaintDevice& device, const Data:
     const double top = titled ? 3.6 * line : 0.0;
     const double foot = 2.0 * line;
     QRectF page;
-    const auto layOut = [&] {
+    // The text laid out on the page at scale (below 1: smaller than on screen).
+    const auto layOut = [&](double scale) {
         page = QRectF(QPointF(0, 0), device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
-        text.setPageSize(QSizeF(page.width(), page.height() - top - foot));
+        text.setPageSize(QSizeF(page.width(), page.height() - top - foot) / scale);
     };
-    layOut();
-    if (device.pageLayout().orientation() == QPageLayout::Portrait &&
-        text.documentLayout()->documentSize().width() > page.width() + 1.0) {
+    const auto tooWide = [&] { return text.documentLayout()->documentSize().width() > text.pageSize().width() + 1.0; };
+    layOut(1.0);
+    // Too wide for a portrait page, the report goes across it, unless the
+    // user chose the page in Print Setup.
+    if (!PageSetup::IsSet() && device.pageLayout().orientation() == QPageLayout::Portrait && tooWide()) {
         device.setPageOrientation(QPageLayout::Landscape);
-        layOut();
+        layOut(1.0);
     }
+    // Still too wide, it prints smaller, every column on the page.
+    const double scale = std::min(1.0, page.width() / text.documentLayout()->documentSize().width());
+    layOut(scale);
+    KeepHeadingsWithTheirText(text);
     const double body = text.pageSize().height();
     const int pages = text.pageCount();
     QPainter painter(&device);
@@ -274,8 +336,10 @@ void PrintReportText(QTextDocument& text, QPagedPaintDevice& device, const Data:
         painter.drawText(QRectF(0, page.height() - line, page.width(), line), Qt::AlignHCenter | Qt::AlignVCenter,
                          QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages));
         painter.save();
-        painter.translate(0, top - p * body);
-        text.drawContents(&painter, QRectF(0, p * body, page.width(), body));
+        painter.translate(0, top);
+        painter.scale(scale, scale);
+        painter.translate(0, -p * body);
+        text.drawContents(&painter, QRectF(0, p * body, text.pageSize().width(), body));
         painter.restore();
     }
 }
