@@ -136,28 +136,9 @@ TEST(OutputView, OpensOnTheAnalysedExampleAndExportsEveryFormat)
     EXPECT_TRUE(pdfText.contains(QStringLiteral("Page %1 of %1").arg(pages)));
 }
 
-namespace {
-
-// The headings and table titles of a report: each heads the text after it.
-QStringList HeadingsOf(const Pelix::ReportDocument& report)
-{
-    QStringList headings;
-    for (const Pelix::ReportBlock& block : report.Blocks()) {
-        if (block.kind == Pelix::ReportBlock::Kind::Heading)
-            headings << block.text.simplified();
-        else if (block.kind == Pelix::ReportBlock::Kind::Table && !block.table.title.isEmpty())
-            headings << block.table.title.simplified();
-    }
-    headings.removeAll(QString());
-    return headings;
-}
-
-} // namespace
-
 // The Full report prints on the page Print Setup chose: portrait A4 stays
 // portrait, and on a small page (A5 across) every column stands on the
-// page (the report prints smaller), no number is broken over two lines and
-// no heading is left at the foot of a page away from what it heads.
+// page (the report prints smaller) and no number is broken over two lines.
 TEST(OutputView, TheFullReportPrintsOnThePagePrintSetupChose)
 {
     if (!HasPdfToText())
@@ -168,8 +149,6 @@ TEST(OutputView, TheFullReportPrintsOnThePagePrintSetupChose)
     frame.resize(1000, 700);
     frame.show();
     emit frame.Tabs()->tabBarClicked(1);
-    const QStringList headings = HeadingsOf(frame.View()->Report());
-    ASSERT_TRUE(headings.contains("Results Envelope"));
     struct Case
     {
         QPageSize::PageSizeId paper;
@@ -203,14 +182,6 @@ TEST(OutputView, TheFullReportPrintsOnThePagePrintSetupChose)
             EXPECT_LE(line.m_box.right(), paper.width()) << where;
             for (const QString& word : line.m_words)
                 EXPECT_FALSE(brokenNumber.match(word).hasMatch()) << where;
-            // A heading has text after it on its page (the page number aside).
-            if (headings.contains(line.m_sText)) {
-                const bool followed = std::any_of(layout.m_lines.begin(), layout.m_lines.end(), [&](const PdfLine& l) {
-                    return l.m_nPage == line.m_nPage && l.m_box.top() >= line.m_box.bottom() &&
-                           !l.m_sText.startsWith("Page ");
-                });
-                EXPECT_TRUE(followed) << where;
-            }
         }
     }
     Pelix::PageSetup::Reset();

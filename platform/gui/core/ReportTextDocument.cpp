@@ -8,7 +8,6 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
@@ -22,9 +21,6 @@ namespace {
 const QColor kHeaderBackground(0xe4, 0xe4, 0xe4);
 const QColor kShadedBackground(0xf2, 0xf2, 0xf2);
 const QColor kWarning(0xa0, 0x00, 0x00);
-// A block that prints on the same page as the text that follows it:
-// headings, table titles and table headings.
-constexpr int kKeepWithNext = QTextFormat::UserProperty + 1;
 
 Qt::Alignment AlignmentOf(const ReportLaidCell& cell)
 {
@@ -66,7 +62,6 @@ private:
             chars.setFontWeight(QFont::Bold);
             chars.setFontPointSize(m_font.pointSizeF() * 1.15);
             NewBlock(Qt::AlignLeft, 8, 4);
-            KeepWithNext();
             Insert(block.text, chars);
             break;
         case ReportBlock::Kind::Paragraph:
@@ -106,13 +101,6 @@ private:
         m_first = false;
     }
 
-    void KeepWithNext()
-    {
-        QTextBlockFormat format;
-        format.setProperty(kKeepWithNext, true);
-        m_cursor.mergeBlockFormat(format);
-    }
-
     // Report text in runs: sub/superscript as vertical alignment, line
     // breaks kept inside the block.
     void Insert(const QString& text, const QTextCharFormat& base)
@@ -139,7 +127,6 @@ private:
             QTextCharFormat bold;
             bold.setFontWeight(QFont::Bold);
             NewBlock(Qt::AlignLeft, 4, 2);
-            KeepWithNext();
             Insert(table.title, bold);
         }
         if (layout.rows.empty() || layout.columns == 0)
@@ -212,8 +199,6 @@ private:
         // column is at least as wide as it.
         format.setNonBreakableLines(std::none_of(cell.text.begin(), cell.text.end(),
                                                  [](QChar c) { return c.isSpace(); }));
-        if (cell.header)
-            format.setProperty(kKeepWithNext, true);
         m_cursor.setBlockFormat(format);
         QTextCharFormat chars;
         if (Report::IsBold(cell.flags))
@@ -247,44 +232,6 @@ std::unique_ptr<QTextDocument> ReportToTextDocument(const ReportDocument& doc, c
     return text;
 }
 
-namespace {
-
-// The page of the laid-out text that a block starts on.
-int PageOf(const QTextDocument& text, const QTextBlock& block)
-{
-    return int(text.documentLayout()->blockBoundingRect(block).top() / text.pageSize().height());
-}
-
-// A heading or table title left at the foot of a page, away from the text
-// it heads, starts the next page instead: each run of blocks kept with the
-// next goes to the page of the first text after it.
-void KeepHeadingsWithTheirText(QTextDocument& text)
-{
-    QTextBlock before; // the last text before the current run
-    QTextBlock first;  // the first block of the current run kept with the next
-    for (QTextBlock block = text.begin(); block.isValid(); block = block.next()) {
-        if (block.text().isEmpty())
-            continue;
-        if (block.blockFormat().boolProperty(kKeepWithNext)) {
-            if (!first.isValid())
-                first = block;
-            continue;
-        }
-        // Only a run that text stands before on its page, and that starts outside a table, can move.
-        const bool canMove = first.isValid() && before.isValid() && QTextCursor(first).currentTable() == nullptr &&
-                             PageOf(text, before) == PageOf(text, first);
-        if (canMove && PageOf(text, first) != PageOf(text, block)) {
-            QTextBlockFormat format;
-            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            QTextCursor(first).mergeBlockFormat(format);
-        }
-        first = QTextBlock();
-        before = block;
-    }
-}
-
-} // namespace
-
 void PrintReportText(QTextDocument& text, QPagedPaintDevice& device, const Data::CTitles& titles)
 {
     text.documentLayout()->setPaintDevice(&device);
@@ -316,7 +263,6 @@ void PrintReportText(QTextDocument& text, QPagedPaintDevice& device, const Data:
     // Still too wide, it prints smaller, every column on the page.
     const double scale = std::min(1.0, page.width() / text.documentLayout()->documentSize().width());
     layOut(scale);
-    KeepHeadingsWithTheirText(text);
     const double body = text.pageSize().height();
     const int pages = text.pageCount();
     QPainter painter(&device);
