@@ -141,8 +141,9 @@ public:
     void OnPrintSetup();
     // Send To: the desktop's mail client with the saved document attached.
     void OnSendMail();
-    // The mail client Send To starts (empty: none, and Send To says why it is off).
+    // The mail client Send To starts (empty: none, and Send To says why when chosen).
     void SetMailClient(const QString& program);
+    static QString NoMailClientReason();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -159,6 +160,7 @@ private:
     void InstallHelp();
     void AdoptHelp(HelpWindow& help);
     void RegisterDataViewCommands();
+    void FitPaneWidth(QDockWidget& dock);
     // The active document, else nothing: the handlers' common start.
     template <typename F>
     void WithDoc(F&& f)
