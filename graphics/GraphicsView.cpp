@@ -27,7 +27,7 @@ GraphicsView::GraphicsView(CKervDoc& doc, QWidget* parent) : CPlot(parent), m_do
             [this](QObject* sender, long hint, QObject*) { OnUpdate(sender, hint); });
 }
 
-GraphicsView::~GraphicsView() = default;
+GraphicsView::~GraphicsView() { m_plot.KeepSwitches(); }
 
 Data::CTitles GraphicsView::JobTitles() const { return m_doc.ModelData().Titles(); }
 
