@@ -123,7 +123,7 @@ TEST(TolvanGraphicsRes, ProppedWall)
     EXPECT_TRUE(texts.contains(QStringLiteral("STAGE 1 : Dig - Factor set Unfactored")));
     EXPECT_FALSE(texts.contains(QStringLiteral("Strut 1"))); // drawn as the rotation strut
     EXPECT_FALSE(texts.contains(QStringLiteral("Strut 2"))); // not yet installed
-    EXPECT_EQ(texts.filter(QRegularExpression(QStringLiteral("^-?[0-9.]+kN/m$"))).size(), 1); // its force
+    EXPECT_EQ(texts.filter(QRegularExpression(QStringLiteral("^-?[0-9.]+ kN/m$"))).size(), 1); // its force
     for (const char* entry : {"Actual Pressures", "Water Pressure", "Moment", "Shear"})
         EXPECT_TRUE(texts.contains(QLatin1String(entry))) << entry;
     // The rotation strut (a shaft and two barbs) and the legend line share a pen.
@@ -181,7 +181,9 @@ TEST(TolvanGraphicsRes, SurchargesAndWallLoads)
     }
     const int ground = 0, dig = static_cast<int>(-6.0 * sy);
     const struct { int level; bool up; double left, right; } expected[] = {
-        {ground, false, plot.Mapping().Extents().xmin * sx, 0.0}, // left, the whole side to the edge
+        // left, the whole side: from beyond the ground marker and its level
+        // "0" (14 mm from the edge) to the wall
+        {ground, false, plot.Mapping().Extents().xmin * sx + 140, 0.0},
         {dig, false, 1.0 * sx, 3.0 * sx},               // right strip 1 m out, 2 m wide
         {ground, true, -1.5 * sx, -0.5 * sx},           // left strip pulling upwards
     };
@@ -449,4 +451,29 @@ TEST(TolvanGraphicsRes, DrawsTheSeismicLoadsTheSetsCheckApplied)
     const QStringList texts = Record(plot).Texts();
     EXPECT_TRUE(texts.contains(QStringLiteral("Generated Water Seismic Load 1"))) << texts.join('|').toStdString();
     EXPECT_FALSE(texts.contains(QStringLiteral("Generated Water Seismic Load"))) << texts.join('|').toStdString();
+}
+
+// The shear diagram has its own scale, which fills the plot in any unit
+// system: in US units a shear of a few kip/ft over a plot some 30 ft wide
+// still spans at least a third of the half-width, as the moment does.
+TEST(TolvanGraphicsRes, ShearAndMomentFillThePlotInEveryUnitSystem)
+{
+    for (Pelix::Data::CUnit::System system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary}) {
+        StabilityTestModel m = Propped();
+        m.model.Units().SetSystem(system);
+        TolvanGraphicsRes plot(m.model, 1, 0);
+        plot.m_bShowPressures = false;
+        plot.m_bShowBending = plot.m_bShowShear = true;
+        const PlotRecorder rec = Record(plot);
+        const int half = static_cast<int>(plot.m_extents.xmax * plot.ScaleX());
+        for (int colour : {3, 5}) {
+            int reach = 0;
+            for (const PlotPrimitive& p : rec.WithPen(PlotPrimitive::Kind::Polyline, Pelix::PlotBase::LineColor(colour)))
+                for (const QPoint& q : p.points)
+                    reach = std::max(reach, std::abs(q.x()));
+            EXPECT_GE(reach, half / 3) << (colour == 3 ? "moment" : "shear")
+                                       << (system == Pelix::Data::CUnit::System::Metric ? " metric" : " US");
+            EXPECT_LE(reach, half + 2);
+        }
+    }
 }
