@@ -55,6 +55,7 @@ void DataEntryPlot::CalcExtents()
 {
     const double conv = LengthConversion();
     m_nStage = m_doc.m_nCurrentStage;
+    m_sVerticalAxisTitle = QStringLiteral("Level ") + Model().Units().Label(Dimension::Length, true, false);
     double ymin = static_cast<float>(m_doc.m_fProblemBottom * conv);
     double ymax = static_cast<float>(m_doc.m_fProblemTop * conv);
     if (const VekKervStage* stage = DrawnStage()) {
