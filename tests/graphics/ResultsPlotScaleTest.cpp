@@ -38,13 +38,14 @@ void ShowEverything(ResultsPlot& plot, bool effective)
     plot.m_bShowEnvelope = 0;
 }
 
-// The first curve point (a polyline of width 2: every result and external
-// curve) that lies outside the plot area; empty when all lie inside.
+// The first curve point (a polyline of width 2 drawn in the plot area:
+// every result and external curve, not the legend's markers under the
+// frame) that lies outside the plot area; empty when all lie inside.
 QString PointOutside(const ResultsPlot& plot, const PlotRecorder& rec)
 {
     const QRect area = plot.Mapping().LogicalArea().normalized();
     for (const PlotPrimitive& p : rec.Primitives()) {
-        if (p.kind != PlotPrimitive::Kind::Polyline || p.penWidth != 2)
+        if (p.kind != PlotPrimitive::Kind::Polyline || p.penWidth != 2 || !p.clipped)
             continue;
         for (const QPoint& q : p.points)
             if (q.x() < area.left() - 1 || q.x() > area.right() + 1 || q.y() < area.top() - 1 || q.y() > area.bottom() + 1)
