@@ -75,7 +75,7 @@ TEST(ResultsPlotInWindow, PicturesWithEverySwitchOn)
     ASSERT_TRUE(plot.m_bShowTotalPressure);
     std::printf("Graphical Output frame: %d x %d\n", view->width(), view->height());
     const int stages = static_cast<int>(f.Doc().ModelData().m_stages.size());
-    for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary})
+    for (Pelix::Data::CUnit::System system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary})
         for (int font : {80, 180}) {
             f.Doc().ModelData().Units().SetSystem(system);
             view->SetFontSize(font);
@@ -85,7 +85,7 @@ TEST(ResultsPlotInWindow, PicturesWithEverySwitchOn)
                 ASSERT_TRUE(f.Doc().SetCurrentStage(stage));
                 view->repaint();
                 const QString name = QStringLiteral("results-window-%1-%2pt-stage%3")
-                                         .arg(system == CUnit::System::Metric ? "m" : "ft").arg(font / 10).arg(stage);
+                                         .arg(system == Pelix::Data::CUnit::System::Metric ? "m" : "ft").arg(font / 10).arg(stage);
                 EXPECT_FALSE(SaveScreenshot(*view, name).isEmpty());
                 Pelix::PlotRecorder rec(view->logicalDpiX());
                 plot.Draw(rec, QRectF(view->rect()), view->logicalDpiX());
@@ -96,7 +96,7 @@ TEST(ResultsPlotInWindow, PicturesWithEverySwitchOn)
                     for (const QPoint& q : p.points)
                         reach = std::max(reach, std::abs(q.x()));
             }
-            EXPECT_GE(reach, half / 3) << font / 10 << " pt" << (system == CUnit::System::Metric ? " metric" : " US");
+            EXPECT_GE(reach, half / 3) << font / 10 << " pt" << (system == Pelix::Data::CUnit::System::Metric ? " metric" : " US");
         }
     f.Doc().SetModifiedFlag(false);
     frame.close();
