@@ -27,7 +27,7 @@ GraphicsView::GraphicsView(CKervDoc& doc, QWidget* parent) : CPlot(parent), m_do
             [this](QObject* sender, long hint, QObject*) { OnUpdate(sender, hint); });
 }
 
-GraphicsView::~GraphicsView() { m_plot.KeepSwitches(); }
+GraphicsView::~GraphicsView() = default;
 
 Data::CTitles GraphicsView::JobTitles() const { return m_doc.ModelData().Titles(); }
 
@@ -53,6 +53,7 @@ void GraphicsView::Toggle(int id, void (ResultsPlot::*toggle)(), int ResultsPlot
 {
     m_commands.On(id, [this, toggle] {
         (m_plot.*toggle)();
+        m_plot.KeepSwitches();
         update();
     }, [this, field](CCmdUI& ui) { ui.SetCheck(m_plot.*field != 0); });
 }
