@@ -1,5 +1,7 @@
 #include "stability/gui/core/TolvanGraphicsRes.h"
 
+#include "graphics/core/ModelDrawing.h"
+
 #include "calc/KervData.h"
 #include "platform/util/CUnit.h"
 #include "platform/util/Dimension.h"
@@ -263,8 +265,10 @@ void TolvanGraphicsRes::DrawLayerTops(PlotCanvas& canvas, int side)
         if (ground) {
             ground = false;
             canvas.Polygon(QPolygon({p + QPoint(80 * s, 0), p + QPoint(100 * s, 20), p + QPoint(60 * s, 20)}));
-            canvas.SetTextAlign(Align::Bottom | (side == 0 ? Align::Center : Align::Right));
-            canvas.Text(p + QPoint(80 * s, 20), Brenn::StringFrom(top, m_format));
+            // Centred over the marker, but never past the plot's side in a large font.
+            const QString level = GroundLevelText(side);
+            canvas.SetTextAlign(Align::Bottom | Align::Center);
+            canvas.Text(p + QPoint(ModelDrawing::GroundMarkerOffset(canvas, level) * s, 20), level);
         }
     }
 }
@@ -337,10 +341,19 @@ bool TolvanGraphicsRes::ActsInStage(int stageIn, int stageOut) const
     return stageIn >= 0 && stageIn <= m_nStage && (stageOut > m_nStage || stageOut < 0);
 }
 
-std::pair<int, int> TolvanGraphicsRes::SurchargeSpan(const VekSurcharge& surcharge) const
+QString TolvanGraphicsRes::GroundLevelText(int side) const
 {
-    const int left = static_cast<int>(Edge(0) * ScaleX());
-    const int right = static_cast<int>(Edge(1) * ScaleX());
+    for (const Pelix::Data::VekLayer& layer : m_model.m_stages.at(m_nStage).Layers(side))
+        if (layer.GetMaterial() > 0)
+            return Brenn::StringFrom(static_cast<float>(layer.GetTopLevel() * Conv(Dim::Length)), m_format);
+    return {};
+}
+
+std::pair<int, int> TolvanGraphicsRes::SurchargeSpan(PlotCanvas& canvas, const VekSurcharge& surcharge) const
+{
+    // Loads reaching the plot's side stop short of the ground marker and its level there.
+    const int left = static_cast<int>(Edge(0) * ScaleX()) + ModelDrawing::GroundMarkerRoom(canvas, GroundLevelText(0));
+    const int right = static_cast<int>(Edge(1) * ScaleX()) - ModelDrawing::GroundMarkerRoom(canvas, GroundLevelText(1));
     const bool rightSide = surcharge.GetLoadSide() != 0;
     if (surcharge.GetIsUniformLoad() != 0)
         return rightSide ? std::make_pair(0, right) : std::make_pair(left, 0);
@@ -371,7 +384,7 @@ void TolvanGraphicsRes::DrawSurcharges(PlotCanvas& canvas)
         if (!ActsInStage(s.GetStageIn(), s.GetStageOut()))
             continue;
         const int y = static_cast<int>(s.GetLevelLoad() * f * ScaleY());
-        const auto [x1, x2] = SurchargeSpan(s);
+        const auto [x1, x2] = SurchargeSpan(canvas, s);
         // The label gives the intensity the set's check applied.
         const double intensity = s.GetVertLoadIntensity() * results.SurchargeFactor(m_nStage, i);
         // A load pulling upwards points its arrows up, its label below them.

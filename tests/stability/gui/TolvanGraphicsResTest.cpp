@@ -182,7 +182,9 @@ TEST(TolvanGraphicsRes, SurchargesAndWallLoads)
     }
     const int ground = 0, dig = static_cast<int>(-6.0 * sy);
     const struct { int level; bool up; double left, right; } expected[] = {
-        {ground, false, plot.Mapping().Extents().xmin * sx, 0.0}, // left, the whole side to the edge
+        // left, the whole side: from beyond the ground marker and its level
+        // "0" (14 mm from the edge) to the wall
+        {ground, false, plot.Mapping().Extents().xmin * sx + 140, 0.0},
         {dig, false, 1.0 * sx, 3.0 * sx},               // right strip 1 m out, 2 m wide
         {ground, true, -1.5 * sx, -0.5 * sx},           // left strip pulling upwards
     };
@@ -508,4 +510,29 @@ TEST(TolvanGraphicsRes, PressureAxisReadsTheDrawnPorePressure)
     const double hand = 9.81 * -toe; // kPa
     EXPECT_GT(hand, 80.0);
     EXPECT_NEAR(read, hand, 0.01 * hand);
+}
+
+// The shear diagram has its own scale, which fills the plot in any unit
+// system: in US units a shear of a few kip/ft over a plot some 30 ft wide
+// still spans at least a third of the half-width, as the moment does.
+TEST(TolvanGraphicsRes, ShearAndMomentFillThePlotInEveryUnitSystem)
+{
+    for (Pelix::Data::CUnit::System system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary}) {
+        StabilityTestModel m = Propped();
+        m.model.Units().SetSystem(system);
+        TolvanGraphicsRes plot(m.model, 1, 0);
+        plot.m_bShowPressures = false;
+        plot.m_bShowBending = plot.m_bShowShear = true;
+        const PlotRecorder rec = Record(plot);
+        const int half = static_cast<int>(plot.m_extents.xmax * plot.ScaleX());
+        for (int colour : {3, 5}) {
+            int reach = 0;
+            for (const PlotPrimitive& p : rec.WithPen(PlotPrimitive::Kind::Polyline, Pelix::PlotBase::LineColor(colour)))
+                for (const QPoint& q : p.points)
+                    reach = std::max(reach, std::abs(q.x()));
+            EXPECT_GE(reach, half / 3) << (colour == 3 ? "moment" : "shear")
+                                       << (system == Pelix::Data::CUnit::System::Metric ? " metric" : " US");
+            EXPECT_LE(reach, half + 2);
+        }
+    }
 }
