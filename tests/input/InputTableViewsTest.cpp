@@ -8,6 +8,7 @@
 #include "platform/gui/core/PageSetup.h"
 #include "platform/gui/core/RecordTable.h"
 #include "platform/gui/core/RecordTableModel.h"
+#include "platform/util/Dimension.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -213,6 +214,26 @@ TEST(InputTableViews, ViewsFollowTheDocumentsHints)
     m.UseUSCustomaryUnits();
     m.doc.UpdateAllViews(nullptr, UpdateHint::UnitsChanged);
     EXPECT_TRUE(materials->Model().headerData(2, Qt::Horizontal, Qt::DisplayRole).toString().contains("[ksf]"));
+}
+
+// Next and Previous show the new stage's nodes in Node Data at once.
+TEST(InputTableViews, NodeDataShowsTheStageNextAndPreviousShow)
+{
+    InputTestModel m;
+    auto& stages = m.Model().m_stages;
+    for (std::size_t stage = 1; stage < stages.size(); ++stage)
+        stages[stage].m_vNodes[0].m_dEIVal = 1000.0 * static_cast<double>(stage);
+    std::unique_ptr<InputTableView> view(CreateInputTableView(m.doc, "Node Data"));
+    ASSERT_TRUE(view);
+    const auto shownEI = [&] { return view->Model().index(0, 2).data().toDouble(); };
+    const double kNm2 = m.Model().Units().Conversion(Pelix::Dimension::NodeEI);
+    EXPECT_NEAR(shownEI(), 1000.0 * kNm2, 0.01);
+    m.doc.m_nCurrentStage = 2;
+    m.doc.UpdateAllViews(nullptr, UpdateHint::StageNext);
+    EXPECT_NEAR(shownEI(), 2000.0 * kNm2, 0.01);
+    m.doc.m_nCurrentStage = 1;
+    m.doc.UpdateAllViews(nullptr, UpdateHint::StagePrevious);
+    EXPECT_NEAR(shownEI(), 1000.0 * kNm2, 0.01);
 }
 
 TEST(InputTableViews, InsertAddsAsManyRecordsAsAreSelected)
@@ -521,4 +542,17 @@ TEST(InputTableViews, AgreementToDeleteResultsEndsWithItsEdit)
     EXPECT_EQ(m.ui.m_messages.value(0), question) << m.ui.m_messages.join('|').toStdString();
     EXPECT_FALSE(m.doc.ResultsExist());
     EXPECT_EQ(LastFamilySet(m.Model()).m_nLoadApplication, 2);
+
+    // A paste after an agreement given for an edit left pending asks again too.
+    ASSERT_TRUE(view->Model().setData(view->Model().index(mine - 1, loads), "Multiply", Qt::EditRole));
+    ASSERT_TRUE(view->Model().setData(view->Model().index(mine - 1, factor), "0", Qt::EditRole));
+    m.AddResults();
+    m.ui.m_queuedAnswers = {IKervDocUIServices::Answer::Ok, IKervDocUIServices::Answer::Cancel};
+    EXPECT_TRUE(view->Model().setData(view->Model().index(mine - 1, loads), "Divide", Qt::EditRole));
+    ASSERT_TRUE(view->Table().IsPending(mine));
+    ASSERT_TRUE(m.doc.ResultsExist());
+    m.ui.m_messages.clear();
+    EXPECT_FALSE(view->Model().Change([&](Pelix::RecordTable& t) { return t.OnEditPaste("1.3", mine, factor); }));
+    EXPECT_EQ(m.ui.m_messages.value(0), question) << m.ui.m_messages.join('|').toStdString();
+    EXPECT_TRUE(m.doc.ResultsExist()) << "the paste was asked about and cancelled";
 }
