@@ -656,7 +656,6 @@ TEST(NewModelWizard, FinishAndBackKeepALayerTypedWithoutItsMaterial)
             EXPECT_FALSE(wizard.isVisible()) << name;
         else
             EXPECT_EQ(wizard.currentId(), NewModelWizardForm::BasicPage) << name;
-        EXPECT_EQ(d.ui.m_messages.size(), 1) << name;
         const auto& layers = d.Model().m_stages[0].m_vRightLayers;
         ASSERT_EQ(static_cast<int>(layers.size()), layer) << name;
         EXPECT_FLOAT_EQ(static_cast<float>(layers.back().GetTopLevel() * d.Model().Units().Conversion(

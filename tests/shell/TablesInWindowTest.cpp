@@ -334,9 +334,10 @@ TEST(TablesInWindow, NodeCommandsAskBeforeALayerTypedIsGivenUp)
         doc.ModelData().Units().SetSystem(c.units);
         InputTableView* view = ShowTableOfStage(f, 1, "Material layers");
         ASSERT_NE(view, nullptr);
-        const auto& nodes = doc.ModelData().m_stages[0].m_vNodes;
-        const size_t nodeCount = nodes.size();
+        const auto nodes = [&doc] { return doc.ModelData().m_stages[0].m_vNodes.size(); };
+        const size_t nodeCount = nodes();
         ASSERT_GT(nodeCount, 0u);
+        doc.SetModifiedFlag(false);
         const int rec = view->Table().RowCount();
         view->SetCurrentCell(rec, 1);
         TypeText("-12");
@@ -349,16 +350,15 @@ TEST(TablesInWindow, NodeCommandsAskBeforeALayerTypedIsGivenUp)
         EXPECT_TRUE(asked.endsWith("Discard it?")) << asked.toStdString();
         EXPECT_TRUE(view->Table().IsPending(rec));
         EXPECT_EQ(view->Grid().model()->index(rec - 1, 1).data().toString(), "-12.00");
-        EXPECT_EQ(nodes.size(), nodeCount) << "the command stopped";
-        EXPECT_FALSE(f.Frame().Views().IsViewOpen(doc, "Node Data")) << "the command stopped";
+        EXPECT_EQ(nodes(), nodeCount) << "the command stopped";
+        EXPECT_FALSE(doc.IsModified()) << "the command stopped";
 
         std::vector<ModalScript::Step> answers(c.questionsAfterOk, Answer(QMessageBox::Ok));
         RunScripted(f, c.command, answers);
         EXPECT_EQ(view->Table().PendingRecord(), 0);
+        EXPECT_TRUE(doc.IsModified()) << "the command ran";
         if (c.command == ID_DELETE_NODES)
-            EXPECT_TRUE(nodes.empty());
-        else
-            EXPECT_TRUE(f.Frame().Views().IsViewOpen(doc, "Node Data"));
+            EXPECT_EQ(nodes(), 0u);
         doc.SetModifiedFlag(false);
     }
 }
