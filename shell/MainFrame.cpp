@@ -240,7 +240,8 @@ bool CMainFrame::CommitCellEditsBeforeSave(CKervDoc& doc)
         m_docUI.MessageBox(QStringLiteral("%1 was not saved: the value typed in the table was refused. Correct it, "
                                           "or press Esc to give it up, and save again.")
                                .arg(doc.GetTitle()),
-                           IKervDocUIServices::Buttons::Ok, IKervDocUIServices::Icon::Warning);
+                           IKervDocUIServices::Buttons::Ok, IKervDocUIServices::Icon::Warning,
+                           IKervDocUIServices::Answer::Ok);
         return false;
     }
     return Pelix::ConfirmDiscardPendingRecords(views);
