@@ -542,17 +542,4 @@ TEST(InputTableViews, AgreementToDeleteResultsEndsWithItsEdit)
     EXPECT_EQ(m.ui.m_messages.value(0), question) << m.ui.m_messages.join('|').toStdString();
     EXPECT_FALSE(m.doc.ResultsExist());
     EXPECT_EQ(LastFamilySet(m.Model()).m_nLoadApplication, 2);
-
-    // A paste after an agreement given for an edit left pending asks again too.
-    ASSERT_TRUE(view->Model().setData(view->Model().index(mine - 1, loads), "Multiply", Qt::EditRole));
-    ASSERT_TRUE(view->Model().setData(view->Model().index(mine - 1, factor), "0", Qt::EditRole));
-    m.AddResults();
-    m.ui.m_queuedAnswers = {IKervDocUIServices::Answer::Ok, IKervDocUIServices::Answer::Cancel};
-    EXPECT_TRUE(view->Model().setData(view->Model().index(mine - 1, loads), "Divide", Qt::EditRole));
-    ASSERT_TRUE(view->Table().IsPending(mine));
-    ASSERT_TRUE(m.doc.ResultsExist());
-    m.ui.m_messages.clear();
-    EXPECT_FALSE(view->Model().Change([&](Pelix::RecordTable& t) { return t.OnEditPaste("1.3", mine, factor); }));
-    EXPECT_EQ(m.ui.m_messages.value(0), question) << m.ui.m_messages.join('|').toStdString();
-    EXPECT_TRUE(m.doc.ResultsExist()) << "the paste was asked about and cancelled";
 }

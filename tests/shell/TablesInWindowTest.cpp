@@ -357,8 +357,9 @@ TEST(TablesInWindow, NodeCommandsAskBeforeALayerTypedIsGivenUp)
         RunScripted(f, c.command, answers);
         EXPECT_EQ(view->Table().PendingRecord(), 0);
         EXPECT_TRUE(doc.IsModified()) << "the command ran";
-        if (c.command == ID_DELETE_NODES)
+        if (c.command == ID_DELETE_NODES) {
             EXPECT_EQ(nodes(), 0u);
+        }
         doc.SetModifiedFlag(false);
     }
 }
@@ -477,10 +478,11 @@ TEST(TablesInWindow, ARefusedValueInTheOpenCellEditorStopsSaveCloseAndAnalyse)
             EXPECT_FALSE(script.Failed());
         }
         EXPECT_EQ(told, "Please enter a number.");
-        if (command == 0)
+        if (command == 0) {
             EXPECT_TRUE(notSaved.startsWith(f.Doc().GetTitle() + " was not saved: the value typed in the table was "
                                                                  "refused."))
                 << notSaved.toStdString();
+        }
         EXPECT_FALSE(QFile::exists(f.model));
         ASSERT_FALSE(f.app.Documents().empty()) << "the document stays open";
         EXPECT_FALSE(f.Frame().Views().IsViewOpen(f.Doc(), KvdcalView::Title())) << "no analysis ran";
