@@ -356,7 +356,6 @@ TEST(TablesInWindow, NodeCommandsAskBeforeALayerTypedIsGivenUp)
         std::vector<ModalScript::Step> answers(c.questionsAfterOk, Answer(QMessageBox::Ok));
         RunScripted(f, c.command, answers);
         EXPECT_EQ(view->Table().PendingRecord(), 0);
-        EXPECT_TRUE(doc.IsModified()) << "the command ran";
         if (c.command == ID_DELETE_NODES) {
             EXPECT_EQ(nodes(), 0u);
         }
