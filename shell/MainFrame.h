@@ -63,6 +63,8 @@ public:
     // a record typed but not stored is given up only when the user says so;
     // false when a value is refused or a record kept (then nothing more is done).
     bool CommitCellEdits(CKervDoc& doc);
+    // CommitCellEdits before a save: a refused value says the file was not saved.
+    bool CommitCellEditsBeforeSave(CKervDoc& doc);
 
     // The new-model wizard, and whether the last File New finished it.
     bool RunNewModelWizard(CKervDoc& doc);
