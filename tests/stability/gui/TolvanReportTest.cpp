@@ -512,7 +512,8 @@ TEST(TolvanReport, InputEchoOfAStage)
     EXPECT_EQ(struts->rows[3].cells[1].text, QStringLiteral("-0.9"));
 
     const auto waterRows = [&] {
-        const Pelix::ReportTable* table = TableAfter(Written(m.model), QStringLiteral("Water data : at Left side of Wall"));
+        const Pelix::ReportDocument written = Written(m.model);
+        const Pelix::ReportTable* table = TableAfter(written, QStringLiteral("Water data : at Left side of Wall"));
         return table ? static_cast<int>(table->rows.size()) - 2 : -1;
     };
     EXPECT_EQ(waterRows(), 2);
