@@ -152,6 +152,13 @@ QString BoundaryDistancesRefusal(double shownLeft, double shownRight, const Peli
         .arg(Pelix::Util::LimitText(BoundaryDistance.Shown(units).min, true), units.Label(D::Length));
 }
 
+QString MindlinPoissonRefusal(double poisson)
+{
+    if (poisson >= 1e-4 && poisson < 0.5)
+        return {};
+    return QStringLiteral("Global Poisson's ratio: Mindlin needs a value of at least 0.0001 and below 0.5.");
+}
+
 double ProposedWaterUnitWeight(const Pelix::Data::VekGroundWater& water, const Pelix::Data::CUnit& units)
 {
     if (water.NumPoints() > 0)

@@ -89,6 +89,10 @@ extern const FieldRule StageEGradient;
 extern const FieldRule BoundaryDistance;
 // Empty when both boundary distances (shown values) are accepted, else why not.
 QString BoundaryDistancesRefusal(double shownLeft, double shownRight, const Pelix::Data::CUnit& units);
+// The Mindlin half-space needs Poisson's ratio from 0.0001 up to, not
+// including, 0.5 (its influence factors divide by 1 - 2 nu): empty when
+// accepted, else why not.
+QString MindlinPoissonRefusal(double poisson);
 
 // The unit weight of water (stored) a new point of the water profile
 // proposes: the profile's own once it has points; for a new profile 62.4 pcf

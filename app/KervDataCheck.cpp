@@ -236,8 +236,15 @@ void KervDataCheck::CheckStoredValues()
         CheckStoredValue(StorageProblem(m_model.m_struts[j]), item);
         CheckStoredRange(FieldRules::StrutLeverArm, m_model.m_struts[j].m_dLeverArm, item);
     }
-    for (std::size_t k = 0; k < m_model.m_surcharges.size(); ++k)
-        CheckStoredValue(StorageProblem(m_model.m_surcharges[k]), QStringLiteral("Surcharge %1").arg(k + 1));
+    for (std::size_t k = 0; k < m_model.m_surcharges.size(); ++k) {
+        const VekSurcharge& surcharge = m_model.m_surcharges[k];
+        CheckStoredValue(StorageProblem(surcharge), QStringLiteral("Surcharge %1").arg(k + 1));
+        // A strip's Ks scales its elastic horizontal stress; the -1 a record
+        // holds until one is given marks a uniform load and would turn that
+        // stress round.
+        if (surcharge.GetIsUniformLoad() == 0)
+            CheckStoredRange(FieldRules::SurchargeKs, surcharge.m_dKs, QStringLiteral("Surcharge %1 (a strip)").arg(k + 1));
+    }
     for (std::size_t k = 0; k < m_model.m_wallLoads.size(); ++k) {
         const QString item = QStringLiteral("Wall load %1").arg(k + 1);
         CheckStoredValue(StorageProblem(m_model.m_wallLoads[k]), item);
@@ -330,6 +337,11 @@ void KervDataCheck::CheckReferences()
                       .arg(in)
                       .arg(out)
                       .arg(last));
+        // A blank installation stage (or one lost with its deleted stage) leaves the item out of every stage.
+        else if (in == -1)
+            Warning(QStringLiteral("WARNING : %1 has no installation stage: it is never installed and no stage "
+                                   "is analysed with it")
+                        .arg(item));
     };
     for (std::size_t j = 0; j < m_model.m_struts.size(); ++j)
         checkStages(QStringLiteral("Strut %1").arg(j + 1), m_model.m_struts[j].GetStageIn(), m_model.m_struts[j].GetStageOut());
@@ -756,6 +768,8 @@ void KervDataCheck::CheckStageSettings(int n)
             Error(Numbered("ERROR : Invalid wall plan length (Stage %d)", n));
         if (OutOf(analysis.m_dPoissonRatio, 1e-4, 1e19))
             Error(Numbered("ERROR : Invalid global poisson's ratio (Stage %d)", n));
+        else if (const QString refusal = FieldRules::MindlinPoissonRefusal(analysis.m_dPoissonRatio); !refusal.isEmpty())
+            Error(QStringLiteral("ERROR : Stage %1: %2").arg(n).arg(refusal));
     }
     if (analysis.m_nGenerate == 0 && (analysis.m_dELeft < 1e-4 || analysis.m_dERight < 1e-4))
         Error(Numbered("ERROR : Zero E value(s) (Stage %d)", n));

@@ -1,5 +1,6 @@
 // The data check's findings on coded fields: a code outside its set would be
-// analysed as some other setting without a word.
+// analysed as some other setting without a word. Fields are named as the
+// tables and forms show them.
 #include "app/KervDataCheck.h"
 
 #include "app/KervDoc.h"
@@ -36,17 +37,16 @@ void KervDataCheck::CheckCodes()
     for (int i = 1; i <= static_cast<int>(m_model.m_materials.size()); ++i) {
         const VekKervMaterial& m = m_model.m_materials[i - 1];
         const QString item = MaterialItem(i);
-        CheckCode(item, "IEpc", m.GetIEpc(), {{1, "calculated from phi"}, {2, "user specified"}});
-        CheckCode(item, "Drain_Undrain", m.GetDrain_Undrain(), {{1, "drained"}, {2, "undrained"}});
+        CheckCode(item, "Earth pressure coefficients", m.GetIEpc(), {{1, "Calculated"}, {2, "User Specified"}});
+        CheckCode(item, "Drained/undrained", m.GetDrain_Undrain(), {{1, "Drained"}, {2, "Undrained"}});
     }
     for (int n = 0; n < StageCount(); ++n) {
         const VekKervStage& stage = m_model.m_stages[n];
         const VekKervAnalysis& a = stage.m_Analysis;
         const QString item = QStringLiteral("Stage %1").arg(n);
-        CheckCode(item, "Analysis.AnalysisMethod", a.m_nAnalysisMethod,
-                  {{0, "ZENF matrices"}, {1, "Mindlin"}, {2, "springs"}});
-        CheckCode(item, "Analysis.Generate", a.m_nGenerate, {{0, "specified"}, {1, "generated"}});
-        CheckCode(item, "Analysis.WallSoilInterface", a.m_nWallSoilInterface, {{0, "free"}, {1, "fixed"}});
+        CheckCode(item, "Analysis method", a.m_nAnalysisMethod, {{0, "ZENF"}, {1, "Mindlin"}, {2, "Spring"}});
+        CheckCode(item, "Young's modulus", a.m_nGenerate, {{0, "Specified"}, {1, "Generated"}});
+        CheckCode(item, "Wall/soil interface", a.m_nWallSoilInterface, {{0, "Free"}, {1, "Fixed"}});
         CheckCode(item, "Analysis.Redistribute", a.m_nRedistribute, {{0, "no"}, {1, "yes"}});
         CheckCode(item, "Analysis.Mefp", a.m_nMefp, {{0, "off"}, {1, "on"}});
         if (!stage.m_Seismic.GetDoSeismic())

@@ -92,6 +92,47 @@ void DesignJob(benchmark::State& state)
 }
 BENCHMARK(DesignJob)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
+// Iterations the deepening cantilever's last stage needs at the default
+// settings (200 a stage), on uniform meshes of 1/k m. Counters: the nodes,
+// the iterations of the last stage and its status (9: not converged).
+// Recorded 2026-12-15, last stage, Mindlin / ZENF:
+//
+//   nodes   without the acceleration          with it
+//      55   203 / 201 (both status 9 at 200)   62 / 55
+//     163   209 / 199 (Mindlin status 9)       61 / 63
+//     487   218 / 202 (both status 9 at 200)   66 / 62
+//
+// "Without" was counted on the same wall written as a data file and run by
+// examples/RunModel.cpp with the limit raised to 1000 (that file gives 57 /
+// 64, 58 / 55 and 62 / 61 with the acceleration). Run to 1e-9 m and 1 Pa
+// the last stage took 457 / 458 iterations on 55 nodes and 425 / 440 on
+// 487 without it, 141 / 129 and 133 / 128 with it.
+void DeepeningCantileverIterations(benchmark::State& state, int soilModel)
+{
+    UseShippedZenfMatrices();
+    wallmodel::WallModel wall = benchmodels::DeepeningCantilever(static_cast<int>(state.range(0)), soilModel);
+    for (auto _ : state) {
+        CKervAnalysis analysis(nullptr, &wall.model, 0, 0, true);
+        analysis.Do();
+    }
+    const Pelix::Data::VekKervResult& last = wall.model.m_setResults.at(0).m_vResults.back();
+    state.counters["nodes"] = wall.Nodes();
+    state.counters["iterations"] = last.m_nNumIt;
+    state.counters["status"] = last.m_nError;
+}
+
+void DeepeningCantileverMindlin(benchmark::State& state)
+{
+    DeepeningCantileverIterations(state, CKervAnalysis::SoilModelMindlin);
+}
+BENCHMARK(DeepeningCantileverMindlin)->Arg(3)->Arg(9)->Arg(27)->Unit(benchmark::kMillisecond);
+
+void DeepeningCantileverZenf(benchmark::State& state)
+{
+    DeepeningCantileverIterations(state, CKervAnalysis::SoilModelZenf);
+}
+BENCHMARK(DeepeningCantileverZenf)->Arg(3)->Arg(9)->Arg(27)->Unit(benchmark::kMillisecond);
+
 void FullPivotingInverse(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));

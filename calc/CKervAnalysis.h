@@ -158,6 +158,11 @@ private:
         Eigen::VectorXd elastic;         // the increment less the plastic displacement of a side
         Eigen::VectorXd correctionForce; // of the plastic displacement of a side
         Eigen::VectorXd pending;         // soil-force change of each node from this pass's corrections above it
+        // Per side, the corrections as the pass found them, the step the
+        // pass took from them, the step of the pass before and its
+        // relaxation factor (the acceleration of the corrections).
+        Pairs passStart, step, previousStep;
+        std::array<double, 2> relaxation{1.0, 1.0};
     };
 
     // The matrices and decompositions of one analysis: sized once, kept from
@@ -245,6 +250,7 @@ private:
     void krvl4a(int iteration, int pass, const Matrix& leftSoil, const Matrix& rightSoil, IterationWork& work,
                 const Pelix::Data::VekKervResult& result, bool, bool);
     void PlasticDisplacements(int side, const Matrix& soil, IterationWork& work);
+    static void RelaxCorrections(int side, IterationWork& work);
     static void FactorSoilStiffness(const Matrix& soil, int top, Matrix& factor, Eigen::VectorXd& pivot);
     double undrpwp(int node, int material, double horizontalStress);
     void CalculateForces(Matrix& momentTransfer, Matrix& wallStiffness, Matrix& rotationFlexibility,
@@ -294,6 +300,7 @@ private:
     void RunLegacyProcedure();
     void LoadIBValues();
     bool RunAtRestProfile(bool pd6694);
+    bool DepthSettled(float h, float H) const;
     bool IBConverged(const std::vector<Pelix::Data::VekKervIBIterDetails>& list, float d, float h) const;
     bool LegacyConverged(const std::vector<Pelix::Data::VekKervIBIterDetails>& list, float d, float h) const;
     void FailIntegralBridge(const QString& message);

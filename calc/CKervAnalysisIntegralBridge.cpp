@@ -176,6 +176,12 @@ bool CKervAnalysis::RunAtRestProfile(bool pd6694)
     return true;
 }
 
+bool CKervAnalysis::DepthSettled(float h, float H) const
+{
+    // H' sets which nodes take the integral-bridge pressures: within the tolerance of its mean.
+    return IBDbyHTolerance * 0.005 * std::abs(h + H) >= std::abs(h - H);
+}
+
 bool CKervAnalysis::IBConverged(const std::vector<VekKervIBIterDetails>& list, float d, float h) const
 {
     const float D = static_cast<float>(list.back().GetD());
@@ -183,7 +189,9 @@ bool CKervAnalysis::IBConverged(const std::vector<VekKervIBIterDetails>& list, f
     const float used = std::abs(D / H);
     const float computed = std::abs(d / h);
     const float mean = static_cast<float>(0.5 * (computed + used));
-    return IBDbyHTolerance * 0.01 * mean >= std::abs(computed - used);
+    // K* follows d'/H' and acts down to H': both must have settled, or a pass
+    // that happens to give back its own d'/H' would stop on the guessed depth.
+    return IBDbyHTolerance * 0.01 * mean >= std::abs(computed - used) && DepthSettled(h, H);
 }
 
 void CKervAnalysis::RunPD6694Procedure()
@@ -254,8 +262,7 @@ bool CKervAnalysis::LegacyConverged(const std::vector<VekKervIBIterDetails>& lis
         reference = 0.5f * (std::abs(d / h) + std::abs(D / H));
         error = std::abs(std::abs(d / h) - std::abs(D / H));
     }
-    // d'/H' within the tolerance, and H' within the tolerance of its mean.
-    return reference * IBDbyHTolerance * 0.01 >= error && IBDbyHTolerance * 0.005 * std::abs(h + H) >= std::abs(h - H);
+    return reference * IBDbyHTolerance * 0.01 >= error && DepthSettled(h, H);
 }
 
 void CKervAnalysis::RunLegacyProcedure()

@@ -54,13 +54,17 @@ double StillToComeFactor(double displacementError, double previousError)
     return std::max(1.0, rho / (1.0 - rho));
 }
 
+// The most the corrections' step is ever stretched: a step ratio of 0.9.
+constexpr double MaxRelaxation = 10.0;
+
 } // namespace
 
 // The soil factors serve the continuum models only.
 void CKervAnalysis::IterationWork::Reset(int n, bool springs)
 {
-    for (Pairs* p : {&response, &correction, &springCorrection, &plastic})
+    for (Pairs* p : {&response, &correction, &springCorrection, &plastic, &passStart, &step, &previousStep})
         p->setZero(n, 2);
+    relaxation = {1.0, 1.0};
     activeLimit.resize(n, 2);
     passiveLimit.resize(n, 2);
     for (Eigen::VectorXd* v : {&force, &next, &elastic, &correctionForce, &pending})
@@ -236,6 +240,7 @@ void CKervAnalysis::krvl4a(int iteration, int pass, const Matrix& leftSoil, cons
         auto q = work.springCorrection.col(side);
         auto d = work.plastic.col(side);
         work.pending.setZero();
+        work.passStart.col(side) = c;
         if (springs) {
             for (int i = 0; i < n; ++i)
                 R[i] = m_vIncrement[i] * m_NodeState[i][side][SpringStiffness];
@@ -400,9 +405,39 @@ void CKervAnalysis::krvl4a(int iteration, int pass, const Matrix& leftSoil, cons
             }
             m_SoilForce(i, side) = f;
         }
-        if (!springs && !finalPass)
+        if (!springs && !finalPass) {
+            if (pass == 1)
+                RelaxCorrections(side, work);
             PlasticDisplacements(side, K, work);
+        }
     }
+}
+
+// Acceleration of the corrections. Once the limits hold their nodes (pass
+// 1), one pass is a nearly linear map of the corrections whose steps shrink
+// by a steady ratio; repeated, it creeps towards its answer. The step r the
+// pass took is therefore taken w times (Aitken's dynamic relaxation: w from
+// the secant of this step and the one before, w_k = -w_(k-1) r_(k-1)'(r_k -
+// r_(k-1)) / |r_k - r_(k-1)|^2), which lands a geometric run of steps of
+// ratio rho at once (w = 1 / (1 - rho)). The answer is still the pass's own
+// fixed point: where the steps vanish, so does the acceleration.
+void CKervAnalysis::RelaxCorrections(int side, IterationWork& work)
+{
+    auto c = work.correction.col(side);
+    auto r = work.step.col(side);
+    auto before = work.previousStep.col(side);
+    r = c - work.passStart.col(side);
+    double& w = work.relaxation[side];
+    const double change = (r - before).squaredNorm();
+    w = change > 0.0 ? std::clamp(-w * before.dot(r - before) / change, 1.0, MaxRelaxation) : 1.0;
+    for (Eigen::Index i = 0; i < c.size(); ++i) {
+        // A node the pass released, or one the stretched step would carry
+        // to its other limit, keeps the pass's own correction.
+        const double stretched = work.passStart(i, side) + w * r[i];
+        if (stretched * c[i] > 0.0)
+            c[i] = stretched;
+    }
+    before = r;
 }
 
 // The plastic displacements that carry the corrections: each corrected node

@@ -193,7 +193,8 @@ double LayerMononobeOkabe(const std::vector<Layer>& layers, const std::vector<Ma
             theta = SeismicCoefficients::SeismicAngle(layer.kh, kv);
             weight = t * m.gammaDry;
         }
-        const double dK = SeismicCoefficients::Active(theta, m.phi, m.delta, m.beta) - m.Ka;
+        // EN 1998-5 E.1: the dynamic thrust carries the vertical acceleration factor (1 + kv).
+        const double dK = (1.0 + kv) * SeismicCoefficients::Active(theta, m.phi, m.delta, m.beta) - m.Ka;
         total += dK * t * (overburden + weight / 2.0);
         overburden += weight;
     }

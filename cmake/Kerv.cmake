@@ -95,7 +95,7 @@ function(kerv_test_suite label)
   if(ARG_GUI)
     set(main KervQtTestMain)
   else()
-    set(main GTest::gtest_main)
+    set(main KervTestMain)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock ${main})
   target_include_directories(${target} PRIVATE ${PROJECT_BINARY_DIR}/generated)
@@ -112,4 +112,15 @@ function(kerv_fuzz_target name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+endfunction()
+
+# kerv_own_user_folders(<test>...): the programs these tests start keep their
+# settings, data and temporary files in folders of this build tree, never in
+# the user's own, which another run of the tests may be using at the time.
+function(kerv_own_user_folders)
+  set(home ${PROJECT_BINARY_DIR}/test-user-folders)
+  file(MAKE_DIRECTORY ${home}/config ${home}/data ${home}/cache ${home}/tmp)
+  set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+    "XDG_CONFIG_HOME=set:${home}/config" "XDG_DATA_HOME=set:${home}/data"
+    "XDG_CACHE_HOME=set:${home}/cache" "TMPDIR=set:${home}/tmp")
 endfunction()

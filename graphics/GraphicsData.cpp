@@ -17,8 +17,6 @@ GraphicsData::GraphicsData(CKervDoc& doc, DataStatusPane* pane, QWidget* parent)
 void GraphicsData::OnInitialUpdate()
 {
     m_plot.SyncSelection();
-    m_plot.m_nFormatDigits = 5;
-    m_plot.m_dFormatZero = 1e-6;
 }
 
 void GraphicsData::TrackMouse(QPointF device)

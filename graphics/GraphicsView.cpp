@@ -53,6 +53,7 @@ void GraphicsView::Toggle(int id, void (ResultsPlot::*toggle)(), int ResultsPlot
 {
     m_commands.On(id, [this, toggle] {
         (m_plot.*toggle)();
+        m_plot.KeepSwitches();
         update();
     }, [this, field](CCmdUI& ui) { ui.SetCheck(m_plot.*field != 0); });
 }

@@ -8,6 +8,7 @@
 #include "platform/gui/RecordTableView.h"
 #include "platform/gui/core/RecordTableModel.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -216,7 +217,10 @@ bool CWizardBasic::validatePage()
         return false;
     }
     m_form.Basic().Edit(v);
-    return true;
+    const QString refusal = m_form.Basic().Refusal();
+    if (!refusal.isEmpty())
+        m_form.Document().UI().MessageBox(refusal, IKervDocUIServices::Buttons::Ok, IKervDocUIServices::Icon::Warning);
+    return refusal.isEmpty();
 }
 
 void CWizardBasic::FillMaterials()
@@ -462,7 +466,9 @@ void CWizardLevels::initializePage()
     }
 }
 
-bool CWizardLevels::validatePage()
+bool CWizardLevels::validatePage() { return ConfirmDiscardTypedLayers(); }
+
+bool CWizardLevels::ConfirmDiscardTypedLayers()
 {
     for (Pelix::RecordTableView* view : m_views)
         if (view && !view->ConfirmDiscardPending())
@@ -491,6 +497,17 @@ CNewModelWizard::CNewModelWizard(CKervDoc& doc, QWidget* parent) : QWizard(paren
         if (QWizardPage* shown = page(id))
             setWindowTitle(shown->title());
     });
+    QAbstractButton* backButton = button(QWizard::BackButton);
+    disconnect(backButton, SIGNAL(clicked()), this, SLOT(back()));
+    connect(backButton, &QAbstractButton::clicked, this, &CNewModelWizard::OnBackButton);
+}
+
+void CNewModelWizard::OnBackButton()
+{
+    auto* levels = qobject_cast<CWizardLevels*>(currentPage());
+    if (levels && !levels->ConfirmDiscardTypedLayers())
+        return;
+    back();
 }
 
 int CNewModelWizard::nextId() const { return m_form.NextPage(currentId()); }

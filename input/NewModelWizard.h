@@ -147,8 +147,11 @@ public:
     void initializePage() override;
     // Finish: a layer typed but not stored keeps the wizard open unless the user gives it up.
     bool validatePage() override;
-    // Back: the grids start again from the model, telling of a layer not stored.
+    // Back: the grids start again from the model (the wizard's Back button has
+    // asked before a layer typed but not stored is given up).
     void cleanupPage() override;
+    // Asks before a layer typed but not stored is given up; false keeps the page.
+    bool ConfirmDiscardTypedLayers();
 
     Pelix::RecordTableView* Grid(int side) const { return m_views[side]; }
 
@@ -175,5 +178,8 @@ public:
     void accept() override;
 
 private:
+    // The Back button: the soil interfaces page asks before a typed layer is given up.
+    void OnBackButton();
+
     NewModelWizardForm m_form;
 };

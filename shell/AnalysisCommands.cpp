@@ -104,11 +104,20 @@ void RegisterAnalysis(Pelix::CommandMap& map, CMainFrame& frame, IMainFrameServi
 
 void RegisterNodes(Pelix::CommandMap& map, CMainFrame& frame, IMainFrameServices& services)
 {
+    // New nodes reload every table: a value or record typed is taken first, or the user is asked.
     map.On(
-        ID_GENERATE_NODES, [&] { NodeCommands(*frame.ActiveDoc(), services).OnGenerateNodes(); },
+        ID_GENERATE_NODES,
+        [&] {
+            if (frame.CommitCellEdits(*frame.ActiveDoc()))
+                NodeCommands(*frame.ActiveDoc(), services).OnGenerateNodes();
+        },
         [&](Pelix::CCmdUI& ui) { ui.Enable(NodeCommands::CanGenerateNodes(frame.ActiveDoc())); });
     map.On(
-        ID_DELETE_NODES, [&] { NodeCommands(*frame.ActiveDoc(), services).OnDeleteNodes(); },
+        ID_DELETE_NODES,
+        [&] {
+            if (frame.CommitCellEdits(*frame.ActiveDoc()))
+                NodeCommands(*frame.ActiveDoc(), services).OnDeleteNodes();
+        },
         [&](Pelix::CCmdUI& ui) { ui.Enable(NodeCommands::CanDeleteNodes(frame.ActiveDoc())); });
 }
 

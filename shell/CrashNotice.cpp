@@ -2,13 +2,12 @@
 
 #include "platform/gui/Prompter.h"
 #include "platform/util/Profile.h"
+#include "shell/DesktopLauncher.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
-#include <QUrl>
 
 namespace CrashNotice {
 
@@ -45,6 +44,6 @@ void Tell(const QString& dumpPath, QWidget* parent, const std::function<bool(con
                    P::Buttons::Ok, P::Icon::Information, P::Answer::Ok, parent);
 }
 
-bool OpenFolder(const QString& folder) { return QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }
+bool OpenFolder(const QString& folder) { return DesktopLauncher::OpenLocalPath(folder); }
 
 } // namespace CrashNotice

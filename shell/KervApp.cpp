@@ -10,6 +10,7 @@
 #include "platform/gui/core/UsageLog.h"
 #include "platform/util/Profile.h"
 #include "shell/CrashNotice.h"
+#include "shell/DesktopLauncher.h"
 #include "shell/MainFrame.h"
 #include "shell/WelcomeDialog.h"
 #include "support/Maintenance.h"
@@ -20,7 +21,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSysInfo>
 
 #include <dlfcn.h>
@@ -320,7 +320,7 @@ void CKervApp::OpenTemplateFile(const QString& path)
 
 bool CKervApp::OpenInNewProcess(const QString& path)
 {
-    return QProcess::startDetached(ProgramPath(), {path});
+    return DesktopLauncher::StartDetached(ProgramPath(), {path});
 }
 
 void CKervApp::OnFileNew()

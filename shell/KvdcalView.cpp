@@ -79,7 +79,7 @@ void KvdcalView::OnInitialUpdate()
     if (!m_pDoc || !parentWidget())
         return;
     parentWidget()->setWindowTitle(m_pDoc->GetTitle() + QStringLiteral(" : ") + Title());
-    m_columnHeader->setPlainText(AnalysisProgressText::ColumnHeader());
+    m_columnHeader->setPlainText(AnalysisProgressText::ColumnHeader(m_pDoc->ModelData().Units()));
     // A frame of its own (not a maximised tab) fits the form, whose width the header sets.
     adjustSize();
     if (!parentWidget()->isMaximized())
@@ -205,8 +205,7 @@ void KvdcalView::LayOutColumns()
         return metrics.lineSpacing() * lines + 2 * static_cast<int>(box->document()->documentMargin()) +
                2 * box->frameWidth();
     };
-    m_columnHeader->setFixedHeight(
-        linesHigh(m_columnHeader, static_cast<int>(AnalysisProgressText::ColumnHeader().count(QLatin1Char('\n'))) + 1));
+    m_columnHeader->setFixedHeight(linesHigh(m_columnHeader, AnalysisProgressText::kHeaderLines));
     // The box shows eight lines.
     m_log->setFixedHeight(linesHigh(m_log, kLogLinesInView) + m_log->horizontalScrollBar()->sizeHint().height());
     // The header scrolls sideways with the log, as far as the log's longest line.
@@ -249,7 +248,11 @@ void KvdcalView::OnIntegralBridgeProgress(const QString& text)
     AppendToLog(AnalysisProgressText::IntegralBridgeBanner(text));
 }
 
-void KvdcalView::AddMessage(const QString& text) { AppendToLog(text + QStringLiteral("\r\n")); }
+void KvdcalView::AddMessage(const QString& text)
+{
+    const QString shown = m_pDoc ? AnalysisProgressText::RowInUnits(text, m_pDoc->ModelData().Units()) : text;
+    AppendToLog(shown + QStringLiteral("\r\n"));
+}
 
 void KvdcalView::ShowError(const QString& text)
 {

@@ -233,9 +233,23 @@ bool CMainFrame::CommitCellEdits(CKervDoc& doc)
     return Pelix::CommitOpenCellEdits(views) && Pelix::ConfirmDiscardPendingRecords(views);
 }
 
+bool CMainFrame::CommitCellEditsBeforeSave(CKervDoc& doc)
+{
+    const QList<QWidget*> views = m_pViews->Views(doc);
+    if (!Pelix::CommitOpenCellEdits(views)) {
+        m_docUI.MessageBox(QStringLiteral("%1 was not saved: the value typed in the table was refused. Correct it, "
+                                          "or press Esc to give it up, and save again.")
+                               .arg(doc.GetTitle()),
+                           IKervDocUIServices::Buttons::Ok, IKervDocUIServices::Icon::Warning,
+                           IKervDocUIServices::Answer::Ok);
+        return false;
+    }
+    return Pelix::ConfirmDiscardPendingRecords(views);
+}
+
 bool CMainFrame::SaveDocument(CKervDoc& doc, bool askPath)
 {
-    if (!CommitCellEdits(doc))
+    if (!CommitCellEditsBeforeSave(doc))
         return false;
     const bool saved = askPath || doc.GetPathName().isEmpty() ? doc.OnFileSaveAs() : doc.OnSaveDocument(doc.GetPathName());
     if (saved)
@@ -246,7 +260,7 @@ bool CMainFrame::SaveDocument(CKervDoc& doc, bool askPath)
 void CMainFrame::SaveInOldFormat(CKervDoc& doc)
 {
     QString path;
-    if (CommitCellEdits(doc) && doc.OnFileSaveOldFormat(&path))
+    if (CommitCellEditsBeforeSave(doc) && doc.OnFileSaveOldFormat(&path))
         m_app.AddToRecentFiles(QFileInfo(path).absoluteFilePath());
 }
 

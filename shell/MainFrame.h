@@ -63,6 +63,8 @@ public:
     // a record typed but not stored is given up only when the user says so;
     // false when a value is refused or a record kept (then nothing more is done).
     bool CommitCellEdits(CKervDoc& doc);
+    // CommitCellEdits before a save: a refused value says the file was not saved.
+    bool CommitCellEditsBeforeSave(CKervDoc& doc);
 
     // The new-model wizard, and whether the last File New finished it.
     bool RunNewModelWizard(CKervDoc& doc);
@@ -141,8 +143,9 @@ public:
     void OnPrintSetup();
     // Send To: the desktop's mail client with the saved document attached.
     void OnSendMail();
-    // The mail client Send To starts (empty: none, and Send To says why it is off).
+    // The mail client Send To starts (empty: none, and Send To says why when chosen).
     void SetMailClient(const QString& program);
+    static QString NoMailClientReason();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -159,6 +162,7 @@ private:
     void InstallHelp();
     void AdoptHelp(HelpWindow& help);
     void RegisterDataViewCommands();
+    void FitPaneWidth(QDockWidget& dock);
     // The active document, else nothing: the handlers' common start.
     template <typename F>
     void WithDoc(F&& f)

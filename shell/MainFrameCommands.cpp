@@ -6,12 +6,14 @@
 #include "input/Gateway.h"
 #include "platform/fileio/DataFile.h"
 #include "platform/gui/HelpTopic.h"
+#include "platform/gui/PropertyGrid.h"
 #include "platform/gui/Ribbon.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/Prompter.h"
 #include "platform/gui/core/PageSetup.h"
 #include "platform/util/Profile.h"
 #include "shell/CommandTable.h"
+#include "shell/DesktopLauncher.h"
 #include "shell/DocUIServices.h"
 #include "shell/HelpWindow.h"
 #include "shell/KervApp.h"
@@ -26,11 +28,11 @@
 #include <QPointer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QRegularExpression>
@@ -153,6 +155,8 @@ void CMainFrame::CreatePanes()
         addDockWidget(Qt::RightDockWidgetArea, dock);
         dock->hide();
         m_propertyDocks[kind] = dock;
+        // A value typed longer than the pane widens it.
+        connect(&pane->Grid(), &Pelix::PropertyGrid::PropertyChanged, this, [this, dock] { FitPaneWidth(*dock); });
     }
     connect(m_pViews.get(), &Pelix::ViewRegistry::ActiveViewChanged, this, &CMainFrame::FollowActiveDocument);
     // The last view of a model closed: nothing may go on showing it.
@@ -162,6 +166,11 @@ void CMainFrame::CreatePanes()
 void CMainFrame::FollowActiveDocument()
 {
     m_pGateway->FollowActiveDocument();
+    // The stage shown is the active model's; with none open, no stage.
+    if (CKervDoc* doc = ActiveDoc())
+        SetStatusStage(doc->m_nCurrentStage);
+    else if (QLabel* pane = m_statusPanes.value(ID_INDICATOR_STAGE))
+        pane->clear();
     for (QDockWidget* dock : std::as_const(m_propertyDocks))
         if (dock->isVisible())
             static_cast<CKervPaneModifyProperties*>(dock->widget())->Refresh();
@@ -182,11 +191,16 @@ void CMainFrame::ShowPropertyPane(int kind)
     static_cast<CKervPaneModifyProperties*>(dock->widget())->Refresh();
     dock->show();
     dock->raise();
-    // A shown pane is wide enough for its names and values.
+    FitPaneWidth(*dock);
+}
+
+// A shown pane is wide enough for its names and values, up to half the window.
+void CMainFrame::FitPaneWidth(QDockWidget& dock)
+{
     layout()->activate();
-    const int wide = dock->sizeHint().width();
-    if (!dock->isFloating() && dock->width() < wide)
-        resizeDocks({dock}, {wide}, Qt::Horizontal);
+    const int wide = std::min(dock.sizeHint().width(), width() / 2);
+    if (!dock.isFloating() && dock.width() < wide)
+        resizeDocks({&dock}, {wide}, Qt::Horizontal);
 }
 
 void CMainFrame::RefreshExplorer(long hint)
@@ -344,16 +358,27 @@ void CMainFrame::SetMailClient(const QString& program)
 {
     m_sMailClient = program;
     QAction* action = m_commands.Action(ID_FILE_SEND_MAIL);
-    const QString tip = program.isEmpty() ? QStringLiteral("Send To needs a desktop mail client (xdg-email), "
-                                                           "which this computer does not have")
+    const QString tip = program.isEmpty() ? NoMailClientReason()
                                           : QStringLiteral("Send the active document as an e-mail attachment");
     action->setToolTip(tip);
     action->setStatusTip(tip);
 }
 
+QString CMainFrame::NoMailClientReason()
+{
+    return QStringLiteral("Send To needs a desktop mail client (xdg-email), which this computer does not have. "
+                          "Attach the saved file to a message in your mail program instead.");
+}
+
 void CMainFrame::OnSendMail()
 {
     WithDoc([this](CKervDoc& doc) {
+        // Chosen without a mail client, it says why nothing can be sent.
+        if (m_sMailClient.isEmpty()) {
+            DocUI().MessageBox(NoMailClientReason(), IKervDocUIServices::Buttons::Ok,
+                               IKervDocUIServices::Icon::Information);
+            return;
+        }
         // The file is what is sent: changes are saved first when the user agrees.
         if (!SaveModified(doc))
             return;
@@ -363,7 +388,7 @@ void CMainFrame::OnSendMail()
         }
         const QString file = QFileInfo(doc.GetPathName()).absoluteFilePath();
         // An argument list, never a command line: the file's name reaches no shell.
-        if (!QProcess::startDetached(m_sMailClient, {QStringLiteral("--subject"), doc.GetTitle(),
+        if (!DesktopLauncher::StartDetached(m_sMailClient, {QStringLiteral("--subject"), doc.GetTitle(),
                                                      QStringLiteral("--attach"), file}))
             DocUI().MessageBox(QStringLiteral("The mail client %1 could not be started.").arg(m_sMailClient),
                                IKervDocUIServices::Buttons::Ok, IKervDocUIServices::Icon::Error);
@@ -404,8 +429,7 @@ void CMainFrame::RegisterCommands()
     document.On(ID_FILE_SAVE_AS, [this] { SaveDocument(*ActiveDoc(), true); });
     document.On(ID_FILE_SAVE_OLD_FORMAT, [this] { SaveInOldFormat(*ActiveDoc()); });
     frame.On(ID_FILE_PRINT_SETUP, [this] { OnPrintSetup(); });
-    document.On(ID_FILE_SEND_MAIL, [this] { OnSendMail(); },
-                [this](Pelix::CCmdUI& ui) { ui.Enable(!m_sMailClient.isEmpty()); });
+    document.On(ID_FILE_SEND_MAIL, [this] { OnSendMail(); });
     SetMailClient(QStandardPaths::findExecutable(QStringLiteral("xdg-email")));
     document.On(ID_FILE_CLOSE, [this] {
         CKervDoc* doc = ActiveDoc();

@@ -7,6 +7,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace {
 
 using UI = IKervDocUIServices;
@@ -58,6 +60,14 @@ StageChoice ReadStageChoice(const QString& text)
         while (!choice.m_stages.isEmpty() && choice.m_stages.first() == 0)
             choice.m_stages.removeFirst();
     return choice;
+}
+
+// A list of stage numbers none of which the model has ("9" for stages 0 to 3).
+bool NamesNoStage(const StageChoice& choice, int stageCount)
+{
+    return !choice.m_bAll && !choice.m_stages.isEmpty() &&
+           std::none_of(choice.m_stages.begin(), choice.m_stages.end(),
+                        [stageCount](int stage) { return stage >= 0 && stage < stageCount; });
 }
 
 } // namespace
@@ -123,6 +133,12 @@ bool OutputCommands::ApplyPrintSelection(const PrintSelectionValues& values)
                           UI::Buttons::Ok, UI::Icon::Warning);
     KervData& model = d.ModelData();
     const int stageCount = static_cast<int>(model.m_stages.size());
+    if (choice.m_bParsed && NamesNoStage(choice, stageCount))
+        d.UI().MessageBox(QStringLiteral("The stage list \"%1\" names no stage of this model, whose stages are 0 to %2: "
+                                         "no stage results are printed.")
+                              .arg(values.m_sStageList)
+                              .arg(stageCount - 1),
+                          UI::Buttons::Ok, UI::Icon::Warning);
     for (Pelix::Data::VekKervSetResult& set : model.m_setResults) {
         set.m_vPlotList.clear();
         for (int k = 0; k < stageCount; ++k)

@@ -222,9 +222,17 @@ int StabilityCheckRunner::SkipCode(int stage) const
         return static_cast<int>(TolvanResultCode::SkippedNoDigOrFill);
     const bool anyChange = std::any_of(block.m_bChangeFlags.begin(), block.m_bChangeFlags.end(),
                                        [](bool changed) { return changed; });
-    if (stage > 1 && !anyChange && !block.m_bExcavationOrFill)
+    if (stage > 1 && !anyChange && !block.m_bExcavationOrFill && !SeismicChanged(stage))
         return static_cast<int>(TolvanResultCode::SkippedNoChange);
     return 0;
+}
+
+// Seismic loading switched on or off from the stage before: the check's
+// loads differ even where the ground does not. Only the last stage can be
+// seismic, so its settings never need comparing with a seismic predecessor.
+bool StabilityCheckRunner::SeismicChanged(int stage) const
+{
+    return m_model.IsStageSeismic(stage) != m_model.IsStageSeismic(stage - 1);
 }
 
 // A skipped stage gets an empty result carrying its code at its own index in

@@ -63,6 +63,7 @@ private:
     bool ToeLevelFound() const;
     int FirstAnalysedStage() const;
     int SkipCode(int stage) const;
+    bool SeismicChanged(int stage) const;
     void StoreSkipped(int resultSet, int stage, int code);
     // The runs of one stage, each after goOn allows it; kCancelled when it does not.
     int CheckStage(const Pelix::Data::VekPartialFactorSet& factorSet, int resultSet, int stage, float interval,

@@ -62,7 +62,7 @@ const Pelix::Data::VekPartialFactorSet* TolvanSetResults::FactorSet() const
 
 float TolvanSetResults::EffectsFactor() const
 {
-    return m_pSet ? static_cast<float>(m_pSet->m_FactorSet.FactorOnEffectsOfActions()) : 1.0f;
+    return m_pSet ? static_cast<float>(m_pSet->m_FactorSet.AppliedEffectsFactor()) : 1.0f;
 }
 
 std::vector<TolvanPointStrut> TolvanSetResults::FactoredPointForces(int stage) const

@@ -69,7 +69,8 @@ TolvanStageResult TolvanStageCalculation::Run()
     // A seismic stage carries the seismic wall loads of this check and set.
     if (m_model.IsStageSeismic(m_nStage))
         m_model.TolvanSeismicLoad(m_nStage, &m_factorSet);
-    m_r.m_fEffectsFactor = static_cast<float>(m_factorSet.FactorOnEffectsOfActions());
+    // The analysis' rule: the set's factor only where the set applies it.
+    m_r.m_fEffectsFactor = static_cast<float>(m_factorSet.AppliedEffectsFactor());
     m_r.ComputeWallLoadForces();
     m_r.m_nFirstPass = 1;
     DecideMultiProp();

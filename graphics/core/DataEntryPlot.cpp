@@ -55,6 +55,7 @@ void DataEntryPlot::CalcExtents()
 {
     const double conv = LengthConversion();
     m_nStage = m_doc.m_nCurrentStage;
+    m_sVerticalAxisTitle = QStringLiteral("Level ") + Model().Units().Label(Dimension::Length, true, false);
     double ymin = static_cast<float>(m_doc.m_fProblemBottom * conv);
     double ymax = static_cast<float>(m_doc.m_fProblemTop * conv);
     if (const VekKervStage* stage = DrawnStage()) {
@@ -91,7 +92,7 @@ void DataEntryPlot::CalcExtents()
 
 QMarginsF DataEntryPlot::LabelRoom(PlotCanvas& canvas) const
 {
-    return ModelDrawing::SurchargeLabelRoom(canvas, m_nFontSize, Trunc(80 * LengthConversion()));
+    return ModelDrawing::SurchargeLabelRoom(canvas, m_nFontSize, c_inputSurchargeArrow);
 }
 
 void DataEntryPlot::DrawPlot(PlotCanvas& canvas)
@@ -186,33 +187,41 @@ void DataEntryPlot::DrawZoneBoundaries(PlotCanvas& canvas, const VekKervStage& s
     const int o = side == 0 ? 1 : -1;  // towards the wall
     const int topNode = stage.TopNode(side);
     int previous = 0;
+    std::vector<QRect> placed;   // a thin zone's label stands beside the one above
     for (int i = 0; i < stage.NumNodes(); ++i) {
         const int zone = stage.m_vNodes[static_cast<std::size_t>(i)].GetZone(side);
         if (i == topNode || zone != previous) {
             const double level = ZoneTop(stage, i);
             const int y = Trunc(level * ScaleY());
             canvas.Line(QPoint(x0, y), QPoint(0, y));
-            canvas.SetTextAlign((side == 0 ? PlotAlign::Left : PlotAlign::Right) | PlotAlign::Top);
-            canvas.Text(QPoint(x0 + o * 20, y - 10), QString::asprintf("[%d]", zone));
+            const int align = (side == 0 ? PlotAlign::Left : PlotAlign::Right) | PlotAlign::Top;
+            const QString label = QString::asprintf("[%d]", zone);
+            canvas.SetTextAlign(align);
+            canvas.Text(BesidePlacedLabels(canvas, QPoint(x0 + o * 20, y - 10), label, align, o, placed), label);
             if (i == topNode) {
                 // The ground-level marker and its level.
                 canvas.Polyline(QPolygon({QPoint(x0 + o * 80, y), QPoint(x0 + o * 100, y + 20),
                                           QPoint(x0 + o * 60, y + 20), QPoint(x0 + o * 80, y)}));
                 canvas.SetTextAlign(PlotAlign::Center | PlotAlign::Bottom);
-                canvas.Text(QPoint(x0 + o * 80, y + 20), GroundLevelText(side, level));
+                // Centred over the marker, but never past the plot's side in a large font.
+                const QString text = GroundLevelText(level);
+                canvas.Text(QPoint(x0 + o * ModelDrawing::GroundMarkerOffset(canvas, text), y + 20), text);
             }
         }
         previous = zone;
     }
 }
 
-QString DataEntryPlot::GroundLevelText(int side, double level) const
+QString DataEntryPlot::GroundLevelText(double level) const
 {
-    if (side == 0)
-        return ModelDrawing::ReportValue(level);
-    if (std::fabs(level) < m_dFormatZero)
-        level = 0.0;
-    return QString::number(level, 'g', m_nFormatDigits);
+    // Both sides as the reports write levels: one ground, one text.
+    return ModelDrawing::ReportValue(level);
+}
+
+QString DataEntryPlot::GroundLevel(const VekKervStage& stage, int side) const
+{
+    const int top = stage.TopNode(side);
+    return top >= 0 && top < stage.NumNodes() ? GroundLevelText(ZoneTop(stage, top)) : QString();
 }
 
 void DataEntryPlot::DrawWall(PlotCanvas& canvas)
@@ -293,11 +302,11 @@ void DataEntryPlot::DrawWater(PlotCanvas& canvas)
 
 void DataEntryPlot::DrawSurchargeArrow(PlotCanvas& canvas, int x, int y, int d) const
 {
-    const double conv = LengthConversion();
-    const float side = static_cast<float>(20.0 * conv / c_cos30);
+    // Arrows of a paper size (8 mm, heads of 2 mm), whatever the length unit.
+    const float side = static_cast<float>(20.0 / c_cos30);
     const int k = Trunc(side * static_cast<float>(c_sin30));
     const int j = Trunc(side * static_cast<float>(c_cos30));
-    canvas.Line(QPoint(x, y + d * Trunc(80 * conv)), QPoint(x, y));
+    canvas.Line(QPoint(x, y + d * c_inputSurchargeArrow), QPoint(x, y));
     canvas.Line(QPoint(x, y), QPoint(x - k, y + d * j));
     canvas.Line(QPoint(x, y), QPoint(x + k, y + d * j));
 }
@@ -311,21 +320,25 @@ void DataEntryPlot::DrawSurcharges(PlotCanvas& canvas)
     SetScaledFont(canvas);
     SelectPen(canvas, 5, PlotPenStyle::Model, 1);
     canvas.SetTextColor(LineColor(5));
+    const VekKervStage* stage = DrawnStage();
     for (const VekSurcharge& s : Model().m_surcharges) {
-        if (!Active(s.GetStageIn(), s.GetStageOut(), m_nStage))
+        if (!stage || !Active(s.GetStageIn(), s.GetStageOut(), m_nStage))
             continue;
         const int y = Trunc(conv * s.GetLevelLoad() * ScaleY());
         const bool wholeSide = std::fabs(s.GetOffsetLoad() + 1.0) <= 1e-4;
         int a = 0;
         int b = 0;
+        // Loads reaching the plot's side stop short of the ground marker and its level there.
+        const int leftEnd = Trunc(e.xmin * sx) + ModelDrawing::GroundMarkerRoom(canvas, GroundLevel(*stage, 0));
         if (s.GetLoadSide() != 0) {
-            a = wholeSide ? Trunc(e.xmax * sx) : Trunc(conv * s.GetOffsetLoad() * sx);
+            a = wholeSide ? Trunc(e.xmax * sx) - ModelDrawing::GroundMarkerRoom(canvas, GroundLevel(*stage, 1))
+                          : Trunc(conv * s.GetOffsetLoad() * sx);
             b = wholeSide ? 0 : a + Trunc(conv * s.GetWidthLoad() * sx);
         } else if (wholeSide) {
-            b = Trunc(e.xmin * sx);
+            b = leftEnd;
         } else {
             a = Trunc(-conv * s.GetOffsetLoad() * sx);
-            b = std::max(a - Trunc(conv * s.GetWidthLoad() * sx), Trunc(e.xmin * sx));
+            b = std::max(a - Trunc(conv * s.GetWidthLoad() * sx), leftEnd);
         }
         const double pressure = s.GetVertLoadIntensity();
         const int span = std::abs(b - a);
@@ -333,7 +346,7 @@ void DataEntryPlot::DrawSurcharges(PlotCanvas& canvas)
             continue;
         const int d = pressure < 0.0 ? -1 : 1;
         canvas.SetTextAlign(PlotAlign::Center | (d > 0 ? PlotAlign::Bottom : PlotAlign::Top));
-        canvas.Text(QPoint(b + (a - b) / 2, y + d * Trunc(80 * conv)),
+        canvas.Text(QPoint(b + (a - b) / 2, y + d * c_inputSurchargeArrow),
                     ReportValueLabel(pressure * units.Conversion(Dimension::Stress), units.Label(Dimension::Stress, false)));
         // Arrows at both ends and at most 80 logical units apart between them.
         int step = std::max(1, span / 5);

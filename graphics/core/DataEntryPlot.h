@@ -55,8 +55,6 @@ public:
     int m_bShowStrata = 1;             // soil-zone fill
     std::vector<int> m_aNodeSelected;  // 1 selected, per node of the current stage
     QString m_strTitle = QStringLiteral("Data Entry View");
-    int m_nFormatDigits = 5;           // the right ground-level text
-    double m_dFormatZero = 1e-6;
 
 private:
     KervData& Model() const;
@@ -68,7 +66,10 @@ private:
     void SetScaledFont(Pelix::PlotCanvas& canvas) const;
     void FillZones(Pelix::PlotCanvas& canvas, const Pelix::Data::VekKervStage& stage, int side, int zone) const;
     void DrawZoneBoundaries(Pelix::PlotCanvas& canvas, const Pelix::Data::VekKervStage& stage, int side) const;
-    QString GroundLevelText(int side, double level) const;
+    // A ground level (display units) as its marker writes it.
+    QString GroundLevelText(double level) const;
+    // The level written at a side's ground marker; empty without soil there.
+    QString GroundLevel(const Pelix::Data::VekKervStage& stage, int side) const;
     // A vertical surcharge arrow at x pointing onto level y from the side d.
     void DrawSurchargeArrow(Pelix::PlotCanvas& canvas, int x, int y, int d) const;
     // A horizontal arrow onto the wall at y from its tail, direction d, head length dh.

@@ -7,6 +7,8 @@
 
 #include <QColor>
 
+#include <algorithm>
+
 namespace ModelDrawing {
 
 using namespace Pelix;
@@ -49,6 +51,36 @@ QMarginsF SurchargeLabelRoom(PlotCanvas& canvas, int fontSize, int arrowLength)
 {
     canvas.SetFont(QStringLiteral("Arial"), Trunc(1.25 * fontSize), false);
     return QMarginsF(0.0, arrowLength + canvas.TextHeight() + 20.0, 0.0, 0.0);
+}
+
+int GroundMarkerOffset(PlotCanvas& canvas, const QString& level)
+{
+    return std::max(80, canvas.TextWidth(level) / 2 + 5);
+}
+
+int GroundMarkerRoom(PlotCanvas& canvas, const QString& level)
+{
+    // The text's far half beyond where it is centred, and a gap before the first arrow.
+    return std::max(c_groundMarkerRoom, GroundMarkerOffset(canvas, level) + canvas.TextWidth(level) / 2 + 20);
+}
+
+QPoint BesidePlacedLabels(PlotCanvas& canvas, QPoint at, const QString& text, int align, int o,
+                          std::vector<QRect>& placed)
+{
+    const int gap = canvas.TextHeight() / 4;
+    QRect box = TextBox(canvas, at, text, align);
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const QRect& other : placed)
+            if (box.intersects(other)) {
+                const int dx = o > 0 ? other.right() + gap - box.left() : other.left() - gap - box.right();
+                box.translate(dx, 0);
+                at.rx() += dx;
+                moved = true;
+            }
+    }
+    placed.push_back(box);
+    return at;
 }
 
 } // namespace ModelDrawing

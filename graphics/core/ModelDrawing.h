@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cmath>
+#include <vector>
 
 namespace Pelix {
 class PlotCanvas;
@@ -23,6 +24,18 @@ inline constexpr int c_materialColours = 8;
 // level (60 to 100 out, text centred at 80): loads reaching the side stop
 // short of it.
 inline constexpr int c_groundMarkerRoom = 140;
+
+// Logical distance from the plot's side to a ground marker's tip, so that
+// its level text, centred over it in the canvas's current font, stays
+// inside the plot.
+int GroundMarkerOffset(Pelix::PlotCanvas& canvas, const QString& level);
+// Logical width from the plot's side kept for a ground marker and its level
+// text: loads reaching the side stop short of it.
+int GroundMarkerRoom(Pelix::PlotCanvas& canvas, const QString& level);
+
+// Length of a surcharge arrow of the input views, logical units (8 mm on
+// paper, whatever the length unit).
+inline constexpr int c_inputSurchargeArrow = 80;
 
 // A drawn co-ordinate: the integer part.
 inline int Trunc(double v) { return static_cast<int>(v); }
@@ -42,6 +55,12 @@ int WhiteMargin(Pelix::PlotCanvas& canvas);
 // A text on a white box with a small margin, so that lines drawn before it
 // do not strike it through; the text alignment becomes align.
 void TextOnWhite(Pelix::PlotCanvas& canvas, QPoint at, const QString& text, int align);
+
+// Where a label anchored at a point by align flags can stand without
+// covering a label already placed on that side: moved towards the wall
+// (direction o, +1 or -1) beside any it would overlap. Its box joins placed.
+QPoint BesidePlacedLabels(Pelix::PlotCanvas& canvas, QPoint at, const QString& text, int align, int o,
+                          std::vector<QRect>& placed);
 
 // A value of a model label written as the reports write it (the decimal
 // format of the preferences), followed by its unit.

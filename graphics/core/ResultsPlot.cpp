@@ -2,6 +2,8 @@
 
 #include "app/KervDoc.h"
 
+#include <QVariant>
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +16,9 @@ constexpr double c_queryNone = 1e19;
 // Top margin of the plot above the top node, as a share of the wall's height.
 constexpr float c_topMargin = 0.15f;
 constexpr double c_halfWidth = 0.7;
+// The document's notifier keeps the Show switches its last results plot
+// left, for the next one (not saved with the model).
+const char* const c_keptSwitches = "resultsPlotSwitches";
 } // namespace
 
 void ResultEnvelope::Reset(int nodes)
@@ -101,11 +106,30 @@ void ResultsPlot::OnInitialUpdate(bool automation)
         m_bShowBending = m_pDoc->m_bPlotBending;
         m_bShowShear = m_pDoc->m_bPlotShear;
         m_bShowEnvelope = m_pDoc->m_bPlotEnvelope;
+    } else if (const QVariantList kept = m_pDoc->Notifier().property(c_keptSwitches).toList();
+               kept.size() == static_cast<int>(Switches().size())) {
+        int k = 0;
+        for (int* shown : Switches())
+            *shown = kept[k++].toInt();
     }
     TakeShownSetLoads();
     CalcEnvelopes(false);
     m_nFormatDigits = 5;
     m_dFormatZero = 1e-6;
+}
+
+std::array<int*, 7> ResultsPlot::Switches()
+{
+    return {&m_bShowDisplacement, &m_bShowTotalPressure, &m_bShowEffectivePressure, &m_bShowBending,
+            &m_bShowShear, &m_bShowEnvelope, &m_bShowStrata};
+}
+
+void ResultsPlot::KeepSwitches()
+{
+    QVariantList kept;
+    for (const int* shown : Switches())
+        kept << *shown;
+    m_pDoc->Notifier().setProperty(c_keptSwitches, kept);
 }
 
 void ResultsPlot::CalcExtents()
@@ -133,7 +157,10 @@ float ResultsPlot::RoundedScale(float maximum) const
     // An axis without a positive maximum (nothing to show) gets one display unit.
     if (!(maximum > 0.0f) || !std::isfinite(maximum))
         maximum = 1.0f;
-    const float xmax = m_extents.xmax > 0.0 && std::isfinite(m_extents.xmax) ? static_cast<float>(m_extents.xmax) : 1.0f;
+    // The curves are drawn beside the wall across the frame really laid out,
+    // which is wider than the extents when the axes and titles leave a short plot area.
+    const double half = m_dFrameHalfWidth > 0.0 ? m_dFrameHalfWidth : m_extents.xmax;
+    const float xmax = half > 0.0 && std::isfinite(half) ? static_cast<float>(half) : 1.0f;
     const float a = maximum / xmax;   // display units per world length at the plot's edge
     if (!m_bRoundAxisValues)
         return 1.0f / a;
@@ -287,6 +314,13 @@ void ResultsPlot::UpdateAxes()
     SetAxisScales();
 }
 
+void ResultsPlot::FitToFrame(const PlotExtents& frame)
+{
+    // Both sides of the wall must hold their curves: the nearer edge counts.
+    m_dFrameHalfWidth = std::min(-frame.xmin, frame.xmax);
+    SetAxisScales();
+}
+
 void ResultsPlot::AutoScale()
 {
     PlotBase::AutoScale();
@@ -328,6 +362,6 @@ void ResultsPlot::DrawPlot(PlotCanvas& canvas)
     const int h = std::abs(canvas.TextHeight());
     const int yb = static_cast<int>(Mapping().Extents().ymin * ScaleY());
     canvas.SetTextAlign(PlotAlign::Center | PlotAlign::Top);
-    DrawTitleBlock(canvas, h, yb);
+    DrawTitleBlock(canvas, h, yb - LegendDrop(canvas));
     DrawLegend(canvas);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <vector>
 
 class CKervDoc;
@@ -67,6 +68,8 @@ public:
     // The envelopes and the axis maxima of what this drawing shows, then the
     // scales: before the layout, so that axes and curves agree.
     void UpdateAxes() override;
+    // The curve scales again, from the half-width of the frame really drawn.
+    void FitToFrame(const Pelix::PlotExtents& frame) override;
     // Fit to the window again, and automatic axis maxima.
     void AutoScale() override;
     void DrawPlot(Pelix::PlotCanvas& canvas) override;
@@ -74,8 +77,12 @@ public:
     QMarginsF LabelRoom(Pelix::PlotCanvas& canvas) const override;
     QString GetTitle() const override { return m_strTitle; }
 
-    // The first update: stage, automation switches, envelope pass, format.
+    // The first update: stage, the switches (automation's, or those the
+    // document's last view left), envelope pass, format.
     void OnInitialUpdate(bool automation);
+    // Leaves the Show switches with the document for its next results plot
+    // (a view opened again after a re-analysis closed this one).
+    void KeepSwitches();
     // Envelope pass over the current result set and, when comparison, the comparison set.
     void CalcEnvelopes(bool comparison);
     void SetAxisScales();
@@ -83,7 +90,8 @@ public:
     // the stages of the drawn sets (their analysed stages and the shown one)
     // with external curves; kept while the user's maxima hold.
     void CalcAxisMaxima();
-    // World length per display unit for an axis maximum.
+    // World length per display unit for an axis maximum reaching the frame's
+    // half-width (the extents' before a frame is laid out).
     float RoundedScale(float maximum) const;
 
     // --- Curves, title block and legend -----------------------------------------
@@ -99,7 +107,10 @@ public:
     void DrawBendingMoment(Pelix::PlotCanvas& canvas, int set, bool comparison);
     void DrawShearForce(Pelix::PlotCanvas& canvas, int set, bool comparison);
     void DrawTitleBlock(Pelix::PlotCanvas& canvas, int h, int yb);
+    // The legend in columns under the frame, above the title block.
     void DrawLegend(Pelix::PlotCanvas& canvas);
+    // Title lines the legend's rows need beyond those the title block leaves it.
+    double ExtraTitleLines(Pelix::PlotCanvas& canvas, double width) const override;
 
     // --- Model drawing, in the order DrawPlot calls them ----------------------------
     void DrawSoilZones(Pelix::PlotCanvas& canvas);
@@ -186,12 +197,34 @@ public:
     bool m_bFactoredEffects = false;
     bool m_bRoundAxisValues = true;
     bool m_bUserMaxima = false;           // the maxima are the user's (dialog, template, reset)
+    double m_dFrameHalfWidth = 0.0;       // world half-width of the frame last laid out; 0 before
     ResultEnvelope m_envelope;            // the current set's
     ResultEnvelope m_comparisonEnvelope;  // the comparison set's
     int m_nFormatDigits = 6;              // significant digits of the model labels
     double m_dFormatZero = 1e-30;         // magnitudes below it are written 0
 
 private:
+    // The Show switches in the order the document keeps them.
+    std::array<int*, 7> Switches();
+    struct LegendEntry
+    {
+        int colour;
+        QString text;
+        int marker;   // external curves' marker kind; -1 none
+    };
+    struct LegendGrid
+    {
+        int rows = 1;
+        int row = 0;      // logical height of a row
+        int column = 0;   // logical width of a column
+    };
+    std::vector<LegendEntry> LegendEntries() const;
+    // The current set's factors apply to effects of actions.
+    bool FactoredEffects() const;
+    // Columns as many as the width holds, filled top to bottom.
+    LegendGrid LayOutLegend(Pelix::PlotCanvas& canvas, int count, int widest, double width) const;
+    // How far the title block moves down for the legend's rows (logical units).
+    int LegendDrop(Pelix::PlotCanvas& canvas) const;
     KervData& Model() const;
     // Clamped to the model's stages; -1 without stages.
     int ShownStage() const;
@@ -221,6 +254,8 @@ private:
     double Conversion(int dimension) const;
     QString UnitLabel(int dimension, bool brackets) const;
     QString FormatLevel(double value) const;
+    // The level written at a side's ground marker; empty without soil there.
+    QString GroundLevelText(int side) const;
     QString StatusText() const;
     QString FactorSetLine() const;
     // Curve helpers.

@@ -15,6 +15,11 @@ using namespace Pelix::Data;
 
 namespace {
 
+// Logical offset of a legend entry's text from its line's start.
+constexpr int c_legendText = 115;
+// Legend rows that fit between the plot's frame and the title block.
+constexpr int c_legendRowsBesideTitles = 3;
+
 PlotPenStyle CurveStyle(bool comparison) { return comparison ? PlotPenStyle::Dash : PlotPenStyle::Solid; }
 
 // Colour indices of the curve families.
@@ -505,15 +510,9 @@ void ResultsPlot::DrawTitleBlock(PlotCanvas& canvas, int h, int yb)
     }
 }
 
-void ResultsPlot::DrawLegend(PlotCanvas& canvas)
+std::vector<ResultsPlot::LegendEntry> ResultsPlot::LegendEntries() const
 {
-    struct Entry
-    {
-        int colour;
-        QString text;
-        int marker;
-    };
-    std::vector<Entry> entries;
+    std::vector<LegendEntry> entries;
     const KervData& model = Model();
     const auto external = [&](ExternalDataKind kind, int colour, const char* format) {
         const auto& curves = model.m_externalCurves[static_cast<std::size_t>(kind)];
@@ -542,44 +541,80 @@ void ResultsPlot::DrawLegend(PlotCanvas& canvas)
         if (integralBridge)
             entries.push_back({IntegralBridgeK0Colour, QStringLiteral("K0 Pressure"), -1});
     }
-    const VekPartialFactorSet* set = CurrentFactorSet();
-    m_bFactoredEffects = model.m_nodeGenParams.GetFactorSetType() != VekGlobal::FactorSetNone && set &&
-                         set->m_bEffectsFactorAvailable && set->m_bEffectsFactorUsed;
+    const bool factored = FactoredEffects();
     if (m_bShowBending) {
-        entries.push_back({MomentColour, m_bFactoredEffects ? QStringLiteral("Moment(Factored)") : QStringLiteral("Moment"), -1});
+        entries.push_back({MomentColour, factored ? QStringLiteral("Moment(Factored)") : QStringLiteral("Moment"), -1});
         external(ExternalDataKind::BendingMoment, MomentColour, "External BM %d");
     }
     if (m_bShowShear)
-        entries.push_back({ShearColour, m_bFactoredEffects ? QStringLiteral("Shear(Factored)") : QStringLiteral("Shear"), -1});
+        entries.push_back({ShearColour, factored ? QStringLiteral("Shear(Factored)") : QStringLiteral("Shear"), -1});
+    return entries;
+}
+
+bool ResultsPlot::FactoredEffects() const
+{
+    const VekPartialFactorSet* set = CurrentFactorSet();
+    return Model().m_nodeGenParams.GetFactorSetType() != VekGlobal::FactorSetNone && set &&
+           set->m_bEffectsFactorAvailable && set->m_bEffectsFactorUsed;
+}
+
+ResultsPlot::LegendGrid ResultsPlot::LayOutLegend(PlotCanvas& canvas, int count, int widest, double width) const
+{
+    LegendGrid grid;
+    const int h = canvas.TextHeight();
+    grid.row = h + h / 5;
+    grid.column = c_legendText + widest + 2 * h;
+    const int columns = std::clamp(static_cast<int>(width / std::max(1, grid.column)), 1, std::max(1, count));
+    grid.rows = (count + columns - 1) / columns;
+    return grid;
+}
+
+double ResultsPlot::ExtraTitleLines(PlotCanvas& canvas, double width) const
+{
+    const std::vector<LegendEntry> entries = LegendEntries();
+    canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
+    int widest = 0;
+    for (const LegendEntry& entry : entries)
+        widest = std::max(widest, canvas.TextWidth(entry.text));
+    const LegendGrid grid = LayOutLegend(canvas, static_cast<int>(entries.size()), widest, width);
+    const int h = std::max(1, canvas.TextHeight());
+    return std::max(0, grid.rows - c_legendRowsBesideTitles) * static_cast<double>(grid.row) / h;
+}
+
+int ResultsPlot::LegendDrop(PlotCanvas& canvas) const
+{
+    return static_cast<int>(ExtraTitleLines(canvas, Mapping().LogicalArea().width()) * canvas.TextHeight());
+}
+
+void ResultsPlot::DrawLegend(PlotCanvas& canvas)
+{
+    m_bFactoredEffects = FactoredEffects();
+    const std::vector<LegendEntry> entries = LegendEntries();
     if (entries.empty())
         return;
-
-    // The entries stand on a white box, so that no curve runs through them.
-    const PlotExtents& e = Mapping().Extents();
-    const int x0 = static_cast<int>(e.xmin * ScaleX() + 20);
-    const int y0 = static_cast<int>(e.ymin * ScaleY() + 20);
-    int width = 0;
-    for (const Entry& entry : entries)
-        width = std::max(width, canvas.TextWidth(entry.text));
+    // The entries stand in columns under the plot's frame, above the title
+    // block: they never cover a curve, a level or a label of the model.
+    const QRect area = Mapping().LogicalArea().normalized();
+    int widest = 0;
+    for (const LegendEntry& entry : entries)
+        widest = std::max(widest, canvas.TextWidth(entry.text));
+    const LegendGrid grid = LayOutLegend(canvas, static_cast<int>(entries.size()), widest, area.width());
     const int h = canvas.TextHeight();
-    // Rows a fifth of the text's height apart, and never closer than 5 mm.
-    const int row = std::max(50, h + h / 5);
-    SelectStockPen(canvas);
-    canvas.SetBrush(Qt::white, PlotBrushStyle::Solid);
-    canvas.Rectangle(QPoint(x0 - 10, y0 - h / 2), QPoint(x0 + 125 + width, y0 + row * static_cast<int>(entries.size() - 1) + h));
-    canvas.SetBrush(Qt::white, PlotBrushStyle::None);
+    const int x0 = area.left() + 20;
+    const int y0 = area.top() - h;   // the first baseline (y up: area.top() is the frame's lower edge)
     canvas.SetTextAlign(PlotAlign::Left | PlotAlign::Baseline);
-    int y = y0;
-    for (const Entry& entry : entries) {
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const LegendEntry& entry = entries[k];
+        const int x = x0 + static_cast<int>(k) / grid.rows * grid.column;
+        const int y = y0 - static_cast<int>(k) % grid.rows * grid.row;
         SelectPen(canvas, entry.colour, PlotPenStyle::Solid, 2);
-        canvas.Line(QPoint(x0, y), QPoint(x0 + 105, y));
+        canvas.Line(QPoint(x, y + h / 3), QPoint(x + 105, y + h / 3));
         if (entry.marker >= 0) {
-            canvas.MoveTo(QPoint(x0 + 52, y));
+            canvas.MoveTo(QPoint(x + 52, y + h / 3));
             DrawMarker(canvas, entry.marker);
         }
         canvas.SetTextColor(LineColor(entry.colour));
-        canvas.Text(QPoint(x0 + 115, y), entry.text);
-        y += row;
+        canvas.Text(QPoint(x + c_legendText, y), entry.text);
     }
     SelectStockPen(canvas);
 }

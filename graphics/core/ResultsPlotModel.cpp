@@ -37,6 +37,15 @@ double ResultsPlot::ZoneTop(int node) const
             stage.m_vNodes[static_cast<std::size_t>(node)].GetLevel()) / 2.0;
 }
 
+QString ResultsPlot::GroundLevelText(int side) const
+{
+    const VekKervStage* stage = Stage();
+    const int top = stage ? stage->TopNode(side) : -1;
+    if (top < 0 || top >= stage->NumNodes())
+        return {};
+    return FormatLevel(Conversion(Dimension::Length) * ZoneTop(top));
+}
+
 QString ResultsPlot::FormatLevel(double value) const
 {
     if (std::fabs(value) < m_dFormatZero)
@@ -101,22 +110,24 @@ void ResultsPlot::DrawSoilZones(PlotCanvas& canvas)
         const int o = side == 0 ? 1 : -1;    // towards the wall
         const int topNode = stage->TopNode(side);
         int previous = 0;
+        std::vector<QRect> placed;   // a thin zone's label stands beside the one above
         for (int i = 0; i < n; ++i) {
             const int zone = stage->m_vNodes[static_cast<std::size_t>(i)].GetZone(side);
             if (i == topNode || zone != previous) {
                 const double level = c * ZoneTop(i);
                 const int y = Trunc(level * sy);
                 canvas.Line(QPoint(x, y), QPoint(0, y));
-                canvas.SetTextAlign((side == 0 ? PlotAlign::Left : PlotAlign::Right) | PlotAlign::Top);
-                canvas.Text(QPoint(x + o * 20, y - 10), QString::asprintf("[%d]", zone));
+                const int align = (side == 0 ? PlotAlign::Left : PlotAlign::Right) | PlotAlign::Top;
+                const QString label = QString::asprintf("[%d]", zone);
+                canvas.SetTextAlign(align);
+                canvas.Text(BesidePlacedLabels(canvas, QPoint(x + o * 20, y - 10), label, align, o, placed), label);
                 if (i == topNode) {
                     canvas.Polyline(QPolygon({QPoint(x + o * 80, y), QPoint(x + o * 100, y + 20), QPoint(x + o * 60, y + 20),
                                               QPoint(x + o * 80, y)}));
                     canvas.SetTextAlign(PlotAlign::Center | PlotAlign::Bottom);
                     // Centred over the marker, but never past the plot's side in a large font.
-                    const QString text = FormatLevel(level);
-                    const int half = canvas.TextWidth(text) / 2 + 5;
-                    canvas.Text(QPoint(o * std::max(80, half) + x, y + 20), text);
+                    const QString text = GroundLevelText(side);
+                    canvas.Text(QPoint(o * GroundMarkerOffset(canvas, text) + x, y + 20), text);
                 }
             }
             previous = zone;
@@ -234,10 +245,10 @@ void ResultsPlot::DrawSurcharges(PlotCanvas& canvas)
         const bool strip = std::fabs(s.GetOffsetLoad() + 1.0) > 1e-4;
         int a = 0;
         int b = 0;
-        // Loads reaching the plot's side stop short of the ground marker there.
-        const int leftEnd = Trunc(e.xmin * sx) + c_groundMarkerRoom;
+        // Loads reaching the plot's side stop short of the ground marker and its level there.
+        const int leftEnd = Trunc(e.xmin * sx) + GroundMarkerRoom(canvas, GroundLevelText(0));
         if (s.GetLoadSide() != 0) {
-            a = strip ? Trunc(c * s.GetOffsetLoad() * sx) : Trunc(e.xmax * sx) - c_groundMarkerRoom;
+            a = strip ? Trunc(c * s.GetOffsetLoad() * sx) : Trunc(e.xmax * sx) - GroundMarkerRoom(canvas, GroundLevelText(1));
             b = strip ? a + Trunc(c * s.GetWidthLoad() * sx) : 0;
         } else if (strip) {
             a = Trunc(-c * s.GetOffsetLoad() * sx);

@@ -18,9 +18,6 @@ const QString c_font = QStringLiteral("Arial");
 constexpr float c_cos30 = 0.8660254f;
 constexpr float c_sin30 = 0.5f;
 constexpr double c_maxLogical = 1e9;
-// Length of a surcharge arrow, logical units (8 mm on paper).
-constexpr int c_surchargeArrow = 80;
-using ModelDrawing::c_groundMarkerRoom;
 
 // A logical co-ordinate: the value truncated (kept within range).
 int L(double v)
@@ -129,7 +126,7 @@ void TolvanGraphicsDataPlot::CalcExtents()
 
 QMarginsF TolvanGraphicsDataPlot::LabelRoom(PlotCanvas& canvas) const
 {
-    return ModelDrawing::SurchargeLabelRoom(canvas, m_nFontSize, c_surchargeArrow);
+    return ModelDrawing::SurchargeLabelRoom(canvas, m_nFontSize, ModelDrawing::c_inputSurchargeArrow);
 }
 
 void TolvanGraphicsDataPlot::DrawPlot(PlotCanvas& canvas)
@@ -179,19 +176,31 @@ void TolvanGraphicsDataPlot::DrawSoilZones(PlotCanvas& canvas)
                 // The ground-level marker: a triangle on the top with the level above it.
                 const QPoint tip(edge + in * 80, yT);
                 canvas.Polyline(QPolygon({tip, QPoint(edge + in * 101, yT + 21), QPoint(edge + in * 59, yT + 21), tip}));
-                canvas.SetTextAlign(PlotAlign::Bottom | (side == 0 ? PlotAlign::Center : PlotAlign::Right));
-                canvas.Text(QPoint(tip.x(), yT + 20), Brenn::StringFrom(top, m_format));
+                // Centred over the marker, but never past the plot's side in a large font.
+                const QString level = GroundLevelText(side);
+                canvas.SetTextAlign(PlotAlign::Bottom | PlotAlign::Center);
+                canvas.Text(QPoint(edge + in * ModelDrawing::GroundMarkerOffset(canvas, level), yT + 20), level);
                 first = false;
             }
             SelectStockPen(canvas);
             if (std::fabs(bottom - e.ymin) < 1e-4)
                 break;
         }
-        canvas.SetTextAlign(PlotAlign::Top | (side == 0 ? PlotAlign::Left : PlotAlign::Right));
+        const int align = PlotAlign::Top | (side == 0 ? PlotAlign::Left : PlotAlign::Right);
+        canvas.SetTextAlign(align);
+        std::vector<QRect> placed;   // a thin zone's label stands beside the one above
         for (const auto& [at, text] : labels)
-            canvas.Text(at, text);
+            canvas.Text(ModelDrawing::BesidePlacedLabels(canvas, at, text, align, in, placed), text);
     }
     canvas.SetBrush(Qt::white, PlotBrushStyle::None);
+}
+
+QString TolvanGraphicsDataPlot::GroundLevelText(int side) const
+{
+    for (const VekLayer& zone : Stage().Layers(side))
+        if (zone.GetMaterial() > 0)
+            return Brenn::StringFrom(static_cast<float>(Conversion(Dimension::Length) * zone.GetTopLevel()), m_format);
+    return {};
 }
 
 std::optional<double> TolvanGraphicsDataPlot::WallTop() const
@@ -345,7 +354,7 @@ void TolvanGraphicsDataPlot::DrawSurcharges(PlotCanvas& canvas)
     const float side30 = static_cast<float>(20.0 / c_cos30);
     const int j = L(side30 * c_cos30);
     const int k = L(side30 * c_sin30);
-    const int a = c_surchargeArrow;
+    const int a = ModelDrawing::c_inputSurchargeArrow;
     const QString unit = Model().Units().Label(Dimension::Stress, false, false);
     for (const VekSurcharge& s : Model().m_surcharges) {
         if (!IsSurchargeShown(s, m_nStage))
@@ -354,10 +363,11 @@ void TolvanGraphicsDataPlot::DrawSurcharges(PlotCanvas& canvas)
         const bool wholeSide = std::fabs(1.0 + s.GetOffsetLoad()) <= 1e-4;
         int from = 0;   // A: the far end of a strip
         int to = 0;     // B: the end at its offset
-        // Loads reaching the plot's side stop short of the ground marker there.
-        const int leftEnd = L(e.xmin * ScaleX()) + c_groundMarkerRoom;
+        // Loads reaching the plot's side stop short of the ground marker and its level there.
+        const int leftEnd = L(e.xmin * ScaleX()) + ModelDrawing::GroundMarkerRoom(canvas, GroundLevelText(0));
         if (s.GetLoadSide() != 0) {
-            to = wholeSide ? L(e.xmax * ScaleX()) - c_groundMarkerRoom : L(conv * s.GetOffsetLoad() * ScaleX());
+            to = wholeSide ? L(e.xmax * ScaleX()) - ModelDrawing::GroundMarkerRoom(canvas, GroundLevelText(1))
+                           : L(conv * s.GetOffsetLoad() * ScaleX());
             from = wholeSide ? 0 : to + L(conv * s.GetWidthLoad() * ScaleX());
         } else if (wholeSide) {
             from = leftEnd;

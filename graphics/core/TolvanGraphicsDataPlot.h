@@ -78,6 +78,8 @@ private:
     QPoint At(double x, double y) const;
     // Logical units of a fraction (1/n) of an inch on the device drawn.
     int InchFraction(int n) const;
+    // The level written at a side's ground marker: its first zone's top.
+    QString GroundLevelText(int side) const;
     // The wall's top (display units); nothing when the stage has no zones.
     std::optional<double> WallTop() const;
     // The wall's toe (display units).

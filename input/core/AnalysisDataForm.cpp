@@ -261,6 +261,9 @@ QString AnalysisDataForm::ValidationMessage() const
         return kNegativeDepth;
     if (const QString refusal = ModulusRefusal(); !refusal.isEmpty())
         return refusal;
+    if (m_values.m_nSoilModel == 1)
+        if (const QString refusal = FieldRules::MindlinPoissonRefusal(m_values.m_dPoisson); !refusal.isEmpty())
+            return refusal;
     return FieldRules::BoundaryDistancesRefusal(m_values.m_dBoundaryLeft, m_values.m_dBoundaryRight,
                                                 m_doc.ModelData().Units());
 }

@@ -102,6 +102,9 @@ void MaterialTable::DefineTable()
     AddComboField(10, {"Drained", "Undrained"}, {});
     AddFloatField(7, 2, 'f', "Shape factor for failure envelope - 1 for Mohr-Coulomb, 0 for Mod CamClay");
     AddIntField(13, "Material from which to obtain effective stress parameters");
+    // A new material starts calculated and drained, as the help says.
+    SetFieldDefault(F::Mode, "Calculated");
+    SetFieldDefault(F::Drainage, "Drained");
 
     SetUp("Materials", static_cast<int>(Model().m_materials.size()), false, NoResults());
 }
@@ -252,6 +255,8 @@ bool MaterialTable::CheckField(int rec, int field, bool show)
     case F::K0:
         return range(FieldRules::MaterialK0);
     case F::Mode:
+        if (StringCheck(F::Mode, show) == 0)
+            return false;
         SetCoefficientCellStates(rec, FieldInt(F::Mode), FieldInt(F::Drainage));
         return true;
     case F::Phi:
@@ -278,7 +283,7 @@ bool MaterialTable::CheckField(int rec, int field, bool show)
     case F::Y0:
         return range(FieldRules::MaterialReferenceLevel);
     case F::Drainage:
-        return range(FieldRules::MaterialDrainage);
+        return StringCheck(F::Drainage, show) != 0 && range(FieldRules::MaterialDrainage);
     default:
         return true;
     }

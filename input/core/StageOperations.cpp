@@ -48,6 +48,14 @@ int ResettableKind(int code)
     }
 }
 
+// "Strut 1", "Surcharge 2", ... for every item of the list installed in the stage.
+template <class Items> void AddInstalledIn(QStringList& names, const Items& items, const QString& kind, int stage)
+{
+    for (std::size_t k = 0; k < items.size(); ++k)
+        if (items[k].GetStageIn() == stage)
+            names << QStringLiteral("%1 %2").arg(kind).arg(k + 1);
+}
+
 QString StagePrefix(int stage) { return QString::asprintf("Stage %d:", stage); }
 
 } // namespace
@@ -262,8 +270,7 @@ bool StageOperations::DeleteStage(int stage)
         m_doc.UI().MessageBox(QStringLiteral("Can't delete the only stage!"));
         return false;
     }
-    if (m_doc.UI().MessageBox(QString::asprintf("Delete stage %d?", stage), Buttons::OkCancel, Icon::Question,
-                              Answer::Ok) != Answer::Ok)
+    if (m_doc.UI().MessageBox(DeleteStageQuestion(stage), Buttons::OkCancel, Icon::Question, Answer::Ok) != Answer::Ok)
         return false;
     if (!m_doc.ConfirmDiscardTypedRecords() || !ConfirmAndDeleteAllResults(m_doc))
         return false;
@@ -276,6 +283,21 @@ bool StageOperations::DeleteStage(int stage)
     m_doc.UpdateViewsAndGateway(m_pSender, UpdateHint::StageListChanged);
     m_doc.SetModifiedFlag();
     return true;
+}
+
+QString StageOperations::DeleteStageQuestion(int stage) const
+{
+    const KervData& model = m_doc.ModelData();
+    QStringList installed;
+    AddInstalledIn(installed, model.m_struts, QStringLiteral("Strut"), stage);
+    AddInstalledIn(installed, model.m_surcharges, QStringLiteral("Surcharge"), stage);
+    AddInstalledIn(installed, model.m_wallLoads, QStringLiteral("Wall load"), stage);
+    QString question = QString::asprintf("Delete stage %d?", stage);
+    if (!installed.isEmpty())
+        question += QStringLiteral("\n\nInstalled in this stage, these lose their stage and are never installed "
+                                   "unless given another: %1.")
+                        .arg(installed.join(QStringLiteral(", ")));
+    return question;
 }
 
 // ------------------------------------------------------------ rename

@@ -80,7 +80,9 @@ public:
     void NoChange(int stage, int code);
     // "Add stage"; true when a stage was added.
     bool AddStage(const TitleAsker& askTitle);
-    // "Delete stage"; true when the stage was deleted.
+    // "Delete stage"; true when the stage was deleted. The question names the
+    // struts, surcharges and wall loads the stage installs, which lose their
+    // installation stage with it.
     bool DeleteStage(int stage);
     // An edited stage label: the item's new text (with the "Stage %d:" prefix),
     // or nothing when the edit is refused.
@@ -99,6 +101,8 @@ private:
     bool SelectStage(int stage);
     void BroadcastStageSelected();
     bool ConfirmResultsDeletion();
+    // "Delete stage %d?" with what loses its installation stage.
+    QString DeleteStageQuestion(int stage) const;
 
     CKervDoc& m_doc;
     QObject* m_pSender;

@@ -223,7 +223,8 @@ void StrutTable::DefineTable()
         AddFloatField(10, 3, 'f', "Node to which the strut is applied");
     else
         AddIntField(10, "Node to which the strut is applied");
-    AddFloatField(10, 2, 'f', "Force in strut when it is inserted");
+    AddFloatField(10, 2, 'f', "Force the strut applies to the wall as it is inserted; its stiffness acts against "
+                                "the movement this causes (a stiff strut keeps less). A locked-in preload: see Help");
     AddFloatField(10, 2, 'f', "Change in force in strut for a unit change in node displacement");
     AddFloatField(6, 2, 'f', "Angle of strut to horizontal ( +ve anticlockwise )");
     AddFloatField(10, 2, 'f', "Distance from neutral axis of wall to the strut ( +ve to the right )");

@@ -43,6 +43,15 @@ WizardBasicEnables WizardBasicForm::Enables() const
     return e;
 }
 
+QString WizardBasicForm::Refusal() const
+{
+    if (!(m_values.m_fRigidBoundaryLevel < m_values.m_fTopLevel))
+        return QStringLiteral("The level of the rigid boundary must be below the level of the top node.");
+    if (m_doc.ModelData().m_materials.empty())
+        return QStringLiteral("Add a material first: the model needs at least one.");
+    return {};
+}
+
 QString WizardBasicForm::LevelLabel(const QString& text) const
 {
     return text + m_doc.ModelData().Units().Label(Dimension::Length, true);

@@ -44,6 +44,9 @@ public:
     // A choice or value changed; manual generation forces an entered toe.
     void Edit(const WizardBasicValues& values);
     WizardBasicEnables Enables() const;
+    // Why the page cannot be left with its values (empty when it can): the
+    // rigid boundary must lie below the top node, and a model needs a material.
+    QString Refusal() const;
     // "Level of top node [m]" and the like for the three level labels.
     QString LevelLabel(const QString& text) const;
     // With "Stability check only" the stage-defaults page is skipped.

@@ -52,6 +52,9 @@ WizardStageEnables WizardStageForm::Enables() const
 
 QString WizardStageForm::ValidationMessage() const
 {
+    if (m_values.m_nMethod == 1)
+        if (const QString refusal = FieldRules::MindlinPoissonRefusal(m_values.m_fPoisson); !refusal.isEmpty())
+            return refusal;
     return FieldRules::BoundaryDistancesRefusal(m_values.m_fBoundaryLeft, m_values.m_fBoundaryRight,
                                                 m_doc.ModelData().Units());
 }

@@ -3,6 +3,7 @@
 #include "platform/gui/PlotExport.h"
 #include "platform/gui/Prompter.h"
 #include "platform/gui/Ribbon.h"
+#include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/PlotBase.h"
 #include "platform/gui/core/PageSetup.h"
 #include "platform/gui/SaveFileDialog.h"
@@ -35,6 +36,13 @@ CPlot::CPlot(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     setMinimumSize(200, 150);
+    // A view made active by its tab or by opening shows its size in the
+    // ribbon before it is ever clicked.
+    if (ViewRegistry* views = ViewRegistry::Instance())
+        connect(views, &ViewRegistry::ActiveViewChanged, this, [this](QWidget* view) {
+            if (view && (view == this || view->isAncestorOf(this)))
+                SetFontComboBoxSelection();
+        });
 }
 
 QString CPlot::GetTitle() const { return m_pPlot ? m_pPlot->GetTitle() : QString(); }
@@ -191,7 +199,7 @@ void CPlot::SetFontComboBoxSelection()
     if (!m_pPlot)
         return;
     for (QComboBox* combo : QuickFontCombos(this))
-        combo->setCurrentText(QString::number(m_pPlot->m_nFontSize / 10.0));
+        ShowFontSize(*combo, m_pPlot->m_nFontSize / 10.0);
 }
 
 void CPlot::focusInEvent(QFocusEvent* event)

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 
 namespace Pelix {
 
@@ -51,8 +52,14 @@ void PropertyGrid::AddText(int id, const QString& name, const QString& value, co
 {
     QTreeWidgetItem* item = AddItem(id, name, description);
     auto* edit = new QLineEdit(value);
+    edit->setCursorPosition(0); // a value shows from its start
     edit->setFrame(false);
-    connect(edit, &QLineEdit::editingFinished, this, [this, id] { Changed(id); });
+    connect(edit, &QLineEdit::editingFinished, this, [this, id, edit] {
+        // The whole text is wanted in view, from its start.
+        edit->setCursorPosition(0);
+        updateGeometry();
+        Changed(id);
+    });
     setItemWidget(item, 1, edit);
     m_editors.insert(id, edit);
     edit->setReadOnly(m_bReadOnly);
@@ -95,12 +102,25 @@ void PropertyGrid::AddChoice(int id, const QString& name, const QStringList& cho
     combo->setEnabled(!m_bReadOnly);
 }
 
+int PropertyGrid::WholeWidth(const QWidget& editor)
+{
+    const auto* edit = qobject_cast<const QLineEdit*>(&editor);
+    if (!edit)
+        return editor.sizeHint().width();
+    // The text, the line's margins and the cursor's room at its end.
+    const QMargins margins = edit->textMargins() + edit->contentsMargins();
+    const int text = edit->fontMetrics().horizontalAdvance(edit->text()) + margins.left() + margins.right() +
+                     2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + edit->fontMetrics().averageCharWidth();
+    return std::max(edit->sizeHint().width(), text);
+}
+
 QSize PropertyGrid::sizeHint() const
 {
-    // The stretched value column keeps at least the header's default width.
+    // The stretched value column keeps at least the header's default width,
+    // and room for the whole of every text typed in it.
     int value = header()->defaultSectionSize();
     for (const QWidget* editor : m_editors)
-        value = std::max(value, editor->sizeHint().width());
+        value = std::max(value, WholeWidth(*editor));
     const int width = sizeHintForColumn(0) + value + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
     return {width, QTreeWidget::sizeHint().height()};
 }
@@ -123,9 +143,10 @@ void PropertyGrid::SetValue(int id, const QVariant& value)
 {
     m_bFilling = true;
     QWidget* editor = m_editors.value(id);
-    if (auto* edit = qobject_cast<QLineEdit*>(editor))
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         edit->setText(value.toString());
-    else if (auto* check = qobject_cast<QCheckBox*>(editor))
+        edit->setCursorPosition(0);
+    } else if (auto* check = qobject_cast<QCheckBox*>(editor))
         check->setChecked(value.toBool());
     else if (auto* spin = qobject_cast<QSpinBox*>(editor))
         spin->setValue(value.toInt());

@@ -35,7 +35,8 @@ public:
     bool HasProperty(int id) const { return m_items.contains(id); }
     void SetReadOnly(bool readOnly);
     bool IsReadOnly() const { return m_bReadOnly; }
-    // Wide enough for the longest name beside the widest value control.
+    // Wide enough for the longest name beside the widest value control and
+    // the whole of every text value.
     QSize sizeHint() const override;
 
 signals:
@@ -44,6 +45,8 @@ signals:
 private:
     QTreeWidgetItem* AddItem(int id, const QString& name, const QString& description);
     void Changed(int id);
+    // The width an editor needs to show its whole value.
+    static int WholeWidth(const QWidget& editor);
 
     QHash<int, QTreeWidgetItem*> m_items;
     QHash<int, QWidget*> m_editors;

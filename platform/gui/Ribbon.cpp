@@ -31,6 +31,19 @@ QStringList FontSizes()
     return {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36", "48", "72"};
 }
 
+void ShowFontSize(QComboBox& combo, double points)
+{
+    const QString text = QString::number(points);
+    int at = combo.findText(text);
+    if (at < 0) {
+        at = 0;
+        while (at < combo.count() && combo.itemText(at).toDouble() < points)
+            ++at;
+        combo.insertItem(at, text);
+    }
+    combo.setCurrentIndex(at);
+}
+
 QList<QComboBox*> QuickFontCombos(const QWidget* view)
 {
     const auto* ribbon = view->window()->findChild<Ribbon*>();

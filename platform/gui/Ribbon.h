@@ -114,6 +114,10 @@ private:
 // The font sizes of a font-size combo box.
 QStringList FontSizes();
 
+// Selects a size in a font-size combo box; a size missing from its list
+// (reached by Bigger or Smaller font, or the font dialog) is added in order.
+void ShowFontSize(QComboBox& combo, double points);
+
 // The quick-font size combos of the ribbon of a view's main window; none
 // without a ribbon. They show the same text: a view reads any and sets all.
 QList<QComboBox*> QuickFontCombos(const QWidget* view);

@@ -21,6 +21,7 @@ ViewRegistry::ViewRegistry(QMdiArea& area, QObject* parent) : QObject(parent), m
             [this](QMdiSubWindow* frame) {
                 if (frame)
                     m_pLastActive = frame;
+                m_announced = true;
                 emit ActiveViewChanged(ActiveView());
             });
 }
@@ -127,8 +128,13 @@ QWidget* ViewRegistry::Open(CVuDoc& doc, const ViewKind* kind, const QString& ti
 
 void ViewRegistry::Activate(QMdiSubWindow* frame)
 {
-    m_area.setActiveSubWindow(frame);
     m_pLastActive = frame;
+    m_announced = false;
+    m_area.setActiveSubWindow(frame);
+    // A window not shown yet (or not active) activates its view without a
+    // word: the caption, explorer and panes must follow the view all the same.
+    if (!m_announced)
+        emit ActiveViewChanged(ActiveView());
     // While the main window is inactive (a dialog has just closed) the area
     // activates nothing: the view that had the keyboard would be active again
     // when the window is. The keyboard goes to this view instead.

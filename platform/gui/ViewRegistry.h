@@ -140,6 +140,7 @@ private:
     // Held as a QObject: it is read while a closing frame is being
     // destroyed, when it is no longer a QMdiSubWindow.
     QPointer<QObject> m_pLastActive;
+    bool m_announced = false; // the area told of the last activation
 };
 
 // The windowing library's view helpers on the main window's view registry.

@@ -657,7 +657,7 @@ void ResultsReport::WriteStrutTable(const VekKervResult& result, int s, int d, b
     Heading(factored ? QStringLiteral("Factored Strut Forces") : QStringLiteral("Strut Forces"));
     m_nColumns = 6;
     CVutFormat::StartTable(*m_buf, m_nColumns);
-    HeaderRow(*m_buf, {"No.", "Node no.", "Strut force", "Horiz force", "Moment", "Max strut force"}, 0x400001);
+    HeaderRow(*m_buf, {"No.", "Node no.", "Axial force", "Horiz force", "Moment", "Max strut force"}, 0x400001);
     CVutFormat::StartTableRow(*m_buf);
     CVutFormat::AddTableHeader(*m_buf, QString(), 0, 1, 1);
     CVutFormat::AddTableHeader(*m_buf, QString(), 0, 1, 1);

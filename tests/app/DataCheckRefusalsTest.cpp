@@ -99,6 +99,18 @@ TEST_F(DataCheckRefusals, TheRunnerRefusesWhatTheAnalysisCannotStandOn)
          "has EI 100000 kN·m²/m",
          "ERROR : Wall is not continuous (Stage 1): node 3 (at -8.749 ft) has EI 0 kip·ft²/ft and node 4 (at -15.857 "
          "ft) has EI 73756.2 kip·ft²/ft"},
+        {"a strip that leaves Ks at the record's -1, which would turn its elastic stress round",
+         [](KervData& m) {
+             VekSurcharge strip; // a record as a file that leaves Ks out reads it
+             strip.m_nStageIn = 1;
+             strip.m_dVertLoadIntensity = 50e3;
+             strip.m_nIsUniformLoad = 0;
+             strip.m_dOffsetLoad = 1.0;
+             strip.m_dWidthLoad = 2.0;
+             m.m_surcharges.push_back(strip);
+         },
+         "ERROR : Surcharge 1 (a strip): Ks -1 is out of range (0 to 1e+18)",
+         "ERROR : Surcharge 1 (a strip): Ks -1 is out of range (0 to 1e+18)"},
         {"a negative unit weight", [](KervData& m) { m.m_materials[0].m_dUnitWeight = -19000.0; },
          "ERROR : Unit weight (UnitWeight) of Material 1 is negative (-19 kN/m³)",
          "ERROR : Unit weight (UnitWeight) of Material 1 is negative (-120.952 pcf)"},

@@ -374,6 +374,12 @@ TEST(CheckData, RefusesWhatTheAnalysisCannotTake)
          "ERROR : Stage 1, analysis data: E at the rigid boundary -1000 kPa is out of range (0 to 99900000 kPa)"},
         {"zone material", [](KervData& m) { m.m_stages[0].m_vNodes[5].m_nRightZone = 2; },
          "ERROR : Soil zone refers to a missing material (Stage 0)"},
+        {"Poisson's ratio 0.5 with Mindlin",
+         [](KervData& m) {
+             m.m_stages[1].m_Analysis.m_nAnalysisMethod = 1;
+             m.m_stages[1].m_Analysis.m_dPoissonRatio = 0.5;
+         },
+         "ERROR : Stage 1: Global Poisson's ratio: Mindlin needs a value of at least 0.0001 and below 0.5."},
         {"node count", [](KervData& m) { m.m_stages[1].m_vNodes.pop_back(); },
          "ERROR : Stage 1 does not have the same number of nodes as stage 0"},
         {"soil model outside the list",

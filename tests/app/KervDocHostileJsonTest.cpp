@@ -44,15 +44,15 @@ const Case kCases[] = {
      R"("Analysis": { "AnalysisMethod": 3, "BoundaryDistLeft": 20, "BoundaryDistRight": 20 } },
     { "Name": "Excavate)",
      Outcome::RefusedByCheck,
-     "ERROR : Stage 0: Analysis.AnalysisMethod is 3, which is not one of its codes 0 (ZENF matrices), 1 "
-     "(Mindlin), 2 (springs)"},
+     "ERROR : Stage 0: Analysis method is 3, which is not one of its codes 0 (ZENF), 1 "
+     "(Mindlin), 2 (Spring)"},
     {"soil model code -1", R"("Analysis": { "BoundaryDistLeft": 20, "BoundaryDistRight": 20 } }
   ] },)",
      R"("Analysis": { "AnalysisMethod": -1, "BoundaryDistLeft": 20, "BoundaryDistRight": 20 } }
   ] },)",
-     Outcome::RefusedByCheck, "ERROR : Stage 1: Analysis.AnalysisMethod is -1"},
+     Outcome::RefusedByCheck, "ERROR : Stage 1: Analysis method is -1"},
     {"drainage code 0", R"("Phi": 30,)", R"("Phi": 30, "Drain_Undrain": 0,)", Outcome::RefusedByCheck,
-     "ERROR : Material 1: Drain_Undrain is 0, which is not one of its codes 1 (drained), 2 (undrained)"},
+     "ERROR : Material 1: Drained/undrained is 0, which is not one of its codes 1 (Drained), 2 (Undrained)"},
     {"element ratio below 1", R"("NodeGeneration": 1,)", R"("NodeGeneration": 1, "ElementRatio": -1,)",
      Outcome::RefusedByCheck, "(ElementRatio) is -1; it must be 1 or more"},
     {"a module twice", R"("Node Generation")", R"("Stages": { "Key": 205050, "RecordVersion": 3, "Records": [] },

@@ -53,3 +53,5 @@ foreach(option help version)
 endforeach()
 set_tests_properties(Automation.helpWithoutDisplay PROPERTIES LABELS automation PASS_REGULAR_EXPRESSION "--automation")
 set_tests_properties(Automation.versionWithoutDisplay PROPERTIES LABELS automation PASS_REGULAR_EXPRESSION "Kerv 20")
+kerv_own_user_folders(Automation.OverDBus Automation.ReadmeExample Automation.Clients Automation.InstalledServiceFile
+                      Automation.helpWithoutDisplay Automation.versionWithoutDisplay)

@@ -178,4 +178,78 @@ TEST(AnalysisClosedForm, WallIsInEquilibriumAfterEveryStage)
         }
 }
 
+
+// A cantilever in sand on springs dug to 2 m (stage 1), then a strut at
+// -0.5 m put in with a prestress of 50 kN/m (stage 2).
+WallModel PrestressedWall()
+{
+    const int nodes = 81, toe = 40;
+    WallModel w(0.0, 0.25, nodes, 5.0);
+    const int soil = w.AddMaterial(wallmodel::StiffSand());
+    w.SetSoil(0, 0, 0, nodes - 1, soil);
+    w.SetSoil(0, 1, 0, nodes - 1, soil);
+    const int dig = w.AddStage();
+    w.SetWall(dig, toe, 1e8);
+    w.SetSoil(dig, 1, 0, 7, 0); // 2 m
+    w.AddStage();
+    return w;
+}
+
+constexpr int kStrutNode = 2; // -0.5 m
+constexpr double kPrestress = 5e4;
+
+// Rounding of the single-precision displacements, times a stiffness.
+double StoredMovementRounding(double k, double u1, double u2)
+{
+    return 1.0 + k * 1.2e-7 * (std::abs(u1) + std::abs(u2));
+}
+
+// In its install stage the strut's stiffness acts against its prestress,
+// from where the wall was at the end of the stage before:
+// F = P + k (u2 - u1) at the strut's node, u positive towards the dig. The
+// prestress pushes the wall back, so the stiffer the strut the less of P it keeps.
+TEST(AnalysisClosedForm, StrutInItsInstallStageCarriesPrestressLessStiffnessTimesMovement)
+{
+    double before = kPrestress;
+    for (const double k : {0.0, 1e5, 1e6, 1e7, 1e8, 1e9}) {
+        SCOPED_TRACE(testing::Message() << "stiffness " << k << " N/m/m");
+        WallModel w = PrestressedWall();
+        w.AddStrut(2, kStrutNode, k, kPrestress);
+        ASSERT_TRUE(Analyse(w.model));
+        const double u1 = StageResult(w.model, 1).m_vNodeResults[kStrutNode].m_fDisplacement;
+        const double u2 = StageResult(w.model, 2).m_vNodeResults[kStrutNode].m_fDisplacement;
+        const double F = StageResult(w.model, 2).m_vStrutResults[0].m_dStrutForce;
+        EXPECT_LT(u2, u1) << "the prestress pushes the wall back";
+        EXPECT_NEAR(F, kPrestress + k * (u2 - u1), StoredMovementRounding(k, u1, u2));
+        if (k == 0.0)
+            EXPECT_DOUBLE_EQ(F, kPrestress);
+        else
+            EXPECT_LT(F, before);
+        EXPECT_GT(F, 0.0);
+        before = F;
+    }
+}
+
+// A preload locked in at installation: the preload on a strut without
+// stiffness (stage 2), the strut's stiffness on a second strut at the same
+// node put in one stage later (stage 3, dug to 4 m). The first keeps the
+// preload; the second takes up the movement from the preloaded position.
+TEST(AnalysisClosedForm, PreloadLockedInByAStiffStrutPutInTheStageAfter)
+{
+    constexpr double k = 1e8;
+    WallModel w = PrestressedWall();
+    const int preload = w.AddStrut(2, kStrutNode, 0.0, kPrestress);
+    const int deeper = w.AddStage();
+    w.SetSoil(deeper, 1, 0, 15, 0); // 4 m
+    const int stiff = w.AddStrut(deeper, kStrutNode, k);
+    ASSERT_TRUE(Analyse(w.model));
+    const double u2 = StageResult(w.model, 2).m_vNodeResults[kStrutNode].m_fDisplacement;
+    const double u3 = StageResult(w.model, deeper).m_vNodeResults[kStrutNode].m_fDisplacement;
+    EXPECT_DOUBLE_EQ(StageResult(w.model, 2).m_vStrutResults[preload].m_dStrutForce, kPrestress);
+    EXPECT_DOUBLE_EQ(StageResult(w.model, deeper).m_vStrutResults[preload].m_dStrutForce, kPrestress);
+    EXPECT_GT(u3, u2) << "digging deeper pushes the wall towards the dig";
+    EXPECT_NEAR(StageResult(w.model, deeper).m_vStrutResults[stiff].m_dStrutForce, k * (u3 - u2),
+                StoredMovementRounding(k, u2, u3));
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "WallModel.h"
 
 #include <array>
+#include <cmath>
 
 namespace benchmodels {
 
@@ -35,6 +36,46 @@ inline wallmodel::WallModel StagedWall(int n, int soilModel)
     }
     for (Pelix::Data::VekKervStage& stage : w.model.m_stages)
         stage.m_Analysis.m_nAnalysisMethod = soilModel;
+    return w;
+}
+
+// A 12 m cantilever in dry sand whose modulus rises with depth (phi' 32
+// degrees, delta/phi' 0.5, gamma 19 kN/m3, K0 = Kr = 1 - sin phi', E 20 MPa at
+// the ground rising 3 MPa per metre, EI 40 MN m2/m), dug in front to 1.5, 3.5
+// and 4.5 m, rigid base 18 m below the top, boundaries 20 m behind and 15 m
+// in front, on uniform meshes of 1/k m (k odd: every dig midway between two
+// nodes). Its last stage yields over much of both sides, where the
+// corrections of the limited nodes close in on their answer slowly.
+inline wallmodel::WallModel DeepeningCantilever(int perMetre, int soilModel)
+{
+    const double s = 1.0 / perMetre;
+    const int nodes = 18 * perMetre + 1;
+    wallmodel::WallModel w(0.0, s, nodes, 20.0);
+    wallmodel::Soil sand;
+    sand.unitWeight = 19000.0;
+    sand.E = 20e6;
+    sand.K0 = sand.Kr = 1.0 - std::sin(32.0 * std::acos(-1.0) / 180.0);
+    const int material = w.AddMaterial(sand);
+    Pelix::Data::VekKervMaterial& m = w.model.m_materials.back();
+    m.m_nIEpc = 1; // Ka and Kp from phi' and delta
+    m.m_dPhi = 32.0;
+    m.m_dWallSoilfric_Ratio = 0.5;
+    m.m_dEGradient = 3e6;
+    w.SetSoil(0, 0, 0, nodes - 1, material);
+    w.SetSoil(0, 1, 0, nodes - 1, material);
+    // The last node above a formation level.
+    const auto above = [&](double formation) { return static_cast<int>(std::lround((formation - s / 2) * perMetre)); };
+    const int first = w.AddStage();
+    w.SetWall(first, 12 * perMetre + 1, 40e6);
+    w.SetSoil(first, 1, 0, above(1.5), 0);
+    for (const double formation : {3.5, 4.5})
+        w.SetSoil(w.AddStage(), 1, 0, above(formation), 0);
+    for (Pelix::Data::VekKervStage& stage : w.model.m_stages) {
+        stage.m_Analysis.m_nAnalysisMethod = soilModel;
+        stage.m_Analysis.m_dBoundaryDistLeft = 20.0;
+        stage.m_Analysis.m_dBoundaryDistRight = 15.0;
+        stage.m_Converge = Pelix::Data::VekKervConverge(); // the program's defaults
+    }
     return w;
 }
 

@@ -6,6 +6,7 @@
 
 using namespace analysistest;
 using namespace ibtest;
+using Pelix::Data::VekKervResult;
 
 namespace {
 
@@ -82,6 +83,63 @@ TEST(IntegralBridgeAnalysis, PD6694RunsBothSidesToConvergence)
     EXPECT_TRUE(set.m_IBResults.GetOriginalIBStage().m_Analysis.GetIntegralBridgeCalcs());
     EXPECT_EQ(w.model.m_struts[0].GetStageIn(), 1);
     EXPECT_EQ(w.model.IBStageCopy().m_vNodes.size(), static_cast<size_t>(Nodes));
+}
+
+// The back side's d' and H' settle on one answer wherever they start: a pass
+// that happens to give back the d'/H' it was given has not converged while its
+// H', and so the depth the K* pressures reach, is still the guessed one.
+TEST(IntegralBridgeAnalysis, PD6694BackSideSettlesOnOneAnswerFromAnyStart)
+{
+    struct Start
+    {
+        double d, H;
+    };
+    const Start starts[] = {{0.01, 5.0}, {0.004, 3.0}, {0.02, 6.0}, {0.001, 2.0}};
+    constexpr double tolerance = 0.05; // the d'/H' tolerance of the abutment, 5 %
+    std::vector<Pelix::Data::VekKervIBIterDetails> answers;
+    for (const Start& start : starts) {
+        SCOPED_TRACE(testing::Message() << "start d' " << start.d << " m, H' " << start.H << " m");
+        wallmodel::WallModel w = Abutment(true, true);
+        // Dense backfill (Dr 0.8, 18 kN/m3) softening along the Lumo curve, phi'max 38 degrees.
+        Pelix::Data::VekKervMaterial& backfill = w.model.m_materials[0];
+        backfill.m_dIBPhiMaxTriaxial = 38.0;
+        backfill.m_nIBStiffnessCurve = 2;
+        backfill.m_dIBRelativeDensity = 0.8;
+        backfill.m_dIBUnitWeight = 18000.0;
+        Pelix::Data::VekKervIntegralBridgeData& ib = w.model.m_integralBridgeData;
+        ib.m_dInitialDback = start.d;
+        ib.m_dInitialHback = start.H;
+        ib.m_dInitialHfront = 2.0; // the front zone clear of the toe
+        ib.m_nMaxIter = 40;        // the front side closes in slowly
+        RecordingCallback cb;
+        ASSERT_TRUE(Analyse(w.model, &cb)) << cb.messages.join("\n").toStdString();
+        const Pelix::Data::VekKervIBIterDetails& converged = w.model.m_setResults[0].m_vIBIterLeft.back();
+        answers.push_back(converged);
+
+        // The summer expansion of the converged pass: K* in the densified zone
+        // by PD 6694-1 9.4.3, K* = K0 + (C d'/H')^0.6 Kp;t, with K0 = 1 - sin 30
+        // = 0.5, C = 20 (40 MPa soil) and Kp;t = 7.232 (EN 1997-1 Annex C.2 for
+        // phi 38 degrees, delta phi/2, worked by hand).
+        constexpr int summer = 3;
+        const Pelix::Data::VekKervStage& stage = w.model.m_stages[summer];
+        ASSERT_TRUE(stage.Name().startsWith("SUMMER EXPANSION- d'/H' ITERATION (LEFT)"));
+        EXPECT_FLOAT_EQ(stage.GetHBack(), converged.GetH());
+        const double ratio = static_cast<float>(stage.GetDBack()) / static_cast<float>(stage.GetHBack());
+        const double kStar = 0.5 + std::pow(20.0 * ratio, 0.6) * 7.232;
+        const VekKervResult& r = StageResult(w.model, summer);
+        int inZone = 0;
+        for (int node = 1; node < Nodes - 1; ++node)
+            if (Depth(node) <= stage.GetHBack()) {
+                EXPECT_NEAR(r.m_vNodeResults[node].m_dIBKpLeft, kStar, 2e-4 * kStar) << node;
+                ++inZone;
+            }
+        EXPECT_GT(inZone, 0);
+    }
+    for (const Pelix::Data::VekKervIBIterDetails& a : answers) {
+        EXPECT_NEAR(a.GetH(), answers[0].GetH(), tolerance * answers[0].GetH());
+        EXPECT_NEAR(a.GetD(), answers[0].GetD(), tolerance * answers[0].GetD());
+        EXPECT_NEAR(a.GetDbyH(), answers[0].GetDbyH(), tolerance * answers[0].GetDbyH());
+    }
 }
 
 TEST(IntegralBridgeAnalysis, ThermalForceAlternatesByHalfTheDeckPrestress)

@@ -16,11 +16,6 @@ using Pelix::Data::VekKervResult;
 
 namespace {
 
-double Depth(int node)
-{
-    return 0.25 * node; // below the left formation level, 0 m
-}
-
 // The two results of a side: previous with no movement, current with the
 // given movement, effective and at-rest pressures per depth (left side).
 struct Profiles

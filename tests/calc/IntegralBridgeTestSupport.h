@@ -75,6 +75,12 @@ constexpr double DeckStiffness = 1e6;   // N/m per m
 
 constexpr double PhiMaxTriaxial = 30.0; // degrees
 
+// Depth of a node below the left formation level, which is at the top.
+inline double Depth(int node)
+{
+    return 0.25 * node;
+}
+
 // Stage 0: soil both sides; stage 1: wall, deck strut at the head, right side
 // dug; stage 2: the integral-bridge stage, as stage 1. A granular backfill
 // takes the integral-bridge earth pressures in the densified zone; the

@@ -5,6 +5,7 @@
 // soil): a 12 m cantilever dug to 3.5 m, and an 18 m wall propped at 1 m and
 // dug to 8.5 m. The fine answer lies within 2 % of the coarse one.
 #include "AnalysisTestSupport.h"
+#include "BenchmarkModels.h"
 
 #include <gtest/gtest.h>
 
@@ -121,5 +122,43 @@ INSTANTIATE_TEST_SUITE_P(WallsAndSoilModels, MeshConvergence,
                                            MeshCase{true, CKervAnalysis::SoilModelMindlin},
                                            MeshCase{true, CKervAnalysis::SoilModelZenf}),
                          CaseName);
+
+// The last stage's top displacement and largest moment; every stage must
+// have converged.
+Answer LastStage(wallmodel::WallModel& w)
+{
+    Analyse(w.model);
+    const std::vector<Pelix::Data::VekKervResult>& stages = w.model.m_setResults.at(0).m_vResults;
+    EXPECT_EQ(stages.size(), w.model.m_stages.size());
+    for (size_t s = 0; s < stages.size(); ++s)
+        EXPECT_EQ(stages[s].m_nError, 0) << "stage " << s;
+    Answer a;
+    a.topDisplacement = stages.back().m_vNodeResults.at(0).m_fDisplacement;
+    for (const Pelix::Data::VekKervNodeResult& n : stages.back().m_vNodeResults)
+        a.maxMoment = std::max(a.maxMoment, std::abs(double(n.m_fBendingMoment)));
+    return a;
+}
+
+// At the default settings (200 iterations a stage) every stage converges on
+// 55, 163 and 487 nodes, and the answer lies within 0.5 % of the same wall's
+// iteration run to 1e-9 m and 1 Pa.
+TEST_F(MeshConvergence, DeepeningCantileverConvergesWithinTheDefaultIterations)
+{
+    for (const int soilModel : {CKervAnalysis::SoilModelMindlin, CKervAnalysis::SoilModelZenf})
+        for (const int perMetre : {3, 9, 27}) {
+            SCOPED_TRACE(std::string(SoilModelName(soilModel)) + ", nodes 1/" + std::to_string(perMetre) + " m");
+            wallmodel::WallModel atDefaults = benchmodels::DeepeningCantilever(perMetre, soilModel);
+            const Answer a = LastStage(atDefaults);
+            wallmodel::WallModel tight = benchmodels::DeepeningCantilever(perMetre, soilModel);
+            for (Pelix::Data::VekKervStage& stage : tight.model.m_stages) {
+                stage.m_Converge.m_dDisplacementTolerance = 1e-9;
+                stage.m_Converge.m_dPressureTolerance = 1.0;
+                stage.m_Converge.m_nMaxIterations = 5000;
+            }
+            const Answer converged = LastStage(tight);
+            EXPECT_NEAR(a.topDisplacement, converged.topDisplacement, 0.005 * std::abs(converged.topDisplacement));
+            EXPECT_NEAR(a.maxMoment, converged.maxMoment, 0.005 * converged.maxMoment);
+        }
+}
 
 } // namespace

@@ -64,9 +64,9 @@ TEST(ResultDigest, BenchmarkWallsGiveTheirKnownResults)
     const DigestCase cases[] = {
         {"springs, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelSprings); }, "ecce0c67786c6865370411273e100f3ccd5116204ac86c215a88e92d11e1ca78"},
         {"springs, 300 nodes", [] { return StagedWallResults(300, CKervAnalysis::SoilModelSprings); }, "2c5c2d90a3b93a83b89b6df870cfa971a9ec13df3031a8e83f542598570f5709"},
-        {"Mindlin, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelMindlin); }, "14471078063575042af9a046be404b75a17a96f7ffb31b65ef2652d90a08b39b"},
-        {"ZENF, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelZenf); }, "88afe89289660943681bb86873f712d4dfbb88e23e91b45df0d264ef83b84c1f"},
-        {"design job", DesignJobResults, "f18bfe9e3213e387313eaf1a5092b5bfe743b346a5bb66de66a04c4db3f7911f"},
+        {"Mindlin, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelMindlin); }, "8e4c42b647b75a3259ffdb276a71c9818019f09c0f05fdff537aff3fd4d0daab"},
+        {"ZENF, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelZenf); }, "0b0d9ffd1cac59b62f48e1a98e77bd60707b32420ecc60ffa716b069d18afc44"},
+        {"design job", DesignJobResults, "be08800011cd7643e3640f51863eb8d4fef5cc3eae45ebf7f7c2181efcabb60a"},
     };
     for (const DigestCase& c : cases) {
         const KervData model = c.run();

@@ -235,24 +235,24 @@ TEST(SeismicWallForces, LayerModel)
     EXPECT_EQ(SeismicWallForces::LayerWood({}, {sand}), 0.0);
 }
 
-// The stability check's layer model takes kv into the seismic angle only,
-// without the factor (1 + kv) on the coefficient: phi 30, kh 0.2, kv = 0.1
-// down gives K = 0.45810 (EN 1998-5 E.2, tan theta = kh / (1 + kv)), 0.1 up
-// K = 0.49266; the increments K - Ka are 0.12477 and 0.15932, where the
-// engine's (1 + kv) K - Ka gives 0.17057 and 0.11006.
-TEST(SeismicWallForces, LayerModelTakesKvOnlyThroughTheSeismicAngle)
+// The stability check's layer model and the engine's column take kv alike
+// (EN 1998-5 E.1, E.2): phi 30, kh 0.2, kv = 0.1 down gives K = 0.45810
+// (tan theta = kh / (1 + kv)), 0.1 up K = 0.49266; the increments
+// (1 + kv) K - Ka are 1.1 x 0.45810 - 1/3 = 0.17057 and
+// 0.9 x 0.49266 - 1/3 = 0.11006.
+TEST(SeismicWallForces, LayerModelAndEngineTakeKvAlike)
 {
     const auto sand = Sand(0.2, false);
     const std::vector<SeismicWallForces::Layer> dry = {{0.0, -10.0, 0.2, 0, false}};
-    struct Case { double direction; double checkIncrement; double engineIncrement; };
-    for (const Case& c : {Case{1.0, 0.12477, 0.17057}, Case{-1.0, 0.15932, 0.11006}}) {
+    struct Case { double direction; double increment; };
+    for (const Case& c : {Case{1.0, 0.17057}, Case{-1.0, 0.11006}}) {
         SCOPED_TRACE(c.direction);
         EXPECT_NEAR(SeismicWallForces::LayerMononobeOkabe(dry, {sand}, 10000.0, 0.5, c.direction),
-                    0.5 * 18000.0 * 100.0 * c.checkIncrement, 1e-4 * 0.5 * 18000.0 * 100.0);
+                    0.5 * 18000.0 * 100.0 * c.increment, 1e-4 * 0.5 * 18000.0 * 100.0);
         auto column = UniformColumn(sand, 18000.0);
         column.kvRatio = 0.5;
         EXPECT_NEAR(SoilTotal(column, SeismicWallForces::MononobeOkabe(column, c.direction)),
-                    0.5 * 18000.0 * 9.5 * 9.5 * c.engineIncrement, 1e-4 * 0.5 * 18000.0 * 9.5 * 9.5);
+                    0.5 * 18000.0 * 9.5 * 9.5 * c.increment, 1e-4 * 0.5 * 18000.0 * 9.5 * 9.5);
     }
 }
 

@@ -1,25 +1,16 @@
-// Runs a window-side test program's tests inside one QApplication. Without a
-// platform chosen, windows go to the offscreen platform (no display needed).
-// Each test process keeps its settings and its data files (backup copies of
-// untitled documents) in a folder of its own, so tests run in parallel, by
-// this build or another on the same machine, never read, overwrite or remove
-// one another's.
+// Runs a window-side test program's tests inside one QApplication, with
+// folders of its own. Without a platform chosen, windows go to the offscreen
+// platform (no display needed).
+#include "common/PrivateFolders.h"
+
 #include <QApplication>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir settingsDir;
-    if (settingsDir.isValid()) {
-        qputenv("XDG_CONFIG_HOME", settingsDir.path().toLocal8Bit());
-        qputenv("XDG_DATA_HOME", settingsDir.path().toLocal8Bit());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    }
+    PrivateFolders folders;
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Pelix");
     QApplication::setApplicationName("KervTests");

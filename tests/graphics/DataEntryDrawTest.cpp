@@ -113,6 +113,11 @@ TEST(DataEntryDraw, ZoneRunsBoundariesAndTitles)
     EXPECT_EQ(Count(texts, "[2]"), 2);
     EXPECT_TRUE(texts.contains("STAGE 0 : Stage 0"));
     EXPECT_FALSE(texts.contains("Cannot edit data in automatic node generation mode!"));
+    // The level axis says what it holds, in the model's unit.
+    EXPECT_TRUE(texts.contains("Level [m]")) << qPrintable(texts.join('|'));
+    m.Model().Units().SetSystem(CUnit::System::USCustomary);
+    EXPECT_TRUE(Record(m.plot).Texts().contains("Level [ft]"));
+    m.Model().Units().SetSystem(CUnit::System::Metric);
 
     m.Model().m_nodeGenParams.m_nNodeGeneration = 1;
     EXPECT_TRUE(Record(m.plot).Texts().contains("Cannot edit data in automatic node generation mode!"));

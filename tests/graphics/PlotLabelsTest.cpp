@@ -28,36 +28,40 @@ PlotRecorder Record(PlotBase& plot, QSize size = QSize(900, 900))
     return RecordPlot(plot, QSizeF(size));
 }
 
-// Every level of the model times a factor: the same walls, taller.
-void ScaleLevels(KervData& model, double k)
+// Every level z of the model made k z + dz: the same walls, taller (k) or
+// higher up (dz).
+void MoveLevels(KervData& model, double k, double dz)
 {
+    const auto moved = [&](double z) { return k * z + dz; };
     for (VekKervStage& stage : model.m_stages) {
         for (VekKervNode& node : stage.m_vNodes)
-            node.SetLevel(k * node.GetLevel());
+            node.SetLevel(moved(node.GetLevel()));
         for (int side = 0; side < 2; ++side) {
             for (VekLayer& layer : stage.Layers(side))
-                layer.SetTopLevel(k * layer.GetTopLevel());
+                layer.SetTopLevel(moved(layer.GetTopLevel()));
             for (auto& point : stage.Water(side).m_vPoints) {
-                point.m_dLevel *= k;
+                point.m_dLevel = moved(point.m_dLevel);
                 point.m_dPressure *= k;
             }
         }
         for (VekLevelRelatedParameter& p : stage.m_vWallEIProfile)
-            p.SetLevel(k * p.GetLevel());
+            p.SetLevel(moved(p.GetLevel()));
     }
     for (VekSurcharge& s : model.m_surcharges)
-        s.SetLevelLoad(k * s.GetLevelLoad());
+        s.SetLevelLoad(moved(s.GetLevelLoad()));
     for (VekKervStrut& s : model.m_struts)
-        s.SetLevelStrut(k * s.GetLevelStrut());
+        s.SetLevelStrut(moved(s.GetLevelStrut()));
     for (VekKervWallLoad& l : model.m_wallLoads) {
-        l.m_dTopLevel *= k;
-        l.m_dBaseLevel *= k;
+        l.m_dTopLevel = moved(l.m_dTopLevel);
+        l.m_dBaseLevel = moved(l.m_dBaseLevel);
     }
     auto& params = model.m_nodeGenParams;
-    params.m_dTopLevel *= k;
-    params.m_dRigidBoundaryLevel *= k;
-    params.m_dUserToeLevel *= k;
+    params.m_dTopLevel = moved(params.m_dTopLevel);
+    params.m_dRigidBoundaryLevel = moved(params.m_dRigidBoundaryLevel);
+    params.m_dUserToeLevel = moved(params.m_dUserToeLevel);
 }
+
+void ScaleLevels(KervData& model, double k) { MoveLevels(model, k, 0.0); }
 
 // The first text drawn inside the plot (while clipped) that sticks out of
 // the plot area; empty when all lie inside.
@@ -148,9 +152,9 @@ bool CrossesBox(const PlotRecorder& rec, const QRect& box, std::size_t after)
 
 } // namespace
 
-// The strut-force labels and the legend are written after the curves, on
-// white: no curve drawn later runs through them.
-TEST(PlotLabels, StrutLabelsAndLegendStandOnWhiteOverTheCurves)
+// The strut-force labels are written after the curves, on white: no curve
+// drawn later runs through them.
+TEST(PlotLabels, StrutLabelsStandOnWhiteOverTheCurves)
 {
     auto doc = AnalysedProppedWall();
     auto plot = WallCurvesPlot(*doc);
@@ -170,19 +174,50 @@ TEST(PlotLabels, StrutLabelsAndLegendStandOnWhiteOverTheCurves)
         EXPECT_FALSE(CrossesBox(rec, ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align), i)) << p.text.toStdString();
     }
     EXPECT_GE(labels, 1);
-    // The legend's white box comes after every curve.
-    const auto legend = std::find_if(primitives.begin(), primitives.end(),
-                                     [](const PlotPrimitive& p) { return p.kind == Kind::Text && p.text == "Displacements"; });
-    ASSERT_NE(legend, primitives.end());
-    const auto box = std::find_if(std::make_reverse_iterator(legend), primitives.rend(),
-                                  [](const PlotPrimitive& p) { return p.kind == Kind::Rectangle; });
-    ASSERT_NE(box, primitives.rend());
-    EXPECT_EQ(box->brush, QColor(Qt::white));
-    EXPECT_EQ(box->brushStyle, PlotBrushStyle::Solid);
-    const std::size_t boxIndex = static_cast<std::size_t>(primitives.rend() - box - 1);
-    for (std::size_t i = boxIndex + 1; i < primitives.size(); ++i)
-        EXPECT_FALSE(primitives[i].kind == Kind::Polyline && primitives[i].penWidth == 2 && primitives[i].points.size() > 2)
-            << "a curve after the legend box";
+}
+
+// The legend stands under the plot's frame, above the title block: at 8
+// and 18 pt with all four quantities (eight entries), in a frame as wide as
+// the window's and in a narrow one, no entry lies inside the plot area,
+// none touches another or a title line, and all stay on the device.
+TEST(PlotLabels, LegendStandsClearOfThePlotAndTheTitles)
+{
+    auto doc = AnalysedProppedWall();
+    auto plot = WallCurvesPlot(*doc);
+    plot->m_bShowTotalPressure = 1;
+    const QStringList legend = {"Displacements", "Active Limit", "Passive Limit", "Total Stress",
+                                "Moment(Factored)", "Shear(Factored)"};
+    for (int points : {8, 18})
+        for (QSize size : {QSize(1018, 598), QSize(600, 900)}) {
+            plot->m_nFontSize = 10 * points;
+            PlotRecorder rec = Record(*plot, size);
+            const QRect area = plot->Mapping().LogicalArea().normalized();
+            const QPointF corner = plot->Mapping().DeviceToLogical(QPointF(size.width(), size.height()));
+            const QString where = QStringLiteral("%1 pt, %2 x %3").arg(points).arg(size.width()).arg(size.height());
+            std::vector<std::pair<QString, QRect>> entries, titles;
+            for (const PlotPrimitive& p : std::vector<PlotPrimitive>(rec.Primitives())) {
+                if (p.kind != Kind::Text || p.clipped)
+                    continue;
+                rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
+                const QRect box = ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align);
+                if (legend.contains(p.text))
+                    entries.emplace_back(p.text, box);
+                else if (box.bottom() < area.top())
+                    titles.emplace_back(p.text, box);
+            }
+            ASSERT_EQ(entries.size(), static_cast<std::size_t>(legend.size())) << qPrintable(where);
+            ASSERT_FALSE(titles.empty()) << qPrintable(where);
+            for (std::size_t a = 0; a < entries.size(); ++a) {
+                const auto& [text, box] = entries[a];
+                EXPECT_LT(box.bottom(), area.top()) << qPrintable(where + ": " + text + " in the plot");
+                EXPECT_GE(box.top(), static_cast<int>(corner.y())) << qPrintable(where + ": " + text + " off the device");
+                EXPECT_LE(box.right(), static_cast<int>(corner.x())) << qPrintable(where + ": " + text + " off the device");
+                for (std::size_t b = a + 1; b < entries.size(); ++b)
+                    EXPECT_FALSE(box.intersects(entries[b].second)) << qPrintable(where + ": " + text + " and " + entries[b].first);
+                for (const auto& [title, titleBox] : titles)
+                    EXPECT_FALSE(box.intersects(titleBox)) << qPrintable(where + ": " + text + " over " + title);
+            }
+        }
 }
 
 // The white box of a strut-force label leaves the step of the shear force
@@ -254,32 +289,50 @@ TEST(PlotLabels, LegendRowsFollowTheTextSize)
 }
 
 // A surcharge over the whole left side keeps its arrows clear of the ground
-// marker at the plot's left edge (its triangle and level text), in the
-// results plot and the graphical input view, in metres and in feet.
+// marker at the plot's side and of the level written over it, however wide
+// that level is: on the example and on it raised to a ground at 10.75 m, at
+// 8 and 18 pt, in the results plot, the graphical input view and the Data
+// Entry View, in metres and in feet. No arrow strikes a label that is not
+// its own, and the level stays inside the plot.
 TEST(PlotLabels, GroundMarkerClearOfSurchargeArrows)
 {
-    for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
-        auto doc = AnalysedProppedWall();
-        doc->ModelData().Units().SetSystem(system);
-        ResultsPlot results(doc.get());
-        results.OnInitialUpdate(false);
-        TolvanGraphicsDataPlot input(*doc);
-        for (PlotBase* plot : std::initializer_list<PlotBase*>{&results, &input}) {
-            PlotRecorder rec = Record(*plot, QSize(1200, 900));
-            const int left = static_cast<int>(plot->Mapping().Extents().xmin * plot->ScaleX());
-            int arrows = 0;
-            for (const PlotPrimitive& p : rec.WithPen(Kind::Line, PlotBase::LineColor(5))) {
-                const QPoint a = p.points[0];
-                const QPoint b = p.points[1];
-                if (a.x() != b.x())
-                    continue;   // barbs
-                ++arrows;
-                EXPECT_GE(a.x(), left + 110) << "an arrow over the ground marker in " << plot->GetTitle().toStdString()
-                                             << (system == CUnit::System::Metric ? " metric" : " US");
+    for (double raise : {0.0, 10.75})
+        for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary})
+            for (int font : {80, 180}) {
+                auto doc = AnalysedProppedWall();
+                MoveLevels(doc->ModelData(), 1.0, raise);
+                doc->ModelData().Units().SetSystem(system);
+                ResultsPlot results(doc.get());
+                results.OnInitialUpdate(false);
+                TolvanGraphicsDataPlot input(*doc);
+                DataEntryPlot entry(*doc);
+                for (PlotBase* plot : std::initializer_list<PlotBase*>{&results, &input, &entry}) {
+                    plot->m_nFontSize = font;
+                    PlotRecorder rec = Record(*plot, QSize(1018, 598));
+                    const QString where = QStringLiteral("%1, ground +%2, %3 pt, %4")
+                                              .arg(plot->GetTitle())
+                                              .arg(raise).arg(font / 10)
+                                              .arg(system == CUnit::System::Metric ? "metric" : "US");
+                    std::vector<std::pair<QString, QRect>> labels;
+                    for (const PlotPrimitive& p : std::vector<PlotPrimitive>(rec.Primitives()))
+                        if (p.kind == Kind::Text && p.clipped && p.textColour != PlotBase::LineColor(5)) {
+                            rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
+                            labels.emplace_back(p.text, ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align));
+                        }
+                    int arrows = 0;
+                    for (const PlotPrimitive& p : rec.WithPen(Kind::Line, PlotBase::LineColor(5))) {
+                        if (p.points[0].x() != p.points[1].x())
+                            continue;   // barbs
+                        ++arrows;
+                        const QRect shaft = QRect(p.points[0], p.points[1]).normalized();
+                        for (const auto& [text, box] : labels)
+                            EXPECT_FALSE(box.intersects(shaft.adjusted(-1, 0, 1, 0)))
+                                << qPrintable(where) << ": an arrow strikes \"" << qPrintable(text) << '"';
+                    }
+                    EXPECT_GT(arrows, 0) << qPrintable(where);
+                    EXPECT_EQ(TextOutside(*plot, rec), QString()) << qPrintable(where);
+                }
             }
-            EXPECT_GT(arrows, 0) << plot->GetTitle().toStdString();
-        }
-    }
 }
 
 // The graphical input view writes a side's material labels after filling
@@ -350,5 +403,42 @@ TEST(PlotLabels, PicturesOfEveryPlotViewAtEveryStage)
                 EXPECT_TRUE(image.save(QStringLiteral("%1/plot-%2-%3-stage%4.png").arg(dir, name, c.name).arg(stage)));
             }
         }
+    }
+}
+
+// No label of the model drawing covers another: at every stage of the
+// example, metric and US, 8 and 18 pt, in the results plot (every curve
+// on), the graphical input view and the Data Entry View. The thin layer
+// between -5 m and -6 m on the right at stage 3 has its label beside the
+// one above instead of over it.
+TEST(PlotLabels, NoLabelCoversAnother)
+{
+    for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        auto doc = AnalysedProppedWall();
+        doc->ModelData().Units().SetSystem(system);
+        const auto results = WallCurvesPlot(*doc);
+        results->m_bShowTotalPressure = 1;
+        TolvanGraphicsDataPlot input(*doc);
+        DataEntryPlot entry(*doc);
+        for (int font : {80, 180})
+            for (int stage = 0; stage < static_cast<int>(doc->ModelData().m_stages.size()); ++stage) {
+                doc->m_nCurrentStage = stage;
+                for (PlotBase* plot : std::initializer_list<PlotBase*>{results.get(), &input, &entry}) {
+                    plot->m_nFontSize = font;
+                    PlotRecorder rec = Record(*plot, QSize(1018, 598));
+                    std::vector<std::pair<QString, QRect>> labels;
+                    for (const PlotPrimitive& p : std::vector<PlotPrimitive>(rec.Primitives()))
+                        if (p.kind == Kind::Text && p.clipped && !p.text.trimmed().isEmpty()) {
+                            rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
+                            labels.emplace_back(p.text, ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align));
+                        }
+                    for (std::size_t a = 0; a < labels.size(); ++a)
+                        for (std::size_t b = a + 1; b < labels.size(); ++b)
+                            EXPECT_FALSE(labels[a].second.intersects(labels[b].second))
+                                << qPrintable(plot->GetTitle()) << ", stage " << stage << ", " << font / 10 << " pt, "
+                                << (system == CUnit::System::Metric ? "metric" : "US") << ": \""
+                                << qPrintable(labels[a].first) << "\" and \"" << qPrintable(labels[b].first) << '"';
+                }
+            }
     }
 }

@@ -24,13 +24,28 @@ PlotRecorder RecordAtScreenSize(ResultsPlot& plot)
     return RecordPlot(plot, QSizeF(1200, 900));
 }
 
-// The first curve point (a polyline of width 2: every result and external
-// curve) that lies outside the plot area; empty when all lie inside.
+// Plot frames the program's window gives the view: the Graphical Output tab
+// of the main window as it opens (beside the explorer and the result-set
+// pane), a maximised window, a short wide one and a narrow one.
+const QSizeF c_windowFrames[] = {{1018, 598}, {1200, 900}, {1240, 520}, {640, 860}};
+
+// Every switch a user can set beside a pressure family.
+void ShowEverything(ResultsPlot& plot, bool effective)
+{
+    plot.m_bShowDisplacement = plot.m_bShowBending = plot.m_bShowShear = 1;
+    plot.m_bShowTotalPressure = !effective;
+    plot.m_bShowEffectivePressure = effective;
+    plot.m_bShowEnvelope = 0;
+}
+
+// The first curve point (a polyline of width 2 drawn in the plot area:
+// every result and external curve, not the legend's markers under the
+// frame) that lies outside the plot area; empty when all lie inside.
 QString PointOutside(const ResultsPlot& plot, const PlotRecorder& rec)
 {
     const QRect area = plot.Mapping().LogicalArea().normalized();
     for (const PlotPrimitive& p : rec.Primitives()) {
-        if (p.kind != PlotPrimitive::Kind::Polyline || p.penWidth != 2)
+        if (p.kind != PlotPrimitive::Kind::Polyline || p.penWidth != 2 || !p.clipped)
             continue;
         for (const QPoint& q : p.points)
             if (q.x() < area.left() - 1 || q.x() > area.right() + 1 || q.y() < area.top() - 1 || q.y() > area.bottom() + 1)
@@ -341,7 +356,10 @@ TEST(ResultsPlotScale, ShearEnvelopeHoldsTheStepOfARemovedProp)
 // run's largest stress, that stress spans at least a third of the plot's
 // half-width, every stress point stays inside, and the passive limit runs
 // to the frame and is cut there. Metric and US units, total and effective
-// (where the water pressure drawn beside the effective stress counts too).
+// (where the water pressure drawn beside the effective stress counts too),
+// pressure alone and beside every other curve, at 8 and 18 pt, in every
+// frame the window gives: the axis fills the frame really drawn, which the
+// axis rows and the title block make wider than the model.
 TEST(ResultsPlotScale, PressureAxisFollowsTheStressesNotTheLimits)
 {
     auto doc = AnalysedProppedWall();
@@ -372,23 +390,33 @@ TEST(ResultsPlotScale, PressureAxisFollowsTheStressesNotTheLimits)
             }
         }
         ASSERT_GT(largest, 1e3);
-        for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary})
+            for (bool everything : {false, true})
+                for (int font : {80, 180})
+                    for (const QSizeF& frame : c_windowFrames) {
             doc->ModelData().Units().SetSystem(system);
             doc->m_nCurrentStage = stageOfLargest;
             ResultsPlot plot(doc.get());
             plot.OnInitialUpdate(false);
+            if (everything)
+                ShowEverything(plot, effective);
             plot.m_bShowTotalPressure = !effective;
             plot.m_bShowEffectivePressure = effective;
-            const PlotRecorder rec = RecordAtScreenSize(plot);
-            const QString where = QStringLiteral("%1, %2").arg(effective ? "effective" : "total",
-                                                               system == CUnit::System::Metric ? "metric" : "US");
+            plot.m_nFontSize = font;
+            const PlotRecorder rec = RecordPlot(plot, frame);
+            const QString where = QStringLiteral("%1, %2, %3, %4 pt, %5 x %6")
+                                      .arg(effective ? "effective" : "total",
+                                           system == CUnit::System::Metric ? "metric" : "US",
+                                           everything ? "every curve" : "pressure alone")
+                                      .arg(font / 10).arg(frame.width()).arg(frame.height());
             const QRect area = plot.Mapping().LogicalArea().normalized();
             const int half = std::min(-area.left(), area.right());
             int reach = 0;
             for (int colour : {effective && !effParamRef ? 8 : 6, effective ? 2 : 6})
                 for (const PlotPrimitive& p : rec.WithPen(PlotPrimitive::Kind::Polyline, Pelix::PlotBase::LineColor(colour)))
-                    for (const QPoint& q : p.points)
-                        reach = std::max(reach, std::abs(q.x()));
+                    if (p.penWidth == 2)
+                        for (const QPoint& q : p.points)
+                            reach = std::max(reach, std::abs(q.x()));
             EXPECT_GE(reach, half / 3) << qPrintable(where);
             EXPECT_EQ(PointOutside(plot, rec), QString()) << qPrintable(where);
             bool passiveAtFrame = false;
@@ -397,5 +425,61 @@ TEST(ResultsPlotScale, PressureAxisFollowsTheStressesNotTheLimits)
                     passiveAtFrame = passiveAtFrame || q.x() == area.left() || q.x() == area.right();
             EXPECT_TRUE(passiveAtFrame) << qPrintable(where);
         }
+    }
+}
+
+// The water pressure drawn beside the effective stress and the K0 pressures
+// of an integral-bridge stage are curves the engineer reads, so they scale
+// the pressure axis like the stresses: made the largest pressure of the
+// stage (four times the largest stress), each stays inside the frame and
+// spans at least a third of its half-width, metric and US, every curve on,
+// at 8 and 18 pt.
+TEST(ResultsPlotScale, WaterAndK0PressuresHoldThePressureAxis)
+{
+    constexpr int stage = 3;
+    enum class Held { Water, K0 };
+    for (Held held : {Held::Water, Held::K0}) {
+        auto doc = AnalysedProppedWall();
+        KervData& model = doc->ModelData();
+        double largest = 0.0;
+        for (const auto& set : model.m_setResults)
+            for (const VekKervResult& r : set.m_vResults)
+                for (const VekKervNodeResult& n : r.m_vNodeResults)
+                    largest = std::max({largest, std::fabs(n.m_dHorizStressLeft + n.GetPorePressureLeft()),
+                                        std::fabs(n.m_dHorizStressRight + n.GetPorePressureRight())});
+        ASSERT_GT(largest, 1e3);
+        VekKervResult& result = model.m_setResults[0].m_vResults[stage];
+        ASSERT_FALSE(result.m_vNodeResults.empty());
+        VekKervNodeResult& deep = result.m_vNodeResults[result.m_vNodeResults.size() / 2];
+        if (held == Held::Water) {
+            deep.m_dPorePressureLeft = 4.0 * largest;
+        } else {
+            model.m_stages[stage].m_Analysis.SetIntegralBridgeCalcs(true);
+            deep.SetK0HeffLeft(4.0 * largest);
+        }
+        const int colour = held == Held::Water ? 2 : 5;
+        for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary})
+            for (int font : {80, 180}) {
+                model.Units().SetSystem(system);
+                doc->m_nCurrentStage = stage;
+                ResultsPlot plot(doc.get());
+                plot.OnInitialUpdate(false);
+                ShowEverything(plot, held == Held::Water);
+                plot.m_bShowShear = held == Held::Water;   // the shear shares the K0 colour
+                plot.m_nFontSize = font;
+                const PlotRecorder rec = RecordPlot(plot, c_windowFrames[0]);
+                const QString where = QStringLiteral("%1, %2, %3 pt")
+                                          .arg(held == Held::Water ? "water" : "K0",
+                                               system == CUnit::System::Metric ? "metric" : "US")
+                                          .arg(font / 10);
+                const QRect area = plot.Mapping().LogicalArea().normalized();
+                int reach = 0;
+                for (const PlotPrimitive& p : rec.WithPen(PlotPrimitive::Kind::Polyline, Pelix::PlotBase::LineColor(colour)))
+                    if (p.penWidth == 2)
+                        for (const QPoint& q : p.points)
+                            reach = std::max(reach, std::abs(q.x()));
+                EXPECT_GE(reach, std::min(-area.left(), area.right()) / 3) << qPrintable(where);
+                EXPECT_EQ(PointOutside(plot, rec), QString()) << qPrintable(where);
+            }
     }
 }

@@ -94,6 +94,18 @@ TEST(AnalysisDataForm, RefusedApplyKeepsResultsAndStoresNothing)
          "E at the rigid boundary -1000 kPa is out of range (0 to 99900000 kPa)."},
         {"E gradient too large to store", [](AnalysisDataValues& v) { v.m_dEGradientRight = 1e308; }, {},
          "E gradient 1e+308"},
+        {"Poisson's ratio 0.5 with Mindlin",
+         [](AnalysisDataValues& v) {
+             v.m_nSoilModel = 1;
+             v.m_dPoisson = 0.5;
+         },
+         {}, "Global Poisson's ratio: Mindlin needs a value of at least 0.0001 and below 0.5."},
+        {"Poisson's ratio 0.6 with Mindlin",
+         [](AnalysisDataValues& v) {
+             v.m_nSoilModel = 1;
+             v.m_dPoisson = 0.6;
+         },
+         {}, "Global Poisson's ratio: Mindlin needs"},
         {"relaxation over changed EI cancelled",
          [](AnalysisDataValues& v) { v.m_dWallRelaxation = 20; }, {Answer::Cancel},
          "Wall relaxation cannot be applied to a stage in which EI values have already been changed.  Those "

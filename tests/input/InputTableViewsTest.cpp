@@ -8,6 +8,7 @@
 #include "platform/gui/core/PageSetup.h"
 #include "platform/gui/core/RecordTable.h"
 #include "platform/gui/core/RecordTableModel.h"
+#include "platform/util/Dimension.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -213,6 +214,26 @@ TEST(InputTableViews, ViewsFollowTheDocumentsHints)
     m.UseUSCustomaryUnits();
     m.doc.UpdateAllViews(nullptr, UpdateHint::UnitsChanged);
     EXPECT_TRUE(materials->Model().headerData(2, Qt::Horizontal, Qt::DisplayRole).toString().contains("[ksf]"));
+}
+
+// Next and Previous show the new stage's nodes in Node Data at once.
+TEST(InputTableViews, NodeDataShowsTheStageNextAndPreviousShow)
+{
+    InputTestModel m;
+    auto& stages = m.Model().m_stages;
+    for (std::size_t stage = 1; stage < stages.size(); ++stage)
+        stages[stage].m_vNodes[0].m_dEIVal = 1000.0 * static_cast<double>(stage);
+    std::unique_ptr<InputTableView> view(CreateInputTableView(m.doc, "Node Data"));
+    ASSERT_TRUE(view);
+    const auto shownEI = [&] { return view->Model().index(0, 2).data().toDouble(); };
+    const double kNm2 = m.Model().Units().Conversion(Pelix::Dimension::NodeEI);
+    EXPECT_NEAR(shownEI(), 1000.0 * kNm2, 0.01);
+    m.doc.m_nCurrentStage = 2;
+    m.doc.UpdateAllViews(nullptr, UpdateHint::StageNext);
+    EXPECT_NEAR(shownEI(), 2000.0 * kNm2, 0.01);
+    m.doc.m_nCurrentStage = 1;
+    m.doc.UpdateAllViews(nullptr, UpdateHint::StagePrevious);
+    EXPECT_NEAR(shownEI(), 1000.0 * kNm2, 0.01);
 }
 
 TEST(InputTableViews, InsertAddsAsManyRecordsAsAreSelected)

@@ -437,6 +437,53 @@ TEST(NewModelWizard, BasicPageKeepsTheWizardOnATextThatIsNotANumber)
     EXPECT_EQ(d.ui.m_messages.value(0), "Please enter a number.");
 }
 
+// The basic page keeps the wizard on a rigid boundary at or above the top
+// node, or on a model without a material, saying why; in metres and in feet.
+TEST(NewModelWizard, BasicPageRefusesARigidBoundaryAboveTheTopAndNoMaterial)
+{
+    const struct
+    {
+        const char* name;
+        const char* top;
+        const char* rigid;
+        bool material;
+        const char* told;  // nothing: the wizard goes on
+    } cases[] = {
+        {"boundary above the top", "0", "5", true,
+         "The level of the rigid boundary must be below the level of the top node."},
+        {"boundary at the top", "-2", "-2", true,
+         "The level of the rigid boundary must be below the level of the top node."},
+        {"no material", "0", "-20", false, "Add a material first: the model needs at least one."},
+        {"boundary below the top, a material", "0", "-20", true, nullptr},
+    };
+    for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            NewDocument d(system);
+            CNewModelWizard wizard(d.doc);
+            wizard.show();
+            wizard.next();
+            ASSERT_EQ(wizard.currentId(), NewModelWizardForm::BasicPage);
+            if (c.material) {
+                VekKervMaterial sand;
+                sand.SetName("Sand");
+                wizard.Form().Basic().AddMaterial(sand);
+                wizard.currentPage()->initializePage();
+            }
+            const auto edits = wizard.currentPage()->findChildren<QLineEdit*>();
+            edits[0]->setText(c.top);
+            edits[1]->setText(c.rigid);
+            wizard.button(QWizard::NextButton)->click();
+            if (!c.told) {
+                EXPECT_EQ(wizard.currentId(), NewModelWizardForm::StagePage);
+                EXPECT_TRUE(d.ui.m_messages.isEmpty());
+                continue;
+            }
+            EXPECT_EQ(wizard.currentId(), NewModelWizardForm::BasicPage);
+            EXPECT_EQ(d.ui.m_messages.value(0), c.told);
+        }
+}
+
 TEST(NewModelWizard, MaterialDialogAddsAMaterialOnlyWithAnAcceptedKr)
 {
     NewDocument d;
@@ -569,36 +616,53 @@ TEST(NewModelWizard, AddMaterialRefusesAnE0TheMaterialsTableRefuses)
     EXPECT_NEAR(d.Model().m_materials[0].m_dEref, 600.0 * 47880.26, 1.0);
 }
 
-// Finish with a layer typed without its material asks first: Cancel keeps the
-// wizard open on the layer, to be completed; completed, it reaches the model.
-TEST(NewModelWizard, FinishKeepsALayerTypedWithoutItsMaterial)
+// Finish or < Back with a layer typed without its material asks first:
+// Cancel keeps the wizard on the layer, to be completed; completed, it reaches
+// the model and the button does its work.
+TEST(NewModelWizard, FinishAndBackKeepALayerTypedWithoutItsMaterial)
 {
-    NewDocument d;
-    CNewModelWizard wizard(d.doc);
-    VekKervMaterial sand;
-    sand.SetName("Sand");
-    wizard.Form().Basic().AddMaterial(sand);
-    wizard.setStartId(NewModelWizardForm::LevelsPage);
-    wizard.show();
-    auto* levels = static_cast<CWizardLevels*>(wizard.currentPage());
-    Pelix::RecordTableView& grid = *levels->Grid(0);
-    const int layer = grid.Table().RecordCount() + 1;
-    ASSERT_TRUE(grid.Model().setData(grid.Model().index(layer - 1, 1), "-1", Qt::EditRole));
-    ASSERT_TRUE(grid.Table().IsPending(layer));
+    for (QWizard::WizardButton pressed : {QWizard::FinishButton, QWizard::BackButton}) {
+        const char* name = pressed == QWizard::FinishButton ? "Finish" : "< Back";
+        NewDocument d(CUnit::System::USCustomary);
+        CNewModelWizard wizard(d.doc);
+        wizard.show();
+        wizard.next();
+        VekKervMaterial sand;
+        sand.SetName("Sand");
+        wizard.Form().Basic().AddMaterial(sand);
+        wizard.currentPage()->initializePage();
+        wizard.currentPage()->findChildren<QButtonGroup*>()[0]->button(0)->click();  // "Stability check only"
+        wizard.next();
+        ASSERT_EQ(wizard.currentId(), NewModelWizardForm::LevelsPage) << name;
+        auto* levels = static_cast<CWizardLevels*>(wizard.currentPage());
+        Pelix::RecordTableView& grid = *levels->Grid(1);
+        const int layer = grid.Table().RecordCount() + 1;
+        ASSERT_TRUE(grid.Model().setData(grid.Model().index(layer - 1, 1), "-3", Qt::EditRole)) << name;
+        ASSERT_TRUE(grid.Table().IsPending(layer)) << name;
 
-    d.ui.m_queuedAnswers = {IKervDocUIServices::Answer::Cancel};
-    wizard.button(QWizard::FinishButton)->click();
-    EXPECT_TRUE(wizard.isVisible());
-    EXPECT_EQ(d.ui.m_messages.value(0), QString("Record %1 is not stored: Choose the layer's material (column "
-                                                "\"Material\"); \"None\" for no soil.\nDiscard it?")
-                                            .arg(layer));
-    ASSERT_TRUE(grid.Table().IsPending(layer));
-    ASSERT_TRUE(grid.Model().setData(grid.Model().index(layer - 1, 2), "Sand", Qt::EditRole));
-    wizard.button(QWizard::FinishButton)->click();
-    EXPECT_FALSE(wizard.isVisible());
-    const auto& layers = d.Model().m_stages[0].m_vLeftLayers;
-    ASSERT_EQ(static_cast<int>(layers.size()), layer);
-    EXPECT_FLOAT_EQ(static_cast<float>(layers.back().GetTopLevel()), -1.0f);
+        d.ui.m_queuedAnswers = {IKervDocUIServices::Answer::Cancel};
+        wizard.button(pressed)->click();
+        EXPECT_TRUE(wizard.isVisible()) << name;
+        EXPECT_EQ(wizard.currentId(), NewModelWizardForm::LevelsPage) << name;
+        EXPECT_EQ(d.ui.m_messages.value(0), QString("Record %1 is not stored: Choose the layer's material (column "
+                                                    "\"Material\"); \"None\" for no soil.\nDiscard it?")
+                                                .arg(layer))
+            << name;
+        ASSERT_EQ(d.ui.m_messages.size(), 1) << name;
+        ASSERT_TRUE(grid.Table().IsPending(layer)) << name;
+        ASSERT_TRUE(grid.Model().setData(grid.Model().index(layer - 1, 2), "Sand", Qt::EditRole)) << name;
+        wizard.button(pressed)->click();
+        if (pressed == QWizard::FinishButton)
+            EXPECT_FALSE(wizard.isVisible()) << name;
+        else
+            EXPECT_EQ(wizard.currentId(), NewModelWizardForm::BasicPage) << name;
+        const auto& layers = d.Model().m_stages[0].m_vRightLayers;
+        ASSERT_EQ(static_cast<int>(layers.size()), layer) << name;
+        EXPECT_FLOAT_EQ(static_cast<float>(layers.back().GetTopLevel() * d.Model().Units().Conversion(
+                                               Pelix::Dimension::Length)),
+                        -3.0f)
+            << name;
+    }
 }
 
 // With manual nodes the soil layers typed in the wizard reach the nodes: a

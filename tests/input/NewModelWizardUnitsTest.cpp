@@ -79,6 +79,9 @@ TEST(NewModelWizardUnits, SwitchingUnitsKeepsWhatWasTyped)
     ASSERT_EQ(wizard.currentId(), NewModelWizardForm::BasicPage);
     const auto levels = wizard.currentPage()->findChildren<QLineEdit*>();
     ASSERT_EQ(levels.size(), 3); // top node, rigid boundary, toe
+    Pelix::Data::VekKervMaterial sand;
+    sand.SetName("Sand");
+    wizard.Form().Basic().AddMaterial(sand);
     wizard.next();
     ASSERT_EQ(wizard.currentId(), NewModelWizardForm::StagePage);
     const auto stage = wizard.currentPage()->findChildren<QLineEdit*>();

@@ -1,5 +1,6 @@
 #include "InputTestModel.h"
 
+#include "input/core/LayerTable.h"
 #include "input/core/NodeTables.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,16 @@ TEST(NodeTables, EditsAndMovesAreRefusedWhereTheRulesSay)
     EXPECT_FALSE(table->OnEditDelete(1, 1));
     EXPECT_EQ(m.ui.m_messages.value(0), "Cannot delete first point");
     EXPECT_EQ(m.Model().m_stages[0].NumNodes(), 4);
+    // Only in water mode: in any other the first node goes.
+    for (auto mode : {CKervDoc::GraphicalInputMode::NodeLevels, CKervDoc::GraphicalInputMode::WallEI,
+                      CKervDoc::GraphicalInputMode::SoilZones}) {
+        InputTestModel other;
+        other.doc.m_graphicalInputMode = mode;
+        auto otherTable = OpenTable<DataTable>(other.doc);
+        EXPECT_TRUE(otherTable->OnEditDelete(1, 1));
+        EXPECT_TRUE(other.ui.m_messages.isEmpty());
+        EXPECT_EQ(other.Model().m_stages[0].NumNodes(), 3);
+    }
 
     // EI below a node: read-only while the stage relaxes the wall, not applicable in stage 0.
     m.Model().m_stages[1].m_Analysis.m_dWallRelaxation = 20.0;
@@ -181,11 +192,54 @@ TEST(NodeTables, PastedLevelsPassTheOrderTestAsABlock)
         {"a block above the node before it", 2, "11\n", false, {10, 8, 5, 0}},
         {"a block below the node after it", 2, "9\n-1\n", false, {10, 9, 5, 0}},
         {"a block that appends", 4, "-1\n-2\n", true, {10, 8, 5, -1, -2}},
+        // Checked against the node after the block (node 4 at 0), not one it replaces.
+        {"a block below the nodes it replaces", 2, "4\n3\n", true, {10, 4, 3, 0}},
     };
     for (const Case& c : cases) {
+        {
+            InputTestModel m;
+            auto table = OpenTable<NodesTable>(m.doc);
+            EXPECT_EQ(table->OnEditPaste(c.text, c.rec, 1), c.ok) << c.name;
+            EXPECT_EQ(Levels(m.Model().m_stages[1]), c.levels) << c.name;
+        }
         InputTestModel m;
-        auto table = OpenTable<NodesTable>(m.doc);
-        EXPECT_EQ(table->OnEditPaste(c.text, c.rec, 1), c.ok) << c.name;
-        EXPECT_EQ(Levels(m.Model().m_stages[1]), c.levels) << c.name;
+        auto table = OpenTable<DataTable>(m.doc);
+        EXPECT_EQ(table->OnEditPaste(c.text, c.rec, 1), c.ok) << "Node Data: " << c.name;
+        EXPECT_EQ(Levels(m.Model().m_stages[1]), c.levels) << "Node Data: " << c.name;
+    }
+}
+
+// Nodes by hand and soil layers take edits only while the model has no
+// results: with results every cell is refused, the model unchanged.
+TEST(NodeTables, NodeAndLayerTablesAreReadOnlyWhileResultsExist)
+{
+    const auto check = [](auto table, InputTestModel& m, const char* name) {
+        const std::vector<double> before = Levels(m.Model().m_stages[1]);
+        const auto layers = m.Model().m_stages[1].m_vLeftLayers.size();
+        EXPECT_FALSE(table->IsTableEditable()) << name;
+        EXPECT_FALSE(table->SetCellText(2, 1, "9")) << name;
+        EXPECT_FALSE(table->OnEditPaste("9\n", 2, 1)) << name;
+        EXPECT_FALSE(table->OnEditDelete(2, 2)) << name;
+        EXPECT_EQ(Levels(m.Model().m_stages[1]), before) << name;
+        EXPECT_EQ(m.Model().m_stages[1].m_vLeftLayers.size(), layers) << name;
+        // Once the results are deleted the table takes edits again.
+        m.Model().m_setResults.clear();
+        table->Rebuild();
+        EXPECT_TRUE(table->IsTableEditable()) << name;
+    };
+    {
+        InputTestModel m;
+        m.AddResults();
+        check(OpenTable<DataTable>(m.doc), m, "Node Data");
+    }
+    {
+        InputTestModel m;
+        m.AddResults();
+        check(OpenTable<NodesTable>(m.doc), m, "Node Levels");
+    }
+    {
+        InputTestModel m;
+        m.AddResults();
+        check(OpenTable<LayerTable>(m.doc), m, "Material layers");
     }
 }

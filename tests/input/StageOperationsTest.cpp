@@ -126,13 +126,24 @@ TEST(StageOperations, DeletingAStageRenumbersStrutsSurchargesAndWallLoads)
     EXPECT_EQ(Names(m.Model()), (QStringList{"S0", "S2", "S3"}));
     EXPECT_EQ(m.doc.m_nCurrentStage, 1);
     EXPECT_EQ(m.ui.m_statusStages.back(), 1);
-    EXPECT_EQ(m.ui.m_messages.front(), "Delete stage 1?");
+    EXPECT_EQ(m.ui.m_messages.front(), "Delete stage 1?\n\nInstalled in this stage, these lose their stage and are "
+                                       "never installed unless given another: Strut 2, Surcharge 2, Wall load 2.");
     for (std::size_t k = 0; k < std::size(cases); ++k) {
         SCOPED_TRACE(k);
         ExpectStages(m.Model(), k, cases[k].inAfter, cases[k].outAfter);
     }
     EXPECT_TRUE(m.doc.IsModified());
     EXPECT_TRUE(m.ui.m_explorerHints.contains(UpdateHint::StageListChanged));
+    // The check then warns of each item never installed, and of none other.
+    int status = 0;
+    QString report;
+    m.doc.CheckData(status, report);
+    EXPECT_NE(status, 0);
+    for (const char* item : {"Strut", "Surcharge", "Wall load"}) {
+        EXPECT_TRUE(report.contains(QString("%1 2 has no installation stage: it is never installed").arg(item)))
+            << report.toStdString();
+        EXPECT_FALSE(report.contains(QString("%1 1 has no installation stage").arg(item))) << report.toStdString();
+    }
 }
 
 TEST(StageOperations, DeletingTheLastStageLeavesNoRemovalBeyondTheStages)
@@ -165,14 +176,16 @@ TEST(StageOperations, DeleteRefusalsAndCancelsChangeNothing)
         SCOPED_TRACE(cancelled);
         InputTestModel m;
         m.AddResults();
-        AddItems(m.Model(), 2, -1);
+        AddItems(m.Model(), 1, -1);
         // The first question, or the results question after it.
         m.ui.m_queuedAnswers = cancelled == 0 ? QList<Answer>{Answer::Cancel} : QList<Answer>{Answer::Ok, Answer::Cancel};
         StageOperations operations(m.doc);
         EXPECT_FALSE(operations.DeleteStage(1));
         EXPECT_EQ(m.Model().m_stages.size(), 3u);
         EXPECT_EQ(m.Model().m_setResults.size(), 1u) << "results kept";
-        ExpectStages(m.Model(), 0, 2, -1);
+        ExpectStages(m.Model(), 0, 1, -1);
+        EXPECT_TRUE(m.ui.m_messages.value(0).endsWith("never installed unless given another: Strut 1, Surcharge 1, "
+                                                      "Wall load 1."));
         EXPECT_FALSE(m.doc.IsModified());
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/gui/VutView.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/CommandRegistry.h"
+#include "platform/gui/core/PageSetup.h"
 #include "reports/ReportViews.h"
 #include "reports/ResultsView.h"
 #include "reports/ResultsViewFrame.h"
@@ -20,10 +21,13 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include "KervTestPaths.h"
 
 namespace {
@@ -130,6 +134,57 @@ TEST(OutputView, OpensOnTheAnalysedExampleAndExportsEveryFormat)
     EXPECT_EQ(int(pdfText.count("Harbour Road retaining wall")), pages);
     EXPECT_EQ(int(pdfText.count("J4711")), pages);
     EXPECT_TRUE(pdfText.contains(QStringLiteral("Page %1 of %1").arg(pages)));
+}
+
+// The Full report prints on the page Print Setup chose: portrait A4 stays
+// portrait, and on a small page (A5 across) every column stands on the
+// page (the report prints smaller) and no number is broken over two lines.
+TEST(OutputView, TheFullReportPrintsOnThePagePrintSetupChose)
+{
+    if (!HasPdfToText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    auto doc = AnalysedExample();
+    ASSERT_TRUE(doc);
+    ResultsViewFrame frame(*doc);
+    frame.resize(1000, 700);
+    frame.show();
+    emit frame.Tabs()->tabBarClicked(1);
+    struct Case
+    {
+        QPageSize::PageSizeId paper;
+        QPageLayout::Orientation orientation;
+        const char* file;
+    };
+    const Case cases[] = {
+        {QPageSize::A4, QPageLayout::Portrait, "ProppedWall-full-A4-portrait.pdf"},
+        {QPageSize::A5, QPageLayout::Landscape, "ProppedWall-full-A5-landscape.pdf"},
+    };
+    for (const Case& c : cases) {
+        Pelix::PageSetup::SetPage(
+            QPageLayout(QPageSize(c.paper), c.orientation, Pelix::PageSetup::kReportMarginsMm, QPageLayout::Millimeter));
+        const QString pdf = OutputPath(c.file);
+        ASSERT_TRUE(frame.View()->Export(pdf, true)) << c.file;
+        const PdfLayout layout = PdfLines(pdf);
+        ASSERT_GT(layout.m_pages.size(), 1) << c.file;
+        QSizeF paper = QPageSize(c.paper).size(QPageSize::Point);
+        if (c.orientation == QPageLayout::Landscape)
+            paper.transpose();
+        for (const QSizeF& page : layout.m_pages) {
+            EXPECT_NEAR(page.width(), paper.width(), 1.0) << c.file;
+            EXPECT_NEAR(page.height(), paper.height(), 1.0) << c.file;
+        }
+        const QRegularExpression brokenNumber(QStringLiteral("^-?[0-9]+[.,]$"));
+        for (qsizetype i = 0; i < layout.m_lines.size(); ++i) {
+            const PdfLine& line = layout.m_lines[i];
+            const std::string where = std::string(c.file) + " page " + std::to_string(line.m_nPage + 1) + ": " +
+                                      line.m_sText.toStdString();
+            EXPECT_GE(line.m_box.left(), 0.0) << where;
+            EXPECT_LE(line.m_box.right(), paper.width()) << where;
+            for (const QString& word : line.m_words)
+                EXPECT_FALSE(brokenNumber.match(word).hasMatch()) << where;
+        }
+    }
+    Pelix::PageSetup::Reset();
 }
 
 // The full form of the integral-bridge fixture on paper: its bridge tables

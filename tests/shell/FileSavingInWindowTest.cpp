@@ -214,27 +214,30 @@ TEST(FileSavingInWindow, PreferencesShowTheBackupInForce)
 }
 
 // Send To starts the desktop's mail client with the saved file attached (an
-// argument list: the name reaches no shell); without one it is off and says why.
-TEST(FileSavingInWindow, SendToAttachesTheSavedFileOrSaysWhyItIsOff)
+// argument list: the name reaches no shell); without one, choosing it says why.
+TEST(FileSavingInWindow, SendToAttachesTheSavedFileOrSaysWhyItCannot)
 {
     ShellFixture f(false);
     const QString model = f.dir.filePath("wall; rm -rf ~ $(x).kvd");
     ASSERT_TRUE(QFile::copy(f.model, model));
     ASSERT_NE(f.app.OpenDocumentFile(model), nullptr);
-    const QString client = f.dir.filePath("mail-client");
-    const QString started = f.dir.filePath("started.txt");
-    WriteFileBytes(client, QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" > '%1'\n").arg(started).toUtf8());
-    QFile(client).setPermissions(QFile(client).permissions() | QFileDevice::ExeOwner);
-
-    f.Frame().SetMailClient(client);
-    ASSERT_TRUE(f.Frame().Commands().Query(ID_FILE_SEND_MAIL).m_bEnabled);
+    Launches().clear();
+    f.Frame().SetMailClient(QStringLiteral("/usr/bin/mail-client"));
     ASSERT_TRUE(f.Frame().Commands().Execute(ID_FILE_SEND_MAIL));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(started).size() > 0; }, kPatientWaitMs));
-    EXPECT_EQ(QString::fromUtf8(FileBytes(started)), "--subject|wall; rm -rf ~ $(x)|--attach|" + model + "|");
+    ASSERT_EQ(Launches().size(), 1);
+    EXPECT_EQ(Launches().front().m_sProgram, QStringLiteral("/usr/bin/mail-client"));
+    EXPECT_EQ(Launches().front().m_arguments,
+              (QStringList{"--subject", "wall; rm -rf ~ $(x)", "--attach", model}));
 
     f.Frame().SetMailClient(QString());
-    EXPECT_FALSE(f.Frame().Commands().Query(ID_FILE_SEND_MAIL).m_bEnabled);
-    EXPECT_TRUE(f.Frame().Commands().Action(ID_FILE_SEND_MAIL)->toolTip().contains("mail client"));
+    f.Frame().Commands().UpdateAll();
+    ASSERT_TRUE(f.Frame().Commands().Query(ID_FILE_SEND_MAIL).m_bEnabled) << "chosen, it says why it cannot send";
+    QString shown;
+    ModalScript script({Answer(QMessageBox::Ok, &shown)});
+    ASSERT_TRUE(f.Frame().Commands().Execute(ID_FILE_SEND_MAIL));
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(shown.contains("mail client")) << qPrintable(shown);
+    EXPECT_EQ(Launches().size(), 1);
 }
 
 // "Yes" to the crash notice where no file manager can be started shows the folder's path.

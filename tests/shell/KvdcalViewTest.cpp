@@ -4,17 +4,22 @@
 #include "common/Patience.h"
 #include "shell/AnalysisProgressText.h"
 #include "shell/KvdcalView.h"
+#include "platform/util/CUnit.h"
+#include "platform/util/Dimension.h"
 
 #include "AnalysisTestFixtures.h"
 #include "common/Screenshot.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using shelltest::ExampleDoc;
 
@@ -68,8 +73,9 @@ bool OneCellPerColumn(const QList<int>& starts, int column)
 
 TEST(KvdcalView, TextsAreWrittenByteForByte)
 {
-    // The engine's rows are in millimetres and kilopascals in every unit set.
-    const QString header = AnalysisProgressText::ColumnHeader();
+    Pelix::Data::CUnit metric;
+    metric.SetSystem(Pelix::Data::CUnit::System::Metric);
+    const QString header = AnalysisProgressText::ColumnHeader(metric);
     EXPECT_EQ(header, "Iteration\tInc. Max.\tNode\tDisplacement\tNode\tPressure\tNode\n"
                       "number\tdisplacement\tnumber\terror\tnumber\terror\tnumber\n"
                       "\t[mm]\t\t[mm]\t\t[kPa]");
@@ -101,7 +107,7 @@ TEST(KvdcalView, CleanCheckRunsOnceByItselfAndFinishes)
     EXPECT_EQ(view.CheckResultText(), "OK");
     EXPECT_FALSE(view.ProceedEnabled());
     EXPECT_TRUE(view.StartPending());
-    EXPECT_EQ(view.ColumnHeaderText(), AnalysisProgressText::ColumnHeader());
+    EXPECT_EQ(view.ColumnHeaderText(), AnalysisProgressText::ColumnHeader(doc.ModelData().Units()));
     EXPECT_TRUE(doc.ModelData().m_setResults.empty());
 
     ASSERT_TRUE(WaitForRun(view));
@@ -130,6 +136,75 @@ TEST(KvdcalView, CleanCheckRunsOnceByItselfAndFinishes)
     QTest::qWait(250);
     EXPECT_EQ(view.LogText(), log);
     SaveScreenshot(window.frame, "solution-progress");
+}
+
+namespace {
+
+// The iteration rows among lines: seven tab-separated numbers.
+QList<QStringList> IterationRows(const QStringList& lines)
+{
+    QList<QStringList> rows;
+    for (const QString& line : lines) {
+        const QStringList cells = line.split('\t');
+        bool numbers = cells.size() == AnalysisProgressText::kColumnCount;
+        for (const QString& cell : cells) {
+            bool number = false;
+            cell.toDouble(&number);
+            numbers = numbers && number;
+        }
+        if (numbers)
+            rows << cells;
+    }
+    return rows;
+}
+
+} // namespace
+
+// A model in feet and pounds follows its iterations in its own units: the
+// header says inches and ksf, and each row is the engine's row (millimetres
+// and kilopascals, kept with the results) at 25.4 mm to the inch and
+// 47.88 kPa to the ksf.
+TEST(KvdcalView, AModelInUSUnitsFollowsItsIterationsInItsUnits)
+{
+    ExampleDoc example;
+    CKervDoc& doc = example.doc;
+    doc.ModelData().Units().SetSystem(Pelix::Data::CUnit::System::USCustomary);
+    ProgressWindow window(doc);
+    KvdcalView& view = *window.view;
+    ASSERT_TRUE(WaitForRun(view));
+    const QString displacement = doc.ModelData().Units().Label(Pelix::Dimension::Displacement);
+    const QString stress = doc.ModelData().Units().Label(Pelix::Dimension::Stress);
+    ASSERT_EQ(displacement, "in");
+    ASSERT_EQ(stress, "ksf");
+    EXPECT_TRUE(view.ColumnHeaderText().endsWith("\t[in]\t\t[in]\t\t[ksf]")) << view.ColumnHeaderText().toStdString();
+
+    QStringList engineLines;
+    for (const auto& set : doc.ModelData().m_setResults)
+        for (const auto& stage : set.m_vResults)
+            for (const QString& line : stage.m_vIterLog)
+                engineLines << line;
+    const QList<QStringList> engine = IterationRows(engineLines);
+    const QList<QStringList> shown = IterationRows(view.LogText().split(QRegularExpression("\r?\n")));
+    ASSERT_FALSE(engine.isEmpty());
+    ASSERT_EQ(shown.size(), engine.size());
+    constexpr double kMmPerInch = 25.4;
+    constexpr double kKpaPerKsf = 47.88026;
+    for (qsizetype r = 0; r < engine.size(); ++r) {
+        const std::string where = "row " + std::to_string(r) + ": " + shown[r].join(' ').toStdString();
+        for (int column : {0, 2, 4, 6})
+            EXPECT_EQ(shown[r][column], engine[r][column]) << where;
+        // Within half the last shown decimal and half the engine's.
+        const auto near = [&](int column, double toEngine) {
+            const double decimals = shown[r][column].section('.', 1).size();
+            const double engineDecimals = engine[r][column].section('.', 1).size();
+            const double tolerance = 0.5 * std::pow(10.0, -decimals) * toEngine + 0.5 * std::pow(10.0, -engineDecimals);
+            EXPECT_NEAR(shown[r][column].toDouble() * toEngine, engine[r][column].toDouble(), tolerance)
+                << where << " column " << column;
+        };
+        near(1, kMmPerInch);
+        near(3, kMmPerInch);
+        near(5, kKpaPerKsf);
+    }
 }
 
 // The header's cells stand over the columns of the engine's iteration rows,

@@ -135,6 +135,15 @@ TEST(MainFrameRules, StageNavigationMovesAndBroadcastsAndTheStatusBarFollows)
     EXPECT_EQ(frame.StatusPaneText(ID_INDICATOR_STAGE), "Stage 0");
     frame.SetStatusStage(7);
     EXPECT_EQ(frame.StatusPaneText(ID_INDICATOR_STAGE), "Stage 7");
+
+    // Closed, the model leaves no stage behind in the status bar.
+    EXPECT_TRUE(frame.Commands().Execute(ID_STAGE_NEXT));
+    EXPECT_TRUE(frame.Commands().Execute(ID_STAGE_NEXT));
+    ASSERT_EQ(frame.StatusPaneText(ID_INDICATOR_STAGE), "Stage 2");
+    doc.SetModifiedFlag(false);
+    ASSERT_TRUE(frame.Commands().Execute(ID_FILE_CLOSE));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.app.Documents().empty(); }, kPatientWaitMs));
+    EXPECT_EQ(frame.StatusPaneText(ID_INDICATOR_STAGE), "");
 }
 
 TEST(MainFrameRules, PlacementAndLookClamps)

@@ -63,7 +63,8 @@ TEST(ParseStageList, ReadsNumbersRangesAndNone)
 }
 
 // The stage list chooses every result set's plot list; a list that does not
-// parse is reported, never printed silently as nothing.
+// parse, or names no stage of the model, is reported, never printed silently
+// as nothing.
 TEST(PrintSelection, StageListFillsThePlotListsAndBadListsAreReported)
 {
     struct Case
@@ -77,7 +78,9 @@ TEST(PrintSelection, StageListFillsThePlotListsAndBadListsAreReported)
         {"ALL", {0, 1, 2, 3}, false},
         {"0 1 2", {1, 2}, false},
         {"0 to 3", {1, 2, 3}, false},
-        {"10 20", {}, false},
+        {"10 20", {}, true},
+        {"9", {}, true},
+        {"3 9", {3}, false},
         {"3 1", {1, 3}, false},
         {"0", {0}, false},
         {"none", {}, false},

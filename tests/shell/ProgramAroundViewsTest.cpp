@@ -331,15 +331,7 @@ TEST(ProgramAroundViews, WithTheNewInstancePreferenceAFurtherFileOpensInAnotherP
 {
     PromptLog log;
     QuietShellFixture f(false);
-    // A small script, started in the program's place, that writes down the arguments it was given.
     const QString program = f.dir.filePath("kerv-started");
-    const QString started = f.dir.filePath("started.txt");
-    {
-        QFile script(program);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" > '%1'\n").arg(started).toUtf8());
-        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-    }
     f.app.SetProgramPath(program);
     EditPreference(f.Frame(), OpenNewInstance, true);
     ASSERT_TRUE(f.app.GetPrefData()->GetOpenFileNewInstance());
@@ -347,21 +339,24 @@ TEST(ProgramAroundViews, WithTheNewInstancePreferenceAFurtherFileOpensInAnotherP
     QFile::copy(f.model, second);
 
     // With no document open the file opens here.
+    Launches().clear();
     ASSERT_NE(f.app.OpenDocumentFile(f.model), nullptr);
+    EXPECT_TRUE(Launches().empty());
     // With one open, File Open starts the program on the chosen file (one
     // argument, blanks and all) and opens nothing here.
     QTimer answer;
     AnswerFileDialog(answer, second);
     f.app.OnFileOpen();
     EXPECT_EQ(f.app.Documents().size(), 1u);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(started).size() > 0; }, kPatientWaitMs));
-    QFile args(started);
-    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(args.readAll()), QFileInfo(second).absoluteFilePath() + "|");
+    ASSERT_EQ(Launches().size(), 1);
+    EXPECT_EQ(Launches().front().m_sProgram, program);
+    EXPECT_EQ(Launches().front().m_arguments, QStringList{QFileInfo(second).absoluteFilePath()});
 
     // A program that does not start is named in a message.
-    f.app.SetProgramPath(f.dir.filePath("no-such-program"));
+    const DesktopLauncher::Launcher recording =
+        DesktopLauncher::Replace([](const QString&, const QStringList&) { return false; });
     EXPECT_EQ(f.app.OpenDocumentFile(second), nullptr);
+    DesktopLauncher::Replace(recording);
     EXPECT_TRUE(log.Messages().contains("Error opening " + QFileInfo(second).absoluteFilePath()));
     EXPECT_EQ(f.app.Documents().size(), 1u);
 

@@ -153,3 +153,26 @@ TEST(PropertyPanes, EachPaneOpensWideEnoughForItsNamesAndValues)
         frame.PropertyPane(pane)->parentWidget()->hide();
     }
 }
+
+// A title typed longer than the pane widens it: the whole title shows, from
+// its start, without the user widening the pane.
+TEST(PropertyPanes, ATypedTitleShowsWhole)
+{
+    QuietShellFixture f;
+    CMainFrame& frame = f.Frame();
+    frame.showNormal();
+    frame.resize(1280, 800);
+    ASSERT_TRUE(frame.Commands().Execute(ID_DATA_TITLES));
+    QTest::qWait(20);
+    Pelix::PropertyGrid& grid = frame.PropertyPane(Titles)->Grid();
+    const QString title = QStringLiteral("Quay wall, berth 4 north: temporary works with two levels of props");
+    TypeTitle(grid, title);
+    QTest::qWait(20);
+    auto* edit = qobject_cast<QLineEdit*>(grid.Editor(kJobTitle));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(f.Doc().ModelData().Titles().m_sJobTitle, title);
+    EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(title));
+    EXPECT_LE(edit->geometry().right(), grid.viewport()->width());
+    EXPECT_EQ(edit->cursorPosition(), 0);
+    SaveScreenshot(frame, QStringLiteral("shell_titles_pane_long_title"));
+}

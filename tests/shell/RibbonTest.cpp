@@ -13,9 +13,10 @@
 
 namespace {
 
-// Commands that open a modal dialog or start long work when run.
+// Commands that open a modal dialog or start long work when run (Send To
+// asks to save a changed model, or says why it cannot send).
 const QList<int> kModalCommands = {57600, 57601, 57604, 32954, 57606, 57607, 49023, 42077, 57602, 57665, 42019, 42103,
-                                   42098, 42104, 42105, 50160, 32999, 49702, 49703, 42039, 49711, 42052, 42038};
+                                   42098, 42104, 42105, 50160, 32999, 49702, 49703, 42039, 49711, 42052, 42038, 42078};
 
 // Runs a ribbon element as the user does: a click on a button, a new size
 // chosen in a combo box with the keyboard.
@@ -89,6 +90,8 @@ TEST(Ribbon, CarriesEveryElementOfTheCommandTableInOrder)
     EXPECT_EQ(ribbon.QuickAccessIds(), (QList<int>{57600, 57601, 57603, 57634, 57643}));
 }
 
+// Send To starts the mail client through the program's launcher, which the
+// test holds: nothing outside the test is started.
 TEST(Ribbon, EveryElementIsRoutedAndAnUnbuiltViewNeverCrashes)
 {
     ShellFixture f;
@@ -101,6 +104,13 @@ TEST(Ribbon, EveryElementIsRoutedAndAnUnbuiltViewNeverCrashes)
         f.Frame().Commands().Execute(element.m_nID);
     }
     EXPECT_EQ(f.app.Documents().size(), 1u);
+
+    f.Frame().SetMailClient(QStringLiteral("mail-client"));
+    f.Doc().SetModifiedFlag(false);
+    Launches().clear();
+    ASSERT_TRUE(f.Frame().Commands().Execute(ID_FILE_SEND_MAIL));
+    ASSERT_EQ(Launches().size(), 1);
+    EXPECT_EQ(Launches().front().m_sProgram, QStringLiteral("mail-client"));
 }
 
 // On a laptop screen every element of every tab is in sight inside the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/KervDoc.h"
+#include "common/LaunchRecord.h"
 #include "common/Patience.h"
 #include "platform/gui/Prompter.h"
 #include "platform/gui/core/CommandIds.h"

@@ -314,6 +314,55 @@ TEST(TablesInWindow, ASaveAsksBeforeALayerTypedIsGivenUp)
     EXPECT_FALSE(doc.IsModified());
 }
 
+// Generate Nodes and Delete Nodes on the ribbon reload every table: with a
+// layer typed without its material they ask first, as Save and Analyse do.
+// Cancel keeps the layer and stops the command; OK gives the layer up and the
+// command runs (Delete Nodes then asks its own question).
+TEST(TablesInWindow, NodeCommandsAskBeforeALayerTypedIsGivenUp)
+{
+    using System = Pelix::Data::CUnit::System;
+    const struct
+    {
+        int command;
+        System units;
+        int questionsAfterOk;
+    } cases[] = {{ID_GENERATE_NODES, System::Metric, 1}, {ID_DELETE_NODES, System::USCustomary, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        ShellFixture f;
+        CKervDoc& doc = f.Doc();
+        doc.ModelData().Units().SetSystem(c.units);
+        InputTableView* view = ShowTableOfStage(f, 1, "Material layers");
+        ASSERT_NE(view, nullptr);
+        const auto nodes = [&doc] { return doc.ModelData().m_stages[0].m_vNodes.size(); };
+        const size_t nodeCount = nodes();
+        ASSERT_GT(nodeCount, 0u);
+        doc.SetModifiedFlag(false);
+        const int rec = view->Table().RowCount();
+        view->SetCurrentCell(rec, 1);
+        TypeText("-12");
+        PressKey(Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->Table().IsPending(rec); }, kPatientWaitMs));
+
+        QString asked;
+        RunScripted(f, c.command, {Answer(QMessageBox::Cancel, &asked)});
+        EXPECT_TRUE(asked.startsWith(QString("Record %1 is not stored: ").arg(rec))) << asked.toStdString();
+        EXPECT_TRUE(asked.endsWith("Discard it?")) << asked.toStdString();
+        EXPECT_TRUE(view->Table().IsPending(rec));
+        EXPECT_EQ(view->Grid().model()->index(rec - 1, 1).data().toString(), "-12.00");
+        EXPECT_EQ(nodes(), nodeCount) << "the command stopped";
+        EXPECT_FALSE(doc.IsModified()) << "the command stopped";
+
+        std::vector<ModalScript::Step> answers(c.questionsAfterOk, Answer(QMessageBox::Ok));
+        RunScripted(f, c.command, answers);
+        EXPECT_EQ(view->Table().PendingRecord(), 0);
+        if (c.command == ID_DELETE_NODES) {
+            EXPECT_EQ(nodes(), 0u);
+        }
+        doc.SetModifiedFlag(false);
+    }
+}
+
 } // namespace tables_in_window
 
 namespace tables_in_window {
@@ -412,16 +461,27 @@ TEST(TablesInWindow, ARefusedValueInTheOpenCellEditorStopsSaveCloseAndAnalyse)
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(QFile::remove(f.model));
         QString told;
+        QString notSaved;
         {
-            ModalScript script({Answer(QMessageBox::Ok, &told)});
+            // A save also says that the file was not saved.
+            std::vector<ModalScript::Step> answers{Answer(QMessageBox::Ok, &told)};
+            if (command == 0)
+                answers.push_back(Answer(QMessageBox::Ok, &notSaved));
+            ModalScript script(answers);
             if (command == 0) {
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
             } else {
                 ASSERT_TRUE(f.Frame().Commands().Execute(command));
             }
             EXPECT_TRUE(script.Done());
+            EXPECT_FALSE(script.Failed());
         }
         EXPECT_EQ(told, "Please enter a number.");
+        if (command == 0) {
+            EXPECT_TRUE(notSaved.startsWith(f.Doc().GetTitle() + " was not saved: the value typed in the table was "
+                                                                 "refused."))
+                << notSaved.toStdString();
+        }
         EXPECT_FALSE(QFile::exists(f.model));
         ASSERT_FALSE(f.app.Documents().empty()) << "the document stays open";
         EXPECT_FALSE(f.Frame().Views().IsViewOpen(f.Doc(), KvdcalView::Title())) << "no analysis ran";
@@ -601,6 +661,65 @@ TEST(TablesInWindow, TypedModuliShowAndPrintWhole)
     }
     Pelix::PageSetup::Reset();
     Pelix::Prompter::SetQuiet(false);
+}
+
+} // namespace tables_in_window
+
+namespace tables_in_window {
+
+// A new material typed along its row, Tab after each value and Tab over the
+// cells that take none (the mode, the computed Ka to Kpc), as a user types:
+// the row starts Calculated and Drained, the keyboard stays in the table and
+// every value typed is stored; in metres and in feet.
+TEST(TablesInWindow, ANewMaterialTypedThroughWithTabKeepsEveryValue)
+{
+    using System = Pelix::Data::CUnit::System;
+    using F = MaterialTable::MaterialField;
+    const struct
+    {
+        System units;
+        const char* e0;
+        double e0Stored;  // Pa
+        const char* weight;
+        double weightStored;  // N/m³
+    } cases[] = {{System::Metric, "30000", 30e6, "19", 19000.0},
+                 {System::USCustomary, "600", 600.0 * 47880.26, "120", 120.0 * 157.087464}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.units));
+        QuietShellFixture f;
+        CKervDoc& doc = f.Doc();
+        doc.ModelData().Units().SetSystem(c.units);
+        doc.UpdateAllViews(nullptr, UpdateHint::UnitsChanged);
+        InputTableView* view = ShowTableOfStage(f, 0, "Materials");
+        ASSERT_NE(view, nullptr);
+        const int rec = view->Table().RecordCount() + 1;
+        view->SetCurrentCell(rec, F::Description);
+        // Value (nothing: a cell passed over) for each field from the description on.
+        const QStringList typed = {"Clay", c.e0, c.weight, "0.5", {}, "35", "0.5", "0", "0", {}, {}, {}, {}, "0.6", "5"};
+        for (const QString& value : typed) {
+            TypeText(value);
+            PressKey(Qt::Key_Tab);
+            ASSERT_TRUE(QApplication::focusWidget() && view->Grid().isAncestorOf(QApplication::focusWidget()))
+                << "after " << value.toStdString() << " the keyboard left the table";
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->Table().IsPending(rec); }, kPatientWaitMs));
+        const auto& materials = doc.ModelData().m_materials;
+        ASSERT_EQ(static_cast<int>(materials.size()), rec);
+        const Pelix::Data::VekKervMaterial& m = materials.back();
+        EXPECT_EQ(m.Name(), "Clay");
+        EXPECT_NEAR(m.m_dEref, c.e0Stored, c.e0Stored * 1e-6);
+        EXPECT_NEAR(m.m_dUnitWeight, c.weightStored, c.weightStored * 1e-6);
+        EXPECT_EQ(m.GetIEpc(), 1) << "Calculated";
+        EXPECT_EQ(m.GetDrain_Undrain(), 1) << "Drained";
+        EXPECT_FLOAT_EQ(static_cast<float>(m.m_dPhi), 35.0f);
+        EXPECT_FLOAT_EQ(static_cast<float>(m.m_dWallSoilfric_Ratio), 0.5f);
+        EXPECT_FLOAT_EQ(static_cast<float>(m.m_dKratio), 0.6f);
+        // Ka from phi 35° and delta/phi 0.5 is well below 1.
+        EXPECT_LT(m.m_dKa, 0.3);
+        EXPECT_GT(m.m_dKp, 3.0);
+        SaveScreenshot(*view, QStringLiteral("shell_materials_new_row_%1").arg(static_cast<int>(c.units)));
+        doc.SetModifiedFlag(false);
+    }
 }
 
 } // namespace tables_in_window

@@ -40,4 +40,18 @@ TEST(WindowTitle, NamesTheViewAndTheProgramOnce)
     QGuiApplication::setApplicationDisplayName(testName);
 }
 
+// "kerv wall.kvd": the model opens before the window shows, and the window
+// names it from the start.
+TEST(WindowTitle, AProgramStartedWithAFileNamesItFromTheStart)
+{
+    const QString testName = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Kerv"));
+    {
+        ShellFixture f;
+        ASSERT_TRUE(f.Frame().isVisible());
+        EXPECT_EQ(AsTheDesktopShowsIt(f.Frame().windowTitle()), "ProppedWall : Materials — Kerv");
+    }
+    QGuiApplication::setApplicationDisplayName(testName);
+}
+
 } // namespace window_title

@@ -487,3 +487,83 @@ TEST(StabilityCheckRunner, ProgressAndCancel)
     EXPECT_DOUBLE_EQ(m.model.m_nodeGenParams.m_dCalculatedToeLevel, before.m_nodeGenParams.m_dCalculatedToeLevel);
     EXPECT_DOUBLE_EQ(m.model.m_stages[2].m_vRightLayers[0].GetTopLevel(), -5.0);
 }
+
+// The 3.5 m cantilever of dry sand (gamma 20 kN/m3, Ka 1/3, Kp 3, phi' 30,
+// delta 0) whose last stage keeps the dig and adds an earthquake (Mononobe-
+// Okabe, kh 0.15, kv = 0.5 kh). The seismic stage is checked, not skipped as
+// unchanged, and needs a deeper toe. By hand (EN 1998-5 E.1, E.2):
+// kv = +0.075: tan theta = 0.15 / 1.075, K = 0.42502, (1 + kv) K - Ka = 0.12356;
+// kv = -0.075: tan theta = 0.15 / 0.925, K = 0.44236, (1 + kv) K - Ka = 0.07585;
+// the larger gives a uniform pressure p = 1/2 gamma H 0.12356 = 4.3247 kPa
+// over the retained 3.5 m. The pivot-and-toe equations of the static
+// cantilever (TolvanSolversTest) with p H added to the force and
+// p H (Dt - H/2) to the moment about the toe solve to Dt = 7.3977 m
+// (Dp = 6.9514); without p, Dt = 6.9350 (the 3 m wall's 5.9443 x 3.5 / 3).
+TEST(StabilityCheckRunner, SeismicStageOfTheSameGroundIsChecked)
+{
+    StabilityTestModel m;
+    m.AddStage(0.0, 0.0);
+    m.AddStage(0.0, -3.5);
+    const int quake = m.AddStage(0.0, -3.5);
+    Pelix::Data::VekKervMaterial& sand = m.model.m_materials[0];
+    sand.InitialiseSeismic();
+    sand.m_Seismic.m_cKhCalculated = 0;
+    sand.m_Seismic.m_dKh = 0.15;
+    Pelix::Data::VekKervSeismic& seismic = m.model.m_stages[quake].m_Seismic;
+    seismic.m_cDoSeismic = 1;
+    seismic.m_dKvKhRatio = 0.5;
+    SilentStabilityUiServices ui;
+    StabilityCheckRunner runner(m.model, ui);
+    runner.PresetStageBlocks();
+    ASSERT_TRUE(runner.RunChecks(Settings()));
+    ASSERT_EQ(m.Final(1).m_nResultCode, 0);
+    EXPECT_NEAR(m.Final(1).GetToeLevel(), -6.9350, 0.01);
+    ASSERT_EQ(m.Final(quake).m_nResultCode, 0);
+    EXPECT_NEAR(m.Final(quake).GetToeLevel(), -7.3977, 0.01);
+    EXPECT_NEAR(m.model.m_dLowestStabilityToeLevel, -7.3977, 0.01);
+    EXPECT_EQ(m.model.m_nLowestStabilityToeStage, quake);
+
+    // The same stage without the earthquake is unchanged data again.
+    seismic.m_cDoSeismic = 0;
+    ASSERT_TRUE(runner.RunChecks(Settings()));
+    EXPECT_EQ(m.Final(quake).m_nResultCode, static_cast<int>(TolvanResultCode::SkippedNoChange));
+}
+
+// The refusal concerns coefficients the program computes from phi' and the
+// slope; a material whose coefficients the user gives is not refused.
+TEST(StabilityCheckRunner, SlopeRefusalOnlyForComputedCoefficients)
+{
+    TwoStages m;
+    auto& set = m.model.m_factorSets[0];
+    set.m_nType = Pelix::VekGlobal::FactorSetEurocode7;
+    set.SetFactor(Pelix::VekGlobal::FactorTanPhi, 1.25);
+    m.model.m_nodeGenParams.SetFactorSetType(Pelix::VekGlobal::FactorSetEurocode7);
+    auto& material = m.model.m_materials[0];
+    material.m_dBeta = 25.0; // steeper than phi'd = 24.79
+    SilentStabilityUiServices ui;
+    StabilityCheckRunner runner(m.model, ui);
+    material.m_nIEpc = 2;
+    EXPECT_TRUE(runner.CheckSlopingGround());
+    material.m_nIEpc = 1;
+    EXPECT_FALSE(runner.CheckSlopingGround());
+}
+
+// The sets checked: those of the model's design code marked for analysis,
+// and the unfactored ones when the model includes them, in model order.
+TEST(StabilityCheckRunner, ChecksTheSetsMarkedForTheModelsCode)
+{
+    using namespace Pelix::VekGlobal;
+    StabilityTestModel m;
+    m.model.m_nodeGenParams.SetFactorSetType(FactorSetEurocode7);
+    Pelix::Data::VekPartialFactorSet unfactored;
+    Pelix::Data::VekPartialFactorSet chosen = StabilityTestModel::Eurocode7Set(QStringLiteral("DA1-1"));
+    Pelix::Data::VekPartialFactorSet deselected = StabilityTestModel::Eurocode7Set(QStringLiteral("DA1-2"));
+    deselected.m_bUseInAnalysis = false;
+    Pelix::Data::VekPartialFactorSet otherCode = chosen;
+    otherCode.m_nType = FactorSetAASHTO;
+    m.model.m_factorSets = {unfactored, chosen, deselected, otherCode, chosen};
+    m.model.m_nodeGenParams.m_bIncludeUnfactored = false;
+    EXPECT_EQ(StabilityCheckRunner::AnalysedFactorSets(m.model), (std::vector<int>{1, 4}));
+    m.model.m_nodeGenParams.m_bIncludeUnfactored = true;
+    EXPECT_EQ(StabilityCheckRunner::AnalysedFactorSets(m.model), (std::vector<int>{0, 1, 4}));
+}

@@ -41,6 +41,8 @@ void Reset()
     ChosenPage().reset();
 }
 
+bool IsSet() { return ChosenPage().has_value(); }
+
 QPageLayout Layout(QPageLayout::Orientation orientation, const QMarginsF& marginsMm)
 {
     if (ChosenPage())

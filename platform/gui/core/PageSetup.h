@@ -19,6 +19,8 @@ void SetPaper(const QPageSize& paper);
 void SetPage(const QPageLayout& page);
 // As at the program's start: A4, no page set.
 void Reset();
+// Whether Print Setup has set the page (its orientation then holds for every output).
+bool IsSet();
 
 // The page of an output whose own orientation and margins (in millimetres)
 // are given: the page the user set, else those on the chosen paper.

@@ -43,10 +43,17 @@ void PlotBase::Draw(PlotCanvas& canvas, const QRectF& device, double dpi)
     // A first mapping gives the canvas its resolution for measuring text.
     m_mapping.Fit(shown, device, dpi, true);
     const QRectF area = LayOut(canvas, device);
-    if (m_nScaleMode == 1)
-        m_mapping.FitAtScales(shown, area, dpi, m_dScaleX, m_dScaleY, m_zoom.IsZoomed() ? QMarginsF() : LabelRoom(canvas));
-    else
-        m_mapping.Fit(shown, area, dpi, true, m_zoom.IsZoomed() ? QMarginsF() : LabelRoom(canvas));
+    const QMarginsF room = LabelRoom(canvas);
+    const auto fit = [&](PlotMapping& mapping, const PlotExtents& extents, const QMarginsF& around) {
+        if (m_nScaleMode == 1)
+            mapping.FitAtScales(extents, area, dpi, m_dScaleX, m_dScaleY, around);
+        else
+            mapping.Fit(extents, area, dpi, true, around);
+    };
+    fit(m_mapping, m_fullExtents, room);
+    FitToFrame(m_mapping.Extents());
+    if (m_zoom.IsZoomed())
+        fit(m_mapping, shown, QMarginsF());
 
     const QRect logicalArea = m_mapping.LogicalArea();
     canvas.SetClip(logicalArea);
@@ -124,6 +131,8 @@ bool PlotBase::SetDrawingScale(double ratio)
 
 QMarginsF PlotBase::LabelRoom(PlotCanvas&) const { return {}; }
 
+double PlotBase::ExtraTitleLines(PlotCanvas&, double) const { return 0.0; }
+
 void PlotBase::AutoScale()
 {
     m_nScaleMode = 0;
@@ -169,7 +178,10 @@ QRectF PlotBase::LayOut(PlotCanvas& canvas, const QRectF& device) const
     const double top = (std::max(1, ShownAxisCount()) * c_axisRow + 0.6) * hA;
     const double left = labelWidth + 1.2 * hA;
     const double right = 2.0 * hA;
-    const double bottom = c_titleBlockLines * hT;
+    const double width = device.width() / perLogical - left - right;
+    const double extra = std::max(0.0, ExtraTitleLines(canvas, width));
+    canvas.SetFont(c_font, static_cast<int>(1.25 * m_nFontSize), false);
+    const double bottom = (c_titleBlockLines + extra) * hT;
     QRectF area(device.left() + left * perLogical, device.top() + top * perLogical,
                 device.width() - (left + right) * perLogical, device.height() - (top + bottom) * perLogical);
     if (area.width() < 1.0 || area.height() < 1.0)

@@ -37,6 +37,13 @@ public:
     virtual void DrawPlot(PlotCanvas& canvas) = 0;
     // Fills the axis slots before the layout is made; nothing by default.
     virtual void UpdateAxes() {}
+    // The world window the plot's frame shows unzoomed, once the layout is
+    // made and before anything is drawn: a view whose curve scales fill the
+    // frame takes them from it. Nothing by default.
+    virtual void FitToFrame(const PlotExtents& frame) { (void)frame; }
+    // Lines (of the title font) the title block below the plot needs beyond
+    // its own, for a plot area of a logical width; none by default.
+    virtual double ExtraTitleLines(PlotCanvas& canvas, double width) const;
     virtual QString GetTitle() const { return {}; }
     // Room (logical units) that labels of a fixed paper size need beyond
     // the world extents, measured on the canvas; none by default.

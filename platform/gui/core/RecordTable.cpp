@@ -415,7 +415,7 @@ bool RecordTable::ParseInto(int field, const QString& input, Cell& cell)
         ok = entry >= 0 || (ok && number >= 1 && number <= def.m_entries.size());
         cell.m_dValue = entry >= 0 ? entry + 1 : number;
         if (!ok)
-            return Refuse(QString("Choose one of: %1.").arg(def.m_entries.join(", ")), true) != 0;
+            return RefuseField(field, QString("Choose one of: %1.").arg(def.m_entries.join(", ")), true) != 0;
         return true;
     }
     case FieldKind::Float: {
@@ -428,9 +428,10 @@ bool RecordTable::ParseInto(int field, const QString& input, Cell& cell)
         break;
     }
     if (!ok)
-        return Refuse(def.m_kind == FieldKind::Int ? QString("Please enter a whole number.")
-                                                   : QString("Please enter a number."),
-                      true) != 0;
+        return RefuseField(field,
+                           def.m_kind == FieldKind::Int ? QString("Please enter a whole number.")
+                                                        : QString("Please enter a number."),
+                           true) != 0;
     return true;
 }
 
@@ -449,9 +450,40 @@ void RecordTable::FillDefaults(int rec)
 
 // --- Checks ---------------------------------------------------------------------------------
 
+QString RecordTable::ColumnName(int field) const
+{
+    std::vector<HeaderCell> cells;
+    for (const HeaderCell& cell : m_header)
+        if (cell.m_nFirstCol <= field && field <= cell.m_nLastCol)
+            cells.push_back(cell);
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const HeaderCell& a, const HeaderCell& b) { return a.m_nFirstRow < b.m_nFirstRow; });
+    // "Drained/\nundrained" reads "Drained/undrained", "Delta /\nphi" reads "Delta / phi".
+    QString name;
+    for (const HeaderCell& cell : cells)
+        for (const QString& line : cell.m_sText.split('\n', Qt::SkipEmptyParts)) {
+            const bool joined = name.isEmpty() || (name.endsWith('/') && !name.endsWith(QStringLiteral(" /")));
+            name += (joined ? QString() : QStringLiteral(" ")) + line.trimmed();
+        }
+    return name;
+}
+
+int RecordTable::RefuseField(int field, const QString& reason, bool show)
+{
+    Refuse(reason, show);
+    m_sLastRefusedColumn = ColumnName(field);
+    return 0;
+}
+
+QString RecordTable::LastRefusalNamed() const
+{
+    return m_sLastRefusedColumn.isEmpty() ? m_sLastRefusal : m_sLastRefusedColumn + ": " + m_sLastRefusal;
+}
+
 int RecordTable::Refuse(const QString& reason, bool show)
 {
     m_sLastRefusal = reason;
+    m_sLastRefusedColumn.clear();
     m_bRefusalShown = show;
     if (show)
         Ask(reason, ITablePrompter::Buttons::Ok);
@@ -467,14 +499,14 @@ int RecordTable::StringCheck(int field, int showMessage)
 {
     if (!IsBlank(field))
         return 1;
-    return Refuse("Please enter a value.", showMessage != 0);
+    return RefuseField(field, "Please enter a value.", showMessage != 0);
 }
 
-int RecordTable::RangeCheck(double value, int /*field*/, double min, double lowWarn, double highWarn, double max,
+int RecordTable::RangeCheck(double value, int field, double min, double lowWarn, double highWarn, double max,
                             int showMessage)
 {
     if (!(value >= min && value <= max))
-        return Refuse(Util::RangeRequest(min, max), showMessage != 0);
+        return RefuseField(field, Util::RangeRequest(min, max), showMessage != 0);
     if (value >= lowWarn && value <= highWarn)
         return 1;
     if (!showMessage)
@@ -561,9 +593,9 @@ bool RecordTable::SetCellText(int rec, int field, const QString& typed)
         Refresh();
         return true;
     }
-    m_rows[rec - 1].m_sWhyPending = m_sLastRefusal;
+    m_rows[rec - 1].m_sWhyPending = LastRefusalNamed();
     if (rec <= m_nRecords)
-        Refuse(QString("Record %1 is not saved until it is valid: %2").arg(rec).arg(m_sLastRefusal), true);
+        Refuse(QString("Record %1 is not saved until it is valid: %2").arg(rec).arg(m_rows[rec - 1].m_sWhyPending), true);
     return true;
 }
 

@@ -216,6 +216,12 @@ protected:
     void Refresh();
     // Records reason and tells it when show; returns 0.
     int Refuse(const QString& reason, bool show);
+    // The column's name as its header cells show it, top to bottom on one line.
+    QString ColumnName(int field) const;
+    // Refuse, noting the column whose value was refused (a record's refusal names it).
+    int RefuseField(int field, const QString& reason, bool show);
+    // The last refusal, led by its column's name when a column's value was refused.
+    QString LastRefusalNamed() const;
     ITablePrompter::Answer Ask(const QString& text, ITablePrompter::Buttons buttons);
 
 private:
@@ -271,6 +277,7 @@ private:
     int m_nPasteFirst = 0;
     int m_nPasteLast = 0;
     QString m_sLastRefusal;
+    QString m_sLastRefusedColumn;  // the column of the last refused value; empty for a record's refusal
     bool m_bRefusalShown = false;
     bool m_bRegenerate = false;
     int m_nEditDepth = 0;  // a rebuild asked for meanwhile waits for the edit's end

@@ -1,5 +1,6 @@
 #include "platform/gui/core/ReportFlags.h"
 #include "platform/gui/core/ReportLayout.h"
+#include "platform/gui/core/PageSetup.h"
 #include "platform/gui/core/ReportRender.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -192,12 +193,13 @@ private:
 
     void AddCellText(const ReportLaidCell& cell)
     {
-        const Qt::Alignment align = AlignmentOf(cell);
-        if (align != Qt::AlignLeft) {
-            QTextBlockFormat format = m_cursor.blockFormat();
-            format.setAlignment(align);
-            m_cursor.setBlockFormat(format);
-        }
+        QTextBlockFormat format = m_cursor.blockFormat();
+        format.setAlignment(AlignmentOf(cell));
+        // A value or a single word is never broken over two lines: its
+        // column is at least as wide as it.
+        format.setNonBreakableLines(std::none_of(cell.text.begin(), cell.text.end(),
+                                                 [](QChar c) { return c.isSpace(); }));
+        m_cursor.setBlockFormat(format);
         QTextCharFormat chars;
         if (Report::IsBold(cell.flags))
             chars.setFontWeight(QFont::Bold);
@@ -245,16 +247,22 @@ void PrintReportText(QTextDocument& text, QPagedPaintDevice& device, const Data:
     const double top = titled ? 3.6 * line : 0.0;
     const double foot = 2.0 * line;
     QRectF page;
-    const auto layOut = [&] {
+    // The text laid out on the page at scale (below 1: smaller than on screen).
+    const auto layOut = [&](double scale) {
         page = QRectF(QPointF(0, 0), device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
-        text.setPageSize(QSizeF(page.width(), page.height() - top - foot));
+        text.setPageSize(QSizeF(page.width(), page.height() - top - foot) / scale);
     };
-    layOut();
-    if (device.pageLayout().orientation() == QPageLayout::Portrait &&
-        text.documentLayout()->documentSize().width() > page.width() + 1.0) {
+    const auto tooWide = [&] { return text.documentLayout()->documentSize().width() > text.pageSize().width() + 1.0; };
+    layOut(1.0);
+    // Too wide for a portrait page, the report goes across it, unless the
+    // user chose the page in Print Setup.
+    if (!PageSetup::IsSet() && device.pageLayout().orientation() == QPageLayout::Portrait && tooWide()) {
         device.setPageOrientation(QPageLayout::Landscape);
-        layOut();
+        layOut(1.0);
     }
+    // Still too wide, it prints smaller, every column on the page.
+    const double scale = std::min(1.0, page.width() / text.documentLayout()->documentSize().width());
+    layOut(scale);
     const double body = text.pageSize().height();
     const int pages = text.pageCount();
     QPainter painter(&device);
@@ -274,8 +282,10 @@ void PrintReportText(QTextDocument& text, QPagedPaintDevice& device, const Data:
         painter.drawText(QRectF(0, page.height() - line, page.width(), line), Qt::AlignHCenter | Qt::AlignVCenter,
                          QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages));
         painter.save();
-        painter.translate(0, top - p * body);
-        text.drawContents(&painter, QRectF(0, p * body, page.width(), body));
+        painter.translate(0, top);
+        painter.scale(scale, scale);
+        painter.translate(0, -p * body);
+        text.drawContents(&painter, QRectF(0, p * body, text.pageSize().width(), body));
         painter.restore();
     }
 }

@@ -1,5 +1,7 @@
 #include "stability/gui/core/TolvanGraphicsRes.h"
 
+#include "graphics/core/ModelDrawing.h"
+
 #include "calc/KervData.h"
 #include "platform/util/CUnit.h"
 #include "platform/util/Dimension.h"
@@ -263,8 +265,10 @@ void TolvanGraphicsRes::DrawLayerTops(PlotCanvas& canvas, int side)
         if (ground) {
             ground = false;
             canvas.Polygon(QPolygon({p + QPoint(80 * s, 0), p + QPoint(100 * s, 20), p + QPoint(60 * s, 20)}));
-            canvas.SetTextAlign(Align::Bottom | (side == 0 ? Align::Center : Align::Right));
-            canvas.Text(p + QPoint(80 * s, 20), Brenn::StringFrom(top, m_format));
+            // Centred over the marker, but never past the plot's side in a large font.
+            const QString level = GroundLevelText(side);
+            canvas.SetTextAlign(Align::Bottom | Align::Center);
+            canvas.Text(p + QPoint(ModelDrawing::GroundMarkerOffset(canvas, level) * s, 20), level);
         }
     }
 }
@@ -337,10 +341,19 @@ bool TolvanGraphicsRes::ActsInStage(int stageIn, int stageOut) const
     return stageIn >= 0 && stageIn <= m_nStage && (stageOut > m_nStage || stageOut < 0);
 }
 
-std::pair<int, int> TolvanGraphicsRes::SurchargeSpan(const VekSurcharge& surcharge) const
+QString TolvanGraphicsRes::GroundLevelText(int side) const
 {
-    const int left = static_cast<int>(Edge(0) * ScaleX());
-    const int right = static_cast<int>(Edge(1) * ScaleX());
+    for (const Pelix::Data::VekLayer& layer : m_model.m_stages.at(m_nStage).Layers(side))
+        if (layer.GetMaterial() > 0)
+            return Brenn::StringFrom(static_cast<float>(layer.GetTopLevel() * Conv(Dim::Length)), m_format);
+    return {};
+}
+
+std::pair<int, int> TolvanGraphicsRes::SurchargeSpan(PlotCanvas& canvas, const VekSurcharge& surcharge) const
+{
+    // Loads reaching the plot's side stop short of the ground marker and its level there.
+    const int left = static_cast<int>(Edge(0) * ScaleX()) + ModelDrawing::GroundMarkerRoom(canvas, GroundLevelText(0));
+    const int right = static_cast<int>(Edge(1) * ScaleX()) - ModelDrawing::GroundMarkerRoom(canvas, GroundLevelText(1));
     const bool rightSide = surcharge.GetLoadSide() != 0;
     if (surcharge.GetIsUniformLoad() != 0)
         return rightSide ? std::make_pair(0, right) : std::make_pair(left, 0);
@@ -371,7 +384,7 @@ void TolvanGraphicsRes::DrawSurcharges(PlotCanvas& canvas)
         if (!ActsInStage(s.GetStageIn(), s.GetStageOut()))
             continue;
         const int y = static_cast<int>(s.GetLevelLoad() * f * ScaleY());
-        const auto [x1, x2] = SurchargeSpan(s);
+        const auto [x1, x2] = SurchargeSpan(canvas, s);
         // The label gives the intensity the set's check applied.
         const double intensity = s.GetVertLoadIntensity() * results.SurchargeFactor(m_nStage, i);
         // A load pulling upwards points its arrows up, its label below them.
@@ -485,20 +498,27 @@ void TolvanGraphicsRes::DrawStruts(PlotCanvas& canvas)
         DrawArrow(canvas, a, level, true);
         canvas.SetTextColor(LineColor(1));
         if (SetResults().Succeeded(m_nStage))
-            canvas.Text(At(a, level), Brenn::StringFrom(Result()->m_dStrutForce * Conv(Dim::ForcePerRun), m_format)
-                                          + m_model.Units().Label(Dim::ForcePerRun, false, false));
+            canvas.Text(At(a, level), RotationStrutLabel());
     }
     SelectStockPen(canvas);
+}
+
+// The rotation strut's force as the check found it: horizontal, and
+// without the factor on effects of actions that the shear diagram carries.
+QString TolvanGraphicsRes::RotationStrutLabel() const
+{
+    QString label = Brenn::StringFrom(Result()->m_dStrutForce * Conv(Dim::ForcePerRun), m_format) + ' '
+                    + m_model.Units().Label(Dim::ForcePerRun, false, false) + QStringLiteral(" horizontal");
+    if (SetResults().EffectsFactor() != 1.0f)
+        label += QStringLiteral(", unfactored");
+    return label;
 }
 
 void TolvanGraphicsRes::DrawEarthPressures(PlotCanvas& canvas, float& scale)
 {
     if (!HasRows())
         return;
-    const double largest = std::max(
-        LargestAbs([](const TolvanLevelResult& r) { return std::max(std::abs(r.m_dBackEffectiveEarthPressure), std::abs(r.m_dBackPoreWaterPressure)); }, Dim::Stress),
-        LargestAbs([](const TolvanLevelResult& r) { return std::max(std::abs(r.m_dFrontEffectiveEarthPressure), std::abs(r.m_dFrontPoreWaterPressure)); }, Dim::Stress));
-    scale = PressureScale(largest);
+    scale = PressureScale(LargestDrawnPressure());
     const auto& stage = m_model.m_stages.at(m_nStage);
     const double f = Conv(Dim::Length), p = Conv(Dim::Stress);
     const double leftTop = FirstTop(stage.m_vLeftLayers, 1e300) * f, rightTop = FirstTop(stage.m_vRightLayers, 1e300) * f;
@@ -514,6 +534,18 @@ void TolvanGraphicsRes::DrawEarthPressures(PlotCanvas& canvas, float& scale)
     canvas.Polyline(left);
     canvas.Polyline(right);
     SelectStockPen(canvas);
+}
+
+// The largest effective or pore pressure of the stage's rows (display
+// units): the pressure diagrams and their axis share its scale.
+double TolvanGraphicsRes::LargestDrawnPressure() const
+{
+    return LargestAbs(
+        [](const TolvanLevelResult& r) {
+            return std::max({std::abs(r.m_dBackEffectiveEarthPressure), std::abs(r.m_dBackPoreWaterPressure),
+                             std::abs(r.m_dFrontEffectiveEarthPressure), std::abs(r.m_dFrontPoreWaterPressure)});
+        },
+        Dim::Stress);
 }
 
 // The plot length per unit of pressure shown, rounded in kPa per metre
@@ -620,13 +652,9 @@ void TolvanGraphicsRes::SetAxisScales()
 {
     m_axes[1].m_bShown = 0;
     m_axes[2].m_bShown = 0;
-    double pressure = 0.0;
-    if (const VekKervStabilityResult* r = Result())
-        for (const TolvanLevelResult& row : r->m_vRows)
-            pressure = std::max({pressure, row.m_dBackEffectiveEarthPressure, row.m_dFrontEffectiveEarthPressure});
     struct Axis { bool shown; const char* title; int dimension; float scale; };
     const Axis axes[] = {
-        {m_bShowPressures, "Pressure %1", Dim::Stress, PressureScale(pressure * Conv(Dim::Stress))},
+        {m_bShowPressures, "Pressure %1", Dim::Stress, PressureScale(LargestDrawnPressure())},
         {m_bShowBending, "Bending Moment %1", Dim::MomentPerRun,
          RoundedScale(LargestAbs([](const TolvanLevelResult& r) { return r.m_dBendingMoment; }, Dim::MomentPerRun),
                       m_extents.xmax)},

@@ -77,8 +77,11 @@ private:
     void DrawWallAndToe(Pelix::PlotCanvas& canvas);
     void DrawWater(Pelix::PlotCanvas& canvas);
     void DrawSurcharges(Pelix::PlotCanvas& canvas);
-    // The loaded span of a surcharge in logical x, left end first.
-    std::pair<int, int> SurchargeSpan(const Pelix::Data::VekSurcharge& surcharge) const;
+    // The loaded span of a surcharge in logical x, left end first; a load
+    // reaching the plot's side stops short of the ground marker there.
+    std::pair<int, int> SurchargeSpan(Pelix::PlotCanvas& canvas, const Pelix::Data::VekSurcharge& surcharge) const;
+    // The level written at a side's ground marker: its first soil layer's top.
+    QString GroundLevelText(int side) const;
     void DrawWallLoads(Pelix::PlotCanvas& canvas);
     void DrawStruts(Pelix::PlotCanvas& canvas);
     // A horizontal arrow between x = reach and the wall at the level, its
@@ -87,6 +90,8 @@ private:
     // The reach of strut and point-load arrows: a quarter of the right extent.
     float ArrowReach() const { return static_cast<float>(0.25 * m_extents.xmax); }
     float PressureScale(double largest) const;
+    double LargestDrawnPressure() const;
+    QString RotationStrutLabel() const;
     void DrawEarthPressures(Pelix::PlotCanvas& canvas, float& scale);
     void DrawPorePressures(Pelix::PlotCanvas& canvas, float scale);
     void DrawBendingMoment(Pelix::PlotCanvas& canvas);

@@ -142,18 +142,18 @@ void TolvanReport::WriteMaterials()
     Heading(QStringLiteral("Materials"));
     StartTable(9);
     HeaderRow(*m_buf, {"No", "Description", "Unit wt", "Ka", "Kac", "Kp", "Kpc", "cref", "cgrad"}, kTitle);
-    const QString gamma = Label(Dim::UnitWeight);
-    HeaderRow(*m_buf, {"", "", gamma, "", "", "", "", Label(Dim::Stress), gamma}, kUnit);
-    // Cohesion at the reference level: shown as length x unit weight (a stress).
-    const float crefFactor = static_cast<float>(m_units->Conversion(Dim::Length))
-                             * static_cast<float>(m_units->Conversion(Dim::UnitWeight));
+    // The cohesion and its gradient in the units of the Materials table: a
+    // stress and a stress per length.
+    const QString gradient = QStringLiteral("[%1/%2]").arg(PlainLabel(Dim::Stress), PlainLabel(Dim::Length));
+    HeaderRow(*m_buf, {"", "", Label(Dim::UnitWeight), "", "", "", "", Label(Dim::Stress), gradient}, kUnit);
+    const double gradientFactor = m_units->Conversion(Dim::Stress) / m_units->Conversion(Dim::Length);
     for (int k = 0; k < static_cast<int>(m_model->m_materials.size()); ++k) {
         const auto& m = m_model->m_materials[k];
         DataRow(*m_buf, {QString::number(k + 1), m.Name(), Num(m.GetUnitWeight(), Dim::UnitWeight),
                          Brenn::StringFrom(m.GetKa(), m_format), Brenn::StringFrom(m.GetKac(), m_format),
                          Brenn::StringFrom(m.GetKp(), m_format), Brenn::StringFrom(m.GetKpc(), m_format),
-                         Brenn::StringFrom(m.GetRefCohesion() * crefFactor, m_format),
-                         Num(m.GetCohesionGradient(), Dim::UnitWeight)});
+                         Num(m.GetRefCohesion(), Dim::Stress),
+                         Brenn::StringFrom(m.GetCohesionGradient() * gradientFactor, m_format)});
     }
     CVutFormat::EndTable(*m_buf);
     CVutFormat::AddString(*m_buf, QString(), 0);
@@ -392,6 +392,20 @@ void TolvanReport::WriteWallLoads(int stage)
         DataRow(*m_buf, row);
     }
     CVutFormat::EndTable(*m_buf);
+    if (m_model->IsStageSeismic(stage))
+        Line(SeismicThrustNote(stage));
+}
+
+// How the check took the seismic soil thrust of the stage's generated load.
+QString TolvanReport::SeismicThrustNote(int stage) const
+{
+    const auto& seismic = m_model->m_stages[stage].m_Seismic;
+    if (seismic.GetMethod() == 1)
+        return QStringLiteral("Seismic soil load: Wood, Fp kh gamma H^2 over the retained height (EN 1998-5 E.9).");
+    return QStringLiteral("Seismic soil load: Mononobe-Okabe, 1/2 gamma H^2 ((1 +/- kv) K - Ka) over the retained "
+                          "height (EN 1998-5 E.1), with kh of each layer's material and kv = +/-%1 kh, the sign "
+                          "that gives the larger thrust; the analysis takes it alike.")
+        .arg(Brenn::StringFrom(seismic.m_dKvKhRatio, m_format));
 }
 
 void TolvanReport::WriteStruts(int stage)
@@ -465,9 +479,8 @@ bool TolvanReport::WriteResultsHeader(int stage, bool firstPass)
         Line(kMultiStrutNote, 1);
         CVutFormat::AddBlankLine(*m_buf);
     }
-    const Pelix::Data::VekPartialFactorSet* factorSet = m_results->FactorSet();
-    m_nEffectsNote =
-        FactorCode() == 1 && factorSet && factorSet->m_bEffectsFactorAvailable && factorSet->m_bEffectsFactorUsed ? 1 : 0;
+    // The stars mark moments and shears that carry a factor on effects of actions.
+    m_nEffectsNote = m_results->EffectsFactor() != 1.0f ? 1 : 0;
     if (result.m_vRows.empty()) {
         CVutFormat::AddNote(*m_buf, QStringLiteral("Results before balance of water pressure do not exist. Please reanalyse."), 0);
         CVutFormat::AddBlankLine(*m_buf);
@@ -483,7 +496,7 @@ bool TolvanReport::WriteResultsHeader(int stage, bool firstPass)
     if (!block.IsFixedEarth()) {
         // The solver's force, beside moments and shears that may carry the effects factor.
         QString line =
-            QStringLiteral("Strut force %1 = %2").arg(Label(Dim::ForcePerRun), Num(final.m_dStrutForce, Dim::ForcePerRun));
+            QStringLiteral("Horizontal strut force %1 = %2").arg(Label(Dim::ForcePerRun), Num(final.m_dStrutForce, Dim::ForcePerRun));
         if (const float factor = m_results->EffectsFactor(); factor != 1.0f)
             line += QStringLiteral(" (not multiplied by the partial factor for effects of actions, %1)")
                         .arg(Brenn::StringFrom(factor, m_format));

@@ -123,7 +123,8 @@ TEST(TolvanGraphicsRes, ProppedWall)
     EXPECT_TRUE(texts.contains(QStringLiteral("STAGE 1 : Dig - Factor set Unfactored")));
     EXPECT_FALSE(texts.contains(QStringLiteral("Strut 1"))); // drawn as the rotation strut
     EXPECT_FALSE(texts.contains(QStringLiteral("Strut 2"))); // not yet installed
-    EXPECT_EQ(texts.filter(QRegularExpression(QStringLiteral("^-?[0-9.]+kN/m$"))).size(), 1); // its force
+    // Its force, the horizontal force the check found; no factor to tell.
+    EXPECT_EQ(texts.filter(QRegularExpression(QStringLiteral("^-?[0-9.]+ kN/m horizontal$"))).size(), 1);
     for (const char* entry : {"Actual Pressures", "Water Pressure", "Moment", "Shear"})
         EXPECT_TRUE(texts.contains(QLatin1String(entry))) << entry;
     // The rotation strut (a shaft and two barbs) and the legend line share a pen.
@@ -181,7 +182,9 @@ TEST(TolvanGraphicsRes, SurchargesAndWallLoads)
     }
     const int ground = 0, dig = static_cast<int>(-6.0 * sy);
     const struct { int level; bool up; double left, right; } expected[] = {
-        {ground, false, plot.Mapping().Extents().xmin * sx, 0.0}, // left, the whole side to the edge
+        // left, the whole side: from beyond the ground marker and its level
+        // "0" (14 mm from the edge) to the wall
+        {ground, false, plot.Mapping().Extents().xmin * sx + 140, 0.0},
         {dig, false, 1.0 * sx, 3.0 * sx},               // right strip 1 m out, 2 m wide
         {ground, true, -1.5 * sx, -0.5 * sx},           // left strip pulling upwards
     };
@@ -449,4 +452,87 @@ TEST(TolvanGraphicsRes, DrawsTheSeismicLoadsTheSetsCheckApplied)
     const QStringList texts = Record(plot).Texts();
     EXPECT_TRUE(texts.contains(QStringLiteral("Generated Water Seismic Load 1"))) << texts.join('|').toStdString();
     EXPECT_FALSE(texts.contains(QStringLiteral("Generated Water Seismic Load"))) << texts.join('|').toStdString();
+}
+
+// The rotation strut's label gives the force the check found, which no
+// factor on effects of actions multiplies, and says so beside a shear
+// diagram that carries the factor (1.35 here).
+TEST(TolvanGraphicsRes, RotationStrutLabelSaysItIsUnfactored)
+{
+    FactoredProppedWall m;
+    SilentStabilityUiServices ui;
+    StabilityCheckRunner runner(m.model, ui);
+    runner.RunChecks(runner.DefaultSettings());
+    ASSERT_EQ(m.Final(1).m_nResultCode, 0);
+    TolvanGraphicsRes plot(m.model, 1, 0);
+    const QStringList labels =
+        Record(plot).Texts().filter(QRegularExpression(QStringLiteral("^-?[0-9.]+ kN/m horizontal, unfactored$")));
+    ASSERT_EQ(labels.size(), 1);
+    const double shown = labels.front().split(' ').front().toDouble();
+    EXPECT_NEAR(shown, m.Final(1).m_dStrutForce / 1000.0, 5e-4 * std::abs(shown));
+}
+
+// A wall dug 6 m with water at the ground on both sides (Ka 1/3, Kp 3,
+// gamma 14 kN/m3), free earth about a strut at -1 m: the pore pressure,
+// gamma_w times the depth (9.81 kN/m3 x 8.47 m = 83 kPa at the toe), exceeds
+// every effective pressure, and the pressure axis reads the drawn diagrams
+// at their own values: where the toe's pore pressure is drawn the axis reads
+// 9.81 x the toe's depth.
+TEST(TolvanGraphicsRes, PressureAxisReadsTheDrawnPorePressure)
+{
+    StabilityTestModel m;
+    m.model.m_materials[0].m_dUnitWeight = 14000.0;
+    for (double front : {0.0, -6.0}) {
+        const int stage = m.AddStage(0.0, front);
+        Pelix::Data::VekKervStage& s = m.model.m_stages[stage];
+        StabilityTestModel::SetWaterTable(s.m_LeftWater, 0.0);
+        StabilityTestModel::SetWaterTable(s.m_RightWater, front);
+        s.m_LeftWater.SetUnitWeight(9810.0);
+        s.m_RightWater.SetUnitWeight(9810.0);
+    }
+    m.UseFreeEarth(1, m.AddStrut(-1.0, 1));
+    SilentStabilityUiServices ui;
+    StabilityCheckRunner runner(m.model, ui);
+    runner.RunChecks(runner.DefaultSettings());
+    const auto& result = m.Final(1);
+    ASSERT_EQ(result.m_nResultCode, 0);
+    const double toe = result.GetToeLevel();
+    TolvanGraphicsRes plot(m.model, 1, 0);
+    plot.m_bShowBending = plot.m_bShowShear = false;
+    const PlotRecorder rec = Record(plot);
+    const auto pore = rec.WithPen(PlotPrimitive::Kind::Polyline, Pelix::PlotBase::LineColor(2));
+    ASSERT_EQ(pore.size(), 2u); // left and right
+    ASSERT_FALSE(pore.front().points.isEmpty());
+    const QPoint atToe = pore.front().points.back();
+    ASSERT_EQ(atToe.y(), static_cast<int>(toe * plot.ScaleY()));
+    ASSERT_TRUE(plot.m_axes[0].m_bShown);
+    const double read = std::abs(atToe.x()) / plot.ScaleX() * plot.m_axes[0].m_dValuePerWorld;
+    const double hand = 9.81 * -toe; // kPa
+    EXPECT_GT(hand, 80.0);
+    EXPECT_NEAR(read, hand, 0.01 * hand);
+}
+
+// The shear diagram has its own scale, which fills the plot in any unit
+// system: in US units a shear of a few kip/ft over a plot some 30 ft wide
+// still spans at least a third of the half-width, as the moment does.
+TEST(TolvanGraphicsRes, ShearAndMomentFillThePlotInEveryUnitSystem)
+{
+    for (Pelix::Data::CUnit::System system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary}) {
+        StabilityTestModel m = Propped();
+        m.model.Units().SetSystem(system);
+        TolvanGraphicsRes plot(m.model, 1, 0);
+        plot.m_bShowPressures = false;
+        plot.m_bShowBending = plot.m_bShowShear = true;
+        const PlotRecorder rec = Record(plot);
+        const int half = static_cast<int>(plot.m_extents.xmax * plot.ScaleX());
+        for (int colour : {3, 5}) {
+            int reach = 0;
+            for (const PlotPrimitive& p : rec.WithPen(PlotPrimitive::Kind::Polyline, Pelix::PlotBase::LineColor(colour)))
+                for (const QPoint& q : p.points)
+                    reach = std::max(reach, std::abs(q.x()));
+            EXPECT_GE(reach, half / 3) << (colour == 3 ? "moment" : "shear")
+                                       << (system == Pelix::Data::CUnit::System::Metric ? " metric" : " US");
+            EXPECT_LE(reach, half + 2);
+        }
+    }
 }

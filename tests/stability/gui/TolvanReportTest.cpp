@@ -2,7 +2,14 @@
 // a propped wall, failures and skipped stages, swapped sides.
 #include "stability/gui/core/TolvanReport.h"
 
+#include "app/KervDoc.h"
 #include "common/SeismicHandChecks.h"
+#include "input/core/LayerTable.h"
+#include "input/core/MaterialTable.h"
+#include "input/core/SurchargeTables.h"
+#include "input/core/WallLoadTables.h"
+#include "platform/util/CUnit.h"
+#include "platform/util/Dimension.h"
 #include "platform/gui/core/ReportRender.h"
 #include "stability/StabilityCheckRunner.h"
 #include "stability/StabilityTestModel.h"
@@ -13,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -186,7 +194,7 @@ TEST(TolvanReport, ProppedFreeEarth)
     ASSERT_EQ(m.Final(1).m_nResultCode, 0);
     const QString text = Report(m.model);
     EXPECT_TRUE(text.contains(QStringLiteral("Collapse mechanism : free earth\n\nStrut restraint level [m] -1\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Strut force [kN/m] = ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Horizontal strut force [kN/m] = ")));
     EXPECT_TRUE(text.contains(QStringLiteral("Strut properties")));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\n +1 +-1 +10\n"))));
     EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\n +2 +-2 "))));
@@ -375,6 +383,11 @@ TEST(TolvanReport, EachSetListsItsOwnSeismicLoads)
         EXPECT_EQ(row[2].text.toDouble(), -1.5);
         const double expected = -0.5 * SeismicHandChecks::IncrementK(30.0, c.tanPhiFactor, 0.2) * 20.0 * 3.0 * 3.0;
         EXPECT_NEAR(row[4].text.toDouble(), expected, 1e-3 * std::abs(expected)) << c.set;
+        // The report says how the check took the thrust, and with what kv.
+        EXPECT_TRUE(Pelix::ReportToPlainText(doc).contains(
+            QStringLiteral("Seismic soil load: Mononobe-Okabe, 1/2 gamma H^2 ((1 +/- kv) K - Ka) over the retained "
+                           "height (EN 1998-5 E.1), with kh of each layer's material and kv = +/-0 kh")))
+            << c.set;
     }
 }
 
@@ -436,4 +449,213 @@ TEST(TolvanReport, DesignCoefficientsBesideTheCharacteristicOnes)
     StabilityTestModel plain = Cantilever();
     Check(plain);
     EXPECT_EQ(TableAfter(Written(plain.model), QStringLiteral("Material Design properties")), nullptr);
+}
+
+// The check applies the set's factor on effects of actions exactly where the
+// analysis does (offered and switched on), whatever the design code, and the
+// report's stars and strut note follow it. At the strut the shear just above
+// it is the active thrust of the metre above, Ka g z^2 / 2 = 3.333 kN/m,
+// times 1.35 only where the factor applies (4.5 kN/m).
+TEST(TolvanReport, EffectsFactorWhereTheSetAppliesIt)
+{
+    using namespace Pelix::VekGlobal;
+    const struct { const char* name; bool available; bool used; FactorSetType code; double shear; } cases[] = {
+        {"offered and used", true, true, FactorSetEurocode7, 4.5},
+        {"offered, not used", true, false, FactorSetEurocode7, 10.0 / 3.0},
+        {"used, not offered", false, true, FactorSetEurocode7, 10.0 / 3.0},
+        {"offered and used under another code", true, true, FactorSetCIRIAC580, 4.5},
+    };
+    for (const auto& c : cases) {
+        FactoredProppedWall m;
+        Pelix::Data::VekPartialFactorSet& set = m.model.m_factorSets[0];
+        set.m_bEffectsFactorAvailable = c.available;
+        set.m_bEffectsFactorUsed = c.used;
+        set.m_nType = c.code;
+        m.model.m_nodeGenParams.SetFactorSetType(c.code);
+        SilentStabilityUiServices ui;
+        StabilityCheckRunner runner(m.model, ui);
+        runner.RunChecks(runner.DefaultSettings());
+        ASSERT_EQ(m.Final(1).m_nResultCode, 0) << c.name;
+        const QString text = Report(m.model);
+        const QStringList lines =
+            From(text, QStringLiteral("Level")).split('\n').filter(QRegularExpression(QStringLiteral("^ *-1 ")));
+        ASSERT_EQ(lines.size(), 2) << c.name;
+        EXPECT_NEAR(lines[0].split(' ', Qt::SkipEmptyParts).last().toDouble(), c.shear, 1e-3 * c.shear) << c.name;
+        const bool factored = c.shear > 4.0;
+        EXPECT_EQ(text.contains(QStringLiteral("Bending Moment**")), factored) << c.name;
+        EXPECT_EQ(text.contains(QStringLiteral("** The values of BM and SF are multiplied")), factored) << c.name;
+        EXPECT_EQ(text.contains(QStringLiteral("not multiplied by the partial factor for effects of actions, 1.35")),
+                  factored)
+            << c.name;
+    }
+}
+
+
+// The input echo of a stage: struts by their numbers in the model, only the
+// first water point when the options ask for it, and a stage without
+// layers on its left side ends after the options' note.
+TEST(TolvanReport, InputEchoOfAStage)
+{
+    StabilityTestModel m = Cantilever();
+    m.AddStrut(-0.5, 1);
+    m.AddStrut(-0.7, 5); // not in stage 1
+    m.AddStrut(-0.9, 1);
+    Pelix::Data::VekGroundWater& water = m.model.m_stages[1].m_LeftWater;
+    water.m_vPoints = {Pelix::Data::VekGroundWater::Point(0.0, -10.0, 0.0),
+                       Pelix::Data::VekGroundWater::Point(0.0, -12.0, 19620.0)};
+    const Pelix::ReportDocument doc = Written(m.model);
+    const Pelix::ReportTable* struts = TableAfter(doc, QStringLiteral("Strut properties"));
+    ASSERT_NE(struts, nullptr);
+    ASSERT_EQ(struts->rows.size(), 4u); // titles, units, struts 1 and 3
+    EXPECT_EQ(struts->rows[2].cells[0].text, QStringLiteral("1"));
+    EXPECT_EQ(struts->rows[3].cells[0].text, QStringLiteral("3"));
+    EXPECT_EQ(struts->rows[3].cells[1].text, QStringLiteral("-0.9"));
+
+    const auto waterRows = [&] {
+        const Pelix::ReportDocument written = Written(m.model);
+        const Pelix::ReportTable* table = TableAfter(written, QStringLiteral("Water data : at Left side of Wall"));
+        return table ? static_cast<int>(table->rows.size()) - 2 : -1;
+    };
+    EXPECT_EQ(waterRows(), 2);
+    m.model.m_tolvanOptions.m_bFirstWaterPointOnly = 1;
+    EXPECT_EQ(waterRows(), 1);
+
+    m.model.m_stages[1].m_vLeftLayers.clear();
+    const QString text = From(Pelix::ReportToPlainText(Written(m.model)), QStringLiteral("Stage 1: Dig"));
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("Base of problem not calculated for the stage 1 as there are no layers on the left side.")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Material Layers")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Strut properties")));
+}
+
+// In US units every converted input value the report echoes reads as the
+// same field of the input tables.
+namespace {
+
+namespace Dim = Pelix::Dimension;
+
+template <class Table> std::unique_ptr<Table> Open(CKervDoc& doc, int page = 0)
+{
+    auto table = std::make_unique<Table>(doc);
+    table->Rebuild();
+    if (page != 0) {
+        table->SetPage(page);
+        table->Rebuild();
+    }
+    return table;
+}
+
+// The propped wall of the factored set, in US units, with every kind of
+// input the report echoes: a cohesive sand (c' 100 psf, 2 psf/ft more per
+// foot of depth), water on both sides, a strip surcharge, a wall pressure
+// and the strut's prestress.
+FactoredProppedWall UsWall()
+{
+    FactoredProppedWall m(Pelix::Data::CUnit::System::USCustomary);
+    Pelix::Data::VekKervMaterial& sand = m.model.m_materials[0];
+    const double psf = 47.880259; // Pa
+    const double foot = 0.3048;   // m
+    sand.m_dRefCohesion = 100.0 * psf;
+    sand.m_dCohesionGradient = 2.0 * psf / foot;
+    sand.m_dKac = 1.1547;
+    sand.m_dKpc = 3.4641;
+    for (int stage = 0; stage < 2; ++stage) {
+        StabilityTestModel::SetWaterTable(m.model.m_stages[stage].m_LeftWater, -2.0);
+        StabilityTestModel::SetWaterTable(m.model.m_stages[stage].m_RightWater, -7.0);
+    }
+    Pelix::Data::VekSurcharge strip;
+    strip.SetStageIn(1);
+    strip.SetVertLoadIntensity(10000.0);
+    strip.SetIsUniformLoad(0);
+    strip.SetOffsetLoad(1.0);
+    strip.SetWidthLoad(2.0);
+    m.model.m_surcharges.push_back(strip);
+    Pelix::Data::VekKervWallLoad pressure = StabilityTestModel::WallPressure(1, -1.5, -2.5, 5000.0, 5000.0);
+    pressure.m_nStageIn = 1;
+    m.model.m_wallLoads.push_back(pressure);
+    m.model.m_struts[0].m_dPrestress = 10000.0;
+    return m;
+}
+
+struct Pair
+{
+    const char* what;
+    QString report;
+    QString table;
+};
+
+} // namespace
+
+TEST(TolvanReportUnits, EveryConvertedInputReadsAsItsInputField)
+{
+    CKervDoc doc;
+    doc.ModelData() = UsWall().model;
+    KervData& model = doc.ModelData();
+    SilentStabilityUiServices ui;
+    StabilityCheckRunner runner(model, ui);
+    ASSERT_TRUE(runner.RunChecks(runner.DefaultSettings()));
+    ASSERT_EQ(model.m_setResults[0].m_vStabResults[1].m_nResultCode, 0);
+    ASSERT_TRUE(doc.SetCurrentStage(1));
+
+    TolvanReport report;
+    Pelix::ReportDocument written;
+    report.WriteOutput(written, model, model.Units(), 0, {});
+    const auto cell = [&](const QString& heading, int row, int column) {
+        const Pelix::ReportTable* table = TableAfter(written, heading);
+        return table && row < static_cast<int>(table->rows.size())
+                       && column < static_cast<int>(table->rows[row].cells.size())
+                   ? table->rows[row].cells[column].text
+                   : QStringLiteral("(no cell)");
+    };
+
+    auto materials = Open<MaterialTable>(doc);
+    auto layers = Open<LayerTable>(doc);
+    auto water = Open<WaterDataTable>(doc);
+    auto rightWater = Open<WaterDataTable>(doc, 1);
+    auto surcharges = Open<LoadTable>(doc);
+    auto wallLoads = Open<WallLoadsTab>(doc);
+    auto struts = Open<StrutTable>(doc);
+    using M = MaterialTable::MaterialField;
+    using S = LoadTable::SurchargeField;
+    using W = WallLoadsTab::WallLoadField;
+    const QString materialsHeading = QStringLiteral("Materials");
+    const QString surchargeHeading = QStringLiteral("Surcharge Loads");
+    const QString wallHeading = QStringLiteral("Wall Loads");
+    const QString strutHeading = QStringLiteral("Strut properties");
+    const QString waterLeft = QStringLiteral("Water data : at Left side of Wall");
+    const QString waterRight = QStringLiteral("Water data : at Right side of Wall");
+    const Pair pairs[] = {
+        {"unit weight", cell(materialsHeading, 2, 2), materials->CellText(1, M::UnitWeight)},
+        {"c'", cell(materialsHeading, 2, 7), materials->CellText(1, M::C0)},
+        {"c' gradient", cell(materialsHeading, 2, 8), materials->CellText(1, M::CGradient)},
+        {"left layer top", cell(QStringLiteral("Material Layers : LEFT"), 2, 1), layers->CellText(1, 1)},
+        {"left water level", cell(waterLeft, 2, 1), water->CellText(1, 1)},
+        {"right water level", cell(waterRight, 2, 1), rightWater->CellText(1, 1)},
+        {"surcharge level", cell(surchargeHeading, 2, 2), surcharges->CellText(1, S::Level)},
+        {"surcharge pressure", cell(surchargeHeading, 2, 3), surcharges->CellText(1, S::Pressure)},
+        {"surcharge offset", cell(surchargeHeading, 2, 6), surcharges->CellText(1, S::Offset)},
+        {"surcharge width", cell(surchargeHeading, 2, 7), surcharges->CellText(1, S::Width)},
+        {"wall load top", cell(wallHeading, 2, 2), wallLoads->CellText(1, W::TopLevel)},
+        {"wall load base", cell(wallHeading, 2, 3), wallLoads->CellText(1, W::BottomLevel)},
+        {"wall load pressure", cell(wallHeading, 2, 5), wallLoads->CellText(1, W::TopPressure)},
+        {"strut level", cell(strutHeading, 2, 1), struts->CellText(1, 3)},
+        {"strut prestress", cell(strutHeading, 2, 2), struts->CellText(1, 4)},
+    };
+    for (const Pair& p : pairs) {
+        bool reportNumber = false, tableNumber = false;
+        const double shown = p.report.toDouble(&reportNumber);
+        const double typed = p.table.toDouble(&tableNumber);
+        ASSERT_TRUE(reportNumber && tableNumber)
+            << p.what << ": report '" << p.report.toStdString() << "', table '" << p.table.toStdString() << "'";
+        // The report shows four figures, the table its own decimals.
+        EXPECT_NEAR(shown, typed, 5e-4 * std::abs(typed) + 0.006) << p.what;
+    }
+
+    // The unit rows say the same units as the tables' headers.
+    const Pelix::Data::CUnit& units = model.Units();
+    const QString stress = units.Label(Dim::Stress, false, false), length = units.Label(Dim::Length, false, false);
+    EXPECT_EQ(cell(materialsHeading, 1, 7), QStringLiteral("[%1]").arg(stress));
+    EXPECT_EQ(cell(materialsHeading, 1, 8), QStringLiteral("[%1/%2]").arg(stress, length));
+    EXPECT_EQ(cell(materialsHeading, 1, 2), units.Label(Dim::UnitWeight, true, false));
+    EXPECT_EQ(cell(strutHeading, 1, 2), units.Label(Dim::ForcePerRun, true, false));
 }

@@ -1,0 +1,103 @@
+// The results plot "Graphical Output" in the program's window: drawn in the
+// frame the window really gives it, with every Show switch on, and its
+// switches kept for the document when a re-analysis closes the view.
+#include "ShellFixture.h"
+
+#include "common/Screenshot.h"
+#include "graphics/GraphicsView.h"
+#include "platform/gui/ViewRegistry.h"
+#include "platform/gui/core/CommandIds.h"
+#include "platform/gui/core/PlotRecorder.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+GraphicsView* OpenGraphicalOutput(CMainFrame& frame, CKervDoc& doc)
+{
+    QWidget* opened = frame.Views().OpenView(doc, QStringLiteral("Graphical Output"));
+    return opened ? opened->findChild<GraphicsView*>() : nullptr;
+}
+
+std::vector<int> ShowSwitches(const ResultsPlot& plot)
+{
+    return {plot.m_bShowDisplacement, plot.m_bShowTotalPressure, plot.m_bShowEffectivePressure, plot.m_bShowBending,
+            plot.m_bShowShear, plot.m_bShowEnvelope, plot.m_bShowStrata};
+}
+
+} // namespace
+
+// A re-analysis closes the results views; the Graphical Output opened again
+// for the document shows what the user had switched on.
+TEST(ResultsPlotInWindow, ShowSwitchesComeBackAfterAReanalysis)
+{
+    ShellFixture f;
+    CMainFrame& frame = f.Frame();
+    frame.show();
+    ASSERT_TRUE(f.Analyse());
+    GraphicsView* view = OpenGraphicalOutput(frame, f.Doc());
+    ASSERT_NE(view, nullptr);
+    const std::vector<int> defaults = ShowSwitches(view->Plot());
+    for (int id : {ID_SHOW_DISPLACEMENTS, ID_SHOW_EFFECTIVE_PRESSURE, ID_SHOW_BENDING, ID_SHOW_SHEAR, ID_SHOW_STRATA})
+        ASSERT_TRUE(frame.Commands().Execute(id)) << id;
+    const std::vector<int> chosen = ShowSwitches(view->Plot());
+    ASSERT_NE(chosen, defaults);
+
+    // Closed as a re-analysis closes the results views, then opened again.
+    frame.Views().OpenView(f.Doc(), QStringLiteral("Materials"));
+    ASSERT_TRUE(frame.Views().CloseView(f.Doc(), QStringLiteral("Graphical Output")));
+    ASSERT_FALSE(frame.Views().IsViewOpen(f.Doc(), QStringLiteral("Graphical Output")));
+    view = OpenGraphicalOutput(frame, f.Doc());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(ShowSwitches(view->Plot()), chosen);
+    f.Doc().SetModifiedFlag(false);
+    frame.close();
+}
+
+// The example analysed, in the window as it opens on a 1280 x 1024 screen,
+// every stage, metric and US, 8 and 18 pt, with displacements, pressures,
+// bending and shear on: pictures to look at, and the largest stress of the
+// run reaching at least a third of the half-width of the frame drawn.
+TEST(ResultsPlotInWindow, PicturesWithEverySwitchOn)
+{
+    ShellFixture f;
+    CMainFrame& frame = f.Frame();
+    frame.setGeometry(20, 20, 1260, 860);
+    frame.show();
+    ASSERT_TRUE(f.Analyse());
+    GraphicsView* view = OpenGraphicalOutput(frame, f.Doc());
+    ASSERT_NE(view, nullptr);
+    for (int id : {ID_SHOW_DISPLACEMENTS, ID_SHOW_BENDING, ID_SHOW_SHEAR})
+        ASSERT_TRUE(frame.Commands().Execute(id)) << id;
+    ResultsPlot& plot = view->Plot();
+    ASSERT_TRUE(plot.m_bShowTotalPressure);
+    std::printf("Graphical Output frame: %d x %d\n", view->width(), view->height());
+    const int stages = static_cast<int>(f.Doc().ModelData().m_stages.size());
+    for (Pelix::Data::CUnit::System system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary})
+        for (int font : {80, 180}) {
+            f.Doc().ModelData().Units().SetSystem(system);
+            view->SetFontSize(font);
+            int reach = 0;
+            int half = 0;
+            for (int stage = 0; stage < stages; ++stage) {
+                ASSERT_TRUE(f.Doc().SetCurrentStage(stage));
+                view->repaint();
+                const QString name = QStringLiteral("results-window-%1-%2pt-stage%3")
+                                         .arg(system == Pelix::Data::CUnit::System::Metric ? "m" : "ft").arg(font / 10).arg(stage);
+                EXPECT_FALSE(SaveScreenshot(*view, name).isEmpty());
+                Pelix::PlotRecorder rec(view->logicalDpiX());
+                plot.Draw(rec, QRectF(view->rect()), view->logicalDpiX());
+                const QRect area = plot.Mapping().LogicalArea().normalized();
+                half = std::min(-area.left(), area.right());
+                for (const Pelix::PlotPrimitive& p :
+                     rec.WithPen(Pelix::PlotPrimitive::Kind::Polyline, Pelix::PlotBase::LineColor(6)))
+                    for (const QPoint& q : p.points)
+                        reach = std::max(reach, std::abs(q.x()));
+            }
+            EXPECT_GE(reach, half / 3) << font / 10 << " pt" << (system == Pelix::Data::CUnit::System::Metric ? " metric" : " US");
+        }
+    f.Doc().SetModifiedFlag(false);
+    frame.close();
+}
