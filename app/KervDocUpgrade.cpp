@@ -188,7 +188,7 @@ void CopyFactorSetsIntoResultSets(KervData& model)
     for (const auto& [resultSet, factorSet] : model.m_resultSetToPFSetMap) {
         if (resultSet >= static_cast<int>(model.m_setResults.size()))
             break;
-        model.m_setResults[resultSet].TakeFactorSet(model.m_factorSets[factorSet], factorSet + 1);
+        model.m_setResults[resultSet].m_FactorSet = model.m_factorSets[factorSet];
     }
 }
 
