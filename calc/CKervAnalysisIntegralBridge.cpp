@@ -312,8 +312,10 @@ void CKervAnalysis::AppendIBStage()
 void CKervAnalysis::NameIBStage(int stage, const QString& title)
 {
     m_pCallback->OnIntegralBridgeProgress(title);
-    m_pModel->m_stages[stage].SetName(title);
-    StageResult(stage).SetIBAStageName(title);
+    // The progress log takes the title as a line; the stage's name is the title alone.
+    const QString name = title.trimmed();
+    m_pModel->m_stages[stage].SetName(name);
+    StageResult(stage).SetIBAStageName(name);
 }
 
 void CKervAnalysis::GiveIBValues(bool back, bool front)

@@ -174,6 +174,7 @@ void ResultsReport::WriteWallLoads()
     CVutFormat::AddString(*m_buf,
                           QStringLiteral("Sign: a positive load or pressure pushes the wall to the left, a negative one to the right."),
                           0);
+    CVutFormat::AddBlankLine(*m_buf);
 }
 
 void ResultsReport::WriteStruts()

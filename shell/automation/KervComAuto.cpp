@@ -145,12 +145,13 @@ void CheckAbsolute(const QString& path)
 }
 
 // Why the analysis of a result set is not complete: its first stage that failed or was not analysed; empty
-// when every one of the model's stages has results.
+// when every one of the model's stages has results. The stages an integral-bridge analysis adds after the
+// model's own are results too: a failure there fails the analysis.
 QString IncompleteAnalysis(const KervData& model, int set, int stages)
 {
     const auto& results = model.m_setResults[static_cast<size_t>(set)].m_vResults;
     const QString where = model.m_setResults.size() > 1 ? QStringLiteral(" (result set %1)").arg(set) : QString();
-    for (int s = 0; s < stages; ++s) {
+    for (int s = 0; s < std::max(stages, static_cast<int>(results.size())); ++s) {
         if (s >= static_cast<int>(results.size()))
             return QStringLiteral("Stage %1 was not analysed%2").arg(s).arg(where);
         const VekKervResult& result = results[static_cast<size_t>(s)];
@@ -258,7 +259,8 @@ const VekKervResult& StageResult(const KervData& model, int stage)
     if (model.m_setResults.empty())
         throw KervAutomationError(QStringLiteral("The model has no results: call Analyse first"));
     const VekKervResult& result = Item(model.m_setResults[0].m_vResults, stage, "Stage result");
-    if (result.GetError() != 0 && result.m_vNodeResults.empty())
+    // A failed stage may keep the nodes' values of an unfinished iteration: they are not results.
+    if (result.GetError() != 0)
         throw KervAutomationError(QStringLiteral("Stage %1 has no results: its analysis failed (status %2)")
                                       .arg(stage)
                                       .arg(result.GetError()));

@@ -874,3 +874,34 @@ TEST(KervComAutoStruts, EveryCountedStrutReadsInEveryStage)
     }
     EXPECT_GT(absent, 0) << "the early stages ran before the thermal struts were added";
 }
+
+// A failure in a stage the integral-bridge analysis adds (the summer
+// expansion of a propped wall whose deck strut pushes it past the stages'
+// 1 m displacement limit) fails Analyse as a failure in one of the model's
+// own stages does, and the failed stage's
+// results are refused, not read as the unfinished iteration left them.
+TEST(KervComAutoIntegralBridge, FailureInAnAddedStageFailsAnalyse)
+{
+    CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
+    AutomationTestHost host;
+    CKervComAuto automation(host);
+    ASSERT_EQ(automation.Open(QStringLiteral(KERV_SOURCE_DIR "/tests/automation/IntegralBridgeExpansionFails.json")), 0);
+    KervData& model = automation.Document()->ModelData();
+    const short stages = automation.GetNumStages();
+    QString reason;
+    try {
+        automation.Analyse(0);
+    } catch (const KervAutomationError& e) {
+        reason = e.Message();
+    }
+    const auto& results = model.m_setResults.at(0).m_vResults;
+    int failed = -1;
+    for (int s = 0; s < int(results.size()) && failed < 0; ++s)
+        if (results[std::size_t(s)].GetError() != 0)
+            failed = s;
+    ASSERT_GE(failed, stages) << "the failure is in a stage the analysis added: " << qPrintable(reason) << results.size();
+    EXPECT_TRUE(reason.contains(QStringLiteral("The analysis of stage %1 failed").arg(failed))) << qPrintable(reason);
+    EXPECT_NO_THROW(automation.GetDisplacement(1, short(failed - 1)));
+    EXPECT_REFUSED(automation.GetDisplacement(1, short(failed)));
+    EXPECT_REFUSED(automation.GetBendingMoment(1, short(failed)));
+}

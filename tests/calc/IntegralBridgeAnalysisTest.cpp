@@ -45,7 +45,8 @@ TEST(IntegralBridgeAnalysis, PD6694RunsBothSidesToConvergence)
     };
     EXPECT_EQ(cb.progress, titles);
     ASSERT_EQ(w.model.m_stages.size(), 5u);
-    EXPECT_EQ(Names(w.model).mid(IBStage), (QStringList{titles[2], titles[3], titles[5]}));
+    // A stage's name is its title without the line break, so that messages naming the stage read on one line.
+    EXPECT_EQ(Names(w.model).mid(IBStage), (QStringList{titles[2].trimmed(), titles[3].trimmed(), titles[5].trimmed()}));
 
     const Pelix::Data::VekKervSetResult& set = w.model.m_setResults[0];
     ASSERT_EQ(set.m_vResults.size(), 5u);
