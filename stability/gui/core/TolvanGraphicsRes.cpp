@@ -294,7 +294,7 @@ void TolvanGraphicsRes::DrawWallAndToe(PlotCanvas& canvas)
     canvas.SetTextAlign(Align::Bottom | Align::Right);
     canvas.Text(mark, QStringLiteral("Toe"));
     canvas.SetTextAlign(Align::Top | Align::Right);
-    canvas.Text(mark, Brenn::StringFrom(toe, m_format) + m_model.Units().Label(Dim::Length, false, false));
+    canvas.Text(mark, Brenn::StringFrom(toe, m_format) + ' ' + m_model.Units().Label(Dim::Length, false, false));
     SelectStockPen(canvas);
 }
 

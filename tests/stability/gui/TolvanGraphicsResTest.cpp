@@ -120,6 +120,8 @@ TEST(TolvanGraphicsRes, ProppedWall)
     const PlotRecorder rec = Record(plot);
     const QStringList texts = rec.Texts();
     EXPECT_TRUE(texts.contains(QStringLiteral("Toe")));
+    // The toe level with its unit, spaced as the strut force's.
+    EXPECT_EQ(texts.filter(QRegularExpression(QStringLiteral("^-[0-9.]+ m$"))).size(), 1) << qPrintable(texts.join('|'));
     EXPECT_TRUE(texts.contains(QStringLiteral("STAGE 1 : Dig - Factor set Unfactored")));
     EXPECT_FALSE(texts.contains(QStringLiteral("Strut 1"))); // drawn as the rotation strut
     EXPECT_FALSE(texts.contains(QStringLiteral("Strut 2"))); // not yet installed

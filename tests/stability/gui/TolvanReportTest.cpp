@@ -445,7 +445,7 @@ TEST(TolvanReport, EachSetListsItsOwnSeismicLoads)
         // The report says how the check took the thrust, and with what kv.
         EXPECT_TRUE(Pelix::ReportToPlainText(doc).contains(
             QStringLiteral("Seismic soil load: Mononobe-Okabe, 1/2 gamma H^2 ((1 +/- kv) K - Ka) over the retained "
-                           "height (EN 1998-5 E.1), with kh of each layer's material and kv = +/-0 kh")))
+                           "height (EN 1998-5 E.1),\nwith kh of each layer's material and kv = +/-0 kh")))
             << c.set;
     }
 }
