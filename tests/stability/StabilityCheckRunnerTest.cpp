@@ -101,6 +101,7 @@ TEST(StabilityCheckRunner, ResultCodesAndRetries)
         int limit;
         int code;
         double finalInterval;
+        float interval = 0.5f; // of the first run
     };
     const Case cases[] = {
         {"cantilever", [](TwoStages&) {}, 1000, 0, 0.5},
@@ -124,13 +125,17 @@ TEST(StabilityCheckRunner, ResultCodesAndRetries)
         {"no secant steps allowed", [](TwoStages& m) { m.UseFreeEarth(1, m.AddStrut(0.0, 1)); }, 0, 6, 0.5},
         {"prop at the top holds the moment negative",
          [](TwoStages& m) { m.AddStrut(0.0, 1, 1.0e6); }, 1000, 8, 0.125},
+        // No run is finer than the settings accept: the stage keeps the code of its run there.
+        {"rotation above the front ground, halved onto the finest interval",
+         [](TwoStages& m) { m.AddStrut(-1.0, 1, 100000.0); }, 1000, 2, StabilityCheckSettings::c_fMinInterval,
+         1.5f * StabilityCheckSettings::c_fMinInterval},
     };
     for (const Case& c : cases) {
         TwoStages m;
         c.build(m);
         SilentStabilityUiServices ui;
         StabilityCheckRunner runner(m.model, ui);
-        runner.RunChecks(Settings(0.5f, c.limit));
+        runner.RunChecks(Settings(c.interval, c.limit));
         const auto& block = m.model.m_stages[1].m_StabilityParams;
         EXPECT_EQ(m.Final(1).m_nResultCode, c.code) << c.name;
         EXPECT_EQ(block.m_nResultCode, c.code) << c.name;

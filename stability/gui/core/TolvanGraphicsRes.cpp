@@ -294,7 +294,7 @@ void TolvanGraphicsRes::DrawWallAndToe(PlotCanvas& canvas)
     canvas.SetTextAlign(Align::Bottom | Align::Right);
     canvas.Text(mark, QStringLiteral("Toe"));
     canvas.SetTextAlign(Align::Top | Align::Right);
-    canvas.Text(mark, Brenn::StringFrom(toe, m_format) + m_model.Units().Label(Dim::Length, false, false));
+    canvas.Text(mark, Brenn::StringFrom(toe, m_format) + ' ' + m_model.Units().Label(Dim::Length, false, false));
     SelectStockPen(canvas);
 }
 
@@ -317,15 +317,21 @@ void TolvanGraphicsRes::DrawWater(PlotCanvas& canvas)
             const double level = static_cast<float>((table ? head + p.m_dLevel : p.m_dLevel) * f);
             if (!std::isfinite(level) || At(0.0, level).y() < At(0.0, Shown().ymin).y())
                 continue;
+            const QString pressure = Brenn::StringFrom(p.m_dPressure * Conv(Dim::Stress), m_format);
             if (table) {
                 const QPoint c = At(0.5 * m_extents.xmax * s, level);
                 canvas.Line(At(Edge(side), level), At(0.0, level));
                 canvas.Polygon(QPolygon({c, c + QPoint(-20, 20), c + QPoint(20, 20)}));
+                // The first point standing for a profile of several gives its pressure over the marker.
+                if (water.NumPoints() > 1) {
+                    canvas.SetTextAlign(Align::Bottom | Align::Center);
+                    canvas.Text(c + QPoint(0, 25), pressure);
+                }
             } else {
                 const QPoint c = At(((j % 2) + 1) * step * s, level);
                 canvas.Ellipse(c - QPoint(10, 10), c + QPoint(10, 10));
                 canvas.SetTextAlign(Align::Top | Align::Center);
-                canvas.Text(c - QPoint(0, 15), Brenn::StringFrom(p.m_dPressure * Conv(Dim::Stress), m_format));
+                canvas.Text(c - QPoint(0, 15), pressure);
             }
             if (m_model.m_tolvanOptions.m_bFirstWaterPointOnly != 0)
                 break;

@@ -402,8 +402,9 @@ QString TolvanReport::SeismicThrustNote(int stage) const
     const auto& seismic = m_model->m_stages[stage].m_Seismic;
     if (seismic.GetMethod() == 1)
         return QStringLiteral("Seismic soil load: Wood, Fp kh gamma H^2 over the retained height (EN 1998-5 E.9).");
+    // In lines that a report window shows whole.
     return QStringLiteral("Seismic soil load: Mononobe-Okabe, 1/2 gamma H^2 ((1 +/- kv) K - Ka) over the retained "
-                          "height (EN 1998-5 E.1), with kh of each layer's material and kv = +/-%1 kh, the sign "
+                          "height (EN 1998-5 E.1),\nwith kh of each layer's material and kv = +/-%1 kh, the sign "
                           "that gives the larger thrust; the analysis takes it alike.")
         .arg(Brenn::StringFrom(seismic.m_dKvKhRatio, m_format));
 }

@@ -120,6 +120,8 @@ TEST(TolvanGraphicsRes, ProppedWall)
     const PlotRecorder rec = Record(plot);
     const QStringList texts = rec.Texts();
     EXPECT_TRUE(texts.contains(QStringLiteral("Toe")));
+    // The toe level with its unit, spaced as the strut force's.
+    EXPECT_EQ(texts.filter(QRegularExpression(QStringLiteral("^-[0-9.]+ m$"))).size(), 1) << qPrintable(texts.join('|'));
     EXPECT_TRUE(texts.contains(QStringLiteral("STAGE 1 : Dig - Factor set Unfactored")));
     EXPECT_FALSE(texts.contains(QStringLiteral("Strut 1"))); // drawn as the rotation strut
     EXPECT_FALSE(texts.contains(QStringLiteral("Strut 2"))); // not yet installed
@@ -535,4 +537,62 @@ TEST(TolvanGraphicsRes, ShearAndMomentFillThePlotInEveryUnitSystem)
             EXPECT_LE(reach, half + 2);
         }
     }
+}
+
+// A left water profile of three points (19.62, 39.24 and 58.86 kPa at -4, -6
+// and -8 m, water 9.81 kN/m3) is drawn point by point with each pressure;
+// with the options' first point only, just the first point is drawn, as the
+// water table its head puts 2 m above it, with its pressure.
+TEST(TolvanGraphicsRes, FirstWaterPointOnly)
+{
+    StabilityTestModel m = Propped();
+    Pelix::Data::VekGroundWater& water = m.model.m_stages[1].m_LeftWater;
+    water.SetUnitWeight(9810.0);
+    water.m_vPoints = {Pelix::Data::VekGroundWater::Point(0.0, -4.0, 19620.0),
+                       Pelix::Data::VekGroundWater::Point(0.0, -6.0, 39240.0),
+                       Pelix::Data::VekGroundWater::Point(0.0, -8.0, 58860.0)};
+    const QColor blue = Pelix::PlotBase::LineColor(2);
+    const struct { int firstOnly; int points; std::vector<double> tables; QStringList labels; } cases[] = {
+        {0, 3, {}, {"19.62", "39.24", "58.86"}},
+        {1, 0, {-2.0}, {"19.62"}},
+    };
+    for (const auto& c : cases) {
+        m.model.m_tolvanOptions.m_bFirstWaterPointOnly = c.firstOnly;
+        TolvanGraphicsRes plot(m.model, 1, 0);
+        plot.m_bShowPressures = plot.m_bShowBending = plot.m_bShowShear = false;
+        const PlotRecorder rec = Record(plot);
+        EXPECT_EQ(rec.WithPen(PlotPrimitive::Kind::Ellipse, blue).size(), static_cast<size_t>(c.points)) << c.firstOnly;
+        std::vector<double> tables;
+        for (const PlotPrimitive& line : rec.WithPen(PlotPrimitive::Kind::Line, blue))
+            tables.push_back(line.points[0].y() / plot.ScaleY());
+        ASSERT_EQ(tables.size(), c.tables.size()) << c.firstOnly;
+        for (size_t i = 0; i < tables.size(); ++i)
+            EXPECT_NEAR(tables[i], c.tables[i], 0.01) << c.firstOnly;
+        QStringList labels;
+        for (const PlotPrimitive& p : rec.Primitives())
+            if (p.kind == PlotPrimitive::Kind::Text && p.textColour == blue)
+                labels << p.text;
+        EXPECT_EQ(labels, c.labels) << c.firstOnly;
+    }
+}
+
+// A strut's arrow points the way its horizontal force acts on the wall: a
+// push at the wall, a pull (negative force) away from it.
+TEST(TolvanGraphicsRes, StrutArrowsPointTheWayTheirForceActs)
+{
+    StabilityTestModel m;
+    m.AddStage(0.0, 0.0);
+    m.AddStage(0.0, -3.0);
+    m.AddStrut(-1.0, 1, 5000.0);
+    m.AddStrut(-2.0, 1, -5000.0);
+    TolvanGraphicsRes plot(m.model, 1, 0);
+    plot.m_bShowPressures = plot.m_bShowBending = plot.m_bShowShear = false;
+    const PlotRecorder rec = Record(plot);
+    std::map<int, std::set<int>> tips; // barb starts by level
+    for (const PlotPrimitive& p : rec.WithPen(PlotPrimitive::Kind::Line, Pelix::PlotBase::LineColor(0)))
+        if (p.penWidth == 4 && p.points[0].y() != p.points[1].y())
+            tips[p.points[0].y()].insert(p.points[0].x());
+    const int reach = static_cast<int>(0.25f * static_cast<float>(plot.m_extents.xmax) * plot.ScaleX());
+    EXPECT_EQ(tips[static_cast<int>(-1.0 * plot.ScaleY())], (std::set<int>{0}));
+    EXPECT_EQ(tips[static_cast<int>(-2.0 * plot.ScaleY())], (std::set<int>{reach}));
 }

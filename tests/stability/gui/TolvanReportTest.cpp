@@ -130,6 +130,31 @@ Stage 1            -5.946                    1.000                  Yes         
     EXPECT_EQ(From(text, QStringLiteral("Stage 1: Dig")).toStdString(), golden.toStdString());
 }
 
+// The base of the problem is where the check's levels end: 100 m below the
+// retained (higher) ground, rounded up to whole intervals, whatever the
+// model's rigid boundary. Interval 0.3 m: 334 intervals, 100.2 m.
+TEST(TolvanReport, BaseOfProblemIsWhereTheChecksLevelsEnd)
+{
+    using Pelix::Data::CUnit;
+    const struct { const char* name; double left, right, interval; CUnit::System units; const char* base; } cases[] = {
+        {"left retained at +5, 0.3 m intervals", 5.0, 2.0, 0.3, CUnit::System::Metric, "Base of problem [m] -95.2"},
+        {"right retained at +2", -3.0, 2.0, 1.0, CUnit::System::Metric, "Base of problem [m] -98"},
+        {"US units", 0.0, -3.0, 1.0, CUnit::System::USCustomary, "Base of problem [ft] -328.1"},
+    };
+    for (const auto& c : cases) {
+        StabilityTestModel m;
+        m.model.m_tolvanOptions.m_dInterval = c.interval;
+        m.AddStage(std::max(c.left, c.right), std::max(c.left, c.right));
+        m.AddStage(c.left, c.right);
+        m.model.m_nodeGenParams.m_dRigidBoundaryLevel = -30.0;
+        m.model.Units().SetSystem(c.units);
+        Check(m);
+        ASSERT_EQ(m.Final(1).m_nResultCode, 0) << c.name;
+        const QString text = From(Report(m.model), QStringLiteral("Stage 1"));
+        EXPECT_TRUE(text.contains(QLatin1String(c.base) + QLatin1Char('\n'))) << c.name << text.toStdString();
+    }
+}
+
 // Higher ground on the right: the check's back side is the right one, and
 // the report still puts each side's values under its own heading.
 TEST(TolvanReport, SwappedSidesStayInTheirColumns)
@@ -287,6 +312,40 @@ TEST(TolvanReport, SurchargesShowTheirInputAndFactor)
     EXPECT_NE(cell(design, 2, 3).flags, cell(design, 3, 3).flags);   // bold only where factored
 }
 
+// Both surcharge tables name the side the load was put on, also where the
+// check retains the right side (and so turns its copies' sides).
+TEST(TolvanReport, SurchargeSidesAreThoseOfTheInput)
+{
+    const struct { const char* name; double left, right; int side; double level; const char* text; } cases[] = {
+        {"left retained, load on the left", 0.0, -3.0, 0, 0.0, "Left"},
+        {"right retained, load on the right", -3.0, 0.0, 1, 0.0, "Right"},
+        {"right retained, load on the dug left", -3.0, 0.0, 0, -3.0, "Left"},
+    };
+    for (const auto& c : cases) {
+        StabilityTestModel m;
+        m.AddStage(0.0, 0.0);
+        m.AddStage(c.left, c.right);
+        m.model.m_nodeGenParams.SetFactorSetType(Pelix::VekGlobal::FactorSetEurocode7);
+        m.model.m_factorSets = {StabilityTestModel::Eurocode7Set(QStringLiteral("DA1-1"))};
+        Pelix::Data::VekSurcharge load;
+        load.SetStageIn(1);
+        load.SetLoadSide(c.side);
+        load.SetLevelLoad(c.level);
+        load.SetVertLoadIntensity(10000.0);
+        load.SetLoadFactoring(2);
+        load.SetLoadFactor(1.3);
+        m.model.m_surcharges = {load};
+        Check(m);
+        const Pelix::ReportDocument doc = Written(m.model);
+        for (const char* heading : {"Surcharge Loads", "Surcharge Design properties"}) {
+            const Pelix::ReportTable* table = TableAfter(doc, QLatin1String(heading));
+            ASSERT_NE(table, nullptr) << c.name << ", " << heading;
+            ASSERT_EQ(table->rows.size(), 3u) << c.name << ", " << heading; // titles, units, the load
+            EXPECT_EQ(table->rows[2].cells[1].text, QLatin1String(c.text)) << c.name << ", " << heading;
+        }
+    }
+}
+
 // Each set's report shows that set's own surcharge factor, codes,
 // intervals and toe levels, whichever set was checked last.
 TEST(TolvanReport, EachSetShowsItsOwnResults)
@@ -386,7 +445,7 @@ TEST(TolvanReport, EachSetListsItsOwnSeismicLoads)
         // The report says how the check took the thrust, and with what kv.
         EXPECT_TRUE(Pelix::ReportToPlainText(doc).contains(
             QStringLiteral("Seismic soil load: Mononobe-Okabe, 1/2 gamma H^2 ((1 +/- kv) K - Ka) over the retained "
-                           "height (EN 1998-5 E.1), with kh of each layer's material and kv = +/-0 kh")))
+                           "height (EN 1998-5 E.1),\nwith kh of each layer's material and kv = +/-0 kh")))
             << c.set;
     }
 }
@@ -449,6 +508,52 @@ TEST(TolvanReport, DesignCoefficientsBesideTheCharacteristicOnes)
     StabilityTestModel plain = Cantilever();
     Check(plain);
     EXPECT_EQ(TableAfter(Written(plain.model), QStringLiteral("Material Design properties")), nullptr);
+}
+
+// A set that factors the passive coefficient by the side retained (0.5
+// where the left side is retained, 0.8 where the right is) lists a passive
+// pair per side, each the one the check used there: Kp 3 gives 1.5 and 2.4,
+// Kpc = 2 sqrt(Kp) gives 2 sqrt(1.5) = 2.449 and 2 sqrt(2.4) = 3.098, and 1 m
+// below the dig the passive pressure Kp gamma z reads 30 and 48 kPa.
+TEST(TolvanReport, PassiveCoefficientsOfEachRetainedSide)
+{
+    const struct { const char* name; double left, right; int kpColumn; int passivePe; double kp, kpc; } cases[] = {
+        {"dug on the right, left retained", 0.0, -3.0, 4, 5, 1.5, 2.449},
+        {"dug on the left, right retained", -3.0, 0.0, 6, 1, 2.4, 3.098},
+    };
+    for (const auto& c : cases) {
+        StabilityTestModel m;
+        m.model.m_tolvanOptions.m_dInterval = 1.0;
+        m.AddStage(0.0, 0.0);
+        m.AddStage(c.left, c.right);
+        m.model.m_materials[0].m_dKpc = 2.0 * std::sqrt(3.0);
+        m.model.m_nodeGenParams.SetFactorSetType(Pelix::VekGlobal::FactorSetEurocode7);
+        Pelix::Data::VekPartialFactorSet set = StabilityTestModel::Eurocode7Set(QStringLiteral("Sided"));
+        set.SetFactor(Pelix::VekGlobal::FactorDirectKpLeft, 0.5);
+        set.SetFactor(Pelix::VekGlobal::FactorDirectKpRight, 0.8);
+        m.model.m_factorSets = {set};
+        Check(m);
+        ASSERT_EQ(m.Final(1).m_nResultCode, 0) << c.name;
+        const Pelix::ReportDocument doc = Written(m.model);
+        const Pelix::ReportTable* design = TableAfter(doc, QStringLiteral("Material Design properties"));
+        ASSERT_NE(design, nullptr) << c.name;
+        ASSERT_EQ(design->rows.size(), 2u) << c.name;
+        const QStringList titles{"Kp (left retained)", "Kpc (left retained)", "Kp (right retained)",
+                                 "Kpc (right retained)"};
+        ASSERT_EQ(design->rows[0].cells.size(), 8u) << c.name;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(design->rows[0].cells[4 + i].text, titles[i]) << c.name;
+        EXPECT_NEAR(design->rows[1].cells[c.kpColumn].text.toDouble(), c.kp, 1e-4) << c.name;
+        EXPECT_NEAR(design->rows[1].cells[c.kpColumn + 1].text.toDouble(), c.kpc, 1e-3) << c.name;
+
+        const Pelix::ReportRow* below = nullptr; // the stage's result row 1 m below the dig
+        for (const Pelix::ReportBlock& block : doc.Blocks())
+            for (const Pelix::ReportRow& row : block.table.rows)
+                if (row.cells.size() == 9u && row.cells[0].text == QStringLiteral("-4"))
+                    below = &row;
+        ASSERT_NE(below, nullptr) << c.name;
+        EXPECT_NEAR(below->cells[c.passivePe].text.toDouble(), c.kp * 20.0, 1e-3) << c.name;
+    }
 }
 
 // The check applies the set's factor on effects of actions exactly where the
