@@ -92,6 +92,9 @@ TEST(PartialFactorTable, NewSetsGetUniqueNamesAndTheirApplication)
     EXPECT_TRUE(sets.back()->m_bUserDefined);
     ASSERT_TRUE(table->SetCellText(m.standard + 1, 1, standardName));
     EXPECT_EQ(m.Family()[static_cast<size_t>(m.standard)]->Name(), "Copy of Copy of " + standardName);
+    // Made unique until no other set has the name, however many times that takes.
+    ASSERT_TRUE(table->SetCellText(m.standard + 2, 1, standardName));
+    EXPECT_EQ(m.Family()[static_cast<size_t>(m.standard) + 1]->Name(), "Copy of Copy of Copy of " + standardName);
     // Application columns: "Divide" 2, "Multiply" 1.
     ASSERT_TRUE(table->SetCellText(append, 3, "Multiply"));
     EXPECT_EQ(m.Family().back()->m_nLoadApplication, 1);
