@@ -541,6 +541,7 @@ void KervDataCheck::CheckStages()
         }
         CheckSoilContinuity(n);
         CheckZoneMaterials(n);
+        CheckWeightlessSoilUnderWater(n);
         // Every soil model needs both boundary distances: the spring model
         // takes them as the spring length of every node from stage 1 on.
         CheckBoundaryDistances(n);
@@ -725,6 +726,31 @@ void KervDataCheck::CheckZoneMaterials(int n)
     });
     if (missing)
         Error(Numbered("ERROR : Soil zone refers to a missing material (Stage %d)", n));
+}
+
+void KervDataCheck::CheckWeightlessSoilUnderWater(int n)
+{
+    const VekKervStage& stage = m_model.m_stages[n];
+    std::vector<int> named;
+    for (int side = 0; side < 2; ++side) {
+        for (int k = 0; k < stage.NumNodes(); ++k) {
+            const VekKervNode& node = stage.m_vNodes[static_cast<std::size_t>(k)];
+            const int number = node.GetZone(side);
+            const VekKervMaterial* material = Material(number);
+            // The pore pressure grows with depth while the vertical stress does not.
+            if (!material || material->GetUnitWeight() != 0.0 || stage.WaterPressure(side, node.GetLevel()) <= 0.0 ||
+                std::find(named.begin(), named.end(), number) != named.end())
+                continue;
+            named.push_back(number);
+            Error(QStringLiteral("ERROR : Unit weight (UnitWeight) of %1 is 0 below the water table (stage %2, %3 "
+                                 "side, node %4): its effective stress would be negative. Enter the soil's unit weight "
+                                 "in the Materials table")
+                      .arg(MaterialItem(number))
+                      .arg(n)
+                      .arg(side == 0 ? QStringLiteral("left") : QStringLiteral("right"))
+                      .arg(k + 1));
+        }
+    }
 }
 
 void KervDataCheck::CheckSoftening(int n, int side, bool& excavated)

@@ -78,6 +78,8 @@ private:
     void CheckWater(int n);
     void CheckSoilContinuity(int n);
     void CheckZoneMaterials(int n);
+    // Soil without weight under water: its effective stress would be negative.
+    void CheckWeightlessSoilUnderWater(int n);
     void CheckSoftening(int n, int side, bool& excavated);
     void CheckStageSettings(int n);
     void CheckStruts();

@@ -37,9 +37,10 @@ constexpr CommandRow kCommands[] = {
     {ID_EDIT_CUT, "Cut", "Cut the selection and put it on the Clipboard"},
     {ID_EDIT_COPY, "Copy", "Copy the selection and put it on the Clipboard"},
     {ID_EDIT_SELECT_ALL, "Select All", "Select the entire document"},
-    {ID_UNDO, "Undo", "Undo the last action"},
-    {ID_REDO, "Redo", "Redo the previously undone action"},
-    {ID_EDIT_UNDO, "Undo", "Undo the last action"},
+    // Edits are not kept for undoing: the commands stay disabled and say so.
+    {ID_UNDO, "Undo", "Undo is not available: edits cannot be undone"},
+    {ID_REDO, "Redo", "Redo is not available: edits cannot be undone"},
+    {ID_EDIT_UNDO, "Undo", "Undo is not available: edits cannot be undone"},
     {ID_VIEW_GATEWAY, "Explorer", "Show or hide the explorer"},
     {ID_CUSTOM_FONT, "Custom Font", "Choose the font of the view"},
     {ID_QUICK_FONT, "Quick Font", "Choose the font size of the view"},

@@ -278,6 +278,34 @@ bool WaterDataTable::FirstPressureZero(int rec, bool show)
     return true;
 }
 
+bool WaterDataTable::LevelInOrder(int rec, bool show)
+{
+    const std::vector<VekGroundWater::Point>& points = CurrentStage().Water(Side()).m_vPoints;
+    const int count = static_cast<int>(points.size());
+    // The shown level of a point; NaN for none.
+    const auto shown = [&](int point) {
+        return point >= 1 && point <= count
+                   ? static_cast<float>(points[static_cast<size_t>(point - 1)].m_dLevel * D(Dimension::Length))
+                   : std::nanf("");
+    };
+    const float above = shown(rec - 1);
+    const float below = !IsPasting() || rec == PasteLastRecord() ? shown(rec + 1) : std::nanf("");
+    const float level = FieldFloat(1);
+    const bool hasAbove = !std::isnan(above);
+    const bool hasBelow = !std::isnan(below);
+    if ((!hasAbove || !IsLevelAbove(level, above)) && (!hasBelow || !IsLevelAbove(below, level)))
+        return true;
+    const QString unit = " " + BareLabel(Dimension::Length);
+    QString range;
+    if (hasAbove && hasBelow)
+        range = QString("between %1 and %2%3").arg(above).arg(below).arg(unit);
+    else if (hasAbove)
+        range = QString("at or below %1%2").arg(above).arg(unit);
+    else
+        range = QString("at or above %1%2").arg(below).arg(unit);
+    return RefuseField(1, QString("Water points run downwards: please enter a level %1.").arg(range), show) != 0;
+}
+
 int WaterDataTable::ValidateField(int rec, int field)
 {
     if (IsPasting())
@@ -290,7 +318,7 @@ int WaterDataTable::ValidateField(int rec, int field)
         return Refuse(kBlankEntry, false);
     }
     SetRowStates(rec);
-    if (field == 1 && !RuleAccepts(field, FieldRules::WaterLevel, true))
+    if (field == 1 && (!RuleAccepts(field, FieldRules::WaterLevel, true) || !LevelInOrder(rec, true)))
         return 0;
     return field != 2 || FirstPressureZero(rec, true) ? 1 : 0;
 }
@@ -300,7 +328,7 @@ int WaterDataTable::ValidateRec(int rec)
     // Neither an unset level nor an unset pressure is stored (a paste included).
     if (StringCheck(1, 0) == 0 || (rec == 1 ? StringCheck(3, 0) : StringCheck(2, 0)) == 0)
         return 0;
-    if (!RuleAccepts(1, FieldRules::WaterLevel, false))
+    if (!RuleAccepts(1, FieldRules::WaterLevel, false) || !LevelInOrder(rec, false))
         return 0;
     return FirstPressureZero(rec, false) ? 1 : 0;
 }

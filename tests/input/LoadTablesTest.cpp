@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cmath>
 
 using S = LoadTable::SurchargeField;
@@ -259,6 +261,47 @@ TEST(WaterDataTable, EditsReachTheFollowingStagesWithTheSameWater)
     EXPECT_FALSE(table->SetCellText(2, 1, ""));
     EXPECT_DOUBLE_EQ(m.Model().m_stages[2].m_LeftWater.m_vPoints[1].m_dLevel, 0.0);
     EXPECT_FALSE(table->IsCellEditable(2, 3)) << "row 2's unit weight is not applicable";
+}
+
+// Water points run downwards: a level typed or pasted out of order is refused
+// where it is entered, saying which levels it may take; the water stays as it was.
+TEST(WaterDataTable, ALevelOutOfOrderIsRefusedWhereEntered)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<bool(WaterDataTable&)> enter;
+        bool taken;
+        std::vector<double> levels;  // the left water's levels afterwards
+        const char* told;            // empty: nothing
+    };
+    // Points at 8, 4 and 0 m.
+    const Case cases[] = {
+        {"a level between its neighbours", [](WaterDataTable& t) { return t.SetCellText(2, 1, "5"); }, true, {8, 5, 0}, ""},
+        {"a level above the point before it", [](WaterDataTable& t) { return t.SetCellText(2, 1, "9"); }, false,
+         {8, 4, 0}, "Water points run downwards: please enter a level between 8 and 0 m."},
+        {"the first level below the second", [](WaterDataTable& t) { return t.SetCellText(1, 1, "3"); }, false,
+         {8, 4, 0}, "Water points run downwards: please enter a level at or above 4 m."},
+        {"a new last level above the last", [](WaterDataTable& t) { return t.SetCellText(4, 1, "1"); }, false,
+         {8, 4, 0}, "Water points run downwards: please enter a level at or below 0 m."},
+        {"a block replacing points 2 and 3", [](WaterDataTable& t) { return t.OnEditPaste("6\t30\n2\t60\n", 2, 1); },
+         true, {8, 6, 2}, ""},
+        {"a block that rises", [](WaterDataTable& t) { return t.OnEditPaste("2\t30\n6\t60\n", 2, 1); }, false,
+         {8, 2, 0}, "Record 3 was not pasted: Water points run downwards: please enter a level at or below 2 m."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputTestModel m;
+        for (auto& stage : m.Model().m_stages)
+            stage.m_LeftWater.m_vPoints = {{0.0, 8.0, 0.0}, {0.0, 4.0, 40000.0}, {0.0, 0.0, 80000.0}};
+        auto table = OpenTable<WaterDataTable>(m.doc);
+        EXPECT_EQ(c.enter(*table), c.taken);
+        std::vector<double> levels;
+        for (const auto& point : m.Model().m_stages[1].m_LeftWater.m_vPoints)
+            levels.push_back(point.m_dLevel);
+        EXPECT_EQ(levels, c.levels);
+        EXPECT_EQ(m.ui.m_messages.value(0), c.told);
+    }
 }
 
 // Water typed into stage 0 after a later stage was dug reaches that stage

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using Answer = IKervDocUIServices::Answer;
 
 namespace {
@@ -36,6 +38,20 @@ struct FactorModel : InputTestModel
     }
     int standard = 0;
 };
+
+// The field whose heading in header row 2 is text; 0 for none.
+int FieldHeaded(const PartialFactorTable& table, const QString& text)
+{
+    for (const auto& cell : table.HeaderCells())
+        if (cell.m_nFirstRow == 2 && cell.m_sText == text)
+            return cell.m_nFirstCol;
+    return 0;
+}
+
+QString FactorHeading(int type)
+{
+    return Pelix::VekGlobal::FactorParam::Description(Pelix::VekGlobal::FactorType(type));
+}
 
 } // namespace
 
@@ -76,6 +92,9 @@ TEST(PartialFactorTable, NewSetsGetUniqueNamesAndTheirApplication)
     EXPECT_TRUE(sets.back()->m_bUserDefined);
     ASSERT_TRUE(table->SetCellText(m.standard + 1, 1, standardName));
     EXPECT_EQ(m.Family()[static_cast<size_t>(m.standard)]->Name(), "Copy of Copy of " + standardName);
+    // Made unique until no other set has the name, however many times that takes.
+    ASSERT_TRUE(table->SetCellText(m.standard + 2, 1, standardName));
+    EXPECT_EQ(m.Family()[static_cast<size_t>(m.standard) + 1]->Name(), "Copy of Copy of Copy of " + standardName);
     // Application columns: "Divide" 2, "Multiply" 1.
     ASSERT_TRUE(table->SetCellText(append, 3, "Multiply"));
     EXPECT_EQ(m.Family().back()->m_nLoadApplication, 1);
@@ -93,20 +112,8 @@ TEST(PartialFactorTable, ZeroIsAFactorWhereItMultiplies)
     EXPECT_EQ(table->CellText(rec, 3), "Multiply");
     EXPECT_EQ(m.Family().back()->m_nLoadApplication, 1);
     EXPECT_EQ(m.Family().back()->m_nSoilApplication, 2);
-    int load = 0;
-    int soil = 0;
-    for (int field = 1; field <= table->FieldCount(); ++field) {
-        const QString heading = [&] {
-            for (const auto& cell : table->HeaderCells())
-                if (cell.m_nFirstCol == field && cell.m_nFirstRow == 2)
-                    return cell.m_sText;
-            return QString();
-        }();
-        if (!load && heading == Pelix::VekGlobal::FactorParam::Description(Pelix::VekGlobal::FactorType(36)))
-            load = field;
-        if (!soil && heading == Pelix::VekGlobal::FactorParam::Description(Pelix::VekGlobal::FactorType(0)))
-            soil = field;
-    }
+    const int load = FieldHeaded(*table, FactorHeading(36));
+    const int soil = FieldHeaded(*table, FactorHeading(0));
     ASSERT_GT(load, 0);
     ASSERT_GT(soil, 0);
     ASSERT_TRUE(table->SetCellText(rec, load, "0"));
@@ -160,5 +167,79 @@ TEST(PartialFactorTable, ResultsGoOnlyAfterTheUserAgreesAndTheRecordIsValid)
         EXPECT_EQ(ok, answer == Answer::Ok);
         EXPECT_EQ(m.doc.ResultsExist(), answer == Answer::Cancel);
         EXPECT_EQ(m.Family()[static_cast<size_t>(m.standard)]->m_bUseInAnalysis, answer == Answer::Cancel);
+    }
+}
+
+// A user set keeps its own name through edits of its other cells, typed or
+// pasted: only another set's name makes it "Copy of ...".
+TEST(PartialFactorTable, AUserSetKeepsItsNameThroughItsEdits)
+{
+    FactorModel m;
+    auto table = OpenTable<PartialFactorTable>(m.doc);
+    const int rec = m.standard + 1;
+    const int soil = FieldHeaded(*table, FactorHeading(0));
+    ASSERT_GT(soil, 0);
+    ASSERT_TRUE(table->SetCellText(rec, 1, "Mine"));
+    ASSERT_TRUE(table->SetCellText(rec, soil, "1.3"));
+    ASSERT_TRUE(table->OnEditPaste("1.5\n", rec, soil));
+    ASSERT_TRUE(table->SetCellText(rec, 2, "No"));
+    const auto* set = m.Family()[static_cast<size_t>(m.standard)];
+    EXPECT_EQ(set->Name(), "Mine");
+    EXPECT_EQ(table->CellText(rec, 1), "Mine");
+    EXPECT_DOUBLE_EQ(set->GetFactor(Pelix::VekGlobal::FactorType(0), false), 1.5);
+}
+
+// A Direct Kp view of a model without Direct Kp sets: its one application
+// column ("K") is headed "Factor Application" too.
+TEST(PartialFactorTable, OneApplicationColumnIsHeadedFactorApplication)
+{
+    FactorModel m;
+    auto& sets = m.Model().m_factorSets;
+    sets.erase(std::remove_if(sets.begin(), sets.end(), [](const auto& set) { return set.m_nType == 3; }), sets.end());
+    PartialFactorTable table(m.doc, 3);
+    table.Rebuild();
+    const int k = FieldHeaded(table, "K");
+    ASSERT_EQ(k, 3);
+    EXPECT_EQ(FieldHeaded(table, "Loads"), 0);
+    int headed = 0;
+    for (const auto& cell : table.HeaderCells())
+        if (cell.m_sText == "Factor Application" && cell.m_nFirstRow == 1 && cell.m_nFirstCol == k && cell.m_nLastCol == k)
+            ++headed;
+    EXPECT_EQ(headed, 1);
+}
+
+// The agreement that results go ends with the edit it was given for, on the
+// paste and delete paths too: a later paste or delete asks again (Cancel
+// keeps the results and the sets).
+TEST(PartialFactorTable, ALaterPasteOrDeleteAsksAgainBeforeResultsGo)
+{
+    const QString question = "This change will invalidate your results and they will be deleted.";
+    for (bool paste : {true, false}) {
+        SCOPED_TRACE(paste ? "paste" : "delete");
+        FactorModel m;
+        auto table = OpenTable<PartialFactorTable>(m.doc);
+        const int rec = m.standard + 1;
+        const int loads = FieldHeaded(*table, "Loads");
+        const int load = FieldHeaded(*table, FactorHeading(36));
+        ASSERT_GT(loads, 0);
+        ASSERT_GT(load, 0);
+        ASSERT_TRUE(table->SetCellText(rec, loads, "Multiply"));
+        ASSERT_TRUE(table->SetCellText(rec, load, "0"));
+        m.AddResults();
+        // Dividing by that 0 is no valid set: agreed to, the record waits and the results stay.
+        m.ui.m_queuedAnswers = {Answer::Ok};
+        ASSERT_TRUE(table->SetCellText(rec, loads, "Divide"));
+        ASSERT_TRUE(table->IsPending(rec));
+        ASSERT_TRUE(m.doc.ResultsExist());
+        m.ui.m_messages.clear();
+        m.ui.m_queuedAnswers = {Answer::Cancel};
+        const size_t count = m.Model().m_factorSets.size();
+        if (paste)
+            EXPECT_FALSE(table->OnEditPaste("1.2\n", rec, load));
+        else
+            EXPECT_FALSE(table->OnEditDelete(rec + 1, rec + 1));
+        EXPECT_EQ(m.ui.m_messages.value(0), question);
+        EXPECT_TRUE(m.doc.ResultsExist());
+        EXPECT_EQ(m.Model().m_factorSets.size(), count);
     }
 }

@@ -530,6 +530,27 @@ void SelectRecordsByMouse(InputTableView& view, int first, int last)
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ShiftModifier, centre(last));
 }
 
+// Edits are not kept for undoing: after a typed value Undo, Redo and the
+// quick-access Undo stay disabled, and their tips promise nothing.
+TEST(TablesInWindow, UndoAndRedoStayDisabledAndPromiseNothing)
+{
+    ShellFixture f;
+    ASSERT_TRUE(ShowActive(f.Frame()));
+    InputTableView* view = OpenNodeDataOfStage1WithManualNodes(f);
+    ASSERT_NE(view, nullptr);
+    TypeIntoCell(*view, 5, 2, "100000");
+    ASSERT_EQ(f.Doc().ModelData().m_stages[1].m_vNodes[4].m_dEIVal, 1e8);
+    Pelix::CommandRegistry& commands = f.Frame().Commands();
+    commands.UpdateAll();
+    for (int id : {ID_UNDO, ID_REDO, ID_EDIT_UNDO}) {
+        const QAction* action = commands.Action(id);
+        ASSERT_NE(action, nullptr) << id;
+        EXPECT_FALSE(action->isEnabled()) << id;
+        EXPECT_TRUE(action->toolTip().contains("not available")) << id << ": " << qPrintable(action->toolTip());
+    }
+    f.Doc().SetModifiedFlag(false);
+}
+
 // Nodes entered by hand, stage 1: a level typed for the bottom node, then
 // two nodes inserted above node 3 (taken: they copy node 2, so the levels
 // stay in order), then the EI of the node that was node 5 cleared. The blank
