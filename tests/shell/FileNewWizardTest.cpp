@@ -32,3 +32,18 @@ TEST(FileNew, LeadsThroughTheWizardToTheNewModel)
     EXPECT_EQ(model.m_stages.front().m_vNodes.size(), 3u);
     EXPECT_TRUE(f.Frame().WizardNewModel());
 }
+
+// A cancelled wizard leaves the new model as File New makes it, with its
+// nodes generated automatically.
+TEST(FileNew, ACancelledWizardLeavesAutomaticNodeGenerationOn)
+{
+    ShellFixture f(false);
+    QTimer::singleShot(0, [] {
+        if (auto* wizard = qobject_cast<CNewModelWizard*>(QApplication::activeModalWidget()))
+            wizard->reject();
+    });
+    f.app.OnFileNew();
+    ASSERT_EQ(f.app.Documents().size(), 1u);
+    EXPECT_EQ(f.Doc().ModelData().m_nodeGenParams.m_nNodeGeneration, 1);
+    EXPECT_FALSE(f.Frame().WizardNewModel());
+}

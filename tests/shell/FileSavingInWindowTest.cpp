@@ -289,7 +289,7 @@ QString PdfPageSize(const QString& pdf)
 } // namespace
 
 // The page set in Print Setup (paper, orientation and margins) is the page of
-// a table's PDF export and of a graphics print selection.
+// a table's and a plot's PDF export and of a graphics print selection.
 TEST(FileSavingInWindow, PrintSetupsPageHoldsForEveryPrintAndPdf)
 {
     ShellFixture f;
@@ -298,19 +298,22 @@ TEST(FileSavingInWindow, PrintSetupsPageHoldsForEveryPrintAndPdf)
 
     f.Frame().ShowDocument(f.Doc()); // the Materials table
     RunScripted(f, ID_FILE_EXPORT, {TypeName(f.dir.path(), "materials")});
-    const QString pdf = f.dir.filePath("materials.pdf");
-    ASSERT_TRUE(QFileInfo::exists(pdf));
-    const QString size = PdfPageSize(pdf);
-    if (size.isEmpty())
-        GTEST_SKIP() << "poppler-utils missing";
-    // A3 across the page: 420 x 297 mm, 1190.55 x 841.89 points.
-    const QRegularExpressionMatch points = QRegularExpression("^([0-9.]+) x ([0-9.]+) pts").match(size);
-    ASSERT_TRUE(points.hasMatch()) << qPrintable(size);
-    EXPECT_NEAR(points.captured(1).toDouble(), 1190.55, 1.0) << qPrintable(size);
-    EXPECT_NEAR(points.captured(2).toDouble(), 841.89, 1.0) << qPrintable(size);
-
     auto* graphics = qobject_cast<GraphicsFrame*>(f.Frame().Views().OpenView(f.Doc(), "Graphical Output"));
     ASSERT_NE(graphics, nullptr);
+    RunScripted(f, ID_FILE_EXPORT, {TypeName(f.dir.path(), "plot", "PDF document (*.pdf)")});
+    for (const char* written : {"materials.pdf", "plot.pdf"}) {
+        const QString pdf = f.dir.filePath(written);
+        ASSERT_TRUE(QFileInfo::exists(pdf)) << written;
+        const QString size = PdfPageSize(pdf);
+        if (size.isEmpty())
+            GTEST_SKIP() << "poppler-utils missing";
+        // A3 across the page: 420 x 297 mm, 1190.55 x 841.89 points.
+        const QRegularExpressionMatch points = QRegularExpression("^([0-9.]+) x ([0-9.]+) pts").match(size);
+        ASSERT_TRUE(points.hasMatch()) << written << ": " << qPrintable(size);
+        EXPECT_NEAR(points.captured(1).toDouble(), 1190.55, 1.0) << written << ": " << qPrintable(size);
+        EXPECT_NEAR(points.captured(2).toDouble(), 841.89, 1.0) << written << ": " << qPrintable(size);
+    }
+
     const QPageLayout page = graphics->View().SelectionPrinter().pageLayout();
     EXPECT_EQ(page.pageSize().id(), QPageSize::A3);
     EXPECT_EQ(page.orientation(), QPageLayout::Landscape);

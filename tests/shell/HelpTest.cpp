@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
@@ -171,6 +172,11 @@ TEST(Help, F1InTheViewsOfTheExampleOpensTheirPages)
         QTest::qWait(10);
         EXPECT_EQ(PageAfterF1(FocusTarget(*view)), c.page) << c.view;
     }
+    // The Titles view, then the frame itself (its status bar names no topic of its own).
+    QWidget* titles = frame.Views().OpenView(doc, frame.Views().TitlesView());
+    ASSERT_NE(titles, nullptr);
+    EXPECT_EQ(PageAfterF1(FocusTarget(*titles)), "titles.md");
+    EXPECT_EQ(PageAfterF1(*frame.statusBar()), "main-window.md");
     // The explorer pane.
     EXPECT_EQ(PageAfterF1(frame.Explorer()), "explorer.md");
 

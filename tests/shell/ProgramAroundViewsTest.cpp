@@ -392,3 +392,84 @@ TEST(ProgramAroundViews, FileOpenActivatesTheOpenedDocument)
     EXPECT_EQ(f.Frame().Explorer().Model().Document(), opened);
     Pelix::Prompter::SetQuiet(false);
 }
+
+// A file named on the command line that cannot be opened leaves a start as
+// one without a file: the window shows, and so does the start-up dialog.
+TEST(ProgramAroundViews, AStartWithAFileThatFailsToOpenShowsTheWindowAndTheStartUpDialog)
+{
+    ShellFixture::ClearSettings();
+    QTemporaryDir dir;
+    const QString broken = dir.filePath("broken.kvd");
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a model");
+    }
+    bool welcomed = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<CWelcomeDialog*>(modal)) {
+            welcomed = true;
+            dialog->reject();
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            box->reject(); // why the file did not open, or a crash of an earlier test run
+        }
+    });
+    answer.start(10);
+    CKervApp app;
+    app.InitInstance(CKervApp::ParseCommandLine({"kerv", broken}));
+    EXPECT_TRUE(app.Documents().empty());
+    EXPECT_TRUE(app.MainFrame()->isVisible());
+    EXPECT_TRUE(welcomed);
+    app.ExitInstance();
+}
+
+// File Open starts in the folder of the file last opened; a recent file that
+// has become a folder leads to File Open there, not to opening the folder.
+TEST(ProgramAroundViews, FileOpenStartsInTheLastFolderAndARecentFolderLeadsToIt)
+{
+    QuietShellFixture f(false);
+    const QString folder = f.dir.filePath("walls");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString wall = folder + "/wall.kvd";
+    ASSERT_TRUE(QFile::copy(f.model, wall));
+    {
+        QTimer answer;
+        AnswerFileDialog(answer, wall);
+        ASSERT_TRUE(f.Frame().Commands().Execute(ID_FILE_OPEN));
+    }
+    ASSERT_EQ(f.app.Documents().size(), 1u);
+    QString startedIn;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            startedIn = dialog->directory().absolutePath();
+            dialog->reject();
+        }
+    });
+    look.start(10);
+    ASSERT_TRUE(f.Frame().Commands().Execute(ID_FILE_OPEN));
+    EXPECT_EQ(startedIn, folder);
+    startedIn.clear();
+    f.app.ActOnWelcomeChoice(CWelcomeDialog::RecentFile, f.dir.path());
+    EXPECT_EQ(startedIn, folder) << "a folder in the recent list leads to File Open";
+    EXPECT_EQ(f.app.Documents().size(), 1u);
+    Pelix::Prompter::SetQuiet(false);
+}
+
+// Closing the window stores it maximised for the next start, which shows it
+// so, and stops the timed backup.
+TEST(ProgramAroundViews, ClosingTheWindowStoresItMaximisedAndStopsTheTimedBackup)
+{
+    {
+        ShellFixture f;
+        f.Frame().showMaximized();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.Frame().isMaximized(); }, kPatientWaitMs));
+        ASSERT_TRUE(f.Frame().IsAutosaveRunning());
+        ASSERT_TRUE(f.Frame().close());
+        EXPECT_FALSE(f.Frame().IsAutosaveRunning());
+    }
+    ShellFixture next(true, false);
+    EXPECT_TRUE(next.Frame().isMaximized());
+}

@@ -7,6 +7,7 @@
 #include "platform/gui/Prompter.h"
 #include "platform/gui/RecordTableView.h"
 #include "platform/gui/core/CommandIds.h"
+#include "platform/gui/core/PageSetup.h"
 #include "platform/gui/core/ReportRender.h"
 #include "stability/StabilityCheckRunner.h"
 #include "stability/StabilityTestModel.h"
@@ -316,7 +317,7 @@ TEST(TolvanGraphicsView, ExplorerAndEditorsFollowTheShownStage)
 }
 
 // A print selection of stages 1 to 4 prints each of them, one page each,
-// into one PDF; the failed one says why.
+// into one PDF on the page Print Setup chose; the failed one says why.
 TEST(TolvanGraphicsView, PrintsOnePagePerListedStage)
 {
     Checked c(Staged());
@@ -328,10 +329,18 @@ TEST(TolvanGraphicsView, PrintsOnePagePerListedStage)
     const QString pdf = dir.filePath(QStringLiteral("stability.pdf"));
     view.SelectionPrinter().setOutputFormat(QPrinter::PdfFormat);
     view.SelectionPrinter().setOutputFileName(pdf);
+    Pelix::PageSetup::SetPage(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                          QPageLayout::Millimeter));
     c.doc.m_bPrintSelectionPending = 1;
     c.doc.UpdateAllViews(nullptr, UpdateHint::PrintTemplates);
+    Pelix::PageSetup::Reset();
     EXPECT_EQ(c.doc.m_bPrintSelectionPending, 0);
     ASSERT_TRUE(QFileInfo::exists(pdf));
+    // A5 upright: 148 x 210 mm, 419.53 x 595.28 points.
+    for (const QSizeF& page : PdfLines(pdf).m_pages) {
+        EXPECT_NEAR(page.width(), 419.53, 1.0);
+        EXPECT_NEAR(page.height(), 595.28, 1.0);
+    }
 
     QProcess render;
     render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("40"), pdf,
