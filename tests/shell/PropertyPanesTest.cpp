@@ -1,6 +1,7 @@
 // The Titles, Units and Preferences panes: what each edits, that a model's
 // titles and units are locked while it has results (and unlock when they
 // are deleted), and the hint each broadcasts after a change.
+#include "common/Patience.h"
 #include "common/PromptLog.h"
 #include "common/Screenshot.h"
 #include "platform/gui/PropertyGrid.h"
@@ -167,11 +168,14 @@ TEST(PropertyPanes, ATypedTitleShowsWhole)
     Pelix::PropertyGrid& grid = frame.PropertyPane(Titles)->Grid();
     const QString title = QStringLiteral("Quay wall, berth 4 north: temporary works with two levels of props");
     TypeTitle(grid, title);
-    QTest::qWait(20);
     auto* edit = qobject_cast<QLineEdit*>(grid.Editor(kJobTitle));
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(f.Doc().ModelData().Titles().m_sJobTitle, title);
-    EXPECT_GE(edit->width(), edit->fontMetrics().horizontalAdvance(title));
+    // The dock widens through the window's layout, which a busy machine may
+    // run a little later.
+    const int whole = edit->fontMetrics().horizontalAdvance(title);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit->width() >= whole; }, kPatientWaitMs));
+    EXPECT_GE(edit->width(), whole);
     EXPECT_LE(edit->geometry().right(), grid.viewport()->width());
     EXPECT_EQ(edit->cursorPosition(), 0);
     SaveScreenshot(frame, QStringLiteral("shell_titles_pane_long_title"));
