@@ -348,7 +348,7 @@ void CMainFrame::OnPrintSetup()
     if (Pelix::Prompter::IsQuiet())
         return; // nothing modal while quiet (automation, scripted runs)
     QPrinter printer;
-    printer.setPageLayout(Pelix::PageSetup::Layout(QPageLayout::Portrait, Pelix::PageSetup::kReportMarginsMm));
+    printer.setPageLayout(Pelix::PageSetup::ReportLayout());
     QPageSetupDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
         Pelix::PageSetup::SetPage(printer.pageLayout());

@@ -278,7 +278,7 @@ void RecordTableView::AddCommandHandlers()
 void RecordTableView::OnFilePrint()
 {
     QPrinter printer;
-    printer.setPageLayout(PageSetup::Layout(QPageLayout::Portrait, PageSetup::kReportMarginsMm));
+    printer.setPageLayout(PageSetup::ReportLayout());
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
         Print(printer);
@@ -544,7 +544,7 @@ bool RecordTableView::ExportPdf(const QString& path) const
 {
     {
         QPdfWriter writer(path);
-        writer.setPageLayout(PageSetup::Layout(QPageLayout::Portrait, PageSetup::kReportMarginsMm));
+        writer.setPageLayout(PageSetup::ReportLayout());
         Print(writer);
     }
     return QFileInfo(path).size() > 0;

@@ -121,15 +121,10 @@ void CRichTextView::PrintTo(QPagedPaintDevice* device) const
     PrintReportText(*PrintDocument(), *device, m_options.pageTitles);
 }
 
-QPageLayout::Orientation CRichTextView::PrintOrientation() const
-{
-    return ReportHasWideTables(m_report) ? QPageLayout::Landscape : QPageLayout::Portrait;
-}
-
 void CRichTextView::OnFilePrint()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(PageSetup::Layout(PrintOrientation(), PageSetup::kReportMarginsMm));
+    printer.setPageLayout(PageSetup::ReportLayout());
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
         PrintTo(&printer);
@@ -138,14 +133,14 @@ void CRichTextView::OnFilePrint()
 void CRichTextView::OnFilePrintDirect()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(PageSetup::Layout(PrintOrientation(), PageSetup::kReportMarginsMm));
+    printer.setPageLayout(PageSetup::ReportLayout());
     PrintTo(&printer);
 }
 
 void CRichTextView::OnFilePrintPreview()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(PageSetup::Layout(PrintOrientation(), PageSetup::kReportMarginsMm));
+    printer.setPageLayout(PageSetup::ReportLayout());
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintTo(p); });
     preview.exec();
@@ -160,7 +155,7 @@ bool CRichTextView::ExportOutput(const QString& path) const
         return WriteText(path, ReportToHtml(m_report, m_options));
     if (ext == QLatin1String("pdf")) {
         QPdfWriter writer(path);
-        writer.setPageLayout(PageSetup::Layout(PrintOrientation(), PageSetup::kReportMarginsMm));
+        writer.setPageLayout(PageSetup::ReportLayout());
         writer.setTitle(m_options.title);
         PrintTo(&writer);
         return QFileInfo(path).size() > 0;

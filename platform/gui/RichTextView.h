@@ -52,8 +52,6 @@ public:
     // The report laid out for paper or PDF, in the view's font at full size.
     std::unique_ptr<QTextDocument> PrintDocument() const;
     void PrintTo(QPagedPaintDevice* device) const;
-    // Landscape for a report with wide tables, else portrait.
-    QPageLayout::Orientation PrintOrientation() const;
 
 protected:
     void Render();

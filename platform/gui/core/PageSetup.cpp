@@ -41,14 +41,14 @@ void Reset()
     ChosenPage().reset();
 }
 
-bool IsSet() { return ChosenPage().has_value(); }
-
 QPageLayout Layout(QPageLayout::Orientation orientation, const QMarginsF& marginsMm)
 {
     if (ChosenPage())
         return *ChosenPage();
     return QPageLayout(Paper(), orientation, marginsMm, QPageLayout::Millimeter);
 }
+
+QPageLayout ReportLayout() { return Layout(QPageLayout::Portrait, kReportMarginsMm); }
 
 QPageLayout PlotLayout() { return Layout(QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)); }
 

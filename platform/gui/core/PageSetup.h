@@ -5,8 +5,8 @@
 #include <QPageSize>
 
 // The page that every print and PDF of the program uses. Until Print Setup
-// sets one, each output takes its own orientation and margins (wide tables
-// and plots go across the page) on A4; once the user has set a page (paper,
+// sets one, reports print on the page Print Setup shows (portrait A4) and
+// plots go across the paper; once the user has set a page (paper,
 // orientation and margins), every print and PDF uses that page.
 namespace Pelix::PageSetup {
 
@@ -19,12 +19,13 @@ void SetPaper(const QPageSize& paper);
 void SetPage(const QPageLayout& page);
 // As at the program's start: A4, no page set.
 void Reset();
-// Whether Print Setup has set the page (its orientation then holds for every output).
-bool IsSet();
 
 // The page of an output whose own orientation and margins (in millimetres)
 // are given: the page the user set, else those on the chosen paper.
 QPageLayout Layout(QPageLayout::Orientation orientation, const QMarginsF& marginsMm);
+// The page of a report and the page Print Setup shows: the page the user
+// set, else portrait on the chosen paper with the report's margins.
+QPageLayout ReportLayout();
 // The page of a plot: across the paper, without margins (the plot draws its own frame).
 QPageLayout PlotLayout();
 

@@ -319,15 +319,8 @@ void PrintReportText(QTextDocument& text, QPagedPaintDevice& device, const Data:
         page = QRectF(QPointF(0, 0), device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
         text.setPageSize(QSizeF(page.width(), page.height() - top - foot) / scale);
     };
-    const auto tooWide = [&] { return text.documentLayout()->documentSize().width() > text.pageSize().width() + 1.0; };
     layOut(1.0);
-    // Too wide for a portrait page, the report goes across it, unless the
-    // user chose the page in Print Setup.
-    if (!PageSetup::IsSet() && device.pageLayout().orientation() == QPageLayout::Portrait && tooWide()) {
-        device.setPageOrientation(QPageLayout::Landscape);
-        layOut(1.0);
-    }
-    // Still too wide, it prints smaller, every column on the page.
+    // Too wide for the page, it prints smaller, every column on the page.
     const double scale = std::min(1.0, page.width() / text.documentLayout()->documentSize().width());
     layOut(scale);
     KeepHeadingsWithWhatFollows(text);
