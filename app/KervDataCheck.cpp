@@ -678,9 +678,13 @@ QString KervDataCheck::WhyNoSoil(int n, int side) const
 
 void KervDataCheck::CheckWater(int n)
 {
+    // Stage 0's water is asked for once, at the first stage analysed over it.
     const VekKervStage& first = m_model.m_stages[0];
-    if (first.m_LeftWater.NumPoints() == 0 || first.m_RightWater.NumPoints() == 0)
-        Error(QStringLiteral("ERROR : Add groundwater data to stage 0"));
+    const bool leftDry = first.m_LeftWater.NumPoints() == 0, rightDry = first.m_RightWater.NumPoints() == 0;
+    if (n == 1 && (leftDry || rightDry))
+        Error(QStringLiteral("ERROR : Add groundwater data to %1 of stage 0")
+                  .arg(leftDry && rightDry ? QStringLiteral("both sides")
+                                           : leftDry ? QStringLiteral("the left side") : QStringLiteral("the right side")));
     const VekKervStage& stage = m_model.m_stages[n];
     if (stage.m_LeftWater.GetUnitWeight() <= 1e-6 || stage.m_RightWater.GetUnitWeight() <= 1e-6)
         Warning(Numbered("WARNING: Zero unit weight of water (Stage %d)", n));

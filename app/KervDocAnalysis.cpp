@@ -40,6 +40,14 @@ void AppendIntegralBridgeStages(KervData& model)
     }
 }
 
+// The report and the plots show the stages of a result set's plot list: after
+// a run, every stage result, whichever road (window, script, runner) ran it.
+void ListEveryStageResult(KervData& model)
+{
+    for (Pelix::Data::VekKervSetResult& set : model.m_setResults)
+        set.ListEveryStageResult();
+}
+
 } // namespace
 
 void CKervDoc::CheckData(int& status, QString& report)
@@ -67,6 +75,7 @@ void CKervDoc::RunAnalysis(IAnalysisCallback* callback, bool reuse)
         analysis.Do();
     }
     AppendIntegralBridgeStages(m_model);
+    ListEveryStageResult(m_model);
 }
 
 void CKervDoc::KeepResultsAndReanalyse()

@@ -211,6 +211,15 @@ void DropStaleSeismicLoads(KervData& model)
         model.DeleteSeismicLoads();
 }
 
+// A file whose result sets hold stage results but no plot list (one written
+// by a run that never listed them) shows every stage result.
+void ListStageResultsOfUnlistedSets(KervData& model)
+{
+    for (VekKervSetResult& set : model.m_setResults)
+        if (set.m_vPlotList.empty())
+            set.ListEveryStageResult();
+}
+
 } // namespace
 
 bool CKervDoc::TellUnlessAutomated(const QString& text)
@@ -288,6 +297,7 @@ void CKervDoc::UpgradeAfterLoad()
     if (OlderFileThan(m_fileTitles, "19.4.31.0"))
         ReverseOldSeismicDirection(m_model);
     DropStaleSeismicLoads(m_model);
+    ListStageResultsOfUnlistedSets(m_model);
 }
 
 void CKervDoc::UpgradeDrainage()

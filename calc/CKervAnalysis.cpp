@@ -164,7 +164,7 @@ void CKervAnalysis::AllocateRunArrays()
 void CKervAnalysis::PrepareResultSet()
 {
     VekKervSetResult fresh;
-    fresh.m_FactorSet = FactorSet();
+    fresh.TakeFactorSet(FactorSet(), m_nFactorSet + 1);
     if (!m_bReuseResultSet)
         m_pModel->m_setResults.push_back(fresh);
     if (m_pModel->m_setResults.empty())

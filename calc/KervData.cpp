@@ -268,6 +268,22 @@ double KervData::GetDataPWP(double level, const VekKervStage& stage, int side) c
     return stage.Water(PWPSide(side)).Pressure(level);
 }
 
+double KervData::AnalysedPorePressure(int stage, int node, int side, double stored) const
+{
+    if (stage < 0 || stage >= static_cast<int>(m_stages.size()))
+        return stored;
+    const VekKervStage& s = m_stages[static_cast<size_t>(stage)];
+    if (node != s.TopWaterNode(side))
+        return stored;
+    for (int k = 0; stage > 0 && k <= node; ++k) {
+        const int material = s.m_vNodes[static_cast<size_t>(k)].GetZone(side);
+        if (material >= 1 && material <= static_cast<int>(m_materials.size()) &&
+            m_materials[static_cast<size_t>(material - 1)].IsFrozenPorePressure())
+            return stored;
+    }
+    return s.TopWaterNodePressure(side);
+}
+
 double KervData::GetCalcPWP(double level, int resultSet, int stage, int side) const
 {
     return GetCalcPWP(level, m_stages[stage], m_setResults[resultSet].m_vResults[stage], side);

@@ -97,6 +97,12 @@ public:
     // --- Pore pressures (side 1 left, any other value right) ----------------
     double GetDataPWP(double level, int stage, int side) const;
     double GetDataPWP(double level, const Pelix::Data::VekKervStage& stage, int side) const;
+    // The pore pressure the analysis of a stage balanced a node's soil
+    // stresses with, given the node result's stored (hydrostatic) value: at
+    // the first node below the side's water table, the water force over the
+    // node's tributary length divided by that length, unless a frozen pore
+    // pressure lies at or above the node. Side 0 left, 1 right.
+    double AnalysedPorePressure(int stage, int node, int side, double stored) const;
     double GetCalcPWP(double level, int resultSet, int stage, int side) const;
     double GetCalcPWP(double level, const Pelix::Data::VekKervStage& stage,
                       const Pelix::Data::VekKervResult& result, int side) const;

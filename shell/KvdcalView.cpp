@@ -141,11 +141,6 @@ void KvdcalView::AfterRun()
 {
     ReportFailures();
     m_pDoc->SetModifiedFlag();
-    for (Pelix::Data::VekKervSetResult& set : m_pDoc->ModelData().m_setResults) {
-        set.m_vPlotList.resize(set.m_vResults.size());
-        for (std::size_t k = 0; k < set.m_vPlotList.size(); ++k)
-            set.m_vPlotList[k] = static_cast<int>(k);
-    }
     OpenOutputReport();
     m_pDoc->UpdateAllViews(nullptr, UpdateHint::AnalysisDone);
     m_pDoc->UI().RefreshExplorer(UpdateHint::AnalysisDone);

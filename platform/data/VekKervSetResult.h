@@ -30,6 +30,23 @@ public:
     // records by f.
     void ScaleForceValues(double f);
 
+    // The set analysed with factor set number `number` (from 1) of the model:
+    // its copy, its name and its number as the result set's id.
+    void TakeFactorSet(const VekPartialFactorSet& factors, int number)
+    {
+        m_FactorSet = factors;
+        SetName(factors.Name());
+        SetId(static_cast<unsigned int>(number));
+    }
+
+    // The plot list names every stage result, in stage order.
+    void ListEveryStageResult()
+    {
+        m_vPlotList.resize(m_vResults.size());
+        for (std::size_t k = 0; k < m_vPlotList.size(); ++k)
+            m_vPlotList[k] = static_cast<int>(k);
+    }
+
     std::vector<VekKervResult> m_vResults;          // main list, index = stage
     std::vector<VekKervResult> m_vResults2;         // second list (previous results, kept for comparison)
     std::vector<VekKervStabilityResult> m_vStabResults;   // last pass of each stage's check

@@ -109,7 +109,6 @@ protected:
     // side: at the side's top water node the value standing for its
     // tributary length (unless frozen pore pressures of an earlier stage
     // reach down to it), elsewhere the stored value at the node's level.
-    double SoilStatePorePressure(int s, int node, int side, double stored) const;
     // A shear of the full node results table in the report format.
     QString NodeShear(float shear) const;
     void WriteNotesAndBanners(const Pelix::Data::VekKervResult& result, int d);

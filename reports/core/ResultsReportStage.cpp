@@ -402,10 +402,10 @@ void ResultsReport::WriteNodeResultRow(int s, int node)
         double vertical, horizontal, pore;
         int bits, zone;
     };
-    const Side left{r.m_dVertStressLeft, r.m_dHorizStressLeft, SoilStatePorePressure(s, node, 0, r.m_dPorePressureLeft),
+    const Side left{r.m_dVertStressLeft, r.m_dHorizStressLeft, m_ctx->model->AnalysedPorePressure(s, node, 0, r.m_dPorePressureLeft),
                     r.m_nStatusLeft, n ? n->GetLeftZone() : 0};
     const Side right{r.m_dVertStressRight, r.m_dHorizStressRight,
-                     SoilStatePorePressure(s, node, 1, r.m_dPorePressureRight), r.m_nStatusRight,
+                     m_ctx->model->AnalysedPorePressure(s, node, 1, r.m_dPorePressureRight), r.m_nStatusRight,
                      n ? n->GetRightZone() : 0};
     for (const auto& [side, stored, name] : {std::tuple{&left, r.m_dPorePressureLeft, "left"},
                                              std::tuple{&right, r.m_dPorePressureRight, "right"}})
@@ -431,17 +431,6 @@ void ResultsReport::WriteNodeResultRow(int s, int node)
     add(Num(r.m_fBendingMoment, Dim::MomentPerRun), effects);
     add(NodeShear(r.m_fShearForce), effects);
     CVutFormat::EndTableRow(*m_buf);
-}
-
-double ResultsReport::SoilStatePorePressure(int s, int node, int side, double stored) const
-{
-    const VekKervStage* stage = ModelStage(s);
-    if (!stage || node != stage->TopWaterNode(side))
-        return stored;
-    for (int k = 0; s > 0 && k <= node; ++k)
-        if (const VekKervMaterial* m = Material(stage->m_vNodes[std::size_t(k)].GetZone(side)); m && m->IsFrozenPorePressure())
-            return stored;
-    return stage->TopWaterNodePressure(side);
 }
 
 QString ResultsReport::NodeShear(float shear) const

@@ -270,9 +270,14 @@ const VekKervNodeResult& NodeResult(const KervData& model, int node, int stage)
     return Item(StageResult(model, stage).m_vNodeResults, node, "Node");
 }
 
+// A strut of the model that a stage's result does not list (a strut the
+// integral-bridge analysis added after that stage ran) carried no force in it.
 const VekKervStrutResult& StrutResult(const KervData& model, int stage, int strut)
 {
-    return Item(StageResult(model, stage).m_vStrutResults, strut, "Strut");
+    static const VekKervStrutResult absent{};
+    const VekKervResult& result = StageResult(model, stage);
+    Item(model.m_struts, strut, "Strut");
+    return strut < static_cast<int>(result.m_vStrutResults.size()) ? result.m_vStrutResults[std::size_t(strut)] : absent;
 }
 } // namespace
 
@@ -314,7 +319,8 @@ double CKervComAuto::GetLeftHorizontalStress(short node, short stage)
 }
 double CKervComAuto::GetLeftPorePressure(short node, short stage)
 {
-    return NodeResult(Model(), node, stage).m_dPorePressureLeft * Conversion(D::Stress);
+    const double stored = NodeResult(Model(), node, stage).m_dPorePressureLeft;
+    return Model().AnalysedPorePressure(stage, node, 0, stored) * Conversion(D::Stress);
 }
 double CKervComAuto::GetRightVerticalStress(short node, short stage)
 {
@@ -326,7 +332,8 @@ double CKervComAuto::GetRightHorizontalStress(short node, short stage)
 }
 double CKervComAuto::GetRightPorePressure(short node, short stage)
 {
-    return NodeResult(Model(), node, stage).m_dPorePressureRight * Conversion(D::Stress);
+    const double stored = NodeResult(Model(), node, stage).m_dPorePressureRight;
+    return Model().AnalysedPorePressure(stage, node, 1, stored) * Conversion(D::Stress);
 }
 
 // --- Materials --------------------------------------------------------------------

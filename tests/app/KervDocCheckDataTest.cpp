@@ -163,15 +163,30 @@ TEST(CheckData, MaterialBoundsHoldTheirSinglePrecisionLimits)
     }
 }
 
-TEST(CheckData, GroundwaterOfStageZeroIsAskedForOncePerLaterStage)
+// Stage 0's missing water is asked for once, however many stages follow, by the side that lacks it.
+TEST(CheckData, GroundwaterOfStageZeroIsAskedForOnceNamingTheSide)
 {
-    WallModel w = CleanWall();
-    w.Stage(0).m_LeftWater.m_vPoints.clear();
-    w.AddStage();
-    w.AddStage();
-    const Checked c = Check(w.model);
-    EXPECT_EQ(c.status, CheckDataErrors);
-    EXPECT_EQ(c.lines, QStringList(3, QStringLiteral("ERROR : Add groundwater data to stage 0")));
+    const struct
+    {
+        bool leftDry, rightDry;
+        const char* line;
+    } cases[] = {
+        {true, false, "ERROR : Add groundwater data to the left side of stage 0"},
+        {false, true, "ERROR : Add groundwater data to the right side of stage 0"},
+        {true, true, "ERROR : Add groundwater data to both sides of stage 0"},
+    };
+    for (const auto& c : cases) {
+        WallModel w = CleanWall();
+        if (c.leftDry)
+            w.Stage(0).m_LeftWater.m_vPoints.clear();
+        if (c.rightDry)
+            w.Stage(0).m_RightWater.m_vPoints.clear();
+        w.AddStage();
+        w.AddStage();
+        const Checked checked = Check(w.model);
+        EXPECT_EQ(checked.status, CheckDataErrors) << c.line;
+        EXPECT_EQ(checked.lines, QStringList{QString::fromLatin1(c.line)});
+    }
 }
 
 TEST(CheckData, BottomNodeEIIsSetToZeroWithOneWarningAndMarksTheDocument)

@@ -3,7 +3,14 @@
 // models, and analyse a file's stale generated loads away alike.
 #include "AutomationTestHost.h"
 
+#include "platform/data/CPrefData.h"
+#include "platform/gui/core/ReportDocument.h"
+#include "reports/core/ResultsReport.h"
 #include "shell/KvdcalView.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <QFile>
 #include <QProcess>
@@ -48,11 +55,14 @@ bool AutomationAccepts(const QString& path)
     }
 }
 
-QString RunnerOutput(const QString& path)
+QString RunnerOutput(const QString& path, const QString& results = {})
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(KERV_BINARY_DIR "/examples/kerv_run_model"), {path});
+    QStringList args{path};
+    if (!results.isEmpty())
+        args << results;
+    process.start(QStringLiteral(KERV_BINARY_DIR "/examples/kerv_run_model"), args);
     EXPECT_TRUE(process.waitForFinished(120000));
     return QString::fromUtf8(process.readAll());
 }
@@ -177,6 +187,100 @@ TEST(AnalysisRoads, AGeneratedSeismicLoadNeverOutlivesItsAnalysis)
     const QString results = RunnerResults(kExample);
     ASSERT_TRUE(results.contains(QLatin1String("strut force"))) << results.toStdString();
     EXPECT_EQ(RunnerResults(shaken).toStdString(), results.toStdString()) << "kerv_run_model";
+}
+
+struct QuietMessages : IReportMessages
+{
+    void ReportMessage(const QString&) override {}
+};
+
+// The stage-result headings of the full Output report of each result set of
+// a file as it opens, with the stage lists it stored.
+QStringList StageResultHeadingsAsOpened(const QString& path)
+{
+    SilentDocUIServices ui;
+    CKervDoc doc(&ui);
+    EXPECT_TRUE(doc.OnOpenDocument(path));
+    Pelix::Data::CPrefData prefs;
+    QuietMessages messages;
+    QStringList headings;
+    for (int set = 0; set < int(doc.ModelData().m_setResults.size()); ++set) {
+        ReportContext context;
+        context.model = &doc.ModelData();
+        context.units = &doc.ModelData().Units();
+        context.prefs = &prefs;
+        context.messages = &messages;
+        context.resultSet = set;
+        context.selection.m_bSelFullResults = 1;
+        ReportViewState view;
+        Pelix::ReportDocument report;
+        ResultsReport(prefs).WriteOutput(report, context, view);
+        for (const Pelix::ReportBlock& b : report.Blocks())
+            if (b.kind == Pelix::ReportBlock::Kind::Heading && b.text.startsWith(QLatin1String("RESULTS FOR STAGE")))
+                headings << b.text;
+    }
+    return headings;
+}
+
+// Every road's saved results open with their stage results in the report:
+// the runner's results file and a file saved after an automation Analyse of
+// the bundled example, each of its factor sets with every stage.
+TEST(AnalysisRoads, SavedResultsOpenWithTheirStageResultsInTheReport)
+{
+    QTemporaryDir dir;
+    const QString runner = dir.filePath(QStringLiteral("runner.json"));
+    RunnerOutput(kExample, runner);
+    const QString scripted = dir.filePath(QStringLiteral("scripted.json"));
+    int expected = 0;
+    {
+        AutomationTestHost host;
+        CKervComAuto automation(host);
+        ASSERT_EQ(automation.Open(kExample), 0);
+        automation.Analyse(0);
+        const KervData& model = automation.Document()->ModelData();
+        for (const auto& set : model.m_setResults)
+            expected += int(set.m_vResults.size());
+        ASSERT_EQ(model.m_setResults.size(), 2u) << "DA1-1 and DA1-2";
+        automation.SaveAs(scripted);
+    }
+    for (const QString& path : {runner, scripted}) {
+        SCOPED_TRACE(path.toStdString());
+        const QStringList headings = StageResultHeadingsAsOpened(path);
+        EXPECT_EQ(headings.size(), expected) << headings.join('\n').toStdString();
+        EXPECT_TRUE(headings.filter(QStringLiteral("RESULTS FOR STAGE 3 : ")).size() == 2);
+    }
+}
+
+// The runner's results file names each result set after the factor set it
+// was analysed with and numbers it by that set's place in the model's list.
+TEST(AnalysisRoads, RunnersResultSetsKeepTheirFactorSetsNameAndNumber)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.json"));
+    RunnerOutput(kExample, path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonArray records =
+        root.value(QStringLiteral("Kerv Results")).toObject().value(QStringLiteral("Records")).toArray();
+    QStringList names, ids;
+    for (const QJsonValue& record : records) {
+        const QJsonObject set = record.toObject().value(QStringLiteral("SetResult")).toObject();
+        names << set.value(QStringLiteral("Name")).toString();
+        ids << QString::number(set.value(QStringLiteral("Id")).toInt());
+    }
+    SilentDocUIServices ui;
+    CKervDoc model(&ui);
+    ASSERT_TRUE(model.OnOpenDocument(kExample));
+    model.ModelData().RecreateResultSetToPFSetMap();
+    QStringList expectedNames, expectedIds;
+    for (const auto& [resultSet, factorSet] : model.ModelData().m_resultSetToPFSetMap) {
+        expectedNames << model.ModelData().m_factorSets[std::size_t(factorSet)].Name();
+        expectedIds << QString::number(factorSet + 1);
+    }
+    EXPECT_EQ(names, (QStringList{QStringLiteral("DA1-1"), QStringLiteral("DA1-2")}));
+    EXPECT_EQ(names, expectedNames);
+    EXPECT_EQ(ids, expectedIds);
 }
 
 } // namespace

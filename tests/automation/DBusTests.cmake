@@ -23,7 +23,7 @@ add_test(NAME Automation.ReadmeExample
                  ${PROJECT_SOURCE_DIR}/README.md ${model})
 set_tests_properties(Automation.OverDBus Automation.ReadmeExample PROPERTIES
   LABELS automation TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-set_tests_properties(Automation.ReadmeExample PROPERTIES PASS_REGULAR_EXPRESSION "Maximum bending moment: -?[0-9]")
+set_tests_properties(Automation.ReadmeExample PROPERTIES PASS_REGULAR_EXPRESSION "Maximum bending moment \\(first factor set, factored\\): -?[0-9]")
 
 # Several clients, the program started by the bus without a display.
 add_test(NAME Automation.Clients

@@ -21,6 +21,7 @@
 #include <sys/resource.h>
 #include <sys/statvfs.h>
 
+#include <cmath>
 #include <csignal>
 #include <functional>
 #include <limits>
@@ -797,4 +798,79 @@ TEST_F(Example, NodeEditsAreRefusedWhereTheAnalysisWouldMakeThemAgain)
     ASSERT_EQ(auto_.SetNodeEI(3, 1, ei * 2.0), 0);
     ASSERT_EQ(auto_.Analyse(0), 0);
     EXPECT_DOUBLE_EQ(auto_.GetNodeEI(3, 1), ei * 2.0) << "the analysis keeps the edit";
+}
+
+// A script reads the pore pressure the analysis balanced each node with, the
+// one the report prints: at the first node below the water table, the water
+// force over the node's tributary length divided by that length (a hand
+// calculation with gamma_w 10 kN/m3), so that its effective stress plus the
+// pore pressure is the node's total pressure.
+TEST(KervComAutoPorePressure, FirstNodeBelowTheWaterReadsTheTributaryAverage)
+{
+    constexpr double water = -2.05, gammaW = 10000.0;
+    CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
+    AutomationTestHost host;
+    CKervComAuto automation(host);
+    ASSERT_EQ(automation.Open(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json")), 0);
+    KervData& model = automation.Document()->ModelData();
+    model.m_nodeGenParams.m_dElementRatio = 2.0; // a coarse mesh, on which the two pressures differ
+    for (auto& stage : model.m_stages)
+        for (int side : {0, 1})
+            stage.Water(side).m_vPoints = {{0.0, water, 0.0}};
+    automation.Analyse(0);
+    const auto& stage = model.m_stages[0];
+    const auto level = [&](int k) { return stage.m_vNodes[std::size_t(k)].GetLevel(); };
+    const int top = stage.TopWaterNode(0);
+    ASSERT_GT(top, 0);
+    ASSERT_LT(level(top), water);
+    ASSERT_GT(level(top - 1), water);
+    const double below = level(top) - level(top + 1), above = level(top - 1) - level(top);
+    const double depth = water - (level(top) - 0.5 * below);
+    const double average = 0.5 * gammaW * depth * depth / (0.5 * (above + below));
+    ASSERT_GT(std::abs(average - gammaW * (water - level(top))), 100.0) << "the hydrostatic value differs";
+    for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        model.Units().SetSystem(system);
+        const double stress = model.Units().Conversion(D::Stress);
+        for (short s = 0; s < automation.GetNumResultStages(); ++s) {
+            SCOPED_TRACE(s);
+            EXPECT_NEAR(automation.GetLeftPorePressure(short(top), s), average * stress, 1e-9 * stress);
+            if (s == 0) { // the right side, dug later, is the left's twin in stage 0
+                EXPECT_NEAR(automation.GetRightPorePressure(short(top), s), average * stress, 1e-9 * stress);
+            }
+            EXPECT_NEAR(automation.GetLeftPorePressure(short(top + 1), s), gammaW * (water - level(top + 1)) * stress,
+                        1e-9 * stress);
+        }
+    }
+}
+
+// The integral-bridge analysis adds its thermal struts as it goes: every
+// strut the count admits reads in every stage, 0 where the strut was not yet
+// there.
+TEST(KervComAutoStruts, EveryCountedStrutReadsInEveryStage)
+{
+    CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
+    AutomationTestHost host;
+    CKervComAuto automation(host);
+    ASSERT_EQ(automation.Open(QStringLiteral(KERV_SOURCE_DIR "/tests/regression/IntegralBridgeAbutment.kvd")), 0);
+    automation.Analyse(0);
+    const KervData& model = automation.Document()->ModelData();
+    const short struts = automation.GetNumStruts();
+    const short stages = automation.GetNumResultStages();
+    ASSERT_GT(struts, 1);
+    int absent = 0;
+    for (short s = 0; s < stages; ++s) {
+        const auto& listed = model.m_setResults[0].m_vResults[std::size_t(s)].m_vStrutResults;
+        for (short j = 0; j < struts; ++j) {
+            SCOPED_TRACE(testing::Message() << "stage " << s << ", strut " << j);
+            double force = -1.0;
+            EXPECT_NO_THROW(force = automation.GetStrutForce(s, j));
+            if (j >= short(listed.size())) {
+                ++absent;
+                EXPECT_EQ(force, 0.0);
+                EXPECT_EQ(automation.GetFactoredStrutMaximumForce(s, j), 0.0);
+            }
+        }
+        EXPECT_REFUSED(automation.GetStrutForce(s, struts));
+    }
+    EXPECT_GT(absent, 0) << "the early stages ran before the thermal struts were added";
 }

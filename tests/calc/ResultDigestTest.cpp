@@ -62,11 +62,11 @@ TEST(ResultDigest, BenchmarkWallsGiveTheirKnownResults)
 {
     CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
     const DigestCase cases[] = {
-        {"springs, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelSprings); }, "ecce0c67786c6865370411273e100f3ccd5116204ac86c215a88e92d11e1ca78"},
-        {"springs, 300 nodes", [] { return StagedWallResults(300, CKervAnalysis::SoilModelSprings); }, "2c5c2d90a3b93a83b89b6df870cfa971a9ec13df3031a8e83f542598570f5709"},
-        {"Mindlin, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelMindlin); }, "8e4c42b647b75a3259ffdb276a71c9818019f09c0f05fdff537aff3fd4d0daab"},
-        {"ZENF, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelZenf); }, "0b0d9ffd1cac59b62f48e1a98e77bd60707b32420ecc60ffa716b069d18afc44"},
-        {"design job", DesignJobResults, "be08800011cd7643e3640f51863eb8d4fef5cc3eae45ebf7f7c2181efcabb60a"},
+        {"springs, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelSprings); }, "72139861e09095aace3343afbb717bc9bf50c505178114bad553611d3219f474"},
+        {"springs, 300 nodes", [] { return StagedWallResults(300, CKervAnalysis::SoilModelSprings); }, "1ece7975df50a25c5f864029c3c7adaa89c019f6bbe8a5ada13e23e3f0108115"},
+        {"Mindlin, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelMindlin); }, "2cf582a073f756958e2a839a65c0b7b70485c73f708d958651d15910bfb5e72e"},
+        {"ZENF, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelZenf); }, "dd0a3bab9b8533fd5606d9bb6d1d3969e43f6c43678086798f16adb53b55bd0c"},
+        {"design job", DesignJobResults, "7378f1c427d8cfefdda69c5f852607f4b27e39e94cd74d70e9ff302992e08cbb"},
     };
     for (const DigestCase& c : cases) {
         const KervData model = c.run();

@@ -202,12 +202,14 @@ TEST(GraphicsView, PrintSelectionToAPdfPrinter)
     auto doc = AnalysedProppedWall();
     GraphicsFrame frame(*doc);
     GraphicsView& view = frame.View();
-    // Nothing listed: nothing printed, still pending.
+    // Nothing listed (the analysis lists every stage; the list is emptied):
+    // nothing printed, still pending.
+    auto& set = doc->ModelData().m_setResults[0];
+    set.m_vPlotList.clear();
     doc->m_bPrintSelectionPending = 1;
     view.PrintSelectedStages();
     EXPECT_EQ(doc->m_bPrintSelectionPending, 1);
     // Stages 1 to 3 with stage 2 failed: one page, the rest reported.
-    auto& set = doc->ModelData().m_setResults[0];
     set.m_vPlotList = {1, 2, 3};
     set.m_vResults[2].SetError(9);
     doc->m_bSelGeometry = doc->m_bSelSoilProperties = 1;
