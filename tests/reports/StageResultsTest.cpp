@@ -362,7 +362,7 @@ TEST(StageGeometry, SummaryLinesAndFullTable)
     const ReportTable* geometry = r.TableAfter("Geometry");
     ASSERT_TRUE(geometry);
     EXPECT_EQ(geometry->rows.at(1).cells.back().text, "[kN·m²/m]");
-    EXPECT_EQ(Texts(geometry->rows.at(2)), (QStringList{"1", "0", "1", "0", "0", "0", "100"}));
+    EXPECT_EQ(Texts(geometry->rows.at(2)), (QStringList{"1", "0", "1", "0", "0", "0", ""})); // no wall yet
 }
 
 TEST(StageGeometry, LayersKeepTheirPlaceAndTheEIProfileNeedsGeneratedNodes)
