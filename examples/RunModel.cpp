@@ -31,6 +31,9 @@ const char* const kUsage =
     "\n"
     "Prints the data check's findings, the engine's messages and, per result set and stage, the\n"
     "status, the largest displacement and bending moment and the strut forces, in the model's units.\n"
+    "A set's heading says whether its moments and strut forces carry its factor on effects of actions\n"
+    "(and its value); a strut's force is printed along the strut (axial) and its horizontal part. A\n"
+    "failed stage prints its status only.\n"
     "\n"
     "RESULTS  a .kvd (binary data file) or .json (JSON data file) path that receives the analysed\n"
     "         model with its results (checked for writing before the analysis starts); any other\n"
@@ -80,9 +83,14 @@ QString Shown(const CUnit& units, double stored, int dimension, int decimals)
     return QStringLiteral("%1 %2").arg(stored * units.Conversion(dimension), 0, 'f', decimals).arg(units.Label(dimension));
 }
 
+// A failed stage has no results: what its nodes hold is an unfinished iteration, so only its status is printed.
 void PrintStage(const VekKervStage& stage, const VekKervResult& result, const CUnit& units)
 {
     QString line = QStringLiteral("  %1: status %2").arg(stage.Name().trimmed()).arg(result.m_nError);
+    if (result.m_nError != 0) {
+        Print(line + QStringLiteral(", failed: no results"));
+        return;
+    }
     if (!result.m_vNodeResults.empty()) {
         const auto& nodes = stage.m_vNodes;
         const int d = LargestNode(result, [](const VekKervNodeResult& r) { return double(r.m_fDisplacement); });
@@ -93,16 +101,33 @@ void PrintStage(const VekKervStage& stage, const VekKervResult& result, const CU
                          Shown(units, result.m_vNodeResults[m].m_fBendingMoment, D::MomentPerRun, 1),
                          Shown(units, nodes[m].m_dLevel, D::Length, 2));
     }
-    for (const VekKervStrutResult& strut : result.m_vStrutResults)
+    for (std::size_t i = 0; i < result.m_vStrutResults.size(); ++i) {
+        const VekKervStrutResult& strut = result.m_vStrutResults[i];
         if (strut.m_dStrutForce != 0.0)
-            line += QStringLiteral(", strut force %1").arg(Shown(units, strut.GetFactStrutForce(), D::ForcePerRun, 1));
+            line += QStringLiteral(", strut %1 force %2 axial (%3 horizontal)")
+                        .arg(i + 1)
+                        .arg(Shown(units, strut.GetFactStrutForce(), D::ForcePerRun, 1),
+                             Shown(units, strut.GetFactHorizForce(), D::ForcePerRun, 1));
+    }
     Print(line);
+}
+
+// The set's heading says whether its moments and strut forces carry its factor on effects of actions.
+QString SetHeading(const VekKervSetResult& set)
+{
+    const double factor = set.m_FactorSet.AppliedEffectsFactor();
+    const QString factoring =
+        factor != 1.0 ? QStringLiteral("bending moments and strut forces multiplied by the factor on effects of "
+                                       "actions, %1")
+                            .arg(factor)
+                      : QStringLiteral("bending moments and strut forces not factored");
+    return QStringLiteral("Factor set %1 (%2)").arg(set.m_FactorSet.Name(), factoring);
 }
 
 void PrintResults(const KervData& model)
 {
     for (const VekKervSetResult& set : model.m_setResults) {
-        Print(QStringLiteral("Factor set %1").arg(set.m_FactorSet.Name()));
+        Print(SetHeading(set));
         for (std::size_t s = 0; s < set.m_vResults.size() && s < model.m_stages.size(); ++s)
             PrintStage(model.m_stages[s], set.m_vResults[s], model.Units());
     }

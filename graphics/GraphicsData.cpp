@@ -57,12 +57,11 @@ void GraphicsData::leaveEvent(QEvent* event)
     CPlot::leaveEvent(event);
 }
 
-void GraphicsData::changeEvent(QEvent* event)
+bool GraphicsData::event(QEvent* event)
 {
-    // A deactivated view lets the mouse go.
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && m_bCaptured)
+    if (event->type() == QEvent::WindowDeactivate && m_bCaptured)
         Release();
-    CPlot::changeEvent(event);
+    return CPlot::event(event);
 }
 
 void GraphicsData::mousePressEvent(QMouseEvent* event)

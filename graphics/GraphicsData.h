@@ -32,7 +32,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    // A deactivated window (the view's children get its deactivation) lets the mouse go.
+    bool event(QEvent* event) override;
 
 private:
     // Follows the mouse: inside the plot area the cross cursor and the level

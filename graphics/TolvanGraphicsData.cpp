@@ -141,9 +141,9 @@ void TolvanGraphicsData::mouseReleaseEvent(QMouseEvent* event)
 
 void TolvanGraphicsData::keyPressEvent(QKeyEvent* event) { event->accept(); }
 
-void TolvanGraphicsData::changeEvent(QEvent* event)
+bool TolvanGraphicsData::event(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange)
-        OnActivateView(isActiveWindow());
-    CPlot::changeEvent(event);
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+        OnActivateView(event->type() == QEvent::WindowActivate);
+    return CPlot::event(event);
 }

@@ -41,7 +41,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    // The window's activation reaches the view as its children get it.
+    bool event(QEvent* event) override;
 
 private:
     void DefineCommands();

@@ -11,6 +11,8 @@
 
 #include "KervTestPaths.h"
 
+#include <cmath>
+
 using namespace DataFileTest;
 using namespace Pelix::Data;
 
@@ -141,6 +143,45 @@ TEST(HeadlessRunner, AFailedStageIsToldInWords)
     EXPECT_TRUE(run.output.contains(QLatin1String("Failed to converge\nCalculation terminating"))) << qPrintable(run.output);
     EXPECT_FALSE(run.output.contains(QLatin1Char('\t'))) << qPrintable(run.output);
     EXPECT_FALSE(run.output.contains(QLatin1Char('\r'))) << qPrintable(run.output);
+}
+
+// Each set's heading says whether its moments and strut forces carry the
+// factor on effects of actions, and which; a strut's force is printed along
+// the strut and horizontally (an anchor at 20 degrees: horizontal = axial x
+// cos 20 degrees); a stage that failed prints no figures of its unfinished
+// iteration.
+TEST(HeadlessRunner, SaysWhatItsFiguresAre)
+{
+    const ModelRun factored = RunModel({QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd")});
+    ASSERT_EQ(factored.exitCode, 0) << qPrintable(factored.output);
+    for (const char* heading : {"Factor set DA1-1 (bending moments and strut forces multiplied by the factor on effects "
+                                "of actions, 1.35)\n",
+                                "Factor set DA1-2 (bending moments and strut forces not factored)\n"})
+        EXPECT_TRUE(factored.output.contains(QLatin1String(heading))) << heading << qPrintable(factored.output);
+
+    QTemporaryDir dir;
+    QByteArray json = ReadBytes(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json"));
+    ASSERT_EQ(json.count(R"("Angle": 0)"), 1);
+    json.replace(R"("Angle": 0)", R"("Angle": 20)");
+    const QString anchored = dir.filePath(QStringLiteral("anchored.json"));
+    WriteBytes(anchored, json);
+    const ModelRun anchor = RunModel({anchored});
+    ASSERT_EQ(anchor.exitCode, 0) << qPrintable(anchor.output);
+    static const QRegularExpression force(QStringLiteral("strut 1 force (\\S+) kN/m axial \\((\\S+) kN/m horizontal\\)"));
+    const QStringList dug = anchor.output.split(QLatin1Char('\n')).filter(QLatin1String("Excavate right side to -5 m: "));
+    ASSERT_EQ(dug.size(), 1) << qPrintable(anchor.output);
+    const QRegularExpressionMatch m = force.match(dug[0]);
+    ASSERT_TRUE(m.hasMatch()) << qPrintable(anchor.output);
+    const double axial = m.captured(1).toDouble(), horizontal = m.captured(2).toDouble();
+    EXPECT_GT(axial, 50.0);
+    EXPECT_NEAR(horizontal, axial * std::cos(20.0 * M_PI / 180.0), 0.1);
+
+    const ModelRun failed = RunModel({QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/IntegralBridgeExpansionFails.json")});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.output.contains(QLatin1String("  SUMMER EXPANSION- d'/H' ITERATION (LEFT): 1: status 6, failed: no results\n")))
+        << qPrintable(failed.output);
+    EXPECT_TRUE(failed.output.contains(QLatin1String("stage 3 (SUMMER EXPANSION- d'/H' ITERATION (LEFT): 1) failed: ")))
+        << "the failure reads on one line";
 }
 
 } // namespace

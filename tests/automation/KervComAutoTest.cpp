@@ -885,7 +885,7 @@ TEST(KervComAutoIntegralBridge, FailureInAnAddedStageFailsAnalyse)
     CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
     AutomationTestHost host;
     CKervComAuto automation(host);
-    ASSERT_EQ(automation.Open(QStringLiteral(KERV_SOURCE_DIR "/tests/automation/IntegralBridgeExpansionFails.json")), 0);
+    ASSERT_EQ(automation.Open(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/IntegralBridgeExpansionFails.json")), 0);
     KervData& model = automation.Document()->ModelData();
     const short stages = automation.GetNumStages();
     QString reason;

@@ -182,3 +182,33 @@ TEST(DataEntryDraw, StrutsWithoutANodeAreNotDrawn)
     EXPECT_FALSE(texts.contains("Strut 2"));
 }
 
+
+// Nodes selected in the view, then the node count of the stage changed
+// elsewhere (fewer or more nodes): no node is drawn selected, the drawing
+// clears the selection.
+TEST(DataEntryDraw, SelectionClearedWhenTheNodeCountChanges)
+{
+    for (int change : {-2, 1}) {
+        DataEntryModel m({10, 9, 8, 7, 6, 5, 4, 3, 2, 1});
+        m.doc.m_graphicalInputMode = CKervDoc::GraphicalInputMode::WallEI;
+        m.Press(0.0, 7.0);
+        m.Press(0.0, 5.0, true);
+        const auto selectedMarkers = [&] {
+            int n = 0;
+            for (const PlotPrimitive& p : Record(m.plot).Primitives())
+                n += p.kind == Kind::Rectangle && p.brushStyle == PlotBrushStyle::Solid && p.brush == PlotBase::LineColor(7);
+            return n;
+        };
+        ASSERT_EQ(selectedMarkers(), 3);
+        for (VekKervStage& stage : m.Model().m_stages) {
+            if (change < 0)
+                stage.m_vNodes.resize(stage.m_vNodes.size() - 2);
+            else {
+                stage.m_vNodes.push_back(stage.m_vNodes.back());
+                stage.m_vNodes.back().SetLevel(0.0);
+            }
+        }
+        EXPECT_EQ(selectedMarkers(), 0) << "node count changed by " << change;
+        EXPECT_EQ(m.plot.m_aNodeSelected, std::vector<int>(m.Stage(1).m_vNodes.size(), 0)) << change;
+    }
+}

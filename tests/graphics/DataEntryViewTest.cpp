@@ -50,7 +50,7 @@ TEST(DataEntryView, MouseEditsThroughTheFrame)
 
     MoveTo(view, At(view, 2.0, 3.0));
     EXPECT_TRUE(view.IsCaptured());
-    EXPECT_EQ(frame.Pane().LevelText().trimmed().left(3), "3.0");
+    EXPECT_EQ(frame.Pane().LevelText(), "   3.0") << "one decimal";
     QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, At(view, 2.0, 3.0));
     ASSERT_EQ(m.Stage(1).NumNodes(), 5);
     EXPECT_NEAR(m.Levels(1)[3], 3.0, 0.051);
@@ -76,6 +76,27 @@ TEST(DataEntryView, MouseEditsThroughTheFrame)
     EXPECT_FALSE(view.IsCaptured());
     QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
     EXPECT_EQ(m.Stage(1).NumNodes(), 5);
+}
+
+// Another window made active takes the mouse from the view: no capture,
+// the arrow cursor, an empty level box.
+TEST(DataEntryView, DeactivatedViewLetsTheMouseGo)
+{
+    DataEntryModel m;
+    DataFrame frame(m.doc);
+    ShowFrame(frame);
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    GraphicsData& view = frame.View();
+    MoveTo(view, At(view, 2.0, 3.0));
+    ASSERT_TRUE(view.IsCaptured());
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_FALSE(view.IsCaptured());
+    EXPECT_EQ(view.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(frame.Pane().LevelText().trimmed().isEmpty());
 }
 
 TEST(DataEntryView, ProblemRangeAndStrata)

@@ -5,6 +5,7 @@
 #include "common/PromptLog.h"
 #include "common/Screenshot.h"
 #include "graphics/GraphicsFrame.h"
+#include "graphics/core/ModelDrawing.h"
 #include "graphics/GraphicsView.h"
 #include "platform/gui/core/CommandIds.h"
 #include "graphics/GraphicsCommands.h"
@@ -12,9 +13,12 @@
 #include "platform/gui/PlotExport.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandRegistry.h"
+#include "platform/gui/core/PageSetup.h"
+#include "platform/gui/core/PlotRecorder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QPrinter>
 #include <QProcess>
@@ -223,6 +227,73 @@ TEST(GraphicsView, PrintSelectionToAPdfPrinter)
         GTEST_SKIP() << "poppler-utils missing";
     const QByteArray out = info.readAllStandardOutput();
     EXPECT_TRUE(QString::fromUtf8(out).contains(QRegularExpression("Pages:\\s+1\\n"))) << out.constData();
+}
+
+// A plot printed by Print Selection to a PDF printer or saved as PDF by the
+// view, with every quantity on, on a small landscape page and a tall
+// portrait one: the frame keeps a fair share of the page both ways, shows
+// the model's levels and none below them, and the legend stands clear of
+// the frame, the axes and every other text.
+TEST(GraphicsView, PrintedPlotKeepsItsProportionsOnAnyPage)
+{
+    QTemporaryDir dir;
+    auto doc = AnalysedProppedWall();
+    GraphicsFrame frame(*doc);
+    GraphicsView& view = frame.View();
+    ResultsPlot& plot = view.Plot();
+    const double lowest = doc->ModelData().m_stages[3].m_vNodes.back().GetLevel();
+    const QStringList legend = {"Displacements", "Active Limit", "Passive Limit", "Total Stress",
+                                "Moment(Factored)", "Shear(Factored)"};
+    struct Page { const char* name; QPageSize::PageSizeId size; QPageLayout::Orientation orientation; };
+    for (const Page& page : {Page{"A5 landscape", QPageSize::A5, QPageLayout::Landscape},
+                             Page{"A4 portrait", QPageSize::A4, QPageLayout::Portrait}})
+        for (bool selection : {true, false}) {
+            Pelix::PageSetup::SetPage(QPageLayout(QPageSize(page.size), page.orientation, QMarginsF(10, 10, 10, 10),
+                                                  QPageLayout::Millimeter));
+            const QString where = QStringLiteral("%1, %2").arg(page.name, selection ? "Print Selection" : "Save as PDF");
+            const QString pdf = dir.filePath(QStringLiteral("%1-%2.pdf").arg(page.name).arg(selection));
+            if (selection) {
+                doc->ModelData().m_setResults[0].m_vPlotList = {3};
+                doc->m_bSelNotes = doc->m_bSelGeometry = doc->m_bSelSoilProperties = doc->m_bSelSurcharges = 1;
+                doc->m_bPrintSelectionPending = 1;
+                QPrinter& printer = view.SelectionPrinter();
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(pdf);
+                view.OnUpdate(nullptr, 9);
+                ASSERT_EQ(doc->m_bPrintSelectionPending, 0) << qPrintable(where);
+            } else {
+                ASSERT_TRUE(view.OnSave(pdf)) << qPrintable(where);
+            }
+            ASSERT_TRUE(QFileInfo(pdf).size() > 0) << qPrintable(where);
+            const QRectF drawn = plot.DrawnRect();
+            const QRectF area = plot.PlotArea();
+            EXPECT_GE(area.width(), 0.35 * drawn.width()) << qPrintable(where);
+            EXPECT_GE(area.height(), 0.35 * drawn.height()) << qPrintable(where);
+            EXPECT_GE(plot.Mapping().Extents().ymin, lowest - 1e-9) << qPrintable(where);
+
+            // The same page drawn again on a recorder: where the legend stands.
+            Pelix::PlotRecorder rec(plot.Mapping().Dpi());
+            plot.Draw(rec, drawn, plot.Mapping().Dpi());
+            const QRect frameBox = plot.Mapping().LogicalArea().normalized();
+            const int pageTop = static_cast<int>(plot.Mapping().DeviceToLogical(drawn.topLeft()).y());
+            const QRect axes(QPoint(frameBox.left(), frameBox.bottom()), QPoint(frameBox.right(), pageTop));
+            std::vector<std::pair<QString, QRect>> entries, others;
+            for (const Pelix::PlotPrimitive& p : std::vector<Pelix::PlotPrimitive>(rec.Primitives())) {
+                if (p.kind != Pelix::PlotPrimitive::Kind::Text || p.clipped || p.text.trimmed().isEmpty())
+                    continue;
+                rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
+                const QRect box = ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align);
+                (legend.contains(p.text) ? entries : others).emplace_back(p.text, box);
+            }
+            ASSERT_EQ(entries.size(), static_cast<std::size_t>(legend.size())) << qPrintable(where);
+            for (const auto& [text, box] : entries) {
+                EXPECT_FALSE(box.intersects(frameBox)) << qPrintable(where + ": " + text + " in the plot");
+                EXPECT_FALSE(box.intersects(axes)) << qPrintable(where + ": " + text + " over the axes");
+                for (const auto& [other, otherBox] : others)
+                    EXPECT_FALSE(box.intersects(otherBox)) << qPrintable(where + ": " + text + " over " + other);
+            }
+        }
+    Pelix::PageSetup::Reset();
 }
 
 TEST(GraphicsView, RegisteredViewTakesItsCommandsThroughTheRegistry)

@@ -14,6 +14,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdint>
+
 #include <gtest/gtest.h>
 #include "KervTestPaths.h"
 
@@ -132,11 +135,12 @@ TEST(PlotLabels, ResultsPlotKeepsEveryLabelInside)
 
 namespace {
 
-// Whether a segment of a polyline of the given pen width passes through a box.
-bool CrossesBox(const PlotRecorder& rec, const QRect& box, std::size_t after)
+// Whether a segment of a curve (a polyline two wide) drawn from primitive
+// after up to (not including) primitive before passes through a box.
+bool CrossesBox(const PlotRecorder& rec, const QRect& box, std::size_t after, std::size_t before = SIZE_MAX)
 {
     const auto& primitives = rec.Primitives();
-    for (std::size_t i = after; i < primitives.size(); ++i) {
+    for (std::size_t i = after; i < std::min(before, primitives.size()); ++i) {
         const PlotPrimitive& p = primitives[i];
         if (p.kind != Kind::Polyline || p.penWidth != 2)
             continue;
@@ -174,6 +178,45 @@ TEST(PlotLabels, StrutLabelsStandOnWhiteOverTheCurves)
         EXPECT_FALSE(CrossesBox(rec, ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align), i)) << p.text.toStdString();
     }
     EXPECT_GE(labels, 1);
+}
+
+// Nor does a strut-force label's white box hide a piece of a curve drawn
+// before it, or cover another label, in the frame the window gives at 8 and
+// 18 pt, metric and US, at every stage with every curve on.
+TEST(PlotLabels, StrutLabelsHideNoCurveAndNoLabel)
+{
+    for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        auto doc = AnalysedProppedWall();
+        doc->ModelData().Units().SetSystem(system);
+        auto plot = WallCurvesPlot(*doc);
+        for (int font : {80, 180})
+            for (int stage = 2; stage < static_cast<int>(doc->ModelData().m_stages.size()); ++stage) {
+                doc->m_nCurrentStage = stage;
+                plot->m_nFontSize = font;
+                PlotRecorder rec = Record(*plot, QSize(1018, 598));
+                const auto& primitives = rec.Primitives();
+                const QString where = QStringLiteral("stage %1, %2 pt, %3").arg(stage).arg(font / 10)
+                                          .arg(system == CUnit::System::Metric ? "metric" : "US");
+                int labels = 0;
+                for (std::size_t i = 1; i < primitives.size(); ++i) {
+                    const PlotPrimitive& white = primitives[i - 1];
+                    if (primitives[i].kind != Kind::Text || white.kind != Kind::Rectangle || white.brush != QColor(Qt::white))
+                        continue;
+                    ++labels;
+                    const QRect box = QRect(white.points[0], white.points[1]).normalized();
+                    EXPECT_FALSE(CrossesBox(rec, box, 0, i - 1)) << qPrintable(where + ": \"" + primitives[i].text + "\" hides a curve");
+                    for (std::size_t k = 0; k + 1 < i; ++k) {
+                        const PlotPrimitive& other = primitives[k];
+                        if (other.kind != Kind::Text || !other.clipped || other.text.trimmed().isEmpty())
+                            continue;
+                        rec.SetFont(QStringLiteral("Arial"), other.fontSize, other.italic);
+                        EXPECT_FALSE(box.intersects(ModelDrawing::TextBox(rec, other.points.front(), other.text, other.align)))
+                            << qPrintable(where + ": \"" + primitives[i].text + "\" over \"" + other.text + '"');
+                    }
+                }
+                EXPECT_GE(labels, 1) << qPrintable(where);
+            }
+    }
 }
 
 // The legend stands under the plot's frame, above the title block, or

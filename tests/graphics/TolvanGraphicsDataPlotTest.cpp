@@ -89,13 +89,16 @@ TEST(TolvanGraphicsDataPlot, ExtentsFromTheZonesOfEveryStageAndTheRigidBoundary)
     f.Stage(1).m_vLeftLayers = {VekLayer(6.0, 1)};
     f.plot.CalcExtents();
     EXPECT_DOUBLE_EQ(f.plot.m_extents.ymax, 6.5);
-    // Stage 0 without ground on one side: the problem range.
-    f.Stage(0).m_vLeftLayers.clear();
+    // Stage 0 without ground on either one side: the drawing spans the problem range.
     f.doc.m_fProblemBottom = -12.0f;
     f.doc.m_fProblemTop = 3.0f;
-    f.plot.CalcExtents();
-    EXPECT_DOUBLE_EQ(f.plot.m_extents.ymin, -12.0);
-    EXPECT_DOUBLE_EQ(f.plot.m_extents.ymax, 3.0);
+    for (int bare = 0; bare < 2; ++bare) {
+        f.Stage(0).Layers(bare).clear();
+        f.Stage(0).Layers(1 - bare) = {VekLayer(2.0, 1)};
+        f.Draw();
+        EXPECT_DOUBLE_EQ(f.plot.FullExtents().ymin, -12.0) << "side " << bare << " bare";
+        EXPECT_DOUBLE_EQ(f.plot.FullExtents().ymax, 3.0) << "side " << bare << " bare";
+    }
 }
 
 TEST(TolvanGraphicsDataPlot, ExtentsInFeet)
@@ -193,6 +196,16 @@ TEST(TolvanGraphicsDataPlot, WaterTableAndPiezometers)
     EXPECT_EQ(centre(points[0]), QPoint(-2 * g * 100, 400));   // two widths out
     EXPECT_EQ(centre(points[1]), QPoint(-g * 100, 200));       // one width out
     EXPECT_TRUE(rec.Texts().contains("12.3"));                 // its pore pressure, kPa
+
+    // First water point only: the table of the first point, and no piezometers.
+    f.Model().m_tolvanOptions.m_bFirstWaterPointOnly = 1;
+    const PlotRecorder first = DrawAtScale(f.plot, 100.0);
+    const auto tables = Of(first, Kind::Line, PlotBase::LineColor(2));
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].points[1], QPoint(0, 700));
+    EXPECT_EQ(Of(first, Kind::Polygon, PlotBase::LineColor(2)).size(), 1u);
+    EXPECT_TRUE(Of(first, Kind::Ellipse, PlotBase::LineColor(2)).empty());
+    EXPECT_FALSE(first.Texts().contains("12.3"));
 }
 
 TEST(TolvanGraphicsDataPlot, SurchargeArrowsOnEitherSide)

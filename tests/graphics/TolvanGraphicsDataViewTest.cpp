@@ -35,7 +35,8 @@ public:
         m_frame.resize(760, 900);
         m_frame.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&m_frame));
-        View().OnActivateView(true);
+        m_frame.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_frame));
     }
 
     TolvanDataFrame& Frame() { return m_frame; }
@@ -388,4 +389,21 @@ TEST(TolvanGraphicsData, ModelDrawnFromAnEmptyStageIsAnalysed)
         EXPECT_EQ(stage.GetError(), 0) << &stage - &results[0];
     const auto& expected = example.m_setResults[0].m_vResults;
     EXPECT_NEAR(results[3].GetMaxBM(), expected[3].GetMaxBM(), 1e-6 * std::fabs(expected[3].GetMaxBM()));
+}
+
+// Another window made active takes the mouse from the view: no capture and
+// the arrow cursor.
+TEST(TolvanGraphicsData, DeactivatedViewLetsTheMouseGo)
+{
+    TolvanInputFixture f;
+    Window w(f.doc, f.dialogs);
+    w.SetMode(Mode::SoilZones);
+    QTest::mouseMove(&w.View(), w.At({-2.0, 4.0}));
+    ASSERT_TRUE(w.View().Editor().m_bCaptured);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_FALSE(w.View().Editor().m_bCaptured);
+    EXPECT_EQ(w.View().cursor().shape(), Qt::ArrowCursor);
 }

@@ -58,8 +58,10 @@ TEST(ResultsPlotInWindow, ShowSwitchesComeBackAfterAReanalysis)
 
 // The example analysed, in the window as it opens on a 1280 x 1024 screen,
 // every stage, metric and US, 8 and 18 pt, with displacements, pressures,
-// bending and shear on: pictures to look at, and the largest stress of the
-// run reaching at least a third of the half-width of the frame drawn.
+// bending and shear on: pictures to look at, a plot frame at least a third
+// of the view's height and width (four axes and the legend leave it room),
+// and the largest stress of the run reaching at least a third of the
+// half-width of the frame drawn.
 TEST(ResultsPlotInWindow, PicturesWithEverySwitchOn)
 {
     ShellFixture f;
@@ -91,6 +93,8 @@ TEST(ResultsPlotInWindow, PicturesWithEverySwitchOn)
                 plot.Draw(rec, QRectF(view->rect()), view->logicalDpiX());
                 const QRect area = plot.Mapping().LogicalArea().normalized();
                 half = std::min(-area.left(), area.right());
+                EXPECT_GE(plot.PlotArea().height(), view->height() / 3.0) << qPrintable(name);
+                EXPECT_GE(plot.PlotArea().width(), view->width() / 3.0) << qPrintable(name);
                 for (const Pelix::PlotPrimitive& p :
                      rec.WithPen(Pelix::PlotPrimitive::Kind::Polyline, Pelix::PlotBase::LineColor(6)))
                     for (const QPoint& q : p.points)

@@ -40,6 +40,7 @@ std::vector<double> LevelTicks(const PlotMapping& mapping, int textHeight)
 
 void PlotBase::Draw(PlotCanvas& canvas, const QRectF& device, double dpi)
 {
+    m_drawnRect = device;
     CalcExtents();
     m_fullExtents = m_extents.Sanitised();
     UpdateAxes();

@@ -97,6 +97,8 @@ public:
 
     // --- State of the last drawing ----------------------------------------------
     const PlotMapping& Mapping() const { return m_mapping; }
+    // The device rectangle the last drawing was fitted into.
+    const QRectF& DrawnRect() const { return m_drawnRect; }
     // Plot area in device units of the last drawing.
     const QRectF& PlotArea() const { return m_mapping.DeviceArea(); }
     // Whether the last drawing set its caption beside the plot, and the
@@ -141,6 +143,7 @@ private:
     PlotZoom m_zoom;
     PlotMapping m_mapping;
     QRectF m_captionBeside;   // device units; empty while the caption is below
+    QRectF m_drawnRect;
 };
 
 } // namespace Pelix

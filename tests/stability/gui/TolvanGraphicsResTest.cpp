@@ -413,6 +413,34 @@ TEST(TolvanGraphicsRes, GroundLabelsAndFillsToTheMappedEdges)
     EXPECT_TRUE(toeToEdge);
 }
 
+// A water profile of two points on the dug side: two piezometers, or with
+// the first water point only, the table its first point gives (2 m of head
+// over -7 m) and nothing of the second point.
+TEST(TolvanGraphicsRes, FirstWaterPointOnlyDrawsTheTableAlone)
+{
+    StabilityTestModel m = Propped();
+    auto& water = m.model.m_stages[1].m_RightWater;
+    water.SetUnitWeight(10000.0);
+    water.m_vPoints = {Pelix::Data::VekGroundWater::Point(0.0, -7.0, 20000.0),
+                       Pelix::Data::VekGroundWater::Point(0.0, -9.0, 40000.0)};
+    for (int firstOnly : {0, 1}) {
+        m.model.m_tolvanOptions.m_bFirstWaterPointOnly = firstOnly;
+        TolvanGraphicsRes plot(m.model, 1, 0);
+        plot.m_bShowPressures = plot.m_bShowBending = plot.m_bShowShear = false;
+        const PlotRecorder rec = Record(plot);
+        int piezometers = 0, tables = 0;
+        for (const PlotPrimitive& p : rec.WithPen(PlotPrimitive::Kind::Ellipse, Pelix::PlotBase::LineColor(2)))
+            piezometers += p.points[0].x() > 0;
+        for (const PlotPrimitive& p : rec.WithPen(PlotPrimitive::Kind::Line, Pelix::PlotBase::LineColor(2)))
+            if (p.points[0].x() > 0) {
+                ++tables;
+                EXPECT_EQ(p.points[0].y(), static_cast<int>(-5.0 * plot.ScaleY()));
+            }
+        EXPECT_EQ(piezometers, firstOnly ? 0 : 2) << "first point only " << firstOnly;
+        EXPECT_EQ(tables, firstOnly ? 1 : 0) << "first point only " << firstOnly;
+    }
+}
+
 namespace {
 
 // Accepts the stability check's dialog as it stands.
