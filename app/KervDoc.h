@@ -140,6 +140,13 @@ public:
     void MoveNode(int node, double level, int ownStage);
     // Every stage's soil layers and wall EI profile from its nodes.
     void RebuildSoilZones();
+    // Struts and point wall loads keep their nodes when the nodes are
+    // renumbered: newNumber[n - 1] is the new number of node n (0: gone).
+    void RenumberNodeReferences(const std::vector<int>& newNumber);
+    // Puts every stage's nodes in descending order of the current stage's
+    // levels (equal levels keep their order), struts and wall loads following
+    // their nodes; false when the nodes were in order already.
+    bool OrderNodesByLevel();
     // Removes layers of one side that repeat the material above; the layer count - 1.
     int MergeRepeatedSoilZones(int stage, bool left);
     // Whether the last stage has the node its seismic water strut needs (or needs none).

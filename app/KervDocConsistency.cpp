@@ -9,6 +9,7 @@ using Pelix::Data::VekGroundWater;
 using Pelix::Data::VekKervNode;
 using Pelix::Data::VekKervStage;
 using Pelix::Data::VekKervStrut;
+using Pelix::Data::VekKervWallLoad;
 using Pelix::Data::VekLayer;
 using Pelix::Data::VekLevelRelatedParameter;
 
@@ -190,6 +191,45 @@ void CKervDoc::MoveNode(int node, double level, int ownStage)
         moved.SetRightZone(nearest.GetRightZone());
         CarryTypedValues(before, moved);
     }
+}
+
+void CKervDoc::RenumberNodeReferences(const std::vector<int>& newNumber)
+{
+    const auto renumbered = [&](int node) {
+        return node >= 1 && node <= static_cast<int>(newNumber.size()) ? newNumber[static_cast<size_t>(node - 1)] : node;
+    };
+    for (VekKervStrut& strut : m_model.m_struts)
+        strut.SetNodeStrut(renumbered(strut.GetNodeStrut()));
+    for (VekKervWallLoad& load : m_model.m_wallLoads)
+        load.m_nNode = renumbered(load.m_nNode);
+}
+
+bool CKervDoc::OrderNodesByLevel()
+{
+    if (m_nCurrentStage < 0 || m_nCurrentStage >= static_cast<int>(m_model.m_stages.size()))
+        return false;
+    const std::vector<VekKervNode>& levels = m_model.m_stages[static_cast<size_t>(m_nCurrentStage)].m_vNodes;
+    const auto above = [&](size_t a, size_t b) { return levels[a].GetLevel() > levels[b].GetLevel(); };
+    std::vector<size_t> order(levels.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::stable_sort(order.begin(), order.end(), above);
+    if (std::is_sorted(order.begin(), order.end()))
+        return false;
+    for (VekKervStage& stage : m_model.m_stages) {
+        if (stage.m_vNodes.size() != order.size())
+            continue;
+        std::vector<VekKervNode> ordered;
+        ordered.reserve(order.size());
+        for (size_t old : order)
+            ordered.push_back(stage.m_vNodes[old]);
+        stage.m_vNodes = std::move(ordered);
+    }
+    std::vector<int> newNumber(order.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        newNumber[order[k]] = static_cast<int>(k) + 1;
+    RenumberNodeReferences(newNumber);
+    return true;
 }
 
 void CKervDoc::RebuildSoilZones()

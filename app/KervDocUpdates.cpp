@@ -71,14 +71,19 @@ void CKervDoc::RelayoutNodeInputViews()
 
 bool CKervDoc::ResultsExist() const
 {
-    // The current result set's stage results are among those FullAnalysisDone looks at.
-    return !m_model.m_setResults.empty() && (m_model.FullAnalysisDone(false) || m_model.TolvanAnalysisDone(false));
+    // A run that failed in its first stage left a set with that stage's
+    // failure alone: no stage has results, and the input stays open.
+    const auto hasStageResults = [](const VekKervSetResult& set) {
+        return set.m_vResults.size() > 1 || (set.m_vResults.size() == 1 && set.m_vResults[0].GetError() == 0);
+    };
+    return std::any_of(m_model.m_setResults.begin(), m_model.m_setResults.end(), hasStageResults) ||
+           (!m_model.m_setResults.empty() && m_model.TolvanAnalysisDone(false));
 }
 
 bool CKervDoc::AskToDeleteResults(bool rebuildZones, bool deleteNodes)
 {
     const int automaticNodes = m_model.m_nodeGenParams.IsNodeGenerationAutomatic();
-    const bool resultsPresent = m_model.FullAnalysisDone(false) || m_model.TolvanAnalysisDone(false);
+    const bool resultsPresent = ResultsExist();
     const bool nodesPresent = !m_model.m_stages.empty() && !m_model.m_stages[0].m_vNodes.empty();
     QString question;
     if (resultsPresent)

@@ -3,6 +3,7 @@
 // --batch-test DIR compares the results stored in the models of DIR.
 #include "shell/BatchTestCommandLine.h"
 #include "app/DataFolder.h"
+#include "shell/ExitInLoopGuard.h"
 #include "shell/KervApp.h"
 #include "shell/automation/KervAutomationStartup.h"
 
@@ -102,7 +103,7 @@ int main(int argc, char** argv)
     if (app.m_bAutomationMode && !StartAutomationService(app))
         return app.ExitInstance() == 0 ? 1 : 1;
     QObject::connect(&application, &QApplication::lastWindowClosed, &application, &QApplication::quit);
-    const int result = QApplication::exec();
+    const int result = ExitInLoopGuard::RunEventLoop();
     const int exitCode = app.ExitInstance();
     return result != 0 ? result : exitCode;
 }

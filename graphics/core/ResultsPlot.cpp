@@ -1,5 +1,7 @@
 #include "graphics/core/ResultsPlot.h"
 
+#include "graphics/core/DrawnObstacles.h"
+
 #include "app/KervDoc.h"
 
 #include <QVariant>
@@ -331,13 +333,15 @@ void ResultsPlot::DrawPlot(PlotCanvas& canvas)
 {
     TakeShownStage();
 
-    DrawSoilZones(canvas);
-    DrawWall(canvas);
-    DrawWaterLevels(canvas);
-    DrawSurcharges(canvas);
-    DrawStruts(canvas);
-    DrawWallLoads(canvas);
-    DrawSofteningLines(canvas);
+    // What is drawn before the strut labels is where they must not stand.
+    DrawnObstacles drawn(canvas);
+    DrawSoilZones(drawn);
+    DrawWall(drawn);
+    DrawWaterLevels(drawn);
+    DrawSurcharges(drawn);
+    DrawStruts(drawn);
+    DrawWallLoads(drawn);
+    DrawSofteningLines(drawn);
 
     const int current = m_pDoc->m_nCurrentResultSet;
     const int other = m_pDoc->m_nComparisonResultSet;
@@ -346,22 +350,29 @@ void ResultsPlot::DrawPlot(PlotCanvas& canvas)
     const auto drawFamily = [&](bool shown, Family family) {
         if (!shown)
             return;
-        (this->*family)(canvas, current, false);
+        (this->*family)(drawn, current, false);
         if (comparison)
-            (this->*family)(canvas, other, true);
+            (this->*family)(drawn, other, true);
     };
     drawFamily(m_bShowDisplacement, &ResultsPlot::DrawDisplacement);
     drawFamily(m_bShowTotalPressure || m_bShowEffectivePressure, &ResultsPlot::DrawPressures);
     drawFamily(m_bShowBending, &ResultsPlot::DrawBendingMoment);
     drawFamily(m_bShowShear, &ResultsPlot::DrawShearForce);
-    DrawStrutLabels(canvas);
+    DrawStrutLabels(drawn);
 
     canvas.ClearClip();
     canvas.SetTextColor(QColor(17, 0, 0));
     canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
     const int h = std::abs(canvas.TextHeight());
     const int yb = static_cast<int>(Mapping().Extents().ymin * ScaleY());
+    if (IsCaptionBeside()) {
+        DrawCaptionBeside(canvas);
+        return;
+    }
     canvas.SetTextAlign(PlotAlign::Center | PlotAlign::Top);
     DrawTitleBlock(canvas, h, yb - LegendDrop(canvas));
-    DrawLegend(canvas);
+    // The entries stand in columns under the plot's frame, above the title
+    // block: they never cover a curve, a level or a label of the model.
+    const QRect area = Mapping().LogicalArea().normalized();
+    DrawLegend(canvas, QPoint(area.left() + 20, area.top() - h), area.width());
 }

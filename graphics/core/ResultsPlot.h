@@ -10,6 +10,7 @@
 #include <vector>
 
 class CKervDoc;
+class DrawnObstacles;
 class KervData;
 namespace Pelix::Data {
 class VekKervResult;
@@ -107,10 +108,14 @@ public:
     void DrawBendingMoment(Pelix::PlotCanvas& canvas, int set, bool comparison);
     void DrawShearForce(Pelix::PlotCanvas& canvas, int set, bool comparison);
     void DrawTitleBlock(Pelix::PlotCanvas& canvas, int h, int yb);
-    // The legend in columns under the frame, above the title block.
-    void DrawLegend(Pelix::PlotCanvas& canvas);
+    // The legend in columns as many as a logical width holds (one for 0),
+    // its first row's baseline given; returns its rows.
+    int DrawLegend(Pelix::PlotCanvas& canvas, QPoint firstBaseline, double width);
     // Title lines the legend's rows need beyond those the title block leaves it.
     double ExtraTitleLines(Pelix::PlotCanvas& canvas, double width) const override;
+    // The legend over the title block's lines, wrapped to a column's width.
+    QSizeF CaptionBeside(Pelix::PlotCanvas& canvas) const override;
+    void DrawCaptionBeside(Pelix::PlotCanvas& canvas);
 
     // --- Model drawing, in the order DrawPlot calls them ----------------------------
     void DrawSoilZones(Pelix::PlotCanvas& canvas);
@@ -118,9 +123,13 @@ public:
     void DrawWaterLevels(Pelix::PlotCanvas& canvas);
     void DrawSurcharges(Pelix::PlotCanvas& canvas);
     // The arrows; their labels wait for DrawStrutLabels, which writes them
-    // on white over the result curves.
+    // on white where they cover no label or curve drawn before, if any
+    // such place inside the frame is left.
     void DrawStruts(Pelix::PlotCanvas& canvas);
-    void DrawStrutLabels(Pelix::PlotCanvas& canvas);
+    void DrawStrutLabels(DrawnObstacles& canvas);
+    // A box of a size for the label of a strut arrow whose tail is given,
+    // inside the frame and clear of what is drawn; an empty box without one.
+    QRect StrutLabelBox(const DrawnObstacles& canvas, QPoint tail, QSize size) const;
     void DrawWallLoads(Pelix::PlotCanvas& canvas);
     void DrawSofteningLines(Pelix::PlotCanvas& canvas);
     // Point markers at the canvas's current position.
@@ -258,6 +267,13 @@ private:
     QString GroundLevelText(int side) const;
     QString StatusText() const;
     QString FactorSetLine() const;
+    QString TitleText() const;
+    // "Template: name" while a template is applied; empty otherwise.
+    QString TemplateText() const;
+    // Whether the status line is written under the titles.
+    bool ShowsStatus() const;
+    // The title block's lines (italic or not) wrapped to a logical width.
+    std::vector<std::pair<QString, bool>> CaptionTitleLines(Pelix::PlotCanvas& canvas, int width) const;
     // Curve helpers.
     QPoint CurvePoint(double value, float scale, double level) const;
     void DrawExternalCurves(Pelix::PlotCanvas& canvas, int kind, float scale, bool splitAtRise);

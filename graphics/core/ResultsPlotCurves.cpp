@@ -19,6 +19,8 @@ namespace {
 constexpr int c_legendText = 115;
 // Legend rows that fit between the plot's frame and the title block.
 constexpr int c_legendRowsBesideTitles = 3;
+// The least width of a caption column beside the plot, in text heights.
+constexpr int c_captionTitleLines = 9;
 
 PlotPenStyle CurveStyle(bool comparison) { return comparison ? PlotPenStyle::Dash : PlotPenStyle::Solid; }
 
@@ -477,24 +479,33 @@ QString ResultsPlot::FactorSetLine() const
     return line;
 }
 
-void ResultsPlot::DrawTitleBlock(PlotCanvas& canvas, int h, int yb)
+QString ResultsPlot::TitleText() const
 {
     const auto& sets = Model().m_setResults;
     const int current = m_pDoc->m_nCurrentResultSet;
     const int n = current >= 0 && current < static_cast<int>(sets.size())
                       ? static_cast<int>(sets[static_cast<std::size_t>(current)].m_vResults.size()) : 0;
-    QString title;
     if (m_bShowEnvelope)
-        title = m_bStageFailed ? QString::asprintf("Envelope for stages 0 to %d", n - 2) +
-                                     QString::asprintf(" ONLY.  Stage %d failed", n - 1)
-                               : QString::asprintf("Envelope for stages 0 to %d", n - 1);
-    else if (const VekKervStage* stage = Stage())
-        title = QStringLiteral("STAGE %1 : %2").arg(m_nStage).arg(stage->Name());
-    canvas.Text(QPoint(0, yb - 5 * h), title);
-    const QString status = StatusText();
+        return m_bStageFailed ? QString::asprintf("Envelope for stages 0 to %d", n - 2) +
+                                    QString::asprintf(" ONLY.  Stage %d failed", n - 1)
+                              : QString::asprintf("Envelope for stages 0 to %d", n - 1);
+    if (const VekKervStage* stage = Stage())
+        return QStringLiteral("STAGE %1 : %2").arg(m_nStage).arg(stage->Name());
+    return {};
+}
 
+QString ResultsPlot::TemplateText() const
+{
+    return m_nTemplate >= 0 ? QStringLiteral("Template: %1").arg(m_strTemplateName) : QString();
+}
+
+bool ResultsPlot::ShowsStatus() const { return m_bStageFailed || (m_bShowEffectivePressure && m_bUserPwpUndrainedZone); }
+
+void ResultsPlot::DrawTitleBlock(PlotCanvas& canvas, int h, int yb)
+{
+    canvas.Text(QPoint(0, yb - 5 * h), TitleText());
     if (m_nTemplate >= 0) {
-        const QString text = QStringLiteral("Template: %1").arg(m_strTemplateName);
+        const QString text = TemplateText();
         // Centred on the plot's left edge, but kept inside the plot's width.
         const int x = std::max(static_cast<int>(Mapping().Extents().xmin * ScaleX()),
                                Mapping().LogicalArea().left() + canvas.TextWidth(text) / 2);
@@ -503,11 +514,59 @@ void ResultsPlot::DrawTitleBlock(PlotCanvas& canvas, int h, int yb)
     const QString factorLine = FactorSetLine();
     if (!factorLine.isEmpty())
         canvas.Text(QPoint(0, yb - 6 * h), factorLine);
-    if (m_bStageFailed || (m_bShowEffectivePressure && m_bUserPwpUndrainedZone)) {
+    if (ShowsStatus()) {
         canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), true);
-        canvas.Text(QPoint(0, factorLine.isEmpty() ? yb - 6 * h : yb - 6 * h - h), status);
+        canvas.Text(QPoint(0, factorLine.isEmpty() ? yb - 6 * h : yb - 6 * h - h), StatusText());
         canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
     }
+}
+
+std::vector<std::pair<QString, bool>> ResultsPlot::CaptionTitleLines(PlotCanvas& canvas, int width) const
+{
+    std::vector<std::pair<QString, bool>> lines;
+    const auto add = [&](const QString& text, bool italic) {
+        canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), italic);
+        for (const QString& line : WrapWords(canvas, text, width))
+            lines.emplace_back(line, italic);
+    };
+    add(TitleText(), false);
+    add(TemplateText(), false);
+    add(FactorSetLine(), false);
+    if (ShowsStatus())
+        add(StatusText(), true);
+    canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
+    return lines;
+}
+
+QSizeF ResultsPlot::CaptionBeside(PlotCanvas& canvas) const
+{
+    canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
+    const int h = canvas.TextHeight();
+    const std::vector<LegendEntry> entries = LegendEntries();
+    int widest = 0;
+    for (const LegendEntry& entry : entries)
+        widest = std::max(widest, canvas.TextWidth(entry.text));
+    // As wide as the legend, and titles of a few words a line.
+    const int width = std::max(c_legendText + widest, c_captionTitleLines * h);
+    const LegendGrid grid = LayOutLegend(canvas, static_cast<int>(entries.size()), widest, 0.0);
+    const int titleLines = static_cast<int>(CaptionTitleLines(canvas, width).size());
+    return QSizeF(width, grid.rows * grid.row + (titleLines + 1) * h);
+}
+
+void ResultsPlot::DrawCaptionBeside(PlotCanvas& canvas)
+{
+    const QRect column = CaptionArea();
+    const int h = canvas.TextHeight();
+    const int legendRows = DrawLegend(canvas, QPoint(column.left(), column.bottom() - h), 0.0);
+    canvas.SetTextColor(QColor(17, 0, 0));
+    canvas.SetTextAlign(PlotAlign::Left | PlotAlign::Top);
+    int y = column.bottom() - legendRows * (h + h / 5) - h / 2;
+    for (const auto& [text, italic] : CaptionTitleLines(canvas, column.width())) {
+        canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), italic);
+        canvas.Text(QPoint(column.left(), y), text);
+        y -= h;
+    }
+    canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
 }
 
 std::vector<ResultsPlot::LegendEntry> ResultsPlot::LegendEntries() const
@@ -586,27 +645,22 @@ int ResultsPlot::LegendDrop(PlotCanvas& canvas) const
     return static_cast<int>(ExtraTitleLines(canvas, Mapping().LogicalArea().width()) * canvas.TextHeight());
 }
 
-void ResultsPlot::DrawLegend(PlotCanvas& canvas)
+int ResultsPlot::DrawLegend(PlotCanvas& canvas, QPoint firstBaseline, double width)
 {
     m_bFactoredEffects = FactoredEffects();
     const std::vector<LegendEntry> entries = LegendEntries();
     if (entries.empty())
-        return;
-    // The entries stand in columns under the plot's frame, above the title
-    // block: they never cover a curve, a level or a label of the model.
-    const QRect area = Mapping().LogicalArea().normalized();
+        return 0;
     int widest = 0;
     for (const LegendEntry& entry : entries)
         widest = std::max(widest, canvas.TextWidth(entry.text));
-    const LegendGrid grid = LayOutLegend(canvas, static_cast<int>(entries.size()), widest, area.width());
+    const LegendGrid grid = LayOutLegend(canvas, static_cast<int>(entries.size()), widest, width);
     const int h = canvas.TextHeight();
-    const int x0 = area.left() + 20;
-    const int y0 = area.top() - h;   // the first baseline (y up: area.top() is the frame's lower edge)
     canvas.SetTextAlign(PlotAlign::Left | PlotAlign::Baseline);
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const LegendEntry& entry = entries[k];
-        const int x = x0 + static_cast<int>(k) / grid.rows * grid.column;
-        const int y = y0 - static_cast<int>(k) % grid.rows * grid.row;
+        const int x = firstBaseline.x() + static_cast<int>(k) / grid.rows * grid.column;
+        const int y = firstBaseline.y() - static_cast<int>(k) % grid.rows * grid.row;
         SelectPen(canvas, entry.colour, PlotPenStyle::Solid, 2);
         canvas.Line(QPoint(x, y + h / 3), QPoint(x + 105, y + h / 3));
         if (entry.marker >= 0) {
@@ -617,4 +671,5 @@ void ResultsPlot::DrawLegend(PlotCanvas& canvas)
         canvas.Text(QPoint(x + c_legendText, y), entry.text);
     }
     SelectStockPen(canvas);
+    return grid.rows;
 }

@@ -2,12 +2,15 @@
 // wall loads, softening lines and the point markers.
 #include "graphics/core/ResultsPlot.h"
 
+#include "graphics/core/DrawnObstacles.h"
+
 #include "app/KervDoc.h"
 #include "graphics/core/ModelDrawing.h"
 #include "graphics/core/SofteningSurface.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace Pelix;
 using namespace Pelix::Data;
@@ -376,17 +379,60 @@ void ResultsPlot::DrawStruts(PlotCanvas& canvas)
     SelectStockPen(canvas);
 }
 
-void ResultsPlot::DrawStrutLabels(PlotCanvas& canvas)
+void ResultsPlot::DrawStrutLabels(DrawnObstacles& canvas)
 {
     canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
     canvas.SetTextColor(LineColor(1));
-    // Each label's white box stands clear above its strut's level, so that
-    // the step of the shear force there stays in sight.
-    const QPoint lift(0, WhiteMargin(canvas) + c_curveClearance);
-    for (const auto& [at, text] : m_strutLabels)
-        TextOnWhite(canvas, at + lift, text, PlotAlign::Left | PlotAlign::Bottom);
+    const int margin = WhiteMargin(canvas);
+    const int h = canvas.TextHeight();
+    for (const auto& [at, text] : m_strutLabels) {
+        // On one line, else the value over its unit when that finds room.
+        const int unit = text.lastIndexOf(QLatin1Char(' '));
+        const QStringList layouts[] = {{text}, {text.left(unit).trimmed(), text.mid(unit + 1)}};
+        std::optional<std::pair<QRect, QStringList>> chosen;
+        for (const QStringList& lines : layouts) {
+            int width = 0;
+            for (const QString& line : lines)
+                width = std::max(width, canvas.TextWidth(line));
+            const QRect box = StrutLabelBox(canvas, at, QSize(width + 2 * margin, static_cast<int>(lines.size()) * h + 2 * margin));
+            if (box.isValid()) {
+                chosen.emplace(box, lines);
+                break;
+            }
+        }
+        if (!chosen) {
+            // No clear room: on white right of the arrow's tail, above the level.
+            const QRect box = TextBox(canvas, at, text, PlotAlign::Left | PlotAlign::Bottom)
+                                  .adjusted(-margin, -margin, margin, margin).translated(0, margin + c_curveClearance);
+            chosen.emplace(box, QStringList{text});
+        }
+        const auto& [box, lines] = *chosen;
+        for (int i = 0; i < lines.size(); ++i)
+            TextOnWhite(canvas, QPoint(box.left() + margin, box.bottom() - margin - i * h), lines[i],
+                        PlotAlign::Left | PlotAlign::Top);
+        canvas.Occupy(box);
+    }
     m_strutLabels.clear();
     SelectStockPen(canvas);
+}
+
+QRect ResultsPlot::StrutLabelBox(const DrawnObstacles& canvas, QPoint tail, QSize size) const
+{
+    const QRect area = Mapping().LogicalArea().normalized();
+    // Right of the arrow's tail, left of it, or on the wall's other side;
+    // above or below the strut's level, nearest first, so that the step of
+    // the shear force at the level stays in sight.
+    const int lefts[] = {tail.x(), tail.x() - size.width(), -tail.x() - size.width()};
+    const int step = std::max(1, size.height() / 4);
+    for (int lift = c_curveClearance; lift < area.height(); lift += step)
+        for (int o : {1, -1})
+            for (int left : lefts) {
+                QRect box(QPoint(left, o > 0 ? tail.y() + lift : tail.y() - lift - size.height()), size);
+                box.translate(std::min(0, area.right() - box.right()) + std::max(0, area.left() - box.left()), 0);
+                if (area.contains(box) && canvas.IsClear(box))
+                    return box;
+            }
+    return {};
 }
 
 void ResultsPlot::DrawWallLoads(PlotCanvas& canvas)

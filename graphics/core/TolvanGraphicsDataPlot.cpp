@@ -15,8 +15,8 @@ using namespace Pelix::Data;
 namespace {
 
 const QString c_font = QStringLiteral("Arial");
-constexpr float c_cos30 = 0.8660254f;
-constexpr float c_sin30 = 0.5f;
+constexpr float c_cos30f = 0.8660254f;
+constexpr float c_sin30f = 0.5f;
 constexpr double c_maxLogical = 1e9;
 
 // A logical co-ordinate: the value truncated (kept within range).
@@ -351,9 +351,9 @@ void TolvanGraphicsDataPlot::DrawSurcharges(PlotCanvas& canvas)
     SelectPen(canvas, 5, PlotPenStyle::Model, 1);
     canvas.SetTextColor(LineColor(5));
     // Arrows of a paper size (8 mm, heads of 2 mm), whatever the length unit.
-    const float side30 = static_cast<float>(20.0 / c_cos30);
-    const int j = L(side30 * c_cos30);
-    const int k = L(side30 * c_sin30);
+    const float side30 = static_cast<float>(20.0 / c_cos30f);
+    const int j = L(side30 * c_cos30f);
+    const int k = L(side30 * c_sin30f);
     const int a = ModelDrawing::c_inputSurchargeArrow;
     const QString unit = Model().Units().Label(Dimension::Stress, false, false);
     for (const VekSurcharge& s : Model().m_surcharges) {
@@ -402,8 +402,8 @@ void TolvanGraphicsDataPlot::DrawSurcharges(PlotCanvas& canvas)
 void TolvanGraphicsDataPlot::DrawHorizontalArrow(PlotCanvas& canvas, QPoint tail, QPoint tip, double head, int direction)
 {
     canvas.Line(tail, tip);
-    const int dx = L(static_cast<float>(head * direction * c_cos30) * ScaleX());
-    const int dy = L(static_cast<float>(head * c_sin30) * ScaleY());
+    const int dx = L(static_cast<float>(head * direction * c_cos30f) * ScaleX());
+    const int dy = L(static_cast<float>(head * c_sin30f) * ScaleY());
     canvas.Line(tip, tip + QPoint(dx, -dy));
     canvas.Line(tip, tip + QPoint(dx, dy));
 }
@@ -413,7 +413,7 @@ void TolvanGraphicsDataPlot::DrawWallLoads(PlotCanvas& canvas)
     const KervData& model = Model();
     const double conv = Conversion(Dimension::Length);
     const float q = static_cast<float>(0.25 * Mapping().Extents().xmax);
-    const double head = static_cast<float>(0.25 * std::sqrt(q)) / c_cos30;
+    const double head = static_cast<float>(0.25 * std::sqrt(q)) / c_cos30f;
     canvas.SetFont(c_font, L(1.25 * m_nFontSize), false);
     SelectPen(canvas, 5, PlotPenStyle::Model, 2);
     canvas.SetTextColor(LineColor(5));
@@ -474,7 +474,7 @@ void TolvanGraphicsDataPlot::DrawStruts(PlotCanvas& canvas)
     const KervData& model = Model();
     const double conv = Conversion(Dimension::Length);
     const float q = static_cast<float>(0.25 * Mapping().Extents().xmax);
-    const double head = static_cast<float>(0.25 * std::sqrt(q)) / c_cos30;
+    const double head = static_cast<float>(0.25 * std::sqrt(q)) / c_cos30f;
     const int x = L(q * ScaleX());
     canvas.SetTextColor(LineColor(1));
     canvas.SetTextAlign(PlotAlign::Bottom | PlotAlign::Left);

@@ -179,6 +179,9 @@ void TolvanInputEditor::AddSurcharge()
         surcharge.SetIsUniformLoad(0);
         surcharge.SetOffsetLoad(static_cast<float>(Snapped(nearEnd) / conv));
         surcharge.SetWidthLoad(static_cast<float>(Snapped(b - a) / conv));
+        // The drawing asks no Ks: a drawn strip pushes with the full elastic
+        // stress on an unyielding wall, which the surcharge table can change.
+        surcharge.m_dKs = 1.0;
     }
     if (!ConfirmResultsDeletion())
         return;

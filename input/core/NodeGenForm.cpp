@@ -145,10 +145,26 @@ QString NodeGenForm::ValidationMessage() const
             if (!refusal.isEmpty())
                 return refusal + ".";
     }
-    if (m_values.m_nGenerationType == 0 && m_values.m_bOverrideToe)
-        return CNodeGenerator::ToeProblem(m_doc.ModelData(), m_values.m_dUserToe / LengthFactor(),
-                                          m_doc.ModelData().Units());
-    return {};
+    if (m_values.m_nGenerationType != 0 || !m_values.m_bOverrideToe)
+        return {};
+    const QString aboveTop =
+        CNodeGenerator::ToeProblem(m_doc.ModelData(), m_values.m_dUserToe / LengthFactor(), m_doc.ModelData().Units());
+    return aboveTop.isEmpty() ? ToeBelowRigidBoundary() : aboveTop;
+}
+
+// The wall stands on soil down to the rigid boundary: no toe tried may lie below it.
+QString NodeGenForm::ToeBelowRigidBoundary() const
+{
+    const bool rangeLowest = m_values.m_bToeRange && m_values.m_dRangeLevel < m_values.m_dUserToe;
+    const double lowest = rangeLowest ? m_values.m_dRangeLevel : m_values.m_dUserToe;
+    if (lowest >= m_values.m_dRigidBoundary)
+        return {};
+    return QStringLiteral("%1 (%2 %4) is below the rigid boundary level (%3 %4).\nPlease set a toe level at or above "
+                          "the rigid boundary level, or a lower rigid boundary level.")
+        .arg(rangeLowest ? QStringLiteral("The lower end of the toe level range") : QStringLiteral("The user specified toe level"))
+        .arg(lowest)
+        .arg(m_values.m_dRigidBoundary)
+        .arg(m_doc.ModelData().Units().Label(Pelix::Dimension::Length));
 }
 
 bool NodeGenForm::Apply()

@@ -82,6 +82,8 @@ public:
 private:
     double LengthFactor() const;
     QString LengthLabel(const char* text) const;
+    // A toe tried (the user's, or the far end of its range) below the rigid boundary level; empty for none.
+    QString ToeBelowRigidBoundary() const;
     NodeGenValues FromModel() const;
     // A value other than the design code and the unfactored switch differs
     // from the model's (a number: as the form shows it).

@@ -3,6 +3,7 @@
 #include "app/FieldRules.h"
 #include "app/KervDoc.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Pelix;
@@ -11,8 +12,7 @@ using Pelix::Data::VekKervStage;
 
 namespace {
 
-const QString kNodeOrder = "Enter nodes in descending order.";
-const QString kLevelTooltip = "Level of node - nodes must be entered in decreasing level order";
+const QString kLevelTooltip = "Level of node - a node takes its place in decreasing level order";
 
 } // namespace
 
@@ -23,59 +23,31 @@ void NodeTableBase::SetUpNodeTable(const QString& title)
     SetUp(title, CurrentStage().NumNodes(), false, Model().m_nodeGenParams.IsNodeGenerationAutomatic() != 1 && NoResults());
 }
 
-float NodeTableBase::ShownLevel(int node) const
-{
-    const VekKervStage& stage = const_cast<NodeTableBase*>(this)->CurrentStage();
-    return static_cast<float>(stage.m_vNodes[static_cast<size_t>(node - 1)].m_dLevel * D(Dimension::Length));
-}
-
-bool NodeTableBase::LevelInOrder(int rec, bool show)
-{
-    const float level = FieldFloat(1);
-    const int nodes = CurrentStage().NumNodes();
-    bool above = false;
-    if (!IsPasting() || rec == PasteFirstRecord()) {
-        above = rec > 1 && nodes >= rec - 1 && IsLevelAbove(level, ShownLevel(rec - 1));
-    } else {
-        above = IsLevelAbove(level, m_fLastLevel);
-    }
-    // The node below: the next record, or while pasting the node after the pasted block.
-    const int below = IsPasting() ? PasteLastRecord() + 1 : rec + 1;
-    if (!above && below <= nodes && below > rec)
-        above = IsLevelAbove(ShownLevel(below), level);
-    if (above)
-        return Refuse(kNodeOrder, show) != 0;
-    m_fLastLevel = level;
-    return true;
-}
-
-int NodeTableBase::ValidateField(int rec, int field)
+int NodeTableBase::ValidateField(int /*rec*/, int field)
 {
     // A blank passes only while the insert that asked for it runs; else it is
     // refused by its field's name (a blank EI would store 0 and cut the wall).
     if (IsBlank(field))
         return m_bInserting ? 1 : Refuse(QString("Please enter a value for %1.").arg(FieldName(field)), true);
-    return CheckField(rec, field, true) ? 1 : 0;
+    return CheckField(field, true) ? 1 : 0;
 }
 
-int NodeTableBase::ValidateRec(int rec)
+int NodeTableBase::ValidateRec(int /*rec*/)
 {
     // A blank level is never stored.
     if (StringCheck(1, 0) == 0)
         return 0;
     for (int field = 1; field <= FieldsChecked(); ++field)
-        if (!CheckField(rec, field, false))
+        if (!CheckField(field, false))
             return 0;
     return 1;
 }
 
-int NodeTableBase::ValidateMove(int kind, int rec)
+int NodeTableBase::ValidateMove(int kind, int /*rec*/)
 {
-    if (kind != RecInsert)
-        return 1;
-    m_bInserting = true;
-    if (rec <= CurrentStage().NumNodes() && IsLevelAbove(ShownLevel(rec), m_fLastLevel))
-        return Refuse(kNodeOrder, true);
+    // An inserted node copies the node above it: the levels stay in order.
+    if (kind == RecInsert)
+        m_bInserting = true;
     return 1;
 }
 
@@ -99,16 +71,46 @@ bool NodeTableBase::OnEditPaste(const QString& text, int rec, int field)
 {
     if (rec > RecordCount() + 1)
         return Refuse("Cannot paste into second append record.", true) != 0;
-    m_fLastLevel = 3.4e38f;
+    if (!IsTableEditable())
+        return false;
     m_bInserting = false;
+    // A block refused at any record leaves the model as it was.
+    const KervData before = Model();
+    const bool modified = m_doc.IsModified();
     const bool pasted = Paste(text, rec, field);
     m_bInserting = false;
+    if (pasted) {
+        PlaceNodesInOrder();
+    } else {
+        Model() = before;
+        m_doc.SetModifiedFlag(modified);
+        Broadcast(UpdateHint::NodeDataChanged, true);
+    }
+    Rebuild();
     return pasted;
+}
+
+void NodeTableBase::RenumberForChange(int kind, int first, int last, int count)
+{
+    const int nodes = CurrentStage().NumNodes();
+    std::vector<int> newNumber(static_cast<size_t>(std::max(nodes, 0)));
+    for (int n = 1; n <= nodes; ++n) {
+        int number = n;
+        if (kind == RecInsert && n >= first)
+            number = n + count;
+        else if (kind == RecDelete && n > last)
+            number = n - (last - first + 1);
+        else if (kind == RecDelete && n >= first)
+            number = 0;
+        newNumber[static_cast<size_t>(n - 1)] = number;
+    }
+    m_doc.RenumberNodeReferences(newNumber);
 }
 
 void NodeTableBase::ChangeRecs(int kind, int first, int last, int count)
 {
     BeforeChange();
+    RenumberForChange(kind, first, last, count);
     const int changeKind = ChangeKind();
     const int limit = m_doc.NextStageWithChange(changeKind);
     for (VekKervStage& stage : Model().m_stages) {
@@ -142,6 +144,16 @@ void NodeTableBase::MoveNodeTo(int rec, double level, int ownStage)
 void NodeTableBase::AfterSave()
 {
     MarkModified();
+    if (!IsPasting())
+        m_doc.OrderNodesByLevel();
+    m_doc.SyncStrutNodes(false);
+    Broadcast(UpdateHint::NodeDataChanged, true);
+}
+
+void NodeTableBase::PlaceNodesInOrder()
+{
+    if (!m_doc.OrderNodesByLevel())
+        return;
     m_doc.SyncStrutNodes(false);
     Broadcast(UpdateHint::NodeDataChanged, true);
 }
@@ -251,10 +263,8 @@ void DataTable::BeforeChange()
     Model().DeleteSeismicLoads();
 }
 
-bool DataTable::CheckField(int rec, int field, bool show)
+bool DataTable::CheckField(int field, bool show)
 {
-    if (field == 1)
-        return LevelInOrder(rec, show);
     if (field != 2)
         return true;
     if (!RuleAccepts(2, FieldRules::NodeEI, show))
@@ -324,9 +334,9 @@ int NodesTable::ChangeKind() const
     return StageDataKind::Nodes;
 }
 
-bool NodesTable::CheckField(int rec, int field, bool show)
+bool NodesTable::CheckField(int /*field*/, bool /*show*/)
 {
-    return field != 1 || LevelInOrder(rec, show);
+    return true;
 }
 
 KervInputTable::UpdateAction NodesTable::DoUpdateTableView(long hint)

@@ -3,9 +3,10 @@
 #include "input/core/KervInputTable.h"
 
 // What the two node tables share: the current stage's nodes, one record each,
-// with levels running downwards. Inserting, appending or deleting acts on
-// every stage; an edited value goes into the current stage and is copied
-// forward by the document.
+// with levels running downwards: a level typed, inserted or pasted out of
+// order takes its place among the others. Inserting, appending or deleting
+// acts on every stage; an edited value goes into the current stage and is
+// copied forward by the document. A paste is stored whole or not at all.
 class NodeTableBase : public KervInputTable
 {
 public:
@@ -20,7 +21,7 @@ protected:
     // Node and seismic-load deletion before a change (Node Data only).
     virtual void BeforeChange() {}
     // The field check, with messages when show.
-    virtual bool CheckField(int rec, int field, bool show) = 0;
+    virtual bool CheckField(int field, bool show) = 0;
     virtual int FieldsChecked() const = 0;
     // The field's name in messages.
     virtual QString FieldName(int field) const = 0;
@@ -31,18 +32,19 @@ protected:
     int ValidateRec(int rec) override;
     int ValidateMove(int kind, int rec) override;
     bool OnStartEditing(int rec, int field) override;
-    // The level order test of the level field; refusal "Enter nodes in descending order.".
-    bool LevelInOrder(int rec, bool show);
-    // Ends a value edit: modified flag, strut nodes, broadcast.
+    // Ends a value edit: modified flag, strut nodes, broadcast; a typed level
+    // takes its place in order (a paste's levels once the paste is done).
     void AfterSave();
     // Moves node rec to level in every stage when its level changes (per-node
     // data follows the level in the stages other than ownStage).
     void MoveNodeTo(int rec, double level, int ownStage);
 
 private:
-    float ShownLevel(int node) const;
+    // Every stage's nodes in descending order of level, told to the views when any moved.
+    void PlaceNodesInOrder();
+    // Struts and wall loads keep their nodes through a record insert or delete.
+    void RenumberForChange(int kind, int first, int last, int count);
 
-    float m_fLastLevel = 3.4e38f;
     bool m_bInserting = false;
 };
 
@@ -62,7 +64,7 @@ protected:
     int ValidateMove(int kind, int rec) override;
     int ChangeKind() const override;
     void BeforeChange() override;
-    bool CheckField(int rec, int field, bool show) override;
+    bool CheckField(int field, bool show) override;
     int FieldsChecked() const override { return 4; }
     QString FieldName(int field) const override;
 
@@ -84,7 +86,7 @@ protected:
     void LoadRec(int rec) override;
     void SaveRec(int rec) override;
     int ChangeKind() const override;
-    bool CheckField(int rec, int field, bool show) override;
+    bool CheckField(int field, bool show) override;
     int FieldsChecked() const override { return 1; }
     QString FieldName(int field) const override;
 };

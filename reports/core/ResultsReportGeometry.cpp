@@ -64,7 +64,6 @@ void ResultsReport::WriteStageGeometry(int stage)
     CVutFormat::AddTableHeader(*m_buf, Label(Dim::NodeEI), 0, 1, 1);
     CVutFormat::EndTableRow(*m_buf);
     const int toe = model.GetToeNode(std::max(stage, 1));
-    const VekKervStage* eiStage = model.m_stages.size() == 1 ? nullptr : stage == 0 ? ModelStage(1) : data;
     // What the analysis takes as the boundary: a spring model's node spring
     // lengths in the first stage, the stage's boundary distances after it.
     const bool springs = data->m_Analysis.GetAnalysisMethod() == kSpringModel && stage == 0;
@@ -72,7 +71,8 @@ void ResultsReport::WriteStageGeometry(int stage)
     for (int i = 0; i < data->NumNodes(); ++i) {
         const VekKervNode& node = data->m_vNodes[std::size_t(i)];
         const bool isToe = i == toe;
-        const double ei = eiStage && i < eiStage->NumNodes() ? eiStage->m_vNodes[std::size_t(i)].GetEIVal() : 0.0;
+        // The first stage has no wall: no EI below its nodes.
+        const QString ei = stage == 0 ? QString() : FormatNumberForReport(node.GetEIVal() * nodeEI, *m_ctx->prefs);
         const QStringList boundary =
             springs ? QStringList{ForReport(node.GetLeftSpringLength(), Dim::Length),
                                   ForReport(node.GetRightSpringLength(), Dim::Length)}
@@ -81,7 +81,7 @@ void ResultsReport::WriteStageGeometry(int stage)
         DataRow(*m_buf,
                 QStringList{isToe ? QStringLiteral("* %1").arg(i + 1) : QString::number(i + 1), Num(node.GetLevel(), Dim::Length),
                             QString::number(node.GetLeftZone()), QString::number(node.GetRightZone())} +
-                    boundary + QStringList{FormatNumberForReport(ei * nodeEI, *m_ctx->prefs)},
+                    boundary + QStringList{ei},
                 isToe ? 3u : 0u);
     }
     CVutFormat::EndTable(*m_buf);

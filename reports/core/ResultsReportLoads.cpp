@@ -169,6 +169,11 @@ void ResultsReport::WriteWallLoads()
         CVutFormat::EndTableRow(*m_buf);
     }
     CVutFormat::EndTable(*m_buf);
+    // The sign the table's loads and pressures carry (the plots draw their
+    // size with an arrow the way they push).
+    CVutFormat::AddString(*m_buf,
+                          QStringLiteral("Sign: a positive load or pressure pushes the wall to the left, a negative one to the right."),
+                          0);
 }
 
 void ResultsReport::WriteStruts()

@@ -88,6 +88,31 @@ TEST(RunAnalysis, NoSetToRunAddsNoResultSet)
     EXPECT_EQ(doc.ModelData().m_stages.size(), 2u);
 }
 
+// A run that fails in stage 0 leaves no stage with results: the input stays
+// open and an edit asks nothing. One that fails later keeps the stages before.
+TEST(RunAnalysis, OnlyAStageThatRanGivesResults)
+{
+    for (int failing : {0, 1}) {
+        SCOPED_TRACE(failing);
+        SilentDocUIServices ui;
+        CKervDoc doc(&ui);
+        doc.ModelData() = FactoredCantilever().model;
+        // Artesian water on the left: the pore pressure rises faster than the soil weight.
+        for (int s = failing; s < 2; ++s)
+            doc.ModelData().m_stages[static_cast<size_t>(s)].m_LeftWater.m_vPoints = {{0.0, -0.25, 0.0},
+                                                                                     {0.0, -5.25, 5e5}};
+        doc.RunAnalysis(nullptr, false);
+        ASSERT_EQ(doc.ModelData().m_setResults.size(), 1u);
+        const auto& stages = doc.ModelData().m_setResults[0].m_vResults;
+        ASSERT_EQ(stages.size(), static_cast<size_t>(failing + 1));
+        ASSERT_NE(stages.back().m_nError, 0);
+        EXPECT_EQ(doc.ResultsExist(), failing > 0);
+        ui.m_messages.clear();
+        EXPECT_TRUE(doc.ConfirmAndDeleteResults(true, false, false, false));
+        EXPECT_EQ(ui.m_messages.size(), failing > 0 ? 1 : 0) << "asked before results are deleted";
+    }
+}
+
 TEST(RunAnalysis, TwoThermalStagesFollowAnIntegralBridgeStageNearTheEnd)
 {
     struct Case

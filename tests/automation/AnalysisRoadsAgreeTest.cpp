@@ -1,6 +1,7 @@
 // The three roads to an analysis, the window's "Solution Progress" view, the
 // automation object's Analyse and kerv_run_model, accept and refuse the same
-// models, and analyse a file's stale generated loads away alike.
+// models, analyse a file's stale generated loads away alike, and leave
+// results that the report shows.
 #include "AutomationTestHost.h"
 
 #include "platform/data/CPrefData.h"
@@ -8,16 +9,17 @@
 #include "reports/core/ResultsReport.h"
 #include "shell/KvdcalView.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <numeric>
 
 #include "KervTestPaths.h"
 
@@ -222,9 +224,35 @@ QStringList StageResultHeadingsAsOpened(const QString& path)
     return headings;
 }
 
-// Every road's saved results open with their stage results in the report:
-// the runner's results file and a file saved after an automation Analyse of
-// the bundled example, each of its factor sets with every stage.
+// A copy of a JSON results file whose result sets hold no stage list, as
+// a run that never listed them wrote it.
+QString WithoutStageLists(const QString& path, const QString& copy)
+{
+    QFile in(path);
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(in.readAll()).object();
+    QJsonObject module = root.value(QStringLiteral("Kerv Results")).toObject();
+    QJsonArray records = module.value(QStringLiteral("Records")).toArray();
+    for (QJsonValueRef record : records) {
+        QJsonObject r = record.toObject();
+        QJsonObject set = r.value(QStringLiteral("SetResult")).toObject();
+        EXPECT_TRUE(set.contains(QStringLiteral("PlotList")));
+        set.remove(QStringLiteral("PlotList"));
+        r.insert(QStringLiteral("SetResult"), set);
+        record = r;
+    }
+    module.insert(QStringLiteral("Records"), records);
+    root.insert(QStringLiteral("Kerv Results"), module);
+    QFile out(copy);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QJsonDocument(root).toJson());
+    return copy;
+}
+
+// Every road's results reach the report: an automation Analyse lists every
+// stage result, and the runner's results file, a file saved after that
+// Analyse and a results file without stage lists open with them all, each
+// factor set of the bundled example with every stage.
 TEST(AnalysisRoads, SavedResultsOpenWithTheirStageResultsInTheReport)
 {
     QTemporaryDir dir;
@@ -238,12 +266,17 @@ TEST(AnalysisRoads, SavedResultsOpenWithTheirStageResultsInTheReport)
         ASSERT_EQ(automation.Open(kExample), 0);
         automation.Analyse(0);
         const KervData& model = automation.Document()->ModelData();
-        for (const auto& set : model.m_setResults)
+        for (const auto& set : model.m_setResults) {
             expected += int(set.m_vResults.size());
+            std::vector<int> every(set.m_vResults.size());
+            std::iota(every.begin(), every.end(), 0);
+            EXPECT_EQ(set.m_vPlotList, every) << "listed by the analysis";
+        }
         ASSERT_EQ(model.m_setResults.size(), 2u) << "DA1-1 and DA1-2";
         automation.SaveAs(scripted);
     }
-    for (const QString& path : {runner, scripted}) {
+    const QString listless = WithoutStageLists(runner, dir.filePath(QStringLiteral("listless.json")));
+    for (const QString& path : {runner, scripted, listless}) {
         SCOPED_TRACE(path.toStdString());
         const QStringList headings = StageResultHeadingsAsOpened(path);
         EXPECT_EQ(headings.size(), expected) << headings.join('\n').toStdString();

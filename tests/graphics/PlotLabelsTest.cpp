@@ -176,7 +176,8 @@ TEST(PlotLabels, StrutLabelsStandOnWhiteOverTheCurves)
     EXPECT_GE(labels, 1);
 }
 
-// The legend stands under the plot's frame, above the title block: at 8
+// The legend stands under the plot's frame, above the title block, or
+// over the titles beside the frame where that gives a larger plot: at 8
 // and 18 pt with all four quantities (eight entries), in a frame as wide as
 // the window's and in a narrow one, no entry lies inside the plot area,
 // none touches another or a title line, and all stay on the device.
@@ -202,14 +203,14 @@ TEST(PlotLabels, LegendStandsClearOfThePlotAndTheTitles)
                 const QRect box = ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align);
                 if (legend.contains(p.text))
                     entries.emplace_back(p.text, box);
-                else if (box.bottom() < area.top())
+                else if (box.bottom() < area.top() || box.left() > area.right())
                     titles.emplace_back(p.text, box);
             }
             ASSERT_EQ(entries.size(), static_cast<std::size_t>(legend.size())) << qPrintable(where);
             ASSERT_FALSE(titles.empty()) << qPrintable(where);
             for (std::size_t a = 0; a < entries.size(); ++a) {
                 const auto& [text, box] = entries[a];
-                EXPECT_LT(box.bottom(), area.top()) << qPrintable(where + ": " + text + " in the plot");
+                EXPECT_FALSE(box.intersects(area)) << qPrintable(where + ": " + text + " in the plot");
                 EXPECT_GE(box.top(), static_cast<int>(corner.y())) << qPrintable(where + ": " + text + " off the device");
                 EXPECT_LE(box.right(), static_cast<int>(corner.x())) << qPrintable(where + ": " + text + " off the device");
                 for (std::size_t b = a + 1; b < entries.size(); ++b)

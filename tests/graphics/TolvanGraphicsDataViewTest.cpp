@@ -203,6 +203,26 @@ TEST(TolvanGraphicsData, MouseScriptEditsTheModel)
     EXPECT_FALSE(SaveScreenshot(w.Frame(), "graphical-input-edited").isEmpty());
 }
 
+// The drawing asks only the pressure: a strip drawn in the window gets the
+// Ks of a strip on an unyielding wall, which the data check takes, not the
+// -1 that marks a uniform load.
+TEST(TolvanGraphicsData, DrawnStripPassesTheDataCheck)
+{
+    TolvanInputFixture f;
+    Window w(f.doc, f.dialogs);
+    w.SetMode(Mode::Surcharges);
+    f.dialogs.m_load.Ok([](LoadValues& v) { v.m_fLoad = 50.0f; });
+    w.Drag({-6.0, 10.0}, {-1.0, 10.0});
+    ASSERT_EQ(f.Model().m_surcharges.size(), 1u);
+    const VekSurcharge& strip = f.Model().m_surcharges[0];
+    EXPECT_EQ(strip.GetIsUniformLoad(), 0);
+    EXPECT_EQ(strip.m_dKs, 1.0);
+    int status = 0;
+    QString report;
+    f.doc.CheckData(status, report);
+    EXPECT_FALSE(report.contains(QStringLiteral("Surcharge 1"))) << report.toStdString();
+}
+
 TEST(TolvanGraphicsData, CancelledGesturesLeaveModelAndResults)
 {
     TolvanInputFixture f;

@@ -358,11 +358,12 @@ TEST(TolvanInputEditor, SurchargeLinesTable)
         int side;
         int uniform;
         double offset, width;
+        double ks; // a strip's Ks; -1 marks a uniform load
     } cases[] = {
-        {-6.0, -1.0, 0, 0, 1.0, 5.0},    // a strip on the left
-        {-6.0, -0.1, 0, 1, -1.0, -1.0},  // reaching the wall: the whole side
-        {4.0, 1.0, 1, 0, 1.0, 3.0},      // a strip on the right, drawn towards the wall
-        {0.05, 4.0, 1, 1, -1.0, -1.0},   // the whole right side
+        {-6.0, -1.0, 0, 0, 1.0, 5.0, 1.0},    // a strip on the left
+        {-6.0, -0.1, 0, 1, -1.0, -1.0, -1.0}, // reaching the wall: the whole side
+        {4.0, 1.0, 1, 0, 1.0, 3.0, 1.0},      // a strip on the right, drawn towards the wall
+        {0.05, 4.0, 1, 1, -1.0, -1.0, -1.0},  // the whole right side
     };
     for (const auto& c : cases) {
         TolvanInputFixture f;
@@ -374,6 +375,7 @@ TEST(TolvanInputEditor, SurchargeLinesTable)
         EXPECT_EQ(s.GetIsUniformLoad(), c.uniform) << c.from;
         EXPECT_NEAR(s.GetOffsetLoad(), c.offset, 1e-6) << c.from;
         EXPECT_NEAR(s.GetWidthLoad(), c.width, 1e-6) << c.from;
+        EXPECT_EQ(s.m_dKs, c.ks) << c.from;
         EXPECT_DOUBLE_EQ(s.GetLevelLoad(), 10.0);
         EXPECT_DOUBLE_EQ(s.GetVertLoadIntensity(), 20000.0);   // 20 kPa
         EXPECT_EQ(s.GetStageIn(), 1);                       // shown in the stage it was drawn in

@@ -256,40 +256,31 @@ TEST(InputTableViews, InsertAddsAsManyRecordsAsAreSelected)
 // Clearing a node's EI is refused after an insert, accepted or refused, as
 // in a table that never saw one: an EI of 0 would cut the wall there in this
 // stage and every later one.
-TEST(InputTableViews, ABlankEIIsRefusedAfterAnyInsert)
+// Inserting a node between others and typing its level, as the user does
+// after having typed a level lower down: the insert is taken, the level takes
+// its place, and a blank EI is refused by its column's name once the insert ends.
+TEST(InputTableViews, ANodeInsertedBetweenOthersTakesItsLevel)
 {
-    struct Case
-    {
-        const char* name;
-        bool insertRefused;
-    };
-    const Case cases[] = {{"after a refused insert", true}, {"after an accepted insert", false}};
-    for (const Case& c : cases) {
-        InputTestModel m;
-        std::unique_ptr<InputTableView> view = ShowTable(m.doc, "Node Data");
-        ASSERT_TRUE(view);
-        if (c.insertRefused) {
-            // The bottom node lowered to -1 m: nodes 3 and 4 may not go above it.
-            TypeIntoCell(*view, 4, 1, "-1");
-            SelectRecords(*view, 3, 4);
-        } else {
-            SelectRecords(*view, 2, 2);
-        }
-        view->OnEditInsert();
-        ASSERT_EQ(m.Model().m_stages[1].NumNodes(), c.insertRefused ? 4 : 5) << c.name;
-        m.ui.m_messages.clear();
+    InputTestModel m;
+    std::unique_ptr<InputTableView> view = ShowTable(m.doc, "Node Data");
+    ASSERT_TRUE(view);
+    TypeIntoCell(*view, 4, 1, "-1");
+    SelectRecords(*view, 3, 3);
+    view->OnEditInsert();
+    ASSERT_EQ(m.Model().m_stages[1].NumNodes(), 5);
+    EXPECT_TRUE(m.ui.m_messages.isEmpty()) << m.ui.m_messages.value(0).toStdString();
+    TypeIntoCell(*view, 3, 1, "6.5");
+    for (const auto& stage : m.Model().m_stages)
+        EXPECT_EQ(Levels(stage), (std::vector<double>{10, 8, 6.5, 5, -1}));
+    EXPECT_EQ(view->Table().CellText(3, 1), "6.50");
 
-        TypeIntoCell(*view, 2, 2, "");
-        for (int stage : {1, 2})
-            EXPECT_DOUBLE_EQ(m.Model().m_stages[stage].m_vNodes[1].m_dEIVal, 1e5) << c.name << ", stage " << stage;
-        EXPECT_EQ(m.ui.m_messages.value(0), "Please enter a value for EI below node.") << c.name;
-        EXPECT_FALSE(view->Table().CellText(2, 2).isEmpty()) << c.name;
-    }
+    TypeIntoCell(*view, 3, 2, "");
+    for (int stage : {1, 2})
+        EXPECT_DOUBLE_EQ(m.Model().m_stages[stage].m_vNodes[2].m_dEIVal, 1e5) << "stage " << stage;
+    EXPECT_EQ(m.ui.m_messages.value(0), "Please enter a value for EI below node.");
+    EXPECT_FALSE(view->Table().CellText(3, 2).isEmpty());
 }
 
-// A paste replaces the layers it was pasted over, whatever order its lines
-// come in, and the side is sorted from the top down afterwards; the later
-// stage that shared the soil follows.
 TEST(InputTableViews, PastedLayersReplaceTheRowsTheyCover)
 {
     struct Case

@@ -95,3 +95,11 @@ void FinishOneLayerWizard(NewModelWizardForm& form, IKervDocUIServices& ui, cons
     }
     form.Finish();
 }
+
+std::vector<double> Levels(const Pelix::Data::VekKervStage& stage)
+{
+    std::vector<double> levels;
+    for (const auto& node : stage.m_vNodes)
+        levels.push_back(node.m_dLevel);
+    return levels;
+}

@@ -5,6 +5,7 @@
 #include "input/core/NewModelWizardForm.h"
 
 #include <memory>
+#include <vector>
 
 // A document with a small manual-node model: five materials "M1".."M5"
 // (calculated coefficients), three stages of four nodes at 10, 8, 5 and 0 m
@@ -24,6 +25,9 @@ struct InputTestModel
     SilentDocUIServices ui;
     CKervDoc doc{&ui};
 };
+
+// The levels of a stage's nodes, top first.
+std::vector<double> Levels(const Pelix::Data::VekKervStage& stage);
 
 // A table of the document, defined and loaded.
 template <class Table> std::unique_ptr<Table> OpenTable(CKervDoc& doc)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 using Answer = IKervDocUIServices::Answer;
@@ -317,26 +318,67 @@ TEST(NodeGenForm, ChangingTheCodeLeavesTheNodesAlone)
     }
 }
 
-// A toe at or above the wall top is refused by the form, with the reason
-// node generation gives a data file that holds one; the model keeps its toe.
-TEST(NodeGenForm, ToeAboveTheWallTopIsRefused)
+// A toe the node generator cannot take is refused by the form, before Apply
+// deletes the nodes for it: the model keeps its nodes, toe and rigid boundary.
+TEST(NodeGenForm, AToeOutsideTheWallTopAndRigidBoundaryIsRefused)
 {
-    NodeGenModel m;
-    m.UseUSCustomaryUnits();
-    const double ft = m.Model().Units().Conversion(Dimension::Length);
-    NodeGenForm form(m.doc);
-    form.Load();
-    NodeGenValues v = form.Values();
-    v.m_nGenerationType = 0;
-    v.m_bOverrideToe = true;
-    v.m_dUserToe = 12.0 * ft; // the wall top is at 10 m
-    form.Edit(v);
-    EXPECT_FALSE(form.Apply());
-    const QString said = m.ui.m_messages.join('\n');
-    EXPECT_TRUE(said.contains("The toe of the wall (level " + QString::number(12.0 * ft) + " " +
-                              m.Model().Units().Label(Dimension::Length) + ") is not below the top of the wall"))
-        << qPrintable(said);
-    EXPECT_EQ(m.Model().m_nodeGenParams.m_dUserToeLevel, -6.0);
+    struct Case
+    {
+        const char* name;
+        double toe, rangeEnd, rigidBoundary;  // m; rangeEnd NaN: no toe range
+        const char* lead;                     // the level named first; null: the wall top's message
+        double named;                         // that level
+    };
+    const double none = std::nan("");
+    // Nodes from 10 m (the wall top) down to 0 m; the rigid boundary at -20 m.
+    const Case cases[] = {
+        {"a toe above the wall top", 12, none, -20, nullptr, 12},
+        {"a toe below the rigid boundary", -25, none, -20, "The user specified toe level", -25},
+        {"a rigid boundary raised above the toe", -6, none, -4, "The user specified toe level", -6},
+        {"a toe range reaching below the rigid boundary", -6, -22, -20, "The lower end of the toe level range", -22},
+        {"a toe range rising from below the rigid boundary", -21, -8, -20, "The user specified toe level", -21},
+    };
+    for (const Case& c : cases) {
+        for (bool us : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (us ? ", US units" : ""));
+            InputTestModel m;
+            m.Model().m_nodeGenParams.m_dUserToeLevel = -6.0;
+            m.Model().m_nodeGenParams.m_dRigidBoundaryLevel = -20.0;
+            if (us)
+                m.UseUSCustomaryUnits();
+            const double shown = m.Model().Units().Conversion(Dimension::Length);
+            const QString unit = m.Model().Units().Label(Dimension::Length);
+            // Whole feet, so that the message shows them as typed.
+            const auto typed = [&](double level) { return us ? std::round(level * shown) : level; };
+            const auto before = Levels(m.Model().m_stages[1]);
+            NodeGenForm form(m.doc);
+            form.Load();
+            NodeGenValues v = form.Values();
+            v.m_nGenerationType = 0;
+            v.m_bOverrideToe = true;
+            v.m_dUserToe = typed(c.toe);
+            v.m_bToeRange = !std::isnan(c.rangeEnd);
+            if (v.m_bToeRange)
+                v.m_dRangeLevel = typed(c.rangeEnd);
+            v.m_dRigidBoundary = typed(c.rigidBoundary);
+            form.Edit(v);
+            EXPECT_FALSE(form.Apply());
+            const QString said =
+                c.lead ? QString("%1 (%2 %4) is below the rigid boundary level (%3 %4).")
+                             .arg(c.lead)
+                             .arg(typed(c.named))
+                             .arg(typed(c.rigidBoundary))
+                             .arg(unit)
+                       : QString("The toe of the wall (level %1 %2) is not below the top of the wall").arg(typed(12)).arg(unit);
+            EXPECT_TRUE(m.ui.m_messages.join('\n').contains(said)) << qPrintable(m.ui.m_messages.join('\n'))
+                                                                  << "\nwanted: " << qPrintable(said);
+            EXPECT_EQ(m.Model().m_nodeGenParams.m_dUserToeLevel, -6.0);
+            EXPECT_EQ(m.Model().m_nodeGenParams.m_dRigidBoundaryLevel, -20.0);
+            EXPECT_EQ(m.Model().m_nodeGenParams.m_nNodeGeneration, 0);
+            EXPECT_EQ(Levels(m.Model().m_stages[1]), before) << "the nodes stay";
+            EXPECT_TRUE(form.IsChanged()) << "the edits stay for correction";
+        }
+    }
 }
 
 TEST(NodeGenForm, SwitchingToAashtoGivesEachCombinationThePublishedLoadFactors)

@@ -5,59 +5,87 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
-std::vector<double> Levels(const Pelix::Data::VekKervStage& stage)
+// Both node tables of a document.
+std::unique_ptr<NodeTableBase> OpenNodeTable(CKervDoc& doc, bool levelsOnly)
 {
-    std::vector<double> levels;
-    for (const auto& node : stage.m_vNodes)
-        levels.push_back(node.m_dLevel);
+    if (levelsOnly)
+        return OpenTable<NodesTable>(doc);
+    return OpenTable<DataTable>(doc);
+}
+
+QStringList ShownLevels(const NodeTableBase& table)
+{
+    QStringList levels;
+    for (int rec = 1; rec <= table.RecordCount(); ++rec)
+        levels << table.CellText(rec, 1);
     return levels;
+}
+
+QStringList AsShown(const std::vector<double>& levels)
+{
+    QStringList shown;
+    for (double level : levels)
+        shown << QString::number(level, 'f', 2);
+    return shown;
 }
 
 } // namespace
 
-TEST(NodeTables, LevelsMustRunDownwards)
+// A typed level takes its place among the others in every stage; the node
+// keeps what the row shows, and the strut at node 2 (level 8) stays on its node.
+TEST(NodeTables, ATypedLevelTakesItsPlaceInOrder)
 {
     struct Case
     {
         const char* name;
         int rec;
         const char* text;
-        bool accepted;
+        std::vector<double> levels;  // empty: refused
+        double strutLevel;
     };
     // Nodes at 10, 8, 5 and 0.
     const Case cases[] = {
-        {"between its neighbours", 2, "9", true},
-        {"equal to the node above", 2, "10", true},
-        {"equal to the node below", 2, "5", true},
-        {"above the node above", 2, "10.5", false},
-        {"below the node below", 2, "4", false},
-        {"the top node above the rest", 1, "20", true},
-        {"the bottom node below the rest", 4, "-3", true},
-        {"blank", 2, "", false},
+        {"between its neighbours", 2, "9", {10, 9, 5, 0}, 9},
+        {"equal to the node above", 2, "10", {10, 10, 5, 0}, 10},
+        {"above the node above", 2, "10.5", {10.5, 10, 5, 0}, 10.5},
+        {"below the node below", 2, "4", {10, 5, 4, 0}, 4},
+        {"appended below the rest", 5, "-3", {10, 8, 5, 0, -3}, 8},
+        {"appended between others", 5, "2.5", {10, 8, 5, 2.5, 0}, 8},
+        {"blank", 2, "", {}, 8},
     };
     for (const Case& c : cases) {
         for (bool levelsOnly : {false, true}) {
+            SCOPED_TRACE(std::string(levelsOnly ? "Node Levels: " : "Node Data: ") + c.name);
             InputTestModel m;
+            m.OneStrut();
+            m.doc.SyncStrutNodes(false);
             const auto before = Levels(m.Model().m_stages[1]);
-            std::unique_ptr<NodeTableBase> table;
-            if (levelsOnly)
-                table = OpenTable<NodesTable>(m.doc);
-            else
-                table = OpenTable<DataTable>(m.doc);
-            EXPECT_EQ(table->SetCellText(c.rec, 1, c.text), c.accepted) << c.name;
-            if (c.accepted) {
-                EXPECT_DOUBLE_EQ(m.Model().m_stages[1].m_vNodes[c.rec - 1].m_dLevel, QString(c.text).toDouble()) << c.name;
-                EXPECT_TRUE(m.ui.m_explorerHints.contains(UpdateHint::NodeDataChanged)) << c.name;
-            } else {
-                EXPECT_EQ(Levels(m.Model().m_stages[1]), before) << c.name;
-                EXPECT_FALSE(m.doc.IsModified()) << c.name;
-                const QString message = QString(c.text).isEmpty() ? "Please enter a value for Level." : "Enter nodes in descending order.";
-                EXPECT_EQ(m.ui.m_messages.value(0), message) << c.name;
+            auto table = OpenNodeTable(m.doc, levelsOnly);
+            EXPECT_EQ(table->SetCellText(c.rec, 1, c.text), !c.levels.empty());
+            if (c.levels.empty()) {
+                EXPECT_EQ(Levels(m.Model().m_stages[1]), before);
+                EXPECT_FALSE(m.doc.IsModified());
+                EXPECT_EQ(m.ui.m_messages.value(0), "Please enter a value for Level.");
+                continue;
             }
+            EXPECT_TRUE(m.ui.m_messages.isEmpty()) << m.ui.m_messages.value(0).toStdString();
+            for (const auto& stage : m.Model().m_stages)
+                EXPECT_EQ(Levels(stage), c.levels);
+            EXPECT_EQ(ShownLevels(*table), AsShown(c.levels));
+            EXPECT_DOUBLE_EQ(m.Model().m_struts[0].GetLevelStrut(), c.strutLevel);
+            EXPECT_TRUE(m.ui.m_explorerHints.contains(UpdateHint::NodeDataChanged));
         }
     }
+    // The node moved below node 3 keeps, in the stage edited, the materials its row shows.
+    InputTestModel m;
+    auto table = OpenTable<DataTable>(m.doc);
+    ASSERT_TRUE(table->SetCellText(2, 1, "4"));
+    EXPECT_EQ(m.Model().m_stages[1].m_vNodes[2].m_nLeftZone, 2);
+    EXPECT_EQ(table->CellText(3, 3), "M2");
 }
 
 TEST(NodeTables, InsertAndAppendCopyNodesInEveryStage)
@@ -159,11 +187,7 @@ TEST(NodeTables, MovedNodeTakesEachStagesDataAtItsNewLevel)
         auto& dug = m.Model().m_stages[2].m_vNodes;
         dug[0].m_nRightZone = dug[1].m_nRightZone = 0;
         dug[1].m_dRightSpringLength = 3.0;
-        std::unique_ptr<NodeTableBase> table;
-        if (levelsOnly)
-            table = OpenTable<NodesTable>(m.doc);
-        else
-            table = OpenTable<DataTable>(m.doc);
+        auto table = OpenNodeTable(m.doc, levelsOnly);
         ASSERT_TRUE(table->SetCellText(3, 1, "7.5")) << "the node at 5 moves up to 7.5";
         ASSERT_TRUE(table->SetCellText(4, 1, "1")) << "the toe at 2 moves down to 1";
         for (int s = 0; s < 3; ++s)
@@ -176,7 +200,9 @@ TEST(NodeTables, MovedNodeTakesEachStagesDataAtItsNewLevel)
     }
 }
 
-TEST(NodeTables, PastedLevelsPassTheOrderTestAsABlock)
+// A pasted block takes its place in order as a whole, or is refused whole:
+// a refusal at any record leaves the model as it was.
+TEST(NodeTables, APastedBlockIsOrderedAndTakenWholeOrNotAtAll)
 {
     struct Case
     {
@@ -188,24 +214,67 @@ TEST(NodeTables, PastedLevelsPassTheOrderTestAsABlock)
     };
     const Case cases[] = {
         {"a block replacing nodes 2 and 3", 2, "9\n6\n", true, {10, 9, 6, 0}},
-        {"a block that rises", 2, "6\n9\n", false, {10, 6, 5, 0}},
-        {"a block above the node before it", 2, "11\n", false, {10, 8, 5, 0}},
-        {"a block below the node after it", 2, "9\n-1\n", false, {10, 9, 5, 0}},
+        {"a block that rises", 2, "6\n9\n", true, {10, 9, 6, 0}},
+        {"a block above the node before it", 2, "11\n", true, {11, 10, 5, 0}},
+        {"a block below the node after it", 2, "9\n-1\n", true, {10, 9, 0, -1}},
         {"a block that appends", 4, "-1\n-2\n", true, {10, 8, 5, -1, -2}},
-        // Checked against the node after the block (node 4 at 0), not one it replaces.
         {"a block below the nodes it replaces", 2, "4\n3\n", true, {10, 4, 3, 0}},
+        {"an appended block in odd order", 5, "-25\n-21\n-23\n", true, {10, 8, 5, 0, -21, -23, -25}},
+        {"a block with a blank level last", 5, "-25\n-21\n\n", false, {10, 8, 5, 0}},
+        {"a block with a word", 2, "9\nsix\n", false, {10, 8, 5, 0}},
     };
     for (const Case& c : cases) {
-        {
+        for (bool levelsOnly : {false, true}) {
+            SCOPED_TRACE(std::string(levelsOnly ? "Node Levels: " : "Node Data: ") + c.name);
             InputTestModel m;
-            auto table = OpenTable<NodesTable>(m.doc);
-            EXPECT_EQ(table->OnEditPaste(c.text, c.rec, 1), c.ok) << c.name;
-            EXPECT_EQ(Levels(m.Model().m_stages[1]), c.levels) << c.name;
+            auto table = OpenNodeTable(m.doc, levelsOnly);
+            EXPECT_EQ(table->OnEditPaste(c.text, c.rec, 1), c.ok);
+            for (const auto& stage : m.Model().m_stages)
+                EXPECT_EQ(Levels(stage), c.levels);
+            EXPECT_EQ(ShownLevels(*table), AsShown(c.levels));
+            EXPECT_EQ(m.doc.IsModified(), c.ok);
         }
+    }
+    // A block of Node Data refused by its second record's EI.
+    InputTestModel m;
+    auto table = OpenTable<DataTable>(m.doc);
+    EXPECT_FALSE(table->OnEditPaste("9\t250\n7\t-5\n", 2, 1));
+    EXPECT_EQ(Levels(m.Model().m_stages[1]), (std::vector<double>{10, 8, 5, 0}));
+    EXPECT_DOUBLE_EQ(m.Model().m_stages[1].m_vNodes[1].m_dEIVal, 1e5);
+}
+
+// Struts and point wall loads stay on their nodes (so at their levels) when
+// nodes are inserted, deleted or placed in order above them; one whose node
+// is deleted is left without a node for the data check to refuse.
+TEST(NodeTables, StrutsAndWallLoadsKeepTheirNodes)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<bool(NodeTableBase&)> edit;
+        int strutNode;  // the strut starts at node 3 (level 5)
+        int loadNode;   // the wall load at node 4 (level 0)
+    };
+    const Case cases[] = {
+        {"a node inserted before node 3", [](NodeTableBase& t) { return t.OnEditInsert(3, 1); }, 4, 5},
+        {"two nodes inserted before node 1", [](NodeTableBase& t) { return t.OnEditInsert(1, 2); }, 5, 6},
+        {"node 2 deleted", [](NodeTableBase& t) { return t.OnEditDelete(2, 2); }, 2, 3},
+        {"the strut's node deleted", [](NodeTableBase& t) { return t.OnEditDelete(3, 3); }, 0, 3},
+        {"a level typed between nodes 3 and 4", [](NodeTableBase& t) { return t.SetCellText(5, 1, "2"); }, 3, 5},
+        {"a block pasted above node 3", [](NodeTableBase& t) { return t.OnEditPaste("7\n6\n", 5, 1); }, 5, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         InputTestModel m;
+        m.OneStrut().m_nNodeStrut = 3;
+        m.OneWallLoad().m_nNode = 4;
+        m.doc.SyncStrutNodes(false);
         auto table = OpenTable<DataTable>(m.doc);
-        EXPECT_EQ(table->OnEditPaste(c.text, c.rec, 1), c.ok) << "Node Data: " << c.name;
-        EXPECT_EQ(Levels(m.Model().m_stages[1]), c.levels) << "Node Data: " << c.name;
+        ASSERT_TRUE(c.edit(*table));
+        EXPECT_EQ(m.Model().m_struts[0].GetNodeStrut(), c.strutNode);
+        EXPECT_DOUBLE_EQ(m.Model().m_struts[0].GetLevelStrut(), 5.0);
+        EXPECT_EQ(m.Model().m_wallLoads[0].m_nNode, c.loadNode);
+        EXPECT_DOUBLE_EQ(m.Model().m_stages[1].m_vNodes[static_cast<size_t>(c.loadNode - 1)].m_dLevel, 0.0);
     }
 }
 

@@ -138,7 +138,8 @@ TEST(OutputView, OpensOnTheAnalysedExampleAndExportsEveryFormat)
 
 // The Full report prints on the page Print Setup chose: portrait A4 stays
 // portrait, and on a small page (A5 across) every column stands on the
-// page (the report prints smaller) and no number is broken over two lines.
+// page (the report prints smaller), no number is broken over two lines and
+// no heading stands at the foot of a page away from what it heads.
 TEST(OutputView, TheFullReportPrintsOnThePagePrintSetupChose)
 {
     if (!HasPdfToText())
@@ -149,6 +150,10 @@ TEST(OutputView, TheFullReportPrintsOnThePagePrintSetupChose)
     frame.resize(1000, 700);
     frame.show();
     emit frame.Tabs()->tabBarClicked(1);
+    QStringList headings;
+    for (const Pelix::ReportBlock& block : frame.View()->Report().Blocks())
+        headings << (block.kind == Pelix::ReportBlock::Kind::Heading ? block.text : block.table.title);
+    headings.removeAll(QString());
     struct Case
     {
         QPageSize::PageSizeId paper;
@@ -182,7 +187,20 @@ TEST(OutputView, TheFullReportPrintsOnThePagePrintSetupChose)
             EXPECT_LE(line.m_box.right(), paper.width()) << where;
             for (const QString& word : line.m_words)
                 EXPECT_FALSE(brokenNumber.match(word).hasMatch()) << where;
+            // The line above a page's number ends that page's text.
+            const bool endsPage = i + 2 < layout.m_lines.size() && layout.m_lines[i + 2].m_nPage != line.m_nPage;
+            EXPECT_FALSE(endsPage && headings.contains(line.m_sText.trimmed())) << "orphaned heading on " << where;
         }
+        // Keeping headings with their tables loses none of them (a PDF
+        // prints "ffi" as one letter; the text after a tab stands apart).
+        const QRegularExpression blanks(QStringLiteral("\\s+"));
+        QString printed;
+        for (const PdfLine& line : layout.m_lines)
+            printed += line.m_sText;
+        printed = printed.normalized(QString::NormalizationForm_KC).remove(blanks);
+        for (const QString& heading : headings)
+            EXPECT_TRUE(printed.contains(heading.section(QLatin1Char('\t'), 0, 0).remove(blanks)))
+                << c.file << ": " << heading.toStdString();
     }
     Pelix::PageSetup::Reset();
 }

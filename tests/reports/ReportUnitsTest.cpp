@@ -189,7 +189,6 @@ const std::vector<ColumnCheck>& ColumnChecks()
         {-1, "Strut properties", 0, 6, Field<StrutTable>(0, 5)},
         {-1, "Strut properties", 0, 8, Field<StrutTable>(0, 7)},
         {0, "Geometry", 0, 1, Field<DataTable>(0, 1)},
-        {0, "Geometry", 0, 6, Field<DataTable>(1, 2)}, // stage 0 shows the wall of stage 1
         {0, "Material Layers : BACK", 0, 1, Field<LayerTable>(0, 1, 0)},
         {0, "Material Layers : FRONT", 0, 1, Field<LayerTable>(0, 1, 1)},
         {1, "Wall EI profile", 0, 1, Field<EIProfileTable>(1, 1)},
@@ -288,6 +287,24 @@ TEST(ReportUnits, EveryConvertedEchoColumnShowsWhatTheInputTablesShow)
         ExpectSameNumber(ParagraphNumber(m.report, 2, "Maximum incremental displacement"), c.m_dMaxIncDisplacement,
                          units + ", maximum incremental displacement");
     }
+}
+
+// The first stage has no wall (the node table greys its EI): its Geometry
+// prints no EI below the nodes.
+TEST(ReportUnits, TheFirstStageHasNoWallAndItsGeometryNoEI)
+{
+    EchoedModel m(System::Metric);
+    const ReportTable* table = TableUnder(m.report, 0, "Geometry");
+    ASSERT_TRUE(table);
+    int rows = 0;
+    for (const Pelix::ReportRow& row : table->rows) {
+        if (row.cells.empty() || row.cells.front().header)
+            continue;
+        ++rows;
+        ASSERT_EQ(row.cells.size(), 7u);
+        EXPECT_EQ(row.cells[6].text, QString()) << "node " << row.cells[0].text.toStdString();
+    }
+    EXPECT_GT(rows, 0);
 }
 
 // A unit set of the user's own: force in kip and lengths in feet, but loads

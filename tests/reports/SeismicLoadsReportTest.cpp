@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -60,10 +61,17 @@ TEST(SeismicLoadsReport, EachResultSetListsTheLoadsOfItsOwnAnalysis)
         ASSERT_EQ(loads->rows.size(), 3u) << c.name; // titles, units, the soil load
         const auto& row = loads->rows[2].cells;
         EXPECT_EQ(row[0].text, QStringLiteral("Generated Soil Seismic Load"));
-        // Towards the dug right side: negative.
+        // Towards the dug right side: negative, as the note under the table says.
         const double pressure = -SeismicHandChecks::IncrementK(30.0, c.tanPhiFactor, kKh) * kUnitWeight * kRetainedHeight / 2.0;
         EXPECT_NEAR(row[7].text.toDouble(), pressure, 0.0051) << c.name; // kPa, to two decimals
         EXPECT_NEAR(row[8].text.toDouble(), pressure, 0.0051) << c.name;
+        // The table says what its sign means, so that the negative load reads as a push to the right.
+        const auto& blocks = report.Blocks();
+        const auto table = std::find_if(blocks.begin(), blocks.end(),
+                                        [loads](const Pelix::ReportBlock& b) { return &b.table == loads; });
+        ASSERT_TRUE(table != blocks.end() && table + 1 != blocks.end());
+        EXPECT_EQ((table + 1)->text,
+                  QStringLiteral("Sign: a positive load or pressure pushes the wall to the left, a negative one to the right."));
     }
 }
 

@@ -122,40 +122,142 @@ TEST(SoilEcho, AFactorOfZeroReadsZeroAndHasNoDesignValue)
     EXPECT_EQ(strength->rows.at(3).cells.at(4).text, "-");
 }
 
-TEST(SoilEcho, DirectKpMultiplyMode)
+TEST(SoilEcho, DirectKpDesignIsTheInputDividedByTheAppliedFactor)
 {
-    SoilReport r(FactorSetDirectKp);
-    r.Factors().m_nKApplication = 1;
-    r.Factors().SetFactor(FactorType(44), 1.5);
-    r.Factors().SetFactor(FactorType(45), 2.0);
-    const auto* factors = r.TableAfter("Direct Kp Partial Factors");
-    ASSERT_TRUE(factors);
-    EXPECT_EQ(factors->rows.at(1).cells.at(1).text, "Multiply");
-    EXPECT_EQ(factors->rows.at(1).cells.at(2).text, "1.5");
-    const auto* design = r.TableAfter("Design Soil properties after applying Direct Kp Partial Factor", 1);
-    ASSERT_TRUE(design);
-    // Sand: Kp 4, Kpc 4.
-    EXPECT_EQ(design->rows.at(1).cells.at(1).text, "6");
-    EXPECT_EQ(design->rows.at(1).cells.at(2).text, Fixed2(4.0 * std::sqrt(1.5)));
-    EXPECT_EQ(design->rows.at(1).cells.at(4).text, Fixed2(4.0 * std::sqrt(2.0)));
-    EXPECT_EQ(design->rows.at(1).cells.at(1).flags, 1u);
+    // Sand: Kp 4, Kpc 4; left factor 1.5, right 2. Multiply: the factor is
+    // applied as given (Kp 6); divide: its reciprocal (Kp 4 / 1.5).
+    const struct
+    {
+        int application;
+        const char* type;
+        double left;
+        double right;
+    } cases[] = {{1, "Multiply", 1.5, 2.0}, {2, "Divide", 1.0 / 1.5, 0.5}};
+    for (const auto& c : cases) {
+        SoilReport r(FactorSetDirectKp);
+        r.Factors().m_nKApplication = c.application;
+        r.Factors().SetFactor(FactorType(44), 1.5);
+        r.Factors().SetFactor(FactorType(45), 2.0);
+        const auto* factors = r.TableAfter("Direct Kp Partial Factors");
+        ASSERT_TRUE(factors);
+        EXPECT_EQ(factors->rows.at(1).cells.at(1).text, c.type);
+        EXPECT_EQ(factors->rows.at(1).cells.at(2).text, "1.5");
+        const auto* design = r.TableAfter("Design Soil properties after applying Direct Kp Partial Factor", 1);
+        ASSERT_TRUE(design);
+        EXPECT_EQ(Texts(design->rows.at(1)).mid(1),
+                  (QStringList{Fixed2(4.0 * c.left), Fixed2(4.0 * std::sqrt(c.left)), Fixed2(4.0 * c.right),
+                               Fixed2(4.0 * std::sqrt(c.right))}))
+            << c.type;
+        EXPECT_EQ(design->rows.at(1).cells.at(1).flags, 1u);
+    }
 }
 
 TEST(SoilEcho, FactorSetTablesSplitByElevenKinds)
 {
-    SoilReport r(FactorSetEurocode7);
-    const int kinds = int(FactorParam::GetActiveFactors(FactorSetEurocode7).size());
-    r.TableAfter("Partial factor sets");
-    int tables = 0, columns = 0;
-    bool after = false;
-    for (const auto& b : r.doc.Blocks()) {
-        if (b.kind == Pelix::ReportBlock::Kind::Heading)
-            after = b.text == "Partial factor sets";
-        else if (after && b.kind == Pelix::ReportBlock::Kind::Table) {
-            ++tables;
-            columns += b.table.columns - 1;
+    for (FactorSetType code : {FactorSetEurocode7, FactorSetAASHTO, FactorSetCIRIAC580}) {
+        SoilReport r(code);
+        const int kinds = int(FactorParam::GetActiveFactors(code).size());
+        r.TableAfter("Partial factor sets");
+        // The factor columns of each table (its first column names the set).
+        std::vector<int> widths;
+        bool after = false;
+        for (const auto& b : r.doc.Blocks()) {
+            if (b.kind == Pelix::ReportBlock::Kind::Heading)
+                after = b.text == "Partial factor sets";
+            else if (after && b.kind == Pelix::ReportBlock::Kind::Table)
+                widths.push_back(b.table.columns - 1);
         }
+        std::vector<int> expected(std::size_t((kinds + 10) / 11), 11);
+        if (!expected.empty())
+            expected.back() = kinds - 11 * int(expected.size() - 1);
+        EXPECT_EQ(widths, expected) << int(code) << ", " << kinds << " kinds";
     }
-    EXPECT_EQ(tables, (kinds + 10) / 11);
-    EXPECT_EQ(columns, kinds);
+}
+
+// The factor-set tables list the sets the analysis runs: the unfactored
+// sets while include-unfactored is on, and the selected sets of the code.
+TEST(SoilEcho, TheFactorSetsListedAreTheOnesTheAnalysisRuns)
+{
+    const struct
+    {
+        bool includeUnfactored;
+        FactorSetType code;
+        QStringList listed;
+    } cases[] = {
+        {true, FactorSetEurocode7, {"Unfactored", "EC7 selected"}},
+        {false, FactorSetEurocode7, {"EC7 selected"}},
+        {true, FactorSetAASHTO, {"Unfactored", "AASHTO selected"}},
+    };
+    for (const auto& c : cases) {
+        SoilReport r(c.code);
+        const auto set = [](const char* name, FactorSetType type, bool selected) {
+            Pelix::Data::VekPartialFactorSet f;
+            f.SetName(QString::fromLatin1(name));
+            f.m_nType = type;
+            f.m_bUseInAnalysis = selected;
+            return f;
+        };
+        r.model.m_factorSets = {set("Unfactored", FactorSetNone, false), set("EC7 selected", FactorSetEurocode7, true),
+                                set("EC7 not selected", FactorSetEurocode7, false),
+                                set("AASHTO selected", FactorSetAASHTO, true),
+                                set("AASHTO not selected", FactorSetAASHTO, false)};
+        r.model.m_nodeGenParams.m_bIncludeUnfactored = c.includeUnfactored;
+        const auto* table = r.TableAfter("Partial factor sets");
+        ASSERT_TRUE(table);
+        QStringList listed;
+        for (std::size_t row = 1; row < table->rows.size(); ++row)
+            listed << table->rows[row].cells.at(0).text;
+        EXPECT_EQ(listed, c.listed) << c.includeUnfactored << " " << int(c.code);
+    }
+}
+
+// The note on user-specified coefficients appears while a material has them.
+TEST(SoilEcho, UserCoefficientsAreNotedUnderTheSoilFactors)
+{
+    const QString note = QStringLiteral("Note: Partial Factors cannot be used with user defined earth pressure coefficients.");
+    for (int clayMode : {2, 1}) {
+        SoilReport r(FactorSetEurocode7);
+        r.model.m_materials[1].m_nIEpc = clayMode;
+        ASSERT_TRUE(r.TableAfter("Soil Strength Partial Factors"));
+        int notes = 0;
+        for (const auto& b : r.doc.Blocks())
+            notes += b.text == note ? 1 : 0;
+        EXPECT_EQ(notes, clayMode == 2 ? 1 : 0) << "clay coefficient mode " << clayMode;
+    }
+}
+
+// The seismic parameters follow the last stage: only a seismic last stage
+// writes them, and Fp is Wood's factor, shown for Wood alone.
+TEST(SoilEcho, SeismicParametersOfTheLastStage)
+{
+    const struct
+    {
+        int seismicStage;
+        int method;
+        const char* fp;      // the sand's Fp cell; null: no section
+        const char* named;
+    } cases[] = {
+        {1, 1, "0.8", "Seismic analysis method : Wood"},
+        {1, 0, "-", "Seismic analysis method : Mononobe-Okabe"},
+        {0, 1, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SoilReport r(FactorSetEurocode7);
+        r.model.m_materials[0].m_Seismic.m_dFp = 0.8;
+        for (auto& stage : r.model.m_stages)
+            stage.m_Seismic.m_nMethod = c.method;
+        r.model.m_stages[std::size_t(c.seismicStage)].m_Seismic.m_cDoSeismic = 1;
+        const auto* table = r.TableAfter("Parameters used to calculate seismic dynamic loads");
+        if (!c.fp) {
+            EXPECT_FALSE(table) << "a seismic stage before the last";
+            continue;
+        }
+        ASSERT_TRUE(table);
+        ASSERT_EQ(table->rows.size(), 3u) << "the sand only: the clay's coefficients are the user's";
+        EXPECT_EQ(table->rows[2].cells.at(7).text, c.fp);
+        bool named = false;
+        for (const auto& b : r.doc.Blocks())
+            named = named || b.text == c.named;
+        EXPECT_TRUE(named) << c.named;
+    }
 }

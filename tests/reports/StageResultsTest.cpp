@@ -311,10 +311,26 @@ TEST(StageResults, EnvelopeAfterTheLastStageWithTheFailureReason)
     const ReportTable* extremes = r.TableAfter("EXTREME values so far", 2);
     ASSERT_TRUE(extremes);
     EXPECT_EQ(Texts(extremes->rows.back()).mid(0, 2), (QStringList{"1", "10"}));
-    // Status 13: counted as failed with an empty reason.
-    r.model.m_setResults[0].m_vResults[3].m_nError = 13;
-    r.Write();
-    EXPECT_TRUE(Headings(r.doc).contains("ENVELOPE FOR STAGES 1 TO 2 ONLY.  STAGE 3 FAILED DUE TO \n"));
+    // Every failure status names its reason; an unlisted one (13) counts as failed with none.
+    const struct
+    {
+        int status;
+        const char* reason;
+    } reasons[] = {
+        {6, "EXCESSIVE DISPLACEMENT"},
+        {7, "NEGATIVE EFFECTIVE STRESS"},
+        {9, "LACK OF CONVERGENCE"},
+        {11, "INTEGRAL BRIDGE ANALYSIS FAILURE : H NOT FOUND"},
+        {12, "INTEGRAL BRIDGE ANALYSIS FAILURE : MAX. NUMBER OF ITERATIONS EXCEEDED"},
+        {13, ""},
+    };
+    for (const auto& c : reasons) {
+        r.model.m_setResults[0].m_vResults[3].m_nError = c.status;
+        r.Write();
+        EXPECT_TRUE(Headings(r.doc).contains(QStringLiteral("ENVELOPE FOR STAGES 1 TO 2 ONLY.  STAGE 3 FAILED DUE TO %1\n")
+                                                 .arg(QString::fromLatin1(c.reason))))
+            << "status " << c.status;
+    }
     // A last stage of 1 writes no envelope.
     Report two(2, 4, 1);
     EXPECT_FALSE(Headings(two.Write()).contains("Results Envelope"));
@@ -346,7 +362,7 @@ TEST(StageGeometry, SummaryLinesAndFullTable)
     const ReportTable* geometry = r.TableAfter("Geometry");
     ASSERT_TRUE(geometry);
     EXPECT_EQ(geometry->rows.at(1).cells.back().text, "[kN·m²/m]");
-    EXPECT_EQ(Texts(geometry->rows.at(2)), (QStringList{"1", "0", "1", "0", "0", "0", "100"}));
+    EXPECT_EQ(Texts(geometry->rows.at(2)), (QStringList{"1", "0", "1", "0", "0", "0", ""})); // no wall yet
 }
 
 TEST(StageGeometry, LayersKeepTheirPlaceAndTheEIProfileNeedsGeneratedNodes)
@@ -399,6 +415,49 @@ TEST(IntegralBridge, FullIterationTableRows)
     EXPECT_EQ(Texts(table->rows[6]), (QStringList{"5 [Right]", "3", "5", "0.0006", "20", "2", "0.01"}));
     EXPECT_EQ(table->rows[8].cells.at(0).text, "7 [Right]");
     EXPECT_EQ(Headings(r.doc).count("INTEGRAL BRIDGE ANALYSIS ITERATION DETAILS SUMMARY"), 1);
+}
+
+// A legacy analysis lists the iterations of the side it analysed, headed
+// for that side; the left table is followed by a blank line, the right not.
+TEST(IntegralBridge, LegacyIterationTableOfTheAnalysedSide)
+{
+    const auto record = [](double d, double h) {
+        Pelix::Data::VekKervIBIterDetails r;
+        r.SetD(d);
+        r.SetH(h);
+        return r;
+    };
+    const struct
+    {
+        bool atLeft;
+        QStringList header;
+        QStringList lastRow;
+        bool blankAfter;
+    } cases[] = {
+        {true, {"Iteration No.", "d'<sub>d</sub> left", "H' left", "d'<sub>d</sub>/H' left"}, {"2", "2", "4", "0.0005"}, true},
+        {false, {"No.", "d'<sub>d</sub> right", "H' right", "d'<sub>d</sub>/H' right"}, {"3", "30", "3", "0.01"}, false},
+    };
+    for (const auto& c : cases) {
+        Report r(3, 4, 1);
+        auto& set = r.model.m_setResults[0];
+        set.m_vResults[2].SetIsIBAStage(true);
+        set.m_vIBIterLeft = {record(0.001, 2), record(0.002, 4)};
+        set.m_vIBIterRight = {record(0.01, 1), record(0.02, 2), record(0.03, 3)};
+        r.model.m_integralBridgeData.m_cFullPD6694 = 0;
+        r.model.m_integralBridgeData.m_cAnalysisAtWallBack = c.atLeft ? 1 : 0;
+        r.Write();
+        const ReportTable* table = r.TableAfter("INTEGRAL BRIDGE ANALYSIS ITERATION DETAILS SUMMARY");
+        ASSERT_TRUE(table) << c.atLeft;
+        ASSERT_EQ(table->rows.size(), 2u + std::size_t(c.lastRow.front().toInt())) << c.atLeft;
+        EXPECT_EQ(Texts(table->rows[0]), c.header);
+        EXPECT_EQ(Texts(table->rows[1]), (QStringList{"", "[mm]", "[m]", ""}));
+        EXPECT_EQ(Texts(table->rows.back()), c.lastRow);
+        const auto& blocks = r.doc.Blocks();
+        const auto at = std::find_if(blocks.begin(), blocks.end(),
+                                     [table](const ReportBlock& b) { return &b.table == table; });
+        ASSERT_NE(at, blocks.end());
+        EXPECT_EQ(at + 1 != blocks.end() && (at + 1)->kind == ReportBlock::Kind::BlankLine, c.blankAfter) << c.atLeft;
+    }
 }
 
 TEST(SeismicKp, UserSpecifiedKpIsSaidOnceAboveTheTable)

@@ -530,11 +530,12 @@ void SelectRecordsByMouse(InputTableView& view, int first, int last)
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::ShiftModifier, centre(last));
 }
 
-// Nodes entered by hand, stage 1: an Insert refused (the nodes above the
-// last level typed), then node 5's EI cleared. The blank is refused by the
-// field's name and the EI stays in this and every later stage: an EI of 0
-// would end the wall at node 5 (-4.5 m).
-TEST(TablesInWindow, ABlankEIIsRefusedAfterARefusedInsert)
+// Nodes entered by hand, stage 1: a level typed for the bottom node, then
+// two nodes inserted above node 3 (taken: they copy node 2, so the levels
+// stay in order), then the EI of the node that was node 5 cleared. The blank
+// is refused by the field's name and the EI stays in this and every later
+// stage: an EI of 0 would end the wall at that node (-4.5 m).
+TEST(TablesInWindow, ABlankEIIsRefusedAfterAnInsert)
 {
     using System = Pelix::Data::CUnit::System;
     // EI 1.2e8 N·m²/m = 120000 kN·m²/m = 1.2e8 / (4448.2216 N x 0.3048 m) = 88507.46 kip·ft²/ft.
@@ -561,26 +562,20 @@ TEST(TablesInWindow, ABlankEIIsRefusedAfterARefusedInsert)
         TypeText(c.bottomLevel);
         PressKey(Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] { return view->Table().CellText(15, 1) == c.shownLevel; }, kPatientWaitMs));
+        SelectRecordsByMouse(*view, 3, 4);
+        PressKey(Qt::Key_Insert);
+        ASSERT_EQ(stages[1].m_vNodes.size(), 17u) << "the insert was taken";
+        EXPECT_EQ(view->Table().CellText(3, 1), view->Table().CellText(2, 1)) << "a copy of node 2";
+
         QString told;
         {
             ModalScript script({Answer(QMessageBox::Ok, &told)});
-            SelectRecordsByMouse(*view, 3, 4);
-            PressKey(Qt::Key_Insert);
-        }
-        EXPECT_EQ(told, "Enter nodes in descending order.");
-        ASSERT_EQ(stages[1].m_vNodes.size(), 15u) << "the insert was refused";
-
-        // The message box gone, the window manager gives the program window the keyboard back.
-        ASSERT_TRUE(ShowActive(f.Frame()));
-        told.clear();
-        {
-            ModalScript script({Answer(QMessageBox::Ok, &told)});
-            TypeIntoCell(*view, 5, 2, {});
+            TypeIntoCell(*view, 7, 2, {});
         }
         EXPECT_EQ(told, "Please enter a value for EI below node.");
         for (size_t stage = 1; stage < stages.size(); ++stage)
-            EXPECT_EQ(stages[stage].m_vNodes[4].m_dEIVal, ei) << "stage " << stage;
-        EXPECT_EQ(view->Table().CellText(5, 2), c.shownEI);
+            EXPECT_EQ(stages[stage].m_vNodes[6].m_dEIVal, ei) << "stage " << stage;
+        EXPECT_EQ(view->Table().CellText(7, 2), c.shownEI);
         SaveScreenshot(*view, QStringLiteral("shell_node_data_blank_ei_refused_%1").arg(static_cast<int>(c.units)));
         doc.SetModifiedFlag(false);
     }

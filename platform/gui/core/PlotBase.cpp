@@ -20,6 +20,10 @@ const QColor c_gridColour(205, 205, 205);
 constexpr double c_axisRow = 2.4;
 // Room below the plot for the title block, in heights of the title font.
 constexpr double c_titleBlockLines = 8.5;
+// A caption column beside the plot: its margin to the device's edges, in
+// axis text heights, and how much larger the plot must be to take it.
+constexpr double c_captionMargin = 0.6;
+constexpr double c_captionBesideGain = 1.5;
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
@@ -42,18 +46,22 @@ void PlotBase::Draw(PlotCanvas& canvas, const QRectF& device, double dpi)
     const PlotExtents shown = m_zoom.Apply(m_fullExtents);
     // A first mapping gives the canvas its resolution for measuring text.
     m_mapping.Fit(shown, device, dpi, true);
-    const QRectF area = LayOut(canvas, device);
     const QMarginsF room = LabelRoom(canvas);
-    const auto fit = [&](PlotMapping& mapping, const PlotExtents& extents, const QMarginsF& around) {
+    QSizeF caption;
+    const QRectF area = LayOut(canvas, device, room, caption);
+    const auto fit = [&](const QRectF& inside, const PlotExtents& extents, const QMarginsF& around, bool shrink) {
         if (m_nScaleMode == 1)
-            mapping.FitAtScales(extents, area, dpi, m_dScaleX, m_dScaleY, around);
+            m_mapping.FitAtScales(extents, inside, dpi, m_dScaleX, m_dScaleY, around);
         else
-            mapping.Fit(extents, area, dpi, true, around);
+            m_mapping.Fit(extents, inside, dpi, true, around, shrink);
     };
-    fit(m_mapping, m_fullExtents, room);
+    // Unzoomed, the frame holds the model's levels and no more: height the
+    // plot does not need stays below the titles.
+    fit(area, m_fullExtents, room, true);
     FitToFrame(m_mapping.Extents());
     if (m_zoom.IsZoomed())
-        fit(m_mapping, shown, QMarginsF());
+        fit(m_mapping.DeviceArea(), shown, QMarginsF(), false);
+    PlaceCaption(canvas, device, caption);
 
     const QRect logicalArea = m_mapping.LogicalArea();
     canvas.SetClip(logicalArea);
@@ -133,6 +141,8 @@ QMarginsF PlotBase::LabelRoom(PlotCanvas&) const { return {}; }
 
 double PlotBase::ExtraTitleLines(PlotCanvas&, double) const { return 0.0; }
 
+QSizeF PlotBase::CaptionBeside(PlotCanvas&) const { return {}; }
+
 void PlotBase::AutoScale()
 {
     m_nScaleMode = 0;
@@ -156,6 +166,19 @@ void PlotBase::SelectBrush(PlotCanvas& canvas, int colour, PlotBrushStyle style)
     canvas.SetBrush(FillColor(colour), style);
 }
 
+QStringList PlotBase::WrapWords(PlotCanvas& canvas, const QString& text, int width)
+{
+    QStringList lines;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString longer = lines.isEmpty() ? word : lines.back() + QLatin1Char(' ') + word;
+        if (!lines.isEmpty() && canvas.TextWidth(longer) <= width)
+            lines.back() = longer;
+        else
+            lines << word;
+    }
+    return lines;
+}
+
 void PlotBase::SelectStockPen(PlotCanvas& canvas) { canvas.SetPen(Qt::black, PlotPenStyle::Solid, 1); }
 
 QColor PlotBase::LineColor(int index) { return PlotPalette::LineColor(index); }
@@ -166,7 +189,7 @@ int PlotBase::ShownAxisCount() const
     return static_cast<int>(std::count_if(m_axes.begin(), m_axes.end(), [](const PlotAxisSlot& s) { return s.m_bShown; }));
 }
 
-QRectF PlotBase::LayOut(PlotCanvas& canvas, const QRectF& device) const
+QRectF PlotBase::LayOut(PlotCanvas& canvas, const QRectF& device, const QMarginsF& room, QSizeF& captionBeside) const
 {
     const double perLogical = m_mapping.DevicePerLogical();
     canvas.SetFont(c_font, AxisFont(), false);
@@ -180,13 +203,56 @@ QRectF PlotBase::LayOut(PlotCanvas& canvas, const QRectF& device) const
     const double right = 2.0 * hA;
     const double width = device.width() / perLogical - left - right;
     const double extra = std::max(0.0, ExtraTitleLines(canvas, width));
-    canvas.SetFont(c_font, static_cast<int>(1.25 * m_nFontSize), false);
     const double bottom = (c_titleBlockLines + extra) * hT;
-    QRectF area(device.left() + left * perLogical, device.top() + top * perLogical,
-                device.width() - (left + right) * perLogical, device.height() - (top + bottom) * perLogical);
-    if (area.width() < 1.0 || area.height() < 1.0)
-        area = QRectF(device.center(), QSizeF(1.0, 1.0));
-    return area;
+    const auto areaLeaving = [&](double rightRoom, double bottomRoom) {
+        const QRectF area(device.left() + left * perLogical, device.top() + top * perLogical,
+                          device.width() - (left + rightRoom) * perLogical,
+                          device.height() - (top + bottomRoom) * perLogical);
+        return area.width() < 1.0 || area.height() < 1.0 ? QRectF(device.center(), QSizeF(1.0, 1.0)) : area;
+    };
+    // Logical units per world unit the extents and their room get in an area.
+    const auto scale = [&](const QRectF& area) {
+        const double w = area.width() / perLogical;
+        const double h = area.height() / perLogical;
+        const PlotExtents& e = m_fullExtents;
+        return std::min((w - std::min(room.left() + room.right(), 0.5 * w)) / e.Width(),
+                        (h - std::min(room.top() + room.bottom(), 0.5 * h)) / e.Height());
+    };
+    const QRectF below = areaLeaving(right, bottom);
+    captionBeside = CaptionBeside(canvas);
+    if (captionBeside.isEmpty())
+        return below;
+    const QRectF beside = areaLeaving(right + captionBeside.width() + c_captionMargin * hA, c_captionMargin * hA);
+    if (captionBeside.height() <= device.height() / perLogical - 2.0 * c_captionMargin * hA &&
+        scale(beside) > c_captionBesideGain * scale(below))
+        return beside;
+    captionBeside = QSizeF();
+    return below;
+}
+
+void PlotBase::PlaceCaption(PlotCanvas& canvas, const QRectF& device, const QSizeF& size)
+{
+    m_captionBeside = QRectF();
+    if (size.isEmpty())
+        return;
+    const double perLogical = m_mapping.DevicePerLogical();
+    canvas.SetFont(c_font, AxisFont(), false);
+    const double margin = c_captionMargin * canvas.TextHeight() * perLogical;
+    const QSizeF column = size * perLogical;
+    // At the frame's top, or higher up as far as the column needs.
+    const double top = std::max(device.top() + margin,
+                                std::min(PlotArea().top(), device.bottom() - margin - column.height()));
+    m_captionBeside = QRectF(QPointF(device.right() - margin - column.width(), top), column);
+}
+
+QRect PlotBase::CaptionArea() const
+{
+    if (m_captionBeside.isEmpty())
+        return {};
+    const QPointF a = m_mapping.DeviceToLogical(m_captionBeside.bottomLeft());
+    const QPointF b = m_mapping.DeviceToLogical(m_captionBeside.topRight());
+    return QRect(QPoint(static_cast<int>(std::ceil(a.x())), static_cast<int>(std::ceil(a.y()))),
+                 QPoint(static_cast<int>(std::floor(b.x())), static_cast<int>(std::floor(b.y()))));
 }
 
 void PlotBase::DrawGridlines(PlotCanvas& canvas) const

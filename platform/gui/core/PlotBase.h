@@ -6,6 +6,7 @@
 
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -44,6 +45,10 @@ public:
     // Lines (of the title font) the title block below the plot needs beyond
     // its own, for a plot area of a logical width; none by default.
     virtual double ExtraTitleLines(PlotCanvas& canvas, double width) const;
+    // The logical size of the legend and titles set in a column beside the
+    // plot (at its right) instead of below it; an empty size (the default)
+    // keeps them below. The column is taken when the plot is much larger so.
+    virtual QSizeF CaptionBeside(PlotCanvas& canvas) const;
     virtual QString GetTitle() const { return {}; }
     // Room (logical units) that labels of a fixed paper size need beyond
     // the world extents, measured on the canvas; none by default.
@@ -67,6 +72,9 @@ public:
     static void SelectStockPen(PlotCanvas& canvas);
     static QColor LineColor(int index);
     static QColor FillColor(int index);
+    // A text broken into lines at spaces, each within a logical width in the
+    // canvas's font where its words allow; no lines for an empty text.
+    static QStringList WrapWords(PlotCanvas& canvas, const QString& text, int width);
     // Grid lines over the plot area at the level and world-x tick steps.
     void DrawGridlines(PlotCanvas& canvas) const;
     // Device point to world.
@@ -91,6 +99,10 @@ public:
     const PlotMapping& Mapping() const { return m_mapping; }
     // Plot area in device units of the last drawing.
     const QRectF& PlotArea() const { return m_mapping.DeviceArea(); }
+    // Whether the last drawing set its caption beside the plot, and the
+    // logical rectangle of that column (empty when below).
+    bool IsCaptionBeside() const { return !m_captionBeside.isEmpty(); }
+    QRect CaptionArea() const;
     double ScaleX() const { return m_mapping.Hx(); }
     double ScaleY() const { return m_mapping.Hy(); }
 
@@ -113,8 +125,12 @@ public:
 
 private:
     // The plot area inside the device rectangle, leaving room for the axes,
-    // the level labels and the title block below.
-    QRectF LayOut(PlotCanvas& canvas, const QRectF& device) const;
+    // the level labels and the title block below, or the caption column
+    // beside when that shows the extents (grown by room) much larger; the
+    // column's size is left in captionBeside (empty when below).
+    QRectF LayOut(PlotCanvas& canvas, const QRectF& device, const QMarginsF& room, QSizeF& captionBeside) const;
+    // Places the caption column beside the area the fit left.
+    void PlaceCaption(PlotCanvas& canvas, const QRectF& device, const QSizeF& size);
     void DrawAxes(PlotCanvas& canvas) const;
     void DrawHorizontalAxis(PlotCanvas& canvas, const PlotAxisSlot& slot, int row) const;
     void DrawLevelAxis(PlotCanvas& canvas) const;
@@ -124,6 +140,7 @@ private:
     PlotExtents m_fullExtents;
     PlotZoom m_zoom;
     PlotMapping m_mapping;
+    QRectF m_captionBeside;   // device units; empty while the caption is below
 };
 
 } // namespace Pelix

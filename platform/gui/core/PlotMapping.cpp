@@ -37,7 +37,7 @@ PlotExtents PlotExtents::Sanitised() const
 }
 
 void PlotMapping::Fit(const PlotExtents& extents, const QRectF& deviceArea, double dpi, bool equalScales,
-                      const QMarginsF& room)
+                      const QMarginsF& room, bool shrinkHeight)
 {
     const PlotExtents e = extents.Sanitised();
     const double perLogical = dpi / c_logicalPerInch;
@@ -61,9 +61,14 @@ void PlotMapping::Fit(const PlotExtents& extents, const QRectF& deviceArea, doub
     const double extraY = (heightLogical / hy - shown.Height()) / 2.0;
     shown.xmin -= extraX;
     shown.xmax += extraX;
-    shown.ymin -= extraY;
-    shown.ymax += extraY;
-    SetScales(shown, deviceArea, dpi, hx, hy);
+    QRectF area = deviceArea;
+    if (shrinkHeight && extraY > 0.0) {
+        area.setHeight(std::max(1.0, shown.Height() * hy * perLogical));
+    } else {
+        shown.ymin -= extraY;
+        shown.ymax += extraY;
+    }
+    SetScales(shown, area, dpi, hx, hy);
 }
 
 void PlotMapping::SetScales(const PlotExtents& extents, const QRectF& deviceArea, double dpi, double hx, double hy)

@@ -35,9 +35,11 @@ public:
     // Fits the extents into the device area at the device's resolution;
     // equalScales keeps one scale for both axes (the extents centred).
     // room (logical units) is kept free around the extents inside the area,
-    // for labels of a fixed paper size beside the outermost items.
+    // for labels of a fixed paper size beside the outermost items. With
+    // shrinkHeight, height the extents do not fill is left out of the area
+    // (its top kept) instead of showing levels above and below them.
     void Fit(const PlotExtents& extents, const QRectF& deviceArea, double dpi, bool equalScales,
-             const QMarginsF& room = {});
+             const QMarginsF& room = {}, bool shrinkHeight = false);
     // Keeps given scales (logical per world unit), the extents' lower-left
     // corner at the area's lower-left corner.
     void SetScales(const PlotExtents& extents, const QRectF& deviceArea, double dpi, double hx, double hy);

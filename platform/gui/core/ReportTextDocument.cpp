@@ -13,6 +13,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Pelix {
 
@@ -21,6 +22,8 @@ namespace {
 const QColor kHeaderBackground(0xe4, 0xe4, 0xe4);
 const QColor kShadedBackground(0xf2, 0xf2, 0xf2);
 const QColor kWarning(0xa0, 0x00, 0x00);
+// Marks a heading's block: on paper it stands on the page of what follows it.
+constexpr int kKeepWithNext = QTextFormat::UserProperty + 1;
 
 Qt::Alignment AlignmentOf(const ReportLaidCell& cell)
 {
@@ -62,6 +65,7 @@ private:
             chars.setFontWeight(QFont::Bold);
             chars.setFontPointSize(m_font.pointSizeF() * 1.15);
             NewBlock(Qt::AlignLeft, 8, 4);
+            KeepWithNext();
             Insert(block.text, chars);
             break;
         case ReportBlock::Kind::Paragraph:
@@ -101,6 +105,13 @@ private:
         m_first = false;
     }
 
+    void KeepWithNext()
+    {
+        QTextBlockFormat format;
+        format.setProperty(kKeepWithNext, true);
+        m_cursor.mergeBlockFormat(format);
+    }
+
     // Report text in runs: sub/superscript as vertical alignment, line
     // breaks kept inside the block.
     void Insert(const QString& text, const QTextCharFormat& base)
@@ -127,6 +138,7 @@ private:
             QTextCharFormat bold;
             bold.setFontWeight(QFont::Bold);
             NewBlock(Qt::AlignLeft, 4, 2);
+            KeepWithNext();
             Insert(table.title, bold);
         }
         if (layout.rows.empty() || layout.columns == 0)
@@ -214,6 +226,61 @@ private:
     bool m_first = true;
 };
 
+// What a heading must share its page with: the first text after it that is
+// not a heading; in a table, its first row below the heading rows (those
+// repeat at the top of every page the table runs onto).
+QTextBlock ContentAfter(const QTextBlock& heading)
+{
+    for (QTextBlock block = heading.next(); block.isValid(); block = block.next()) {
+        if (block.text().isEmpty() || block.blockFormat().boolProperty(kKeepWithNext))
+            continue;
+        if (const QTextTable* table = QTextCursor(block).currentTable()) {
+            const int row = std::min(table->format().headerRowCount(), table->rows() - 1);
+            return table->cellAt(row, 0).firstCursorPosition().block();
+        }
+        return block;
+    }
+    return {};
+}
+
+// The first heading that stands at the foot of a page with what it heads on
+// the next; an invalid block when there is none.
+QTextBlock FirstOrphanedHeading(QTextDocument& text)
+{
+    // A whole layout first: the document lays itself out in steps, and the
+    // places of blocks asked for part way through do not hold.
+    text.markContentsDirty(0, text.characterCount());
+    text.pageCount();
+    QAbstractTextDocumentLayout& layout = *text.documentLayout();
+    const double body = text.pageSize().height();
+    const auto pageOf = [&](double y) { return int(std::floor(y / body)); };
+    for (QTextBlock block = text.begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat format = block.blockFormat();
+        if (!format.boolProperty(kKeepWithNext) || (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+            continue;
+        const QTextBlock content = ContentAfter(block);
+        if (!content.isValid())
+            continue;
+        const double top = layout.blockBoundingRect(block).top();
+        const int page = pageOf(top);
+        const bool headsItsPage = top - page * body < 1.0;
+        if (!headsItsPage && pageOf(layout.blockBoundingRect(content).top()) > page)
+            return block;
+    }
+    return {};
+}
+
+// No heading stands at the foot of a page with what it heads on the next:
+// such a heading starts the next page. In document order, so that a heading
+// over a heading ("STAGE 1", then "Geometry") goes with the one it heads.
+void KeepHeadingsWithWhatFollows(QTextDocument& text)
+{
+    QTextBlockFormat breakBefore;
+    breakBefore.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    for (QTextBlock heading = FirstOrphanedHeading(text); heading.isValid(); heading = FirstOrphanedHeading(text))
+        QTextCursor(heading).mergeBlockFormat(breakBefore);
+}
+
 } // namespace
 
 std::unique_ptr<QTextDocument> ReportToTextDocument(const ReportDocument& doc, const QFont& font,
@@ -263,6 +330,7 @@ void PrintReportText(QTextDocument& text, QPagedPaintDevice& device, const Data:
     // Still too wide, it prints smaller, every column on the page.
     const double scale = std::min(1.0, page.width() / text.documentLayout()->documentSize().width());
     layOut(scale);
+    KeepHeadingsWithWhatFollows(text);
     const double body = text.pageSize().height();
     const int pages = text.pageCount();
     QPainter painter(&device);
