@@ -572,7 +572,8 @@ void TolvanReport::WriteToeDepthSummary()
     Heading(QStringLiteral("Toe depths from stability analysis"));
     CVutFormat::StartTable(*m_buf, 5, {12, 5, 10, 15, 60});
     HeaderRow(*m_buf,
-              {"Stage", QStringLiteral("Calculated toe level %1 OD").arg(Label(Dim::Length)), "Calculation interval",
+              {"Stage", QStringLiteral("Calculated toe level %1 OD").arg(Label(Dim::Length)),
+               QStringLiteral("Calculation interval %1").arg(Label(Dim::Length)),
                "Analysis successful?", "Reason for failure"},
               kTitle);
     const double lengthFactor = m_units->Conversion(Dim::Length);

@@ -121,10 +121,10 @@ Level          Left               Right         Bending Moment  Shear Force
 
 Toe depths from stability analysis
 ==================================
- Stage   Calculated toe level [m] OD  Calculation interval  Analysis successful?        Reason for failure
------------------------------------------------------------------------------------------------------------------
-Stage 0             N.A.                      N.A.                  N.A.          Analysis skipped: Initial stage
-Stage 1            -5.946                    1.000                  Yes           N.A.
+ Stage   Calculated toe level [m] OD  Calculation interval [m]  Analysis successful?        Reason for failure
+---------------------------------------------------------------------------------------------------------------------
+Stage 0             N.A.                        N.A.                    N.A.          Analysis skipped: Initial stage
+Stage 1            -5.946                      1.000                    Yes           N.A.
 
 )");
     EXPECT_EQ(From(text, QStringLiteral("Stage 1: Dig")).toStdString(), golden.toStdString());
