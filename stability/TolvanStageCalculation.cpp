@@ -38,6 +38,7 @@ enum FactorKind : int {
 };
 
 const float kCutAllowance = 0.01f; // the cut wall starts this far above the lowest strut
+const double kSameLevelTolerance = 0.001; // m: levels this close are one level
 const float kUniformOffset = 1.0e20f;
 
 bool IsUniform(const VekSurcharge& s) { return s.GetIsUniformLoad() != 0; }
@@ -238,6 +239,20 @@ void TolvanStageCalculation::BuildFactoredCopy()
     }
     copy.m_BackWater.ApplyWaterFactor(Factor(KindWater));
     copy.m_FrontWater.ApplyWaterFactor(Factor(KindWater));
+    DryWaterAtRigidBoundary(copy.m_BackWater);
+    DryWaterAtRigidBoundary(copy.m_FrontWater);
+}
+
+// A side whose water starts at or below the rigid boundary with no pressure is
+// dry in the wall analysis (it has no node below that level); the check's levels
+// run far deeper, so such a profile is emptied rather than read as a water table.
+void TolvanStageCalculation::DryWaterAtRigidBoundary(VekGroundWater& water) const
+{
+    if (water.m_vPoints.empty())
+        return;
+    const VekGroundWater::Point& top = water.m_vPoints.front();
+    if (top.m_dPressure == 0.0 && top.m_dLevel <= m_model.m_nodeGenParams.GetBaseLevel() + kSameLevelTolerance)
+        water.m_vPoints.clear();
 }
 
 void TolvanStageCalculation::ChooseMechanism()

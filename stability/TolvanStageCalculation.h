@@ -36,6 +36,7 @@ private:
     // Keeps the seismic loads this set's check applied with the set's ground.
     void KeepSeismicLoads();
     void FillCopySides(int backSide);
+    void DryWaterAtRigidBoundary(Pelix::Data::VekGroundWater& water) const;
     void ChooseMechanism();
     // The surcharges acting in the stage with their index in the model's list.
     std::vector<std::pair<int, Pelix::Data::VekSurcharge>> ActingSurchargesBackSided() const;

@@ -213,10 +213,13 @@ void DataTable::SaveRec(int rec)
     const int wallLimit = m_doc.NextStageWithChange(StageDataKind::WallData);
     const int zoneLimit = m_doc.NextStageWithChange(StageDataKind::SoilZones);
     // The other stages' data at the new level moves with the node; this
-    // stage's is what the row shows.
-    MoveNodeTo(rec, StoredLength(FieldFloat(1)), m_doc.m_nCurrentStage);
+    // stage's is what the row shows. A new node's row shows only its level:
+    // in every stage it takes the wall and the layers it falls in.
+    const bool newNode = IsBlank(2) || IsBlank(3) || IsBlank(4);
+    MoveNodeTo(rec, StoredLength(FieldFloat(1)), newNode ? -1 : m_doc.m_nCurrentStage);
     VekKervNode& node = CurrentStage().m_vNodes[static_cast<size_t>(rec - 1)];
-    node.m_dEIVal = FieldFloat(2) / D(Dimension::NodeEI);
+    if (!IsBlank(2))
+        node.m_dEIVal = FieldFloat(2) / D(Dimension::NodeEI);
     node.m_nLeftZone = MaterialOf(rec, 3, node.m_nLeftZone);
     node.m_nRightZone = MaterialOf(rec, 4, node.m_nRightZone);
     m_doc.PropagateStageData(StageDataKind::WallData, m_doc.m_nCurrentStage, wallLimit);
@@ -229,7 +232,7 @@ int DataTable::MaterialOf(int rec, int field, int held) const
     if (!IsBlank(field))
         return FieldInt(field) - 1;
     // Only a new node's cell can be blank here: it keeps the material of
-    // the node it copies; the first node copies none and takes the first material.
+    // the layer it fell in; the first node has none and takes the first material.
     if (rec > 1)
         return held;
     return Model().m_materials.empty() ? 0 : 1;

@@ -312,3 +312,52 @@ TEST(NodeTables, NodeAndLayerTablesAreReadOnlyWhileResultsExist)
         check(OpenTable<LayerTable>(m.doc), m, "Material layers");
     }
 }
+
+// A level typed in the new row of a wall with layers from a file lands inside
+// a layer: in every stage the node takes that layer's materials (and the wall
+// EI there), never those of the bottom row it was made from. ProppedWall has
+// sand down to the toe and gravel below it.
+TEST(NodeTables, ANewNodeTakesTheLayerItFallsIn)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        bool us;
+    };
+    const Case cases[] = {
+        {"just above a node, metric", "-4", false},
+        {"near the top, metric", "-0.5", false},
+        {"US customary", "-13", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputTestModel m;
+        m.doc.SetAutomationMode(true);
+        ASSERT_TRUE(m.doc.OnOpenDocument(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../examples/models/ProppedWall.kvd")));
+        if (c.us)
+            m.UseUSCustomaryUnits();
+        m.Model().m_nodeGenParams.m_nNodeGeneration = 0;
+        const auto before = m.Model().m_stages;
+        auto table = OpenTable<DataTable>(m.doc);
+        const int added = table->RecordCount() + 1;
+        ASSERT_TRUE(table->SetCellText(added, 1, c.text));
+        for (size_t s = 0; s < before.size(); ++s) {
+            SCOPED_TRACE(s);
+            const auto& nodes = m.Model().m_stages[s].m_vNodes;
+            ASSERT_EQ(nodes.size(), before[s].m_vNodes.size() + 1);
+            // The new node is the first whose level differs from the stage's before.
+            size_t made = 0;
+            for (size_t k = 0; k < nodes.size(); ++k)
+                if (k >= before[s].m_vNodes.size() || nodes[k].m_dLevel != before[s].m_vNodes[k].m_dLevel) {
+                    made = k;
+                    break;
+                }
+            ASSERT_GT(made, 0u);
+            const auto& above = nodes[made - 1];
+            EXPECT_EQ(nodes[made].m_nLeftZone, above.m_nLeftZone);
+            EXPECT_EQ(nodes[made].m_nRightZone, above.m_nRightZone);
+            EXPECT_EQ(nodes[made].m_dEIVal, above.m_dEIVal);
+        }
+    }
+}

@@ -489,6 +489,7 @@ bool TolvanReport::WriteResultsHeader(int stage, bool firstPass)
     }
     const QString length = Label(Dim::Length);
     Line(QStringLiteral("The required toe level of the wall %1 = %2").arg(length, Num(result.GetToeLevel(), Dim::Length)));
+    WriteToeBelowRigidBoundary(result.GetToeLevel());
     // The active side is the back side of the check: the side of higher ground.
     const int active = BackIsRight(stage) ? 1 : 0;
     Line(QStringLiteral("Ground level active side %1 = %2").arg(length, Num(HighestLayerTop(s.Layers(active)), Dim::Length)));
@@ -518,6 +519,18 @@ bool TolvanReport::WriteResultsHeader(int stage, bool firstPass)
               {length, stress, stress, "", "", stress, stress, Label(Dim::MomentPerRun), Label(Dim::ForcePerRun)},
               kUnit);
     return true;
+}
+
+// The wall analysis has no soil below its rigid boundary: a toe deeper than that
+// cannot be analysed as found, so the report says so beside the toe level.
+void TolvanReport::WriteToeBelowRigidBoundary(double toe)
+{
+    const double boundary = m_model->m_nodeGenParams.GetBaseLevel();
+    if (!(toe < boundary - 0.001))
+        return;
+    Line(QStringLiteral("Warning: the required toe level lies below the rigid boundary of the model %1 = %2")
+             .arg(Label(Dim::Length), Num(boundary, Dim::Length)),
+         1);
 }
 
 void TolvanReport::WriteLevelRow(int stage, const TolvanLevelResult& row)
@@ -559,7 +572,8 @@ void TolvanReport::WriteToeDepthSummary()
     Heading(QStringLiteral("Toe depths from stability analysis"));
     CVutFormat::StartTable(*m_buf, 5, {12, 5, 10, 15, 60});
     HeaderRow(*m_buf,
-              {"Stage", QStringLiteral("Calculated toe level %1 OD").arg(Label(Dim::Length)), "Calculation interval",
+              {"Stage", QStringLiteral("Calculated toe level %1 OD").arg(Label(Dim::Length)),
+               QStringLiteral("Calculation interval %1").arg(Label(Dim::Length)),
                "Analysis successful?", "Reason for failure"},
               kTitle);
     const double lengthFactor = m_units->Conversion(Dim::Length);

@@ -50,6 +50,7 @@ private:
     // Writes the heading lines and starts the level table; false when the
     // pass has no rows (no table started).
     bool WriteResultsHeader(int stage, bool firstPass);
+    void WriteToeBelowRigidBoundary(double toe);
     void WriteLevelRow(int stage, const Pelix::Data::TolvanLevelResult& row);
     void WriteToeDepthSummary();
 

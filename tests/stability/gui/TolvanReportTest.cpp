@@ -121,13 +121,45 @@ Level          Left               Right         Bending Moment  Shear Force
 
 Toe depths from stability analysis
 ==================================
- Stage   Calculated toe level [m] OD  Calculation interval  Analysis successful?        Reason for failure
------------------------------------------------------------------------------------------------------------------
-Stage 0             N.A.                      N.A.                  N.A.          Analysis skipped: Initial stage
-Stage 1            -5.946                    1.000                  Yes           N.A.
+ Stage   Calculated toe level [m] OD  Calculation interval [m]  Analysis successful?        Reason for failure
+---------------------------------------------------------------------------------------------------------------------
+Stage 0             N.A.                        N.A.                    N.A.          Analysis skipped: Initial stage
+Stage 1            -5.946                      1.000                    Yes           N.A.
 
 )");
     EXPECT_EQ(From(text, QStringLiteral("Stage 1: Dig")).toStdString(), golden.toStdString());
+}
+
+// A water point at or below the rigid boundary with no pressure leaves its side
+// dry in the wall analysis, and so in the check: the dry cantilever above keeps
+// its toe -5.946 m. A toe below the rigid boundary is reported as such.
+TEST(TolvanReport, WaterAtTheRigidBoundaryIsDryAndADeeperToeIsReported)
+{
+    const struct { const char* name; double boundary, water, pressure; bool dry, warned; } cases[] = {
+        {"dry at a shallow boundary", -5.0, -5.0, 0.0, true, true},
+        {"dry below a shallow boundary", -5.0, -7.0, 0.0, true, true},
+        {"dry at a deep boundary", -20.0, -20.0, 0.0, true, false},
+        {"pressure at the boundary is water", -5.0, -5.0, 10000.0, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StabilityTestModel m = Cantilever();
+        m.model.m_nodeGenParams.m_dRigidBoundaryLevel = c.boundary;
+        for (Pelix::Data::VekKervStage& stage : m.model.m_stages) {
+            for (int side : {0, 1})
+                stage.Water(side).m_vPoints = {Pelix::Data::VekGroundWater::Point(0.0, c.water, c.pressure)};
+        }
+        Check(m);
+        const double toe = m.Final(1).GetToeLevel();
+        if (c.dry)
+            EXPECT_NEAR(toe, -5.946, 0.0005);
+        else
+            EXPECT_GT(std::fabs(toe + 5.946), 0.01);
+        const QString warning =
+            QStringLiteral("Warning: the required toe level lies below the rigid boundary of the model [m] = %1")
+                .arg(c.boundary);
+        EXPECT_EQ(Report(m.model).contains(warning), c.warned) << Report(m.model).toStdString();
+    }
 }
 
 // The base of the problem is where the check's levels end: 100 m below the
