@@ -1,11 +1,13 @@
 #include "shell/PropertyPanes.h"
 
 #include "app/KervDoc.h"
+#include "platform/gui/HelpTopic.h"
 #include "platform/gui/PropertyGrid.h"
 #include "platform/gui/core/BusyGuard.h"
 #include "platform/util/Dimension.h"
 #include "shell/KervApp.h"
 #include "shell/MainFrame.h"
+#include "shell/TitlesView.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -56,6 +58,7 @@ enum TitleId { JobTitle = 1, SubTitle, CalcHeading, JobNumber, Initials, Notes }
 CTitlesPaneModifyProperties::CTitlesPaneModifyProperties(CMainFrame& frame, QWidget* parent)
     : CKervPaneModifyProperties(frame, UpdateHint::TitlesChanged, parent)
 {
+    Pelix::Help::SetTopic(*this, kTitlesHelpTopic);
 }
 
 bool CTitlesPaneModifyProperties::CanModify() const

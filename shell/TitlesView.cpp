@@ -9,7 +9,7 @@
 CTitlesView::CTitlesView(Pelix::CVuDoc& doc, QWidget* parent)
     : QWidget(parent), m_pDoc(dynamic_cast<CKervDoc*>(&doc)), m_pForm(new QFormLayout(this))
 {
-    Pelix::Help::SetTopic(*this, 204);
+    Pelix::Help::SetTopic(*this, kTitlesHelpTopic);
     m_pForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     if (m_pDoc)
         connect(&m_pDoc->Notifier(), &KervDocNotifier::ViewsUpdated, this, &CTitlesView::Refresh);

@@ -11,6 +11,9 @@ class CKervDoc;
 
 // The document's titles view: the job titles of the model. It keeps a
 // document open when its other views close.
+// The help topic of the titles, in their view and in their pane.
+inline constexpr int kTitlesHelpTopic = 204;
+
 class CTitlesView : public QWidget
 {
     Q_OBJECT

@@ -6,11 +6,13 @@
 #include "input/Gateway.h"
 #include "input/IntegralBridgeView.h"
 #include "platform/gui/Prompter.h"
+#include "platform/gui/PropertyGrid.h"
 #include "platform/gui/Ribbon.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
 #include "reports/PageSetup.h"
 #include "shell/HelpWindow.h"
+#include "shell/PropertyPanes.h"
 #include "ShellFixture.h"
 
 #include <QApplication>
@@ -176,6 +178,10 @@ TEST(Help, F1InTheViewsOfTheExampleOpensTheirPages)
     QWidget* titles = frame.Views().OpenView(doc, frame.Views().TitlesView());
     ASSERT_NE(titles, nullptr);
     EXPECT_EQ(PageAfterF1(FocusTarget(*titles)), "titles.md");
+    // The Titles pane (Home > Titles), on a row of its grid.
+    ASSERT_TRUE(frame.Commands().Execute(ID_DATA_TITLES));
+    QTest::qWait(10);
+    EXPECT_EQ(PageAfterF1(FocusTarget(frame.PropertyPane(1)->Grid())), "titles.md");
     EXPECT_EQ(PageAfterF1(*frame.statusBar()), "main-window.md");
     // The explorer pane.
     EXPECT_EQ(PageAfterF1(frame.Explorer()), "explorer.md");
