@@ -195,7 +195,8 @@ TEST(DataEntryDraw, SelectionClearedWhenTheNodeCountChanges)
         m.Press(0.0, 5.0, true);
         const auto selectedMarkers = [&] {
             int n = 0;
-            for (const PlotPrimitive& p : Record(m.plot).Primitives())
+            const auto drawn = Record(m.plot);
+            for (const PlotPrimitive& p : drawn.Primitives())
                 n += p.kind == Kind::Rectangle && p.brushStyle == PlotBrushStyle::Solid && p.brush == PlotBase::LineColor(7);
             return n;
         };
