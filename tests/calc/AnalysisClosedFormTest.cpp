@@ -136,19 +136,27 @@ TEST(AnalysisClosedForm, ProppedWallMatchesDirectStiffnessSolution)
     }
 }
 
+// A wall in stiff sand on springs, nodes every 0.25 m from level 0, with its
+// toe at node `toe`, dug on the right down to node `digNode` in stage 1.
+WallModel DugSandCantilever(int nodes, int toe, double ei, int digNode)
+{
+    WallModel w(0.0, 0.25, nodes, 5.0);
+    const int soil = w.AddMaterial(wallmodel::StiffSand());
+    w.SetSoil(0, 0, 0, nodes - 1, soil);
+    w.SetSoil(0, 1, 0, nodes - 1, soil);
+    const int dig = w.AddStage();
+    w.SetWall(dig, toe, ei);
+    w.SetSoil(dig, 1, 0, digNode, 0);
+    return w;
+}
+
 // After every converged stage the soil, strut and load forces on the wall
 // balance in force and in moment: a cantilever whose retained soil reaches
 // its active limit, then propped and loaded, then dug deeper.
 TEST(AnalysisClosedForm, WallIsInEquilibriumAfterEveryStage)
 {
     const int nodes = 81, toe = 60;
-    WallModel w(0.0, 0.25, nodes, 5.0);
-    const int soil = w.AddMaterial(wallmodel::StiffSand());
-    w.SetSoil(0, 0, 0, nodes - 1, soil);
-    w.SetSoil(0, 1, 0, nodes - 1, soil);
-    const int dig = w.AddStage();
-    w.SetWall(dig, toe, 8e7);
-    w.SetSoil(dig, 1, 0, 11, 0); // 3 m
+    WallModel w = DugSandCantilever(nodes, toe, 8e7, 11); // 3 m
     const int propped = w.AddStage();
     w.AddStrut(propped, 2, 2e7, 5e4);
     w.AddPointLoad(propped, 5, 2e4);
@@ -183,14 +191,7 @@ TEST(AnalysisClosedForm, WallIsInEquilibriumAfterEveryStage)
 // -0.5 m put in with a prestress of 50 kN/m (stage 2).
 WallModel PrestressedWall()
 {
-    const int nodes = 81, toe = 40;
-    WallModel w(0.0, 0.25, nodes, 5.0);
-    const int soil = w.AddMaterial(wallmodel::StiffSand());
-    w.SetSoil(0, 0, 0, nodes - 1, soil);
-    w.SetSoil(0, 1, 0, nodes - 1, soil);
-    const int dig = w.AddStage();
-    w.SetWall(dig, toe, 1e8);
-    w.SetSoil(dig, 1, 0, 7, 0); // 2 m
+    WallModel w = DugSandCantilever(81, 40, 1e8, 7); // 2 m
     w.AddStage();
     return w;
 }
