@@ -46,6 +46,15 @@ std::unique_ptr<CKervDoc> Analysed(const QString& path, const std::function<void
     return doc;
 }
 
+// The index of the result set analysed with the factor set of that name; -1 for none.
+int SetNamed(const KervData& model, const char* name)
+{
+    for (int i = 0; i < int(model.m_setResults.size()); ++i)
+        if (model.m_setResults[std::size_t(i)].m_FactorSet.Name() == QLatin1String(name))
+            return i;
+    return -1;
+}
+
 // The full Output report of one result set listing the given stages.
 Pelix::ReportDocument FullReport(KervData& model, int set, const std::vector<int>& stages, bool summary = false)
 {
@@ -311,10 +320,7 @@ TEST(AnalysedReport, EnvelopeMarksFactoredMomentsAndShears)
         const QString shear = model.Units().Label(Dim::ForcePerRun, true);
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.set) + (system == System::Metric ? " metric" : " US"));
-            int set = -1;
-            for (int i = 0; i < int(model.m_setResults.size()); ++i)
-                if (model.m_setResults[std::size_t(i)].m_FactorSet.Name() == QLatin1String(c.set))
-                    set = i;
+            const int set = SetNamed(model, c.set);
             ASSERT_GE(set, 0);
             const Pelix::ReportDocument full = FullReport(model, set, {last});
             const ReportTable* envelope = TableAfter(full, "Results Envelope");
@@ -362,10 +368,7 @@ TEST(AnalysedReport, FactoredValuesNameTheFactorOnEffectsOfActions)
         model.Units().SetSystem(system);
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.set) + (system == System::Metric ? " metric" : " US"));
-            int set = -1;
-            for (int i = 0; i < int(model.m_setResults.size()); ++i)
-                if (model.m_setResults[std::size_t(i)].m_FactorSet.Name() == QLatin1String(c.set))
-                    set = i;
+            const int set = SetNamed(model, c.set);
             ASSERT_GE(set, 0);
             EXPECT_NEAR(model.m_setResults[std::size_t(set)].m_FactorSet.FactorOnEffectsOfActions(),
                         QLatin1String(c.set) == QLatin1String("DA1-2") ? 1.0 : 1.35, 1e-6);
