@@ -476,7 +476,7 @@ TEST(TablesInWindow, ARefusedValueInTheOpenCellEditorStopsSaveCloseAndAnalyse)
             EXPECT_TRUE(script.Done());
             EXPECT_FALSE(script.Failed());
         }
-        EXPECT_EQ(told, "Please enter a number.");
+        EXPECT_EQ(told, "Lever arm [m]: Please enter a number.");
         if (command == 0) {
             EXPECT_TRUE(notSaved.startsWith(f.Doc().GetTitle() + " was not saved: the value typed in the table was "
                                                                  "refused."))
