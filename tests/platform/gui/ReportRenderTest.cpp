@@ -79,19 +79,25 @@ std::vector<DrawnLine> DrawnLines(const QTextDocument& text)
 }
 
 // The headings (matched by their whole text) drawn on an earlier page than
-// the line after them, each said as where it stands and where that line is.
-std::vector<std::string> HeadingsAwayFromWhatFollows(const std::vector<DrawnLine>& lines, const QStringList& headings)
+// the first line of what they head: the next line that is neither a heading
+// nor a table heading row (those repeat on every page a table runs onto);
+// each said as where it stands and where that line is.
+std::vector<std::string> HeadingsAwayFromWhatFollows(const std::vector<DrawnLine>& lines, const QStringList& headings,
+                                                     const QStringList& tableHeadings)
 {
     std::vector<std::string> away;
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        const DrawnLine& heading = lines[i];
-        const DrawnLine& next = lines[i + 1];
-        if (headings.contains(heading.text) && next.page != heading.page)
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!headings.contains(lines[i].text))
+            continue;
+        std::size_t next = i + 1;
+        while (next < lines.size() && (headings + tableHeadings).contains(lines[next].text))
+            ++next;
+        if (next < lines.size() && lines[next].page != lines[i].page)
             away.push_back(QStringLiteral("\"%1\" at the foot of page %2, \"%3\" on page %4")
-                               .arg(heading.text)
-                               .arg(heading.page + 1)
-                               .arg(next.text)
-                               .arg(next.page + 1)
+                               .arg(lines[i].text)
+                               .arg(lines[i].page + 1)
+                               .arg(lines[next].text)
+                               .arg(lines[next].page + 1)
                                .toStdString());
     }
     return away;
@@ -102,6 +108,11 @@ int HeadingLines(const std::vector<DrawnLine>& lines, const QStringList& heading
 {
     return int(std::count_if(lines.begin(), lines.end(),
                              [&](const DrawnLine& line) { return headings.contains(line.text); }));
+}
+
+QStringList IterationHeadings()
+{
+    return {QStringLiteral("Iter no."), QStringLiteral("Inc max displ"), QStringLiteral("Node no.")};
 }
 
 // Sections as a stage's results write them, of many lengths, so that
@@ -117,8 +128,8 @@ ReportDocument SectionsOfManyLengths()
         for (int note = 0; note < section % 3; ++note)
             CVutFormat::AddString(buf, "* footnote", Report::Footnote);
         CVutFormat::StartTable(buf, 3, {}, 0, nullptr, section % 2 ? QStringLiteral("Iterations") : QString());
-        Row(buf, {"Iter no.", "Inc max displ", "Node no."}, 0x200001, true);
-        for (int row = 0; row < section % 5; ++row)
+        Row(buf, IterationHeadings(), 0x200001, true);
+        for (int row = 0; row <= section % 5; ++row)
             Row(buf, Numbers(3));
         CVutFormat::EndTable(buf);
         CVutFormat::AddBlankLine(buf);
@@ -431,7 +442,8 @@ TEST(ReportRender, PrintedHeadingsKeepWithTheFirstLineOfWhatTheyHead)
             const auto text = ReportToTextDocument(report, QFont(QStringLiteral("Sans Serif"), 9));
             PrintReportText(*text, writer);
             const std::vector<DrawnLine> lines = DrawnLines(*text);
-            EXPECT_EQ(HeadingsAwayFromWhatFollows(lines, headingsAndTitles), std::vector<std::string>()) << where;
+            EXPECT_EQ(HeadingsAwayFromWhatFollows(lines, headingsAndTitles, IterationHeadings()), std::vector<std::string>())
+                << where;
             EXPECT_EQ(HeadingLines(lines, headings), headings.size()) << where;
             std::vector<bool> used(std::size_t(text->pageCount()), false);
             for (const DrawnLine& line : lines) {
