@@ -179,9 +179,10 @@ TEST(HeadlessRunner, SaysWhatItsFiguresAre)
 
     const ModelRun failed = RunModel({QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/IntegralBridgeExpansionFails.json")});
     EXPECT_EQ(failed.exitCode, 1);
-    EXPECT_TRUE(failed.output.contains(QLatin1String("  SUMMER EXPANSION- d'/H' ITERATION (LEFT): 1: status 6, failed: no results\n")))
+    // The back side's d'/H' never settles within the model's 20 passes.
+    EXPECT_TRUE(failed.output.contains(QLatin1String("  SUMMER EXPANSION- d'/H' ITERATION (LEFT): 20: status 12, failed: no results\n")))
         << qPrintable(failed.output);
-    EXPECT_TRUE(failed.output.contains(QLatin1String("stage 3 (SUMMER EXPANSION- d'/H' ITERATION (LEFT): 1) failed: ")))
+    EXPECT_TRUE(failed.output.contains(QLatin1String("stage 3 (SUMMER EXPANSION- d'/H' ITERATION (LEFT): 20) failed")))
         << "the failure reads on one line";
 }
 
