@@ -427,7 +427,7 @@ QString TolvanReport::SeismicKvText(int stage) const
         text += QStringLiteral(" = %1%2: (1 %1 %2) taken").arg(sign, number(ratio * kv.kh.front()));
     else
         text += QStringLiteral(": (1 %1 %2 kh) taken").arg(sign, number(ratio));
-    return text + QStringLiteral(", the sign of kv that gives the larger thrust");
+    return text + QStringLiteral(",\nthe sign of kv that gives the larger thrust");
 }
 
 void TolvanReport::WriteStruts(int stage)

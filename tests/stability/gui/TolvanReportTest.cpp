@@ -505,7 +505,7 @@ TEST(TolvanReport, SeismicNoteGivesTheKvTheCheckTook)
         const QString text = Report(m.model);
         EXPECT_TRUE(text.contains(QStringLiteral(
             "Seismic soil load: Mononobe-Okabe, 1/2 gamma H^2 ((1 + kv) K - Ka) over the retained height (EN 1998-5 "
-            "E.1),\nwith kh = 0.15 and kv = +0.5 kh = +0.075: (1 + 0.075) taken, the sign of kv that gives the larger "
+            "E.1),\nwith kh = 0.15 and kv = +0.5 kh = +0.075: (1 + 0.075) taken,\nthe sign of kv that gives the larger "
             "thrust; the analysis takes it alike.")))
             << text.toStdString();
     }
