@@ -31,6 +31,19 @@ QStringList Names(const KervData& model)
     return names;
 }
 
+// A PD 6694-1 abutment whose granular backfill is dense (Dr 0.8, 18 kN/m3),
+// phi'max 38 degrees, softening along the Lumo curve.
+wallmodel::WallModel DenseBackfillAbutment()
+{
+    wallmodel::WallModel w = Abutment(true, true);
+    Pelix::Data::VekKervMaterial& backfill = w.model.m_materials[0];
+    backfill.m_dIBPhiMaxTriaxial = 38.0;
+    backfill.m_nIBStiffnessCurve = 2;
+    backfill.m_dIBRelativeDensity = 0.8;
+    backfill.m_dIBUnitWeight = 18000.0;
+    return w;
+}
+
 TEST(IntegralBridgeAnalysis, PD6694RunsBothSidesToConvergence)
 {
     wallmodel::WallModel w = Abutment(true);
@@ -102,13 +115,7 @@ TEST(IntegralBridgeAnalysis, PD6694BackSideSettlesOnOneAnswerFromAnyStart)
     std::vector<Pelix::Data::VekKervIBIterDetails> answers;
     for (const Start& start : starts) {
         SCOPED_TRACE(testing::Message() << "start d' " << start.d << " m, H' " << start.H << " m");
-        wallmodel::WallModel w = Abutment(true, true);
-        // Dense backfill (Dr 0.8, 18 kN/m3) softening along the Lumo curve, phi'max 38 degrees.
-        Pelix::Data::VekKervMaterial& backfill = w.model.m_materials[0];
-        backfill.m_dIBPhiMaxTriaxial = 38.0;
-        backfill.m_nIBStiffnessCurve = 2;
-        backfill.m_dIBRelativeDensity = 0.8;
-        backfill.m_dIBUnitWeight = 18000.0;
+        wallmodel::WallModel w = DenseBackfillAbutment();
         Pelix::Data::VekKervIntegralBridgeData& ib = w.model.m_integralBridgeData;
         ib.m_dInitialDback = start.d;
         ib.m_dInitialHback = start.H;
@@ -161,12 +168,7 @@ TEST(IntegralBridgeAnalysis, PD6694FrontStartLeavesTheBackAnswerAlone)
     std::vector<double> frontRatios;                                           // the front's converged d'/H'
     for (const Start& front : fronts) {
         SCOPED_TRACE(testing::Message() << "front start d' " << front.d << " m, H' " << front.H << " m");
-        wallmodel::WallModel w = Abutment(true, true);
-        Pelix::Data::VekKervMaterial& backfill = w.model.m_materials[0];
-        backfill.m_dIBPhiMaxTriaxial = 38.0;
-        backfill.m_nIBStiffnessCurve = 2;
-        backfill.m_dIBRelativeDensity = 0.8;
-        backfill.m_dIBUnitWeight = 18000.0;
+        wallmodel::WallModel w = DenseBackfillAbutment();
         Pelix::Data::VekKervIntegralBridgeData& ib = w.model.m_integralBridgeData;
         ib.m_dInitialDfront = front.d;
         ib.m_dInitialHfront = front.H;
