@@ -28,6 +28,8 @@ namespace {
 
 const double kCos30 = std::cos(M_PI / 6.0);
 const double kSin30 = 0.5;
+// The seismic loads' colour, apart from the shear curve's.
+const int kSeismicColour = 7;
 
 double FirstTop(const std::vector<Pelix::Data::VekLayer>& layers, double none)
 {
@@ -421,25 +423,50 @@ void TolvanGraphicsRes::DrawSurcharges(PlotCanvas& canvas)
     SelectStockPen(canvas);
 }
 
+// A wall load's label: its name, and for a seismic load the force or
+// pressures the check applied, signed as the check's report lists them.
+QString TolvanGraphicsRes::WallLoadLabel(const VekKervWallLoad& load) const
+{
+    if (!load.GetIsSeismic())
+        return load.Name();
+    const auto shown = [this](double value, int dimension) {
+        return Brenn::StringFrom(static_cast<float>(value * Conv(dimension)), m_format) + QLatin1Char(' ') +
+               m_model.Units().Label(dimension, false, false);
+    };
+    const QString name = load.Name() + QLatin1Char(' ');
+    switch (load.GetLoadDistribution()) {
+    case VekKervWallLoad::PointLoad:
+        return name + shown(load.m_dLoad, Dim::ForcePerRun);
+    case VekKervWallLoad::LinearPressure:
+        if (load.m_dBasePressure != load.m_dTopPressure)
+            return name + shown(load.m_dTopPressure, Dim::Stress) + QStringLiteral(" to ") +
+                   shown(load.m_dBasePressure, Dim::Stress);
+        [[fallthrough]];
+    default:
+        return name + shown(load.m_dTopPressure, Dim::Stress);
+    }
+}
+
 void TolvanGraphicsRes::DrawWallLoads(PlotCanvas& canvas)
 {
     const double f = Conv(Dim::Length);
     canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
-    SelectPen(canvas, 5, PlotPenStyle::Model, 2);
-    canvas.SetTextColor(LineColor(5));
     canvas.SetTextAlign(Align::Bottom);
     const float a = ArrowReach();
     for (const VekKervWallLoad* pLoad : SetResults().WallLoads(m_nStage)) {
         const VekKervWallLoad& load = *pLoad;
         if (!load.LoadInStage(m_nStage))
             continue;
+        const int colour = load.GetIsSeismic() ? kSeismicColour : 5;
+        SelectPen(canvas, colour, PlotPenStyle::Model, 2);
+        canvas.SetTextColor(LineColor(colour));
         switch (load.GetLoadDistribution()) {
         case VekKervWallLoad::PointLoad: {
             if (!(std::abs(load.m_dLoad) > 0.001))
                 break;
             const double level = load.m_dTopLevel * f;
             DrawArrow(canvas, a, level, load.m_dLoad >= 0.0);
-            canvas.Text(At(a, level), load.Name());
+            canvas.Text(At(a, level), WallLoadLabel(load));
             break;
         }
         case VekKervWallLoad::UniformPressure:
@@ -455,7 +482,7 @@ void TolvanGraphicsRes::DrawWallLoads(PlotCanvas& canvas)
             const bool tipAtWall = load.m_dTopPressure + bottomPressure >= 0.0;
             for (int j = 0; j <= count; ++j)
                 DrawArrow(canvas, h, top - j * spacing, tipAtWall);
-            canvas.Text(At(h, 0.5 * (top + bottom)), load.Name());
+            canvas.Text(At(h, 0.5 * (top + bottom)), WallLoadLabel(load));
             break;
         }
         default:
@@ -617,13 +644,37 @@ void TolvanGraphicsRes::DrawShearForce(PlotCanvas& canvas)
     SelectStockPen(canvas);
 }
 
+// What the set's partial factors did to a curve, as the legend says it: the
+// ground's pressures from factored values, moments and shears from those and
+// times the factor on effects of actions.
+QString TolvanGraphicsRes::FactoredMark(bool factored, bool effects) const
+{
+    const float effectsFactor = SetResults().EffectsFactor();
+    QStringList marks;
+    if (factored)
+        marks << QStringLiteral("factored");
+    if (effects && effectsFactor != 1.0f)
+        marks << QStringLiteral("x %1 on effects").arg(Brenn::StringFrom(effectsFactor, m_format));
+    return marks.isEmpty() ? QString() : QStringLiteral(" (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+bool TolvanGraphicsRes::DrawsSeismicLoads() const
+{
+    const std::vector<const VekKervWallLoad*> loads = SetResults().WallLoads(m_nStage);
+    return std::any_of(loads.begin(), loads.end(),
+                       [this](const VekKervWallLoad* load) { return load->GetIsSeismic() && load->LoadInStage(m_nStage); });
+}
+
 void TolvanGraphicsRes::DrawLegend(PlotCanvas& canvas)
 {
-    struct Entry { bool shown; const char* text; int colour; };
-    const Entry entries[] = {{m_bShowPressures, "Actual Pressures", 1},
-                             {m_bShowPressures, "Water Pressure", 2},
-                             {m_bShowBending, "Moment", 3},
-                             {m_bShowShear, "Shear", 5}};
+    struct Entry { bool shown; QString text; int colour; };
+    const TolvanSetResults results = SetResults();
+    const bool ground = results.GroundFactored(m_nStage);
+    const Entry entries[] = {{m_bShowPressures, QStringLiteral("Actual Pressures") + FactoredMark(ground, false), 1},
+                             {m_bShowPressures, QStringLiteral("Water Pressure") + FactoredMark(results.WaterFactored(), false), 2},
+                             {m_bShowBending, QStringLiteral("Moment") + FactoredMark(ground, true), 3},
+                             {m_bShowShear, QStringLiteral("Shear") + FactoredMark(ground, true), 5},
+                             {DrawsSeismicLoads(), QStringLiteral("Seismic load"), kSeismicColour}};
     const int x0 = static_cast<int>(m_extents.xmin * ScaleX() + 20);
     // The entries read downwards, the last one 20 above the bottom edge.
     const int shown = static_cast<int>(std::count_if(std::begin(entries), std::end(entries), [](const Entry& e) { return e.shown; }));
@@ -635,7 +686,7 @@ void TolvanGraphicsRes::DrawLegend(PlotCanvas& canvas)
         SelectPen(canvas, e.colour, PlotPenStyle::Solid, 2);
         canvas.Line(QPoint(x0, y), QPoint(x0 + 105, y));
         canvas.SetTextColor(LineColor(e.colour));
-        canvas.Text(QPoint(x0 + 115, y), QLatin1String(e.text));
+        canvas.Text(QPoint(x0 + 115, y), e.text);
         y -= 50;
     }
     SelectStockPen(canvas);

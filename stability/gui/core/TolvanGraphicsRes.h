@@ -96,6 +96,9 @@ private:
     void DrawPorePressures(Pelix::PlotCanvas& canvas, float scale);
     void DrawBendingMoment(Pelix::PlotCanvas& canvas);
     void DrawShearForce(Pelix::PlotCanvas& canvas);
+    QString WallLoadLabel(const Pelix::Data::VekKervWallLoad& load) const;
+    bool DrawsSeismicLoads() const;
+    QString FactoredMark(bool factored, bool effects) const;
     void DrawLegend(Pelix::PlotCanvas& canvas);
     void DrawCaption(Pelix::PlotCanvas& canvas);
     void DrawOutcomeNote(Pelix::PlotCanvas& canvas);
