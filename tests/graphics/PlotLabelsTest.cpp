@@ -544,3 +544,32 @@ TEST(PlotLabels, ZoneLabelsClearOfLevelLines)
                 }
         }
 }
+
+// Where the help says the legend stands: under the plot at 8 points, to its
+// right with larger text (13 to 18 points), in the frames the window gives,
+// with every curve on.
+TEST(PlotLabels, LegendStandsUnderThePlotAtSmallTextAndBesideItWithLarger)
+{
+    auto doc = AnalysedProppedWall();
+    auto plot = WallCurvesPlot(*doc);
+    plot->m_bShowTotalPressure = 1;
+    for (QSize size : {QSize(1018, 598), QSize(1130, 645)})
+        for (int points : {8, 13, 14, 16, 18}) {
+            plot->m_nFontSize = 10 * points;
+            PlotRecorder rec = Record(*plot, size);
+            const QRect area = plot->Mapping().LogicalArea().normalized();
+            int entries = 0;
+            for (const PlotPrimitive& p : std::vector<PlotPrimitive>(rec.Primitives())) {
+                if (p.kind != Kind::Text || p.text != QStringLiteral("Displacements"))
+                    continue;
+                ++entries;
+                rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
+                const QRect box = ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align);
+                if (points == 8)
+                    EXPECT_LT(box.bottom(), area.top()) << points << " pt, " << size.width() << " x " << size.height();
+                else
+                    EXPECT_GT(box.left(), area.right()) << points << " pt, " << size.width() << " x " << size.height();
+            }
+            EXPECT_EQ(entries, 1) << points << " pt";
+        }
+}
