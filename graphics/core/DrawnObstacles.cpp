@@ -26,10 +26,14 @@ bool SegmentCrossesBox(const QLine& segment, const QRect& box)
 
 } // namespace
 
-bool DrawnObstacles::IsClear(const QRect& box) const
+bool DrawnObstacles::IsClearOfTexts(const QRect& box) const
 {
-    return std::none_of(m_texts.begin(), m_texts.end(), [&](const QRect& t) { return t.intersects(box); }) &&
-           std::none_of(m_lines.begin(), m_lines.end(), [&](const QLine& s) { return SegmentCrossesBox(s, box); });
+    return std::none_of(m_texts.begin(), m_texts.end(), [&](const QRect& t) { return t.intersects(box); });
+}
+
+bool DrawnObstacles::IsClearOfLines(const QRect& box) const
+{
+    return std::none_of(m_lines.begin(), m_lines.end(), [&](const QLine& s) { return SegmentCrossesBox(s, box); });
 }
 
 void DrawnObstacles::SetPen(const QColor& colour, PlotPenStyle style, int width)

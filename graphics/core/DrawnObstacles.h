@@ -17,7 +17,9 @@ public:
     explicit DrawnObstacles(Pelix::PlotCanvas& target) : m_target(target) {}
 
     // Whether a logical box is clear of every text and curve drawn so far.
-    bool IsClear(const QRect& box) const;
+    bool IsClear(const QRect& box) const { return IsClearOfTexts(box) && IsClearOfLines(box); }
+    // Whether it is clear of every text drawn so far.
+    bool IsClearOfTexts(const QRect& box) const;
     // Takes a box as drawn (a label placed after the others).
     void Occupy(const QRect& box) { m_texts.push_back(box); }
 
@@ -39,6 +41,8 @@ public:
     void ClearClip() override { m_target.ClearClip(); }
 
 private:
+    bool IsClearOfLines(const QRect& box) const;
+
     Pelix::PlotCanvas& m_target;
     int m_penWidth = 1;
     int m_align = 0;

@@ -8,6 +8,7 @@
 #include <QColor>
 
 #include <algorithm>
+#include <functional>
 
 namespace ModelDrawing {
 
@@ -66,21 +67,36 @@ int GroundMarkerRoom(PlotCanvas& canvas, const QString& level, int labelReach)
                      labelReach + gap});
 }
 
+namespace {
+
+// Moves a box by the shift past each placed box it overlaps, until it
+// overlaps none; returns the total shift.
+QPoint ShiftClear(QRect& box, const std::vector<QRect>& placed, const std::function<QPoint(const QRect&)>& past)
+{
+    QPoint total;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const QRect& other : placed)
+            if (box.intersects(other)) {
+                const QPoint shift = past(other);
+                box.translate(shift);
+                total += shift;
+                moved = true;
+            }
+    }
+    return total;
+}
+
+} // namespace
+
 QPoint BesidePlacedLabels(PlotCanvas& canvas, QPoint at, const QString& text, int align, int o,
                           std::vector<QRect>& placed)
 {
     const int gap = canvas.TextHeight() / 4;
     QRect box = TextBox(canvas, at, text, align);
-    for (bool moved = true; moved;) {
-        moved = false;
-        for (const QRect& other : placed)
-            if (box.intersects(other)) {
-                const int dx = o > 0 ? other.right() + gap - box.left() : other.left() - gap - box.right();
-                box.translate(dx, 0);
-                at.rx() += dx;
-                moved = true;
-            }
-    }
+    at += ShiftClear(box, placed, [&](const QRect& other) {
+        return QPoint(o > 0 ? other.right() + gap - box.left() : other.left() - gap - box.right(), 0);
+    });
     placed.push_back(box);
     return at;
 }
@@ -89,17 +105,7 @@ QPoint AbovePlacedLabels(PlotCanvas& canvas, QPoint at, const QString& text, int
 {
     const int gap = canvas.TextHeight() / 8;
     QRect box = TextBox(canvas, at, text, align);
-    for (bool moved = true; moved;) {
-        moved = false;
-        for (const QRect& other : placed)
-            if (box.intersects(other)) {
-                const int dy = other.bottom() + 1 + gap - box.top();
-                box.translate(0, dy);
-                at.ry() += dy;
-                moved = true;
-            }
-    }
-    return at;
+    return at + ShiftClear(box, placed, [&](const QRect& other) { return QPoint(0, other.bottom() + 1 + gap - box.top()); });
 }
 
 namespace {

@@ -124,12 +124,14 @@ public:
     void DrawSurcharges(Pelix::PlotCanvas& canvas);
     // The arrows; their labels wait for DrawStrutLabels, which writes them
     // on white where they cover no label or curve drawn before, if any
-    // such place inside the frame is left.
+    // such place inside the frame is left, else with no box where they
+    // cover no label, so that no curve is hidden.
     void DrawStruts(Pelix::PlotCanvas& canvas);
     void DrawStrutLabels(DrawnObstacles& canvas);
     // A box of a size for the label of a strut arrow whose tail is given,
-    // inside the frame and clear of what is drawn; an empty box without one.
-    QRect StrutLabelBox(const DrawnObstacles& canvas, QPoint tail, QSize size) const;
+    // inside the frame and clear of what is drawn (of the texts alone when
+    // not clearOfCurves); an empty box without one.
+    QRect StrutLabelBox(const DrawnObstacles& canvas, QPoint tail, QSize size, bool clearOfCurves) const;
     void DrawWallLoads(Pelix::PlotCanvas& canvas);
     void DrawSofteningLines(Pelix::PlotCanvas& canvas);
     // Point markers at the canvas's current position.

@@ -389,34 +389,48 @@ void ResultsPlot::DrawStrutLabels(DrawnObstacles& canvas)
         // On one line, else the value over its unit when that finds room.
         const int unit = text.lastIndexOf(QLatin1Char(' '));
         const QStringList layouts[] = {{text}, {text.left(unit).trimmed(), text.mid(unit + 1)}};
-        std::optional<std::pair<QRect, QStringList>> chosen;
-        for (const QStringList& lines : layouts) {
-            int width = 0;
-            for (const QString& line : lines)
-                width = std::max(width, canvas.TextWidth(line));
-            const QRect box = StrutLabelBox(canvas, at, QSize(width + 2 * margin, static_cast<int>(lines.size()) * h + 2 * margin));
-            if (box.isValid()) {
-                chosen.emplace(box, lines);
-                break;
+        const auto room = [&](bool clearOfCurves) -> std::optional<std::pair<QRect, QStringList>> {
+            for (const QStringList& lines : layouts) {
+                int width = 0;
+                for (const QString& line : lines)
+                    width = std::max(width, canvas.TextWidth(line));
+                const QSize size(width + 2 * margin, static_cast<int>(lines.size()) * h + 2 * margin);
+                const QRect box = StrutLabelBox(canvas, at, size, clearOfCurves);
+                if (box.isValid())
+                    return std::make_pair(box, lines);
             }
-        }
+            return std::nullopt;
+        };
+        // On white where it covers nothing drawn; else without a box where
+        // it covers no label, so that the curves it stands on stay in sight.
+        std::optional<std::pair<QRect, QStringList>> chosen = room(true);
+        const bool onWhite = chosen.has_value();
+        if (!onWhite)
+            chosen = room(false);
         if (!chosen) {
-            // No clear room: on white right of the arrow's tail, above the level.
+            // No room clear of the labels: right of the arrow's tail, above the level.
             const QRect box = TextBox(canvas, at, text, PlotAlign::Left | PlotAlign::Bottom)
                                   .adjusted(-margin, -margin, margin, margin).translated(0, margin + c_curveClearance);
             chosen.emplace(box, QStringList{text});
         }
         const auto& [box, lines] = *chosen;
-        for (int i = 0; i < lines.size(); ++i)
-            TextOnWhite(canvas, QPoint(box.left() + margin, box.bottom() - margin - i * h), lines[i],
-                        PlotAlign::Left | PlotAlign::Top);
+        for (int i = 0; i < lines.size(); ++i) {
+            // The box's top edge is one past its (inclusive) bottom co-ordinate: y runs up.
+            const QPoint lineAt(box.left() + margin, box.bottom() + 1 - margin - i * h);
+            if (onWhite) {
+                TextOnWhite(canvas, lineAt, lines[i], PlotAlign::Left | PlotAlign::Top);
+            } else {
+                canvas.SetTextAlign(PlotAlign::Left | PlotAlign::Top);
+                canvas.Text(lineAt, lines[i]);
+            }
+        }
         canvas.Occupy(box);
     }
     m_strutLabels.clear();
     SelectStockPen(canvas);
 }
 
-QRect ResultsPlot::StrutLabelBox(const DrawnObstacles& canvas, QPoint tail, QSize size) const
+QRect ResultsPlot::StrutLabelBox(const DrawnObstacles& canvas, QPoint tail, QSize size, bool clearOfCurves) const
 {
     const QRect area = Mapping().LogicalArea().normalized();
     // Right of the arrow's tail, left of it, or on the wall's other side;
@@ -429,7 +443,7 @@ QRect ResultsPlot::StrutLabelBox(const DrawnObstacles& canvas, QPoint tail, QSiz
             for (int left : lefts) {
                 QRect box(QPoint(left, o > 0 ? tail.y() + lift : tail.y() - lift - size.height()), size);
                 box.translate(std::min(0, area.right() - box.right()) + std::max(0, area.left() - box.left()), 0);
-                if (area.contains(box) && canvas.IsClear(box))
+                if (area.contains(box) && (clearOfCurves ? canvas.IsClear(box) : canvas.IsClearOfTexts(box)))
                     return box;
             }
     return {};

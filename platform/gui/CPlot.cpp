@@ -38,11 +38,7 @@ CPlot::CPlot(QWidget* parent) : QWidget(parent)
     setMinimumSize(200, 150);
     // A view made active by its tab or by opening shows its size in the
     // ribbon before it is ever clicked.
-    if (ViewRegistry* views = ViewRegistry::Instance())
-        connect(views, &ViewRegistry::ActiveViewChanged, this, [this](QWidget* view) {
-            if (view && (view == this || view->isAncestorOf(this)))
-                SetFontComboBoxSelection();
-        });
+    ViewRegistry::OnActivated(this, [this] { SetFontComboBoxSelection(); });
 }
 
 QString CPlot::GetTitle() const { return m_pPlot ? m_pPlot->GetTitle() : QString(); }

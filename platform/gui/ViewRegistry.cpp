@@ -36,6 +36,15 @@ ViewRegistry::~ViewRegistry()
 
 ViewRegistry* ViewRegistry::Instance() { return s_instance; }
 
+void ViewRegistry::OnActivated(QWidget* widget, const std::function<void()>& shown)
+{
+    if (ViewRegistry* views = Instance())
+        connect(views, &ViewRegistry::ActiveViewChanged, widget, [widget, shown](QWidget* view) {
+            if (view && (view == widget || view->isAncestorOf(widget)))
+                shown();
+        });
+}
+
 void ViewRegistry::Register(const ViewKind& kind)
 {
     const ViewKind* known = Kind(kind.m_sTitle);

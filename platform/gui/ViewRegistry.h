@@ -46,6 +46,9 @@ public:
 
     // The process-wide registry of the main window (null before there is one).
     static ViewRegistry* Instance();
+    // Calls shown whenever the widget, or the tab holding it, becomes the
+    // active view (none without a registry), for as long as the widget lives.
+    static void OnActivated(QWidget* widget, const std::function<void()>& shown);
 
     // Adds a kind. A kind already known by that title, alias or title id
     // takes the new factory (a library's view replaces the placeholder).

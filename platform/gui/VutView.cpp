@@ -4,6 +4,7 @@
 #include "platform/gui/Ribbon.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/SaveFileDialog.h"
+#include "platform/gui/ViewRegistry.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -24,6 +25,9 @@ CVutView::CVutView(QWidget* parent) : CRichTextView(parent)
     m_commands.On(ID_QUICK_FONT, [this] { OnQuickFont(); }, always);
     m_commands.On(ID_EXPAND_TEXT, [this] { SetReducedText(false); }, [this](CCmdUI& ui) { ui.Enable(IsReducedText()); });
     m_commands.On(ID_SHRINK_TEXT, [this] { SetReducedText(true); }, [this](CCmdUI& ui) { ui.Enable(!IsReducedText()); });
+    // A report made active by its tab or by opening shows its size in the
+    // ribbon before it is ever clicked.
+    ViewRegistry::OnActivated(this, [this] { SetFontComboBoxSelection(); });
 }
 
 void CVutView::CreateOutputView()

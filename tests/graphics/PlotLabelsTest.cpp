@@ -181,41 +181,55 @@ TEST(PlotLabels, StrutLabelsStandOnWhiteOverTheCurves)
 }
 
 // Nor does a strut-force label's white box hide a piece of a curve drawn
-// before it, or cover another label, in the frame the window gives at 8 and
-// 18 pt, metric and US, at every stage with every curve on.
+// before it, nor its text cover another label: at every stage with every
+// curve on, 8, 13 and 18 pt, metric and US, in every frame the window gives
+// from 800 x 600 to 1400 x 900 (where the label finds no place clear of the
+// curves, at 13 and 18 pt, it stands on them without a box).
 TEST(PlotLabels, StrutLabelsHideNoCurveAndNoLabel)
 {
     for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
         auto doc = AnalysedProppedWall();
         doc->ModelData().Units().SetSystem(system);
         auto plot = WallCurvesPlot(*doc);
-        for (int font : {80, 180})
-            for (int stage = 2; stage < static_cast<int>(doc->ModelData().m_stages.size()); ++stage) {
-                doc->m_nCurrentStage = stage;
-                plot->m_nFontSize = font;
-                PlotRecorder rec = Record(*plot, QSize(1018, 598));
-                const auto& primitives = rec.Primitives();
-                const QString where = QStringLiteral("stage %1, %2 pt, %3").arg(stage).arg(font / 10)
-                                          .arg(system == CUnit::System::Metric ? "metric" : "US");
-                int labels = 0;
-                for (std::size_t i = 1; i < primitives.size(); ++i) {
-                    const PlotPrimitive& white = primitives[i - 1];
-                    if (primitives[i].kind != Kind::Text || white.kind != Kind::Rectangle || white.brush != QColor(Qt::white))
-                        continue;
-                    ++labels;
-                    const QRect box = QRect(white.points[0], white.points[1]).normalized();
-                    EXPECT_FALSE(CrossesBox(rec, box, 0, i - 1)) << qPrintable(where + ": \"" + primitives[i].text + "\" hides a curve");
-                    for (std::size_t k = 0; k + 1 < i; ++k) {
-                        const PlotPrimitive& other = primitives[k];
-                        if (other.kind != Kind::Text || !other.clipped || other.text.trimmed().isEmpty())
-                            continue;
-                        rec.SetFont(QStringLiteral("Arial"), other.fontSize, other.italic);
-                        EXPECT_FALSE(box.intersects(ModelDrawing::TextBox(rec, other.points.front(), other.text, other.align)))
-                            << qPrintable(where + ": \"" + primitives[i].text + "\" over \"" + other.text + '"');
+        for (int font : {80, 130, 180})
+            for (int stage = 2; stage < static_cast<int>(doc->ModelData().m_stages.size()); ++stage)
+                for (int width = 800; width <= 1400; width += 100)
+                    for (int height = 600; height <= 900; height += 100) {
+                        doc->m_nCurrentStage = stage;
+                        plot->m_nFontSize = font;
+                        PlotRecorder rec = Record(*plot, QSize(width, height));
+                        const auto& primitives = rec.Primitives();
+                        const QString where = QStringLiteral("%1 x %2, stage %3, %4 pt, %5")
+                                                  .arg(width).arg(height).arg(stage).arg(font / 10)
+                                                  .arg(system == CUnit::System::Metric ? "metric" : "US");
+                        // The strut-force labels: the texts in the strut colour, a line or two each.
+                        std::vector<std::size_t> labels;
+                        for (std::size_t i = 0; i < primitives.size(); ++i)
+                            if (primitives[i].kind == Kind::Text && primitives[i].clipped && primitives[i].textColour == PlotBase::LineColor(1))
+                                labels.push_back(i);
+                        ASSERT_FALSE(labels.empty()) << qPrintable(where);
+                        for (std::size_t i : labels) {
+                            const PlotPrimitive& white = primitives[i - 1];
+                            if (white.kind == Kind::Rectangle && white.brush == QColor(Qt::white) &&
+                                white.brushStyle == PlotBrushStyle::Solid) {
+                                const QRect box = QRect(white.points[0], white.points[1]).normalized();
+                                EXPECT_FALSE(CrossesBox(rec, box, 0, i - 1))
+                                    << qPrintable(where + ": \"" + primitives[i].text + "\" hides a curve");
+                            }
+                            rec.SetFont(QStringLiteral("Arial"), primitives[i].fontSize, false);
+                            const QRect text = ModelDrawing::TextBox(rec, primitives[i].points.front(), primitives[i].text,
+                                                                     primitives[i].align);
+                            for (std::size_t k = 0; k < i; ++k) {
+                                const PlotPrimitive& other = primitives[k];
+                                if (other.kind != Kind::Text || !other.clipped || other.text.trimmed().isEmpty() ||
+                                    other.textColour == PlotBase::LineColor(1))
+                                    continue;
+                                rec.SetFont(QStringLiteral("Arial"), other.fontSize, other.italic);
+                                EXPECT_FALSE(text.intersects(ModelDrawing::TextBox(rec, other.points.front(), other.text, other.align)))
+                                    << qPrintable(where + ": \"" + primitives[i].text + "\" over \"" + other.text + '"');
+                            }
+                        }
                     }
-                }
-                EXPECT_GE(labels, 1) << qPrintable(where);
-            }
     }
 }
 
@@ -528,5 +542,34 @@ TEST(PlotLabels, ZoneLabelsClearOfLevelLines)
                             }
                     }
                 }
+        }
+}
+
+// Where the help says the legend stands: under the plot at 8 points, to its
+// right with larger text (13 to 18 points), in the frames the window gives,
+// with every curve on.
+TEST(PlotLabels, LegendStandsUnderThePlotAtSmallTextAndBesideItWithLarger)
+{
+    auto doc = AnalysedProppedWall();
+    auto plot = WallCurvesPlot(*doc);
+    plot->m_bShowTotalPressure = 1;
+    for (QSize size : {QSize(1018, 598), QSize(1130, 645)})
+        for (int points : {8, 13, 14, 16, 18}) {
+            plot->m_nFontSize = 10 * points;
+            PlotRecorder rec = Record(*plot, size);
+            const QRect area = plot->Mapping().LogicalArea().normalized();
+            int entries = 0;
+            for (const PlotPrimitive& p : std::vector<PlotPrimitive>(rec.Primitives())) {
+                if (p.kind != Kind::Text || p.text != QStringLiteral("Displacements"))
+                    continue;
+                ++entries;
+                rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
+                const QRect box = ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align);
+                if (points == 8)
+                    EXPECT_LT(box.bottom(), area.top()) << points << " pt, " << size.width() << " x " << size.height();
+                else
+                    EXPECT_GT(box.left(), area.right()) << points << " pt, " << size.width() << " x " << size.height();
+            }
+            EXPECT_EQ(entries, 1) << points << " pt";
         }
 }

@@ -12,6 +12,11 @@
 #include "platform/gui/core/ReportGridModel.h"
 #include "platform/gui/core/ReportLayout.h"
 #include "reports/ResultsView.h"
+#include "stability/gui/CTolvanResFrame.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 
 #include <QComboBox>
 #include <QSet>
@@ -92,6 +97,49 @@ TEST(ReportViewCommands, QuickFontSizeReachesTheActiveReport)
     ASSERT_TRUE(frame.Commands().Execute(ID_EXPAND_TEXT));
     EXPECT_FALSE(view->IsReducedText());
 
+    f.Doc().SetModifiedFlag(false);
+    frame.close();
+}
+
+// A report view just opened shows its own size in the ribbon before it is
+// ever clicked: the Output report opened after Analyse, and the Stability
+// Check Results the check opens, each while both combos read 18.
+TEST(ReportViewCommands, TheCombosFollowAReportJustOpened)
+{
+    ShellFixture f;
+    CMainFrame& frame = f.Frame();
+    frame.show();
+    // The check's dialog and any message are answered with OK.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    answer.start(20);
+    const QList<QComboBox*> combos = frame.Ribbon().FindCombos(ID_QUICK_FONT);
+    ASSERT_EQ(combos.size(), 2);
+    const auto comboAt18 = [&] {
+        for (QComboBox* combo : combos)
+            combo->setCurrentIndex(combo->findText(QStringLiteral("18")));
+    };
+    const auto expectShown = [&](const Pelix::CVutView* view, const char* which) {
+        ASSERT_NE(view, nullptr) << which;
+        EXPECT_FALSE(view->hasFocus()) << which;
+        const QString size = QString::number(view->ReportFont().pointSizeF());
+        ASSERT_NE(size, QStringLiteral("18")) << which;
+        for (QComboBox* combo : combos)
+            EXPECT_EQ(combo->currentText(), size) << which;
+    };
+
+    ASSERT_TRUE(f.Analyse());
+    comboAt18();
+    expectShown(OpenOutput(f), "Output");
+
+    comboAt18();
+    ASSERT_TRUE(frame.Commands().Execute(ID_ANALYSIS_STABILITYCHECK));
+    auto* results = qobject_cast<CTolvanResFrame*>(frame.Views().GetView(f.Doc(), QStringLiteral("Stability Check Results")));
+    ASSERT_NE(results, nullptr);
+    expectShown(qobject_cast<Pelix::CVutView*>(results->View()), "Stability Check Results");
     f.Doc().SetModifiedFlag(false);
     frame.close();
 }
