@@ -18,8 +18,6 @@ const QString c_font = QStringLiteral("Arial");
 const QColor c_gridColour(205, 205, 205);
 // Logical height of one horizontal axis row, in axis text heights.
 constexpr double c_axisRow = 2.4;
-// Room below the plot for the title block, in heights of the title font.
-constexpr double c_titleBlockLines = 8.5;
 // A caption column beside the plot: its margin to the device's edges, in
 // axis text heights, and how much larger the plot must be to take it.
 constexpr double c_captionMargin = 0.6;

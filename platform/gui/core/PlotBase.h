@@ -29,6 +29,8 @@ class PlotBase
 {
 public:
     static constexpr int c_axisSlots = 4;
+    // Room below the plot for the title block, in heights of the title font.
+    static constexpr double c_titleBlockLines = 8.5;
 
     virtual ~PlotBase() = default;
 
