@@ -237,7 +237,14 @@ void TolvanGraphicsRes::DrawOutcomeNote(PlotCanvas& canvas)
     canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), true);
     canvas.SetTextColor(LineColor(1));
     canvas.SetTextAlign(Align::Top | Align::Center);
-    canvas.Text(QPoint(0, static_cast<int>(Shown().ymax * ScaleY()) - 20), note);
+    // In lines as wide as the frame holds, centred on it.
+    const QRect frame = Mapping().LogicalArea().normalized();
+    const int h = canvas.TextHeight();
+    int y = frame.bottom() - 20;
+    for (const QString& line : WrapWords(canvas, note, frame.width() - h / 2)) {
+        canvas.Text(QPoint(frame.center().x(), y), line);
+        y -= h;
+    }
 }
 
 void TolvanGraphicsRes::DrawSoilLayers(PlotCanvas& canvas)
