@@ -207,6 +207,12 @@ void CKervAnalysis::RunPD6694Procedure()
     AppendIterRecord(set.m_vIBIterLeft, IBDBack, IBHBack);
     AppendIterRecord(set.m_vIBIterRight, IBDFront, IBHFront);
     IBLeftIterationCount = IBRightIterationCount = IBIterationCount = 1;
+    // The back pair is settled with the ground in front as it stood after the
+    // ordinary stages: were the front's densified zone modelled with its
+    // starting guess, the back's answer would rest on that guess, which the
+    // back passes never revisit. The front then settles from the back's
+    // answer, with both zones in place.
+    IBFrontSide = false;
     RestoreIBAResultVariables();
     IBA_PD6694_1(true, false);
     while (m_bContinue) {
@@ -228,6 +234,7 @@ void CKervAnalysis::RunPD6694Procedure()
         RestoreIBAResultVariables();
         IBA_PD6694_1(true, false);
     }
+    IBFrontSide = true;
     RestoreIBAResultVariables();
     IBA_PD6694_1(false, false);
     while (m_bContinue) {
@@ -377,7 +384,7 @@ void CKervAnalysis::IBA_PD6694_1(bool leftPass, bool atRest)
     if (leftPass) {
         const int n = static_cast<int>(m_pModel->m_stages.size());
         SetZoneNodes(true, true);
-        GiveIBValues(true, true);
+        GiveIBValues(true, IBFrontSide);
         m_pModel->SetPlotList(n - 1, n - 1, m_nResultSet);
         QString title;
         if (atRest) {
@@ -392,7 +399,7 @@ void CKervAnalysis::IBA_PD6694_1(bool leftPass, bool atRest)
             return;
         AppendIBStage();
         ApplyThermalLoad(false, true);
-        GiveIBValues(true, true);
+        GiveIBValues(true, IBFrontSide);
         NameIBStage(m_nStage, Titled("SUMMER EXPANSION- d'/H' ITERATION (LEFT): %d\r\n", IBLeftIterationCount));
         AnalyseIBStage(m_nStage, false, false);
         if (m_bContinue)

@@ -30,7 +30,11 @@ const char* const kUsage =
     "and every factor set that the model's design code selects is analysed.\n"
     "\n"
     "Prints the data check's findings, the engine's messages and, per result set and stage, the\n"
-    "status, the largest displacement and bending moment and the strut forces, in the model's units.\n"
+    "status, the displacement and bending moment of largest magnitude and the strut forces, in the\n"
+    "model's units, after a line that gives their signs (left and right are the wall's sides):\n"
+    "a displacement is positive toward the right, a bending moment positive with the wall's right\n"
+    "face in tension, a strut force positive in compression (the strut pushing the wall away from\n"
+    "its own side) and its horizontal part positive pushing the wall toward the left.\n"
     "A set's heading says whether its moments and strut forces carry its factor on effects of actions\n"
     "(and its value); a strut's force is printed along the strut (axial) and its horizontal part. A\n"
     "failed stage prints its status only.\n"
@@ -126,6 +130,9 @@ QString SetHeading(const VekKervSetResult& set)
 
 void PrintResults(const KervData& model)
 {
+    Print(QStringLiteral("Signs: displacement + toward the right; bending moment + with the wall's right face in "
+                         "tension; strut force + in compression, its horizontal part + pushing the wall toward the "
+                         "left"));
     for (const VekKervSetResult& set : model.m_setResults) {
         Print(SetHeading(set));
         for (std::size_t s = 0; s < set.m_vResults.size() && s < model.m_stages.size(); ++s)

@@ -1,7 +1,11 @@
 #include "stability/TolvanSetResults.h"
 
 #include "calc/KervData.h"
+#include "platform/data/FactorParam.h"
+#include "stability/TolvanFactorKind.h"
 #include "stability/TolvanResultCode.h"
+
+#include <algorithm>
 
 using Pelix::Data::VekKervStabilityResult;
 
@@ -63,6 +67,29 @@ const Pelix::Data::VekPartialFactorSet* TolvanSetResults::FactorSet() const
 float TolvanSetResults::EffectsFactor() const
 {
     return m_pSet ? static_cast<float>(m_pSet->m_FactorSet.AppliedEffectsFactor()) : 1.0f;
+}
+
+bool TolvanSetResults::GroundFactored(int stage) const
+{
+    if (!m_pSet)
+        return false;
+    const Pelix::Data::VekPartialFactorSet& set = m_pSet->m_FactorSet;
+    const auto changes = [&set](TolvanFactorKind kind) {
+        const auto type = static_cast<Pelix::VekGlobal::FactorType>(kind);
+        return Pelix::VekGlobal::FactorParam::IsActive(type, set.m_nType) && set.GetFactor(type, true) != 1.0;
+    };
+    const bool strengths = m_model.m_nodeGenParams.GetFactorSetType() != Pelix::VekGlobal::FactorSetNone;
+    if ((strengths && std::any_of(std::begin(kTolvanStrengthKinds), std::end(kTolvanStrengthKinds), changes)) ||
+        std::any_of(std::begin(kTolvanGroundKinds), std::end(kTolvanGroundKinds), changes))
+        return true;
+    const Pelix::Data::VekStabilityCalcData* data = CalcData(stage);
+    return data && std::any_of(data->m_vSurchargeOrigins.begin(), data->m_vSurchargeOrigins.end(),
+                               [](const auto& origin) { return origin.m_dFactor != 1.0; });
+}
+
+bool TolvanSetResults::WaterFactored() const
+{
+    return m_pSet && m_pSet->m_FactorSet.GetFactor(static_cast<Pelix::VekGlobal::FactorType>(KindWater), true) != 1.0;
 }
 
 std::vector<TolvanPointStrut> TolvanSetResults::FactoredPointForces(int stage) const

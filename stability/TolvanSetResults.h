@@ -45,6 +45,12 @@ public:
     // The factor on effects of actions that the set's moments and shears
     // carry (as its check applied it); 1 without a set.
     float EffectsFactor() const;
+    // Whether the set's check of the stage changed the ground's values by
+    // its partial factors: a factor it applies to strengths, unit weights,
+    // water, coefficients or surcharges is not 1. WaterFactored: the factor
+    // on water pressures is not 1.
+    bool GroundFactored(int stage) const;
+    bool WaterFactored() const;
     // The point forces that the set's check of the stage applied to the
     // wall, in the same factor as its shears so that they add to them: the
     // acting struts' horizontal forces and, in free earth, the rotation

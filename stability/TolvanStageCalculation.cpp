@@ -1,6 +1,7 @@
 #include "stability/TolvanStageCalculation.h"
 
 #include "stability/TolvanEarthCoefficients.h"
+#include "stability/TolvanFactorKind.h"
 #include "stability/TolvanPointStruts.h"
 #include "stability/TolvanResultCode.h"
 
@@ -22,20 +23,6 @@ using Pelix::Data::VekStabilityCalcData;
 using Pelix::Data::VekSurcharge;
 
 namespace {
-
-// Partial-factor kinds used by the check.
-enum FactorKind : int {
-    KindStrength = 0,
-    KindCohesion = 1,
-    KindUndrainedStrength = 2,
-    KindUnitWeight = 3,
-    KindSoilAboveCutAASHTO = 12,
-    KindWater = 31,
-    KindSoilAboveCut = 39,
-    KindActive = 42,
-    KindPassiveLeft = 44,
-    KindPassiveRight = 45,
-};
 
 const float kCutAllowance = 0.01f; // the cut wall starts this far above the lowest strut
 const double kSameLevelTolerance = 0.001; // m: levels this close are one level

@@ -19,6 +19,7 @@
 #include <QMetaProperty>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableView>
@@ -120,14 +121,15 @@ public:
             QStyledItemDelegate::setEditorData(editor, index);
     }
 
+    // A refused value stays in the editor as typed (the refusal reloads the
+    // cell, and with it the editor, with the old value).
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
-        if (auto* combo = qobject_cast<QComboBox*>(editor))
-            m_bRefused = !model->setData(index, combo->currentText(), Qt::EditRole);
-        else {
-            const QByteArray property = editor->metaObject()->userProperty().name();
-            m_bRefused = !model->setData(index, editor->property(property), Qt::EditRole);
-        }
+        const QByteArray property = editor->metaObject()->userProperty().name();
+        const QVariant typed = editor->property(property);
+        m_bRefused = !model->setData(index, typed, Qt::EditRole);
+        if (m_bRefused)
+            editor->setProperty(property, typed);
     }
 
     // Whether the last value the editor gave was refused (and its reset).
@@ -191,16 +193,23 @@ protected:
     void keyboardSearch(const QString&) override {}
 
 public:
-    // The open editor's value into its cell, as Enter gives it; false when refused.
+    // The open editor's value into its cell, as Enter gives it; false when
+    // refused, and the editor stays open with the typed text to be corrected
+    // or given up with Esc.
     bool CommitOpenEditor()
     {
-        QWidget* editor = state() == EditingState ? indexWidget(currentIndex()) : nullptr;
+        QPointer<QWidget> editor = state() == EditingState ? indexWidget(currentIndex()) : nullptr;
         if (!editor)
             return true;
         emit m_delegate->commitData(editor);
-        const bool accepted = !m_delegate->TakeRefused();
-        emit m_delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-        return accepted;
+        if (m_delegate->TakeRefused()) {
+            if (editor)
+                editor->setFocus();
+            return false;
+        }
+        if (editor)
+            emit m_delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        return true;
     }
 
 private:

@@ -24,11 +24,22 @@ bool HasDecimals(double value, int decimals)
     return std::abs(scaled - std::round(scaled)) <= 1e-9 * std::max(1.0, std::abs(scaled));
 }
 
-// value at those decimal places, rounded up or down.
-double RoundTo(double value, int decimals, bool up)
+enum class Rounding { Up, Down, Nearest };
+
+// value at those decimal places, rounded that way.
+double RoundTo(double value, int decimals, Rounding rounding)
 {
     const double scale = std::pow(10.0, decimals);
-    return (up ? std::ceil(value * scale) : std::floor(value * scale)) / scale;
+    const double scaled = value * scale;
+    switch (rounding) {
+    case Rounding::Up:
+        return std::ceil(scaled) / scale;
+    case Rounding::Down:
+        return std::floor(scaled) / scale;
+    case Rounding::Nearest:
+        break;
+    }
+    return std::round(scaled) / scale;
 }
 
 // value at those decimal places (figures significant figures); in exponent
@@ -41,17 +52,29 @@ QString Written(double value, int decimals, int figures)
     return QString::number(value, 'g', figures);
 }
 
+// The bound as it is when a few figures write it exactly, else rounded that
+// way to three significant figures.
+QString BoundText(double bound, Rounding rounding)
+{
+    if (!std::isfinite(bound) || bound == 0)
+        return QString::number(bound);
+    for (int figures = 1; figures <= kExactFigures; ++figures)
+        if (const int decimals = Decimals(bound, figures); HasDecimals(bound, decimals))
+            return Written(bound, decimals, figures);
+    const int decimals = Decimals(bound, kRoundedFigures);
+    return Written(RoundTo(bound, decimals, rounding), decimals, kRoundedFigures);
+}
+
 } // namespace
 
 QString LimitText(double limit, bool lower)
 {
-    if (!std::isfinite(limit) || limit == 0)
-        return QString::number(limit);
-    for (int figures = 1; figures <= kExactFigures; ++figures)
-        if (const int decimals = Decimals(limit, figures); HasDecimals(limit, decimals))
-            return Written(limit, decimals, figures);
-    const int decimals = Decimals(limit, kRoundedFigures);
-    return Written(RoundTo(limit, decimals, lower), decimals, kRoundedFigures);
+    return BoundText(limit, lower ? Rounding::Up : Rounding::Down);
+}
+
+QString UsualBoundText(double bound)
+{
+    return BoundText(bound, Rounding::Nearest);
 }
 
 QString RangeRequest(double min, double max)
@@ -62,7 +85,7 @@ QString RangeRequest(double min, double max)
 QString UsualRangeQuestion(double value, double lowWarn, double highWarn)
 {
     return QStringLiteral("The value %1 lies outside the usual range %2 to %3.\nKeep it?")
-        .arg(QString::number(value, 'g', 6), LimitText(lowWarn, true), LimitText(highWarn, false));
+        .arg(QString::number(value, 'g', 6), UsualBoundText(lowWarn), UsualBoundText(highWarn));
 }
 
 } // namespace Pelix::Util

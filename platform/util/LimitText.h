@@ -11,6 +11,10 @@ namespace Pelix::Util {
 // so that the number written is itself accepted. Exponent form only below
 // 0.0001 and from 1e15.
 QString LimitText(double limit, bool lower);
+// A bound of a usual range, which refuses nothing: as LimitText, but a
+// converted bound is rounded to the nearest three significant figures
+// (24 kN/m³ is 152.78 pcf, written 153).
+QString UsualBoundText(double bound);
 
 // The request that refuses a value outside min..max (shown values).
 QString RangeRequest(double min, double max);

@@ -23,10 +23,16 @@ bool FactorsEffects(const Pelix::Data::VekKervSetResult& set)
     return set.m_FactorSet.m_bEffectsFactorAvailable && set.m_FactorSet.m_bEffectsFactorUsed;
 }
 
-void FactoredEffectsNote(Pelix::ReportDocument& buf)
+QString EffectsFactorText(const Pelix::Data::VekPartialFactorSet& factors)
+{
+    return QString::number(factors.AppliedEffectsFactor());
+}
+
+void FactoredEffectsNote(Pelix::ReportDocument& buf, const QString& factor)
 {
     CVutFormat::AddString(
-        buf, QStringLiteral("** The values of BM and SF are multiplied by the partial factor for effects of actions.\n"), 1);
+        buf, QStringLiteral("** The values of BM and SF are multiplied by the partial factor for effects of actions, %1.\n").arg(factor),
+        1);
     CVutFormat::AddBlankLine(buf);
 }
 

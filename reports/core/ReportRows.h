@@ -6,6 +6,7 @@
 
 namespace Pelix::Data {
 class VekKervSetResult;
+class VekPartialFactorSet;
 }
 
 // One table row of heading cells or of data cells, each of span 1 with the
@@ -17,5 +18,9 @@ void DataRow(Pelix::ReportDocument& buf, const QStringList& texts, unsigned flag
 // Whether a result set's moments and shears are multiplied by its factor on effects of actions.
 bool FactorsEffects(const Pelix::Data::VekKervSetResult& set);
 
-// The note under moments and shears marked "**" (factored for effects of actions), and a blank line.
-void FactoredEffectsNote(Pelix::ReportDocument& buf);
+// The factor on effects of actions a set applies, as the notes print it (1.35).
+QString EffectsFactorText(const Pelix::Data::VekPartialFactorSet& factors);
+
+// The note under moments and shears marked "**" (factored for effects of
+// actions), naming the factor taken (e.g. "1.35"), and a blank line.
+void FactoredEffectsNote(Pelix::ReportDocument& buf, const QString& factor);

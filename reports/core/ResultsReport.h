@@ -148,6 +148,7 @@ protected:
         bool left = false;       // the left side was analysed
         bool right = false;
         bool lastResult = false; // s is the last stage result
+        bool full = false;       // PD 6694-1: the front's zone only in the front's own pass
     };
     // A soil node of a side's tables with its italics (2) in the densified zone.
     struct BridgeRow

@@ -90,7 +90,7 @@ void ResultsReport::WriteResultsEnvelope(int s)
     }
     CVutFormat::EndTable(*m_buf);
     if (factored)
-        FactoredEffectsNote(*m_buf);
+        FactoredEffectsNote(*m_buf, EffectsFactorText(shown->m_FactorSet));
 }
 
 void ResultsReport::WriteMefpParameters(int r)

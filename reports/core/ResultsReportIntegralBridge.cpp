@@ -29,6 +29,15 @@ const VekCurve* ChosenCurve(const std::vector<VekCurve>& curves, int reference)
 const QString kItalicNote =
     QStringLiteral("Note: Italicized data correpsond to nodes in soil zone influenced by the abutment movement.");
 
+
+// The stage that asked for the integral-bridge analysis: the generated stages follow it.
+int FirstBridgeStage(const KervData& model)
+{
+    for (int d = 0; d < int(model.m_stages.size()); ++d)
+        if (model.m_stages[std::size_t(d)].m_Analysis.GetIntegralBridgeCalcs())
+            return d;
+    return -1;
+}
 } // namespace
 
 // --- Input echo -------------------------------------------------------------------
@@ -157,8 +166,10 @@ ResultsReport::BridgeSides ResultsReport::BridgeSidesOf(int s, int d) const
     sides.strain = ib.UseNodalRotationalStrain() &&
                    (full ? (d == stages - 1 || d == stages - 2) : d == stages - 1);
     sides.left = full || ib.IsAnalysisAtWallBack();
-    sides.right = full || !ib.IsAnalysisAtWallBack();
+    // PD 6694-1: the front's zone is modelled only in the front's own pass, the last generated stage.
+    sides.right = full ? d == stages - 1 && d == FirstBridgeStage(model) + 2 : !ib.IsAnalysisAtWallBack();
     sides.lastResult = s + 1 == StageResultCount();
+    sides.full = full;
     return sides;
 }
 
@@ -183,7 +194,7 @@ QStringList ResultsReport::BridgeSideTexts(int side, int d, const BridgeSides& s
             dd = fixed(last.GetD(), Dim::Displacement);
             ratio = last.GetH() == 0.0 ? QStringLiteral("N.A.") : ReportNumber(last.GetDbyH(), m_fmtSigFig);
         }
-    } else {
+    } else if (!sides.full || left || sides.right) {
         const double stageH = left ? stage.GetHBack() : stage.GetHFront();
         const double stageD = left ? stage.GetDBack() : stage.GetDFront();
         h = fixed(stageH, Dim::Length);

@@ -270,7 +270,7 @@ void ResultsReport::WriteSummaryResults(int s, int d)
     }
     CVutFormat::EndTable(*m_buf);
     if (m_bFactorEffects)
-        FactoredEffectsNote(*m_buf);
+        FactoredEffectsNote(*m_buf, EffectsFactorText(ShownSet()->m_FactorSet));
 }
 
 QString ResultsReport::IterationLogRow(const QString& line) const
@@ -486,7 +486,7 @@ void ResultsReport::WriteNotesAndBanners(const VekKervResult& result, int d)
                                   1);
         }
         if (m_bFactorEffects)
-            FactoredEffectsNote(*m_buf);
+            FactoredEffectsNote(*m_buf, EffectsFactorText(ShownSet()->m_FactorSet));
         WriteStatusBanner(result);
         const int bottom = data.GetBottomNode();
         if (result.GetResidWarning(bottom))
@@ -655,6 +655,11 @@ void ResultsReport::WriteStrutTable(const VekKervResult& result, int s, int d, b
 {
     const KervData& model = *m_ctx->model;
     Heading(factored ? QStringLiteral("Factored Strut Forces") : QStringLiteral("Strut Forces"));
+    if (factored)
+        CVutFormat::AddString(*m_buf,
+                              QStringLiteral("The forces below are multiplied by the partial factor for effects of actions, %1.\n")
+                                  .arg(EffectsFactorText(ShownSet()->m_FactorSet)),
+                              1);
     m_nColumns = 6;
     CVutFormat::StartTable(*m_buf, m_nColumns);
     HeaderRow(*m_buf, {"No.", "Node no.", "Axial force", "Horiz force", "Moment", "Max strut force"}, 0x400001);

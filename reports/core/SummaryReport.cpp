@@ -106,7 +106,7 @@ void SummaryReport::WriteKeyValues()
         Query query;
         bool maximum;
         VekKervKeyResult result;
-        bool factored = false; // a moment or shear of a set that factors effects
+        const VekPartialFactorSet* factored = nullptr; // a moment or shear of a set that factors effects: its factors
     };
     std::array<Key, 6> keys{{
         {"Maximum Displacement", Dim::Displacement, &KervData::GetMaxDisp, true, {-1e20, 1, "Dummy"}},
@@ -125,7 +125,7 @@ void SummaryReport::WriteKeyValues()
             if (key.maximum ? value > key.result.m_dValue : value < key.result.m_dValue) {
                 const VekKervSetResult& set = m_model->m_setResults[std::size_t(i)];
                 key.result.Set(value, node, set.m_FactorSet.Name());
-                key.factored = key.dimension != Dim::Displacement && FactorsEffects(set);
+                key.factored = key.dimension != Dim::Displacement && FactorsEffects(set) ? &set.m_FactorSet : nullptr;
             }
         }
     }
@@ -141,8 +141,17 @@ void SummaryReport::WriteKeyValues()
     }
     CVutFormat::EndTable(*m_buf);
     CVutFormat::AddBlankLine(*m_buf);
-    if (std::any_of(keys.begin(), keys.end(), [](const Key& key) { return key.factored; }))
-        FactoredEffectsNote(*m_buf);
+    // The note names the factor of each set whose values are marked.
+    QStringList factors;
+    for (const Key& key : keys) {
+        const QString factor = key.factored ? EffectsFactorText(*key.factored) + QStringLiteral(" (") +
+                                                  key.factored->Name() + QLatin1Char(')')
+                                            : QString();
+        if (!factor.isEmpty() && !factors.contains(factor))
+            factors << factor;
+    }
+    if (!factors.isEmpty())
+        FactoredEffectsNote(*m_buf, factors.join(QStringLiteral(", ")));
 }
 
 void SummaryReport::WriteNodeExtremes(int set)
@@ -173,7 +182,7 @@ void SummaryReport::WriteNodeExtremes(int set)
     CVutFormat::EndTable(*m_buf);
     CVutFormat::AddBlankLine(*m_buf);
     if (factored)
-        FactoredEffectsNote(*m_buf);
+        FactoredEffectsNote(*m_buf, EffectsFactorText(result.m_FactorSet));
 }
 
 int SummaryReport::LastStageWithNodes(int set) const

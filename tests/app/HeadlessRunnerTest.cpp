@@ -11,6 +11,7 @@
 
 #include "KervTestPaths.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace DataFileTest;
@@ -178,10 +179,115 @@ TEST(HeadlessRunner, SaysWhatItsFiguresAre)
 
     const ModelRun failed = RunModel({QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/IntegralBridgeExpansionFails.json")});
     EXPECT_EQ(failed.exitCode, 1);
-    EXPECT_TRUE(failed.output.contains(QLatin1String("  SUMMER EXPANSION- d'/H' ITERATION (LEFT): 1: status 6, failed: no results\n")))
+    // The back side's d'/H' never settles within the model's 20 passes.
+    EXPECT_TRUE(failed.output.contains(QLatin1String("  SUMMER EXPANSION- d'/H' ITERATION (LEFT): 20: status 12, failed: no results\n")))
         << qPrintable(failed.output);
-    EXPECT_TRUE(failed.output.contains(QLatin1String("stage 3 (SUMMER EXPANSION- d'/H' ITERATION (LEFT): 1) failed: ")))
+    EXPECT_TRUE(failed.output.contains(QLatin1String("stage 3 (SUMMER EXPANSION- d'/H' ITERATION (LEFT): 20) failed")))
         << "the failure reads on one line";
+}
+
+namespace {
+
+// The last stage result of the first result set of a results file the runner wrote.
+QJsonObject LastStageResult(const QString& path)
+{
+    const QJsonObject file = QJsonDocument::fromJson(ReadBytes(path)).object();
+    const QJsonArray sets = file["Kerv Results"].toObject()["Records"].toArray();
+    const QJsonArray stages = sets.first().toObject()["SetResult"].toObject()["Results"].toArray();
+    return stages.last().toObject();
+}
+
+// The node results' values of one name, top node first.
+std::vector<double> NodeValues(const QJsonObject& stage, const char* name)
+{
+    std::vector<double> values;
+    for (const QJsonValue& node : stage["NodeResults"].toArray())
+        values.push_back(node.toObject()[QLatin1String(name)].toDouble());
+    return values;
+}
+
+double LargestMagnitude(const std::vector<double>& values)
+{
+    return *std::max_element(values.begin(), values.end(),
+                             [](double a, double b) { return std::fabs(a) < std::fabs(b); });
+}
+
+// The propped example with its dig and water on the left and its prop turned to 180 degrees.
+QByteArray MirroredProppedWall()
+{
+    QJsonObject model = QJsonDocument::fromJson(ReadBytes(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json"))).object();
+    QJsonObject stages = model["Stages"].toObject();
+    QJsonArray records = stages["Records"].toArray();
+    for (QJsonValueRef record : records) {
+        QJsonObject stage = record.toObject();
+        for (const auto& [left, right] : {std::pair{"LeftLayers", "RightLayers"}, std::pair{"LeftWater", "RightWater"}}) {
+            const QJsonValue was = stage[QLatin1String(left)];
+            stage[QLatin1String(left)] = stage[QLatin1String(right)];
+            stage[QLatin1String(right)] = was;
+        }
+        record = stage;
+    }
+    stages["Records"] = records;
+    model["Stages"] = stages;
+    QJsonObject struts = model["Struts"].toObject();
+    QJsonArray strutRecords = struts["Records"].toArray();
+    QJsonObject prop = strutRecords.first().toObject();
+    prop["Angle"] = 180.0;
+    strutRecords[0] = prop;
+    struts["Records"] = strutRecords;
+    model["Struts"] = struts;
+    return QJsonDocument(model).toJson();
+}
+
+} // namespace
+
+// The signs the runner states (and the documents give for the results file
+// and the automation), held against the engine. The cantilever retaining
+// sand on its left, dug 2 m on its right, moves and leans toward the dig and
+// bends with its left face in tension, the soil above every section pushing
+// it to the right. The propped example, dug 5 m on its right, bows toward the
+// dig below its prop: its largest moment puts the right face in tension, and
+// the prop, holding the wall back, is in compression, its push on the wall
+// to the left turning the shear from positive above it to negative below.
+// The same wall mirrored (dug on its left, the prop at 180 degrees) reverses
+// every sign but the prop's axial force.
+TEST(HeadlessRunner, TheSignsItStatesAreTheEngines)
+{
+    QTemporaryDir dir;
+    const QString cantileverResults = dir.filePath(QStringLiteral("cantilever.json"));
+    const ModelRun cantilever = RunModel({QStringLiteral(KERV_SOURCE_DIR "/examples/models/Cantilever.json"), cantileverResults});
+    ASSERT_EQ(cantilever.exitCode, 0) << qPrintable(cantilever.output);
+    EXPECT_TRUE(cantilever.output.contains(
+        QLatin1String("Signs: displacement + toward the right; bending moment + with the wall's right face in tension; "
+                      "strut force + in compression, its horizontal part + pushing the wall toward the left\n")))
+        << qPrintable(cantilever.output);
+    const QJsonObject dug = LastStageResult(cantileverResults);
+    EXPECT_GT(NodeValues(dug, "Displacement").front(), 0.005);
+    EXPECT_GT(NodeValues(dug, "Rotation").front(), 0.0);
+    const std::vector<double> moments = NodeValues(dug, "BendingMoment");
+    EXPECT_LT(*std::min_element(moments.begin(), moments.end()), -10000.0);
+    EXPECT_LE(*std::max_element(moments.begin(), moments.end()), 1e-6);
+    EXPECT_GT(NodeValues(dug, "ShearForce")[10], 0.0) << "retained soil above, no passive soil yet";
+
+    const QString propped = dir.filePath(QStringLiteral("propped.json")), mirrored = dir.filePath(QStringLiteral("mirrored.json"));
+    const QString mirroredModel = dir.filePath(QStringLiteral("mirrored-model.json"));
+    WriteBytes(mirroredModel, MirroredProppedWall());
+    ASSERT_EQ(RunModel({QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json"), propped}).exitCode, 0);
+    const ModelRun mirror = RunModel({mirroredModel, mirrored});
+    ASSERT_EQ(mirror.exitCode, 0) << qPrintable(mirror.output);
+    const QJsonObject right = LastStageResult(propped), left = LastStageResult(mirrored);
+    const int prop = 9; // node 10
+    const struct { const QJsonObject* stage; double sign; } walls[] = {{&right, 1.0}, {&left, -1.0}};
+    for (const auto& w : walls) {
+        SCOPED_TRACE(w.sign > 0 ? "dug on the right" : "dug on the left");
+        EXPECT_GT(w.sign * LargestMagnitude(NodeValues(*w.stage, "Displacement")), 0.005);
+        EXPECT_GT(w.sign * LargestMagnitude(NodeValues(*w.stage, "BendingMoment")), 100000.0);
+        EXPECT_GT(w.sign * NodeValues(*w.stage, "ShearForce")[prop], 0.0);
+        EXPECT_LT(w.sign * NodeValues(*w.stage, "StrutShearForce")[prop], 0.0);
+        const QJsonObject strut = (*w.stage)["StrutResults"].toArray().first().toObject();
+        EXPECT_GT(strut["StrutForce"].toDouble(), 100000.0);
+        EXPECT_NEAR(strut["HorizForce"].toDouble(), w.sign * strut["StrutForce"].toDouble(), 1.0);
+    }
 }
 
 } // namespace

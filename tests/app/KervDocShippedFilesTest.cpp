@@ -143,7 +143,8 @@ TEST_F(ShippedFiles, AnAnalysedIntegralBridgeModelOpensAndAnalysesAgain)
 // generated stage was given, PD 6694-1 9.4.3: K* = K0 + (C d'/H')^0.6 Kp;t,
 // K0 = 1 - sin 30 = 0.5, C = 20 (40 MPa below the toe), Kp;t = 4.288 (EN
 // 1997-1 Annex C, 30 degrees, delta = phi/2). It acts where the wall moves
-// into the backfill: at the back in summer, at the front in winter.
+// into the backfill: at the back in summer, at the front in the front's own
+// winter pass; the back pair has no zone in front.
 TEST_F(ShippedFiles, TheRegressionAbutmentTakesKStarFromTheWallMovement)
 {
     SilentDocUIServices ui;
@@ -159,7 +160,9 @@ TEST_F(ShippedFiles, TheRegressionAbutmentTakesKStarFromTheWallMovement)
         int stage;
         bool left;
     };
-    for (const Case& c : {Case{2, false}, Case{3, true}, Case{4, false}}) {
+    EXPECT_EQ(model.m_stages[2].GetHFront(), 0.0);
+    EXPECT_DOUBLE_EQ(results.at(2).m_vNodeResults.at(12).m_dIBKpRight, model.m_materials[0].GetKp());
+    for (const Case& c : {Case{3, true}, Case{4, false}}) {
         const Pelix::Data::VekKervStage& stage = model.m_stages[std::size_t(c.stage)];
         const double ratio = c.left ? float(stage.GetDBack()) / float(stage.GetHBack())
                                     : float(stage.GetDFront()) / float(stage.GetHFront());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 using namespace analysistest;
 using namespace ibtest;
 using Pelix::Data::VekKervResult;
@@ -141,6 +143,61 @@ TEST(IntegralBridgeAnalysis, PD6694BackSideSettlesOnOneAnswerFromAnyStart)
         EXPECT_NEAR(a.GetD(), answers[0].GetD(), tolerance * answers[0].GetD());
         EXPECT_NEAR(a.GetDbyH(), answers[0].GetDbyH(), tolerance * answers[0].GetDbyH());
     }
+}
+
+// The front side's starting guess leaves the back side's answer alone: the
+// back pair is analysed with the ground in front as the ordinary stages left it,
+// and the front's densified zone enters only the front's own pass. Were the
+// front's guess modelled in the back pair, the back's answer would rest on it
+// (the back passes never run again once the front settles).
+TEST(IntegralBridgeAnalysis, PD6694FrontStartLeavesTheBackAnswerAlone)
+{
+    struct Start
+    {
+        double d, H;
+    };
+    const Start fronts[] = {{0.01, 2.0}, {0.004, 3.0}, {0.01137, 4.375}};
+    std::vector<std::pair<Pelix::Data::VekKervIBIterDetails, double>> backs; // converged record, summer moment
+    std::vector<double> frontRatios;                                           // the front's converged d'/H'
+    for (const Start& front : fronts) {
+        SCOPED_TRACE(testing::Message() << "front start d' " << front.d << " m, H' " << front.H << " m");
+        wallmodel::WallModel w = Abutment(true, true);
+        Pelix::Data::VekKervMaterial& backfill = w.model.m_materials[0];
+        backfill.m_dIBPhiMaxTriaxial = 38.0;
+        backfill.m_nIBStiffnessCurve = 2;
+        backfill.m_dIBRelativeDensity = 0.8;
+        backfill.m_dIBUnitWeight = 18000.0;
+        Pelix::Data::VekKervIntegralBridgeData& ib = w.model.m_integralBridgeData;
+        ib.m_dInitialDfront = front.d;
+        ib.m_dInitialHfront = front.H;
+        RecordingCallback cb;
+        ASSERT_TRUE(Analyse(w.model, &cb)) << cb.messages.join("\n").toStdString();
+        constexpr int summer = 3;
+        const VekKervResult& r = StageResult(w.model, summer);
+        backs.emplace_back(w.model.m_setResults[0].m_vIBIterLeft.back(), r.GetMaxBM());
+        frontRatios.push_back(w.model.m_setResults[0].m_vIBIterRight.back().GetDbyH());
+
+        // In the back pair the soil in front keeps the coefficients of its own
+        // material, dug ground below the formation level included: no
+        // integral-bridge coefficients, the sand's own passive coefficient.
+        const Pelix::Data::VekKervMaterial& sand = w.model.m_materials[0];
+        for (int node = ibtest::LastDug + 1; node <= ibtest::Toe; ++node)
+            EXPECT_DOUBLE_EQ(r.m_vNodeResults[node].m_dIBKpRight, sand.GetKp()) << node;
+        // The stages of the back pair say they had no front zone.
+        EXPECT_EQ(w.model.m_stages[summer].GetHFront(), 0.0);
+        // The front's own pass has its zone: K*, well under the sand's passive coefficient, below the dig.
+        const int winter = summer + 1;
+        EXPECT_LT(StageResult(w.model, winter).m_vNodeResults[ibtest::LastDug + 1].m_dIBKpRight, 0.9 * sand.GetKp());
+    }
+    for (const auto& [back, moment] : backs) {
+        EXPECT_EQ(back.GetD(), backs[0].first.GetD());
+        EXPECT_EQ(back.GetH(), backs[0].first.GetH());
+        EXPECT_EQ(moment, backs[0].second);
+    }
+    // The front settles on one d'/H' from each start, within the 5 % tolerance of their mean.
+    const double mean = std::accumulate(frontRatios.begin(), frontRatios.end(), 0.0) / double(frontRatios.size());
+    for (double ratio : frontRatios)
+        EXPECT_NEAR(ratio, mean, 0.05 * mean);
 }
 
 TEST(IntegralBridgeAnalysis, ThermalForceAlternatesByHalfTheDeckPrestress)

@@ -270,16 +270,17 @@ TEST(IntegralBridgeSoilState, DA11DensifiedUnitWeightFollowsTheMovement)
     ASSERT_EQ(w.model.m_factorSets[da11].Name(), QStringLiteral("DA1-1"));
     CKervAnalysis analysis(nullptr, &w.model, da11, 0, false);
     analysis.Do();
-    ASSERT_GE(w.model.m_stages.size(), 4u);
+    ASSERT_GE(w.model.m_stages.size(), 5u);
     struct Case
     {
-        int stage; // 2 winter contraction, 3 summer expansion
+        int stage; // 2 winter contraction and 3 summer expansion of the back pair, 4 the front's winter contraction
         int node;  // in the left zone, or in the right one
         bool left;
         double multiplier;
     };
-    for (const Case& c : {Case{2, 4, true, 0.95}, Case{2, 16, false, 1.35}, Case{3, 4, true, 1.35},
-                          Case{3, 16, false, 0.95}}) {
+    // The back pair has no zone in front: the sand's own unit weight there.
+    for (const Case& c : {Case{2, 4, true, 0.95}, Case{2, 16, false, 1.0}, Case{3, 4, true, 1.35},
+                          Case{3, 16, false, 1.0}, Case{4, 4, true, 0.95}, Case{4, 16, false, 1.35}}) {
         const VekKervNodeResult& n = StageResult(w.model, c.stage).m_vNodeResults[c.node];
         EXPECT_DOUBLE_EQ(c.left ? n.m_dIBDensityLeft : n.m_dIBDensityRight, c.multiplier * 18000.0)
             << c.stage << " " << c.node;

@@ -279,15 +279,15 @@ TEST(WaterDataTable, ALevelOutOfOrderIsRefusedWhereEntered)
     const Case cases[] = {
         {"a level between its neighbours", [](WaterDataTable& t) { return t.SetCellText(2, 1, "5"); }, true, {8, 5, 0}, ""},
         {"a level above the point before it", [](WaterDataTable& t) { return t.SetCellText(2, 1, "9"); }, false,
-         {8, 4, 0}, "Water points run downwards: please enter a level between 8 and 0 m."},
+         {8, 4, 0}, "Level [m]: Water points run downwards: please enter a level between 8 and 0 m."},
         {"the first level below the second", [](WaterDataTable& t) { return t.SetCellText(1, 1, "3"); }, false,
-         {8, 4, 0}, "Water points run downwards: please enter a level at or above 4 m."},
+         {8, 4, 0}, "Level [m]: Water points run downwards: please enter a level at or above 4 m."},
         {"a new last level above the last", [](WaterDataTable& t) { return t.SetCellText(4, 1, "1"); }, false,
-         {8, 4, 0}, "Water points run downwards: please enter a level at or below 0 m."},
+         {8, 4, 0}, "Level [m]: Water points run downwards: please enter a level at or below 0 m."},
         {"a block replacing points 2 and 3", [](WaterDataTable& t) { return t.OnEditPaste("6\t30\n2\t60\n", 2, 1); },
          true, {8, 6, 2}, ""},
         {"a block that rises", [](WaterDataTable& t) { return t.OnEditPaste("2\t30\n6\t60\n", 2, 1); }, false,
-         {8, 2, 0}, "Record 3 was not pasted: Water points run downwards: please enter a level at or below 2 m."},
+         {8, 2, 0}, "Record 3 was not pasted: Level [m]: Water points run downwards: please enter a level at or below 2 m."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -339,7 +339,8 @@ TEST(LoadTables, LevelsBeyondTheFieldRulesAreRefusedWhereTyped)
         m.Model().m_struts[0].m_nNodeStrut = 2;
         auto struts = OpenTable<StrutTable>(m.doc);
         EXPECT_FALSE(struts->SetCellText(1, 7, "1e12"));
-        EXPECT_TRUE(m.ui.m_messages.last().startsWith("Please enter a value between -")) << m.ui.m_messages.last().toStdString();
+        EXPECT_TRUE(m.ui.m_messages.last().startsWith(us ? "Lever arm [ft]: Please enter a value between -"
+                                                         : "Lever arm [m]: Please enter a value between -")) << m.ui.m_messages.last().toStdString();
         EXPECT_EQ(m.Model().m_struts[0].m_dLeverArm, 0.0);
         EXPECT_TRUE(struts->SetCellText(1, 7, "0.5"));
 
@@ -348,7 +349,8 @@ TEST(LoadTables, LevelsBeyondTheFieldRulesAreRefusedWhereTyped)
         water->SetPage(1);
         const size_t points = m.Model().m_stages[1].m_RightWater.m_vPoints.size();
         EXPECT_FALSE(water->SetCellText(1, 1, "1e12"));
-        EXPECT_TRUE(m.ui.m_messages.last().startsWith("Please enter a value between -")) << m.ui.m_messages.last().toStdString();
+        EXPECT_TRUE(m.ui.m_messages.last().startsWith(us ? "Level [ft]: Please enter a value between -"
+                                                         : "Level [m]: Please enter a value between -")) << m.ui.m_messages.last().toStdString();
         EXPECT_EQ(m.Model().m_stages[1].m_RightWater.m_vPoints.size(), points);
         for (const auto& p : m.Model().m_stages[1].m_RightWater.m_vPoints)
             EXPECT_LT(std::fabs(p.m_dLevel), 1e4);

@@ -125,11 +125,11 @@ TEST(MaterialTable, RefusedValuesAreNotStored)
         const char* message;
     };
     const Case cases[] = {
-        {"unit weight above the maximum", F::UnitWeight, "1000", "Please enter a value between 0 and 999."},
-        {"blank E0", F::E0, "", "Please enter a value."},
-        {"phi above 50", F::Phi, "51", "Please enter a value between 0 and 50."},
-        {"negative phi", F::Phi, "-5", "Please enter a value between 0 and 50."},
-        {"Cw/c above 0.6", F::CwC, "0.7", "Please enter a value between 0 and 0.6."},
+        {"unit weight above the maximum", F::UnitWeight, "1000", "Unit weight [kN/m³]: Please enter a value between 0 and 999."},
+        {"blank E0", F::E0, "", "E0 [kPa]: Please enter a value."},
+        {"phi above 50", F::Phi, "51", "Phi (φ) [°]: Please enter a value between 0 and 50."},
+        {"negative phi", F::Phi, "-5", "Phi (φ) [°]: Please enter a value between 0 and 50."},
+        {"Cw/c above 0.6", F::CwC, "0.7", "Cw / c ratio: Please enter a value between 0 and 0.6."},
     };
     for (const Case& c : cases) {
         InputTestModel m;
@@ -171,9 +171,9 @@ TEST(MaterialTable, PasteChecksRecordsAndNamesTheRecomputedOnes)
         const char* message;
     };
     const Case cases[] = {
-        {"unit weight", F::Description, "X\t1e4\t2000", "Please enter a value between 0 and 999."},
-        {"user-specified Ka", F::Mode, "User Specified\t\t\t\t\t12", "Please enter a value between 0 and 9.99."},
-        {"K0", F::K0, "12", "Please enter a value between 0 and 9.99."},
+        {"unit weight", F::Description, "X\t1e4\t2000", "Unit weight [kN/m³]: Please enter a value between 0 and 999."},
+        {"user-specified Ka", F::Mode, "User Specified\t\t\t\t\t12", "Ka: Please enter a value between 0 and 9.99."},
+        {"K0", F::K0, "12", "K0: Please enter a value between 0 and 9.99."},
     };
     for (const Case& c : cases) {
         InputTestModel fresh;

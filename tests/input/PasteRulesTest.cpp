@@ -137,7 +137,7 @@ TEST(PasteRules, APastedCellObeysTheRulesOfATypedOne)
          [](InputTestModel& m) { return Paste<MaterialTable>(m, "30", 1, F::UnitWeight, Pelix::CellEditable); }, false,
          [](InputTestModel& m, const KervData& before) {
              EXPECT_EQ(m.Model().m_materials[0].m_dUnitWeight, before.m_materials[0].m_dUnitWeight);
-             EXPECT_TRUE(m.ui.m_messages.value(0).startsWith("The value 30 lies outside the usual range"));
+             EXPECT_TRUE(m.ui.m_messages.value(0).startsWith("Unit weight [kN/m³]: The value 30 lies outside the usual range"));
          }},
         {"surcharges: a UDL's offset is not applicable", Pelix::CellNotApplicable,
          [](InputTestModel& m) {

@@ -5,6 +5,7 @@
 #include "input/NewModelWizard.h"
 #include "input/core/AnalysisDataForm.h"
 #include "input/core/MaterialTable.h"
+#include "input/core/SurchargeTables.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,10 @@ TEST(RangeMessages, TheMaterialsTableAsksForARangeItShows)
         const char* metric;
         const char* us;
     } cases[] = {
-        {F::E0, "0", "Please enter a value between 0.1 and 99900000.", "Please enter a value between 0.00209 and 2080000."},
-        {F::UnitWeight, "7000", "Please enter a value between 0 and 999.", "Please enter a value between 0 and 6350."},
+        {F::E0, "0", "E0 [kPa]: Please enter a value between 0.1 and 99900000.",
+         "E0 [ksf]: Please enter a value between 0.00209 and 2080000."},
+        {F::UnitWeight, "7000", "Unit weight [kN/m³]: Please enter a value between 0 and 999.",
+         "Unit weight [pcf]: Please enter a value between 0 and 6350."},
     };
     for (const UnitSet& units : kUnitSets)
         for (const auto& c : cases) {
@@ -44,6 +47,62 @@ TEST(RangeMessages, TheMaterialsTableAsksForARangeItShows)
             EXPECT_FALSE(table->SetCellText(2, c.field, c.text)) << units.name << " " << c.text;
             const char* expected = units.system == CUnit::System::Metric ? c.metric : c.us;
             EXPECT_EQ(m.ui.m_messages.value(0).toStdString(), expected) << units.name;
+        }
+}
+
+// A refusal or a "Keep it?" question names the column as its header shows
+// it, unit and all; a converted bound is written rounded. Unit weight usual
+// range 12 to 24 kN/m³ = 76.39 to 152.78 pcf (1 kN/m³ = 6.3659 pcf); levels
+// and lever arms within 10 km = 32808.4 ft, written 32800 (inwards).
+TEST(RangeMessages, EveryTableNamesTheColumnItRefusesOrAsksAbout)
+{
+    using F = MaterialTable::MaterialField;
+    using Answer = IKervDocUIServices::Answer;
+    enum class Table { Materials, Surcharges, Struts };
+    const int kStrutLeverArm = 7;
+    const struct
+    {
+        Table table;
+        int field;
+        const char* text;
+        const char* metric;
+        const char* us;
+    } cases[] = {
+        {Table::Materials, F::DeltaPhi, "5", "Delta / phi ratio: Please enter a value between -1 and 1.",
+         "Delta / phi ratio: Please enter a value between -1 and 1."},
+        {Table::Materials, F::K0, "19", "K0: Please enter a value between 0 and 9.99.",
+         "K0: Please enter a value between 0 and 9.99."},
+        {Table::Materials, F::UnitWeight, "0", "Unit weight [kN/m³]: The value 0 lies outside the usual range 12 to 24.\nKeep it?",
+         "Unit weight [pcf]: The value 0 lies outside the usual range 76.4 to 153.\nKeep it?"},
+        {Table::Materials, F::Phi, "", "Phi (φ) [°]: Please enter a value.", "Phi (φ) [°]: Please enter a value."},
+        {Table::Surcharges, LoadTable::Level, "1e12", "Level [m]: Please enter a value between -10000 and 10000.",
+         "Level [ft]: Please enter a value between -32800 and 32800."},
+        {Table::Surcharges, LoadTable::Pressure, "x", "Pressure [kPa]: Please enter a number.",
+         "Pressure [ksf]: Please enter a number."},
+        {Table::Struts, kStrutLeverArm, "-4e4", "Lever arm [m]: Please enter a value between -10000 and 10000.",
+         "Lever arm [ft]: Please enter a value between -32800 and 32800."},
+    };
+    for (const UnitSet& units : kUnitSets)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(units.name) + " " + c.text);
+            InputTestModel m;
+            m.Model().Units().SetSystem(units.system);
+            m.Model().m_surcharges.resize(1);
+            m.Model().m_surcharges[0].m_nStageIn = 1;
+            m.OneStrut();
+            // A "Keep it?" question answered Cancel: the value is not kept.
+            m.ui.m_queuedAnswers = {Answer::Cancel};
+            std::unique_ptr<KervInputTable> table;
+            if (c.table == Table::Materials)
+                table = OpenTable<MaterialTable>(m.doc);
+            else if (c.table == Table::Surcharges)
+                table = OpenTable<LoadTable>(m.doc);
+            else
+                table = OpenTable<StrutTable>(m.doc);
+            const QString before = table->CellText(1, c.field);
+            EXPECT_FALSE(table->SetCellText(1, c.field, c.text));
+            EXPECT_EQ(table->CellText(1, c.field), before);
+            EXPECT_EQ(m.ui.m_messages.value(0).toStdString(), units.system == CUnit::System::Metric ? c.metric : c.us);
         }
 }
 

@@ -80,8 +80,8 @@ TEST(SeismicMaterialsTable, ChecksUnitWeightsAndRefusesRecordChanges)
     // Shown in kN/m3: limits 0 and 999, warning above 24.
     const Case cases[] = {
         {"in range", "18", {}, true, nullptr},
-        {"above the maximum", "1000", {}, false, "Please enter a value between 0 and 999."},
-        {"warned and kept", "30", {Answer::Ok}, true, "The value 30 lies outside the usual range 0 to 24.\nKeep it?"},
+        {"above the maximum", "1000", {}, false, "Dry unit weight [kN/m³]: Please enter a value between 0 and 999."},
+        {"warned and kept", "30", {Answer::Ok}, true, "Dry unit weight [kN/m³]: The value 30 lies outside the usual range 0 to 24.\nKeep it?"},
         {"warned and cancelled", "30", {Answer::Cancel}, false, nullptr},
     };
     for (const Case& c : cases) {

@@ -184,7 +184,7 @@ TEST(InitialSoilLevelsTable, LevelsFallStrictlyWithinTheLimits)
     const Case cases[] = {
         {"below the layer above", 2, "7", true, nullptr},
         {"equal to the layer above", 2, "8", false, "Coordinates must be entered in \norder of decreasing x"},
-        {"above the maximum", 1, "11", false, "Please enter a value between -20 and 10."},
+        {"above the maximum", 1, "11", false, "Level: Please enter a value between -20 and 10."},
         {"the top layer at the maximum", 1, "10", true, nullptr},
     };
     for (const Case& c : cases) {

@@ -32,3 +32,24 @@ TEST(LimitText, WritesALimitAsItIsOrRoundedInwards)
     for (const auto& c : cases)
         EXPECT_EQ(LimitText(c.limit, c.lower).toStdString(), c.text) << c.limit;
 }
+
+// A usual range refuses nothing, so its converted bounds are rounded to the
+// nearest figure rather than inwards: 12 to 24 kN/m³ is 76.39 to 152.78 pcf
+// (1 kN/m³ = 6.3659 pcf).
+TEST(LimitText, WritesAUsualBoundRoundedToTheNearest)
+{
+    const double pcf = 1000.0 / (4.4482216152605 / (0.3048 * 0.3048 * 0.3048));
+    const struct
+    {
+        double bound;
+        const char* text;
+    } cases[] = {
+        {24.0 * pcf, "153"},
+        {12.0 * pcf, "76.4"},
+        {24.0, "24"},
+        {1.01, "1.01"},
+        {0.0, "0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Pelix::Util::UsualBoundText(c.bound).toStdString(), c.text) << c.bound;
+}

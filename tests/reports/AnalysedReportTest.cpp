@@ -7,6 +7,7 @@
 #include "app/KervDataCheck.h"
 #include "calc/CKervAnalysis.h"
 #include "input/core/LayerTable.h"
+#include "input/core/PartialFactorTable.h"
 #include "platform/gui/core/ReportRender.h"
 #include "reports/core/ResultsReport.h"
 #include "reports/core/SummaryReport.h"
@@ -43,6 +44,15 @@ std::unique_ptr<CKervDoc> Analysed(const QString& path, const std::function<void
     if (doc->AnalyseChecked(nullptr, report) == CheckDataErrors)
         return nullptr;
     return doc;
+}
+
+// The index of the result set analysed with the factor set of that name; -1 for none.
+int SetNamed(const KervData& model, const char* name)
+{
+    for (int i = 0; i < int(model.m_setResults.size()); ++i)
+        if (model.m_setResults[std::size_t(i)].m_FactorSet.Name() == QLatin1String(name))
+            return i;
+    return -1;
 }
 
 // The full Output report of one result set listing the given stages.
@@ -310,10 +320,7 @@ TEST(AnalysedReport, EnvelopeMarksFactoredMomentsAndShears)
         const QString shear = model.Units().Label(Dim::ForcePerRun, true);
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.set) + (system == System::Metric ? " metric" : " US"));
-            int set = -1;
-            for (int i = 0; i < int(model.m_setResults.size()); ++i)
-                if (model.m_setResults[std::size_t(i)].m_FactorSet.Name() == QLatin1String(c.set))
-                    set = i;
+            const int set = SetNamed(model, c.set);
             ASSERT_GE(set, 0);
             const Pelix::ReportDocument full = FullReport(model, set, {last});
             const ReportTable* envelope = TableAfter(full, "Results Envelope");
@@ -329,6 +336,62 @@ TEST(AnalysedReport, EnvelopeMarksFactoredMomentsAndShears)
             const QString after = text.mid(text.lastIndexOf(QStringLiteral("Results Envelope")));
             EXPECT_EQ(after.contains(QStringLiteral("** The values of BM and SF are multiplied")), c.factored);
         }
+    }
+}
+
+// Every note on factored values names the factor on effects of actions the
+// analysis took: the bundled example's DA1-1 multiplies by 1.35 (EN 1997-1
+// Table A.3, set A1: 1.35 on permanent unfavourable actions), in the notes
+// under its stage tables, its envelope and its summary, and beside its
+// factored strut forces, in metric and US units alike. DA1-2 factors no
+// effects, and a copy of DA1-1 made in the partial factor table with the
+// factor switched off takes none: neither prints a note or factored struts.
+TEST(AnalysedReport, FactoredValuesNameTheFactorOnEffectsOfActions)
+{
+    auto doc = Analysed(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd"), [](CKervDoc& d) {
+        PartialFactorTable table(d, 1);
+        table.Rebuild();
+        const int copy = table.RecordCount() + 1;
+        ASSERT_TRUE(table.SetCellText(copy, 1, "DA1-1"));
+        const int use = table.FieldCount() - 1;
+        ASSERT_TRUE(table.SetCellText(copy, use, "Yes"));
+        ASSERT_TRUE(table.SetCellText(copy, use + 1, "1.35"));
+        ASSERT_TRUE(table.SetCellText(copy, use, "No")) << table.LastRefusal().toStdString();
+    });
+    ASSERT_TRUE(doc);
+    KervData& model = doc->ModelData();
+    std::vector<int> stages(model.m_stages.size());
+    std::iota(stages.begin(), stages.end(), 0);
+    const struct { const char* set; bool factored; } cases[] = {{"DA1-1", true}, {"DA1-2", false}, {"Copy of DA1-1", false}};
+    using System = Pelix::Data::CUnit::System;
+    for (const System system : {System::Metric, System::USCustomary}) {
+        model.Units().SetSystem(system);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.set) + (system == System::Metric ? " metric" : " US"));
+            const int set = SetNamed(model, c.set);
+            ASSERT_GE(set, 0);
+            EXPECT_NEAR(model.m_setResults[std::size_t(set)].m_FactorSet.FactorOnEffectsOfActions(),
+                        QLatin1String(c.set) == QLatin1String("DA1-2") ? 1.0 : 1.35, 1e-6);
+            const QString text = Pelix::ReportToPlainText(FullReport(model, set, stages));
+            const QString note =
+                QStringLiteral("** The values of BM and SF are multiplied by the partial factor for effects of actions, 1.35.");
+            const QString struts =
+                QStringLiteral("Factored Strut Forces\n=====================\nThe forces below are multiplied by the partial factor for effects of actions, 1.35.");
+            // Each stage after the first, then the envelope; each stage's strut table has its factored twin.
+            EXPECT_EQ(text.count(note), c.factored ? int(stages.size()) : 0) << text.toStdString();
+            const int strutTables = int(text.count(QStringLiteral("\nStrut Forces\n")));
+            EXPECT_GT(strutTables, 0);
+            EXPECT_EQ(text.count(struts), c.factored ? strutTables : 0) << text.toStdString();
+            EXPECT_EQ(text.contains(QStringLiteral("multiplied by the partial factor")), c.factored);
+            EXPECT_EQ(text.contains(QStringLiteral("Factored Strut Forces")), c.factored);
+        }
+        Pelix::Data::CPrefData prefs;
+        Pelix::ReportDocument summary;
+        SummaryReport(prefs).WriteOutput(summary, model, model.Units());
+        const QString text = Pelix::ReportToPlainText(summary);
+        EXPECT_TRUE(text.contains(
+            QStringLiteral("** The values of BM and SF are multiplied by the partial factor for effects of actions, 1.35.\n")))
+            << text.toStdString();
     }
 }
 

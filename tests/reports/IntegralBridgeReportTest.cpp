@@ -236,9 +236,11 @@ TEST(IntegralBridgeTables, SideTextsFromRecordsOrTheStage)
         {"legacy right, earlier", false, false, 0,
          {"H'(Left) = 0.0000 [m]", "d'<sub>d</sub>(Left) = 0.0000 [mm]", "d'<sub>d</sub>/H'(Left) = N.A."},
          {"H'(Right) = 2.0000 [m]", "d'<sub>d</sub>(Right) = 4.0000 [mm]", "d'<sub>d</sub>/H'(Right) = 0.002"}},
+        // PD 6694-1: the back pair is analysed without a zone in front, so an
+        // earlier stage gives no front values.
         {"full, earlier", true, true, 0,
          {"H'(Left) = 3.5000 [m]", "d'<sub>d</sub>(Left) = 5.0000 [mm]", "d'<sub>d</sub>/H'(Left) = 0.001429"},
-         {"H'(Right) = 2.0000 [m]", "d'<sub>d</sub>(Right) = 4.0000 [mm]", "d'<sub>d</sub>/H'(Right) = 0.002"}},
+         {"H'(Right) = - [m]", "d'<sub>d</sub>(Right) = - [mm]", "d'<sub>d</sub>/H'(Right) = -"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

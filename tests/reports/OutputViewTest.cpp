@@ -32,14 +32,14 @@
 
 namespace {
 
-// The bundled example, analysed as the Analyse command does.
-std::unique_ptr<CKervDoc> AnalysedExample(Pelix::Data::CUnit::System units = Pelix::Data::CUnit::System::Metric)
+// The bundled example in the given units, analysed as the Analyse command does.
+std::unique_ptr<CKervDoc> AnalysedExample(const Pelix::Data::CUnit& units = {})
 {
     auto doc = std::make_unique<CKervDoc>();
     doc->SetAutomationMode(true);
     if (!doc->OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd")))
         return nullptr;
-    doc->ModelData().Units().SetSystem(units);
+    doc->ModelData().Units() = units;
     if (doc->ModelData().m_nodeGenParams.m_nNodeGeneration != 0)
         doc->GenerateNodes();
     int status = 0;
@@ -63,11 +63,92 @@ std::unique_ptr<CKervDoc> AnalysedExample(Pelix::Data::CUnit::System units = Pel
     return doc;
 }
 
+Pelix::Data::CUnit UnitsOf(Pelix::Data::CUnit::System system)
+{
+    Pelix::Data::CUnit units;
+    units.SetSystem(system);
+    return units;
+}
+
+// A mix the units dialog allows: lengths in feet, unit weights in kN/m³.
+Pelix::Data::CUnit MixedUnits()
+{
+    Pelix::Data::CUnit units = UnitsOf(Pelix::Data::CUnit::System::Metric);
+    units.SetCurSel(Pelix::Dimension::Length, 2);
+    units.SetCurSel(Pelix::Dimension::UnitWeight, 1);
+    return units;
+}
+
 QString OutputPath(const QString& name)
 {
     const QString dir = QStringLiteral(KERV_BINARY_DIR "/report-exports");
     QDir().mkpath(dir);
     return dir + "/" + name;
+}
+
+// A PDF line's text as compared: compatibility letters split ("ﬁ" prints as
+// one letter), no blanks (the text after a tab stands apart).
+QString Comparable(const QString& text)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return text.normalized(QString::NormalizationForm_KC).remove(blanks);
+}
+
+// The last line of a page's text: the lowest on the page but its number.
+QList<qsizetype> LastTextLinePerPage(const PdfLayout& layout)
+{
+    static const QRegularExpression pageNumber(QStringLiteral("^Page \\d+ of \\d+$"));
+    QList<qsizetype> last(layout.m_pages.size(), -1);
+    for (qsizetype i = 0; i < layout.m_lines.size(); ++i) {
+        const PdfLine& line = layout.m_lines[i];
+        qsizetype& lowest = last[line.m_nPage];
+        if (!pageNumber.match(line.m_sText).hasMatch() &&
+            (lowest < 0 || line.m_box.top() > layout.m_lines[lowest].m_box.top()))
+            lowest = i;
+    }
+    return last;
+}
+
+// A printed report keeps to its paper: pages of that size, every line on
+// the page, no number broken over two lines ("0." and "5"), no heading the
+// last line of its page (what it heads on the next) and every heading printed.
+void ExpectPrintedReportKeepsToThePage(const PdfLayout& layout, QPageSize::PageSizeId paperId,
+                                       QPageLayout::Orientation orientation, const QStringList& headings,
+                                       const std::string& file)
+{
+    ASSERT_GT(layout.m_pages.size(), 1) << file;
+    QSizeF paper = QPageSize(paperId).size(QPageSize::Point);
+    if (orientation == QPageLayout::Landscape)
+        paper.transpose();
+    for (const QSizeF& page : layout.m_pages) {
+        EXPECT_NEAR(page.width(), paper.width(), 1.0) << file;
+        EXPECT_NEAR(page.height(), paper.height(), 1.0) << file;
+    }
+    QStringList comparableHeadings;
+    for (const QString& heading : headings)
+        comparableHeadings << Comparable(heading.section(QLatin1Char('\t'), 0, 0));
+    const QRegularExpression brokenNumber(QStringLiteral("^-?[0-9]+[.,]$"));
+    for (const PdfLine& line : layout.m_lines) {
+        const std::string where = file + " page " + std::to_string(line.m_nPage + 1) + ": " + line.m_sText.toStdString();
+        EXPECT_GE(line.m_box.left(), 0.0) << where;
+        EXPECT_LE(line.m_box.right(), paper.width()) << where;
+        for (const QString& word : line.m_words)
+            EXPECT_FALSE(brokenNumber.match(word).hasMatch()) << where;
+    }
+    const QList<qsizetype> last = LastTextLinePerPage(layout);
+    for (qsizetype page = 0; page + 1 < last.size(); ++page) {
+        ASSERT_GE(last[page], 0) << file << " page " << page + 1 << " is blank";
+        const QString text = layout.m_lines[last[page]].m_sText;
+        EXPECT_FALSE(comparableHeadings.contains(Comparable(text)))
+            << "orphaned heading at the foot of " << file << " page " << page + 1 << ": " << text.toStdString();
+    }
+    // Keeping headings with what they head loses none of them.
+    QString printed;
+    for (const PdfLine& line : layout.m_lines)
+        printed += line.m_sText;
+    printed = Comparable(printed);
+    for (const QString& heading : comparableHeadings)
+        EXPECT_TRUE(printed.contains(heading)) << file << ": " << heading.toStdString();
 }
 
 // Counts its rebuilds.
@@ -138,32 +219,41 @@ TEST(OutputView, OpensOnTheAnalysedExampleAndExportsEveryFormat)
 }
 
 // The Full report prints on the page Print Setup chose (before any choice,
-// the page it shows): portrait A4 stays portrait, and on a small page (A5 across) every column stands on the
-// page (the report prints smaller), no number is broken over two lines and
-// no heading stands at the foot of a page away from what it heads, in
-// metric and US units alike.
+// the page it shows, portrait A4): on every paper either way round and in
+// every unit set, every column stands on the page (a wide report prints
+// smaller), no number is broken over two lines, no heading stands at the
+// foot of a page away from what it heads, and no heading is lost.
 TEST(OutputView, TheFullReportPrintsOnThePagePrintSetupChose)
 {
     if (!HasPdfToText())
         GTEST_SKIP() << "pdftotext is not installed";
     using System = Pelix::Data::CUnit::System;
-    struct Case
+    struct Units
     {
-        System units;
+        const char* name;
+        Pelix::Data::CUnit units;
+    };
+    const Units unitSets[] = {
+        {"metric", UnitsOf(System::Metric)}, {"US", UnitsOf(System::USCustomary)}, {"ft-kN", MixedUnits()}};
+    struct Page
+    {
         bool set;
         QPageSize::PageSizeId paper;
         QPageLayout::Orientation orientation;
-        const char* file;
+        const char* name;
     };
-    const Case cases[] = {
+    const Page pages[] = {
         // Never set: the page Print Setup shows, portrait A4.
-        {System::Metric, false, QPageSize::A4, QPageLayout::Portrait, "ProppedWall-full-unset.pdf"},
-        {System::Metric, true, QPageSize::A4, QPageLayout::Portrait, "ProppedWall-full-A4-portrait.pdf"},
-        {System::Metric, true, QPageSize::A5, QPageLayout::Landscape, "ProppedWall-full-A5-landscape.pdf"},
-        {System::USCustomary, true, QPageSize::A4, QPageLayout::Portrait, "ProppedWall-full-US-A4.pdf"},
+        {false, QPageSize::A4, QPageLayout::Portrait, "unset"},
+        {true, QPageSize::A4, QPageLayout::Portrait, "A4-portrait"},
+        {true, QPageSize::A4, QPageLayout::Landscape, "A4-landscape"},
+        {true, QPageSize::A5, QPageLayout::Portrait, "A5-portrait"},
+        {true, QPageSize::A5, QPageLayout::Landscape, "A5-landscape"},
+        {true, QPageSize::Letter, QPageLayout::Portrait, "Letter-portrait"},
+        {true, QPageSize::Letter, QPageLayout::Landscape, "Letter-landscape"},
     };
-    for (const Case& c : cases) {
-        auto doc = AnalysedExample(c.units);
+    for (const Units& u : unitSets) {
+        auto doc = AnalysedExample(u.units);
         ASSERT_TRUE(doc);
         ResultsViewFrame frame(*doc);
         frame.resize(1000, 700);
@@ -173,44 +263,16 @@ TEST(OutputView, TheFullReportPrintsOnThePagePrintSetupChose)
         for (const Pelix::ReportBlock& block : frame.View()->Report().Blocks())
             headings << (block.kind == Pelix::ReportBlock::Kind::Heading ? block.text : block.table.title);
         headings.removeAll(QString());
-        Pelix::PageSetup::Reset();
-        if (c.set)
-            Pelix::PageSetup::SetPage(QPageLayout(QPageSize(c.paper), c.orientation,
-                                                  Pelix::PageSetup::kReportMarginsMm, QPageLayout::Millimeter));
-        const QString pdf = OutputPath(c.file);
-        ASSERT_TRUE(frame.View()->Export(pdf, true)) << c.file;
-        const PdfLayout layout = PdfLines(pdf);
-        ASSERT_GT(layout.m_pages.size(), 1) << c.file;
-        QSizeF paper = QPageSize(c.paper).size(QPageSize::Point);
-        if (c.orientation == QPageLayout::Landscape)
-            paper.transpose();
-        for (const QSizeF& page : layout.m_pages) {
-            EXPECT_NEAR(page.width(), paper.width(), 1.0) << c.file;
-            EXPECT_NEAR(page.height(), paper.height(), 1.0) << c.file;
+        for (const Page& c : pages) {
+            const std::string file = std::string("ProppedWall-full-") + u.name + "-" + c.name + ".pdf";
+            Pelix::PageSetup::Reset();
+            if (c.set)
+                Pelix::PageSetup::SetPage(QPageLayout(QPageSize(c.paper), c.orientation,
+                                                      Pelix::PageSetup::kReportMarginsMm, QPageLayout::Millimeter));
+            const QString pdf = OutputPath(QString::fromStdString(file));
+            ASSERT_TRUE(frame.View()->Export(pdf, true)) << file;
+            ExpectPrintedReportKeepsToThePage(PdfLines(pdf), c.paper, c.orientation, headings, file);
         }
-        const QRegularExpression brokenNumber(QStringLiteral("^-?[0-9]+[.,]$"));
-        for (qsizetype i = 0; i < layout.m_lines.size(); ++i) {
-            const PdfLine& line = layout.m_lines[i];
-            const std::string where = std::string(c.file) + " page " + std::to_string(line.m_nPage + 1) + ": " +
-                                      line.m_sText.toStdString();
-            EXPECT_GE(line.m_box.left(), 0.0) << where;
-            EXPECT_LE(line.m_box.right(), paper.width()) << where;
-            for (const QString& word : line.m_words)
-                EXPECT_FALSE(brokenNumber.match(word).hasMatch()) << where;
-            // The line above a page's number ends that page's text.
-            const bool endsPage = i + 2 < layout.m_lines.size() && layout.m_lines[i + 2].m_nPage != line.m_nPage;
-            EXPECT_FALSE(endsPage && headings.contains(line.m_sText.trimmed())) << "orphaned heading on " << where;
-        }
-        // Keeping headings with their tables loses none of them (a PDF
-        // prints "ffi" as one letter; the text after a tab stands apart).
-        const QRegularExpression blanks(QStringLiteral("\\s+"));
-        QString printed;
-        for (const PdfLine& line : layout.m_lines)
-            printed += line.m_sText;
-        printed = printed.normalized(QString::NormalizationForm_KC).remove(blanks);
-        for (const QString& heading : headings)
-            EXPECT_TRUE(printed.contains(heading.section(QLatin1Char('\t'), 0, 0).remove(blanks)))
-                << c.file << ": " << heading.toStdString();
     }
     Pelix::PageSetup::Reset();
 }

@@ -603,7 +603,7 @@ TEST(StageResults, SummaryMarksFactoredMomentsAndShears)
         EXPECT_EQ(table->rows[0].cells.at(4).text.contains("Moment**"), factored);
         EXPECT_EQ(table->rows[0].cells.at(5).text.contains("Shear**"), factored);
         EXPECT_EQ(r.Paragraphs().contains(
-                      "** The values of BM and SF are multiplied by the partial factor for effects of actions.\n"),
+                      "** The values of BM and SF are multiplied by the partial factor for effects of actions, 1.35.\n"),
                   factored);
     }
 }

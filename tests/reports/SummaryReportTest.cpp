@@ -138,7 +138,10 @@ TEST(SummaryReport, FactoredMomentsAndShearsAreMarked)
     EXPECT_TRUE(text.contains(QRegularExpression("Minimum Shear \\[kN/m\\].*Set B \\*\\*"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression("Maximum Shear \\[kN/m\\].*Set A\\n")));
     EXPECT_FALSE(text.contains(QRegularExpression("Displacement \\[mm\\].*\\*\\*")));
-    EXPECT_EQ(text.count("** The values of BM and SF are multiplied by the partial factor for effects of actions."), 2);
+    // Set B's own table names its factor; the key table names it with the set.
+    EXPECT_EQ(text.count("** The values of BM and SF are multiplied by the partial factor for effects of actions, 1.35.\n"), 1);
+    EXPECT_EQ(
+        text.count("** The values of BM and SF are multiplied by the partial factor for effects of actions, 1.35 (Set B).\n"), 1);
     const Pelix::ReportDocument doc = Summary(model);
     QStringList headers;
     for (const Pelix::ReportBlock& b : doc.Blocks())

@@ -109,7 +109,10 @@ TEST(StabilityPlotInWindow, PicturesWithEveryDiagramOn)
                     const QRect text = ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align);
                     const QString where = name + ": " + p.text;
                     EXPECT_TRUE(page.contains(text)) << qPrintable(where + " cut at the view's edge");
-                    if (legend.contains(p.text) || p.text.startsWith(QLatin1String("STAGE"))) {
+                    const bool caption = p.text.startsWith(QLatin1String("STAGE")) ||
+                                         std::any_of(legend.begin(), legend.end(),
+                                                     [&](const QString& entry) { return p.text.startsWith(entry); });
+                    if (caption) {
                         EXPECT_FALSE(text.intersects(box)) << qPrintable(where + " in the plot");
                     } else if (p.clipped) {
                         EXPECT_TRUE(box.contains(text)) << qPrintable(where + " cut at the frame");

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QAction>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -450,44 +451,74 @@ TEST(TablesInWindow, SaveCloseAndAnalyseTakeTheValueInTheOpenCellEditor)
 }
 
 // A value the open editor holds that Enter would refuse stops the save, the
-// close and the analysis: the refusal is told, and nothing else happens.
+// close and the analysis: the refusal names its column, nothing else happens,
+// and the editor stays open with the text as typed, to be corrected or given
+// up with Esc.
 TEST(TablesInWindow, ARefusedValueInTheOpenCellEditorStopsSaveCloseAndAnalyse)
 {
-    for (const int command : {0, ID_FILE_CLOSE, ID_ANALYSIS_ANALYSE}) {
-        SCOPED_TRACE(command);
-        ShellFixture f;
-        const double before = f.Doc().ModelData().m_struts[0].m_dLeverArm;
-        InputTableView* view = TypeLeverArmWithoutEnter(f, Pelix::Data::CUnit::System::Metric, "x");
-        ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(QFile::remove(f.model));
-        QString told;
-        QString notSaved;
-        {
-            // A save also says that the file was not saved.
-            std::vector<ModalScript::Step> answers{Answer(QMessageBox::Ok, &told)};
-            if (command == 0)
-                answers.push_back(Answer(QMessageBox::Ok, &notSaved));
-            ModalScript script(answers);
-            if (command == 0) {
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
-            } else {
-                ASSERT_TRUE(f.Frame().Commands().Execute(command));
+    using F = MaterialTable::MaterialField;
+    const struct
+    {
+        const char* table;
+        int rec, field;
+        const char* typed;
+        const char* refusal;
+    } typings[] = {
+        {"Struts", 1, kLeverArm, "x", "Lever arm [m]: Please enter a number."},
+        {"Materials", 1, F::DeltaPhi, "5", "Delta / phi ratio: Please enter a value between -1 and 1."},
+    };
+    for (const auto& typing : typings)
+        for (const int command : {0, ID_FILE_CLOSE, ID_ANALYSIS_ANALYSE}) {
+            SCOPED_TRACE(std::string(typing.table) + " " + std::to_string(command));
+            ShellFixture f;
+            const KervData& model = f.Doc().ModelData();
+            const double leverArm = model.m_struts[0].m_dLeverArm;
+            const double deltaPhi = model.m_materials[0].m_dWallSoilfric_Ratio;
+            InputTableView* view = ShowTableOfStage(f, 0, typing.table);
+            ASSERT_NE(view, nullptr);
+            const QString shown = view->Table().CellText(typing.rec, typing.field);
+            view->SetCurrentCell(typing.rec, typing.field);
+            TypeText(typing.typed);
+            ASSERT_EQ(QApplication::focusWidget()->parentWidget(), view->Grid().viewport()) << "the cell's editor is open";
+            ASSERT_TRUE(QFile::remove(f.model));
+            QString told;
+            QString notSaved;
+            {
+                // A save also says that the file was not saved.
+                std::vector<ModalScript::Step> answers{Answer(QMessageBox::Ok, &told)};
+                if (command == 0)
+                    answers.push_back(Answer(QMessageBox::Ok, &notSaved));
+                ModalScript script(answers);
+                if (command == 0) {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+                } else {
+                    ASSERT_TRUE(f.Frame().Commands().Execute(command));
+                }
+                EXPECT_TRUE(script.Done());
+                EXPECT_FALSE(script.Failed());
             }
-            EXPECT_TRUE(script.Done());
-            EXPECT_FALSE(script.Failed());
+            EXPECT_EQ(told, typing.refusal);
+            if (command == 0) {
+                EXPECT_TRUE(notSaved.startsWith(f.Doc().GetTitle() + " was not saved: the value typed in the table was "
+                                                                     "refused."))
+                    << notSaved.toStdString();
+            }
+            EXPECT_FALSE(QFile::exists(f.model));
+            ASSERT_FALSE(f.app.Documents().empty()) << "the document stays open";
+            EXPECT_FALSE(f.Frame().Views().IsViewOpen(f.Doc(), KvdcalView::Title())) << "no analysis ran";
+            EXPECT_EQ(model.m_struts[0].m_dLeverArm, leverArm);
+            EXPECT_EQ(model.m_materials[0].m_dWallSoilfric_Ratio, deltaPhi);
+            EXPECT_FALSE(f.Doc().IsModified());
+
+            auto* editor = qobject_cast<QLineEdit*>(view->Grid().indexWidget(view->Grid().currentIndex()));
+            ASSERT_NE(editor, nullptr) << "the cell's editor stays open";
+            EXPECT_EQ(editor->text(), typing.typed) << "the typed text is kept";
+            ASSERT_TRUE(ShowActive(f.Frame()));
+            EXPECT_EQ(QApplication::focusWidget(), editor) << "the keyboard is in the editor";
+            QTest::keyClick(editor, Qt::Key_Escape);
+            EXPECT_EQ(view->Grid().indexWidget(view->Grid().currentIndex()), nullptr) << "Esc gives the typed text up";
+            EXPECT_EQ(view->Table().CellText(typing.rec, typing.field), shown);
         }
-        EXPECT_EQ(told, "Please enter a number.");
-        if (command == 0) {
-            EXPECT_TRUE(notSaved.startsWith(f.Doc().GetTitle() + " was not saved: the value typed in the table was "
-                                                                 "refused."))
-                << notSaved.toStdString();
-        }
-        EXPECT_FALSE(QFile::exists(f.model));
-        ASSERT_FALSE(f.app.Documents().empty()) << "the document stays open";
-        EXPECT_FALSE(f.Frame().Views().IsViewOpen(f.Doc(), KvdcalView::Title())) << "no analysis ran";
-        EXPECT_EQ(f.Doc().ModelData().m_struts[0].m_dLeverArm, before);
-        EXPECT_FALSE(f.Doc().IsModified());
-    }
 }
 
 } // namespace tables_in_window

@@ -470,23 +470,31 @@ QString RecordTable::ColumnName(int field) const
 
 int RecordTable::RefuseField(int field, const QString& reason, bool show)
 {
-    Refuse(reason, show);
-    m_sLastRefusedColumn = ColumnName(field);
-    return 0;
+    return RefuseIn(ColumnName(field), reason, show);
 }
 
 QString RecordTable::LastRefusalNamed() const
 {
-    return m_sLastRefusedColumn.isEmpty() ? m_sLastRefusal : m_sLastRefusedColumn + ": " + m_sLastRefusal;
+    return NamedText(m_sLastRefusedColumn, m_sLastRefusal);
+}
+
+QString RecordTable::NamedText(const QString& column, const QString& text)
+{
+    return column.isEmpty() ? text : column + ": " + text;
 }
 
 int RecordTable::Refuse(const QString& reason, bool show)
 {
+    return RefuseIn({}, reason, show);
+}
+
+int RecordTable::RefuseIn(const QString& column, const QString& reason, bool show)
+{
     m_sLastRefusal = reason;
-    m_sLastRefusedColumn.clear();
+    m_sLastRefusedColumn = column;
     m_bRefusalShown = show;
     if (show)
-        Ask(reason, ITablePrompter::Buttons::Ok);
+        Ask(LastRefusalNamed(), ITablePrompter::Buttons::Ok);
     return 0;
 }
 
@@ -511,9 +519,11 @@ int RecordTable::RangeCheck(double value, int field, double min, double lowWarn,
         return 1;
     if (!showMessage)
         return 1;
-    const QString text = Util::UsualRangeQuestion(value, lowWarn, highWarn);
-    if (Ask(text, ITablePrompter::Buttons::OkCancel) == ITablePrompter::Answer::Cancel) {
-        m_sLastRefusal = text;
+    const QString column = ColumnName(field);
+    const QString question = Util::UsualRangeQuestion(value, lowWarn, highWarn);
+    if (Ask(NamedText(column, question), ITablePrompter::Buttons::OkCancel) == ITablePrompter::Answer::Cancel) {
+        m_sLastRefusal = question;
+        m_sLastRefusedColumn = column;
         m_bRefusalShown = true;
         return 0;
     }
@@ -683,7 +693,7 @@ bool RecordTable::Paste(const QString& text, int rec, int field)
             ok = PasteRecord(rec + i, field, lines[static_cast<size_t>(i)]);
             // A refusal the checks told already is not told twice.
             if (!ok && !m_bRefusalShown)
-                Refuse(QString("Record %1 was not pasted: %2").arg(rec + i).arg(m_sLastRefusal), true);
+                Refuse(QString("Record %1 was not pasted: %2").arg(rec + i).arg(LastRefusalNamed()), true);
         }
     }
     Refresh();

@@ -255,7 +255,11 @@ private:
     // Parses text for the field into cell; false (with a refusal) when it is no value of the field.
     bool ParseInto(int field, const QString& text, Cell& cell);
     void FillDefaults(int rec);
+    // Records the refusal of the column's value (none: the record's) and tells it when show; returns 0.
+    int RefuseIn(const QString& column, const QString& reason, bool show);
     bool FieldAccepted(int rec, int field);
+    // text led by the column's name ("Unit weight [kN/m³]: ..."), or text alone.
+    static QString NamedText(const QString& column, const QString& text);
     // Validates and saves record rec (appending it when it is the append row).
     bool CommitRecord(int rec);
     bool PasteRecord(int rec, int field, const QStringList& cells);

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <algorithm>
@@ -243,15 +244,25 @@ QTextBlock ContentAfter(const QTextBlock& heading)
     return {};
 }
 
-// The first heading that stands at the foot of a page with what it heads on
-// the next; an invalid block when there is none.
+// Where the first line of a laid-out block is drawn, in document
+// coordinates. A line that would cross the foot of a page is drawn at the
+// top of the next, while its block still starts on the page before.
+double FirstLineTop(const QAbstractTextDocumentLayout& layout, const QTextBlock& block)
+{
+    const double blockTop = layout.blockBoundingRect(block).top();
+    const QTextLayout* lines = block.layout();
+    return lines && lines->lineCount() > 0 ? blockTop + lines->lineAt(0).y() : blockTop;
+}
+
+// The first heading that is drawn on one page with the first line of what it
+// heads on a later one; an invalid block when there is none.
 QTextBlock FirstOrphanedHeading(QTextDocument& text)
 {
     // A whole layout first: the document lays itself out in steps, and the
     // places of blocks asked for part way through do not hold.
     text.markContentsDirty(0, text.characterCount());
     text.pageCount();
-    QAbstractTextDocumentLayout& layout = *text.documentLayout();
+    const QAbstractTextDocumentLayout& layout = *text.documentLayout();
     const double body = text.pageSize().height();
     const auto pageOf = [&](double y) { return int(std::floor(y / body)); };
     for (QTextBlock block = text.begin(); block.isValid(); block = block.next()) {
@@ -261,10 +272,11 @@ QTextBlock FirstOrphanedHeading(QTextDocument& text)
         const QTextBlock content = ContentAfter(block);
         if (!content.isValid())
             continue;
-        const double top = layout.blockBoundingRect(block).top();
+        const double top = FirstLineTop(layout, block);
         const int page = pageOf(top);
-        const bool headsItsPage = top - page * body < 1.0;
-        if (!headsItsPage && pageOf(layout.blockBoundingRect(content).top()) > page)
+        // Already the first line of its page: a break before it gains nothing.
+        const bool headsItsPage = top - page * body < format.topMargin() + 1.0;
+        if (!headsItsPage && pageOf(FirstLineTop(layout, content)) > page)
             return block;
     }
     return {};

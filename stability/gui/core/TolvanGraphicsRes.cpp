@@ -35,6 +35,8 @@ constexpr int c_groundMarkerHeight = 20;
 constexpr int c_legendText = 115;
 // A caption column beside the frame is as wide as this many caption text heights, or the legend.
 constexpr int c_captionColumnHeights = 9;
+// The seismic loads' colour, apart from the shear curve's.
+const int kSeismicColour = 7;
 
 double FirstTop(const std::vector<Pelix::Data::VekLayer>& layers, double none)
 {
@@ -458,25 +460,50 @@ void TolvanGraphicsRes::DrawSurcharges(PlotCanvas& canvas)
     SelectStockPen(canvas);
 }
 
+// A wall load's label: its name, and for a seismic load the force or
+// pressures the check applied, signed as the check's report lists them.
+QString TolvanGraphicsRes::WallLoadLabel(const VekKervWallLoad& load) const
+{
+    if (!load.GetIsSeismic())
+        return load.Name();
+    const auto shown = [this](double value, int dimension) {
+        return Brenn::StringFrom(static_cast<float>(value * Conv(dimension)), m_format) + QLatin1Char(' ') +
+               m_model.Units().Label(dimension, false, false);
+    };
+    const QString name = load.Name() + QLatin1Char(' ');
+    switch (load.GetLoadDistribution()) {
+    case VekKervWallLoad::PointLoad:
+        return name + shown(load.m_dLoad, Dim::ForcePerRun);
+    case VekKervWallLoad::LinearPressure:
+        if (load.m_dBasePressure != load.m_dTopPressure)
+            return name + shown(load.m_dTopPressure, Dim::Stress) + QStringLiteral(" to ") +
+                   shown(load.m_dBasePressure, Dim::Stress);
+        [[fallthrough]];
+    default:
+        return name + shown(load.m_dTopPressure, Dim::Stress);
+    }
+}
+
 void TolvanGraphicsRes::DrawWallLoads(PlotCanvas& canvas)
 {
     const double f = Conv(Dim::Length);
     canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
-    SelectPen(canvas, 5, PlotPenStyle::Model, 2);
-    canvas.SetTextColor(LineColor(5));
     canvas.SetTextAlign(Align::Bottom);
     const float a = ArrowReach();
     for (const VekKervWallLoad* pLoad : SetResults().WallLoads(m_nStage)) {
         const VekKervWallLoad& load = *pLoad;
         if (!load.LoadInStage(m_nStage))
             continue;
+        const int colour = load.GetIsSeismic() ? kSeismicColour : 5;
+        SelectPen(canvas, colour, PlotPenStyle::Model, 2);
+        canvas.SetTextColor(LineColor(colour));
         switch (load.GetLoadDistribution()) {
         case VekKervWallLoad::PointLoad: {
             if (!(std::abs(load.m_dLoad) > 0.001))
                 break;
             const double level = load.m_dTopLevel * f;
             DrawArrow(canvas, a, level, load.m_dLoad >= 0.0);
-            DrawFrameLabel(canvas, At(a, level), load.Name());
+            DrawFrameLabel(canvas, At(a, level), WallLoadLabel(load));
             break;
         }
         case VekKervWallLoad::UniformPressure:
@@ -492,7 +519,7 @@ void TolvanGraphicsRes::DrawWallLoads(PlotCanvas& canvas)
             const bool tipAtWall = load.m_dTopPressure + bottomPressure >= 0.0;
             for (int j = 0; j <= count; ++j)
                 DrawArrow(canvas, h, top - j * spacing, tipAtWall);
-            DrawFrameLabel(canvas, At(h, 0.5 * (top + bottom)), load.Name());
+            DrawFrameLabel(canvas, At(h, 0.5 * (top + bottom)), WallLoadLabel(load));
             break;
         }
         default:
@@ -672,48 +699,85 @@ void TolvanGraphicsRes::DrawFrameLabel(PlotCanvas& canvas, QPoint at, const QStr
     }
 }
 
+// What the set's partial factors did to a curve, as the legend says it: the
+// ground's pressures from factored values, moments and shears from those and
+// times the factor on effects of actions.
+QString TolvanGraphicsRes::FactoredMark(bool factored, bool effects) const
+{
+    const float effectsFactor = SetResults().EffectsFactor();
+    QStringList marks;
+    if (factored)
+        marks << QStringLiteral("factored");
+    if (effects && effectsFactor != 1.0f)
+        marks << QStringLiteral("x %1 on effects").arg(Brenn::StringFrom(effectsFactor, m_format));
+    return marks.isEmpty() ? QString() : QStringLiteral(" (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+bool TolvanGraphicsRes::DrawsSeismicLoads() const
+{
+    const std::vector<const VekKervWallLoad*> loads = SetResults().WallLoads(m_nStage);
+    return std::any_of(loads.begin(), loads.end(),
+                       [this](const VekKervWallLoad* load) { return load->GetIsSeismic() && load->LoadInStage(m_nStage); });
+}
+
 std::vector<TolvanGraphicsRes::LegendEntry> TolvanGraphicsRes::LegendEntries() const
 {
     std::vector<LegendEntry> entries;
+    const TolvanSetResults results = SetResults();
+    const bool ground = results.GroundFactored(m_nStage);
     if (m_bShowPressures) {
-        entries.push_back({1, QStringLiteral("Actual Pressures")});
-        entries.push_back({2, QStringLiteral("Water Pressure")});
+        entries.push_back({1, QStringLiteral("Actual Pressures") + FactoredMark(ground, false)});
+        entries.push_back({2, QStringLiteral("Water Pressure") + FactoredMark(results.WaterFactored(), false)});
     }
     if (m_bShowBending)
-        entries.push_back({3, QStringLiteral("Moment")});
+        entries.push_back({3, QStringLiteral("Moment") + FactoredMark(ground, true)});
     if (m_bShowShear)
-        entries.push_back({5, QStringLiteral("Shear")});
+        entries.push_back({5, QStringLiteral("Shear") + FactoredMark(ground, true)});
+    if (DrawsSeismicLoads())
+        entries.push_back({kSeismicColour, QStringLiteral("Seismic load")});
     return entries;
 }
 
-std::pair<int, int> TolvanGraphicsRes::LegendGrid(PlotCanvas& canvas, double width) const
+std::vector<TolvanGraphicsRes::LegendEntry> TolvanGraphicsRes::LegendLines(PlotCanvas& canvas, int wrap) const
 {
-    const std::vector<LegendEntry> entries = LegendEntries();
-    const int count = static_cast<int>(entries.size());
+    std::vector<LegendEntry> lines;
+    for (const LegendEntry& entry : LegendEntries()) {
+        const QStringList parts = wrap > 0 ? WrapWords(canvas, entry.text, wrap) : QStringList{entry.text};
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            lines.push_back({entry.colour, parts[i], i == 0});
+    }
+    return lines;
+}
+
+std::pair<int, int> TolvanGraphicsRes::LegendGrid(PlotCanvas& canvas, const std::vector<LegendEntry>& lines,
+                                                  double width) const
+{
+    const int count = static_cast<int>(lines.size());
     int widest = 0;
-    for (const LegendEntry& entry : entries)
-        widest = std::max(widest, canvas.TextWidth(entry.text));
+    for (const LegendEntry& line : lines)
+        widest = std::max(widest, canvas.TextWidth(line.text));
     const int column = c_legendText + widest + 2 * canvas.TextHeight();
     const int columns = std::clamp(static_cast<int>(width / column), 1, std::max(1, count));
     return {(count + columns - 1) / columns, column};
 }
 
-int TolvanGraphicsRes::DrawLegend(PlotCanvas& canvas, QPoint firstBaseline, double width)
+int TolvanGraphicsRes::DrawLegend(PlotCanvas& canvas, QPoint firstBaseline, double width, int wrap)
 {
-    const std::vector<LegendEntry> entries = LegendEntries();
-    const auto [rows, column] = LegendGrid(canvas, width);
+    const std::vector<LegendEntry> lines = LegendLines(canvas, wrap);
+    const auto [rows, column] = LegendGrid(canvas, lines, width);
     const int h = canvas.TextHeight();
     canvas.SetTextAlign(Align::Baseline);
-    for (std::size_t k = 0; k < entries.size(); ++k) {
+    for (std::size_t k = 0; k < lines.size(); ++k) {
         const int x = firstBaseline.x() + static_cast<int>(k) / rows * column;
         const int y = firstBaseline.y() - static_cast<int>(k) % rows * (h + h / 5);
-        SelectPen(canvas, entries[k].colour, PlotPenStyle::Solid, 2);
-        canvas.Line(QPoint(x, y + h / 3), QPoint(x + 105, y + h / 3));
-        canvas.SetTextColor(LineColor(entries[k].colour));
-        canvas.Text(QPoint(x + c_legendText, y), entries[k].text);
+        SelectPen(canvas, lines[k].colour, PlotPenStyle::Solid, 2);
+        if (lines[k].first)
+            canvas.Line(QPoint(x, y + h / 3), QPoint(x + 105, y + h / 3));
+        canvas.SetTextColor(LineColor(lines[k].colour));
+        canvas.Text(QPoint(x + c_legendText, y), lines[k].text);
     }
     SelectStockPen(canvas);
-    return entries.empty() ? 0 : rows;
+    return lines.empty() ? 0 : rows;
 }
 
 QString TolvanGraphicsRes::CaptionText() const
@@ -736,9 +800,10 @@ QSizeF TolvanGraphicsRes::CaptionBeside(PlotCanvas& canvas) const
         return {};
     canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
     const int h = canvas.TextHeight();
-    const auto [rows, column] = LegendGrid(canvas, 0.0);
-    const int width = std::max(column - 2 * h, c_captionColumnHeights * h);
-    const int legend = LegendEntries().empty() ? 0 : rows * (h + h / 5) + h;
+    // Legend texts longer than the column are wrapped in it.
+    const int width = c_captionColumnHeights * h;
+    const std::size_t lines = LegendLines(canvas, width - c_legendText).size();
+    const int legend = lines == 0 ? 0 : static_cast<int>(lines) * (h + h / 5) + h;
     return QSizeF(width, legend + (CaptionLines(canvas, width).size() + 1) * h);
 }
 
@@ -747,7 +812,8 @@ double TolvanGraphicsRes::ExtraTitleLines(PlotCanvas& canvas, double width) cons
     if (!ValidStage())
         return 0.0;
     canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
-    const double legend = LegendEntries().empty() ? 0.0 : LegendGrid(canvas, width).first * 1.2;
+    const std::vector<LegendEntry> legendLines = LegendLines(canvas, 0);
+    const double legend = legendLines.empty() ? 0.0 : LegendGrid(canvas, legendLines, width).first * 1.2;
     // A line and a half to the legend, its rows, half a line, the caption and a line under it.
     const double lines = 1.5 + legend + 0.5 + CaptionLines(canvas, static_cast<int>(width)).size() + 1.0;
     return std::max(0.0, lines - c_titleBlockLines);
@@ -761,7 +827,8 @@ void TolvanGraphicsRes::DrawCaption(PlotCanvas& canvas)
     const QRect area = beside ? CaptionArea() : Mapping().LogicalArea().normalized();
     // Beside, from the column's top; below, from a line and a half under the frame.
     const int legendTop = beside ? area.bottom() - h : area.top() - 3 * h / 2;
-    const int rows = DrawLegend(canvas, QPoint(area.left() + (beside ? 0 : 20), legendTop), beside ? 0.0 : area.width());
+    const int rows = beside ? DrawLegend(canvas, QPoint(area.left(), legendTop), 0.0, area.width() - c_legendText)
+                            : DrawLegend(canvas, QPoint(area.left() + 20, legendTop), area.width(), 0);
     const QStringList lines = CaptionLines(canvas, area.width());
     m_strTitle = CaptionText();
     canvas.SetTextColor(QColor(17, 0, 0));

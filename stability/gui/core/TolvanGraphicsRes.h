@@ -106,17 +106,24 @@ private:
     void DrawPorePressures(Pelix::PlotCanvas& canvas, float scale);
     void DrawBendingMoment(Pelix::PlotCanvas& canvas);
     void DrawShearForce(Pelix::PlotCanvas& canvas);
+    QString WallLoadLabel(const Pelix::Data::VekKervWallLoad& load) const;
+    bool DrawsSeismicLoads() const;
+    QString FactoredMark(bool factored, bool effects) const;
     struct LegendEntry
     {
         int colour;
         QString text;
+        bool first = true;   // an entry's first line, which carries its sample line
     };
     std::vector<LegendEntry> LegendEntries() const;
-    // The legend's columns as many as a logical width holds (one for 0):
+    // The legend's lines: each entry's text wrapped to a logical width (whole for 0).
+    std::vector<LegendEntry> LegendLines(Pelix::PlotCanvas& canvas, int wrap) const;
+    // Columns of legend lines as many as a logical width holds (one for 0):
     // its rows, and the logical width of a column.
-    std::pair<int, int> LegendGrid(Pelix::PlotCanvas& canvas, double width) const;
-    // The legend from its first row's baseline, columns filled top to bottom; returns its rows.
-    int DrawLegend(Pelix::PlotCanvas& canvas, QPoint firstBaseline, double width);
+    std::pair<int, int> LegendGrid(Pelix::PlotCanvas& canvas, const std::vector<LegendEntry>& lines, double width) const;
+    // The legend from its first row's baseline, columns filled top to bottom,
+    // texts wrapped as LegendLines does; returns its rows.
+    int DrawLegend(Pelix::PlotCanvas& canvas, QPoint firstBaseline, double width, int wrap);
     // "STAGE n : name - Factor set s".
     QString CaptionText() const;
     // The caption wrapped to a logical width.

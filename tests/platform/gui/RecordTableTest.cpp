@@ -133,13 +133,13 @@ TEST(RecordTable, TypedValuesAreCheckedAndRefusalsStoreNothing)
     using A = ITablePrompter::Answer;
     const Case cases[] = {
         {"in range", 2, "25", {}, true, 25.0f, nullptr},
-        {"zero is a value", 2, "0", {A::Ok}, true, 0.0f, "The value 0 lies outside the usual range 10 to 50.\nKeep it?"},
-        {"warn band kept", 2, "60", {A::Ok}, true, 60.0f, "The value 60 lies outside the usual range 10 to 50.\nKeep it?"},
+        {"zero is a value", 2, "0", {A::Ok}, true, 0.0f, "Data Value: The value 0 lies outside the usual range 10 to 50.\nKeep it?"},
+        {"warn band kept", 2, "60", {A::Ok}, true, 60.0f, "Data Value: The value 60 lies outside the usual range 10 to 50.\nKeep it?"},
         {"warn band cancelled", 2, "60", {A::Cancel}, false, 30.0f, nullptr},
-        {"above the maximum", 2, "101", {}, false, 30.0f, "Please enter a value between 0 and 100."},
-        {"below the minimum", 2, "-1", {}, false, 30.0f, "Please enter a value between 0 and 100."},
-        {"blank", 2, "", {}, false, 30.0f, "Please enter a value."},
-        {"not a number", 2, "abc", {}, false, 30.0f, "Please enter a number."},
+        {"above the maximum", 2, "101", {}, false, 30.0f, "Data Value: Please enter a value between 0 and 100."},
+        {"below the minimum", 2, "-1", {}, false, 30.0f, "Data Value: Please enter a value between 0 and 100."},
+        {"blank", 2, "", {}, false, 30.0f, "Data Value: Please enter a value."},
+        {"not a number", 2, "abc", {}, false, 30.0f, "Data Value: Please enter a number."},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -214,12 +214,12 @@ TEST(RecordTable, PasteValidatesEveryRecordAsTypingDoes)
     const Case cases[] = {
         {"two records and one appended", 2, 1, "p\t11\tTwo\r\nq\t12\tOne\r\nr\t13\t2\r\n", true, {20, 11, 12, 13}, 4, nullptr},
         {"an out-of-range value stops the paste there", 1, 2, "11\n200\n12\n", false, {11, 30, 40}, 3,
-         "Record 2 was not pasted: Please enter a value between 0 and 100."},
+         "Record 2 was not pasted: Data Value: Please enter a value between 0 and 100."},
         {"too many columns stores nothing", 1, 2, "11\tOne\textra\n", false, {20, 30, 40}, 3,
          "The pasted block has more columns than the table."},
-        {"not a number", 1, 2, "x\n", false, {20, 30, 40}, 3, "Please enter a number."},
-        {"an unknown combo entry", 1, 3, "Three\n", false, {20, 30, 40}, 3, "Choose one of: One, Two."},
-        {"a blank value", 1, 2, "\n12\n", false, {20, 30, 40}, 3, "Record 1 was not pasted: Please enter a value."},
+        {"not a number", 1, 2, "x\n", false, {20, 30, 40}, 3, "Data Value: Please enter a number."},
+        {"an unknown combo entry", 1, 3, "Three\n", false, {20, 30, 40}, 3, "Data Kind: Choose one of: One, Two."},
+        {"a blank value", 1, 2, "\n12\n", false, {20, 30, 40}, 3, "Record 1 was not pasted: Data Value: Please enter a value."},
     };
     for (const Case& c : cases) {
         Fixture f;

@@ -6,13 +6,22 @@
 #include "platform/gui/core/ReportRender.h"
 #include "platform/gui/core/ReportWriter.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QFont>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <QTextBlock>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 using namespace Pelix;
 
@@ -37,6 +46,56 @@ QStringList Numbers(int n)
 int Count(const QString& text, const QString& what)
 {
     return int(text.count(what));
+}
+
+// A line of a printed report's text and the page it is drawn on.
+struct DrawnLine
+{
+    QString text;
+    int page;
+};
+
+// Every line of a report's text document as printed, in document order
+// (table cells row by row): where the layout draws each line, not where
+// its paragraph starts (a line that would cross the foot of a page is
+// drawn at the top of the next).
+std::vector<DrawnLine> DrawnLines(const QTextDocument& text)
+{
+    const QAbstractTextDocumentLayout& layout = *text.documentLayout();
+    const double body = text.pageSize().height();
+    std::vector<DrawnLine> lines;
+    for (QTextBlock block = text.begin(); block.isValid(); block = block.next()) {
+        const double top = layout.blockBoundingRect(block).top();
+        const QTextLayout* laid = block.layout();
+        for (int i = 0; i < laid->lineCount(); ++i) {
+            const QTextLine line = laid->lineAt(i);
+            lines.push_back({block.text().mid(line.textStart(), line.textLength()),
+                             int(std::floor((top + line.y()) / body))});
+        }
+    }
+    return lines;
+}
+
+// Sections as a stage's results write them, of many lengths, so that
+// over the pages their headings fall at every height of a page's foot:
+// a heading, its paragraphs, then a table.
+ReportDocument SectionsOfManyLengths()
+{
+    ReportDocument buf;
+    for (int section = 0; section < 90; ++section) {
+        CVutFormat::AddHeader(buf, QStringLiteral("Calculation details %1").arg(section), 1, 4);
+        CVutFormat::AddString(buf, "E Profiles assumed for calculation (generated):", 0);
+        CVutFormat::AddBlankLine(buf);
+        for (int note = 0; note < section % 3; ++note)
+            CVutFormat::AddString(buf, "* footnote", Report::Footnote);
+        CVutFormat::StartTable(buf, 3, {}, 0, nullptr, section % 2 ? QStringLiteral("Iterations") : QString());
+        Row(buf, {"Iter no.", "Inc max displ", "Node no."}, 0x200001, true);
+        for (int row = 0; row < section % 5; ++row)
+            Row(buf, Numbers(3));
+        CVutFormat::EndTable(buf);
+        CVutFormat::AddBlankLine(buf);
+    }
+    return buf;
 }
 
 } // namespace
@@ -316,5 +375,50 @@ TEST(ReportFlags, PlacementAndEmphasisMeanings)
         EXPECT_EQ(Report::CellAlign(c.flags, c.header), c.align) << std::hex << c.flags;
         EXPECT_EQ(Report::IsBold(c.flags), c.bold) << std::hex << c.flags;
         EXPECT_EQ(Report::IsItalic(c.flags), c.italic) << std::hex << c.flags;
+    }
+}
+
+// On paper a heading is drawn on the page of the first line of what it heads
+// (its paragraph or its table's first data row), on every paper either way
+// round, even where that line alone would not fit below it; no page is left
+// blank and no line is lost.
+TEST(ReportRender, PrintedHeadingsKeepWithTheFirstLineOfWhatTheyHead)
+{
+    const ReportDocument report = SectionsOfManyLengths();
+    const QStringList headings = [&] {
+        QStringList out;
+        for (const ReportBlock& block : report.Blocks())
+            if (block.kind == ReportBlock::Kind::Heading)
+                out << block.text;
+        return out;
+    }();
+    for (const QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::A5, QPageSize::Letter}) {
+        for (const QPageLayout::Orientation orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+            const std::string where = QPageSize::name(paper).toStdString() +
+                                      (orientation == QPageLayout::Portrait ? " portrait" : " landscape");
+            QBuffer pdf;
+            pdf.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&pdf);
+            writer.setPageLayout(QPageLayout(QPageSize(paper), orientation, QMarginsF(15, 15, 15, 15),
+                                             QPageLayout::Millimeter));
+            const auto text = ReportToTextDocument(report, QFont(QStringLiteral("Sans Serif"), 9));
+            PrintReportText(*text, writer);
+            const std::vector<DrawnLine> lines = DrawnLines(*text);
+            int found = 0;
+            std::vector<bool> used(std::size_t(text->pageCount()), false);
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                used[std::size_t(lines[i].page)] = true;
+                if (!headings.contains(lines[i].text))
+                    continue;
+                ++found;
+                ASSERT_LT(i + 1, lines.size()) << where;
+                EXPECT_EQ(lines[i + 1].page, lines[i].page)
+                    << where << ": \"" << lines[i].text.toStdString() << "\" at the foot of page "
+                    << lines[i].page + 1 << ", \"" << lines[i + 1].text.toStdString() << "\" on page "
+                    << lines[i + 1].page + 1;
+            }
+            EXPECT_EQ(found, headings.size()) << where;
+            EXPECT_EQ(std::count(used.begin(), used.end(), false), 0) << where << ": a blank page";
+        }
     }
 }

@@ -9,6 +9,7 @@
 #include "stability/StabilityCheckRunner.h"
 #include "stability/StabilityTestModel.h"
 #include "stability/TolvanResultCode.h"
+#include "stability/TolvanSetResults.h"
 #include "stability/gui/core/StabilityCheckCommand.h"
 
 #include <QDir>
@@ -480,8 +481,12 @@ TEST(TolvanGraphicsRes, DrawsTheSeismicLoadsTheSetsCheckApplied)
 
     TolvanGraphicsRes plot(model, 1, 0);
     const QStringList texts = Record(plot).Texts();
-    EXPECT_TRUE(texts.contains(QStringLiteral("Generated Water Seismic Load 1"))) << texts.join('|').toStdString();
-    EXPECT_FALSE(texts.contains(QStringLiteral("Generated Water Seismic Load"))) << texts.join('|').toStdString();
+    // Each label gives the load's value after its name.
+    const QString value = QStringLiteral(" -?[0-9.]+ (kPa|kN/m)( to -?[0-9.]+ kPa)?$");
+    EXPECT_FALSE(texts.filter(QRegularExpression(QStringLiteral("^Generated Water Seismic Load 1") + value)).isEmpty())
+        << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.filter(QRegularExpression(QStringLiteral("^Generated Water Seismic Load") + value)).isEmpty())
+        << texts.join('|').toStdString();
 }
 
 // The rotation strut's label gives the force the check found, which no
@@ -623,4 +628,89 @@ TEST(TolvanGraphicsRes, StrutArrowsPointTheWayTheirForceActs)
     const int reach = static_cast<int>(0.25f * static_cast<float>(plot.m_extents.xmax) * plot.ScaleX());
     EXPECT_EQ(tips[static_cast<int>(-1.0 * plot.ScaleY())], (std::set<int>{0}));
     EXPECT_EQ(tips[static_cast<int>(-2.0 * plot.ScaleY())], (std::set<int>{reach}));
+}
+
+// The seismic cantilever (EC8 Mononobe-Okabe, kh 0.2) analysed and checked:
+// the plot labels the seismic soil load the set's check applied with its
+// pressures and unit, as the check's report lists them, in metric and US
+// units, and draws it in a colour of its own that the legend names, apart
+// from the shear curve's magenta.
+TEST(TolvanGraphicsRes, SeismicLoadIsLabelledWithItsValueInItsOwnColour)
+{
+    SilentDocUIServices ui;
+    CKervDoc doc(&ui);
+    doc.SetAutomationMode(true);
+    KervData& model = doc.ModelData();
+    model = SeismicCantilever::Model();
+    QString findings;
+    ASSERT_NE(doc.AnalyseChecked(nullptr, findings), CheckDataErrors) << findings.toStdString();
+    AcceptingStabilityPrompter prompter;
+    ASSERT_TRUE(StabilityCheckCommand(doc, prompter).Execute());
+    const auto* data = TolvanSetResults(model, 0).CalcData(1);
+    ASSERT_TRUE(data);
+    const auto soil = std::find_if(data->m_vSeismicLoads.begin(), data->m_vSeismicLoads.end(),
+                                   [](const auto& load) { return load.GetIsSeismic(); });
+    ASSERT_NE(soil, data->m_vSeismicLoads.end());
+    ASSERT_EQ(soil->GetLoadDistribution(), Pelix::Data::VekKervWallLoad::LinearPressure);
+    using System = Pelix::Data::CUnit::System;
+    for (const auto& [system, unit] : {std::pair{System::Metric, "kPa"}, std::pair{System::USCustomary, "ksf"}}) {
+        SCOPED_TRACE(unit);
+        model.Units().SetSystem(system);
+        const double toShown = model.Units().Conversion(Pelix::Dimension::Stress);
+        TolvanGraphicsRes plot(model, 1, 0);
+        const PlotRecorder rec = Record(plot);
+        // A pressure that is the same at top and base is given once.
+        const QRegularExpression label(QStringLiteral("^%1 (-?[0-9.]+) %2(?: to (-?[0-9.]+) %2)?$")
+                                           .arg(QRegularExpression::escape(soil->Name()), QLatin1String(unit)));
+        std::vector<PlotPrimitive> labels;
+        for (const PlotPrimitive& p : rec.Primitives())
+            if (p.kind == PlotPrimitive::Kind::Text && label.match(p.text).hasMatch())
+                labels.push_back(p);
+        ASSERT_EQ(labels.size(), 1u) << rec.Texts().join('|').toStdString();
+        const QRegularExpressionMatch m = label.match(labels.front().text);
+        EXPECT_NEAR(m.captured(1).toDouble(), soil->m_dTopPressure * toShown, 0.005 * std::abs(soil->m_dTopPressure * toShown) + 1e-4);
+        const double base = m.captured(2).isEmpty() ? m.captured(1).toDouble() : m.captured(2).toDouble();
+        EXPECT_NEAR(base, soil->m_dBasePressure * toShown, 0.005 * std::abs(soil->m_dBasePressure * toShown) + 1e-4);
+        const QColor shear = Pelix::PlotBase::LineColor(5);
+        EXPECT_NE(labels.front().textColour, shear);
+        EXPECT_TRUE(rec.WithPen(PlotPrimitive::Kind::Line, labels.front().textColour).size() > 3) << "arrows in the label's colour";
+        const auto legend = std::find_if(rec.Primitives().begin(), rec.Primitives().end(), [](const PlotPrimitive& p) {
+            return p.kind == PlotPrimitive::Kind::Text && p.text == QStringLiteral("Seismic load");
+        });
+        ASSERT_NE(legend, rec.Primitives().end()) << rec.Texts().join('|').toStdString();
+        EXPECT_EQ(legend->textColour, labels.front().textColour);
+    }
+}
+
+// The legend says which curves the set's partial factors changed: a set
+// whose only factor is 1.35 on effects of actions leaves the pressures as
+// they are and multiplies moments and shears; one that divides tan phi' by
+// 1.25 factors the pressures and, through them, the moments and shears; a
+// set of ones marks nothing.
+TEST(TolvanGraphicsRes, LegendMarksTheFactoredCurves)
+{
+    const struct Case
+    {
+        double strength, effects;
+        QStringList legend;
+    } cases[] = {
+        {1.0, 1.35, {"Actual Pressures", "Water Pressure", "Moment (x 1.35 on effects)", "Shear (x 1.35 on effects)"}},
+        {1.25, 1.0, {"Actual Pressures (factored)", "Water Pressure", "Moment (factored)", "Shear (factored)"}},
+        {1.0, 1.0, {"Actual Pressures", "Water Pressure", "Moment", "Shear"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.legend.join('|').toStdString());
+        FactoredProppedWall m;
+        auto& set = m.model.m_factorSets.front();
+        set.SetFactor(Pelix::VekGlobal::FactorType(0), c.strength);
+        set.m_dEffectsFactor = c.effects;
+        SilentStabilityUiServices ui;
+        StabilityCheckRunner runner(m.model, ui);
+        runner.RunChecks(runner.DefaultSettings());
+        ASSERT_EQ(m.Final(1).m_nResultCode, 0);
+        TolvanGraphicsRes plot(m.model, 1, 0);
+        const QStringList texts = Record(plot).Texts();
+        for (const QString& entry : c.legend)
+            EXPECT_TRUE(texts.contains(entry)) << entry.toStdString() << ": " << texts.join('|').toStdString();
+    }
 }
