@@ -41,6 +41,8 @@ signals:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Kept with the document, as the Show switches are.
+    void OnTextOrGridChanged() override { m_plot.KeepSwitches(); }
 
 private:
     void DefineCommands();

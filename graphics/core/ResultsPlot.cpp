@@ -18,8 +18,8 @@ constexpr double c_queryNone = 1e19;
 // Top margin of the plot above the top node, as a share of the wall's height.
 constexpr float c_topMargin = 0.15f;
 constexpr double c_halfWidth = 0.7;
-// The document's notifier keeps the Show switches its last results plot
-// left, for the next one (not saved with the model).
+// The document's notifier keeps the Show switches, grid and text size its
+// last results plot left, for the next one (not saved with the model).
 const char* const c_keptSwitches = "resultsPlotSwitches";
 } // namespace
 
@@ -120,10 +120,10 @@ void ResultsPlot::OnInitialUpdate(bool automation)
     m_dFormatZero = 1e-6;
 }
 
-std::array<int*, 7> ResultsPlot::Switches()
+std::array<int*, 9> ResultsPlot::Switches()
 {
     return {&m_bShowDisplacement, &m_bShowTotalPressure, &m_bShowEffectivePressure, &m_bShowBending,
-            &m_bShowShear, &m_bShowEnvelope, &m_bShowStrata};
+            &m_bShowShear, &m_bShowEnvelope, &m_bShowStrata, &m_bGridLines, &m_nFontSize};
 }
 
 void ResultsPlot::KeepSwitches()

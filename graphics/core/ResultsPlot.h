@@ -81,8 +81,9 @@ public:
     // The first update: stage, the switches (automation's, or those the
     // document's last view left), envelope pass, format.
     void OnInitialUpdate(bool automation);
-    // Leaves the Show switches with the document for its next results plot
-    // (a view opened again after a re-analysis closed this one).
+    // Leaves the Show switches, the grid and the text size with the document
+    // for its next results plot (a view opened again after a re-analysis
+    // closed this one).
     void KeepSwitches();
     // Envelope pass over the current result set and, when comparison, the comparison set.
     void CalcEnvelopes(bool comparison);
@@ -215,8 +216,8 @@ public:
     double m_dFormatZero = 1e-30;         // magnitudes below it are written 0
 
 private:
-    // The Show switches in the order the document keeps them.
-    std::array<int*, 7> Switches();
+    // The Show switches, the grid and the text size in the order the document keeps them.
+    std::array<int*, 9> Switches();
     struct LegendEntry
     {
         int colour;

@@ -117,6 +117,7 @@ void CPlot::OnGrid()
     if (!m_pPlot)
         return;
     m_pPlot->m_bGridLines = !m_pPlot->m_bGridLines;
+    OnTextOrGridChanged();
     update();
 }
 
@@ -153,6 +154,7 @@ void CPlot::SetFontSize(int tenthsOfPoint)
     if (!m_pPlot)
         return;
     m_pPlot->m_nFontSize = std::clamp(tenthsOfPoint, c_minFontSize, c_maxFontSize);
+    OnTextOrGridChanged();
     SetFontComboBoxSelection();
     update();
 }

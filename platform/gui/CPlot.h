@@ -60,6 +60,8 @@ signals:
 
 protected:
     void SetPlot(PlotBase* plot) { m_pPlot = plot; }
+    // The grid or the text size changed; nothing by default.
+    virtual void OnTextOrGridChanged() {}
     virtual void OnLButtonDown(QPointF world, Qt::KeyboardModifiers modifiers);
 
     void paintEvent(QPaintEvent* event) override;

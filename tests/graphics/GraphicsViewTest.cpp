@@ -231,9 +231,11 @@ TEST(GraphicsView, PrintSelectionToAPdfPrinter)
 
 // A plot printed by Print Selection to a PDF printer or saved as PDF by the
 // view, with every quantity on, on a small landscape page and a tall
-// portrait one: the frame keeps a fair share of the page both ways, shows
-// the model's levels and none below them, and the legend stands clear of
-// the frame, the axes and every other text.
+// portrait one, at 8 and 18 pt: the frame keeps a fair share of the page
+// both ways, as in the window (18 pt text printed smaller for it, 8 pt as
+// it is, the view keeping its size), shows the model's levels and none
+// below them, and the legend stands clear of the frame, the axes and every
+// other text.
 TEST(GraphicsView, PrintedPlotKeepsItsProportionsOnAnyPage)
 {
     QTemporaryDir dir;
@@ -245,13 +247,15 @@ TEST(GraphicsView, PrintedPlotKeepsItsProportionsOnAnyPage)
     const QStringList legend = {"Displacements", "Active Limit", "Passive Limit", "Total Stress",
                                 "Moment(Factored)", "Shear(Factored)"};
     struct Page { const char* name; QPageSize::PageSizeId size; QPageLayout::Orientation orientation; };
+    for (int font : {80, 180})
     for (const Page& page : {Page{"A5 landscape", QPageSize::A5, QPageLayout::Landscape},
                              Page{"A4 portrait", QPageSize::A4, QPageLayout::Portrait}})
         for (bool selection : {true, false}) {
+            view.SetFontSize(font);
             Pelix::PageSetup::SetPage(QPageLayout(QPageSize(page.size), page.orientation, QMarginsF(10, 10, 10, 10),
                                                   QPageLayout::Millimeter));
-            const QString where = QStringLiteral("%1, %2").arg(page.name, selection ? "Print Selection" : "Save as PDF");
-            const QString pdf = dir.filePath(QStringLiteral("%1-%2.pdf").arg(page.name).arg(selection));
+            const QString where = QStringLiteral("%1, %2, %3 pt").arg(page.name, selection ? "Print Selection" : "Save as PDF").arg(font / 10);
+            const QString pdf = dir.filePath(QStringLiteral("%1-%2-%3.pdf").arg(page.name).arg(selection).arg(font));
             if (selection) {
                 doc->ModelData().m_setResults[0].m_vPlotList = {3};
                 doc->m_bSelNotes = doc->m_bSelGeometry = doc->m_bSelSoilProperties = doc->m_bSelSurcharges = 1;
@@ -265,13 +269,18 @@ TEST(GraphicsView, PrintedPlotKeepsItsProportionsOnAnyPage)
                 ASSERT_TRUE(view.OnSave(pdf)) << qPrintable(where);
             }
             ASSERT_TRUE(QFileInfo(pdf).size() > 0) << qPrintable(where);
+            EXPECT_EQ(plot.m_nFontSize, font) << qPrintable(where);
+            if (font == 80) {
+                EXPECT_EQ(plot.DrawnFontSize(), font) << qPrintable(where);
+            }
             const QRectF drawn = plot.DrawnRect();
             const QRectF area = plot.PlotArea();
-            EXPECT_GE(area.width(), 0.35 * drawn.width()) << qPrintable(where);
-            EXPECT_GE(area.height(), 0.35 * drawn.height()) << qPrintable(where);
+            EXPECT_GE(area.width(), 0.45 * drawn.width()) << qPrintable(where);
+            EXPECT_GE(area.height(), 0.45 * drawn.height()) << qPrintable(where);
             EXPECT_GE(plot.Mapping().Extents().ymin, lowest - 1e-9) << qPrintable(where);
 
-            // The same page drawn again on a recorder: where the legend stands.
+            // The same page drawn again on a recorder, in the page's text size: where the legend stands.
+            plot.m_nFontSize = plot.DrawnFontSize();
             Pelix::PlotRecorder rec(plot.Mapping().Dpi());
             plot.Draw(rec, drawn, plot.Mapping().Dpi());
             const QRect frameBox = plot.Mapping().LogicalArea().normalized();

@@ -3,7 +3,9 @@
 // switches kept for the document when a re-analysis closes the view.
 #include "ShellFixture.h"
 
+#include "common/PromptLog.h"
 #include "common/Screenshot.h"
+#include "graphics/GraphicsCommands.h"
 #include "graphics/GraphicsView.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
@@ -51,6 +53,40 @@ TEST(ResultsPlotInWindow, ShowSwitchesComeBackAfterAReanalysis)
     ASSERT_FALSE(frame.Views().IsViewOpen(f.Doc(), QStringLiteral("Graphical Output")));
     view = OpenGraphicalOutput(frame, f.Doc());
     ASSERT_NE(view, nullptr);
+    EXPECT_EQ(ShowSwitches(view->Plot()), chosen);
+    f.Doc().SetModifiedFlag(false);
+    frame.close();
+}
+
+// Analyse run again on the analysed example closes the Graphical Output;
+// opened again, it has the grid and the text size the user had chosen, as
+// well as the Show switches.
+TEST(ResultsPlotInWindow, GridAndTextSizeComeBackAfterAnalyseAgain)
+{
+    ShellFixture f;
+    CMainFrame& frame = f.Frame();
+    frame.show();
+    ASSERT_TRUE(f.Analyse());
+    GraphicsView* view = OpenGraphicalOutput(frame, f.Doc());
+    ASSERT_NE(view, nullptr);
+    const int font = view->Plot().m_nFontSize;
+    ASSERT_FALSE(view->Plot().m_bGridLines);
+    for (int id : {int(ID_SHOW_GRID), int(GraphicsCommand::TextLarger), int(GraphicsCommand::TextLarger), int(ID_SHOW_SHEAR)})
+        ASSERT_TRUE(frame.Commands().Execute(id)) << id;
+    const std::vector<int> chosen = ShowSwitches(view->Plot());
+
+    {
+        // The question whether to analyse again is answered yes.
+        PromptLog prompts;
+        ASSERT_TRUE(frame.Commands().Execute(ID_ANALYSIS_ANALYSE));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.Views().IsViewOpen(f.Doc(), QStringLiteral("Graphical Output")); },
+                                    kPatientWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.Doc().ResultsExist(); }, kPatientWaitMs));
+    }
+    view = OpenGraphicalOutput(frame, f.Doc());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->Plot().m_bGridLines);
+    EXPECT_EQ(view->Plot().m_nFontSize, font + 20);
     EXPECT_EQ(ShowSwitches(view->Plot()), chosen);
     f.Doc().SetModifiedFlag(false);
     frame.close();

@@ -18,12 +18,14 @@ const QString c_font = QStringLiteral("Arial");
 const QColor c_gridColour(205, 205, 205);
 // Logical height of one horizontal axis row, in axis text heights.
 constexpr double c_axisRow = 2.4;
-// Room below the plot for the title block, in heights of the title font.
-constexpr double c_titleBlockLines = 8.5;
 // A caption column beside the plot: its margin to the device's edges, in
 // axis text heights, and how much larger the plot must be to take it.
 constexpr double c_captionMargin = 0.6;
 constexpr double c_captionBesideGain = 1.5;
+// A printed frame takes at least this share of the page's plot rectangle
+// both ways; the text is made smaller for it, down to the smallest size.
+constexpr double c_pageFrameShare = 0.45;
+constexpr int c_smallestPageFont = 60;
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
@@ -40,7 +42,25 @@ std::vector<double> LevelTicks(const PlotMapping& mapping, int textHeight)
 
 void PlotBase::Draw(PlotCanvas& canvas, const QRectF& device, double dpi)
 {
+    PlaceCaption(canvas, device, LayOutFrame(canvas, device, dpi));
+
+    const QRect logicalArea = m_mapping.LogicalArea();
+    canvas.SetClip(logicalArea);
+    SelectStockPen(canvas);
+    canvas.SetBrush(Qt::white, PlotBrushStyle::None);
+    canvas.SetFont(c_font, m_nFontSize, false);
+    DrawPlot(canvas);
+    canvas.ClearClip();
+    SelectStockPen(canvas);
+    canvas.SetBrush(Qt::white, PlotBrushStyle::None);
+    canvas.Rectangle(logicalArea.topLeft(), logicalArea.bottomRight());
+    DrawAxes(canvas);
+}
+
+QSizeF PlotBase::LayOutFrame(PlotCanvas& canvas, const QRectF& device, double dpi)
+{
     m_drawnRect = device;
+    m_nDrawnFontSize = m_nFontSize;
     CalcExtents();
     m_fullExtents = m_extents.Sanitised();
     UpdateAxes();
@@ -62,19 +82,24 @@ void PlotBase::Draw(PlotCanvas& canvas, const QRectF& device, double dpi)
     FitToFrame(m_mapping.Extents());
     if (m_zoom.IsZoomed())
         fit(m_mapping.DeviceArea(), shown, QMarginsF(), false);
-    PlaceCaption(canvas, device, caption);
+    return caption;
+}
 
-    const QRect logicalArea = m_mapping.LogicalArea();
-    canvas.SetClip(logicalArea);
-    SelectStockPen(canvas);
-    canvas.SetBrush(Qt::white, PlotBrushStyle::None);
-    canvas.SetFont(c_font, m_nFontSize, false);
-    DrawPlot(canvas);
-    canvas.ClearClip();
-    SelectStockPen(canvas);
-    canvas.SetBrush(Qt::white, PlotBrushStyle::None);
-    canvas.Rectangle(logicalArea.topLeft(), logicalArea.bottomRight());
-    DrawAxes(canvas);
+void PlotBase::FitPageFont(QPainter& painter, const QRectF& device, double dpi)
+{
+    if (m_nScaleMode != 0)
+        return;
+    PlotPainterCanvas canvas(painter, m_mapping);
+    const auto fills = [&] {
+        const QRectF area = m_mapping.DeviceArea();
+        return area.width() >= c_pageFrameShare * device.width() && area.height() >= c_pageFrameShare * device.height();
+    };
+    while (m_nFontSize > c_smallestPageFont) {
+        LayOutFrame(canvas, device, dpi);
+        if (fills())
+            return;
+        m_nFontSize = std::max(c_smallestPageFont, m_nFontSize - 10);
+    }
 }
 
 void PlotBase::Render(QPainter& painter, const QRectF& device, double dpi)
@@ -118,7 +143,12 @@ void PlotBase::RenderPage(QPainter& painter, const QRectF& page, double dpi, con
     const double inset = (margin + 50) * perLogical;
     const QRectF plot(page.left() + inset, page.top() + inset, page.width() - 2 * inset,
                       page.height() - inset - (boxTop + 50) * perLogical);
+    // The view's text size, or a smaller one where that leaves the frame a
+    // small part of the page; the view keeps its own.
+    const int viewFont = m_nFontSize;
+    FitPageFont(painter, plot, dpi);
     Render(painter, plot, dpi);
+    m_nFontSize = viewFont;
 }
 
 void PlotBase::RenderPage(QPainter& painter, QPagedPaintDevice& device, const Data::CTitles& titles,

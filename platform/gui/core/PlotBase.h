@@ -29,6 +29,8 @@ class PlotBase
 {
 public:
     static constexpr int c_axisSlots = 4;
+    // Room below the plot for the title block, in heights of the title font.
+    static constexpr double c_titleBlockLines = 8.5;
 
     virtual ~PlotBase() = default;
 
@@ -99,6 +101,8 @@ public:
     const PlotMapping& Mapping() const { return m_mapping; }
     // The device rectangle the last drawing was fitted into.
     const QRectF& DrawnRect() const { return m_drawnRect; }
+    // The text size of the last drawing (a page's may be smaller than the view's).
+    int DrawnFontSize() const { return m_nDrawnFontSize; }
     // Plot area in device units of the last drawing.
     const QRectF& PlotArea() const { return m_mapping.DeviceArea(); }
     // Whether the last drawing set its caption beside the plot, and the
@@ -131,6 +135,13 @@ private:
     // beside when that shows the extents (grown by room) much larger; the
     // column's size is left in captionBeside (empty when below).
     QRectF LayOut(PlotCanvas& canvas, const QRectF& device, const QMarginsF& room, QSizeF& captionBeside) const;
+    // Extents, axes and the fit of a drawing into a device rectangle, before
+    // anything is drawn; returns the size of a caption column beside the
+    // frame (empty when the caption is below).
+    QSizeF LayOutFrame(PlotCanvas& canvas, const QRectF& device, double dpi);
+    // A page's text size: the view's, one point smaller at a time (to 6 pt)
+    // while the frame it leaves is too small a part of the page either way.
+    void FitPageFont(QPainter& painter, const QRectF& device, double dpi);
     // Places the caption column beside the area the fit left.
     void PlaceCaption(PlotCanvas& canvas, const QRectF& device, const QSizeF& size);
     void DrawAxes(PlotCanvas& canvas) const;
@@ -144,6 +155,7 @@ private:
     PlotMapping m_mapping;
     QRectF m_captionBeside;   // device units; empty while the caption is below
     QRectF m_drawnRect;
+    int m_nDrawnFontSize = 0;
 };
 
 } // namespace Pelix

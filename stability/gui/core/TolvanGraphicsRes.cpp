@@ -28,6 +28,13 @@ namespace {
 
 const double kCos30 = std::cos(M_PI / 6.0);
 const double kSin30 = 0.5;
+// Logical length of a surcharge arrow's shaft, and height of a ground marker.
+constexpr int c_surchargeArrow = 50;
+constexpr int c_groundMarkerHeight = 20;
+// Logical offset of a legend entry's text from its line's start.
+constexpr int c_legendText = 115;
+// A caption column beside the frame is as wide as this many caption text heights, or the legend.
+constexpr int c_captionColumnHeights = 9;
 // The seismic loads' colour, apart from the shear curve's.
 const int kSeismicColour = 7;
 
@@ -168,6 +175,29 @@ void TolvanGraphicsRes::CalcExtents()
     const double w = 0.7 * (ymax - ymin);
     const double f = Conv(Dim::Length);
     m_extents = {-w * f, w * f, ymin * f, ymax * f};
+    m_dFrameHalfWidth = 0.0;
+}
+
+void TolvanGraphicsRes::FitToFrame(const Pelix::PlotExtents& frame)
+{
+    // Both sides of the wall must hold their diagrams: the nearer edge counts.
+    m_dFrameHalfWidth = std::min(-frame.xmin, frame.xmax);
+    SetAxisScales();
+}
+
+double TolvanGraphicsRes::HalfWidth() const { return m_dFrameHalfWidth > 0.0 ? m_dFrameHalfWidth : m_extents.xmax; }
+
+QMarginsF TolvanGraphicsRes::LabelRoom(PlotCanvas& canvas) const
+{
+    if (!ValidStage())
+        return {};
+    const auto& surcharges = m_model.m_surcharges;
+    const bool loaded = std::any_of(surcharges.begin(), surcharges.end(), [&](const VekSurcharge& s) {
+        return ActsInStage(s.GetStageIn(), s.GetStageOut());
+    });
+    canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
+    // The arrows and their label, or the ground marker and its level.
+    return QMarginsF(0.0, (loaded ? c_surchargeArrow : c_groundMarkerHeight) + canvas.TextHeight() + 20.0, 0.0, 0.0);
 }
 
 void TolvanGraphicsRes::DrawPlot(PlotCanvas& canvas)
@@ -193,7 +223,6 @@ void TolvanGraphicsRes::DrawPlot(PlotCanvas& canvas)
         DrawBendingMoment(canvas);
     if (m_bShowShear)
         DrawShearForce(canvas);
-    DrawLegend(canvas);
     DrawOutcomeNote(canvas);
     canvas.ClearClip();
     DrawCaption(canvas);
@@ -210,7 +239,14 @@ void TolvanGraphicsRes::DrawOutcomeNote(PlotCanvas& canvas)
     canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), true);
     canvas.SetTextColor(LineColor(1));
     canvas.SetTextAlign(Align::Top | Align::Center);
-    canvas.Text(QPoint(0, static_cast<int>(Shown().ymax * ScaleY()) - 20), note);
+    // In lines as wide as the frame holds, centred on it.
+    const QRect frame = Mapping().LogicalArea().normalized();
+    const int h = canvas.TextHeight();
+    int y = frame.bottom() - 20;
+    for (const QString& line : WrapWords(canvas, note, frame.width() - h / 2)) {
+        canvas.Text(QPoint(frame.center().x(), y), line);
+        y -= h;
+    }
 }
 
 void TolvanGraphicsRes::DrawSoilLayers(PlotCanvas& canvas)
@@ -266,11 +302,12 @@ void TolvanGraphicsRes::DrawLayerTops(PlotCanvas& canvas, int side)
         canvas.Text(p + QPoint(20 * s, -10), QStringLiteral("[%1]").arg(material));
         if (ground) {
             ground = false;
-            canvas.Polygon(QPolygon({p + QPoint(80 * s, 0), p + QPoint(100 * s, 20), p + QPoint(60 * s, 20)}));
+            const int h = c_groundMarkerHeight;
+            canvas.Polygon(QPolygon({p + QPoint(80 * s, 0), p + QPoint(100 * s, h), p + QPoint(60 * s, h)}));
             // Centred over the marker, but never past the plot's side in a large font.
             const QString level = GroundLevelText(side);
             canvas.SetTextAlign(Align::Bottom | Align::Center);
-            canvas.Text(p + QPoint(ModelDrawing::GroundMarkerOffset(canvas, level) * s, 20), level);
+            canvas.Text(p + QPoint(ModelDrawing::GroundMarkerOffset(canvas, level) * s, h), level);
         }
     }
 }
@@ -382,7 +419,7 @@ void TolvanGraphicsRes::DrawSurcharges(PlotCanvas& canvas)
     canvas.SetTextColor(LineColor(5));
     // Shaft and barbs in logical units, the same size on the sheet whatever
     // the length unit.
-    const int k = 50;
+    const int k = c_surchargeArrow;
     const double side = 20.0 / kCos30; // barb length
     const int w = static_cast<int>(kSin30 * side);
     const QString unit = m_model.Units().Label(Dim::Stress, false, false);
@@ -466,7 +503,7 @@ void TolvanGraphicsRes::DrawWallLoads(PlotCanvas& canvas)
                 break;
             const double level = load.m_dTopLevel * f;
             DrawArrow(canvas, a, level, load.m_dLoad >= 0.0);
-            canvas.Text(At(a, level), WallLoadLabel(load));
+            DrawFrameLabel(canvas, At(a, level), WallLoadLabel(load));
             break;
         }
         case VekKervWallLoad::UniformPressure:
@@ -482,7 +519,7 @@ void TolvanGraphicsRes::DrawWallLoads(PlotCanvas& canvas)
             const bool tipAtWall = load.m_dTopPressure + bottomPressure >= 0.0;
             for (int j = 0; j <= count; ++j)
                 DrawArrow(canvas, h, top - j * spacing, tipAtWall);
-            canvas.Text(At(h, 0.5 * (top + bottom)), WallLoadLabel(load));
+            DrawFrameLabel(canvas, At(h, 0.5 * (top + bottom)), WallLoadLabel(load));
             break;
         }
         default:
@@ -521,7 +558,8 @@ void TolvanGraphicsRes::DrawStruts(PlotCanvas& canvas)
         SelectPen(canvas, 0, PlotPenStyle::Model, 4);
         canvas.SetTextColor(LineColor(0));
         DrawArrow(canvas, a, level, strut.GetHorizontalForce() >= 0.0);
-        canvas.Text(At(a, level), QStringLiteral("Strut %1").arg(i + 1));
+        const QString name = QStringLiteral("Strut %1").arg(i + 1);
+        DrawFrameLabel(canvas, At(a, level), name);
     }
     // The rotation strut of a free-earth check, with its force at equilibrium
     // when the check found one.
@@ -530,8 +568,10 @@ void TolvanGraphicsRes::DrawStruts(PlotCanvas& canvas)
         SelectPen(canvas, 1, PlotPenStyle::Model, 2);
         DrawArrow(canvas, a, level, true);
         canvas.SetTextColor(LineColor(1));
-        if (SetResults().Succeeded(m_nStage))
-            canvas.Text(At(a, level), RotationStrutLabel());
+        if (SetResults().Succeeded(m_nStage)) {
+            const QString label = RotationStrutLabel();
+            DrawFrameLabel(canvas, At(a, level), label);
+        }
     }
     SelectStockPen(canvas);
 }
@@ -587,7 +627,7 @@ double TolvanGraphicsRes::LargestDrawnPressure() const
 float TolvanGraphicsRes::PressureScale(double largest) const
 {
     const double toKPa = 0.001 / Conv(Dim::Stress), toMetres = 1.0 / Conv(Dim::Length);
-    return static_cast<float>(RoundedScale(largest * toKPa, m_extents.xmax * toMetres) * toKPa / toMetres);
+    return static_cast<float>(RoundedScale(largest * toKPa, HalfWidth() * toMetres) * toKPa / toMetres);
 }
 
 void TolvanGraphicsRes::DrawPorePressures(PlotCanvas& canvas, float scale)
@@ -612,7 +652,7 @@ void TolvanGraphicsRes::DrawBendingMoment(PlotCanvas& canvas)
     if (!HasRows())
         return;
     const double m = Conv(Dim::MomentPerRun), f = Conv(Dim::Length);
-    const float scale = RoundedScale(LargestAbs([](const TolvanLevelResult& r) { return r.m_dBendingMoment; }, Dim::MomentPerRun), m_extents.xmax);
+    const float scale = RoundedScale(LargestAbs([](const TolvanLevelResult& r) { return r.m_dBendingMoment; }, Dim::MomentPerRun), HalfWidth());
     QPolygon line;
     for (const TolvanLevelResult& row : Result()->m_vRows)
         line << At(-row.m_dBendingMoment * m * scale, row.m_dElevation * f);
@@ -626,7 +666,7 @@ void TolvanGraphicsRes::DrawShearForce(PlotCanvas& canvas)
     if (!HasRows())
         return;
     const double v = Conv(Dim::ForcePerRun), f = Conv(Dim::Length);
-    const float scale = RoundedScale(LargestAbs([](const TolvanLevelResult& r) { return r.m_dShearForce; }, Dim::ForcePerRun), m_extents.xmax);
+    const float scale = RoundedScale(LargestAbs([](const TolvanLevelResult& r) { return r.m_dShearForce; }, Dim::ForcePerRun), HalfWidth());
     const double h = SetResults().FinalInterval(m_nStage);
     const std::vector<TolvanPointStrut> forces = SetResults().FactoredPointForces(m_nStage);
     QPolygon line;
@@ -642,6 +682,21 @@ void TolvanGraphicsRes::DrawShearForce(PlotCanvas& canvas)
     SelectPen(canvas, 5, PlotPenStyle::Solid, 2);
     canvas.Polyline(line);
     SelectStockPen(canvas);
+}
+
+void TolvanGraphicsRes::DrawFrameLabel(PlotCanvas& canvas, QPoint at, const QString& text) const
+{
+    const QRect frame = Mapping().LogicalArea().normalized();
+    const int h = canvas.TextHeight();
+    const int margin = h / 4;
+    // Broken into lines only where it is wider than the frame; the top line under the frame's top.
+    const QStringList lines = WrapWords(canvas, text, frame.width() - 2 * margin);
+    int y = std::min(at.y() + static_cast<int>(lines.size() - 1) * h, frame.bottom() - margin - h);
+    for (const QString& line : lines) {
+        const int x = std::max(frame.left() + margin, std::min(at.x(), frame.right() - margin - canvas.TextWidth(line)));
+        canvas.Text(QPoint(x, y), line);
+        y -= h;
+    }
 }
 
 // What the set's partial factors did to a curve, as the legend says it: the
@@ -665,44 +720,125 @@ bool TolvanGraphicsRes::DrawsSeismicLoads() const
                        [this](const VekKervWallLoad* load) { return load->GetIsSeismic() && load->LoadInStage(m_nStage); });
 }
 
-void TolvanGraphicsRes::DrawLegend(PlotCanvas& canvas)
+std::vector<TolvanGraphicsRes::LegendEntry> TolvanGraphicsRes::LegendEntries() const
 {
-    struct Entry { bool shown; QString text; int colour; };
+    std::vector<LegendEntry> entries;
     const TolvanSetResults results = SetResults();
     const bool ground = results.GroundFactored(m_nStage);
-    const Entry entries[] = {{m_bShowPressures, QStringLiteral("Actual Pressures") + FactoredMark(ground, false), 1},
-                             {m_bShowPressures, QStringLiteral("Water Pressure") + FactoredMark(results.WaterFactored(), false), 2},
-                             {m_bShowBending, QStringLiteral("Moment") + FactoredMark(ground, true), 3},
-                             {m_bShowShear, QStringLiteral("Shear") + FactoredMark(ground, true), 5},
-                             {DrawsSeismicLoads(), QStringLiteral("Seismic load"), kSeismicColour}};
-    const int x0 = static_cast<int>(m_extents.xmin * ScaleX() + 20);
-    // The entries read downwards, the last one 20 above the bottom edge.
-    const int shown = static_cast<int>(std::count_if(std::begin(entries), std::end(entries), [](const Entry& e) { return e.shown; }));
-    int y = static_cast<int>(m_extents.ymin * ScaleY() + 20) + 50 * (shown - 1);
+    if (m_bShowPressures) {
+        entries.push_back({1, QStringLiteral("Actual Pressures") + FactoredMark(ground, false)});
+        entries.push_back({2, QStringLiteral("Water Pressure") + FactoredMark(results.WaterFactored(), false)});
+    }
+    if (m_bShowBending)
+        entries.push_back({3, QStringLiteral("Moment") + FactoredMark(ground, true)});
+    if (m_bShowShear)
+        entries.push_back({5, QStringLiteral("Shear") + FactoredMark(ground, true)});
+    if (DrawsSeismicLoads())
+        entries.push_back({kSeismicColour, QStringLiteral("Seismic load")});
+    return entries;
+}
+
+std::vector<TolvanGraphicsRes::LegendEntry> TolvanGraphicsRes::LegendLines(PlotCanvas& canvas, int wrap) const
+{
+    std::vector<LegendEntry> lines;
+    for (const LegendEntry& entry : LegendEntries()) {
+        const QStringList parts = wrap > 0 ? WrapWords(canvas, entry.text, wrap) : QStringList{entry.text};
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            lines.push_back({entry.colour, parts[i], i == 0});
+    }
+    return lines;
+}
+
+std::pair<int, int> TolvanGraphicsRes::LegendGrid(PlotCanvas& canvas, const std::vector<LegendEntry>& lines,
+                                                  double width) const
+{
+    const int count = static_cast<int>(lines.size());
+    int widest = 0;
+    for (const LegendEntry& line : lines)
+        widest = std::max(widest, canvas.TextWidth(line.text));
+    const int column = c_legendText + widest + 2 * canvas.TextHeight();
+    const int columns = std::clamp(static_cast<int>(width / column), 1, std::max(1, count));
+    return {(count + columns - 1) / columns, column};
+}
+
+int TolvanGraphicsRes::DrawLegend(PlotCanvas& canvas, QPoint firstBaseline, double width, int wrap)
+{
+    const std::vector<LegendEntry> lines = LegendLines(canvas, wrap);
+    const auto [rows, column] = LegendGrid(canvas, lines, width);
+    const int h = canvas.TextHeight();
     canvas.SetTextAlign(Align::Baseline);
-    for (const Entry& e : entries) {
-        if (!e.shown)
-            continue;
-        SelectPen(canvas, e.colour, PlotPenStyle::Solid, 2);
-        canvas.Line(QPoint(x0, y), QPoint(x0 + 105, y));
-        canvas.SetTextColor(LineColor(e.colour));
-        canvas.Text(QPoint(x0 + 115, y), e.text);
-        y -= 50;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const int x = firstBaseline.x() + static_cast<int>(k) / rows * column;
+        const int y = firstBaseline.y() - static_cast<int>(k) % rows * (h + h / 5);
+        SelectPen(canvas, lines[k].colour, PlotPenStyle::Solid, 2);
+        if (lines[k].first)
+            canvas.Line(QPoint(x, y + h / 3), QPoint(x + 105, y + h / 3));
+        canvas.SetTextColor(LineColor(lines[k].colour));
+        canvas.Text(QPoint(x + c_legendText, y), lines[k].text);
     }
     SelectStockPen(canvas);
+    return lines.empty() ? 0 : rows;
+}
+
+QString TolvanGraphicsRes::CaptionText() const
+{
+    QString caption = QStringLiteral("STAGE %1 : %2").arg(m_nStage).arg(m_model.m_stages.at(m_nStage).Name());
+    // Sheets of different factor sets are told apart by the set's name.
+    if (const Pelix::Data::VekPartialFactorSet* set = SetResults().FactorSet())
+        caption += QStringLiteral(" - Factor set %1").arg(set->Name());
+    return caption;
+}
+
+QStringList TolvanGraphicsRes::CaptionLines(PlotCanvas& canvas, int width) const
+{
+    return WrapWords(canvas, CaptionText(), width);
+}
+
+QSizeF TolvanGraphicsRes::CaptionBeside(PlotCanvas& canvas) const
+{
+    if (!ValidStage())
+        return {};
+    canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
+    const int h = canvas.TextHeight();
+    // Legend texts longer than the column are wrapped in it.
+    const int width = c_captionColumnHeights * h;
+    const std::size_t lines = LegendLines(canvas, width - c_legendText).size();
+    const int legend = lines == 0 ? 0 : static_cast<int>(lines) * (h + h / 5) + h;
+    return QSizeF(width, legend + (CaptionLines(canvas, width).size() + 1) * h);
+}
+
+double TolvanGraphicsRes::ExtraTitleLines(PlotCanvas& canvas, double width) const
+{
+    if (!ValidStage())
+        return 0.0;
+    canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
+    const std::vector<LegendEntry> legendLines = LegendLines(canvas, 0);
+    const double legend = legendLines.empty() ? 0.0 : LegendGrid(canvas, legendLines, width).first * 1.2;
+    // A line and a half to the legend, its rows, half a line, the caption and a line under it.
+    const double lines = 1.5 + legend + 0.5 + CaptionLines(canvas, static_cast<int>(width)).size() + 1.0;
+    return std::max(0.0, lines - c_titleBlockLines);
 }
 
 void TolvanGraphicsRes::DrawCaption(PlotCanvas& canvas)
 {
-    canvas.SetTextColor(QColor(17, 0, 0));
     canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
     const int h = std::abs(canvas.TextHeight());
-    m_strTitle = QStringLiteral("STAGE %1 : %2").arg(m_nStage).arg(m_model.m_stages.at(m_nStage).Name());
-    // Sheets of different factor sets are told apart by the set's name.
-    if (const Pelix::Data::VekPartialFactorSet* set = SetResults().FactorSet())
-        m_strTitle += QStringLiteral(" - Factor set %1").arg(set->Name());
-    canvas.SetTextAlign(Align::Center);
-    canvas.Text(QPoint(0, static_cast<int>(m_extents.ymin * ScaleY()) - 5 * h), m_strTitle);
+    const bool beside = IsCaptionBeside();
+    const QRect area = beside ? CaptionArea() : Mapping().LogicalArea().normalized();
+    // Beside, from the column's top; below, from a line and a half under the frame.
+    const int legendTop = beside ? area.bottom() - h : area.top() - 3 * h / 2;
+    const int rows = beside ? DrawLegend(canvas, QPoint(area.left(), legendTop), 0.0, area.width() - c_legendText)
+                            : DrawLegend(canvas, QPoint(area.left() + 20, legendTop), area.width(), 0);
+    const QStringList lines = CaptionLines(canvas, area.width());
+    m_strTitle = CaptionText();
+    canvas.SetTextColor(QColor(17, 0, 0));
+    canvas.SetTextAlign(beside ? Align::Left | Align::Top : Align::Center | Align::Top);
+    const int x = beside ? area.left() : (area.left() + area.right()) / 2;
+    int y = legendTop - (rows > 0 ? rows * (h + h / 5) : 0);
+    for (const QString& line : lines) {
+        canvas.Text(QPoint(x, y), line);
+        y -= h;
+    }
 }
 
 void TolvanGraphicsRes::SetAxisScales()
@@ -714,10 +850,10 @@ void TolvanGraphicsRes::SetAxisScales()
         {m_bShowPressures, "Pressure %1", Dim::Stress, PressureScale(LargestDrawnPressure())},
         {m_bShowBending, "Bending Moment %1", Dim::MomentPerRun,
          RoundedScale(LargestAbs([](const TolvanLevelResult& r) { return r.m_dBendingMoment; }, Dim::MomentPerRun),
-                      m_extents.xmax)},
+                      HalfWidth())},
         {m_bShowShear, "Shear Force %1", Dim::ForcePerRun,
          RoundedScale(LargestAbs([](const TolvanLevelResult& r) { return r.m_dShearForce; }, Dim::ForcePerRun),
-                      m_extents.xmax)},
+                      HalfWidth())},
     };
     int slot = 0;
     for (const Axis& axis : axes) {

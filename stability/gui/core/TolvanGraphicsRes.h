@@ -31,6 +31,16 @@ public:
     void CalcExtents() override;
     void DrawPlot(Pelix::PlotCanvas& canvas) override;
     void UpdateAxes() override { SetAxisScales(); }
+    // The diagram scales again, from the half-width of the frame really drawn.
+    void FitToFrame(const Pelix::PlotExtents& frame) override;
+    // The legend over the stage caption, in a column beside the frame.
+    QSizeF CaptionBeside(Pelix::PlotCanvas& canvas) const override;
+    // Lines the legend's rows and the wrapped caption need below the frame
+    // beyond the title block's own.
+    double ExtraTitleLines(Pelix::PlotCanvas& canvas, double width) const override;
+    // Room above the ground for a surcharge's arrows and label, and for the
+    // ground markers' levels.
+    QMarginsF LabelRoom(Pelix::PlotCanvas& canvas) const override;
     QString GetTitle() const override { return QStringLiteral("Stability Graphical Output"); }
 
     // Fills the axis slots for the switched-on diagrams, first slot first.
@@ -99,8 +109,32 @@ private:
     QString WallLoadLabel(const Pelix::Data::VekKervWallLoad& load) const;
     bool DrawsSeismicLoads() const;
     QString FactoredMark(bool factored, bool effects) const;
-    void DrawLegend(Pelix::PlotCanvas& canvas);
+    struct LegendEntry
+    {
+        int colour;
+        QString text;
+        bool first = true;   // an entry's first line, which carries its sample line
+    };
+    std::vector<LegendEntry> LegendEntries() const;
+    // The legend's lines: each entry's text wrapped to a logical width (whole for 0).
+    std::vector<LegendEntry> LegendLines(Pelix::PlotCanvas& canvas, int wrap) const;
+    // Columns of legend lines as many as a logical width holds (one for 0):
+    // its rows, and the logical width of a column.
+    std::pair<int, int> LegendGrid(Pelix::PlotCanvas& canvas, const std::vector<LegendEntry>& lines, double width) const;
+    // The legend from its first row's baseline, columns filled top to bottom,
+    // texts wrapped as LegendLines does; returns its rows.
+    int DrawLegend(Pelix::PlotCanvas& canvas, QPoint firstBaseline, double width, int wrap);
+    // "STAGE n : name - Factor set s".
+    QString CaptionText() const;
+    // The caption wrapped to a logical width.
+    QStringList CaptionLines(Pelix::PlotCanvas& canvas, int width) const;
+    // The legend and the caption under the frame, or in the column beside it.
     void DrawCaption(Pelix::PlotCanvas& canvas);
+    // A label anchored at its left end's bottom, moved left (and down from
+    // the frame's top) as far as it takes to stand whole inside the frame.
+    void DrawFrameLabel(Pelix::PlotCanvas& canvas, QPoint at, const QString& text) const;
+    // The half-width the diagrams' largest values are scaled to.
+    double HalfWidth() const;
     void DrawOutcomeNote(Pelix::PlotCanvas& canvas);
 
     TolvanSetResults SetResults() const { return TolvanSetResults(m_model, m_nResultSet); }
@@ -125,4 +159,5 @@ private:
     int m_nStage;
     int m_nResultSet;
     Pelix::Util::CNumFormat m_format;
+    double m_dFrameHalfWidth = 0.0;   // world half-width of the frame last laid out; 0 before
 };

@@ -208,7 +208,9 @@ struct Sheet
         example.Model().Units().SetSystem(system);
         TolvanGraphicsRes plot(example.Model(), 1, example.ResultSet(QStringLiteral("DA1-1")));
         plot.m_bShowBending = plot.m_bShowShear = false;
-        plot.Draw(rec, QRectF(0, 0, 1000, 800), 96.0);
+        // A portrait sheet: the frame is as wide as the model's extents in
+        // both unit systems (a wider frame narrows by the longer level title in feet).
+        plot.Draw(rec, QRectF(0, 0, 800, 1000), 96.0);
         pressurePerWorld = plot.m_axes[0].m_dValuePerWorld;
         const double feetOrMetres = example.Model().Units().Conversion(Pelix::Dimension::Length);
         perMetreX = plot.ScaleX() * feetOrMetres;

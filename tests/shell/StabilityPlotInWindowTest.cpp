@@ -1,0 +1,125 @@
+// The "Stability Graphical Output" in the program's window: the example
+// analysed and checked, drawn in the frame the window really gives the
+// view, every stage with results, metric and US, 8 and 18 pt, with every
+// diagram on.
+#include "ShellFixture.h"
+
+#include "common/Screenshot.h"
+#include "graphics/core/ModelDrawing.h"
+#include "platform/gui/ViewRegistry.h"
+#include "platform/gui/core/PlotRecorder.h"
+#include "stability/gui/CTolvanResFrame.h"
+#include "stability/gui/TolvanGraphicsView.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Pelix::PlotPrimitive;
+
+// The example analysed and checked for stability, every dialog answered OK,
+// with the stability graphics open; null when any step fails.
+TolvanGraphicsView* CheckedExampleGraphics(ShellFixture& f)
+{
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    answer.start(20);
+    Pelix::CommandRegistry& commands = f.Frame().Commands();
+    if (!f.Analyse())
+        return nullptr;
+    commands.UpdateAll();
+    if (!commands.Execute(ID_ANALYSIS_STABILITYCHECK))
+        return nullptr;
+    f.Frame().Views().OpenView(f.Doc(), QStringLiteral("Stability Graphical Output"));
+    auto* frame = qobject_cast<CTolvanResFrame*>(f.Frame().Views().GetView(f.Doc(), IDS_STABILITY_GRAPHICAL_OUTPUT));
+    return frame ? qobject_cast<TolvanGraphicsView*>(frame->View()) : nullptr;
+}
+
+// The largest distance from the wall of the polylines drawn in a colour.
+int DiagramReach(const Pelix::PlotRecorder& rec, int colour)
+{
+    int reach = 0;
+    for (const PlotPrimitive& p : rec.WithPen(PlotPrimitive::Kind::Polyline, Pelix::PlotBase::LineColor(colour)))
+        for (const QPoint& q : p.points)
+            reach = std::max(reach, std::abs(q.x()));
+    return reach;
+}
+
+} // namespace
+
+// Pictures to look at, and on each: a plot frame at least a third of the
+// view's height and width, each diagram's largest value across at least a
+// third of the frame's half-width, the legend and the stage caption clear
+// of the frame, and every text whole inside the view (those drawn in the
+// frame inside the frame).
+TEST(StabilityPlotInWindow, PicturesWithEveryDiagramOn)
+{
+    ShellFixture f;
+    CMainFrame& frame = f.Frame();
+    frame.setGeometry(20, 20, 1260, 860);
+    frame.show();
+    TolvanGraphicsView* view = CheckedExampleGraphics(f);
+    ASSERT_NE(view, nullptr);
+    TolvanGraphicsRes& plot = view->Plot();
+    ASSERT_TRUE(plot.m_bShowPressures && plot.m_bShowBending && plot.m_bShowShear);
+    std::printf("Stability Graphical Output frame: %d x %d\n", view->width(), view->height());
+    const QStringList legend = {"Actual Pressures", "Water Pressure", "Moment", "Shear"};
+    // Effective pressures, bending moment and shear, by colour.
+    const std::vector<std::pair<int, const char*>> diagrams = {{1, "pressure"}, {3, "moment"}, {5, "shear"}};
+    for (Pelix::Data::CUnit::System system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary})
+        for (int font : {80, 180}) {
+            f.Doc().ModelData().Units().SetSystem(system);
+            view->SetFontSize(font);
+            for (int stage = 1; stage < plot.StagesWithResults(); ++stage) {
+                if (!plot.StageSucceeded(stage))
+                    continue;
+                ASSERT_TRUE(f.Doc().SetCurrentStage(stage));
+                f.Doc().UpdateAllViews(nullptr, UpdateHint::StageSelected);
+                view->repaint();
+                const QString name = QStringLiteral("stability-window-%1-%2pt-stage%3")
+                                         .arg(system == Pelix::Data::CUnit::System::Metric ? "m" : "ft")
+                                         .arg(font / 10)
+                                         .arg(stage);
+                EXPECT_FALSE(SaveScreenshot(*view, name).isEmpty());
+                ASSERT_EQ(plot.Stage(), stage);
+                Pelix::PlotRecorder rec(view->logicalDpiX());
+                plot.Draw(rec, QRectF(view->rect()), view->logicalDpiX());
+                EXPECT_GE(plot.PlotArea().height(), view->height() / 3.0) << qPrintable(name);
+                EXPECT_GE(plot.PlotArea().width(), view->width() / 3.0) << qPrintable(name);
+                const QRect box = plot.Mapping().LogicalArea().normalized();
+                const int half = std::min(-box.left(), box.right());
+                for (const auto& [colour, what] : diagrams)
+                    EXPECT_GE(DiagramReach(rec, colour), half / 3) << qPrintable(name) << ' ' << what;
+                const QRect page = QRectF(plot.Mapping().DeviceToLogical(plot.DrawnRect().bottomLeft()),
+                                          plot.Mapping().DeviceToLogical(plot.DrawnRect().topRight()))
+                                       .toAlignedRect();
+                for (const PlotPrimitive& p : rec.Primitives()) {
+                    if (p.kind != PlotPrimitive::Kind::Text || p.text.trimmed().isEmpty())
+                        continue;
+                    rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
+                    const QRect text = ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align);
+                    const QString where = name + ": " + p.text;
+                    EXPECT_TRUE(page.contains(text)) << qPrintable(where + " cut at the view's edge");
+                    const bool caption = p.text.startsWith(QLatin1String("STAGE")) ||
+                                         std::any_of(legend.begin(), legend.end(),
+                                                     [&](const QString& entry) { return p.text.startsWith(entry); });
+                    if (caption) {
+                        EXPECT_FALSE(text.intersects(box)) << qPrintable(where + " in the plot");
+                    } else if (p.clipped) {
+                        EXPECT_TRUE(box.contains(text)) << qPrintable(where + " cut at the frame");
+                    }
+                }
+            }
+        }
+    f.Doc().SetModifiedFlag(false);
+    frame.close();
+}
