@@ -390,12 +390,24 @@ void CKervAnalysis::SetUpFirstStage()
     for (Eigen::VectorXd* v : {&m_vBendingMoment, &m_vWallMoment, &m_vWallShear, &m_vNodalMoment, &m_vDisplacement,
                                &m_vIncrement, &m_vRotationIncrement, &m_vRotation, &m_vOutOfBalance, &m_vNodalForce})
         v->setZero();
-    // Tributary length: half the element above plus half the element below.
-    m_vTributary[0] = 0.5 * m_vElementLength[0];
-    for (int i = 1; i < n; ++i)
-        m_vTributary[i] = 0.5 * (m_vElementLength[i - 1] + m_vElementLength[i]);
+    SetTributaryLengths();
     BuildMaterialRecords();
     m_dDirectKpReciprocal = {1.0 / Factor(44), 1.0 / Factor(45)};
+}
+
+double CKervAnalysis::HalfElementBelow(int node) const
+{
+    // On springs the node below the toe holds only soil: the toe's springs,
+    // limits and loads end at the toe, where the wall ends.
+    const bool wallToe = m_nStage > 0 && UsesSprings() && node == m_nWallNodes - 1;
+    return wallToe ? 0.0 : 0.5 * m_vElementLength[node];
+}
+
+void CKervAnalysis::SetTributaryLengths()
+{
+    // Tributary length: half the element above plus half the element below.
+    for (int i = 0; i < m_nNodes; ++i)
+        m_vTributary[i] = (i > 0 ? 0.5 * m_vElementLength[i - 1] : 0.0) + HalfElementBelow(i);
 }
 
 void CKervAnalysis::BuildMaterialRecords()
@@ -449,6 +461,7 @@ void CKervAnalysis::SetUpLaterStage(int s)
     m_vWallEI.resize(m_nWallNodes);
     for (int i = 0; i < m_nWallNodes; ++i)
         m_vWallEI[i] = m_Stage.m_vNodes[i].m_dEIVal;
+    SetTributaryLengths();
 
     const std::vector<VekKervNode>& before = m_pModel->m_stages[s - 1].m_vNodes;
     const VekKervResult& previous = StageResult(s - 1);

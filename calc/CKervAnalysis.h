@@ -192,6 +192,9 @@ private:
     void SetUpCohesion();
     void SetUpTopWater(int stage);
     void BuildMaterialRecords();
+    // Half the element below a node that acts on it (0 at the wall toe on springs).
+    double HalfElementBelow(int node) const;
+    void SetTributaryLengths();
     void ApplySeismicStiffness();
     void AllocateRunArrays();
     void PrepareResultSet();

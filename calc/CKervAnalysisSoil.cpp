@@ -163,7 +163,7 @@ void CKervAnalysis::SoilMatrixSide(int side, bool contraction)
         const double level = Level(K);
         if (K > 0)
             L = 0.5 * m_vElementLength[K - 1];
-        const double Lb = K < n - 1 ? 0.5 * m_vElementLength[K] : 0.0;
+        const double Lb = HalfElementBelow(K);
         const bool frozen = N >= 0 && IsFrozenPorePressure(N);
         if (K == top && K > 0)
             M = gamma * L + (frozen ? 0.0 : m_Stage.WaterPressure(side, level + L));

@@ -186,6 +186,17 @@ public:
     void CalcSeisWaterLoad(int node, double zTop, double zMid, double zBot, int stage);
     void CreateSeismicStruts(int stage, int a, int b, int retainedLeft);
     void TolvanSeismicLoad(int stage, const Pelix::Data::VekPartialFactorSet* set);
+    // The vertical seismic coefficient that the stability check's
+    // Mononobe-Okabe thrust of a stage takes with a factor set: the sign of
+    // kv in (1 + kv) that gives the larger thrust (+1 or -1; 0 without a
+    // retained layer to load) and the kh of the retained layers' materials,
+    // each once, top first.
+    struct TolvanSeismicKv
+    {
+        int direction = 0;
+        std::vector<double> kh;
+    };
+    TolvanSeismicKv TolvanSeismicVertical(int stage, const Pelix::Data::VekPartialFactorSet* set) const;
 
     // --- Members -----------------------------------------------------------------
     Pelix::Data::VekVersion m_version;
@@ -265,8 +276,24 @@ private:
     void StoreSeismicForces(const SeismicWallForces::Column& column, SeismicWallForces::NodeForces forces);
     void ClearSeismicForces();
     void AddGeneratedLoad(Pelix::Data::VekKervWallLoad load, int stage);
-    // The stability check's layer model of the retained side, from the work arrays.
+    // The stability check's layer model of the retained side, into the work arrays.
     void CollectSeismicLayers(int stage, int side, double formation, double waterLevel);
+    std::vector<SeismicWallForces::Layer> TolvanLayers(int stage, int side, double formation, double waterLevel) const;
+    // The stability check's retained column of a stage: its side, formation,
+    // top water level (the rigid boundary when dry), water unit weight (0 when
+    // dry) and the sign of its loads.
+    struct TolvanRetainedColumn
+    {
+        int side = 0;
+        double formation = 0.0;
+        double waterLevel = 0.0;
+        double gammaW = 0.0;
+        double sign = 1.0;
+    };
+    TolvanRetainedColumn TolvanRetained(int stage) const;
+    // The sign of kv of the larger Mononobe-Okabe thrust over the layers.
+    int TolvanSeismicDirection(const std::vector<SeismicWallForces::Layer>& layers, double gammaW, int stage,
+                               const Pelix::Data::VekPartialFactorSet* set) const;
     void ClearSeismicLayers();
     std::vector<SeismicWallForces::Layer> SeismicLayers() const;
     double TolvanMO(double gammaW, int stage, int direction, const Pelix::Data::VekPartialFactorSet* set);

@@ -478,6 +478,18 @@ double KervData::TolvanWoods()
 
 void KervData::CollectSeismicLayers(int stage, int side, double formation, double waterLevel)
 {
+    for (const SeismicWallForces::Layer& layer : TolvanLayers(stage, side, formation, waterLevel)) {
+        m_vSeisLayerTop.push_back(layer.top);
+        m_vSeisLayerBottom.push_back(layer.bottom);
+        m_vSeisLayerKh.push_back(layer.kh);
+        m_vSeisLayerMaterial.push_back(layer.material + 1);
+        m_vSeisLayerBelowWater.push_back(layer.belowWater);
+    }
+}
+
+std::vector<SeismicWallForces::Layer> KervData::TolvanLayers(int stage, int side, double formation, double waterLevel) const
+{
+    std::vector<SeismicWallForces::Layer> layers;
     const auto& zones = m_stages[stage].Layers(side);
     std::vector<std::pair<int, double>> soil; // material, top
     for (const auto& zone : zones) {
@@ -490,11 +502,7 @@ void KervData::CollectSeismicLayers(int stage, int side, double formation, doubl
         const double top = soil[i].second;
         const double bottom = i + 1 < soil.size() ? soil[i + 1].second : formation;
         const auto add = [&](double t, double b, bool wet) {
-            m_vSeisLayerTop.push_back(t);
-            m_vSeisLayerBottom.push_back(b);
-            m_vSeisLayerKh.push_back(SeismicKh(material - 1, stage).value_or(0.0));
-            m_vSeisLayerMaterial.push_back(material);
-            m_vSeisLayerBelowWater.push_back(wet);
+            layers.push_back({t, b, SeismicKh(material - 1, stage).value_or(0.0), material - 1, wet});
         };
         if (!belowWater && std::abs(top - waterLevel) <= kLevelMatch) {
             belowWater = true;
@@ -506,6 +514,53 @@ void KervData::CollectSeismicLayers(int stage, int side, double formation, doubl
         }
         add(top, bottom, belowWater);
     }
+    return layers;
+}
+
+KervData::TolvanRetainedColumn KervData::TolvanRetained(int stage) const
+{
+    const VekKervStage& s = m_stages[stage];
+    const double eL = GetExcavLevel(stage, true);
+    const double eR = GetExcavLevel(stage, false);
+    const bool retainedLeft = eR < eL;
+    TolvanRetainedColumn column;
+    column.side = retainedLeft ? 0 : 1;
+    column.formation = std::min(eL, eR);
+    column.sign = LoadSign(retainedLeft);
+    const auto& water = s.Water(column.side);
+    const bool hasWater = water.NumPoints() > 0;
+    column.waterLevel = hasWater ? water.m_vPoints.front().m_dLevel : m_nodeGenParams.m_dRigidBoundaryLevel;
+    column.gammaW = hasWater ? water.GetUnitWeight() : 0.0;
+    return column;
+}
+
+int KervData::TolvanSeismicDirection(const std::vector<SeismicWallForces::Layer>& layers, double gammaW, int stage,
+                                     const VekPartialFactorSet* set) const
+{
+    const std::vector<SeismicWallForces::Material> materials = SeismicMaterials(stage, set);
+    const double ratio = m_stages[stage].m_Seismic.m_dKvKhRatio;
+    const double up = SeismicWallForces::LayerMononobeOkabe(layers, materials, gammaW, ratio, 1);
+    const double down = SeismicWallForces::LayerMononobeOkabe(layers, materials, gammaW, ratio, -1);
+    // The larger thrust; a tie takes (1 - kv).
+    return std::abs(down) < std::abs(up) ? 1 : -1;
+}
+
+KervData::TolvanSeismicKv KervData::TolvanSeismicVertical(int stage, const VekPartialFactorSet* set) const
+{
+    TolvanSeismicKv kv;
+    if (stage < 0 || stage >= static_cast<int>(m_stages.size()))
+        return kv;
+    const TolvanRetainedColumn column = TolvanRetained(stage);
+    const std::vector<SeismicWallForces::Layer> layers = TolvanLayers(stage, column.side, column.formation, column.waterLevel);
+    for (const SeismicWallForces::Layer& layer : layers) {
+        if (!SeismicMaterialProblem(layer.material + 1, stage).isEmpty())
+            return {};
+        if (std::find(kv.kh.begin(), kv.kh.end(), layer.kh) == kv.kh.end())
+            kv.kh.push_back(layer.kh);
+    }
+    if (!layers.empty())
+        kv.direction = TolvanSeismicDirection(layers, column.gammaW, stage, set);
+    return kv;
 }
 
 void KervData::ClearSeismicLayers()
@@ -521,21 +576,11 @@ void KervData::TolvanSeismicLoad(int stage, const VekPartialFactorSet* set)
 {
     DeleteSeismicLoads();
     ClearSeismicLayers();
-    const VekKervStage& s = m_stages[stage];
-    const auto& settings = s.m_Seismic;
-    const double eL = GetExcavLevel(stage, true);
-    const double eR = GetExcavLevel(stage, false);
-    const bool retainedLeft = eR < eL;
-    const int side = retainedLeft ? 0 : 1;
-    const double formation = std::min(eL, eR);
-    const double sign = LoadSign(retainedLeft);
+    const auto& settings = m_stages[stage].m_Seismic;
+    const TolvanRetainedColumn column = TolvanRetained(stage);
+    const double sign = column.sign, gammaW = column.gammaW;
 
-    const auto& water = s.Water(side);
-    const bool hasWater = water.NumPoints() > 0;
-    const double zw = hasWater ? water.m_vPoints.front().m_dLevel : m_nodeGenParams.m_dRigidBoundaryLevel;
-    const double gammaW = hasWater ? water.GetUnitWeight() : 0.0;
-
-    CollectSeismicLayers(stage, side, formation, zw);
+    CollectSeismicLayers(stage, column.side, column.formation, column.waterLevel);
     for (int material : m_vSeisLayerMaterial) {
         if (QString problem = SeismicMaterialProblem(material, stage); !problem.isEmpty()) {
             ReportCalcProblemOnce(problem);
@@ -550,9 +595,7 @@ void KervData::TolvanSeismicLoad(int stage, const VekPartialFactorSet* set)
     if (settings.GetMethod() == 1) {
         force = sign * TolvanWoods();
     } else {
-        const double up = sign * TolvanMO(gammaW, stage, 1, set);
-        const double down = sign * TolvanMO(gammaW, stage, -1, set);
-        force = std::abs(down) < std::abs(up) ? up : down;
+        force = sign * TolvanMO(gammaW, stage, TolvanSeismicDirection(SeismicLayers(), gammaW, stage, set), set);
     }
 
     const double top = m_vSeisLayerTop.front();
@@ -590,7 +633,7 @@ void KervData::TolvanSeismicLoad(int stage, const VekPartialFactorSet* set)
     }
     if (settings.m_nWaterLoadMethod == 1 && pointForce != 0.0) {
         AddGeneratedLoad(PointLoad(QStringLiteral("Generated Water Seismic Point Load"), pointForce,
-                                   bottom + (zw - bottom) * settings.m_dWaterFraction),
+                                   bottom + (column.waterLevel - bottom) * settings.m_dWaterFraction),
                          stage);
     }
     ClearSeismicLayers();

@@ -135,6 +135,8 @@ void DataEntryPlot::SetScaledFont(PlotCanvas& canvas) const
 
 void DataEntryPlot::DrawSoilZonesAndLevels(PlotCanvas& canvas)
 {
+    m_zoneLabels.clear();
+    m_groundLabelReach = {0, 0};
     const VekKervStage* stage = DrawnStage();
     if (!stage || stage->NumNodes() == 0)
         return;
@@ -180,36 +182,48 @@ void DataEntryPlot::FillZones(PlotCanvas& canvas, const VekKervStage& stage, int
         canvas.Rectangle(QPoint(outer, top), QPoint(0, Trunc(e.ymin * sy)));
 }
 
-void DataEntryPlot::DrawZoneBoundaries(PlotCanvas& canvas, const VekKervStage& stage, int side) const
+void DataEntryPlot::DrawZoneBoundaries(PlotCanvas& canvas, const VekKervStage& stage, int side)
 {
     const PlotExtents& e = Mapping().Extents();
     const int x0 = Trunc((side == 0 ? e.xmin : e.xmax) * ScaleX());
     const int o = side == 0 ? 1 : -1;  // towards the wall
     const int topNode = stage.TopNode(side);
+    // The zone boundaries: the ground and every change of zone below it.
+    std::vector<std::pair<int, int>> tops;   // (y, zone), from the top down
+    int ground = -1;                         // the ground's entry
     int previous = 0;
-    std::vector<QRect> placed;   // a thin zone's label stands beside the one above
     for (int i = 0; i < stage.NumNodes(); ++i) {
         const int zone = stage.m_vNodes[static_cast<std::size_t>(i)].GetZone(side);
         if (i == topNode || zone != previous) {
             const double level = ZoneTop(stage, i);
             const int y = Trunc(level * ScaleY());
             canvas.Line(QPoint(x0, y), QPoint(0, y));
-            const int align = (side == 0 ? PlotAlign::Left : PlotAlign::Right) | PlotAlign::Top;
-            const QString label = QString::asprintf("[%d]", zone);
-            canvas.SetTextAlign(align);
-            canvas.Text(BesidePlacedLabels(canvas, QPoint(x0 + o * 20, y - 10), label, align, o, placed), label);
-            if (i == topNode) {
-                // The ground-level marker and its level.
-                canvas.Polyline(QPolygon({QPoint(x0 + o * 80, y), QPoint(x0 + o * 100, y + 20),
-                                          QPoint(x0 + o * 60, y + 20), QPoint(x0 + o * 80, y)}));
-                canvas.SetTextAlign(PlotAlign::Center | PlotAlign::Bottom);
-                // Centred over the marker, but never past the plot's side in a large font.
-                const QString text = GroundLevelText(level);
-                canvas.Text(QPoint(x0 + o * ModelDrawing::GroundMarkerOffset(canvas, text), y + 20), text);
-            }
+            if (i == topNode)
+                ground = static_cast<int>(tops.size());
+            tops.emplace_back(y, zone);
         }
         previous = zone;
     }
+    std::vector<QRect> placed;   // the ground marker, then the labels: none covers another
+    if (ground >= 0) {
+        // The ground-level marker and its level, centred over it but never past the plot's side in a large font.
+        const int y = tops[static_cast<std::size_t>(ground)].first;
+        canvas.Polyline(QPolygon({QPoint(x0 + o * 80, y), QPoint(x0 + o * 100, y + 20), QPoint(x0 + o * 60, y + 20),
+                                  QPoint(x0 + o * 80, y)}));
+        canvas.SetTextAlign(PlotAlign::Center | PlotAlign::Bottom);
+        const QString text = GroundLevel(stage, side);
+        canvas.Text(QPoint(x0 + o * ModelDrawing::GroundMarkerOffset(canvas, text), y + 20), text);
+        placed = ModelDrawing::GroundMarkerBoxes(canvas, x0, o, y, text);
+    }
+    const std::size_t marker = placed.size();
+    std::vector<ZoneLabel> labels;
+    const int yBottom = Trunc(e.ymin * ScaleY());
+    for (std::size_t k = 0; k < tops.size(); ++k) {
+        const int below = k + 1 < tops.size() ? tops[k + 1].first : yBottom;
+        labels.push_back({tops[k].first, below, QString::asprintf("[%d]", tops[k].second), static_cast<int>(k) == ground});
+    }
+    m_groundLabelReach[static_cast<std::size_t>(side)] = DrawZoneLabels(canvas, x0, o, labels, placed);
+    m_zoneLabels.insert(m_zoneLabels.end(), placed.begin() + static_cast<std::ptrdiff_t>(marker), placed.end());
 }
 
 QString DataEntryPlot::GroundLevelText(double level) const
@@ -286,7 +300,7 @@ void DataEntryPlot::DrawWater(PlotCanvas& canvas)
         const int y0 = Trunc(static_cast<float>(conv * water.m_vPoints.front().m_dLevel) * ScaleY());
         const int xc = Trunc(0.5 * edge * ScaleX());
         canvas.Polyline(QPolygon({QPoint(xc, y0), QPoint(xc - 20, y0 + 20), QPoint(xc + 20, y0 + 20), QPoint(xc, y0)}));
-        canvas.Line(QPoint(side == 0 ? Trunc(edge * ScaleX()) : 0, y0), QPoint(side == 0 ? 0 : Trunc(edge * ScaleX()), y0));
+        LineAroundLabels(canvas, Trunc(edge * ScaleX()), 0, y0, m_zoneLabels);
         // Every further point as a small cross.
         for (int k = 1; k < water.NumPoints(); ++k) {
             const double level = water.m_vPoints[static_cast<std::size_t>(k)].m_dLevel;
@@ -329,9 +343,9 @@ void DataEntryPlot::DrawSurcharges(PlotCanvas& canvas)
         int a = 0;
         int b = 0;
         // Loads reaching the plot's side stop short of the ground marker and its level there.
-        const int leftEnd = Trunc(e.xmin * sx) + ModelDrawing::GroundMarkerRoom(canvas, GroundLevel(*stage, 0));
+        const int leftEnd = Trunc(e.xmin * sx) + ModelDrawing::GroundMarkerRoom(canvas, GroundLevel(*stage, 0), m_groundLabelReach[0]);
         if (s.GetLoadSide() != 0) {
-            a = wholeSide ? Trunc(e.xmax * sx) - ModelDrawing::GroundMarkerRoom(canvas, GroundLevel(*stage, 1))
+            a = wholeSide ? Trunc(e.xmax * sx) - ModelDrawing::GroundMarkerRoom(canvas, GroundLevel(*stage, 1), m_groundLabelReach[1])
                           : Trunc(conv * s.GetOffsetLoad() * sx);
             b = wholeSide ? 0 : a + Trunc(conv * s.GetWidthLoad() * sx);
         } else if (wholeSide) {

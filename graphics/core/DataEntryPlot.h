@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <array>
 #include <vector>
 
 class CKervDoc;
@@ -65,7 +66,8 @@ private:
     double ZoneTop(const Pelix::Data::VekKervStage& stage, int i) const;
     void SetScaledFont(Pelix::PlotCanvas& canvas) const;
     void FillZones(Pelix::PlotCanvas& canvas, const Pelix::Data::VekKervStage& stage, int side, int zone) const;
-    void DrawZoneBoundaries(Pelix::PlotCanvas& canvas, const Pelix::Data::VekKervStage& stage, int side) const;
+    // A side's zone boundaries, ground marker and zone labels; notes where the labels stand.
+    void DrawZoneBoundaries(Pelix::PlotCanvas& canvas, const Pelix::Data::VekKervStage& stage, int side);
     // A ground level (display units) as its marker writes it.
     QString GroundLevelText(double level) const;
     // The level written at a side's ground marker; empty without soil there.
@@ -77,4 +79,6 @@ private:
 
     CKervDoc& m_doc;
     const ProblemRange* m_pProblemRange = nullptr;
+    std::vector<QRect> m_zoneLabels;   // where the zone labels stand: the water lines pass around them
+    std::array<int, 2> m_groundLabelReach = {0, 0};   // per side: how far from it a zone label on the ground reaches
 };

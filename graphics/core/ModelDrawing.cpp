@@ -58,10 +58,12 @@ int GroundMarkerOffset(PlotCanvas& canvas, const QString& level)
     return std::max(80, canvas.TextWidth(level) / 2 + 5);
 }
 
-int GroundMarkerRoom(PlotCanvas& canvas, const QString& level)
+int GroundMarkerRoom(PlotCanvas& canvas, const QString& level, int labelReach)
 {
-    // The text's far half beyond where it is centred, and a gap before the first arrow.
-    return std::max(c_groundMarkerRoom, GroundMarkerOffset(canvas, level) + canvas.TextWidth(level) / 2 + 20);
+    // The text's far half beyond where it is centred (or a zone label on the ground), and a gap before the first arrow.
+    const int gap = 20;
+    return std::max({c_groundMarkerRoom, GroundMarkerOffset(canvas, level) + canvas.TextWidth(level) / 2 + gap,
+                     labelReach + gap});
 }
 
 QPoint BesidePlacedLabels(PlotCanvas& canvas, QPoint at, const QString& text, int align, int o,
@@ -81,6 +83,86 @@ QPoint BesidePlacedLabels(PlotCanvas& canvas, QPoint at, const QString& text, in
     }
     placed.push_back(box);
     return at;
+}
+
+QPoint AbovePlacedLabels(PlotCanvas& canvas, QPoint at, const QString& text, int align, const std::vector<QRect>& placed)
+{
+    const int gap = canvas.TextHeight() / 8;
+    QRect box = TextBox(canvas, at, text, align);
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const QRect& other : placed)
+            if (box.intersects(other)) {
+                const int dy = other.bottom() + 1 + gap - box.top();
+                box.translate(0, dy);
+                at.ry() += dy;
+                moved = true;
+            }
+    }
+    return at;
+}
+
+namespace {
+
+// Where a zone's label, top-aligned, is anchored (y).
+int ZoneLabelY(PlotCanvas& canvas, const ZoneLabel& zone)
+{
+    const int gap = 10;
+    const int h = canvas.TextHeight();
+    // Inside: a gap under the top, less in a zone only a little taller than the text.
+    const int room = zone.yTop - zone.yBottom - h;
+    if (room >= 2)
+        return zone.yTop - std::min(gap, room / 2);
+    return zone.ground ? zone.yTop + gap + h : (zone.yTop + zone.yBottom + h) / 2;
+}
+
+} // namespace
+
+int DrawZoneLabels(PlotCanvas& canvas, int edge, int o, const std::vector<ZoneLabel>& zones, std::vector<QRect>& placed)
+{
+    const int align = PlotAlign::Top | (o > 0 ? PlotAlign::Left : PlotAlign::Right);
+    canvas.SetTextAlign(align);
+    int reach = 0;
+    for (const ZoneLabel& zone : zones) {
+        const QPoint at = BesidePlacedLabels(canvas, QPoint(edge + o * 20, ZoneLabelY(canvas, zone)), zone.text, align, o, placed);
+        canvas.Text(at, zone.text);
+        const QRect& box = placed.back();
+        if (box.top() >= zone.yTop)
+            reach = std::max(reach, o > 0 ? box.right() - edge : edge - box.left());
+    }
+    return reach;
+}
+
+std::vector<QRect> GroundMarkerBoxes(PlotCanvas& canvas, int edge, int o, int y, const QString& level)
+{
+    const QRect marker = QRect(QPoint(edge + o * 59, y), QPoint(edge + o * 101, y + 21)).normalized();
+    if (level.isEmpty())
+        return {marker};
+    const QPoint at(edge + o * GroundMarkerOffset(canvas, level), y + 20);
+    return {marker, TextBox(canvas, at, level, PlotAlign::Bottom | PlotAlign::Center)};
+}
+
+void LineAroundLabels(PlotCanvas& canvas, int x1, int x2, int y, const std::vector<QRect>& labels)
+{
+    const int gap = canvas.TextHeight() / 8;
+    // A stretch shorter than half a text height would read as a dash beside the label.
+    const auto stretch = [&](int from, int to) {
+        if (to - from >= canvas.TextHeight() / 2)
+            canvas.Line(QPoint(from, y), QPoint(to, y));
+    };
+    // The stretches of the line the labels on its level leave free.
+    std::vector<std::pair<int, int>> cuts;
+    for (const QRect& box : labels)
+        if (box.top() <= y && y <= box.bottom())
+            cuts.emplace_back(box.left() - gap, box.right() + gap);
+    std::sort(cuts.begin(), cuts.end());
+    int from = std::min(x1, x2);
+    const int to = std::max(x1, x2);
+    for (const auto& [left, right] : cuts) {
+        stretch(from, std::min(left, to));
+        from = std::max(from, right);
+    }
+    stretch(from, to);
 }
 
 } // namespace ModelDrawing

@@ -30,8 +30,9 @@ inline constexpr int c_groundMarkerRoom = 140;
 // inside the plot.
 int GroundMarkerOffset(Pelix::PlotCanvas& canvas, const QString& level);
 // Logical width from the plot's side kept for a ground marker and its level
-// text: loads reaching the side stop short of it.
-int GroundMarkerRoom(Pelix::PlotCanvas& canvas, const QString& level);
+// text, and for a zone label standing on the ground that far (labelReach)
+// from the side: loads reaching the side stop short of them.
+int GroundMarkerRoom(Pelix::PlotCanvas& canvas, const QString& level, int labelReach = 0);
 
 // Length of a surcharge arrow of the input views, logical units (8 mm on
 // paper, whatever the length unit).
@@ -61,6 +62,42 @@ void TextOnWhite(Pelix::PlotCanvas& canvas, QPoint at, const QString& text, int 
 // (direction o, +1 or -1) beside any it would overlap. Its box joins placed.
 QPoint BesidePlacedLabels(Pelix::PlotCanvas& canvas, QPoint at, const QString& text, int align, int o,
                           std::vector<QRect>& placed);
+
+// A zone of a side to be labelled: its top and bottom (logical, y up),
+// its label, and whether it is the side's top zone (on the ground).
+struct ZoneLabel {
+    int yTop;
+    int yBottom;
+    QString text;
+    bool ground;
+};
+
+// Writes a side's zone labels, top-aligned a little in from the plot's side
+// (edge; o towards the wall): each hangs just under its zone's top (nearer
+// it in a zone little taller than the text) when it fits above the bottom;
+// a top zone thinner than its label has it standing on its ground, a buried
+// one has it centred on the zone. None covers a box already placed (the
+// ground marker) or another label: it moves towards the wall beside them.
+// placed gains the labels' boxes. Returns the logical width from the side
+// that a label standing on the ground takes (0 when none does): loads on
+// the ground stop short of it.
+int DrawZoneLabels(Pelix::PlotCanvas& canvas, int edge, int o, const std::vector<ZoneLabel>& zones,
+                   std::vector<QRect>& placed);
+
+// The boxes of a ground marker at the plot's side (edge, towards the wall
+// o) on a ground at y, and of its level text centred over it, for labels
+// to stand beside.
+std::vector<QRect> GroundMarkerBoxes(Pelix::PlotCanvas& canvas, int edge, int o, int y, const QString& level);
+
+// A level line from x1 to x2 at y broken around the labels it would strike
+// through: it stops a small gap short of each box (and leaves out a stretch
+// too short to read as a line).
+void LineAroundLabels(Pelix::PlotCanvas& canvas, int x1, int x2, int y, const std::vector<QRect>& labels);
+
+// Where a label anchored at a point by align flags stands clear of the
+// labels placed: lifted above any it would overlap.
+QPoint AbovePlacedLabels(Pelix::PlotCanvas& canvas, QPoint at, const QString& text, int align,
+                         const std::vector<QRect>& placed);
 
 // A value of a model label written as the reports write it (the decimal
 // format of the preferences), followed by its unit.

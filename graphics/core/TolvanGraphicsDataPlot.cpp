@@ -151,6 +151,8 @@ void TolvanGraphicsDataPlot::DrawSoilZones(PlotCanvas& canvas)
     const PlotExtents& e = Mapping().Extents();
     const double conv = Conversion(Dimension::Length);
     canvas.SetFont(c_font, L(1.25 * m_nFontSize), false);
+    m_zoneLabels.clear();
+    m_groundLabelReach = {0, 0};
     for (int side = 0; side < 2; ++side) {
         const auto& zones = Stage().Layers(side);
         const int edge = L((side == 0 ? e.xmin : e.xmax) * ScaleX());
@@ -158,7 +160,8 @@ void TolvanGraphicsDataPlot::DrawSoilZones(PlotCanvas& canvas)
         bool first = true;
         // The material labels are written once the side is filled, so that
         // a zone thinner than its label does not have it painted over.
-        std::vector<std::pair<QPoint, QString>> labels;
+        std::vector<ModelDrawing::ZoneLabel> labels;
+        std::vector<QRect> placed;   // the ground marker, then the labels: none covers another
         for (std::size_t i = 0; i < zones.size(); ++i) {
             const int m = zones[i].GetMaterial();
             if (m <= 0)
@@ -168,10 +171,11 @@ void TolvanGraphicsDataPlot::DrawSoilZones(PlotCanvas& canvas)
             const float bottom =
                 i + 1 < zones.size() ? static_cast<float>(conv * zones[i + 1].GetTopLevel()) : static_cast<float>(e.ymin);
             const int yT = L(top * ScaleY());
-            canvas.Rectangle(QPoint(edge, yT), QPoint(0, L(bottom * ScaleY())));
+            const int yB = L(bottom * ScaleY());
+            canvas.Rectangle(QPoint(edge, yT), QPoint(0, yB));
             SelectPen(canvas, 0, PlotPenStyle::Solid, 1);
             canvas.Line(QPoint(edge, yT), QPoint(0, yT));
-            labels.emplace_back(QPoint(edge + in * 20, yT - 10), QStringLiteral("[%1]").arg(m));
+            labels.push_back({yT, yB, QStringLiteral("[%1]").arg(m), first});
             if (first) {
                 // The ground-level marker: a triangle on the top with the level above it.
                 const QPoint tip(edge + in * 80, yT);
@@ -180,17 +184,16 @@ void TolvanGraphicsDataPlot::DrawSoilZones(PlotCanvas& canvas)
                 const QString level = GroundLevelText(side);
                 canvas.SetTextAlign(PlotAlign::Bottom | PlotAlign::Center);
                 canvas.Text(QPoint(edge + in * ModelDrawing::GroundMarkerOffset(canvas, level), yT + 20), level);
+                placed = ModelDrawing::GroundMarkerBoxes(canvas, edge, in, yT, level);
                 first = false;
             }
             SelectStockPen(canvas);
             if (std::fabs(bottom - e.ymin) < 1e-4)
                 break;
         }
-        const int align = PlotAlign::Top | (side == 0 ? PlotAlign::Left : PlotAlign::Right);
-        canvas.SetTextAlign(align);
-        std::vector<QRect> placed;   // a thin zone's label stands beside the one above
-        for (const auto& [at, text] : labels)
-            canvas.Text(ModelDrawing::BesidePlacedLabels(canvas, at, text, align, in, placed), text);
+        const std::size_t marker = placed.size();
+        m_groundLabelReach[side] = ModelDrawing::DrawZoneLabels(canvas, edge, in, labels, placed);
+        m_zoneLabels.insert(m_zoneLabels.end(), placed.begin() + static_cast<std::ptrdiff_t>(marker), placed.end());
     }
     canvas.SetBrush(Qt::white, PlotBrushStyle::None);
 }
@@ -317,7 +320,7 @@ void TolvanGraphicsDataPlot::DrawWater(PlotCanvas& canvas)
                 const double head = water.GetUnitWeight() > 0.0 ? p.m_dPressure / water.GetUnitWeight() : 0.0;
                 const float piezometric = static_cast<float>((std::isfinite(head) ? head : 0.0) + p.m_dLevel);
                 const int y = L(static_cast<float>(conv * piezometric) * ScaleY());
-                canvas.Line(QPoint(L(d * e.xmax * ScaleX()), y), QPoint(0, y));
+                ModelDrawing::LineAroundLabels(canvas, L(d * e.xmax * ScaleX()), 0, y, m_zoneLabels);
                 at = QPoint(x0, y);
                 DrawPointSymbol(canvas, at, 3);
             } else {
@@ -364,9 +367,9 @@ void TolvanGraphicsDataPlot::DrawSurcharges(PlotCanvas& canvas)
         int from = 0;   // A: the far end of a strip
         int to = 0;     // B: the end at its offset
         // Loads reaching the plot's side stop short of the ground marker and its level there.
-        const int leftEnd = L(e.xmin * ScaleX()) + ModelDrawing::GroundMarkerRoom(canvas, GroundLevelText(0));
+        const int leftEnd = L(e.xmin * ScaleX()) + ModelDrawing::GroundMarkerRoom(canvas, GroundLevelText(0), m_groundLabelReach[0]);
         if (s.GetLoadSide() != 0) {
-            to = wholeSide ? L(e.xmax * ScaleX()) - ModelDrawing::GroundMarkerRoom(canvas, GroundLevelText(1))
+            to = wholeSide ? L(e.xmax * ScaleX()) - ModelDrawing::GroundMarkerRoom(canvas, GroundLevelText(1), m_groundLabelReach[1])
                            : L(conv * s.GetOffsetLoad() * ScaleX());
             from = wholeSide ? 0 : to + L(conv * s.GetWidthLoad() * ScaleX());
         } else if (wholeSide) {
@@ -489,7 +492,9 @@ void TolvanGraphicsDataPlot::DrawStruts(PlotCanvas& canvas)
             DrawHorizontalArrow(canvas, QPoint(0, y), QPoint(x, y), head, -1);
         else
             DrawHorizontalArrow(canvas, QPoint(x, y), QPoint(0, y), head, 1);
-        canvas.Text(QPoint(x, y), QStringLiteral("Strut ") + QString::number(k + 1));
+        const QString label = QStringLiteral("Strut ") + QString::number(k + 1);
+        canvas.Text(ModelDrawing::AbovePlacedLabels(canvas, QPoint(x, y), label, PlotAlign::Bottom | PlotAlign::Left, m_zoneLabels),
+                    label);
     }
     if (model.m_tolvanOptions.m_nCollapseMechanism != 0) {
         SelectPen(canvas, 1, PlotPenStyle::Model, 2);

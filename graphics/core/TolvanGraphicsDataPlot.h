@@ -5,9 +5,12 @@
 #include "platform/util/CNumFormat.h"
 
 #include <QPointF>
+#include <QRect>
 #include <QString>
 
+#include <array>
 #include <optional>
+#include <vector>
 
 class CKervDoc;
 class KervData;
@@ -92,4 +95,6 @@ private:
     void DrawSurchargeArrow(Pelix::PlotCanvas& canvas, int x, int y, int d, int a, int j, int k);
 
     CKervDoc& m_doc;
+    std::vector<QRect> m_zoneLabels;   // where the zone labels stand: the water lines pass around them
+    std::array<int, 2> m_groundLabelReach = {0, 0};   // per side: how far from it a zone label on the ground reaches
 };

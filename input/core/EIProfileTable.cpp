@@ -11,7 +11,6 @@ using Pelix::Data::VekLevelRelatedParameter;
 
 namespace {
 
-const QString kBlankEntry = "A blank entry is not acceptable";
 const QString kLevelTooltip = "Level of node - nodes must be entered in decreasing level order";
 
 } // namespace
@@ -98,7 +97,7 @@ bool EIProfileTable::LevelInOrder(int rec, bool show)
     if (!above && set(below))
         above = IsLevelAbove(ShownLevel(below), level);
     if (above)
-        return Refuse("Enter levels in descending order.", show) != 0;
+        return RefuseField(1, "Enter levels in descending order.", show) != 0;
     m_fLastLevel = level;
     return true;
 }
@@ -178,11 +177,10 @@ int SpringLengthsTable::ValidateField(int /*rec*/, int field)
         return 1;
     // Retry edits the cell again; Cancel gives up the edit (the old length stays).
     if (IsBlank(field)) {
-        Ask(kBlankEntry, ITablePrompter::Buttons::RetryCancel);
-        return Refuse(kBlankEntry, false);
+        return RefuseBlankField(field);
     }
     if (!LengthAccepted(field))
-        return Refuse("Please enter a non-zero value", true);
+        return RefuseField(field, "Please enter a non-zero value", true);
     return 1;
 }
 
@@ -195,7 +193,7 @@ int SpringLengthsTable::ValidateRec(int /*rec*/)
 {
     for (int field = 1; field <= 2; ++field)
         if (IsBlank(field) || !LengthAccepted(field))
-            return Refuse("Please enter a non-zero value", false);
+            return RefuseField(field, "Please enter a non-zero value", false);
     return 1;
 }
 

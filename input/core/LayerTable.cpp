@@ -7,7 +7,6 @@ using Pelix::Data::VekLayer;
 
 namespace {
 
-const QString kBlankEntry = "A blank entry is not acceptable";
 const QString kNoMaterial = "Choose the layer's material (column \"Material\"); \"None\" for no soil.";
 
 } // namespace
@@ -95,8 +94,7 @@ int LayerTable::ValidateField(int /*rec*/, int field)
 {
     if (!IsPasting() && IsBlank(field)) {
         // Retry edits the cell again; Cancel gives up the edit (nothing blank is stored).
-        Ask(kBlankEntry, ITablePrompter::Buttons::RetryCancel);
-        return Refuse(kBlankEntry, false);
+        return RefuseBlankField(field);
     }
     return 1;
 }
@@ -189,15 +187,13 @@ bool CInitialSoilLevelsTable::LevelBelowLayerAbove(int rec, bool show)
     const float above = static_cast<float>(Layers()[static_cast<size_t>(rec - 2)].GetTopLevel() * LengthConversion());
     if (FieldFloat(1) < above)
         return true;
-    return Refuse("Coordinates must be entered in \norder of decreasing x", show) != 0;
+    return RefuseField(1, "Coordinates must be entered in \norder of decreasing x", show) != 0;
 }
 
 int CInitialSoilLevelsTable::ValidateField(int rec, int field)
 {
-    if (IsBlank(field)) {
-        Ask(kBlankEntry, ITablePrompter::Buttons::RetryCancel);
-        return Refuse(kBlankEntry, false);
-    }
+    if (IsBlank(field))
+        return RefuseBlankField(field);
     return field != 1 || LevelBelowLayerAbove(rec, true) ? 1 : 0;
 }
 

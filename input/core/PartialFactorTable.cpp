@@ -273,9 +273,9 @@ bool PartialFactorTable::FactorAccepted(int field, bool show)
     if (FieldFloat(field) != 0.0f)
         return true;
     if (effects)
-        return Refuse("The factor on effects of actions cannot be 0.", show) != 0;
+        return RefuseField(field, "The factor on effects of actions cannot be 0.", show) != 0;
     if (FieldInt(ApplicationField(column.type)) == 1)
-        return Refuse("A factor that divides cannot be 0: enter a value above 0 or choose \"Multiply\".", show) != 0;
+        return RefuseField(field, "A factor that divides cannot be 0: enter a value above 0 or choose \"Multiply\".", show) != 0;
     return true;
 }
 

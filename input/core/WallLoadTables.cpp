@@ -17,7 +17,6 @@ using W = WallLoadsTab::WallLoadField;
 
 namespace {
 
-const QString kBlankEntry = "A blank entry is not acceptable";
 const QString kNodesRegenerated =
     "Nodes have been regenerated to allow dynamic water force to be applied at the correct node level.";
 
@@ -274,7 +273,7 @@ void WaterDataTable::AfterWaterChanged(long hint, bool fromTable)
 bool WaterDataTable::FirstPressureZero(int rec, bool show)
 {
     if (rec == 1 && std::fabs(FieldFloat(2)) > 1e-6f)
-        return Refuse("First point must have zero pressure", show) != 0;
+        return RefuseField(2, "First point must have zero pressure", show) != 0;
     return true;
 }
 
@@ -314,8 +313,7 @@ int WaterDataTable::ValidateField(int rec, int field)
         if (field == 3 && rec > 1)
             return 1;
         // Retry edits the cell again; Cancel gives up the edit (nothing blank is stored).
-        Ask(kBlankEntry, ITablePrompter::Buttons::RetryCancel);
-        return Refuse(kBlankEntry, false);
+        return RefuseBlankField(field);
     }
     SetRowStates(rec);
     if (field == 1 && (!RuleAccepts(field, FieldRules::WaterLevel, true) || !LevelInOrder(rec, true)))

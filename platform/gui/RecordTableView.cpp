@@ -113,18 +113,23 @@ public:
         return combo;
     }
 
+    // A blank combo cell opens with no entry chosen, not the first.
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         if (auto* combo = qobject_cast<QComboBox*>(editor))
-            combo->setCurrentText(index.data(Qt::EditRole).toString());
+            combo->setCurrentIndex(combo->findText(index.data(Qt::EditRole).toString()));
         else
             QStyledItemDelegate::setEditorData(editor, index);
     }
 
-    // A refused value stays in the editor as typed (the refusal reloads the
-    // cell, and with it the editor, with the old value).
+    // A combo left with no entry chosen gives the cell nothing. A refused
+    // value stays in the editor as typed (the refusal reloads the cell, and
+    // with it the editor, with the old value).
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
     {
+        m_bRefused = false;
+        if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->currentIndex() < 0)
+            return;
         const QByteArray property = editor->metaObject()->userProperty().name();
         const QVariant typed = editor->property(property);
         m_bRefused = !model->setData(index, typed, Qt::EditRole);

@@ -93,46 +93,60 @@ TEST(AnalysisClosedForm, HetenyiInfiniteBeamLoadedAtItsMiddle)
 // A propped wall of five nodes solved by hand with the direct stiffness
 // method: beam elements with a displacement and a rotation per node, the
 // soil springs and the prop on the displacements, a point load at node 2.
+// Each wall node's springs act over half of each wall element beside it, so
+// the top and the toe take half an element; soil nodes below the toe, when
+// the mesh goes on to a deeper rigid boundary, add nothing to the wall.
 TEST(AnalysisClosedForm, ProppedWallMatchesDirectStiffnessSolution)
 {
     const double EI = 2e6, E = 1e7, springLength = 4.0, h = 1.0, prop = 5e6, P = 8e4;
-    const int n = 5;
-    WallModel w = LongWall(n, h, EI, E, springLength);
-    const int strut = w.AddStrut(1, 0, prop);
-    w.AddPointLoad(1, 2, P);
-    ASSERT_TRUE(Analyse(w.model));
-    const Pelix::Data::VekKervResult& r = StageResult(w.model, 1);
-    ASSERT_EQ(r.m_nError, 0);
+    const int n = 5, toe = n - 1;
+    for (const int soilNodesBelowToe : {0, 4}) {
+        SCOPED_TRACE(soilNodesBelowToe);
+        WallModel w = LongWall(n + soilNodesBelowToe, h, EI, E, springLength);
+        w.SetWall(1, toe, EI);
+        const int strut = w.AddStrut(1, 0, prop);
+        w.AddPointLoad(1, 2, P);
+        ASSERT_TRUE(Analyse(w.model));
+        const Pelix::Data::VekKervResult& r = StageResult(w.model, 1);
+        ASSERT_EQ(r.m_nError, 0);
 
-    // Degrees of freedom (u_i, theta_i); a positive wall load acts towards -u.
-    Eigen::MatrixXd K = Eigen::MatrixXd::Zero(2 * n, 2 * n);
-    Eigen::VectorXd f = Eigen::VectorXd::Zero(2 * n);
-    const double a = EI / (h * h * h);
-    Eigen::Matrix4d ke;
-    ke << 12, 6 * h, -12, 6 * h, 6 * h, 4 * h * h, -6 * h, 2 * h * h, -12, -6 * h, 12, -6 * h, 6 * h, 2 * h * h,
-        -6 * h, 4 * h * h;
-    for (int e = 0; e + 1 < n; ++e)
-        K.block<4, 4>(2 * e, 2 * e) += a * ke;
-    for (int i = 0; i < n; ++i)
-        K(2 * i, 2 * i) += 2.0 * E * w.Tributary(i) / springLength;
-    K(0, 0) += prop;
-    f(2 * 2) = -P;
-    const Eigen::VectorXd x = K.fullPivLu().solve(f);
+        // Degrees of freedom (u_i, theta_i); a positive wall load acts towards -u.
+        Eigen::MatrixXd K = Eigen::MatrixXd::Zero(2 * n, 2 * n);
+        Eigen::VectorXd f = Eigen::VectorXd::Zero(2 * n);
+        const double a = EI / (h * h * h);
+        Eigen::Matrix4d ke;
+        ke << 12, 6 * h, -12, 6 * h, 6 * h, 4 * h * h, -6 * h, 2 * h * h, -12, -6 * h, 12, -6 * h, 6 * h,
+            2 * h * h, -6 * h, 4 * h * h;
+        for (int e = 0; e + 1 < n; ++e)
+            K.block<4, 4>(2 * e, 2 * e) += a * ke;
+        const auto spring = [&](int i) { return 2.0 * E * (i == 0 || i == toe ? h / 2.0 : h) / springLength; };
+        for (int i = 0; i < n; ++i)
+            K(2 * i, 2 * i) += spring(i);
+        K(0, 0) += prop;
+        f(2 * 2) = -P;
+        const Eigen::VectorXd x = K.fullPivLu().solve(f);
 
-    EXPECT_NEAR(r.m_vStrutResults[strut].m_dStrutForce, prop * x(0), 1e-4 * std::abs(prop * x(0)));
-    // Bending moment at each node by statics of the forces above it.
-    for (int c = 0; c < n - 1; ++c) {
-        double moment = 0.0;
-        for (int j = 0; j < c; ++j) {
-            double force = -2.0 * E * w.Tributary(j) / springLength * x(2 * j);
-            if (j == 0)
-                force -= prop * x(0);
-            if (j == 2)
-                force -= P;
-            moment -= force * (w.Level(j) - w.Level(c));
+        EXPECT_NEAR(r.m_vStrutResults[strut].m_dStrutForce, prop * x(0), 1e-4 * std::abs(prop * x(0)));
+        // Bending moment at each node by statics of the forces above it.
+        for (int c = 0; c < n; ++c) {
+            double moment = 0.0;
+            for (int j = 0; j < c; ++j) {
+                double force = -spring(j) * x(2 * j);
+                if (j == 0)
+                    force -= prop * x(0);
+                if (j == 2)
+                    force -= P;
+                moment -= force * (w.Level(j) - w.Level(c));
+            }
+            if (c < toe) {
+                EXPECT_NEAR(r.m_vNodeResults[c].m_fBendingMoment, moment, 1e-4 * P * h) << "node " << c;
+            }
+            // The last node of the mesh is held by the rigid boundary.
+            if (c + 1 < w.Nodes()) {
+                EXPECT_NEAR(r.m_vNodeResults[c].m_fDisplacement, x(2 * c), 1e-6 * std::abs(x(0)) + 1e-9)
+                    << "node " << c;
+            }
         }
-        EXPECT_NEAR(r.m_vNodeResults[c].m_fBendingMoment, moment, 1e-4 * P * h) << "node " << c;
-        EXPECT_NEAR(r.m_vNodeResults[c].m_fDisplacement, x(2 * c), 1e-6 * std::abs(x(0)) + 1e-9) << "node " << c;
     }
 }
 

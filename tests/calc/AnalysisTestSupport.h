@@ -53,6 +53,7 @@ inline Balance WallBalance(const wallmodel::WallModel& w, int stage, int toe)
 {
     const KervData& model = w.model;
     const Pelix::Data::VekKervResult& r = StageResult(model, stage);
+    const bool springs = model.m_stages[stage].m_Analysis.m_nAnalysisMethod == 2;
     Balance b;
     auto add = [&](int node, double f) {
         b.force += f;
@@ -61,7 +62,7 @@ inline Balance WallBalance(const wallmodel::WallModel& w, int stage, int toe)
     };
     for (int i = 0; i <= toe; ++i) {
         const Pelix::Data::VekKervNodeResult& n = r.m_vNodeResults[i];
-        const double t = w.Tributary(i);
+        const double t = w.Tributary(i, springs ? toe : -1);
         add(i, (n.m_dHorizStressLeft + n.m_dPorePressureLeft) * t - (n.m_dHorizStressRight + n.m_dPorePressureRight) * t);
     }
     for (size_t j = 0; j < model.m_struts.size(); ++j) {

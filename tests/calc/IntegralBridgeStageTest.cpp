@@ -208,7 +208,8 @@ TEST(IntegralBridgeSoilState, PassiveLimitInTheDensifiedZoneIsKStarTimesTheVerti
     const VekKervResult& r = StageResult(w.model, summer);
     for (int node = 1; node < Nodes - 1; ++node) {
         const VekKervNodeResult& n = r.m_vNodeResults[node];
-        const double pressure = n.m_dPassiveLeft / 0.25; // tributary length
+        // Tributary length: 0.25 m, half of it at the toe of a wall on springs (the wall ends there).
+        const double pressure = n.m_dPassiveLeft / (node == ibtest::Toe ? 0.125 : 0.25);
         if (Depth(node) <= stage.GetHBack()) {
             EXPECT_NEAR(n.m_dIBKpLeft, kStar, 2e-4 * kStar) << node;
             EXPECT_DOUBLE_EQ(pressure, n.m_dIBKpLeft * n.m_dVertEffStressLeft) << node;

@@ -62,8 +62,8 @@ TEST(ResultDigest, BenchmarkWallsGiveTheirKnownResults)
 {
     CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
     const DigestCase cases[] = {
-        {"springs, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelSprings); }, "72139861e09095aace3343afbb717bc9bf50c505178114bad553611d3219f474"},
-        {"springs, 300 nodes", [] { return StagedWallResults(300, CKervAnalysis::SoilModelSprings); }, "1ece7975df50a25c5f864029c3c7adaa89c019f6bbe8a5ada13e23e3f0108115"},
+        {"springs, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelSprings); }, "10b5d18b2f4402f8c870b0183a80b5caa0b9e293ddee70948743b8e73ce6c4a2"},
+        {"springs, 300 nodes", [] { return StagedWallResults(300, CKervAnalysis::SoilModelSprings); }, "64b088e4ec2c3953f03e7ebdbbeba4c80bb67405d7c81776a9821837760d5afd"},
         {"Mindlin, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelMindlin); }, "2cf582a073f756958e2a839a65c0b7b70485c73f708d958651d15910bfb5e72e"},
         {"ZENF, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelZenf); }, "dd0a3bab9b8533fd5606d9bb6d1d3969e43f6c43678086798f16adb53b55bd0c"},
         {"design job", DesignJobResults, "7378f1c427d8cfefdda69c5f852607f4b27e39e94cd74d70e9ff302992e08cbb"},

@@ -148,14 +148,15 @@ public:
         return static_cast<int>(model.m_struts.size()) - 1;
     }
 
-    // Tributary length of a node: half of each neighbouring element.
-    double Tributary(int node) const
+    // Tributary length of a node: half of each neighbouring element, but
+    // nothing below a spring wall's toe.
+    double Tributary(int node, int springWallToe = -1) const
     {
         const int n = Nodes();
         double t = 0.0;
         if (node > 0)
             t += 0.5 * (Level(node - 1) - Level(node));
-        if (node + 1 < n)
+        if (node + 1 < n && node != springWallToe)
             t += 0.5 * (Level(node) - Level(node + 1));
         return t;
     }

@@ -20,12 +20,14 @@ inline std::size_t ToeNode(const Pelix::Data::VekKervStage& stage)
 }
 
 // The length of wall a node stands for: from midway to the node above
-// (the top node: from the top) to midway to the node below.
+// (the top node: from the top) to midway to the node below; on soil springs
+// the toe node stands for the wall down to the toe only, where it ends.
 inline std::pair<double, double> Tributary(const Pelix::Data::VekKervStage& stage, std::size_t i)
 {
     const auto level = [&](std::size_t k) { return stage.m_vNodes[k].m_dLevel; };
+    const bool springToe = stage.m_Analysis.m_nAnalysisMethod == 2 && i == ToeNode(stage);
     const double top = i == 0 ? level(0) : 0.5 * (level(i - 1) + level(i));
-    const double bottom = i + 1 < stage.m_vNodes.size() ? 0.5 * (level(i) + level(i + 1)) : level(i);
+    const double bottom = i + 1 < stage.m_vNodes.size() && !springToe ? 0.5 * (level(i) + level(i + 1)) : level(i);
     return {top, bottom};
 }
 

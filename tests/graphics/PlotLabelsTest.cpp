@@ -419,9 +419,9 @@ TEST(PlotLabels, PicturesOfEveryPlotViewAtEveryStage)
                           Case{"ft", 1.0, CUnit::System::USCustomary, 100, true},
                           Case{"tall", 5.0, CUnit::System::Metric, 100, true},
                           Case{"m-8pt", 1.0, CUnit::System::Metric, 80, false},
-                          Case{"m-18pt", 1.0, CUnit::System::Metric, 180, false},
+                          Case{"m-18pt", 1.0, CUnit::System::Metric, 180, true},
                           Case{"ft-8pt", 1.0, CUnit::System::USCustomary, 80, false},
-                          Case{"ft-18pt", 1.0, CUnit::System::USCustomary, 180, false}}) {
+                          Case{"ft-18pt", 1.0, CUnit::System::USCustomary, 180, true}}) {
         auto doc = AnalysedProppedWall();
         ScaleLevels(doc->ModelData(), c.k);
         doc->ModelData().Units().SetSystem(c.system);
@@ -438,11 +438,11 @@ TEST(PlotLabels, PicturesOfEveryPlotViewAtEveryStage)
         for (int stage = 0; stage < static_cast<int>(doc->ModelData().m_stages.size()); ++stage) {
             doc->m_nCurrentStage = stage;
             for (const auto& [name, plot] : views) {
-                QImage image(QSize(1100, 850), QImage::Format_ARGB32_Premultiplied);
+                QImage image(QSize(1018, 598), QImage::Format_ARGB32_Premultiplied);
                 image.fill(Qt::white);
                 {
                     QPainter painter(&image);
-                    plot->Render(painter, QRectF(0, 0, 1100, 850), c_plotDpi);
+                    plot->Render(painter, QRectF(0, 0, 1018, 598), c_plotDpi);
                 }
                 EXPECT_TRUE(image.save(QStringLiteral("%1/plot-%2-%3-stage%4.png").arg(dir, name, c.name).arg(stage)));
             }
@@ -452,9 +452,7 @@ TEST(PlotLabels, PicturesOfEveryPlotViewAtEveryStage)
 
 // No label of the model drawing covers another: at every stage of the
 // example, metric and US, 8 and 18 pt, in the results plot (every curve
-// on), the graphical input view and the Data Entry View. The thin layer
-// between -5 m and -6 m on the right at stage 3 has its label beside the
-// one above instead of over it.
+// on), the graphical input view and the Data Entry View.
 TEST(PlotLabels, NoLabelCoversAnother)
 {
     for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
@@ -485,4 +483,50 @@ TEST(PlotLabels, NoLabelCoversAnother)
                 }
             }
     }
+}
+
+// A zone label of the input views is struck by no level line: neither the
+// water table nor a zone boundary runs through it. On the example and on it
+// raised to a ground at 10.75 m, at every stage, metric and US, 8 and 18 pt,
+// in the frame the window gives; the thin layer between -5 m and -6 m on the
+// right at stage 3 has its label on its ground, not over the -6 m boundary.
+TEST(PlotLabels, ZoneLabelsClearOfLevelLines)
+{
+    for (double raise : {0.0, 10.75})
+        for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+            auto doc = AnalysedProppedWall();
+            MoveLevels(doc->ModelData(), 1.0, raise);
+            doc->ModelData().Units().SetSystem(system);
+            TolvanGraphicsDataPlot input(*doc);
+            DataEntryPlot entry(*doc);
+            for (int font : {80, 180})
+                for (int stage = 0; stage < static_cast<int>(doc->ModelData().m_stages.size()); ++stage) {
+                    doc->m_nCurrentStage = stage;
+                    for (PlotBase* plot : std::initializer_list<PlotBase*>{&input, &entry}) {
+                        plot->m_nFontSize = font;
+                        PlotRecorder rec = Record(*plot, QSize(1018, 598));
+                        const QString where = QStringLiteral("%1, ground +%2, stage %3, %4 pt, %5")
+                                                  .arg(plot->GetTitle()).arg(raise).arg(stage).arg(font / 10)
+                                                  .arg(system == CUnit::System::Metric ? "metric" : "US");
+                        std::vector<PlotPrimitive> levelLines;
+                        std::vector<std::pair<QString, QRect>> labels;
+                        for (const PlotPrimitive& p : std::vector<PlotPrimitive>(rec.Primitives())) {
+                            if (p.kind == Kind::Line && p.points[0].y() == p.points[1].y())
+                                levelLines.push_back(p);
+                            if (p.kind == Kind::Text && p.text.startsWith('[') && p.text.endsWith(']')) {
+                                rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
+                                labels.emplace_back(p.text, ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align));
+                            }
+                        }
+                        ASSERT_GE(labels.size(), 2u) << qPrintable(where);
+                        for (const auto& [text, box] : labels)
+                            for (const PlotPrimitive& line : levelLines) {
+                                const QRect span = QRect(line.points[0], line.points[1]).normalized();
+                                EXPECT_FALSE(box.intersects(span))
+                                    << qPrintable(where) << ": \"" << qPrintable(text) << "\" struck by a line at y "
+                                    << span.top() << (line.pen == PlotBase::LineColor(2) ? " (water)" : "");
+                            }
+                    }
+                }
+        }
 }

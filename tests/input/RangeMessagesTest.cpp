@@ -6,6 +6,7 @@
 #include "input/core/AnalysisDataForm.h"
 #include "input/core/MaterialTable.h"
 #include "input/core/SurchargeTables.h"
+#include "input/core/EIProfileTable.h"
 
 #include <gtest/gtest.h>
 
@@ -53,12 +54,13 @@ TEST(RangeMessages, TheMaterialsTableAsksForARangeItShows)
 // A refusal or a "Keep it?" question names the column as its header shows
 // it, unit and all; a converted bound is written rounded. Unit weight usual
 // range 12 to 24 kN/m³ = 76.39 to 152.78 pcf (1 kN/m³ = 6.3659 pcf); levels
-// and lever arms within 10 km = 32808.4 ft, written 32800 (inwards).
+// and lever arms within 10 km = 32808.4 ft, written 32800 (inwards). A rule
+// of the table's own names its column too.
 TEST(RangeMessages, EveryTableNamesTheColumnItRefusesOrAsksAbout)
 {
     using F = MaterialTable::MaterialField;
     using Answer = IKervDocUIServices::Answer;
-    enum class Table { Materials, Surcharges, Struts };
+    enum class Table { Materials, Surcharges, Struts, SpringLengths };
     const int kStrutLeverArm = 7;
     const struct
     {
@@ -81,6 +83,8 @@ TEST(RangeMessages, EveryTableNamesTheColumnItRefusesOrAsksAbout)
          "Pressure [ksf]: Please enter a number."},
         {Table::Struts, kStrutLeverArm, "-4e4", "Lever arm [m]: Please enter a value between -10000 and 10000.",
          "Lever arm [ft]: Please enter a value between -32800 and 32800."},
+        {Table::SpringLengths, 2, "0", "Spring lengths [m] Right: Please enter a non-zero value",
+         "Spring lengths [ft] Right: Please enter a non-zero value"},
     };
     for (const UnitSet& units : kUnitSets)
         for (const auto& c : cases) {
@@ -90,6 +94,9 @@ TEST(RangeMessages, EveryTableNamesTheColumnItRefusesOrAsksAbout)
             m.Model().m_surcharges.resize(1);
             m.Model().m_surcharges[0].m_nStageIn = 1;
             m.OneStrut();
+            for (auto& stage : m.Model().m_stages)
+                for (auto& node : stage.m_vNodes)
+                    node.m_dLeftSpringLength = node.m_dRightSpringLength = 2.0;
             // A "Keep it?" question answered Cancel: the value is not kept.
             m.ui.m_queuedAnswers = {Answer::Cancel};
             std::unique_ptr<KervInputTable> table;
@@ -97,8 +104,10 @@ TEST(RangeMessages, EveryTableNamesTheColumnItRefusesOrAsksAbout)
                 table = OpenTable<MaterialTable>(m.doc);
             else if (c.table == Table::Surcharges)
                 table = OpenTable<LoadTable>(m.doc);
-            else
+            else if (c.table == Table::Struts)
                 table = OpenTable<StrutTable>(m.doc);
+            else
+                table = OpenTable<SpringLengthsTable>(m.doc);
             const QString before = table->CellText(1, c.field);
             EXPECT_FALSE(table->SetCellText(1, c.field, c.text));
             EXPECT_EQ(table->CellText(1, c.field), before);

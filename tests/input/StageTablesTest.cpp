@@ -78,7 +78,7 @@ TEST(EIProfileTable, TypedAndPastedLevelsPassTheSameOrderTest)
             levels.push_back(point.m_dLevel);
         EXPECT_EQ(levels, c.levels) << c.name;
         if (!c.ok && !c.paste) {
-            EXPECT_EQ(m.ui.m_messages.value(0), "Enter levels in descending order.") << c.name;
+            EXPECT_EQ(m.ui.m_messages.value(0), "Level [m]: Enter levels in descending order.") << c.name;
         }
     }
 }
@@ -94,10 +94,10 @@ TEST(SpringLengthsTable, LengthsAreNonZeroAndCopiedForward)
         const char* message;
     };
     const Case cases[] = {
-        {"zero", "0", {}, false, "Please enter a non-zero value"},
+        {"zero", "0", {}, false, "Spring lengths [m] Left: Please enter a non-zero value"},
         {"smallest", "0.000001", {}, true, nullptr},
-        {"blank, retried", "", {Answer::Ok}, false, "A blank entry is not acceptable"},
-        {"blank, cancelled", "", {Answer::Cancel}, false, "A blank entry is not acceptable"},
+        {"blank, retried", "", {Answer::Ok}, false, "Spring lengths [m] Left: A blank entry is not acceptable"},
+        {"blank, cancelled", "", {Answer::Cancel}, false, "Spring lengths [m] Left: A blank entry is not acceptable"},
     };
     for (const Case& c : cases) {
         InputTestModel m;
@@ -154,7 +154,7 @@ TEST(LayerTable, BlankLevelsAreNeverStoredAndLayerCountChangesAreBroadcast)
         m.ui.m_queuedAnswers = {answer};
         auto table = OpenTable<LayerTable>(m.doc);
         EXPECT_FALSE(table->SetCellText(2, 1, ""));
-        EXPECT_EQ(m.ui.m_messages.value(0), "A blank entry is not acceptable");
+        EXPECT_EQ(m.ui.m_messages.value(0), "Level at top [m]: A blank entry is not acceptable");
         EXPECT_DOUBLE_EQ(m.Model().m_stages[1].m_vLeftLayers[1].GetTopLevel(), 5.0);
         EXPECT_EQ(table->CellText(2, 1), "5.00");
     }
@@ -183,7 +183,7 @@ TEST(InitialSoilLevelsTable, LevelsFallStrictlyWithinTheLimits)
     // Stage 0 left layers: 8, 5, 2; limits -20 to 10.
     const Case cases[] = {
         {"below the layer above", 2, "7", true, nullptr},
-        {"equal to the layer above", 2, "8", false, "Coordinates must be entered in \norder of decreasing x"},
+        {"equal to the layer above", 2, "8", false, "Level: Coordinates must be entered in \norder of decreasing x"},
         {"above the maximum", 1, "11", false, "Level: Please enter a value between -20 and 10."},
         {"the top layer at the maximum", 1, "10", true, nullptr},
     };

@@ -218,23 +218,26 @@ TEST(OutputView, OpensOnTheAnalysedExampleAndExportsEveryFormat)
     EXPECT_TRUE(pdfText.contains(QStringLiteral("Page %1 of %1").arg(pages)));
 }
 
+// A unit set to print the Full report in.
+struct PrintedUnits
+{
+    const char* name;
+    Pelix::Data::CUnit (*units)();
+};
+
+class FullReportOnPaper : public testing::TestWithParam<PrintedUnits>
+{
+};
+
 // The Full report prints on the page Print Setup chose (before any choice,
 // the page it shows, portrait A4): on every paper either way round and in
 // every unit set, every column stands on the page (a wide report prints
 // smaller), no number is broken over two lines, no heading stands at the
 // foot of a page away from what it heads, and no heading is lost.
-TEST(OutputView, TheFullReportPrintsOnThePagePrintSetupChose)
+TEST_P(FullReportOnPaper, PrintsOnThePagePrintSetupChose)
 {
     if (!HasPdfToText())
         GTEST_SKIP() << "pdftotext is not installed";
-    using System = Pelix::Data::CUnit::System;
-    struct Units
-    {
-        const char* name;
-        Pelix::Data::CUnit units;
-    };
-    const Units unitSets[] = {
-        {"metric", UnitsOf(System::Metric)}, {"US", UnitsOf(System::USCustomary)}, {"ft-kN", MixedUnits()}};
     struct Page
     {
         bool set;
@@ -252,30 +255,34 @@ TEST(OutputView, TheFullReportPrintsOnThePagePrintSetupChose)
         {true, QPageSize::Letter, QPageLayout::Portrait, "Letter-portrait"},
         {true, QPageSize::Letter, QPageLayout::Landscape, "Letter-landscape"},
     };
-    for (const Units& u : unitSets) {
-        auto doc = AnalysedExample(u.units);
-        ASSERT_TRUE(doc);
-        ResultsViewFrame frame(*doc);
-        frame.resize(1000, 700);
-        frame.show();
-        emit frame.Tabs()->tabBarClicked(1);
-        QStringList headings;
-        for (const Pelix::ReportBlock& block : frame.View()->Report().Blocks())
-            headings << (block.kind == Pelix::ReportBlock::Kind::Heading ? block.text : block.table.title);
-        headings.removeAll(QString());
-        for (const Page& c : pages) {
-            const std::string file = std::string("ProppedWall-full-") + u.name + "-" + c.name + ".pdf";
-            Pelix::PageSetup::Reset();
-            if (c.set)
-                Pelix::PageSetup::SetPage(QPageLayout(QPageSize(c.paper), c.orientation,
-                                                      Pelix::PageSetup::kReportMarginsMm, QPageLayout::Millimeter));
-            const QString pdf = OutputPath(QString::fromStdString(file));
-            ASSERT_TRUE(frame.View()->Export(pdf, true)) << file;
-            ExpectPrintedReportKeepsToThePage(PdfLines(pdf), c.paper, c.orientation, headings, file);
-        }
+    auto doc = AnalysedExample(GetParam().units());
+    ASSERT_TRUE(doc);
+    ResultsViewFrame frame(*doc);
+    frame.resize(1000, 700);
+    frame.show();
+    emit frame.Tabs()->tabBarClicked(1);
+    QStringList headings;
+    for (const Pelix::ReportBlock& block : frame.View()->Report().Blocks())
+        headings << (block.kind == Pelix::ReportBlock::Kind::Heading ? block.text : block.table.title);
+    headings.removeAll(QString());
+    for (const Page& c : pages) {
+        const std::string file = std::string("ProppedWall-full-") + GetParam().name + "-" + c.name + ".pdf";
+        Pelix::PageSetup::Reset();
+        if (c.set)
+            Pelix::PageSetup::SetPage(QPageLayout(QPageSize(c.paper), c.orientation, Pelix::PageSetup::kReportMarginsMm,
+                                                  QPageLayout::Millimeter));
+        const QString pdf = OutputPath(QString::fromStdString(file));
+        ASSERT_TRUE(frame.View()->Export(pdf, true)) << file;
+        ExpectPrintedReportKeepsToThePage(PdfLines(pdf), c.paper, c.orientation, headings, file);
     }
     Pelix::PageSetup::Reset();
 }
+
+INSTANTIATE_TEST_SUITE_P(OutputView, FullReportOnPaper,
+                         testing::Values(PrintedUnits{"metric", [] { return UnitsOf(Pelix::Data::CUnit::System::Metric); }},
+                                         PrintedUnits{"US", [] { return UnitsOf(Pelix::Data::CUnit::System::USCustomary); }},
+                                         PrintedUnits{"ftkN", MixedUnits}),
+                         [](const testing::TestParamInfo<PrintedUnits>& info) { return std::string(info.param.name); });
 
 // The full form of the integral-bridge fixture on paper: its bridge tables
 // (rows of 13 cells) fit the page, printed smaller.

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -318,7 +319,8 @@ TEST(TablesInWindow, ASaveAsksBeforeALayerTypedIsGivenUp)
 // Generate Nodes and Delete Nodes on the ribbon reload every table: with a
 // layer typed without its material they ask first, as Save and Analyse do.
 // Cancel keeps the layer and stops the command; OK gives the layer up and the
-// command runs (Delete Nodes then asks its own question).
+// command runs (Delete Nodes then asks its own question). Tab opens the
+// material's combo on no entry, and the command takes no material from it.
 TEST(TablesInWindow, NodeCommandsAskBeforeALayerTypedIsGivenUp)
 {
     using System = Pelix::Data::CUnit::System;
@@ -327,9 +329,12 @@ TEST(TablesInWindow, NodeCommandsAskBeforeALayerTypedIsGivenUp)
         int command;
         System units;
         int questionsAfterOk;
-    } cases[] = {{ID_GENERATE_NODES, System::Metric, 1}, {ID_DELETE_NODES, System::USCustomary, 2}};
+        Qt::Key key;  // the key after the level
+    } cases[] = {{ID_GENERATE_NODES, System::Metric, 1, Qt::Key_Return},
+                 {ID_GENERATE_NODES, System::Metric, 1, Qt::Key_Tab},
+                 {ID_DELETE_NODES, System::USCustomary, 2, Qt::Key_Tab}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.command);
+        SCOPED_TRACE(std::to_string(c.command) + (c.key == Qt::Key_Tab ? " Tab" : " Return"));
         ShellFixture f;
         CKervDoc& doc = f.Doc();
         doc.ModelData().Units().SetSystem(c.units);
@@ -342,7 +347,7 @@ TEST(TablesInWindow, NodeCommandsAskBeforeALayerTypedIsGivenUp)
         const int rec = view->Table().RowCount();
         view->SetCurrentCell(rec, 1);
         TypeText("-12");
-        PressKey(Qt::Key_Return);
+        PressKey(c.key);
         ASSERT_TRUE(QTest::qWaitFor([&] { return view->Table().IsPending(rec); }, kPatientWaitMs));
 
         QString asked;
@@ -351,6 +356,7 @@ TEST(TablesInWindow, NodeCommandsAskBeforeALayerTypedIsGivenUp)
         EXPECT_TRUE(asked.endsWith("Discard it?")) << asked.toStdString();
         EXPECT_TRUE(view->Table().IsPending(rec));
         EXPECT_EQ(view->Grid().model()->index(rec - 1, 1).data().toString(), "-12.00");
+        EXPECT_EQ(view->Grid().model()->index(rec - 1, 2).data().toString(), "") << "no material given";
         EXPECT_EQ(nodes(), nodeCount) << "the command stopped";
         EXPECT_FALSE(doc.IsModified()) << "the command stopped";
 
@@ -362,6 +368,41 @@ TEST(TablesInWindow, NodeCommandsAskBeforeALayerTypedIsGivenUp)
         }
         doc.SetModifiedFlag(false);
     }
+}
+
+// A layer's level typed and Tab: the material's combo opens with no entry
+// chosen, and leaving it stores nothing. The layer is stored once a material
+// is chosen in the combo (Sand, typed as its first letter), at the level typed.
+TEST(TablesInWindow, ALayerTabbedThroughTakesOnlyTheMaterialChosen)
+{
+    ShellFixture f;
+    const std::vector<Pelix::Data::VekLayer>& layers = f.Doc().ModelData().m_stages[1].m_vLeftLayers;
+    const size_t before = layers.size();
+    InputTableView* view = ShowTableOfStage(f, 1, "Material layers");
+    ASSERT_NE(view, nullptr);
+    const int rec = view->Table().RowCount();
+    view->SetCurrentCell(rec, 1);
+    TypeText("-12");
+    PressKey(Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<QComboBox*>(QApplication::focusWidget()); }, kPatientWaitMs));
+    EXPECT_EQ(qobject_cast<QComboBox*>(QApplication::focusWidget())->currentText(), "") << "no entry chosen";
+    // Tab leaves the combo for the next cell's editor (the first record's level).
+    PressKey(Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }, kPatientWaitMs));
+    EXPECT_TRUE(view->Table().IsPending(rec));
+    EXPECT_EQ(layers.size(), before) << "nothing stored without a material";
+
+    PressKey(Qt::Key_Escape);
+    view->SetCurrentCell(rec, 2);
+    PressKey(Qt::Key_F2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<QComboBox*>(QApplication::focusWidget()); }, kPatientWaitMs));
+    TypeText("S");
+    PressKey(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return layers.size() == before + 1; }, kPatientWaitMs));
+    EXPECT_FALSE(view->Table().IsPending(rec));
+    EXPECT_EQ(view->Table().CellText(rec, 1), "-12.00");
+    EXPECT_EQ(view->Table().CellText(rec, 2), "Sand");
+    EXPECT_NEAR(layers.back().GetTopLevel(), -12.0, 1e-6);
 }
 
 } // namespace tables_in_window

@@ -483,6 +483,14 @@ QString RecordTable::NamedText(const QString& column, const QString& text)
     return column.isEmpty() ? text : column + ": " + text;
 }
 
+int RecordTable::RefuseBlankField(int field)
+{
+    const QString blank = QStringLiteral("A blank entry is not acceptable");
+    const QString column = ColumnName(field);
+    Ask(NamedText(column, blank), ITablePrompter::Buttons::RetryCancel);
+    return RefuseIn(column, blank, false);
+}
+
 int RecordTable::Refuse(const QString& reason, bool show)
 {
     return RefuseIn({}, reason, show);

@@ -222,6 +222,9 @@ protected:
     int RefuseField(int field, const QString& reason, bool show);
     // The last refusal, led by its column's name when a column's value was refused.
     QString LastRefusalNamed() const;
+    // Tells that the field may not be blank, offering Retry (edit the cell
+    // again) or Cancel (give the edit up); refuses the value and returns 0.
+    int RefuseBlankField(int field);
     ITablePrompter::Answer Ask(const QString& text, ITablePrompter::Buttons buttons);
 
 private:

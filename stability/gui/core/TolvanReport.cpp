@@ -57,9 +57,6 @@ const QString kMultiStrutNote = QStringLiteral(
     "pressures are considered below the lowest strut.\n4. Surcharges above the lowest strut on the active side are "
     "converted to equivalent surcharges at the level of the lowest strut.");
 
-const QString kEffectsNote =
-    QStringLiteral("** The values of BM and SF are multiplied by the partial factor for effects of actions.\n");
-
 // Highest top level among a side's layers with a material; -9e99 for none.
 double HighestLayerTop(const std::vector<Pelix::Data::VekLayer>& layers)
 {
@@ -403,10 +400,34 @@ QString TolvanReport::SeismicThrustNote(int stage) const
     if (seismic.GetMethod() == 1)
         return QStringLiteral("Seismic soil load: Wood, Fp kh gamma H^2 over the retained height (EN 1998-5 E.9).");
     // In lines that a report window shows whole.
-    return QStringLiteral("Seismic soil load: Mononobe-Okabe, 1/2 gamma H^2 ((1 +/- kv) K - Ka) over the retained "
-                          "height (EN 1998-5 E.1),\nwith kh of each layer's material and kv = +/-%1 kh, the sign "
-                          "that gives the larger thrust; the analysis takes it alike.")
-        .arg(Brenn::StringFrom(seismic.m_dKvKhRatio, m_format));
+    return QStringLiteral("Seismic soil load: Mononobe-Okabe, 1/2 gamma H^2 ((1 + kv) K - Ka) over the retained "
+                          "height (EN 1998-5 E.1),\n%1; the analysis takes it alike.")
+        .arg(SeismicKvText(stage));
+}
+
+// The kh and kv the check's Mononobe-Okabe thrust took: kv = ratio x kh with
+// the sign that gives the larger thrust.
+QString TolvanReport::SeismicKvText(int stage) const
+{
+    const double ratio = m_model->m_stages[stage].m_Seismic.m_dKvKhRatio;
+    const KervData::TolvanSeismicKv kv = m_model->TolvanSeismicVertical(stage, m_results->FactorSet());
+    const auto number = [this](double value) { return Brenn::StringFrom(value, m_format); };
+    QStringList khs;
+    for (double kh : kv.kh)
+        khs << number(kh);
+    const QString kh = khs.size() == 1 ? QStringLiteral("kh = ") + khs.front()
+                                       : QStringLiteral("kh of each layer's material (%1)").arg(khs.join(QStringLiteral(", ")));
+    if (ratio == 0.0)
+        return QStringLiteral("with %1 and kv = 0").arg(kh);
+    if (kv.direction == 0)
+        return QStringLiteral("with %1 and kv = +/-%2 kh, the sign that gives the larger thrust").arg(kh, number(ratio));
+    const QString sign = kv.direction > 0 ? QStringLiteral("+") : QStringLiteral("-");
+    QString text = QStringLiteral("with %1 and kv = %2%3 kh").arg(kh, sign, number(ratio));
+    if (khs.size() == 1)
+        text += QStringLiteral(" = %1%2: (1 %1 %2) taken").arg(sign, number(ratio * kv.kh.front()));
+    else
+        text += QStringLiteral(": (1 %1 %2 kh) taken").arg(sign, number(ratio));
+    return text + QStringLiteral(",\nthe sign of kv that gives the larger thrust");
 }
 
 void TolvanReport::WriteStruts(int stage)
@@ -450,7 +471,7 @@ void TolvanReport::WriteResults(int stage)
                 WriteLevelRow(stage, row);
             CVutFormat::EndTable(*m_buf);
             if (m_nEffectsNote == 1)
-                Line(kEffectsNote, 1);
+                FactoredEffectsNote(*m_buf, Brenn::StringFrom(m_results->EffectsFactor(), m_format));
         }
     }
     if (WriteResultsHeader(stage, false)) {
@@ -459,7 +480,7 @@ void TolvanReport::WriteResults(int stage)
         CVutFormat::EndTable(*m_buf);
         CVutFormat::AddBlankLine(*m_buf);
         if (m_nEffectsNote == 1)
-            Line(kEffectsNote, 1);
+            FactoredEffectsNote(*m_buf, Brenn::StringFrom(m_results->EffectsFactor(), m_format));
     }
 }
 

@@ -45,6 +45,7 @@ private:
     void WriteSurchargeDesign(int stage);
     void WriteWallLoads(int stage);
     QString SeismicThrustNote(int stage) const;
+    QString SeismicKvText(int stage) const;
     void WriteStruts(int stage);
     void WriteResults(int stage);
     // Writes the heading lines and starts the level table; false when the

@@ -11,8 +11,8 @@
 #include <QFont>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QTextDocument>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace Pelix;
@@ -48,23 +49,24 @@ int Count(const QString& text, const QString& what)
     return int(text.count(what));
 }
 
-// A line of a printed report's text and the page it is drawn on.
+// A line of a paged text document and the page it is drawn on (from 0).
 struct DrawnLine
 {
     QString text;
     int page;
 };
 
-// Every line of a report's text document as printed, in document order
-// (table cells row by row): where the layout draws each line, not where
-// its paragraph starts (a line that would cross the foot of a page is
-// drawn at the top of the next).
+// Every line of a laid-out, paged text document in document order (table
+// cells row by row), each on the page the layout draws it: a line that would
+// cross the foot of a page is drawn at the top of the next, while its
+// paragraph starts on the page before.
 std::vector<DrawnLine> DrawnLines(const QTextDocument& text)
 {
     const QAbstractTextDocumentLayout& layout = *text.documentLayout();
     const double body = text.pageSize().height();
     std::vector<DrawnLine> lines;
     for (QTextBlock block = text.begin(); block.isValid(); block = block.next()) {
+        // A block's box starts where the block does; its lines lie below that.
         const double top = layout.blockBoundingRect(block).top();
         const QTextLayout* laid = block.layout();
         for (int i = 0; i < laid->lineCount(); ++i) {
@@ -74,6 +76,43 @@ std::vector<DrawnLine> DrawnLines(const QTextDocument& text)
         }
     }
     return lines;
+}
+
+// The headings (matched by their whole text) drawn on an earlier page than
+// the first line of what they head: the next line that is neither a heading
+// nor a table heading row (those repeat on every page a table runs onto);
+// each said as where it stands and where that line is.
+std::vector<std::string> HeadingsAwayFromWhatFollows(const std::vector<DrawnLine>& lines, const QStringList& headings,
+                                                     const QStringList& tableHeadings)
+{
+    std::vector<std::string> away;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!headings.contains(lines[i].text))
+            continue;
+        std::size_t next = i + 1;
+        while (next < lines.size() && (headings + tableHeadings).contains(lines[next].text))
+            ++next;
+        if (next < lines.size() && lines[next].page != lines[i].page)
+            away.push_back(QStringLiteral("\"%1\" at the foot of page %2, \"%3\" on page %4")
+                               .arg(lines[i].text)
+                               .arg(lines[i].page + 1)
+                               .arg(lines[next].text)
+                               .arg(lines[next].page + 1)
+                               .toStdString());
+    }
+    return away;
+}
+
+// How many lines are one of the headings.
+int HeadingLines(const std::vector<DrawnLine>& lines, const QStringList& headings)
+{
+    return int(std::count_if(lines.begin(), lines.end(),
+                             [&](const DrawnLine& line) { return headings.contains(line.text); }));
+}
+
+QStringList IterationHeadings()
+{
+    return {QStringLiteral("Iter no."), QStringLiteral("Inc max displ"), QStringLiteral("Node no.")};
 }
 
 // Sections as a stage's results write them, of many lengths, so that
@@ -89,8 +128,8 @@ ReportDocument SectionsOfManyLengths()
         for (int note = 0; note < section % 3; ++note)
             CVutFormat::AddString(buf, "* footnote", Report::Footnote);
         CVutFormat::StartTable(buf, 3, {}, 0, nullptr, section % 2 ? QStringLiteral("Iterations") : QString());
-        Row(buf, {"Iter no.", "Inc max displ", "Node no."}, 0x200001, true);
-        for (int row = 0; row < section % 5; ++row)
+        Row(buf, IterationHeadings(), 0x200001, true);
+        for (int row = 0; row <= section % 5; ++row)
             Row(buf, Numbers(3));
         CVutFormat::EndTable(buf);
         CVutFormat::AddBlankLine(buf);
@@ -385,13 +424,12 @@ TEST(ReportFlags, PlacementAndEmphasisMeanings)
 TEST(ReportRender, PrintedHeadingsKeepWithTheFirstLineOfWhatTheyHead)
 {
     const ReportDocument report = SectionsOfManyLengths();
-    const QStringList headings = [&] {
-        QStringList out;
-        for (const ReportBlock& block : report.Blocks())
-            if (block.kind == ReportBlock::Kind::Heading)
-                out << block.text;
-        return out;
-    }();
+    QStringList headings;
+    for (const ReportBlock& block : report.Blocks())
+        if (block.kind == ReportBlock::Kind::Heading)
+            headings << block.text;
+    // Table titles keep with their tables as headings do.
+    const QStringList headingsAndTitles = headings + QStringList{QStringLiteral("Iterations")};
     for (const QPageSize::PageSizeId paper : {QPageSize::A4, QPageSize::A5, QPageSize::Letter}) {
         for (const QPageLayout::Orientation orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
             const std::string where = QPageSize::name(paper).toStdString() +
@@ -404,20 +442,14 @@ TEST(ReportRender, PrintedHeadingsKeepWithTheFirstLineOfWhatTheyHead)
             const auto text = ReportToTextDocument(report, QFont(QStringLiteral("Sans Serif"), 9));
             PrintReportText(*text, writer);
             const std::vector<DrawnLine> lines = DrawnLines(*text);
-            int found = 0;
+            EXPECT_EQ(HeadingsAwayFromWhatFollows(lines, headingsAndTitles, IterationHeadings()), std::vector<std::string>())
+                << where;
+            EXPECT_EQ(HeadingLines(lines, headings), headings.size()) << where;
             std::vector<bool> used(std::size_t(text->pageCount()), false);
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                used[std::size_t(lines[i].page)] = true;
-                if (!headings.contains(lines[i].text))
-                    continue;
-                ++found;
-                ASSERT_LT(i + 1, lines.size()) << where;
-                EXPECT_EQ(lines[i + 1].page, lines[i].page)
-                    << where << ": \"" << lines[i].text.toStdString() << "\" at the foot of page "
-                    << lines[i].page + 1 << ", \"" << lines[i + 1].text.toStdString() << "\" on page "
-                    << lines[i + 1].page + 1;
+            for (const DrawnLine& line : lines) {
+                ASSERT_LT(line.page, text->pageCount()) << where;
+                used[std::size_t(line.page)] = true;
             }
-            EXPECT_EQ(found, headings.size()) << where;
             EXPECT_EQ(std::count(used.begin(), used.end(), false), 0) << where << ": a blank page";
         }
     }

@@ -474,11 +474,40 @@ TEST(TolvanReport, EachSetListsItsOwnSeismicLoads)
         EXPECT_EQ(row[2].text.toDouble(), -1.5);
         const double expected = -0.5 * SeismicHandChecks::IncrementK(30.0, c.tanPhiFactor, 0.2) * 20.0 * 3.0 * 3.0;
         EXPECT_NEAR(row[4].text.toDouble(), expected, 1e-3 * std::abs(expected)) << c.set;
-        // The report says how the check took the thrust, and with what kv.
+        // The report says how the check took the thrust, and with what kh and kv.
         EXPECT_TRUE(Pelix::ReportToPlainText(doc).contains(
-            QStringLiteral("Seismic soil load: Mononobe-Okabe, 1/2 gamma H^2 ((1 +/- kv) K - Ka) over the retained "
-                           "height (EN 1998-5 E.1),\nwith kh of each layer's material and kv = +/-0 kh")))
-            << c.set;
+            QStringLiteral("Seismic soil load: Mononobe-Okabe, 1/2 gamma H^2 ((1 + kv) K - Ka) over the retained "
+                           "height (EN 1998-5 E.1),\nwith kh = 0.2 and kv = 0; the analysis takes it alike.")))
+            << c.set << Pelix::ReportToPlainText(doc).toStdString();
+    }
+}
+
+// The seismic note gives the kh and the kv the check's thrust took. The 3 m
+// cantilever of dry sand (phi' 30, kh 0.15, kv = 0.5 kh): by hand (EN 1998-5
+// E.1, E.2) kv = +0.075 gives (1 + kv) K - Ka = 0.12356 and kv = -0.075
+// gives 0.07585, so the check takes (1 + 0.075); its stage's seismic stage
+// and its own report say so, in metric and US units alike.
+TEST(TolvanReport, SeismicNoteGivesTheKvTheCheckTook)
+{
+    using System = Pelix::Data::CUnit::System;
+    for (const System system : {System::Metric, System::USCustomary}) {
+        StabilityTestModel m = Cantilever();
+        m.model.Units().SetSystem(system);
+        Pelix::Data::VekKervMaterial& sand = m.model.m_materials[0];
+        sand.InitialiseSeismic();
+        sand.m_Seismic.m_cKhCalculated = 0;
+        sand.m_Seismic.m_dKh = 0.15;
+        Pelix::Data::VekKervSeismic& seismic = m.model.m_stages[1].m_Seismic;
+        seismic.m_cDoSeismic = 1;
+        seismic.m_dKvKhRatio = 0.5;
+        Check(m);
+        ASSERT_EQ(m.Final(1).m_nResultCode, 0);
+        const QString text = Report(m.model);
+        EXPECT_TRUE(text.contains(QStringLiteral(
+            "Seismic soil load: Mononobe-Okabe, 1/2 gamma H^2 ((1 + kv) K - Ka) over the retained height (EN 1998-5 "
+            "E.1),\nwith kh = 0.15 and kv = +0.5 kh = +0.075: (1 + 0.075) taken,\nthe sign of kv that gives the larger "
+            "thrust; the analysis takes it alike.")))
+            << text.toStdString();
     }
 }
 
@@ -621,6 +650,11 @@ TEST(TolvanReport, EffectsFactorWhereTheSetAppliesIt)
         const bool factored = c.shear > 4.0;
         EXPECT_EQ(text.contains(QStringLiteral("Bending Moment**")), factored) << c.name;
         EXPECT_EQ(text.contains(QStringLiteral("** The values of BM and SF are multiplied")), factored) << c.name;
+        // The note names the factor it speaks of.
+        EXPECT_EQ(text.contains(QStringLiteral(
+                      "** The values of BM and SF are multiplied by the partial factor for effects of actions, 1.35.\n")),
+                  factored)
+            << c.name;
         EXPECT_EQ(text.contains(QStringLiteral("not multiplied by the partial factor for effects of actions, 1.35")),
                   factored)
             << c.name;
