@@ -335,7 +335,6 @@ void ResultsPlot::DrawPlot(PlotCanvas& canvas)
     DrawnObstacles drawn(canvas);
     DrawSoilZones(drawn);
     DrawWall(drawn);
-    DrawWaterLevels(drawn);
     DrawSurcharges(drawn);
     DrawStruts(drawn);
     DrawWallLoads(drawn);
@@ -356,6 +355,9 @@ void ResultsPlot::DrawPlot(PlotCanvas& canvas)
     drawFamily(m_bShowTotalPressure || m_bShowEffectivePressure, &ResultsPlot::DrawPressures);
     drawFamily(m_bShowBending, &ResultsPlot::DrawBendingMoment);
     drawFamily(m_bShowShear, &ResultsPlot::DrawShearForce);
+    // The model's labels go where the curves leave room; the water lines then around them.
+    DrawModelLabels(drawn);
+    DrawWaterLevels(drawn);
     DrawStrutLabels(drawn);
 
     canvas.ClearClip();

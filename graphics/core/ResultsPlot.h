@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class CKervDoc;
@@ -123,6 +124,10 @@ public:
     void DrawSoilZones(Pelix::PlotCanvas& canvas);
     void DrawWall(Pelix::PlotCanvas& canvas);
     void DrawWaterLevels(Pelix::PlotCanvas& canvas);
+    // Writes the zone labels and ground levels DrawSoilZones laid out, each
+    // moved, when a curve or a label drawn before strikes it, to the nearest
+    // clear spot on its side (a level higher over its marker).
+    void DrawModelLabels(DrawnObstacles& canvas);
     void DrawSurcharges(Pelix::PlotCanvas& canvas);
     // The arrows; their labels wait for DrawStrutLabels, which writes them
     // on white where they cover no label or curve drawn before, if any
@@ -213,6 +218,16 @@ public:
     double m_dFrameHalfWidth = 0.0;       // world half-width of the frame last laid out; 0 before
     ResultEnvelope m_envelope;            // the current set's
     std::vector<QRect> m_zoneLabels;      // where the zone labels stand: the water lines pass around them
+    // A zone label or ground level laid out: anchor, text, alignment, towards the wall (+1 or -1), and for
+    // a zone's label the zone's bottom (none for a ground level).
+    struct ModelLabel {
+        QPoint at;
+        QString text;
+        int align;
+        int o;
+        std::optional<int> yZoneBottom;
+    };
+    std::vector<ModelLabel> m_modelLabels;
     ResultEnvelope m_comparisonEnvelope;  // the comparison set's
 
 private:

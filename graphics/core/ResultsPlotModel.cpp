@@ -58,7 +58,7 @@ void ResultsPlot::DrawArrow(PlotCanvas& canvas, QPoint tail, QPoint head, QPoint
 
 void ResultsPlot::DrawSoilZones(PlotCanvas& canvas)
 {
-    m_zoneLabels.clear();
+    m_modelLabels.clear();
     const VekKervStage* stage = Stage();
     if (!stage || stage->NumNodes() == 0)
         return;
@@ -102,6 +102,7 @@ void ResultsPlot::DrawSoilZones(PlotCanvas& canvas)
 
     SelectPen(canvas, 0, PlotPenStyle::Model, 1);
     canvas.SetTextColor(LineColor(0));
+    canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
     for (int side = 0; side < 2; ++side) {
         const int x = side == 0 ? xLeft : xRight;
         const int o = side == 0 ? 1 : -1;    // towards the wall
@@ -116,20 +117,23 @@ void ResultsPlot::DrawSoilZones(PlotCanvas& canvas)
                 canvas.Line(QPoint(x, y), QPoint(0, y));
                 const int align = (side == 0 ? PlotAlign::Left : PlotAlign::Right) | PlotAlign::Top;
                 const QString label = QString::asprintf("[%d]", zone);
-                canvas.SetTextAlign(align);
-                canvas.Text(BesidePlacedLabels(canvas, QPoint(x + o * 20, y - 10), label, align, o, placed), label);
+                int below = i + 1;
+                while (below < n && stage->m_vNodes[static_cast<std::size_t>(below)].GetZone(side) == zone)
+                    ++below;
+                const int yZoneBottom = below < n ? Trunc(c * ZoneTop(below) * sy) : yBottom;
+                m_modelLabels.push_back({BesidePlacedLabels(canvas, QPoint(x + o * 20, y - 10), label, align, o, placed),
+                                         label, align, o, yZoneBottom});
                 if (i == topNode) {
                     canvas.Polyline(QPolygon({QPoint(x + o * 80, y), QPoint(x + o * 100, y + 20), QPoint(x + o * 60, y + 20),
                                               QPoint(x + o * 80, y)}));
-                    canvas.SetTextAlign(PlotAlign::Center | PlotAlign::Bottom);
                     // Centred over the marker, but never past the plot's side in a large font.
                     const QString text = GroundLevelText(side);
-                    canvas.Text(QPoint(o * GroundMarkerOffset(canvas, text) + x, y + 20), text);
+                    m_modelLabels.push_back({QPoint(o * GroundMarkerOffset(canvas, text) + x, y + 20), text,
+                                             PlotAlign::Center | PlotAlign::Bottom, o, std::nullopt});
                 }
             }
             previous = zone;
         }
-        m_zoneLabels.insert(m_zoneLabels.end(), placed.begin(), placed.end());
     }
 
     if (stage->m_Analysis.GetIntegralBridgeCalcs()) {
@@ -199,6 +203,41 @@ void ResultsPlot::DrawWall(PlotCanvas& canvas)
             canvas.Line(QPoint(h, y(k)), QPoint(h, y(k + 1)));
     }
     SelectStockPen(canvas);
+}
+
+void ResultsPlot::DrawModelLabels(DrawnObstacles& canvas)
+{
+    m_zoneLabels.clear();
+    canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
+    canvas.SetTextColor(LineColor(0));
+    const QRect area = Mapping().LogicalArea().normalized();
+    const int step = std::max(1, canvas.TextHeight() / 4);
+    for (const ModelLabel& label : m_modelLabels) {
+        const bool level = !label.yZoneBottom;
+        const auto boxAt = [&](QPoint at) { return TextBox(canvas, at, label.text, label.align); };
+        // A level stays over its marker; a zone's label within its zone, on its side of the wall.
+        const auto onItsSide = [&](const QRect& box) {
+            return area.contains(box) && (level || (label.o > 0 ? box.right() < -step : box.left() > step));
+        };
+        const auto inItsRow = [&](const QRect& box) { return area.contains(box) && (level || box.top() > *label.yZoneBottom); };
+        // Where it clears every curve and label: a level further above its
+        // marker; a zone's label further along its zone towards the wall, row by row downwards.
+        const QPoint along = level ? QPoint(0, step) : QPoint(label.o * step, 0);
+        const QPoint down = level ? QPoint() : QPoint(0, -step);
+        std::optional<QPoint> clear;
+        for (QPoint row = label.at; !clear && inItsRow(boxAt(row)); row += down) {
+            for (QPoint tried = row; !clear && onItsSide(boxAt(tried)); tried += along)
+                if (canvas.IsClear(boxAt(tried)))
+                    clear = tried;
+            if (level)
+                break;
+        }
+        const QPoint at = clear.value_or(label.at);
+        canvas.SetTextAlign(label.align);
+        canvas.Text(at, label.text);
+        if (!level)
+            m_zoneLabels.push_back(boxAt(at));
+    }
 }
 
 void ResultsPlot::DrawWaterLevels(PlotCanvas& canvas)
