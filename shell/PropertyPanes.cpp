@@ -134,6 +134,7 @@ QString DimensionName(int dimension)
 CUnitsPaneModifyProperties::CUnitsPaneModifyProperties(CMainFrame& frame, QWidget* parent)
     : CKervPaneModifyProperties(frame, UpdateHint::UnitsChanged, parent)
 {
+    Pelix::Help::SetTopic(*this, kTitlesHelpTopic); // titles, units and preferences share one page
 }
 
 bool CUnitsPaneModifyProperties::CanModify() const
@@ -177,6 +178,7 @@ constexpr int kDefaultBackupMinutes = 10;
 CPreferencesPaneModifyProperties::CPreferencesPaneModifyProperties(CMainFrame& frame, QWidget* parent)
     : CKervPaneModifyProperties(frame, UpdateHint::PreferencesChanged, parent)
 {
+    Pelix::Help::SetTopic(*this, kTitlesHelpTopic);
 }
 
 void CPreferencesPaneModifyProperties::SetValues()

@@ -178,10 +178,13 @@ TEST(Help, F1InTheViewsOfTheExampleOpensTheirPages)
     QWidget* titles = frame.Views().OpenView(doc, frame.Views().TitlesView());
     ASSERT_NE(titles, nullptr);
     EXPECT_EQ(PageAfterF1(FocusTarget(*titles)), "titles.md");
-    // The Titles pane (Home > Titles), on a row of its grid.
-    ASSERT_TRUE(frame.Commands().Execute(ID_DATA_TITLES));
-    QTest::qWait(10);
-    EXPECT_EQ(PageAfterF1(FocusTarget(frame.PropertyPane(1)->Grid())), "titles.md");
+    // The Titles, Units and Preferences panes (Home > Global Data), on a row of their grids.
+    for (const int command : {ID_DATA_TITLES, ID_GLOBAL_UNITS, ID_TOOLS_PREFERENCES}) {
+        ASSERT_TRUE(frame.Commands().Execute(command));
+        QTest::qWait(10);
+    }
+    for (const int pane : {1, 2, 3})
+        EXPECT_EQ(PageAfterF1(FocusTarget(frame.PropertyPane(pane)->Grid())), "titles.md") << "pane " << pane;
     EXPECT_EQ(PageAfterF1(*frame.statusBar()), "main-window.md");
     // The explorer pane.
     EXPECT_EQ(PageAfterF1(frame.Explorer()), "explorer.md");

@@ -68,7 +68,11 @@ private:
             NewBlock(Qt::AlignLeft, 8, 4);
             KeepWithNext();
             Insert(block.text, chars);
-            break;
+            m_underHeading = true;
+            return;
+        case ReportBlock::Kind::BlankLine:
+            NewBlock(Qt::AlignLeft, 0, 0);
+            return;
         case ReportBlock::Kind::Paragraph:
             if (block.style == Report::Warning) {
                 chars.setForeground(kWarning);
@@ -77,10 +81,11 @@ private:
                 chars.setFontPointSize(m_font.pointSizeF() * 0.85);
             }
             NewBlock(Qt::AlignLeft, 2, 2);
+            // A lead-in line under a heading ("... (generated):") goes with it
+            // onto the page of what it introduces.
+            if (m_underHeading && block.text.trimmed().endsWith(QLatin1Char(':')))
+                KeepWithNext();
             Insert(block.text, chars);
-            break;
-        case ReportBlock::Kind::BlankLine:
-            NewBlock(Qt::AlignLeft, 0, 0);
             break;
         case ReportBlock::Kind::Note:
             chars.setFontItalic(true);
@@ -91,6 +96,7 @@ private:
             AddTable(block.table);
             break;
         }
+        m_underHeading = false;
     }
 
     void NewBlock(Qt::Alignment align, double top, double bottom)
@@ -225,6 +231,8 @@ private:
     const ReportRenderOptions& m_options;
     QFont m_font;
     bool m_first = true;
+    // The last block added, blank lines aside, was a heading.
+    bool m_underHeading = false;
 };
 
 // What a heading must share its page with: the first text after it that is

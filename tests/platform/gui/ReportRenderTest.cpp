@@ -90,7 +90,9 @@ std::vector<std::string> HeadingsAwayFromWhatFollows(const std::vector<DrawnLine
         if (!headings.contains(lines[i].text))
             continue;
         std::size_t next = i + 1;
-        while (next < lines.size() && (headings + tableHeadings).contains(lines[next].text))
+        // A lead-in line under the heading ("...:") goes with it, as table titles and heading rows do.
+        const auto leadIn = [&](std::size_t at) { return at == i + 1 && lines[at].text.endsWith(QLatin1Char(':')); };
+        while (next < lines.size() && ((headings + tableHeadings).contains(lines[next].text) || leadIn(next)))
             ++next;
         if (next < lines.size() && lines[next].page != lines[i].page)
             away.push_back(QStringLiteral("\"%1\" at the foot of page %2, \"%3\" on page %4")
@@ -417,10 +419,10 @@ TEST(ReportFlags, PlacementAndEmphasisMeanings)
     }
 }
 
-// On paper a heading is drawn on the page of the first line of what it heads
-// (its paragraph or its table's first data row), on every paper either way
-// round, even where that line alone would not fit below it; no page is left
-// blank and no line is lost.
+// On paper a heading, and a lead-in line ending in ":" under it, are drawn on
+// the page of the first line of what they head (a paragraph or a table's first
+// data row), on every paper either way round, even where that line alone would
+// not fit below them; no page is left blank and no line is lost.
 TEST(ReportRender, PrintedHeadingsKeepWithTheFirstLineOfWhatTheyHead)
 {
     const ReportDocument report = SectionsOfManyLengths();
