@@ -499,7 +499,7 @@ void ResultsPlot::DrawWallLoads(PlotCanvas& canvas)
             const int y = Trunc(c * stage->m_vNodes[static_cast<std::size_t>(node)].GetLevel() * sy);
             const int t = Trunc(length * s * sx);
             arrow(y, s, t);
-            canvas.Text(QPoint(t, y), QString::asprintf("%7.2f %s", s * total * cf, qPrintable(forceUnit)));
+            canvas.Text(QPoint(t, y), QString::asprintf("%7.2f %s", total * cf, qPrintable(forceUnit)));
             continue;
         }
         const bool linear = load.GetLoadDistribution() == VekKervWallLoad::LinearPressure;
@@ -514,8 +514,9 @@ void ResultsPlot::DrawWallLoads(PlotCanvas& canvas)
         const auto y = [&](int k) { return Trunc((top - k * step) * sy); };
         for (int k = 0; k <= count; ++k)
             arrow(y(k), s, t);
+        // Signed as in the report: a positive load pushes the wall to the left, a negative one to the right.
         const auto label = [&](double intensity) {
-            return QString::asprintf("%7.2f %s", s * intensity * factor(load) * cs, qPrintable(stressUnit));
+            return QString::asprintf("%7.2f %s", intensity * factor(load) * cs, qPrintable(stressUnit));
         };
         if (linear)
             canvas.Text(QPoint(t, y(0)), label(load.m_dTopPressure));

@@ -12,7 +12,8 @@
 
 // DA1-1 leaves tan phi' alone and DA1-2 divides it by 1.25; the soil
 // load's label is its even pressure (Kad - Ka) gamma H / 2 (its load factor
-// is 1 in both sets), written as the plot writes it.
+// is 1 in both sets), written as the plot writes it, with the report's sign:
+// it pushes the wall to the right, towards the dig, so it is negative.
 TEST(SeismicLoadsPlot, EachResultSetLabelsTheLoadOfItsOwnAnalysis)
 {
     using namespace SeismicCantilever;
@@ -28,7 +29,7 @@ TEST(SeismicLoadsPlot, EachResultSetLabelsTheLoadOfItsOwnAnalysis)
     for (const auto& c : cases) {
         doc.m_nCurrentResultSet = c.set;
         const double pressure = SeismicHandChecks::IncrementK(30.0, c.tanPhiFactor, kKh) * kUnitWeight * kRetainedHeight / 2.0;
-        const QString label = QString::asprintf("%7.2f kPa", pressure);
+        const QString label = QString::asprintf("%7.2f kPa", -pressure);
         const QStringList texts = RecordPlot(*plot, QSizeF(1200, 900)).Texts();
         EXPECT_TRUE(texts.contains(label)) << c.set << " " << label.toStdString() << "\n"
                                            << texts.join('|').toStdString();
