@@ -39,7 +39,7 @@ bool CKervPaneModifyProperties::IsLocked(const CKervDoc& doc)
 
 void CKervPaneModifyProperties::OnPropertyChanged(int propertyId)
 {
-    if (!CanModify()) {
+    if (!CanModify() || !ConfirmChange()) {
         // Refused: the grid shows the stored values again once the edit has ended.
         QTimer::singleShot(0, this, &CKervPaneModifyProperties::Refresh);
         return;
@@ -165,6 +165,12 @@ void CUnitsPaneModifyProperties::GetValues(int propertyId)
         m_frame.App().m_Units = units; // the units in use become the application's
         doc->SetModifiedFlag();
     }
+}
+
+bool CUnitsPaneModifyProperties::ConfirmChange()
+{
+    CKervDoc* doc = ModelDoc();
+    return !doc || doc->ConfirmDiscardTypedRecords();
 }
 
 // ------------------------------------------------------------ preferences

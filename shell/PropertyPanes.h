@@ -32,6 +32,9 @@ public:
 protected:
     virtual void SetValues() = 0;                // fills the grid
     virtual void GetValues(int propertyId) = 0;  // stores one changed property
+    // Whether a change may go ahead now (the user may keep what the change
+    // would give up); the change is refused and the grid reloaded if not.
+    virtual bool ConfirmChange() { return true; }
     void OnPropertyChanged(int propertyId);
     CKervDoc* ModelDoc() const;
     // The model document's panes are locked (results exist or long work runs).
@@ -63,6 +66,9 @@ public:
 protected:
     void SetValues() override;
     void GetValues(int propertyId) override;
+    // A unit change reloads every table: a record typed but not stored is
+    // given up only once the user agrees.
+    bool ConfirmChange() override;
 };
 
 class CPreferencesPaneModifyProperties : public CKervPaneModifyProperties

@@ -178,6 +178,9 @@ bool NodeGenForm::Apply()
         m_doc.UI().MessageBox(invalid, Buttons::Ok, Icon::Warning);
         return false;
     }
+    // Storing reloads every table; Cancel keeps a record typed there and the form as typed.
+    if (!m_doc.ConfirmDiscardTypedRecords())
+        return false;
     const VekKervNodeGenParam& p = m_doc.ModelData().m_nodeGenParams;
     const bool formAutomatic = m_values.m_nGenerationType == 0;
     const bool switchToAutomatic = formAutomatic && !AutomaticNodes(p);

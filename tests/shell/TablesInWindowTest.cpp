@@ -11,6 +11,10 @@
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
 #include "shell/KvdcalView.h"
+#include "platform/util/Dimension.h"
+#include "shell/PropertyPanes.h"
+#include "shell/MainFrame.h"
+#include "platform/gui/PropertyGrid.h"
 #include "platform/util/CUnit.h"
 #include "platform/gui/core/PageSetup.h"
 #include "platform/gui/core/RecordTableModel.h"
@@ -591,6 +595,83 @@ InputTableView* OpenNodeDataOfStage1WithManualNodes(ShellFixture& f)
     if (view)
         view->Grid().setFocus();
     return view;
+}
+
+// Chooses the unit of that label in the Units pane as the user does (the combo's activation).
+void ChooseUnitInPane(ShellFixture& f, int dimension, const QString& label)
+{
+    ASSERT_TRUE(f.Frame().Commands().Execute(ID_GLOBAL_UNITS));
+    auto* combo = qobject_cast<QComboBox*>(f.Frame().PropertyPane(2)->Grid().Editor(dimension));
+    ASSERT_NE(combo, nullptr);
+    const int choice = combo->findText(label);
+    ASSERT_GE(choice, 0) << label.toStdString();
+    combo->setCurrentIndex(choice);
+    emit combo->activated(choice);
+}
+
+// A layer typed in stage 0 without its material (Tab, then Esc from the
+// material's list) is not dropped by the Specification view's Apply or by a
+// unit chosen in the Units pane, both of which reload every table: each asks
+// first; Cancel keeps the layer as typed and changes nothing, OK gives the
+// layer up and the change is made.
+TEST(TablesInWindow, ApplyAndAUnitChangeAskBeforeALayerTypedIsGivenUp)
+{
+    const int length = Pelix::Dimension::Length;
+    const struct
+    {
+        const char* way;
+        std::function<void(ShellFixture&)> change;
+        std::function<bool(CKervDoc&)> changed;
+    } ways[] = {
+        {"Manual override, Apply",
+         [](ShellFixture& f) {
+             QWidget* specification = f.Frame().Views().OpenView(f.Doc(), QStringLiteral("Specification"));
+             ASSERT_NE(specification, nullptr);
+             ClickButton<QRadioButton>(*specification, "&Manual override");
+             ClickButton<QPushButton>(*specification, "&Apply");
+         },
+         [](CKervDoc& doc) { return doc.ModelData().m_nodeGenParams.m_nNodeGeneration == 0; }},
+        {"Length m to ft", [](ShellFixture& f) { ChooseUnitInPane(f, Pelix::Dimension::Length, "ft"); },
+         [length](CKervDoc& doc) { return doc.ModelData().Units().Label(length) == "ft"; }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        ShellFixture f;
+        CKervDoc& doc = f.Doc();
+        InputTableView* view = ShowTableOfStage(f, 0, "Material layers");
+        ASSERT_NE(view, nullptr);
+        ASSERT_FALSE(way.changed(doc));
+        const size_t layers = doc.ModelData().m_stages[0].m_vLeftLayers.size();
+        const int rec = view->Table().RowCount();
+        view->SetCurrentCell(rec, 1);
+        TypeText("-8");
+        PressKey(Qt::Key_Tab);
+        PressKey(Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->Table().IsPending(rec); }, kPatientWaitMs));
+
+        QString asked;
+        {
+            ModalScript script({Answer(QMessageBox::Cancel, &asked)});
+            way.change(f);
+        }
+        EXPECT_TRUE(asked.startsWith(QString("Record %1 is not stored: ").arg(rec))) << asked.toStdString();
+        EXPECT_TRUE(asked.endsWith("Discard it?")) << asked.toStdString();
+        QTest::qWait(10); // a refused pane change reloads the pane once the edit has ended
+        EXPECT_FALSE(way.changed(doc)) << "Cancel stops the change";
+        EXPECT_TRUE(view->Table().IsPending(rec));
+        EXPECT_EQ(view->Grid().model()->index(rec - 1, 1).data().toString(), "-8.00");
+
+        asked.clear();
+        {
+            ModalScript script({Answer(QMessageBox::Ok, &asked)});
+            way.change(f);
+        }
+        EXPECT_TRUE(asked.endsWith("Discard it?")) << asked.toStdString();
+        EXPECT_TRUE(way.changed(doc)) << "OK makes the change";
+        EXPECT_EQ(view->Table().PendingRecord(), 0);
+        EXPECT_EQ(doc.ModelData().m_stages[0].m_vLeftLayers.size(), layers);
+        doc.SetModifiedFlag(false);
+    }
 }
 
 // Clicks the record column of record first, then shift-clicks that of last.
