@@ -357,6 +357,14 @@ void CKervAnalysis::MeasureSide(bool leftSide)
     const int last = static_cast<int>(m_pModel->m_stages.size()) - 1;
     float d = 0.0f, H = 0.0f;
     CalculateDandH(StageResult(last), StageResult(last - 1), leftSide, d, H);
+    const std::vector<VekKervNode>& nodes = m_pModel->m_stages[0].m_vNodes;
+    if (!nodes.empty() && H == FormationLevel(leftSide) - static_cast<float>(nodes.back().m_dLevel))
+        // Say why a d'/H' may come out near 0: where the pressures never come back to the
+        // at-rest profile (as in ground the dig has unloaded), the search ends at the bottom node.
+        m_pCallback->AddMessage(QString::asprintf(
+            "%s side: the effective pressures stay off the at-rest profile down to the bottom of the model, so H' "
+            "runs to the bottom node, %.2f m below the formation level, and d' is read at its mid-depth.\r\n",
+            leftSide ? "Left" : "Right", static_cast<double>(H)));
     if (leftSide) {
         const float error = std::abs(std::abs(IBDBack / IBHBack) - std::abs(d / H));
         m_pCallback->AddMessage(

@@ -116,8 +116,6 @@ void ResultsPlot::OnInitialUpdate(bool automation)
     }
     TakeShownSetLoads();
     CalcEnvelopes(false);
-    m_nFormatDigits = 5;
-    m_dFormatZero = 1e-6;
 }
 
 std::array<int*, 9> ResultsPlot::Switches()

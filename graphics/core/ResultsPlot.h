@@ -3,6 +3,7 @@
 #include "platform/gui/core/PlotBase.h"
 
 #include <QPointF>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -211,9 +212,8 @@ public:
     bool m_bUserMaxima = false;           // the maxima are the user's (dialog, template, reset)
     double m_dFrameHalfWidth = 0.0;       // world half-width of the frame last laid out; 0 before
     ResultEnvelope m_envelope;            // the current set's
+    std::vector<QRect> m_zoneLabels;      // where the zone labels stand: the water lines pass around them
     ResultEnvelope m_comparisonEnvelope;  // the comparison set's
-    int m_nFormatDigits = 6;              // significant digits of the model labels
-    double m_dFormatZero = 1e-30;         // magnitudes below it are written 0
 
 private:
     // The Show switches, the grid and the text size in the order the document keeps them.
@@ -265,7 +265,6 @@ private:
     float LargestDrawn(ResultCurves (ResultsPlot::*curves)(int, int, bool) const, int externalKind) const;
     double Conversion(int dimension) const;
     QString UnitLabel(int dimension, bool brackets) const;
-    QString FormatLevel(double value) const;
     // The level written at a side's ground marker; empty without soil there.
     QString GroundLevelText(int side) const;
     QString StatusText() const;

@@ -46,14 +46,7 @@ QString ResultsPlot::GroundLevelText(int side) const
     const int top = stage ? stage->TopNode(side) : -1;
     if (top < 0 || top >= stage->NumNodes())
         return {};
-    return FormatLevel(Conversion(Dimension::Length) * ZoneTop(top));
-}
-
-QString ResultsPlot::FormatLevel(double value) const
-{
-    if (std::fabs(value) < m_dFormatZero)
-        value = 0.0;
-    return QString::number(value, 'g', m_nFormatDigits);
+    return ModelDrawing::ReportValue(Conversion(Dimension::Length) * ZoneTop(top));
 }
 
 void ResultsPlot::DrawArrow(PlotCanvas& canvas, QPoint tail, QPoint head, QPoint barb1, QPoint barb2)
@@ -65,6 +58,7 @@ void ResultsPlot::DrawArrow(PlotCanvas& canvas, QPoint tail, QPoint head, QPoint
 
 void ResultsPlot::DrawSoilZones(PlotCanvas& canvas)
 {
+    m_zoneLabels.clear();
     const VekKervStage* stage = Stage();
     if (!stage || stage->NumNodes() == 0)
         return;
@@ -135,6 +129,7 @@ void ResultsPlot::DrawSoilZones(PlotCanvas& canvas)
             }
             previous = zone;
         }
+        m_zoneLabels.insert(m_zoneLabels.end(), placed.begin(), placed.end());
     }
 
     if (stage->m_Analysis.GetIntegralBridgeCalcs()) {
@@ -223,7 +218,7 @@ void ResultsPlot::DrawWaterLevels(PlotCanvas& canvas)
         const int outer = Trunc((side == 0 ? e.xmin : e.xmax) * ScaleX());
         const int xc = Trunc(0.5 * (side == 0 ? e.xmin : e.xmax) * ScaleX());
         canvas.Polyline(QPolygon({QPoint(xc, y), QPoint(xc - 20, y + 20), QPoint(xc + 20, y + 20), QPoint(xc, y)}));
-        canvas.Line(side == 0 ? QPoint(outer, y) : QPoint(0, y), side == 0 ? QPoint(0, y) : QPoint(outer, y));
+        ModelDrawing::LineAroundLabels(canvas, side == 0 ? outer : 0, side == 0 ? 0 : outer, y, m_zoneLabels);
     }
     SelectStockPen(canvas);
 }
@@ -538,7 +533,7 @@ void ResultsPlot::DrawSofteningLines(PlotCanvas& canvas)
             continue;
         const int y = Trunc(c * surface.Level() * ScaleY());
         const int outer = Trunc((side == 0 ? e.xmin : e.xmax) * ScaleX());
-        canvas.Line(side == 0 ? QPoint(outer, y) : QPoint(0, y), side == 0 ? QPoint(0, y) : QPoint(outer, y));
+        ModelDrawing::LineAroundLabels(canvas, side == 0 ? outer : 0, side == 0 ? 0 : outer, y, m_zoneLabels);
         canvas.Text(QPoint((2 * outer) / 3, y - 5), QString::asprintf("%.6g%s", surface.m_dRetention, "%"));
     }
     SelectStockPen(canvas);

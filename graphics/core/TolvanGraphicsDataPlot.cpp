@@ -202,7 +202,7 @@ QString TolvanGraphicsDataPlot::GroundLevelText(int side) const
 {
     for (const VekLayer& zone : Stage().Layers(side))
         if (zone.GetMaterial() > 0)
-            return Brenn::StringFrom(static_cast<float>(Conversion(Dimension::Length) * zone.GetTopLevel()), m_format);
+            return ModelDrawing::ReportValue(Conversion(Dimension::Length) * zone.GetTopLevel());
     return {};
 }
 

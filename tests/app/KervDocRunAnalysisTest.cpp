@@ -233,3 +233,27 @@ TEST(RunAnalysis, OpeningAModelWithResultsReanalysesItOnlyInTestProcedureMode)
     EXPECT_NE(set.m_vResults[1].m_vNodeResults[0].m_fDisplacement, 1.0f);
     EXPECT_EQ(set.m_vResults[1].m_nError, 0);
 }
+
+// An embedded abutment dug 6 m in front (toe 12 m, rigid base 20 m below the
+// top): the dig leaves the ground in front above its at-rest pressure all the
+// way down, so the front's H' search finds no crossing and runs to the bottom
+// node, 14 m below the dig, where the wall does not move (d' near 0). The
+// analysis then fails in the front's winter stage; the messages say why H'
+// took the whole depth, whatever the front's start.
+TEST(RunAnalysis, AFrontHWithNoCrossingSaysItRanToTheBottom)
+{
+    for (const double startH : {5.0, 2.0}) {
+        SCOPED_TRACE(startH);
+        SilentDocUIServices ui;
+        CKervDoc doc(&ui);
+        doc.SetAutomationMode(true);
+        ASSERT_TRUE(doc.OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/IntegralBridgeFrontUnloaded.json")));
+        doc.ModelData().m_integralBridgeData.m_dInitialHfront = startH;
+        analysistest::RecordingCallback cb;
+        doc.RunAnalysis(&cb, false);
+        const QStringList said = cb.messages.filter(QStringLiteral("Right side: the effective pressures stay off the at-rest profile"));
+        ASSERT_EQ(said.size(), 1) << cb.messages.join("|").toStdString();
+        EXPECT_TRUE(said[0].contains(QStringLiteral("14.00 m below the formation level"))) << said[0].toStdString();
+        EXPECT_TRUE(cb.messages.filter(QStringLiteral("Left side: the effective pressures")).isEmpty());
+    }
+}

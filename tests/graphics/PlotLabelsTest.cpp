@@ -545,6 +545,72 @@ TEST(PlotLabels, ZoneLabelsClearOfLevelLines)
         }
 }
 
+// The results plot breaks its water lines around the zone labels as the
+// input views do: at every stage of the example, metric and US, 8 and 18
+// pt, every curve on, in the frame the window gives.
+TEST(PlotLabels, ResultsPlotWaterLinesClearOfZoneLabels)
+{
+    for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        auto doc = AnalysedProppedWall();
+        doc->ModelData().Units().SetSystem(system);
+        const auto plot = WallCurvesPlot(*doc);
+        plot->m_bShowTotalPressure = 1;
+        for (int font : {80, 180})
+            for (int stage = 0; stage < static_cast<int>(doc->ModelData().m_stages.size()); ++stage) {
+                doc->m_nCurrentStage = stage;
+                plot->m_nFontSize = font;
+                PlotRecorder rec = Record(*plot, QSize(1018, 598));
+                const QString where = QStringLiteral("stage %1, %2 pt, %3").arg(stage).arg(font / 10)
+                                          .arg(system == CUnit::System::Metric ? "metric" : "US");
+                std::vector<std::pair<QString, QRect>> labels;
+                for (const PlotPrimitive& p : std::vector<PlotPrimitive>(rec.Primitives()))
+                    if (p.kind == Kind::Text && p.text.startsWith('[') && p.text.endsWith(']')) {
+                        rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
+                        labels.emplace_back(p.text, ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align));
+                    }
+                ASSERT_GE(labels.size(), 2u) << qPrintable(where);
+                const auto water = rec.WithPen(Kind::Line, PlotBase::LineColor(2));
+                for (const auto& [text, box] : labels)
+                    for (const PlotPrimitive& line : water)
+                        EXPECT_FALSE(box.intersects(QRect(line.points[0], line.points[1]).normalized()))
+                            << qPrintable(where) << ": \"" << qPrintable(text) << "\" struck by the water line";
+            }
+    }
+}
+
+// A ground level reads alike in the results plot, the graphical input and
+// the Data Entry View, in the form the reports write levels: at every stage
+// of the example, metric and US (a ground at -1.5 m is "-4.92" ft in each).
+TEST(PlotLabels, GroundLevelsReadAlikeInEveryPlotView)
+{
+    for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        auto doc = AnalysedProppedWall();
+        doc->ModelData().Units().SetSystem(system);
+        const double c = doc->ModelData().Units().Conversion(Dimension::Length);
+        const auto results = WallCurvesPlot(*doc);
+        TolvanGraphicsDataPlot input(*doc);
+        DataEntryPlot entry(*doc);
+        for (int stage = 0; stage < static_cast<int>(doc->ModelData().m_stages.size()); ++stage) {
+            doc->m_nCurrentStage = stage;
+            for (int side = 0; side < 2; ++side) {
+                const auto& layers = doc->ModelData().m_stages[static_cast<std::size_t>(stage)].Layers(side);
+                const auto ground = std::find_if(layers.begin(), layers.end(),
+                                                 [](const VekLayer& layer) { return layer.GetMaterial() > 0; });
+                if (ground == layers.end())
+                    continue;
+                const QString level = ModelDrawing::ReportValue(c * ground->GetTopLevel());
+                for (PlotBase* plot : std::initializer_list<PlotBase*>{results.get(), &input, &entry}) {
+                    const QStringList texts = Record(*plot, QSize(1018, 598)).Texts();
+                    EXPECT_TRUE(texts.contains(level))
+                        << qPrintable(plot->GetTitle()) << ", stage " << stage << ", side " << side
+                        << (system == CUnit::System::Metric ? ", metric: " : ", US: ") << qPrintable(level)
+                        << " not in " << qPrintable(texts.join('|'));
+                }
+            }
+        }
+    }
+}
+
 // Where the help says the legend stands: under the plot at 8 points, to its
 // right with larger text (13 to 18 points), in the frames the window gives,
 // with every curve on.

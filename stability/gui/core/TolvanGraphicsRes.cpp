@@ -333,7 +333,7 @@ void TolvanGraphicsRes::DrawWallAndToe(PlotCanvas& canvas)
     canvas.SetTextAlign(Align::Bottom | Align::Right);
     canvas.Text(mark, QStringLiteral("Toe"));
     canvas.SetTextAlign(Align::Top | Align::Right);
-    canvas.Text(mark, Brenn::StringFrom(toe, m_format) + ' ' + m_model.Units().Label(Dim::Length, false, false));
+    canvas.Text(mark, ModelDrawing::ReportValueLabel(toe, m_model.Units().Label(Dim::Length, false, false)));
     SelectStockPen(canvas);
 }
 
@@ -390,7 +390,7 @@ QString TolvanGraphicsRes::GroundLevelText(int side) const
 {
     for (const Pelix::Data::VekLayer& layer : m_model.m_stages.at(m_nStage).Layers(side))
         if (layer.GetMaterial() > 0)
-            return Brenn::StringFrom(static_cast<float>(layer.GetTopLevel() * Conv(Dim::Length)), m_format);
+            return ModelDrawing::ReportValue(layer.GetTopLevel() * Conv(Dim::Length));
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include "stability/gui/core/TolvanGraphicsRes.h"
 
 #include "app/KervDataCheck.h"
+#include "graphics/core/ModelDrawing.h"
 #include "common/SeismicCantilever.h"
 #include "platform/gui/core/PlotRecorder.h"
 #include "stability/StabilityCheckRunner.h"
@@ -412,6 +413,28 @@ TEST(TolvanGraphicsRes, GroundLabelsAndFillsToTheMappedEdges)
         toeToEdge = toeToEdge || p.points[0].x() == right;
     EXPECT_TRUE(waterToEdge);
     EXPECT_TRUE(toeToEdge);
+}
+
+// Levels read alike in the stability plot and the input views: the toe and
+// the ground levels in the form the reports write levels (two decimals),
+// in metres and in feet; not the toe to four figures beside a ground of one.
+TEST(TolvanGraphicsRes, LevelsInTheFormOfTheInputViews)
+{
+    using Pelix::Data::CUnit;
+    for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        StabilityTestModel m = Propped();
+        m.model.m_stages[1].m_vRightLayers = {Pelix::Data::VekLayer(-1.23456, 1)};
+        m.model.Units().SetSystem(system);
+        TolvanGraphicsRes plot(m.model, 1, 0);
+        const QStringList texts = Record(plot).Texts();
+        const double c = m.model.Units().Conversion(Pelix::Dimension::Length);
+        const QString unit = m.model.Units().Label(Pelix::Dimension::Length, false, false);
+        const QString where = system == CUnit::System::Metric ? "metric: " : "US: ";
+        const QString toe = ModelDrawing::ReportValueLabel(c * m.Final(1).m_vRows.back().m_dElevation, unit);
+        EXPECT_TRUE(texts.contains(toe)) << qPrintable(where + toe + " in " + texts.join('|'));
+        const QString ground = ModelDrawing::ReportValue(c * -1.23456);
+        EXPECT_TRUE(texts.contains(ground)) << qPrintable(where + ground + " in " + texts.join('|'));
+    }
 }
 
 // A water profile of two points on the dug side: two piezometers, or with
