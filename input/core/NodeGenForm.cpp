@@ -162,8 +162,8 @@ QString NodeGenForm::ToeBelowRigidBoundary() const
     return QStringLiteral("%1 (%2 %4) is below the rigid boundary level (%3 %4).\nPlease set a toe level at or above "
                           "the rigid boundary level, or a lower rigid boundary level.")
         .arg(rangeLowest ? QStringLiteral("The lower end of the toe level range") : QStringLiteral("The user specified toe level"))
-        .arg(lowest)
-        .arg(m_values.m_dRigidBoundary)
+        .arg(ShownNumber(lowest))
+        .arg(ShownNumber(m_values.m_dRigidBoundary))
         .arg(m_doc.ModelData().Units().Label(Pelix::Dimension::Length));
 }
 

@@ -277,6 +277,16 @@ bool WaterDataTable::FirstPressureZero(int rec, bool show)
     return true;
 }
 
+QString WaterDataTable::ShownLevelBound(float level, bool upper) const
+{
+    const int decimals = Field(1).m_nDecimals;
+    const double scaled = static_cast<double>(level) * std::pow(10.0, decimals);
+    const double nearest = std::round(scaled);
+    // A level already shown exactly (within the float's own error) keeps its digits.
+    const double inward = std::abs(scaled - nearest) < 1e-3 ? nearest : (upper ? std::floor(scaled) : std::ceil(scaled));
+    return QString::number(inward / std::pow(10.0, decimals), 'f', decimals);
+}
+
 bool WaterDataTable::LevelInOrder(int rec, bool show)
 {
     const std::vector<VekGroundWater::Point>& points = CurrentStage().Water(Side()).m_vPoints;
@@ -297,11 +307,11 @@ bool WaterDataTable::LevelInOrder(int rec, bool show)
     const QString unit = " " + BareLabel(Dimension::Length);
     QString range;
     if (hasAbove && hasBelow)
-        range = QString("between %1 and %2%3").arg(above).arg(below).arg(unit);
+        range = QString("between %1 and %2%3").arg(ShownLevelBound(above, true)).arg(ShownLevelBound(below, false)).arg(unit);
     else if (hasAbove)
-        range = QString("at or below %1%2").arg(above).arg(unit);
+        range = QString("at or below %1%2").arg(ShownLevelBound(above, true)).arg(unit);
     else
-        range = QString("at or above %1%2").arg(below).arg(unit);
+        range = QString("at or above %1%2").arg(ShownLevelBound(below, false)).arg(unit);
     return RefuseField(1, QString("Water points run downwards: please enter a level %1.").arg(range), show) != 0;
 }
 

@@ -57,5 +57,9 @@ private:
     // Water points run downwards: a level above the point before it or below
     // the point after it (while pasting, the point after the pasted block) is refused.
     bool LevelInOrder(int rec, bool show);
+    // A neighbour's level (shown unit) as a bound at the Level column's
+    // precision, rounded inwards (down for an upper bound) so that every level
+    // the refusal allows is taken.
+    QString ShownLevelBound(float level, bool upper) const;
     void AfterWaterChanged(long hint, bool fromTable);
 };

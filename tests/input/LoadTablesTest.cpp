@@ -279,15 +279,15 @@ TEST(WaterDataTable, ALevelOutOfOrderIsRefusedWhereEntered)
     const Case cases[] = {
         {"a level between its neighbours", [](WaterDataTable& t) { return t.SetCellText(2, 1, "5"); }, true, {8, 5, 0}, ""},
         {"a level above the point before it", [](WaterDataTable& t) { return t.SetCellText(2, 1, "9"); }, false,
-         {8, 4, 0}, "Level [m]: Water points run downwards: please enter a level between 8 and 0 m."},
+         {8, 4, 0}, "Level [m]: Water points run downwards: please enter a level between 8.00 and 0.00 m."},
         {"the first level below the second", [](WaterDataTable& t) { return t.SetCellText(1, 1, "3"); }, false,
-         {8, 4, 0}, "Level [m]: Water points run downwards: please enter a level at or above 4 m."},
+         {8, 4, 0}, "Level [m]: Water points run downwards: please enter a level at or above 4.00 m."},
         {"a new last level above the last", [](WaterDataTable& t) { return t.SetCellText(4, 1, "1"); }, false,
-         {8, 4, 0}, "Level [m]: Water points run downwards: please enter a level at or below 0 m."},
+         {8, 4, 0}, "Level [m]: Water points run downwards: please enter a level at or below 0.00 m."},
         {"a block replacing points 2 and 3", [](WaterDataTable& t) { return t.OnEditPaste("6\t30\n2\t60\n", 2, 1); },
          true, {8, 6, 2}, ""},
         {"a block that rises", [](WaterDataTable& t) { return t.OnEditPaste("2\t30\n6\t60\n", 2, 1); }, false,
-         {8, 2, 0}, "Record 3 was not pasted: Level [m]: Water points run downwards: please enter a level at or below 2 m."},
+         {8, 2, 0}, "Record 3 was not pasted: Level [m]: Water points run downwards: please enter a level at or below 2.00 m."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,6 +301,34 @@ TEST(WaterDataTable, ALevelOutOfOrderIsRefusedWhereEntered)
             levels.push_back(point.m_dLevel);
         EXPECT_EQ(levels, c.levels);
         EXPECT_EQ(m.ui.m_messages.value(0), c.told);
+    }
+}
+
+// In US units a refusal names its bounds at the column's two decimals, rounded
+// inwards so that a level within them is taken: points at 8, 4 and -3 m are
+// 26.2467, 13.1234 and -9.84252 ft (1 ft = 0.3048 m).
+TEST(WaterDataTable, ARefusalNamesItsBoundsAsTheColumnShowsLevels)
+{
+    struct Case
+    {
+        int rec;
+        const char* typed;
+        const char* told;  // empty: taken
+    } const cases[] = {
+        {2, "30", "Level [ft]: Water points run downwards: please enter a level between 26.24 and -9.84 ft."},
+        {4, "-9", "Level [ft]: Water points run downwards: please enter a level at or below -9.85 ft."},
+        {4, "-9.85", ""},
+        {1, "-10", "Level [ft]: Water points run downwards: please enter a level at or above 13.13 ft."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        InputTestModel m;
+        m.Model().Units().SetSystem(Pelix::Data::CUnit::System::USCustomary);
+        for (auto& stage : m.Model().m_stages)
+            stage.m_LeftWater.m_vPoints = {{0.0, 8.0, 0.0}, {0.0, 4.0, 40000.0}, {0.0, -3.0, 110000.0}};
+        auto table = OpenTable<WaterDataTable>(m.doc);
+        EXPECT_EQ(table->SetCellText(c.rec, 1, c.typed), *c.told == 0);
+        EXPECT_EQ(m.ui.m_messages.value(0).toStdString(), c.told);
     }
 }
 

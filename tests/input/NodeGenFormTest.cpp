@@ -381,6 +381,28 @@ TEST(NodeGenForm, AToeOutsideTheWallTopAndRigidBoundaryIsRefused)
     }
 }
 
+// The levels a refused toe names read as the form shows them: a rigid
+// boundary kept at -20.5 m is -67.25722 ft in its field (1 ft = 0.3048 m, seven
+// significant digits), and the refusal names that, not another rounding.
+TEST(NodeGenForm, AToeRefusalNamesTheRigidBoundaryAsTheFormShowsIt)
+{
+    InputTestModel m;
+    m.Model().m_nodeGenParams.m_dRigidBoundaryLevel = -20.5;
+    m.UseUSCustomaryUnits();
+    NodeGenForm form(m.doc);
+    form.Load();
+    NodeGenValues v = form.Values();
+    v.m_nGenerationType = 0;
+    v.m_bOverrideToe = true;
+    v.m_bToeRange = false;
+    v.m_dUserToe = -70.0;
+    form.Edit(v);
+    EXPECT_FALSE(form.Apply());
+    EXPECT_TRUE(m.ui.m_messages.value(0).startsWith(
+        "The user specified toe level (-70 ft) is below the rigid boundary level (-67.25722 ft)."))
+        << qPrintable(m.ui.m_messages.value(0));
+}
+
 TEST(NodeGenForm, SwitchingToAashtoGivesEachCombinationThePublishedLoadFactors)
 {
     // AASHTO LRFD Table 3.4.1-1: the permanent loads carry 1.00 at every
