@@ -23,6 +23,13 @@ GraphicsView* OpenGraphicalOutput(CMainFrame& frame, CKervDoc& doc)
     return opened ? opened->findChild<GraphicsView*>() : nullptr;
 }
 
+// The example shown and analysed, and its Graphical Output opened; null where either fails.
+GraphicsView* AnalysedGraphicalOutput(ShellFixture& f)
+{
+    f.Frame().show();
+    return f.Analyse() ? OpenGraphicalOutput(f.Frame(), f.Doc()) : nullptr;
+}
+
 std::vector<int> ShowSwitches(const ResultsPlot& plot)
 {
     return {plot.m_bShowDisplacement, plot.m_bShowTotalPressure, plot.m_bShowEffectivePressure, plot.m_bShowBending,
@@ -37,9 +44,7 @@ TEST(ResultsPlotInWindow, ShowSwitchesComeBackAfterAReanalysis)
 {
     ShellFixture f;
     CMainFrame& frame = f.Frame();
-    frame.show();
-    ASSERT_TRUE(f.Analyse());
-    GraphicsView* view = OpenGraphicalOutput(frame, f.Doc());
+    GraphicsView* view = AnalysedGraphicalOutput(f);
     ASSERT_NE(view, nullptr);
     const std::vector<int> defaults = ShowSwitches(view->Plot());
     for (int id : {ID_SHOW_DISPLACEMENTS, ID_SHOW_EFFECTIVE_PRESSURE, ID_SHOW_BENDING, ID_SHOW_SHEAR, ID_SHOW_STRATA})
@@ -65,9 +70,7 @@ TEST(ResultsPlotInWindow, GridAndTextSizeComeBackAfterAnalyseAgain)
 {
     ShellFixture f;
     CMainFrame& frame = f.Frame();
-    frame.show();
-    ASSERT_TRUE(f.Analyse());
-    GraphicsView* view = OpenGraphicalOutput(frame, f.Doc());
+    GraphicsView* view = AnalysedGraphicalOutput(f);
     ASSERT_NE(view, nullptr);
     const int font = view->Plot().m_nFontSize;
     ASSERT_FALSE(view->Plot().m_bGridLines);
@@ -103,9 +106,7 @@ TEST(ResultsPlotInWindow, PicturesWithEverySwitchOn)
     ShellFixture f;
     CMainFrame& frame = f.Frame();
     frame.setGeometry(20, 20, 1260, 860);
-    frame.show();
-    ASSERT_TRUE(f.Analyse());
-    GraphicsView* view = OpenGraphicalOutput(frame, f.Doc());
+    GraphicsView* view = AnalysedGraphicalOutput(f);
     ASSERT_NE(view, nullptr);
     for (int id : {ID_SHOW_DISPLACEMENTS, ID_SHOW_BENDING, ID_SHOW_SHEAR})
         ASSERT_TRUE(frame.Commands().Execute(id)) << id;
