@@ -578,17 +578,23 @@ template <class Button> void ClickButton(QWidget& widget, const QString& text)
             QTest::mouseClick(button, Qt::LeftButton);
 }
 
-// Node Data as the user reaches an editable EI column: the Specification
-// view's "Manual override" applied, Next to stage 1, then the explorer's
+// The node-generation form's "Manual override" chosen and applied; false where the form does not open.
+bool ApplyManualNodes(ShellFixture& f)
+{
+    QWidget* nodeForm = f.Frame().Views().OpenView(f.Doc(), QStringLiteral("Specification"));
+    if (!nodeForm)
+        return false;
+    ClickButton<QRadioButton>(*nodeForm, "&Manual override");
+    ClickButton<QPushButton>(*nodeForm, "&Apply");
+    return true;
+}
+
+// Node Data as the user reaches an editable EI column: the node-generation
+// form's "Manual override" applied, Next to stage 1, then the explorer's
 // "Wall data" of that stage (the stage's wall command).
 InputTableView* OpenNodeDataOfStage1WithManualNodes(ShellFixture& f)
 {
-    QWidget* specification = f.Frame().Views().OpenView(f.Doc(), QStringLiteral("Specification"));
-    if (!specification)
-        return nullptr;
-    ClickButton<QRadioButton>(*specification, "&Manual override");
-    ClickButton<QPushButton>(*specification, "&Apply");
-    if (f.Doc().ModelData().m_nodeGenParams.m_nNodeGeneration != 0 ||
+    if (!ApplyManualNodes(f) || f.Doc().ModelData().m_nodeGenParams.m_nNodeGeneration != 0 ||
         !f.Frame().Commands().Execute(ID_STAGE_NEXT) || !f.Frame().Commands().Execute(ID_STAGE_WALL))
         return nullptr;
     auto* view = qobject_cast<InputTableView*>(f.Frame().Views().GetView(f.Doc(), QStringLiteral("Node Data")));
@@ -624,12 +630,7 @@ TEST(TablesInWindow, ApplyAndAUnitChangeAskBeforeALayerTypedIsGivenUp)
         std::function<bool(CKervDoc&)> changed;
     } ways[] = {
         {"Manual override, Apply",
-         [](ShellFixture& f) {
-             QWidget* specification = f.Frame().Views().OpenView(f.Doc(), QStringLiteral("Specification"));
-             ASSERT_NE(specification, nullptr);
-             ClickButton<QRadioButton>(*specification, "&Manual override");
-             ClickButton<QPushButton>(*specification, "&Apply");
-         },
+         [](ShellFixture& f) { ASSERT_TRUE(ApplyManualNodes(f)); },
          [](CKervDoc& doc) { return doc.ModelData().m_nodeGenParams.m_nNodeGeneration == 0; }},
         {"Length m to ft", [](ShellFixture& f) { ChooseUnitInPane(f, Pelix::Dimension::Length, "ft"); },
          [length](CKervDoc& doc) { return doc.ModelData().Units().Label(length) == "ft"; }},
