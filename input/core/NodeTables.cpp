@@ -23,19 +23,21 @@ void NodeTableBase::SetUpNodeTable(const QString& title)
     SetUp(title, CurrentStage().NumNodes(), false, Model().m_nodeGenParams.IsNodeGenerationAutomatic() != 1 && NoResults());
 }
 
-int NodeTableBase::ValidateField(int /*rec*/, int field)
+int NodeTableBase::ValidateField(int rec, int field)
 {
     // A blank passes only while the insert that asked for it runs; else it is
     // refused by its field's name (a blank EI would store 0 and cut the wall).
     if (IsBlank(field))
         return m_bInserting ? 1 : Refuse(QString("Please enter a value for %1.").arg(FieldName(field)), true);
+    if (field == 1 && !LevelIsNew(rec, true))
+        return 0;
     return CheckField(field, true) ? 1 : 0;
 }
 
-int NodeTableBase::ValidateRec(int /*rec*/)
+int NodeTableBase::ValidateRec(int rec)
 {
-    // A blank level is never stored.
-    if (StringCheck(1, 0) == 0)
+    // A blank level is never stored, nor one another node stands at.
+    if (StringCheck(1, 0) == 0 || !LevelIsNew(rec, false))
         return 0;
     for (int field = 1; field <= FieldsChecked(); ++field)
         if (!CheckField(field, false))
@@ -88,6 +90,29 @@ bool NodeTableBase::OnEditPaste(const QString& text, int rec, int field)
     }
     Rebuild();
     return pasted;
+}
+
+bool NodeTableBase::LevelIsNew(int rec, bool show)
+{
+    const std::vector<VekKervNode>& nodes = CurrentStage().m_vNodes;
+    const double level = StoredLength(FieldFloat(1));
+    const double toShown = D(Dimension::Length);
+    // Half the last digit the column shows, in metres.
+    const double tolerance = 0.5 * std::pow(10.0, -Field(1).m_nDecimals) / toShown;
+    for (int other = 1; other <= static_cast<int>(nodes.size()); ++other) {
+        const bool replacedByPaste = IsPasting() && other > rec && other <= PasteLastRecord();
+        if (other == rec || replacedByPaste)
+            continue;
+        const double otherLevel = nodes[static_cast<size_t>(other - 1)].m_dLevel;
+        if (std::fabs(otherLevel - level) < tolerance)
+            return RefuseField(1,
+                               QString("Node %1 is already at this level (%2 %3): please enter another level.")
+                                   .arg(other)
+                                   .arg(otherLevel * toShown, 0, 'f', Field(1).m_nDecimals)
+                                   .arg(BareLabel(Dimension::Length)),
+                               show) != 0;
+    }
+    return true;
 }
 
 void NodeTableBase::RenumberForChange(int kind, int first, int last, int count)

@@ -42,6 +42,11 @@ protected:
 private:
     // Every stage's nodes in descending order of level, told to the views when any moved.
     void PlaceNodesInOrder();
+    // False (refused, naming the node) when another node already stands at
+    // the level of record rec's cell: within half the column's last shown
+    // digit, compared as stored. A paste's own later records, about to be
+    // replaced, are not compared.
+    bool LevelIsNew(int rec, bool show);
     // Struts and wall loads keep their nodes through a record insert or delete.
     void RenumberForChange(int kind, int first, int last, int count);
 

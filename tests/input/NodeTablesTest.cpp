@@ -37,6 +37,8 @@ QStringList AsShown(const std::vector<double>& levels)
 
 // A typed level takes its place among the others in every stage; the node
 // keeps what the row shows, and the strut at node 2 (level 8) stays on its node.
+// A level another node stands at is refused, naming that node; a node's own
+// level typed again is no repeat.
 TEST(NodeTables, ATypedLevelTakesItsPlaceInOrder)
 {
     struct Case
@@ -46,16 +48,21 @@ TEST(NodeTables, ATypedLevelTakesItsPlaceInOrder)
         const char* text;
         std::vector<double> levels;  // empty: refused
         double strutLevel;
+        const char* refusal = nullptr;
     };
+    const char* const repeatsNode1 = "Level [m]: Node 1 is already at this level (10.00 m): please enter another level.";
     // Nodes at 10, 8, 5 and 0.
     const Case cases[] = {
         {"between its neighbours", 2, "9", {10, 9, 5, 0}, 9},
-        {"equal to the node above", 2, "10", {10, 10, 5, 0}, 10},
+        {"equal to the node above", 2, "10", {}, 8, repeatsNode1},
+        {"within the shown digits of the node above", 5, "10.004", {}, 8, repeatsNode1},
+        {"its own level again", 2, "8.000", {10, 8, 5, 0}, 8},
         {"above the node above", 2, "10.5", {10.5, 10, 5, 0}, 10.5},
         {"below the node below", 2, "4", {10, 5, 4, 0}, 4},
         {"appended below the rest", 5, "-3", {10, 8, 5, 0, -3}, 8},
         {"appended between others", 5, "2.5", {10, 8, 5, 2.5, 0}, 8},
-        {"blank", 2, "", {}, 8},
+        {"appended over half a shown digit above a node", 5, "0.0078125", {10, 8, 5, 0.0078125, 0}, 8},
+        {"blank", 2, "", {}, 8, "Please enter a value for Level."},
     };
     for (const Case& c : cases) {
         for (bool levelsOnly : {false, true}) {
@@ -69,7 +76,7 @@ TEST(NodeTables, ATypedLevelTakesItsPlaceInOrder)
             if (c.levels.empty()) {
                 EXPECT_EQ(Levels(m.Model().m_stages[1]), before);
                 EXPECT_FALSE(m.doc.IsModified());
-                EXPECT_EQ(m.ui.m_messages.value(0), "Please enter a value for Level.");
+                EXPECT_EQ(m.ui.m_messages.value(0), c.refusal);
                 continue;
             }
             EXPECT_TRUE(m.ui.m_messages.isEmpty()) << m.ui.m_messages.value(0).toStdString();
