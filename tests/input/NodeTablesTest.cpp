@@ -95,16 +95,52 @@ TEST(NodeTables, ATypedLevelTakesItsPlaceInOrder)
     EXPECT_EQ(table->CellText(3, 3), "M2");
 }
 
-TEST(NodeTables, InsertAndAppendCopyNodesInEveryStage)
+// An inserted row is a blank pending row: nothing is stored until it has a
+// level of its own, which then takes its place in every stage (a repeated
+// level is refused as when typed). Given up, it was never stored: asked
+// first, or deleted as a row. An appended level makes a node in every stage.
+TEST(NodeTables, AnInsertedRowIsStoredOnceItHasALevelOfItsOwn)
 {
+    using Answer = IKervDocUIServices::Answer;
+    for (bool levelsOnly : {false, true}) {
+        SCOPED_TRACE(levelsOnly ? "Node Levels" : "Node Data");
+        InputTestModel m;
+        m.OneStrut();
+        m.doc.SyncStrutNodes(false);
+        auto table = OpenNodeTable(m.doc, levelsOnly);
+        ASSERT_TRUE(table->OnEditInsert(3, 1));
+        for (const auto& stage : m.Model().m_stages)
+            EXPECT_EQ(Levels(stage), (std::vector<double>{10, 8, 5, 0})) << "nothing stored";
+        EXPECT_FALSE(m.doc.IsModified());
+        EXPECT_EQ(table->RecordCount(), 5);
+        EXPECT_EQ(table->PendingRecord(), 3);
+        EXPECT_EQ(ShownLevels(*table), (QStringList{"10.00", "8.00", "", "5.00", "0.00"}));
+
+        EXPECT_FALSE(table->SetCellText(3, 1, "8"));
+        EXPECT_EQ(m.ui.m_messages.value(0),
+                  "Level [m]: Node 2 is already at this level (8.00 m): please enter another level.");
+        EXPECT_TRUE(table->IsPending(3));
+        ASSERT_TRUE(table->SetCellText(3, 1, "7"));
+        for (const auto& stage : m.Model().m_stages)
+            EXPECT_EQ(Levels(stage), (std::vector<double>{10, 8, 7, 5, 0}));
+        EXPECT_EQ(table->PendingRecord(), 0);
+        EXPECT_EQ(m.Model().m_stages[2].m_vNodes[2].m_nLeftZone, 2) << "the zones of the nearest node, 8";
+        EXPECT_EQ(m.Model().m_struts[0].GetNodeStrut(), 2) << "the strut keeps its node";
+
+        // Two rows inserted above node 1 and given up: asked first (Cancel keeps them), or deleted.
+        m.ui.m_messages.clear();
+        ASSERT_TRUE(table->OnEditInsert(1, 2));
+        m.ui.m_queuedAnswers = {Answer::Cancel};
+        EXPECT_FALSE(table->ConfirmDiscardPending());
+        EXPECT_EQ(m.ui.m_messages.value(0), "Record 1 is not stored: Level [m]: Please enter a value.\nDiscard it?");
+        EXPECT_EQ(table->RecordCount(), 7);
+        ASSERT_TRUE(table->OnEditDelete(1, 2));
+        EXPECT_EQ(ShownLevels(*table), AsShown({10, 8, 7, 5, 0}));
+        EXPECT_EQ(Levels(m.Model().m_stages[1]), (std::vector<double>{10, 8, 7, 5, 0}));
+    }
+
     InputTestModel m;
     auto table = OpenTable<DataTable>(m.doc);
-    ASSERT_TRUE(table->OnEditInsert(3, 1));
-    ASSERT_TRUE(table->OnEditInsert(1, 1));
-    for (const auto& stage : m.Model().m_stages)
-        EXPECT_EQ(Levels(stage), (std::vector<double>{10, 10, 8, 8, 5, 0}));
-    EXPECT_EQ(m.Model().m_stages[2].m_vNodes[3].m_nLeftZone, 2) << "a copy of node 2, zones too";
-
     for (auto& stage : m.Model().m_stages)
         stage.m_vNodes.clear();
     table->Rebuild();
@@ -263,8 +299,11 @@ TEST(NodeTables, StrutsAndWallLoadsKeepTheirNodes)
         int loadNode;   // the wall load at node 4 (level 0)
     };
     const Case cases[] = {
-        {"a node inserted before node 3", [](NodeTableBase& t) { return t.OnEditInsert(3, 1); }, 4, 5},
-        {"two nodes inserted before node 1", [](NodeTableBase& t) { return t.OnEditInsert(1, 2); }, 5, 6},
+        {"a node inserted before node 3",
+         [](NodeTableBase& t) { return t.OnEditInsert(3, 1) && t.SetCellText(3, 1, "6"); }, 4, 5},
+        {"two nodes inserted before node 1",
+         [](NodeTableBase& t) { return t.OnEditInsert(1, 2) && t.SetCellText(1, 1, "12") && t.SetCellText(2, 1, "11"); },
+         5, 6},
         {"node 2 deleted", [](NodeTableBase& t) { return t.OnEditDelete(2, 2); }, 2, 3},
         {"the strut's node deleted", [](NodeTableBase& t) { return t.OnEditDelete(3, 3); }, 0, 3},
         {"a level typed between nodes 3 and 4", [](NodeTableBase& t) { return t.SetCellText(5, 1, "2"); }, 3, 5},
