@@ -604,6 +604,13 @@ InputTableView* OpenNodeDataOfStage1WithManualNodes(ShellFixture& f)
     return view;
 }
 
+// The program window shown in the units, with Node Data as OpenNodeDataOfStage1WithManualNodes opens it.
+InputTableView* ShowNodeDataOfStage1WithManualNodes(ShellFixture& f, Pelix::Data::CUnit::System units)
+{
+    f.Doc().ModelData().Units().SetSystem(units);
+    return ShowActive(f.Frame()) ? OpenNodeDataOfStage1WithManualNodes(f) : nullptr;
+}
+
 // Chooses the unit of that label in the Units pane as the user does (the combo's activation).
 void ChooseUnitInPane(ShellFixture& f, int dimension, const QString& label)
 {
@@ -725,9 +732,7 @@ TEST(TablesInWindow, ABlankEIIsRefusedAfterAnInsert)
     for (const auto& c : cases) {
         ShellFixture f;
         CKervDoc& doc = f.Doc();
-        doc.ModelData().Units().SetSystem(c.units);
-        ASSERT_TRUE(ShowActive(f.Frame()));
-        InputTableView* view = OpenNodeDataOfStage1WithManualNodes(f);
+        InputTableView* view = ShowNodeDataOfStage1WithManualNodes(f, c.units);
         ASSERT_NE(view, nullptr);
         ASSERT_EQ(view->Table().CellStateOf(5, 2), Pelix::CellEditable);
         const auto& stages = doc.ModelData().m_stages;
@@ -803,9 +808,7 @@ TEST(TablesInWindow, ALevelAnotherNodeStandsAtIsRefusedWhereItIsTyped)
         SCOPED_TRACE(c.repeated);
         ShellFixture f;
         CKervDoc& doc = f.Doc();
-        doc.ModelData().Units().SetSystem(c.units);
-        ASSERT_TRUE(ShowActive(f.Frame()));
-        InputTableView* view = OpenNodeDataOfStage1WithManualNodes(f);
+        InputTableView* view = ShowNodeDataOfStage1WithManualNodes(f, c.units);
         ASSERT_NE(view, nullptr);
         ASSERT_DOUBLE_EQ(doc.ModelData().m_stages[1].m_vNodes[7].m_dLevel, -8.0);
         const auto before = NodeLevels(doc.ModelData());
