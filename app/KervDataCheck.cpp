@@ -489,7 +489,7 @@ bool KervDataCheck::CheckNodes()
     const double close = (nodes.front().m_dLevel - nodes.back().m_dLevel) / 150.0;
     for (std::size_t i = 1; i < nodes.size(); ++i) {
         if (std::abs(nodes[i - 1].m_dLevel - nodes[i].m_dLevel) < close) {
-            Warning(QStringLiteral("WARNING : Nodes are closely spaced.  If using the ZENF analysis method his may\r\n"
+            Warning(QStringLiteral("WARNING : Nodes are closely spaced.  If using the ZENF analysis method this may\r\n"
                                    "result in stages not converging during analysis or the generation of unreliable "
                                    "results."));
             break;
