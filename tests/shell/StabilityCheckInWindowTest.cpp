@@ -169,3 +169,55 @@ TEST(StabilityCheckInWindow, StabilityGraphicsReachableAfterAFullAnalysis)
     }
     doc.SetModifiedFlag(false);
 }
+
+// The walk that found the stability graphics coming back: analyse, check,
+// show the stability graphics, and all of that again. "Full graphical
+// output" then brings the results plot forward at once, as the stability
+// switch brings its own plot, and View Data/Results (the explorer's
+// "Graphical output" runs the same command) keeps showing the results plot
+// after the stability tab is closed with its x.
+TEST(StabilityCheckInWindow, FullGraphicalOutputShowsTheResultsPlotAfterTheStabilityGraphics)
+{
+    ShellFixture f;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    answer.start(20);
+    CMainFrame& frame = f.Frame();
+    CKervDoc& doc = f.Doc();
+    Pelix::CommandRegistry& commands = frame.Commands();
+    const auto run = [&](int id) {
+        commands.UpdateAll();
+        ASSERT_TRUE(commands.Query(id).m_bEnabled) << id;
+        ASSERT_TRUE(commands.Execute(id)) << id;
+        QTest::qWait(20);
+    };
+    const QString results = QStringLiteral("Graphical Output");
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(f.Analyse());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return doc.m_bFullGraphicalOutput; }, kPatientWaitMs));
+        run(ID_ANALYSIS_STABILITYCHECK);
+        run(ID_STABILITY_GRAPHICAL_OUTPUT);
+        ASSERT_NE(StabilityGraphics(frame, doc), nullptr);
+        EXPECT_EQ(frame.Views().ActiveView(), StabilityGraphics(frame, doc));
+    }
+
+    run(ID_FULL_GRAPHICAL_OUTPUT);
+    EXPECT_TRUE(doc.m_bFullGraphicalOutput);
+    QWidget* plot = frame.Views().GetView(doc, results);
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(frame.Views().ActiveView(), plot);
+
+    // The stability tab closed by its x; the results plot stays the graphical output.
+    StabilityGraphics(frame, doc)->parentWidget()->close();
+    frame.Views().CloseView(doc, results);
+    QTest::qWait(20);
+    ASSERT_EQ(StabilityGraphics(frame, doc), nullptr);
+    run(ID_VIEW_DATAANDRESULTS);
+    EXPECT_EQ(StabilityGraphics(frame, doc), nullptr);
+    ASSERT_NE(frame.Views().GetView(doc, results), nullptr);
+    EXPECT_EQ(frame.Views().ActiveView(), frame.Views().GetView(doc, results));
+    doc.SetModifiedFlag(false);
+}
