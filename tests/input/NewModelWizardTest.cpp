@@ -517,6 +517,22 @@ QLineEdit* EditLabelled(QWidget& dialog, const QString& text)
     return nullptr;
 }
 
+// The sand in a unit system (120 pcf, 600 ksf in US customary units), with
+// specified coefficients or a stiffness varying with depth.
+MaterialWizardValues SandIn(CUnit::System system, bool specified, bool varying = false)
+{
+    MaterialWizardValues v = Sand();
+    if (system == CUnit::System::USCustomary) {
+        v.m_fUnitWeight = 120.0f;  // pcf
+        v.m_fE0 = 600.0f;          // ksf
+    }
+    v.m_nCoefficients = specified ? 1 : 0;
+    if (specified)
+        v.m_coefficients = {0.3f, 3.0f, 1.0f, 2.0f};
+    v.m_nStiffness = varying ? 1 : 0;
+    return v;
+}
+
 // Types text into the dialog's edit labelled label as a user does.
 void TypeInto(QWidget& dialog, const QString& label, const QString& text)
 {
@@ -574,16 +590,7 @@ TEST(DlgMaterialWizard, RefusesWhatTheMaterialsTableRefuses)
         SCOPED_TRACE(std::string(c.label) + " " + c.typed);
         NewDocument d(c.system);
         CDlgMaterialWizard dialog(d.doc);
-        MaterialWizardValues v = Sand();
-        if (c.system == S::USCustomary) {
-            v.m_fUnitWeight = 120.0f;  // pcf
-            v.m_fE0 = 600.0f;          // ksf
-        }
-        v.m_nCoefficients = c.specified ? 1 : 0;
-        if (c.specified)
-            v.m_coefficients = {0.3f, 3.0f, 1.0f, 2.0f};
-        v.m_nStiffness = c.varying ? 1 : 0;
-        dialog.SetValues(v);
+        dialog.SetValues(SandIn(c.system, c.specified, c.varying));
         dialog.show();
         TypeInto(dialog, c.label, c.typed);
         ClickEnabledButton(dialog, "OK");
@@ -608,9 +615,7 @@ TEST(NewModelWizard, MaterialDialogAsksAboutAUnitWeightOutsideItsUsualRange)
         SCOPED_TRACE(metric ? "metric" : "US customary");
         NewDocument d(system);
         CNewModelWizard wizard(d.doc);
-        MaterialWizardValues sand = Sand();
-        if (!metric)
-            sand.m_fUnitWeight = 120.0f; // pcf
+        const MaterialWizardValues sand = SandIn(system, false);
         QString shownAfterNo;
         bool focusedAfterNo = false;
         bool openAfterNo = false;
@@ -670,15 +675,7 @@ TEST(DlgMaterialWizard, AsksAboutEachValueOutsideItsUsualRange)
         SCOPED_TRACE(std::string(c.label) + " " + c.typed);
         NewDocument d(c.system);
         CDlgMaterialWizard dialog(d.doc);
-        MaterialWizardValues v = Sand();
-        if (c.system == S::USCustomary) {
-            v.m_fUnitWeight = 120.0f;  // pcf
-            v.m_fE0 = 600.0f;          // ksf
-        }
-        v.m_nCoefficients = c.specified ? 1 : 0;
-        if (c.specified)
-            v.m_coefficients = {0.3f, 3.0f, 1.0f, 2.0f};
-        dialog.SetValues(v);
+        dialog.SetValues(SandIn(c.system, c.specified));
         dialog.show();
         TypeInto(dialog, c.label, c.typed);
         d.ui.m_queuedAnswers = {IKervDocUIServices::Answer::Cancel};
