@@ -105,7 +105,7 @@ QString MaterialWizardForm::Refusal(const std::vector<Checked>& checked) const
 {
     for (const Checked& c : checked) {
         const FieldRule::Limits l = c.rule.Shown(m_units);
-        if (!(c.value >= l.min && c.value <= l.max))
+        if (!Pelix::Util::WithinLimits(c.value, l.min, l.max))
             return Named(c.label, c.rule, Pelix::Util::RangeRequest(l.min, l.max));
     }
     return {};
@@ -121,7 +121,7 @@ bool MaterialWizardForm::Kept(const Checked& c) const
 {
     using UI = IKervDocUIServices;
     const FieldRule::Limits l = c.rule.Shown(m_units);
-    if (c.value >= l.lowWarn && c.value <= l.highWarn)
+    if (Pelix::Util::WithinLimits(c.value, l.lowWarn, l.highWarn))
         return true;
     const QString question = Named(c.label, c.rule, Pelix::Util::UsualRangeQuestion(c.value, l.lowWarn, l.highWarn));
     return m_ui.MessageBox(question, UI::Buttons::OkCancel, UI::Icon::Question, UI::Answer::Ok) == UI::Answer::Ok;
