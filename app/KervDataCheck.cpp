@@ -435,7 +435,15 @@ bool KervDataCheck::CheckMaterialValue(const QString& material, const FieldRule&
     const FieldRule::Limits l = rule.Shown(units);
     const double shown = stored * rule.Conversion(units);
     const QString value = QStringLiteral("%1: %2 %3").arg(material, rule.Heading(units), QString::number(shown, 'g', 6));
-    if (!Pelix::Util::WithinLimits(shown, l.min, l.max)) {
+    const bool within = Pelix::Util::WithinLimits(shown, l.min, l.max);
+    // A coefficient the program calculates from accepted angles is warned of,
+    // never refused: the table shows it and takes no other.
+    if (!typed && !within) {
+        Warning(QStringLiteral("WARNING : %1 (calculated) lies outside the range %2 to %3 the Materials table takes")
+                    .arg(value, Pelix::Util::LimitText(l.min, true), Pelix::Util::LimitText(l.max, false)));
+        return true;
+    }
+    if (!within) {
         Error(QStringLiteral("ERROR : %1 is out of range: it must lie between %2 and %3")
                   .arg(value, Pelix::Util::LimitText(l.min, true), Pelix::Util::LimitText(l.max, false)));
         return false;
@@ -481,7 +489,7 @@ bool KervDataCheck::CheckNodes()
     const double close = (nodes.front().m_dLevel - nodes.back().m_dLevel) / 150.0;
     for (std::size_t i = 1; i < nodes.size(); ++i) {
         if (std::abs(nodes[i - 1].m_dLevel - nodes[i].m_dLevel) < close) {
-            Warning(QStringLiteral("WARNING : Nodes are closely spaced.  If using the ZENF analysis method his may\r\n"
+            Warning(QStringLiteral("WARNING : Nodes are closely spaced.  If using the ZENF analysis method this may\r\n"
                                    "result in stages not converging during analysis or the generation of unreliable "
                                    "results."));
             break;

@@ -180,6 +180,14 @@ TEST_F(DataCheckRefusals, MaterialValuesAreRangedAsTheMaterialsTableRangesThem)
         {"Cw/c of 0.6 as the table keeps it", [](VekKervMaterial& m) { m.m_dCw_C_Ratio = 0.6f; },
          &VekKervMaterial::m_dCw_C_Ratio, "WARNING : Material 1 (Sand): Cw / c ratio 0.6 lies outside the usual range 0 to 0.5",
          "WARNING : Material 1 (Sand): Cw / c ratio 0.6 lies outside the usual range 0 to 0.5", false},
+        // Phi 50 and delta/phi 1 are both accepted; Kpc = 2 sqrt(Kp) follows from them and is only warned of.
+        {"Kpc calculated from phi 50 and delta/phi 1",
+         [](VekKervMaterial& m) {
+             m.m_dPhi = 50.0;
+             m.m_dWallSoilfric_Ratio = 1.0;
+         },
+         &VekKervMaterial::m_dWallSoilfric_Ratio, "WARNING : Material 1 (Sand): Kpc ", "WARNING : Material 1 (Sand): Kpc ",
+         false},
         {"delta/phi of 1, at its limit", [](VekKervMaterial& m) { m.m_dWallSoilfric_Ratio = 1.0; },
          &VekKervMaterial::m_dWallSoilfric_Ratio, nullptr, nullptr, false},
     };
