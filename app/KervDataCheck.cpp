@@ -435,14 +435,15 @@ bool KervDataCheck::CheckMaterialValue(const QString& material, const FieldRule&
     const FieldRule::Limits l = rule.Shown(units);
     const double shown = stored * rule.Conversion(units);
     const QString value = QStringLiteral("%1: %2 %3").arg(material, rule.Heading(units), QString::number(shown, 'g', 6));
+    const bool within = Pelix::Util::WithinLimits(shown, l.min, l.max);
     // A coefficient the program calculates from accepted angles is warned of,
     // never refused: the table shows it and takes no other.
-    if (!typed && !Pelix::Util::WithinLimits(shown, l.min, l.max)) {
+    if (!typed && !within) {
         Warning(QStringLiteral("WARNING : %1 (calculated) lies outside the range %2 to %3 the Materials table takes")
                     .arg(value, Pelix::Util::LimitText(l.min, true), Pelix::Util::LimitText(l.max, false)));
         return true;
     }
-    if (!Pelix::Util::WithinLimits(shown, l.min, l.max)) {
+    if (!within) {
         Error(QStringLiteral("ERROR : %1 is out of range: it must lie between %2 and %3")
                   .arg(value, Pelix::Util::LimitText(l.min, true), Pelix::Util::LimitText(l.max, false)));
         return false;
