@@ -128,8 +128,13 @@ public:
     void DrawWaterLevels(Pelix::PlotCanvas& canvas);
     // Writes the zone labels and ground levels DrawSoilZones laid out, each
     // moved, when a curve or a label drawn before strikes it, to the nearest
-    // clear spot on its side (a level higher over its marker).
+    // clear spot on its side (a level with its marker along the ground,
+    // higher over it row by row).
     void DrawModelLabels(DrawnObstacles& canvas);
+    // The box of a ground or water marker (a triangle over its tip).
+    static QRect MarkerBox(QPoint tip);
+    // Where the water table's marker of a side stands; none without one drawn.
+    std::optional<QPoint> WaterMarkerTip(int side) const;
     void DrawSurcharges(Pelix::PlotCanvas& canvas);
     // The arrows; their labels wait for DrawStrutLabels, which writes them
     // on white where they cover no label or curve drawn before, if any
@@ -220,14 +225,15 @@ public:
     double m_dFrameHalfWidth = 0.0;       // world half-width of the frame last laid out; 0 before
     ResultEnvelope m_envelope;            // the current set's
     std::vector<QRect> m_zoneLabels;      // where the zone labels stand: the water lines pass around them
-    // A zone label or ground level laid out: anchor, text, alignment, towards the wall (+1 or -1), and for
-    // a zone's label the zone's bottom (none for a ground level).
+    // A zone label or ground level laid out: anchor, text, alignment, towards the wall (+1 or -1), for
+    // a zone's label the zone's bottom (none for a ground level), and for a ground level its marker's tip.
     struct ModelLabel {
         QPoint at;
         QString text;
         int align;
         int o;
         std::optional<int> yZoneBottom;
+        QPoint tip = {};
     };
     std::vector<ModelLabel> m_modelLabels;
     ResultEnvelope m_comparisonEnvelope;  // the comparison set's
