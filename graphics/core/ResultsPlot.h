@@ -225,14 +225,17 @@ public:
     double m_dFrameHalfWidth = 0.0;       // world half-width of the frame last laid out; 0 before
     ResultEnvelope m_envelope;            // the current set's
     std::vector<QRect> m_zoneLabels;      // where the zone labels stand: the water lines pass around them
-    // A zone label or ground level laid out: anchor, text, alignment, towards the wall (+1 or -1), for
-    // a zone's label the zone's bottom (none for a ground level), and for a ground level its marker's tip.
+    // A zone label or ground level laid out: anchor, text, alignment, towards the wall (+1 or -1), text
+    // size (tenths of a point), for a zone's label the lowest its box may reach: just above the zone's
+    // bottom, or its own row where it does not fit in the zone (none for a ground level), and for a
+    // ground level its marker's tip.
     struct ModelLabel {
         QPoint at;
         QString text;
         int align;
         int o;
-        std::optional<int> yZoneBottom;
+        int fontSize;
+        std::optional<int> lowest;
         QPoint tip = {};
     };
     std::vector<ModelLabel> m_modelLabels;

@@ -122,8 +122,9 @@ void ResultsPlot::DrawSoilZones(PlotCanvas& canvas)
         const int x = side == 0 ? xLeft : xRight;
         const int o = side == 0 ? 1 : -1;    // towards the wall
         const int topNode = stage->TopNode(side);
+        const QString groundLevel = GroundLevelText(side);
         int previous = 0;
-        std::vector<QRect> placed;   // a thin zone's label stands beside the one above
+        std::vector<QRect> placed;   // the ground marker, then the labels: a label stands beside those it would cover
         for (int i = 0; i < n; ++i) {
             const int zone = stage->m_vNodes[static_cast<std::size_t>(i)].GetZone(side);
             if (i == topNode || zone != previous) {
@@ -131,18 +132,28 @@ void ResultsPlot::DrawSoilZones(PlotCanvas& canvas)
                 const int y = Trunc(level * sy);
                 canvas.Line(QPoint(x, y), QPoint(0, y));
                 const int align = (side == 0 ? PlotAlign::Left : PlotAlign::Right) | PlotAlign::Top;
-                const QString label = QString::asprintf("[%d]", zone);
                 int below = i + 1;
                 while (below < n && stage->m_vNodes[static_cast<std::size_t>(below)].GetZone(side) == zone)
                     ++below;
                 const int yZoneBottom = below < n ? Trunc(c * ZoneTop(below) * sy) : yBottom;
-                m_modelLabels.push_back({BesidePlacedLabels(canvas, QPoint(x + o * 20, y - 10), label, align, o, placed),
-                                         label, align, o, yZoneBottom});
+                if (i == topNode) {
+                    const std::vector<QRect> marker = GroundMarkerBoxes(canvas, x, o, y, groundLevel);
+                    placed.insert(placed.end(), marker.begin(), marker.end());
+                }
+                // Placed as the input views place it: inside its zone, in a smaller size in a thin one.
+                const ZoneLabel zoneLabel{y, yZoneBottom, QString::asprintf("[%d]", zone), i == topNode};
+                const int size = SetZoneLabelFont(canvas, QStringLiteral("Arial"), m_nFontSize, zoneLabel);
+                const QPoint at = BesidePlacedLabels(canvas, QPoint(x + o * 20, ZoneLabelY(canvas, zoneLabel)),
+                                                     zoneLabel.text, align, o, placed);
+                const int ownRow = placed.back().top();
+                const bool inside = ownRow > yZoneBottom && placed.back().bottom() < y;
+                m_modelLabels.push_back({at, zoneLabel.text, align, o, size, inside ? yZoneBottom + 1 : ownRow});
+                canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
                 if (i == topNode) {
                     // Centred over the marker, but never past the plot's side in a large font.
-                    const QString text = GroundLevelText(side);
-                    m_modelLabels.push_back({QPoint(o * GroundMarkerOffset(canvas, text) + x, y + 20), text,
-                                             PlotAlign::Center | PlotAlign::Bottom, o, std::nullopt, QPoint(x + o * 80, y)});
+                    m_modelLabels.push_back({QPoint(o * GroundMarkerOffset(canvas, groundLevel) + x, y + 20), groundLevel,
+                                             PlotAlign::Center | PlotAlign::Bottom, o, m_nFontSize, std::nullopt,
+                                             QPoint(x + o * 80, y)});
                 }
             }
             previous = zone;
@@ -221,11 +232,9 @@ void ResultsPlot::DrawWall(PlotCanvas& canvas)
 void ResultsPlot::DrawModelLabels(DrawnObstacles& canvas)
 {
     m_zoneLabels.clear();
-    canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
     canvas.SetTextColor(LineColor(0));
     SelectPen(canvas, 0, PlotPenStyle::Model, 1);
     const QRect area = Mapping().LogicalArea().normalized();
-    const int step = std::max(1, canvas.TextHeight() / 4);
     std::vector<QRect> waterMarkers;
     for (int side = 0; side < 2; ++side)
         if (const std::optional<QPoint> tip = WaterMarkerTip(side))
@@ -237,7 +246,9 @@ void ResultsPlot::DrawModelLabels(DrawnObstacles& canvas)
                std::none_of(waterMarkers.begin(), waterMarkers.end(), [&](const QRect& w) { return w.intersects(box); });
     };
     for (const ModelLabel& label : m_modelLabels) {
-        const bool level = !label.yZoneBottom;
+        canvas.SetFont(QStringLiteral("Arial"), label.fontSize, false);
+        const int step = std::max(1, canvas.TextHeight() / 4);
+        const bool level = !label.lowest;
         const auto boxAt = [&](QPoint at) { return TextBox(canvas, at, label.text, label.align); };
         // A level's marker, its tip on the ground, goes along the ground with its level.
         const auto markerAt = [&](QPoint at) { return MarkerBox(label.tip + QPoint(at.x() - label.at.x(), 0)); };
@@ -248,7 +259,7 @@ void ResultsPlot::DrawModelLabels(DrawnObstacles& canvas)
             return beside && (!level || (area.contains(markerAt(at)) && besideTheWall(markerAt(at))));
         };
         // A zone's label within its zone; a level over the ground.
-        const auto inItsRow = [&](QPoint at) { return area.contains(boxAt(at)) && (level || boxAt(at).top() > *label.yZoneBottom); };
+        const auto inItsRow = [&](QPoint at) { return area.contains(boxAt(at)) && (level || boxAt(at).top() >= *label.lowest); };
         const auto clearAt = [&](QPoint at) {
             return level ? levelClearAt(boxAt(at), c_curveClearance) && levelClearAt(markerAt(at), 1) : canvas.IsClear(boxAt(at));
         };
@@ -262,6 +273,7 @@ void ResultsPlot::DrawModelLabels(DrawnObstacles& canvas)
             for (QPoint tried = row; !clear && onItsSide(tried); tried += along)
                 if (clearAt(tried))
                     clear = tried;
+        // Where none is clear, at the plot's side.
         const QPoint at = clear.value_or(label.at);
         canvas.SetTextAlign(label.align);
         canvas.Text(at, label.text);
@@ -273,6 +285,7 @@ void ResultsPlot::DrawModelLabels(DrawnObstacles& canvas)
         canvas.Polyline(QPolygon({tip, tip + QPoint(label.o * 20, 20), tip + QPoint(-label.o * 20, 20), tip}));
         canvas.Occupy(markerAt(at));
     }
+    canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
     SelectStockPen(canvas);
 }
 
