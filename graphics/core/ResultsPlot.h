@@ -121,9 +121,8 @@ public:
     void DrawCaptionBeside(Pelix::PlotCanvas& canvas);
 
     // --- Model drawing, in the order DrawPlot calls them ----------------------------
-    // The strata's fills and the grid: the background, which a label may cover.
-    void DrawStrataAndGrid(Pelix::PlotCanvas& canvas);
-    void DrawSoilZones(Pelix::PlotCanvas& canvas);
+    // The strata's fills and the grid on the background canvas, the zones' boundaries and markers on canvas.
+    void DrawSoilZones(Pelix::PlotCanvas& background, Pelix::PlotCanvas& canvas);
     void DrawWall(Pelix::PlotCanvas& canvas);
     void DrawWaterLevels(Pelix::PlotCanvas& canvas);
     // Writes the zone labels and ground levels DrawSoilZones laid out, each

@@ -56,50 +56,7 @@ void ResultsPlot::DrawArrow(PlotCanvas& canvas, QPoint tail, QPoint head, QPoint
     canvas.Line(head, barb2);
 }
 
-void ResultsPlot::DrawStrataAndGrid(PlotCanvas& canvas)
-{
-    const VekKervStage* stage = Stage();
-    if (!stage || stage->NumNodes() == 0)
-        return;
-    const KervData& model = Model();
-    const PlotExtents& e = Mapping().Extents();
-    const double c = Conversion(Dimension::Length);
-    const double sy = ScaleY();
-    const int n = stage->NumNodes();
-    const int xLeft = Trunc(e.xmin * ScaleX());
-    const int xRight = Trunc(e.xmax * ScaleX());
-    const int yBottom = Trunc(e.ymin * sy);
-
-    if (m_bShowStrata) {
-        for (int m = 0; m < static_cast<int>(model.m_materials.size()); ++m) {
-            canvas.SetPen(FillColor(m % c_materialColours), PlotPenStyle::Solid, 1);
-            SelectBrush(canvas, m % c_materialColours + 1, PlotBrushStyle::Light);
-            for (int side = 0; side < 2; ++side) {
-                const int outer = side == 0 ? xLeft : xRight;
-                bool open = false;
-                int top = 0;
-                for (int i = 0; i < n; ++i) {
-                    const bool inZone = stage->m_vNodes[static_cast<std::size_t>(i)].GetZone(side) == m + 1;
-                    if (inZone && !open) {
-                        open = true;
-                        top = Trunc(c * ZoneTop(i) * sy);
-                    } else if (inZone && i == n - 1) {
-                        canvas.Rectangle(QPoint(outer, top), QPoint(0, yBottom));
-                    } else if (!inZone && open) {
-                        canvas.Rectangle(QPoint(outer, top), QPoint(0, Trunc(c * ZoneTop(i) * sy)));
-                        open = false;
-                    }
-                }
-            }
-            SelectStockPen(canvas);
-        }
-    }
-    canvas.SetBrush(Qt::white, PlotBrushStyle::None);
-    if (m_bGridLines)
-        DrawGridlines(canvas);
-}
-
-void ResultsPlot::DrawSoilZones(PlotCanvas& canvas)
+void ResultsPlot::DrawSoilZones(PlotCanvas& background, PlotCanvas& canvas)
 {
     m_modelLabels.clear();
     const VekKervStage* stage = Stage();
@@ -114,6 +71,35 @@ void ResultsPlot::DrawSoilZones(PlotCanvas& canvas)
     const int xLeft = Trunc(e.xmin * sx);
     const int xRight = Trunc(e.xmax * sx);
     const int yBottom = Trunc(e.ymin * sy);
+
+    // The fills and the grid are background, which a label may cover.
+    if (m_bShowStrata) {
+        for (int m = 0; m < static_cast<int>(model.m_materials.size()); ++m) {
+            background.SetPen(FillColor(m % c_materialColours), PlotPenStyle::Solid, 1);
+            SelectBrush(background, m % c_materialColours + 1, PlotBrushStyle::Light);
+            for (int side = 0; side < 2; ++side) {
+                const int outer = side == 0 ? xLeft : xRight;
+                bool open = false;
+                int top = 0;
+                for (int i = 0; i < n; ++i) {
+                    const bool inZone = stage->m_vNodes[static_cast<std::size_t>(i)].GetZone(side) == m + 1;
+                    if (inZone && !open) {
+                        open = true;
+                        top = Trunc(c * ZoneTop(i) * sy);
+                    } else if (inZone && i == n - 1) {
+                        background.Rectangle(QPoint(outer, top), QPoint(0, yBottom));
+                    } else if (!inZone && open) {
+                        background.Rectangle(QPoint(outer, top), QPoint(0, Trunc(c * ZoneTop(i) * sy)));
+                        open = false;
+                    }
+                }
+            }
+            SelectStockPen(background);
+        }
+    }
+    background.SetBrush(Qt::white, PlotBrushStyle::None);
+    if (m_bGridLines)
+        DrawGridlines(background);
 
     SelectPen(canvas, 0, PlotPenStyle::Model, 1);
     canvas.SetTextColor(LineColor(0));

@@ -668,8 +668,8 @@ TEST(PlotLabels, ResultsPlotWaterLinesClearOfZoneLabels)
 // No curve of the results plot strikes a zone label or a ground level: at
 // every stage of the example, metric and US, 8 and 18 pt, every curve on,
 // in the frame the window gives; each still stands on its side of the wall.
-// A label moves along its zone, row by row, to a clear spot; a level rises
-// over its marker.
+// A label moves along its zone, row by row, to a clear spot; a level moves
+// with its marker along the ground, rising row by row over it.
 TEST(PlotLabels, ResultsPlotCurvesClearOfZoneLabelsAndLevels)
 {
     for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
