@@ -666,45 +666,47 @@ TEST(PlotLabels, ResultsPlotWaterLinesClearOfZoneLabels)
 }
 
 // No curve of the results plot strikes a zone label or a ground level: at
-// every stage of the example, metric and US, 8 and 18 pt, every curve on,
-// in the frame the window gives; each still stands on its side of the wall.
-// A label moves along its zone, row by row, to a clear spot; a level moves
-// with its marker along the ground, rising row by row over it.
+// every stage of the example and of it with a thin layer buried, metric and
+// US, 8 and 18 pt, every curve on, in the frame the window gives; each
+// still stands on its side of the wall. A label moves along its zone, row
+// by row, to a clear spot; a level moves with its marker along the ground,
+// rising row by row over it.
 TEST(PlotLabels, ResultsPlotCurvesClearOfZoneLabelsAndLevels)
 {
-    for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
-        auto doc = AnalysedProppedWall();
-        doc->ModelData().Units().SetSystem(system);
-        const double c = doc->ModelData().Units().Conversion(Dimension::Length);
-        const auto plot = WallCurvesPlot(*doc);
-        plot->m_bShowTotalPressure = 1;
-        for (int font : {80, 180})
-            for (int stage = 0; stage < static_cast<int>(doc->ModelData().m_stages.size()); ++stage) {
-                doc->m_nCurrentStage = stage;
-                plot->m_nFontSize = font;
-                QStringList levels;
-                for (int side = 0; side < 2; ++side)
-                    for (const VekLayer& layer : doc->ModelData().m_stages[static_cast<std::size_t>(stage)].Layers(side))
-                        levels << ModelDrawing::ReportValue(c * layer.GetTopLevel());
-                PlotRecorder rec = Record(*plot, QSize(1018, 598));
-                const QString where = QStringLiteral("stage %1, %2 pt, %3").arg(stage).arg(font / 10)
-                                          .arg(system == CUnit::System::Metric ? "metric" : "US");
-                int checked = 0;
-                for (const PlotPrimitive& p : std::vector<PlotPrimitive>(rec.Primitives())) {
-                    const bool zone = p.text.startsWith('[') && p.text.endsWith(']');
-                    if (p.kind != Kind::Text || !p.clipped || !(zone || levels.contains(p.text)))
-                        continue;
-                    ++checked;
-                    rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
-                    const QRect box = ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align);
-                    EXPECT_FALSE(CrossesBox(rec, box, 0)) << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" struck by a curve";
-                    if (zone) {
-                        EXPECT_TRUE(box.right() < 0 || box.left() > 0) << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" over the wall";
+    for (bool thin : {false, true})
+        for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+            auto doc = thin ? AnalysedProppedWallWithThinLayer() : AnalysedProppedWall();
+            doc->ModelData().Units().SetSystem(system);
+            const double c = doc->ModelData().Units().Conversion(Dimension::Length);
+            const auto plot = WallCurvesPlot(*doc);
+            plot->m_bShowTotalPressure = 1;
+            for (int font : {80, 180})
+                for (int stage = 0; stage < static_cast<int>(doc->ModelData().m_stages.size()); ++stage) {
+                    doc->m_nCurrentStage = stage;
+                    plot->m_nFontSize = font;
+                    QStringList levels;
+                    for (int side = 0; side < 2; ++side)
+                        for (const VekLayer& layer : doc->ModelData().m_stages[static_cast<std::size_t>(stage)].Layers(side))
+                            levels << ModelDrawing::ReportValue(c * layer.GetTopLevel());
+                    PlotRecorder rec = Record(*plot, QSize(1018, 598));
+                    const QString where = QStringLiteral("%1stage %2, %3 pt, %4").arg(thin ? "thin layer, " : "").arg(stage)
+                                              .arg(font / 10).arg(system == CUnit::System::Metric ? "metric" : "US");
+                    int checked = 0;
+                    for (const PlotPrimitive& p : std::vector<PlotPrimitive>(rec.Primitives())) {
+                        const bool zone = p.text.startsWith('[') && p.text.endsWith(']');
+                        if (p.kind != Kind::Text || !p.clipped || !(zone || levels.contains(p.text)))
+                            continue;
+                        ++checked;
+                        rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
+                        const QRect box = ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align);
+                        EXPECT_FALSE(CrossesBox(rec, box, 0)) << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" struck by a curve";
+                        if (zone) {
+                            EXPECT_TRUE(box.right() < 0 || box.left() > 0) << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" over the wall";
+                        }
                     }
+                    EXPECT_GE(checked, 4) << qPrintable(where);
                 }
-                EXPECT_GE(checked, 4) << qPrintable(where);
-            }
-    }
+        }
 }
 
 // A ground level reads alike in the results plot, the graphical input and
