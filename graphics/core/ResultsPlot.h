@@ -121,15 +121,19 @@ public:
     void DrawCaptionBeside(Pelix::PlotCanvas& canvas);
 
     // --- Model drawing, in the order DrawPlot calls them ----------------------------
-    // The strata's fills and the grid: the background, which a label may cover.
-    void DrawStrataAndGrid(Pelix::PlotCanvas& canvas);
-    void DrawSoilZones(Pelix::PlotCanvas& canvas);
+    // The strata's fills and the grid on the background canvas, the zones' boundaries and markers on canvas.
+    void DrawSoilZones(Pelix::PlotCanvas& background, Pelix::PlotCanvas& canvas);
     void DrawWall(Pelix::PlotCanvas& canvas);
     void DrawWaterLevels(Pelix::PlotCanvas& canvas);
     // Writes the zone labels and ground levels DrawSoilZones laid out, each
     // moved, when a curve or a label drawn before strikes it, to the nearest
-    // clear spot on its side (a level higher over its marker).
+    // clear spot on its side (a level with its marker along the ground,
+    // higher over it row by row).
     void DrawModelLabels(DrawnObstacles& canvas);
+    // The box of a ground or water marker (a triangle over its tip).
+    static QRect MarkerBox(QPoint tip);
+    // Where the water table's marker of a side stands; none without one drawn.
+    std::optional<QPoint> WaterMarkerTip(int side) const;
     void DrawSurcharges(Pelix::PlotCanvas& canvas);
     // The arrows; their labels wait for DrawStrutLabels, which writes them
     // on white where they cover no label or curve drawn before, if any
@@ -221,8 +225,9 @@ public:
     ResultEnvelope m_envelope;            // the current set's
     std::vector<QRect> m_zoneLabels;      // where the zone labels stand: the water lines pass around them
     // A zone label or ground level laid out: anchor, text, alignment, towards the wall (+1 or -1), text
-    // size (tenths of a point), and for a zone's label the lowest its box may reach: just above the zone's
-    // bottom, or its own row where it does not fit in the zone (none for a ground level).
+    // size (tenths of a point), for a zone's label the lowest its box may reach: just above the zone's
+    // bottom, or its own row where it does not fit in the zone (none for a ground level), and for a
+    // ground level its marker's tip.
     struct ModelLabel {
         QPoint at;
         QString text;
@@ -230,6 +235,7 @@ public:
         int o;
         int fontSize;
         std::optional<int> lowest;
+        QPoint tip = {};
     };
     std::vector<ModelLabel> m_modelLabels;
     ResultEnvelope m_comparisonEnvelope;  // the comparison set's

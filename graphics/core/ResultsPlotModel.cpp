@@ -56,50 +56,7 @@ void ResultsPlot::DrawArrow(PlotCanvas& canvas, QPoint tail, QPoint head, QPoint
     canvas.Line(head, barb2);
 }
 
-void ResultsPlot::DrawStrataAndGrid(PlotCanvas& canvas)
-{
-    const VekKervStage* stage = Stage();
-    if (!stage || stage->NumNodes() == 0)
-        return;
-    const KervData& model = Model();
-    const PlotExtents& e = Mapping().Extents();
-    const double c = Conversion(Dimension::Length);
-    const double sy = ScaleY();
-    const int n = stage->NumNodes();
-    const int xLeft = Trunc(e.xmin * ScaleX());
-    const int xRight = Trunc(e.xmax * ScaleX());
-    const int yBottom = Trunc(e.ymin * sy);
-
-    if (m_bShowStrata) {
-        for (int m = 0; m < static_cast<int>(model.m_materials.size()); ++m) {
-            canvas.SetPen(FillColor(m % c_materialColours), PlotPenStyle::Solid, 1);
-            SelectBrush(canvas, m % c_materialColours + 1, PlotBrushStyle::Light);
-            for (int side = 0; side < 2; ++side) {
-                const int outer = side == 0 ? xLeft : xRight;
-                bool open = false;
-                int top = 0;
-                for (int i = 0; i < n; ++i) {
-                    const bool inZone = stage->m_vNodes[static_cast<std::size_t>(i)].GetZone(side) == m + 1;
-                    if (inZone && !open) {
-                        open = true;
-                        top = Trunc(c * ZoneTop(i) * sy);
-                    } else if (inZone && i == n - 1) {
-                        canvas.Rectangle(QPoint(outer, top), QPoint(0, yBottom));
-                    } else if (!inZone && open) {
-                        canvas.Rectangle(QPoint(outer, top), QPoint(0, Trunc(c * ZoneTop(i) * sy)));
-                        open = false;
-                    }
-                }
-            }
-            SelectStockPen(canvas);
-        }
-    }
-    canvas.SetBrush(Qt::white, PlotBrushStyle::None);
-    if (m_bGridLines)
-        DrawGridlines(canvas);
-}
-
-void ResultsPlot::DrawSoilZones(PlotCanvas& canvas)
+void ResultsPlot::DrawSoilZones(PlotCanvas& background, PlotCanvas& canvas)
 {
     m_modelLabels.clear();
     const VekKervStage* stage = Stage();
@@ -114,6 +71,35 @@ void ResultsPlot::DrawSoilZones(PlotCanvas& canvas)
     const int xLeft = Trunc(e.xmin * sx);
     const int xRight = Trunc(e.xmax * sx);
     const int yBottom = Trunc(e.ymin * sy);
+
+    // The fills and the grid are background, which a label may cover.
+    if (m_bShowStrata) {
+        for (int m = 0; m < static_cast<int>(model.m_materials.size()); ++m) {
+            background.SetPen(FillColor(m % c_materialColours), PlotPenStyle::Solid, 1);
+            SelectBrush(background, m % c_materialColours + 1, PlotBrushStyle::Light);
+            for (int side = 0; side < 2; ++side) {
+                const int outer = side == 0 ? xLeft : xRight;
+                bool open = false;
+                int top = 0;
+                for (int i = 0; i < n; ++i) {
+                    const bool inZone = stage->m_vNodes[static_cast<std::size_t>(i)].GetZone(side) == m + 1;
+                    if (inZone && !open) {
+                        open = true;
+                        top = Trunc(c * ZoneTop(i) * sy);
+                    } else if (inZone && i == n - 1) {
+                        background.Rectangle(QPoint(outer, top), QPoint(0, yBottom));
+                    } else if (!inZone && open) {
+                        background.Rectangle(QPoint(outer, top), QPoint(0, Trunc(c * ZoneTop(i) * sy)));
+                        open = false;
+                    }
+                }
+            }
+            SelectStockPen(background);
+        }
+    }
+    background.SetBrush(Qt::white, PlotBrushStyle::None);
+    if (m_bGridLines)
+        DrawGridlines(background);
 
     SelectPen(canvas, 0, PlotPenStyle::Model, 1);
     canvas.SetTextColor(LineColor(0));
@@ -150,11 +136,10 @@ void ResultsPlot::DrawSoilZones(PlotCanvas& canvas)
                 m_modelLabels.push_back({at, zoneLabel.text, align, o, size, inside ? yZoneBottom + 1 : ownRow});
                 canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
                 if (i == topNode) {
-                    canvas.Polyline(QPolygon({QPoint(x + o * 80, y), QPoint(x + o * 100, y + 20), QPoint(x + o * 60, y + 20),
-                                              QPoint(x + o * 80, y)}));
                     // Centred over the marker, but never past the plot's side in a large font.
                     m_modelLabels.push_back({QPoint(o * GroundMarkerOffset(canvas, groundLevel) + x, y + 20), groundLevel,
-                                             PlotAlign::Center | PlotAlign::Bottom, o, m_nFontSize, std::nullopt});
+                                             PlotAlign::Center | PlotAlign::Bottom, o, m_nFontSize, std::nullopt,
+                                             QPoint(x + o * 80, y)});
                 }
             }
             previous = zone;
@@ -234,56 +219,93 @@ void ResultsPlot::DrawModelLabels(DrawnObstacles& canvas)
 {
     m_zoneLabels.clear();
     canvas.SetTextColor(LineColor(0));
+    SelectPen(canvas, 0, PlotPenStyle::Model, 1);
     const QRect area = Mapping().LogicalArea().normalized();
+    std::vector<QRect> waterMarkers;
+    for (int side = 0; side < 2; ++side)
+        if (const std::optional<QPoint> tip = WaterMarkerTip(side))
+            waterMarkers.push_back(MarkerBox(*tip));
+    // A ground level keeps the room beside a curve's line that a strut's label keeps, its marker at least
+    // a unit; both stand clear of the water's markers.
+    const auto levelClearAt = [&](const QRect& box, int room) {
+        return canvas.IsClear(box.adjusted(-room, -room, room, room)) &&
+               std::none_of(waterMarkers.begin(), waterMarkers.end(), [&](const QRect& w) { return w.intersects(box); });
+    };
     for (const ModelLabel& label : m_modelLabels) {
         canvas.SetFont(QStringLiteral("Arial"), label.fontSize, false);
         const int step = std::max(1, canvas.TextHeight() / 4);
         const bool level = !label.lowest;
         const auto boxAt = [&](QPoint at) { return TextBox(canvas, at, label.text, label.align); };
-        // A level stays over its marker; a zone's label within its zone, on its side of the wall.
-        const auto onItsSide = [&](const QRect& box) {
-            return area.contains(box) && (level || (label.o > 0 ? box.right() < -step : box.left() > step));
+        // A level's marker, its tip on the ground, goes along the ground with its level.
+        const auto markerAt = [&](QPoint at) { return MarkerBox(label.tip + QPoint(at.x() - label.at.x(), 0)); };
+        const auto besideTheWall = [&](const QRect& box) { return label.o > 0 ? box.right() < -step : box.left() > step; };
+        // On its side of the wall; a level with its marker.
+        const auto onItsSide = [&](QPoint at) {
+            const bool beside = area.contains(boxAt(at)) && besideTheWall(boxAt(at));
+            return beside && (!level || (area.contains(markerAt(at)) && besideTheWall(markerAt(at))));
         };
-        const auto inItsRow = [&](const QRect& box) { return area.contains(box) && (level || box.top() >= *label.lowest); };
-        // Where it clears every curve and label: a level further above its
-        // marker; a zone's label further along its zone towards the wall, row by row downwards.
-        const QPoint along = level ? QPoint(0, step) : QPoint(label.o * step, 0);
-        const QPoint down = level ? QPoint() : QPoint(0, -step);
+        // A zone's label within its zone; a level over the ground.
+        const auto inItsRow = [&](QPoint at) { return area.contains(boxAt(at)) && (level || boxAt(at).top() >= *label.lowest); };
+        const auto clearAt = [&](QPoint at) {
+            return level ? levelClearAt(boxAt(at), c_curveClearance) && levelClearAt(markerAt(at), 1) : canvas.IsClear(boxAt(at));
+        };
+        // Where it clears every curve and label: further along its zone, or
+        // along the ground with its marker, towards the wall, row by row: a
+        // zone's label downwards, a level upwards over its marker.
+        const QPoint along(label.o * step, 0);
+        const QPoint down = level ? QPoint(0, step) : QPoint(0, -step);
         std::optional<QPoint> clear;
-        for (QPoint row = label.at; !clear && inItsRow(boxAt(row)); row += down) {
-            for (QPoint tried = row; !clear && onItsSide(boxAt(tried)); tried += along)
-                if (canvas.IsClear(boxAt(tried)))
+        for (QPoint row = label.at; !clear && inItsRow(row); row += down)
+            for (QPoint tried = row; !clear && onItsSide(tried); tried += along)
+                if (clearAt(tried))
                     clear = tried;
-            if (level)
-                break;
-        }
         // Where none is clear, at the plot's side.
         const QPoint at = clear.value_or(label.at);
         canvas.SetTextAlign(label.align);
         canvas.Text(at, label.text);
-        if (!level)
+        if (!level) {
             m_zoneLabels.push_back(boxAt(at));
+            continue;
+        }
+        const QPoint tip = label.tip + QPoint(at.x() - label.at.x(), 0);
+        canvas.Polyline(QPolygon({tip, tip + QPoint(label.o * 20, 20), tip + QPoint(-label.o * 20, 20), tip}));
+        canvas.Occupy(markerAt(at));
     }
     canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
+    SelectStockPen(canvas);
+}
+
+QRect ResultsPlot::MarkerBox(QPoint tip)
+{
+    return QRect(tip + QPoint(-20, 0), tip + QPoint(20, 20));
+}
+
+std::optional<QPoint> ResultsPlot::WaterMarkerTip(int side) const
+{
+    const VekKervStage* stage = Stage();
+    if (m_bShowEnvelope || !stage)
+        return std::nullopt;
+    const VekGroundWater& water = stage->Water(side);
+    if (water.NumPoints() < 1 || !std::isfinite(water.m_vPoints.front().m_dLevel))
+        return std::nullopt;
+    // Halfway between the wall and the plot's side, on the water table.
+    const PlotExtents& e = Mapping().Extents();
+    return QPoint(Trunc(0.5 * (side == 0 ? e.xmin : e.xmax) * ScaleX()),
+                  Trunc(Conversion(Dimension::Length) * water.m_vPoints.front().m_dLevel * ScaleY()));
 }
 
 void ResultsPlot::DrawWaterLevels(PlotCanvas& canvas)
 {
-    const VekKervStage* stage = Stage();
-    if (m_bShowEnvelope || !stage)
-        return;
     const PlotExtents& e = Mapping().Extents();
-    const double c = Conversion(Dimension::Length);
     SelectPen(canvas, 2, PlotPenStyle::Solid, 1);
     canvas.SetBrush(Qt::white, PlotBrushStyle::None);
     for (int side = 0; side < 2; ++side) {
-        const VekGroundWater& water = stage->Water(side);
-        if (water.NumPoints() < 1 || !std::isfinite(water.m_vPoints.front().m_dLevel))
+        const std::optional<QPoint> tip = WaterMarkerTip(side);
+        if (!tip)
             continue;
-        const int y = Trunc(c * water.m_vPoints.front().m_dLevel * ScaleY());
+        const int y = tip->y();
         const int outer = Trunc((side == 0 ? e.xmin : e.xmax) * ScaleX());
-        const int xc = Trunc(0.5 * (side == 0 ? e.xmin : e.xmax) * ScaleX());
-        canvas.Polyline(QPolygon({QPoint(xc, y), QPoint(xc - 20, y + 20), QPoint(xc + 20, y + 20), QPoint(xc, y)}));
+        canvas.Polyline(QPolygon({*tip, *tip + QPoint(-20, 20), *tip + QPoint(20, 20), *tip}));
         ModelDrawing::LineAroundLabels(canvas, side == 0 ? outer : 0, side == 0 ? 0 : outer, y, m_zoneLabels);
     }
     SelectStockPen(canvas);
