@@ -106,6 +106,18 @@ TEST(StabilityCheckInWindow, CantileverAndProppedExamples)
 
 namespace {
 
+// A timer that accepts every modal dialog as it opens, for as long as it lives.
+std::unique_ptr<QTimer> AcceptEveryDialog()
+{
+    auto answer = std::make_unique<QTimer>();
+    QObject::connect(answer.get(), &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    answer->start(20);
+    return answer;
+}
+
 // The graphics frame of the document open under the title, if any.
 CTolvanResFrame* StabilityGraphics(CMainFrame& frame, CKervDoc& doc)
 {
@@ -121,12 +133,7 @@ CTolvanResFrame* StabilityGraphics(CMainFrame& frame, CKervDoc& doc)
 TEST(StabilityCheckInWindow, StabilityGraphicsReachableAfterAFullAnalysis)
 {
     ShellFixture f;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            dialog->accept();
-    });
-    answer.start(20);
+    const std::unique_ptr<QTimer> answer = AcceptEveryDialog();
     CMainFrame& frame = f.Frame();
     CKervDoc& doc = f.Doc();
     Pelix::CommandRegistry& commands = frame.Commands();
@@ -188,12 +195,7 @@ TEST(StabilityCheckInWindow, StabilityGraphicsReachableAfterAFullAnalysis)
 TEST(StabilityCheckInWindow, FullGraphicalOutputShowsTheResultsPlotAfterTheStabilityGraphics)
 {
     ShellFixture f;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            dialog->accept();
-    });
-    answer.start(20);
+    const std::unique_ptr<QTimer> answer = AcceptEveryDialog();
     CMainFrame& frame = f.Frame();
     CKervDoc& doc = f.Doc();
     Pelix::CommandRegistry& commands = frame.Commands();
