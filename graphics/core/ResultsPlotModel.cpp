@@ -25,9 +25,6 @@ float BarbLength(float e) { return 0.25f * std::sqrt(std::max(0.0f, e)) / static
 // Length of a surcharge arrow, logical units (5 mm on paper, whatever the length unit).
 constexpr int c_surchargeArrow = 50;
 
-// Logical room between a curve's line (a pen half a millimetre wide) and a label box beside it.
-constexpr int c_curveClearance = 5;
-
 
 } // namespace
 
@@ -211,32 +208,10 @@ void ResultsPlot::DrawModelLabels(DrawnObstacles& canvas)
     canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
     canvas.SetTextColor(LineColor(0));
     const QRect area = Mapping().LogicalArea().normalized();
-    const int step = std::max(1, canvas.TextHeight() / 4);
     for (const ModelLabel& label : m_modelLabels) {
-        const bool level = !label.yZoneBottom;
-        const auto boxAt = [&](QPoint at) { return TextBox(canvas, at, label.text, label.align); };
-        // A level stays over its marker; a zone's label within its zone, on its side of the wall.
-        const auto onItsSide = [&](const QRect& box) {
-            return area.contains(box) && (level || (label.o > 0 ? box.right() < -step : box.left() > step));
-        };
-        const auto inItsRow = [&](const QRect& box) { return area.contains(box) && (level || box.top() > *label.yZoneBottom); };
-        // Where it clears every curve and label: a level further above its
-        // marker; a zone's label further along its zone towards the wall, row by row downwards.
-        const QPoint along = level ? QPoint(0, step) : QPoint(label.o * step, 0);
-        const QPoint down = level ? QPoint() : QPoint(0, -step);
-        std::optional<QPoint> clear;
-        for (QPoint row = label.at; !clear && inItsRow(boxAt(row)); row += down) {
-            for (QPoint tried = row; !clear && onItsSide(boxAt(tried)); tried += along)
-                if (canvas.IsClear(boxAt(tried)))
-                    clear = tried;
-            if (level)
-                break;
-        }
-        const QPoint at = clear.value_or(label.at);
-        canvas.SetTextAlign(label.align);
-        canvas.Text(at, label.text);
-        if (!level)
-            m_zoneLabels.push_back(boxAt(at));
+        const QRect box = canvas.DrawModelLabel(label, area);
+        if (label.yZoneBottom)
+            m_zoneLabels.push_back(box);
     }
 }
 
@@ -417,70 +392,14 @@ void ResultsPlot::DrawStrutLabels(DrawnObstacles& canvas)
 {
     canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
     canvas.SetTextColor(LineColor(1));
-    const int margin = WhiteMargin(canvas);
-    const int h = canvas.TextHeight();
+    const QRect area = Mapping().LogicalArea().normalized();
     for (const auto& [at, text] : m_strutLabels) {
-        // On one line, else the value over its unit when that finds room.
+        // On one line, else the value over its unit.
         const int unit = text.lastIndexOf(QLatin1Char(' '));
-        const QStringList layouts[] = {{text}, {text.left(unit).trimmed(), text.mid(unit + 1)}};
-        const auto room = [&](bool clearOfCurves) -> std::optional<std::pair<QRect, QStringList>> {
-            for (const QStringList& lines : layouts) {
-                int width = 0;
-                for (const QString& line : lines)
-                    width = std::max(width, canvas.TextWidth(line));
-                const QSize size(width + 2 * margin, static_cast<int>(lines.size()) * h + 2 * margin);
-                const QRect box = StrutLabelBox(canvas, at, size, clearOfCurves);
-                if (box.isValid())
-                    return std::make_pair(box, lines);
-            }
-            return std::nullopt;
-        };
-        // On white where it covers nothing drawn; else without a box where
-        // it covers no label, so that the curves it stands on stay in sight.
-        std::optional<std::pair<QRect, QStringList>> chosen = room(true);
-        const bool onWhite = chosen.has_value();
-        if (!onWhite)
-            chosen = room(false);
-        if (!chosen) {
-            // No room clear of the labels: right of the arrow's tail, above the level.
-            const QRect box = TextBox(canvas, at, text, PlotAlign::Left | PlotAlign::Bottom)
-                                  .adjusted(-margin, -margin, margin, margin).translated(0, margin + c_curveClearance);
-            chosen.emplace(box, QStringList{text});
-        }
-        const auto& [box, lines] = *chosen;
-        for (int i = 0; i < lines.size(); ++i) {
-            // The box's top edge is one past its (inclusive) bottom co-ordinate: y runs up.
-            const QPoint lineAt(box.left() + margin, box.bottom() + 1 - margin - i * h);
-            if (onWhite) {
-                TextOnWhite(canvas, lineAt, lines[i], PlotAlign::Left | PlotAlign::Top);
-            } else {
-                canvas.SetTextAlign(PlotAlign::Left | PlotAlign::Top);
-                canvas.Text(lineAt, lines[i]);
-            }
-        }
-        canvas.Occupy(box);
+        canvas.DrawForceLabel(at, {{text}, {text.left(unit).trimmed(), text.mid(unit + 1)}}, area);
     }
     m_strutLabels.clear();
     SelectStockPen(canvas);
-}
-
-QRect ResultsPlot::StrutLabelBox(const DrawnObstacles& canvas, QPoint tail, QSize size, bool clearOfCurves) const
-{
-    const QRect area = Mapping().LogicalArea().normalized();
-    // Right of the arrow's tail, left of it, or on the wall's other side;
-    // above or below the strut's level, nearest first, so that the step of
-    // the shear force at the level stays in sight.
-    const int lefts[] = {tail.x(), tail.x() - size.width(), -tail.x() - size.width()};
-    const int step = std::max(1, size.height() / 4);
-    for (int lift = c_curveClearance; lift < area.height(); lift += step)
-        for (int o : {1, -1})
-            for (int left : lefts) {
-                QRect box(QPoint(left, o > 0 ? tail.y() + lift : tail.y() - lift - size.height()), size);
-                box.translate(std::min(0, area.right() - box.right()) + std::max(0, area.left() - box.left()), 0);
-                if (area.contains(box) && (clearOfCurves ? canvas.IsClear(box) : canvas.IsClearOfTexts(box)))
-                    return box;
-            }
-    return {};
 }
 
 void ResultsPlot::DrawWallLoads(PlotCanvas& canvas)

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLine>
 #include <QTimer>
 
 #include <algorithm>
@@ -54,13 +55,60 @@ int DiagramReach(const Pelix::PlotRecorder& rec, int colour)
     return reach;
 }
 
+// The labels drawn in the frame that stand over another label, a curve or
+// an arrow (a line of a pen two or more wide, or one not level: surcharge
+// arrows, barbs, the wall's sides) other than the arrows they name, drawn
+// in their colour; one line each.
+QString LabelsOverOthers(Pelix::PlotRecorder& rec)
+{
+    struct Label { QRect box; QString text; QColor colour; };
+    struct Stroke { QLine line; QColor colour; bool curve; };
+    std::vector<Label> labels;
+    std::vector<Stroke> strokes;
+    for (const PlotPrimitive& p : rec.Primitives()) {
+        if (!p.clipped)
+            continue;
+        if (p.kind == PlotPrimitive::Kind::Text && !p.text.trimmed().isEmpty()) {
+            rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
+            labels.push_back({ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align), p.text, p.textColour});
+        }
+        const bool curve = p.kind == PlotPrimitive::Kind::Polyline;
+        const bool arrow = p.kind == PlotPrimitive::Kind::Line &&
+                           (p.penWidth >= 2 || p.points.front().y() != p.points.back().y());
+        if (curve || arrow)
+            for (qsizetype k = 0; k + 1 < p.points.size(); ++k)
+                strokes.push_back({QLine(p.points[k], p.points[k + 1]), p.pen, curve});
+    }
+    // A stroke strikes a box where a point along it, a logical unit apart, lies inside.
+    const auto strikes = [](const QLine& s, const QRect& box) {
+        const int steps = std::max(std::abs(s.dx()), std::abs(s.dy())) + 1;
+        for (int i = 0; i <= steps; ++i)
+            if (box.contains(s.p1() + (s.p2() - s.p1()) * i / steps))
+                return true;
+        return false;
+    };
+    QStringList clashes;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const Label& label = labels[i];
+        for (std::size_t j = i + 1; j < labels.size(); ++j)
+            if (label.box.intersects(labels[j].box))
+                clashes << label.text + " over " + labels[j].text;
+        if (std::any_of(strokes.begin(), strokes.end(), [&](const Stroke& s) {
+                return (s.curve || s.colour != label.colour) && strikes(s.line, label.box);
+            }))
+            clashes << label.text + " struck by a curve or an arrow";
+    }
+    return clashes.join(QStringLiteral("; "));
+}
+
 } // namespace
 
 // Pictures to look at, and on each: a plot frame at least a third of the
 // view's height and width, each diagram's largest value across at least a
 // third of the frame's half-width, the legend and the stage caption clear
 // of the frame, and every text whole inside the view (those drawn in the
-// frame inside the frame).
+// frame inside the frame), and at 8 pt no label in the frame over another
+// label, a curve or an arrow.
 TEST(StabilityPlotInWindow, PicturesWithEveryDiagramOn)
 {
     ShellFixture f;
@@ -102,6 +150,9 @@ TEST(StabilityPlotInWindow, PicturesWithEveryDiagramOn)
                 const QRect page = QRectF(plot.Mapping().DeviceToLogical(plot.DrawnRect().bottomLeft()),
                                           plot.Mapping().DeviceToLogical(plot.DrawnRect().topRight()))
                                        .toAlignedRect();
+                if (font == 80) {
+                    EXPECT_EQ(LabelsOverOthers(rec).toStdString(), "") << qPrintable(name);
+                }
                 for (const PlotPrimitive& p : rec.Primitives()) {
                     if (p.kind != PlotPrimitive::Kind::Text || p.text.trimmed().isEmpty())
                         continue;
