@@ -23,41 +23,25 @@ void NodeTableBase::SetUpNodeTable(const QString& title)
     SetUp(title, CurrentStage().NumNodes(), false, Model().m_nodeGenParams.IsNodeGenerationAutomatic() != 1 && NoResults());
 }
 
-int NodeTableBase::ValidateField(int /*rec*/, int field)
+int NodeTableBase::ValidateField(int rec, int field)
 {
-    // A blank passes only while the insert that asked for it runs; else it is
-    // refused by its field's name (a blank EI would store 0 and cut the wall).
+    // A blank is refused by its field's name (a blank EI would store 0 and cut the wall).
     if (IsBlank(field))
-        return m_bInserting ? 1 : Refuse(QString("Please enter a value for %1.").arg(FieldName(field)), true);
+        return Refuse(QString("Please enter a value for %1.").arg(FieldName(field)), true);
+    if (field == 1 && !LevelIsNew(rec, true))
+        return 0;
     return CheckField(field, true) ? 1 : 0;
 }
 
-int NodeTableBase::ValidateRec(int /*rec*/)
+int NodeTableBase::ValidateRec(int rec)
 {
-    // A blank level is never stored.
-    if (StringCheck(1, 0) == 0)
+    // A blank level is never stored, nor one another node stands at.
+    if (StringCheck(1, 0) == 0 || !LevelIsNew(rec, false))
         return 0;
     for (int field = 1; field <= FieldsChecked(); ++field)
         if (!CheckField(field, false))
             return 0;
     return 1;
-}
-
-int NodeTableBase::ValidateMove(int kind, int /*rec*/)
-{
-    // An inserted node copies the node above it: the levels stay in order.
-    if (kind == RecInsert)
-        m_bInserting = true;
-    return 1;
-}
-
-// A blank cell passes only while the insert that asked for it runs: once it
-// has ended, accepted or refused, a blank is refused as in any edit.
-bool NodeTableBase::OnEditInsert(int rec, int count)
-{
-    const bool inserted = InsertRecords(rec, count);
-    m_bInserting = false;
-    return inserted;
 }
 
 bool NodeTableBase::OnStartEditing(int rec, int /*field*/)
@@ -73,12 +57,10 @@ bool NodeTableBase::OnEditPaste(const QString& text, int rec, int field)
         return Refuse("Cannot paste into second append record.", true) != 0;
     if (!IsTableEditable())
         return false;
-    m_bInserting = false;
     // A block refused at any record leaves the model as it was.
     const KervData before = Model();
     const bool modified = m_doc.IsModified();
     const bool pasted = Paste(text, rec, field);
-    m_bInserting = false;
     if (pasted) {
         PlaceNodesInOrder();
     } else {
@@ -88,6 +70,31 @@ bool NodeTableBase::OnEditPaste(const QString& text, int rec, int field)
     }
     Rebuild();
     return pasted;
+}
+
+bool NodeTableBase::LevelIsNew(int rec, bool show)
+{
+    const std::vector<VekKervNode>& nodes = CurrentStage().m_vNodes;
+    const double level = StoredLength(FieldFloat(1));
+    const double toShown = D(Dimension::Length);
+    // Half the last digit the column shows, in metres.
+    const double tolerance = 0.5 * std::pow(10.0, -Field(1).m_nDecimals) / toShown;
+    // Every other row that shows a node, named by its row.
+    for (int row = 1; row <= RecordCount(); ++row) {
+        const int node = RecordOfRow(row);
+        const bool replacedByPaste = IsPasting() && row > rec && row <= PasteLastRecord();
+        if (row == rec || node < 1 || node > static_cast<int>(nodes.size()) || replacedByPaste)
+            continue;
+        const double otherLevel = nodes[static_cast<size_t>(node - 1)].m_dLevel;
+        if (std::fabs(otherLevel - level) < tolerance)
+            return RefuseField(1,
+                               QString("Node %1 is already at this level (%2 %3): please enter another level.")
+                                   .arg(row)
+                                   .arg(otherLevel * toShown, 0, 'f', Field(1).m_nDecimals)
+                                   .arg(BareLabel(Dimension::Length)),
+                               show) != 0;
+    }
+    return true;
 }
 
 void NodeTableBase::RenumberForChange(int kind, int first, int last, int count)
@@ -196,7 +203,7 @@ void DataTable::LoadRec(int rec)
     const VekKervStage& stage = CurrentStage();
     if (rec < 1 || rec > stage.NumNodes())
         return;
-    SetEICellState(rec);
+    SetEICellState(HandRow());
     const VekKervNode& node = stage.m_vNodes[static_cast<size_t>(rec - 1)];
     SetFieldValue(1, node.m_dLevel * D(Dimension::Length));
     SetFieldValue(2, node.m_dEIVal * D(Dimension::NodeEI));
@@ -249,7 +256,7 @@ int DataTable::ValidateMove(int kind, int rec)
 {
     if (kind == RecDelete && rec == 1 && m_doc.m_graphicalInputMode == CKervDoc::GraphicalInputMode::Water)
         return Refuse("Cannot delete first point", true);
-    return NodeTableBase::ValidateMove(kind, rec);
+    return 1;
 }
 
 int DataTable::ChangeKind() const

@@ -4,16 +4,17 @@
 
 // What the two node tables share: the current stage's nodes, one record each,
 // with levels running downwards: a level typed, inserted or pasted out of
-// order takes its place among the others. Inserting, appending or deleting
-// acts on every stage; an edited value goes into the current stage and is
-// copied forward by the document. A paste is stored whole or not at all.
+// order takes its place among the others, and no two nodes share a level.
+// An inserted row is stored only once it has a level of its own. Inserting,
+// appending or deleting acts on every stage; an edited value goes into the
+// current stage and is copied forward by the document. A paste is stored
+// whole or not at all.
 class NodeTableBase : public KervInputTable
 {
 public:
     using KervInputTable::KervInputTable;
 
     bool OnEditPaste(const QString& text, int rec, int field) override;
-    bool OnEditInsert(int rec, int count) override;
 
 protected:
     // The stage-data kind that record changes copy forward.
@@ -30,8 +31,8 @@ protected:
     void ChangeRecs(int kind, int first, int last, int count) override;
     int ValidateField(int rec, int field) override;
     int ValidateRec(int rec) override;
-    int ValidateMove(int kind, int rec) override;
     bool OnStartEditing(int rec, int field) override;
+    bool HoldsInsertedRecords() const override { return true; }
     // Ends a value edit: modified flag, strut nodes, broadcast; a typed level
     // takes its place in order (a paste's levels once the paste is done).
     void AfterSave();
@@ -42,10 +43,13 @@ protected:
 private:
     // Every stage's nodes in descending order of level, told to the views when any moved.
     void PlaceNodesInOrder();
+    // False (refused, naming the node) when another node already stands at
+    // the level of record rec's cell: within half the column's last shown
+    // digit, compared as stored. A paste's own later records, about to be
+    // replaced, are not compared.
+    bool LevelIsNew(int rec, bool show);
     // Struts and wall loads keep their nodes through a record insert or delete.
     void RenumberForChange(int kind, int first, int last, int count);
-
-    bool m_bInserting = false;
 };
 
 // "Node Data": level, wall EI below the node, soil material on each side.

@@ -242,23 +242,25 @@ TEST(InputTableViews, InsertAddsAsManyRecordsAsAreSelected)
     std::unique_ptr<InputTableView> view(CreateInputTableView(m.doc, "Node Data"));
     SelectRecords(*view, 2, 4);
     view->OnEditInsert();
-    // Three records selected (2 to 4): three copies of node 1 before node 2, in every stage.
-    for (const auto& stage : m.Model().m_stages) {
-        ASSERT_EQ(stage.m_vNodes.size(), 7u);
-        for (size_t i = 1; i <= 3; ++i)
-            EXPECT_EQ(stage.m_vNodes[i].m_dLevel, 10.0);
-        EXPECT_EQ(stage.m_vNodes[4].m_dLevel, 8.0);
+    // Three records selected (2 to 4): three blank rows before node 2, held
+    // until each has a level; the model is unchanged.
+    for (const auto& stage : m.Model().m_stages)
+        EXPECT_EQ(Levels(stage), (std::vector<double>{10, 8, 5, 0}));
+    EXPECT_EQ(view->Table().RecordCount(), 7);
+    for (int rec = 2; rec <= 4; ++rec) {
+        EXPECT_TRUE(view->Table().IsPending(rec)) << rec;
+        EXPECT_EQ(view->Table().CellText(rec, 1), "") << rec;
     }
+    EXPECT_EQ(view->Table().CellText(5, 1), "8.00");
     EXPECT_EQ(view->Model().rowCount(), view->Table().RowCount());
 }
 
 
-// Clearing a node's EI is refused after an insert, accepted or refused, as
-// in a table that never saw one: an EI of 0 would cut the wall there in this
-// stage and every later one.
 // Inserting a node between others and typing its level, as the user does
-// after having typed a level lower down: the insert is taken, the level takes
-// its place, and a blank EI is refused by its column's name once the insert ends.
+// after having typed a level lower down: the inserted row waits for its
+// level, which takes its place; clearing the new node's EI is then refused by
+// its column's name (an EI of 0 would cut the wall there in this stage and
+// every later one).
 TEST(InputTableViews, ANodeInsertedBetweenOthersTakesItsLevel)
 {
     InputTestModel m;
@@ -267,7 +269,8 @@ TEST(InputTableViews, ANodeInsertedBetweenOthersTakesItsLevel)
     TypeIntoCell(*view, 4, 1, "-1");
     SelectRecords(*view, 3, 3);
     view->OnEditInsert();
-    ASSERT_EQ(m.Model().m_stages[1].NumNodes(), 5);
+    ASSERT_EQ(m.Model().m_stages[1].NumNodes(), 4);
+    ASSERT_TRUE(view->Table().IsPending(3));
     EXPECT_TRUE(m.ui.m_messages.isEmpty()) << m.ui.m_messages.value(0).toStdString();
     TypeIntoCell(*view, 3, 1, "6.5");
     for (const auto& stage : m.Model().m_stages)

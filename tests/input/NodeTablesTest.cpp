@@ -37,6 +37,8 @@ QStringList AsShown(const std::vector<double>& levels)
 
 // A typed level takes its place among the others in every stage; the node
 // keeps what the row shows, and the strut at node 2 (level 8) stays on its node.
+// A level another node stands at is refused, naming that node; a node's own
+// level typed again is no repeat.
 TEST(NodeTables, ATypedLevelTakesItsPlaceInOrder)
 {
     struct Case
@@ -46,16 +48,21 @@ TEST(NodeTables, ATypedLevelTakesItsPlaceInOrder)
         const char* text;
         std::vector<double> levels;  // empty: refused
         double strutLevel;
+        const char* refusal = nullptr;
     };
+    const char* const repeatsNode1 = "Level [m]: Node 1 is already at this level (10.00 m): please enter another level.";
     // Nodes at 10, 8, 5 and 0.
     const Case cases[] = {
         {"between its neighbours", 2, "9", {10, 9, 5, 0}, 9},
-        {"equal to the node above", 2, "10", {10, 10, 5, 0}, 10},
+        {"equal to the node above", 2, "10", {}, 8, repeatsNode1},
+        {"within the shown digits of the node above", 5, "10.004", {}, 8, repeatsNode1},
+        {"its own level again", 2, "8.000", {10, 8, 5, 0}, 8},
         {"above the node above", 2, "10.5", {10.5, 10, 5, 0}, 10.5},
         {"below the node below", 2, "4", {10, 5, 4, 0}, 4},
         {"appended below the rest", 5, "-3", {10, 8, 5, 0, -3}, 8},
         {"appended between others", 5, "2.5", {10, 8, 5, 2.5, 0}, 8},
-        {"blank", 2, "", {}, 8},
+        {"appended over half a shown digit above a node", 5, "0.0078125", {10, 8, 5, 0.0078125, 0}, 8},
+        {"blank", 2, "", {}, 8, "Please enter a value for Level."},
     };
     for (const Case& c : cases) {
         for (bool levelsOnly : {false, true}) {
@@ -69,7 +76,7 @@ TEST(NodeTables, ATypedLevelTakesItsPlaceInOrder)
             if (c.levels.empty()) {
                 EXPECT_EQ(Levels(m.Model().m_stages[1]), before);
                 EXPECT_FALSE(m.doc.IsModified());
-                EXPECT_EQ(m.ui.m_messages.value(0), "Please enter a value for Level.");
+                EXPECT_EQ(m.ui.m_messages.value(0), c.refusal);
                 continue;
             }
             EXPECT_TRUE(m.ui.m_messages.isEmpty()) << m.ui.m_messages.value(0).toStdString();
@@ -88,16 +95,52 @@ TEST(NodeTables, ATypedLevelTakesItsPlaceInOrder)
     EXPECT_EQ(table->CellText(3, 3), "M2");
 }
 
-TEST(NodeTables, InsertAndAppendCopyNodesInEveryStage)
+// An inserted row is a blank pending row: nothing is stored until it has a
+// level of its own, which then takes its place in every stage (a repeated
+// level is refused as when typed). Given up, it was never stored: asked
+// first, or deleted as a row. An appended level makes a node in every stage.
+TEST(NodeTables, AnInsertedRowIsStoredOnceItHasALevelOfItsOwn)
 {
+    using Answer = IKervDocUIServices::Answer;
+    for (bool levelsOnly : {false, true}) {
+        SCOPED_TRACE(levelsOnly ? "Node Levels" : "Node Data");
+        InputTestModel m;
+        m.OneStrut();
+        m.doc.SyncStrutNodes(false);
+        auto table = OpenNodeTable(m.doc, levelsOnly);
+        ASSERT_TRUE(table->OnEditInsert(3, 1));
+        for (const auto& stage : m.Model().m_stages)
+            EXPECT_EQ(Levels(stage), (std::vector<double>{10, 8, 5, 0})) << "nothing stored";
+        EXPECT_FALSE(m.doc.IsModified());
+        EXPECT_EQ(table->RecordCount(), 5);
+        EXPECT_EQ(table->PendingRecord(), 3);
+        EXPECT_EQ(ShownLevels(*table), (QStringList{"10.00", "8.00", "", "5.00", "0.00"}));
+
+        EXPECT_FALSE(table->SetCellText(3, 1, "8"));
+        EXPECT_EQ(m.ui.m_messages.value(0),
+                  "Level [m]: Node 2 is already at this level (8.00 m): please enter another level.");
+        EXPECT_TRUE(table->IsPending(3));
+        ASSERT_TRUE(table->SetCellText(3, 1, "7"));
+        for (const auto& stage : m.Model().m_stages)
+            EXPECT_EQ(Levels(stage), (std::vector<double>{10, 8, 7, 5, 0}));
+        EXPECT_EQ(table->PendingRecord(), 0);
+        EXPECT_EQ(m.Model().m_stages[2].m_vNodes[2].m_nLeftZone, 2) << "the zones of the nearest node, 8";
+        EXPECT_EQ(m.Model().m_struts[0].GetNodeStrut(), 2) << "the strut keeps its node";
+
+        // Two rows inserted above node 1 and given up: asked first (Cancel keeps them), or deleted.
+        m.ui.m_messages.clear();
+        ASSERT_TRUE(table->OnEditInsert(1, 2));
+        m.ui.m_queuedAnswers = {Answer::Cancel};
+        EXPECT_FALSE(table->ConfirmDiscardPending());
+        EXPECT_EQ(m.ui.m_messages.value(0), "Record 1 is not stored: Level [m]: Please enter a value.\nDiscard it?");
+        EXPECT_EQ(table->RecordCount(), 7);
+        ASSERT_TRUE(table->OnEditDelete(1, 2));
+        EXPECT_EQ(ShownLevels(*table), AsShown({10, 8, 7, 5, 0}));
+        EXPECT_EQ(Levels(m.Model().m_stages[1]), (std::vector<double>{10, 8, 7, 5, 0}));
+    }
+
     InputTestModel m;
     auto table = OpenTable<DataTable>(m.doc);
-    ASSERT_TRUE(table->OnEditInsert(3, 1));
-    ASSERT_TRUE(table->OnEditInsert(1, 1));
-    for (const auto& stage : m.Model().m_stages)
-        EXPECT_EQ(Levels(stage), (std::vector<double>{10, 10, 8, 8, 5, 0}));
-    EXPECT_EQ(m.Model().m_stages[2].m_vNodes[3].m_nLeftZone, 2) << "a copy of node 2, zones too";
-
     for (auto& stage : m.Model().m_stages)
         stage.m_vNodes.clear();
     table->Rebuild();
@@ -256,8 +299,11 @@ TEST(NodeTables, StrutsAndWallLoadsKeepTheirNodes)
         int loadNode;   // the wall load at node 4 (level 0)
     };
     const Case cases[] = {
-        {"a node inserted before node 3", [](NodeTableBase& t) { return t.OnEditInsert(3, 1); }, 4, 5},
-        {"two nodes inserted before node 1", [](NodeTableBase& t) { return t.OnEditInsert(1, 2); }, 5, 6},
+        {"a node inserted before node 3",
+         [](NodeTableBase& t) { return t.OnEditInsert(3, 1) && t.SetCellText(3, 1, "6"); }, 4, 5},
+        {"two nodes inserted before node 1",
+         [](NodeTableBase& t) { return t.OnEditInsert(1, 2) && t.SetCellText(1, 1, "12") && t.SetCellText(2, 1, "11"); },
+         5, 6},
         {"node 2 deleted", [](NodeTableBase& t) { return t.OnEditDelete(2, 2); }, 2, 3},
         {"the strut's node deleted", [](NodeTableBase& t) { return t.OnEditDelete(3, 3); }, 0, 3},
         {"a level typed between nodes 3 and 4", [](NodeTableBase& t) { return t.SetCellText(5, 1, "2"); }, 3, 5},

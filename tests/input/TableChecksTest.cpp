@@ -236,7 +236,9 @@ TEST(TableEntries, DittoCopiesTheValueAboveThroughTheSameChecks)
     auto nodes = OpenTable<DataTable>(m.doc);
     ASSERT_TRUE(nodes->SetCellText(3, 2, "=="));
     EXPECT_EQ(m.Model().m_stages[1].m_vNodes[2].m_dEIVal, m.Model().m_stages[1].m_vNodes[1].m_dEIVal);
-    ASSERT_TRUE(nodes->SetCellText(2, 1, "==")) << "a level equal to the one above passes the order test";
-    EXPECT_EQ(m.Model().m_stages[1].m_vNodes[1].m_dLevel, 10.0);
+    // The level above is another node's: refused as if typed.
+    EXPECT_FALSE(nodes->SetCellText(2, 1, "=="));
+    EXPECT_EQ(m.ui.m_messages.value(0), "Level [m]: Node 1 is already at this level (10.00 m): please enter another level.");
+    EXPECT_EQ(m.Model().m_stages[1].m_vNodes[1].m_dLevel, 8.0);
 }
 

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -603,6 +604,13 @@ InputTableView* OpenNodeDataOfStage1WithManualNodes(ShellFixture& f)
     return view;
 }
 
+// The program window shown in the units, with Node Data as OpenNodeDataOfStage1WithManualNodes opens it.
+InputTableView* ShowNodeDataOfStage1WithManualNodes(ShellFixture& f, Pelix::Data::CUnit::System units)
+{
+    f.Doc().ModelData().Units().SetSystem(units);
+    return ShowActive(f.Frame()) ? OpenNodeDataOfStage1WithManualNodes(f) : nullptr;
+}
+
 // Chooses the unit of that label in the Units pane as the user does (the combo's activation).
 void ChooseUnitInPane(ShellFixture& f, int dimension, const QString& label)
 {
@@ -706,9 +714,9 @@ TEST(TablesInWindow, UndoAndRedoStayDisabledAndPromiseNothing)
 }
 
 // Nodes entered by hand, stage 1: a level typed for the bottom node, then
-// two nodes inserted above node 3 (taken: they copy node 2, so the levels
-// stay in order), then the EI of the node that was node 5 cleared. The blank
-// is refused by the field's name and the EI stays in this and every later
+// two rows inserted above node 3 (held blank: nothing is stored until each
+// has a level), then the EI of node 5, shown in row 7, cleared. The blank is
+// refused by the field's name and the EI stays in this and every later
 // stage: an EI of 0 would end the wall at that node (-4.5 m).
 TEST(TablesInWindow, ABlankEIIsRefusedAfterAnInsert)
 {
@@ -724,9 +732,7 @@ TEST(TablesInWindow, ABlankEIIsRefusedAfterAnInsert)
     for (const auto& c : cases) {
         ShellFixture f;
         CKervDoc& doc = f.Doc();
-        doc.ModelData().Units().SetSystem(c.units);
-        ASSERT_TRUE(ShowActive(f.Frame()));
-        InputTableView* view = OpenNodeDataOfStage1WithManualNodes(f);
+        InputTableView* view = ShowNodeDataOfStage1WithManualNodes(f, c.units);
         ASSERT_NE(view, nullptr);
         ASSERT_EQ(view->Table().CellStateOf(5, 2), Pelix::CellEditable);
         const auto& stages = doc.ModelData().m_stages;
@@ -739,8 +745,9 @@ TEST(TablesInWindow, ABlankEIIsRefusedAfterAnInsert)
         ASSERT_TRUE(QTest::qWaitFor([&] { return view->Table().CellText(15, 1) == c.shownLevel; }, kPatientWaitMs));
         SelectRecordsByMouse(*view, 3, 4);
         PressKey(Qt::Key_Insert);
-        ASSERT_EQ(stages[1].m_vNodes.size(), 17u) << "the insert was taken";
-        EXPECT_EQ(view->Table().CellText(3, 1), view->Table().CellText(2, 1)) << "a copy of node 2";
+        EXPECT_EQ(stages[1].m_vNodes.size(), 15u) << "nothing stored";
+        EXPECT_TRUE(view->Table().IsPending(3) && view->Table().IsPending(4));
+        EXPECT_EQ(view->Table().CellText(3, 1), "");
 
         QString told;
         {
@@ -749,11 +756,162 @@ TEST(TablesInWindow, ABlankEIIsRefusedAfterAnInsert)
         }
         EXPECT_EQ(told, "Please enter a value for EI below node.");
         for (size_t stage = 1; stage < stages.size(); ++stage)
-            EXPECT_EQ(stages[stage].m_vNodes[6].m_dEIVal, ei) << "stage " << stage;
+            EXPECT_EQ(stages[stage].m_vNodes[4].m_dEIVal, ei) << "stage " << stage;
         EXPECT_EQ(view->Table().CellText(7, 2), c.shownEI);
         SaveScreenshot(*view, QStringLiteral("shell_node_data_blank_ei_refused_%1").arg(static_cast<int>(c.units)));
         doc.SetModifiedFlag(false);
     }
+}
+
+// Pastes text into the table at the cell with Ctrl+V, as from another program.
+void PasteWithCtrlV(InputTableView& view, int rec, int field, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    ASSERT_TRUE(ShowActive(*view.window()));
+    view.Grid().setFocus();
+    view.SetCurrentCell(rec, field);
+    QTest::keyClick(&view.Grid(), Qt::Key_V, Qt::ControlModifier);
+}
+
+// The node levels of every stage.
+std::vector<std::vector<double>> NodeLevels(const KervData& model)
+{
+    std::vector<std::vector<double>> levels;
+    for (const auto& stage : model.m_stages) {
+        levels.emplace_back();
+        for (const auto& node : stage.m_vNodes)
+            levels.back().push_back(node.m_dLevel);
+    }
+    return levels;
+}
+
+// Nodes entered by hand, stage 1 (node 8 at -8 m = -26.25 ft): a level another
+// node stands at is refused where it is typed, and a pasted block that
+// repeats one is refused whole, each naming the column as its header shows
+// it and the node repeated; nothing is stored. In feet the level typed as the
+// table shows it (-26.25 ft = -8.001 m) is that node's.
+TEST(TablesInWindow, ALevelAnotherNodeStandsAtIsRefusedWhereItIsTyped)
+{
+    using System = Pelix::Data::CUnit::System;
+    const struct
+    {
+        System units;
+        const char* repeated;
+        const char* below;  // a level below every node
+        const char* refusal;
+    } cases[] = {
+        {System::Metric, "-8", "-30", "Level [m]: Node 8 is already at this level (-8.00 m): please enter another level."},
+        {System::USCustomary, "-26.25", "-100",
+         "Level [ft]: Node 8 is already at this level (-26.25 ft): please enter another level."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.repeated);
+        ShellFixture f;
+        CKervDoc& doc = f.Doc();
+        InputTableView* view = ShowNodeDataOfStage1WithManualNodes(f, c.units);
+        ASSERT_NE(view, nullptr);
+        ASSERT_DOUBLE_EQ(doc.ModelData().m_stages[1].m_vNodes[7].m_dLevel, -8.0);
+        const auto before = NodeLevels(doc.ModelData());
+        const int append = view->Table().RowCount();
+
+        QString told;
+        {
+            ModalScript script({Answer(QMessageBox::Ok, &told)});
+            TypeIntoCell(*view, append, 1, c.repeated);
+        }
+        EXPECT_EQ(told, c.refusal);
+        EXPECT_EQ(NodeLevels(doc.ModelData()), before);
+        EXPECT_EQ(view->Table().PendingRecord(), 0);
+        EXPECT_EQ(view->Table().CellText(append, 1), "");
+
+        told.clear();
+        {
+            ModalScript script({Answer(QMessageBox::Ok, &told)});
+            PasteWithCtrlV(*view, append, 1, QString("%1\n%2\n").arg(c.below, c.repeated));
+        }
+        EXPECT_EQ(told, c.refusal);
+        EXPECT_EQ(NodeLevels(doc.ModelData()), before) << "the paste is refused whole";
+        EXPECT_EQ(view->Table().RowCount(), append);
+        SaveScreenshot(*view, QStringLiteral("shell_node_data_repeated_level_%1").arg(static_cast<int>(c.units)));
+        doc.SetModifiedFlag(false);
+    }
+}
+
+// Nodes entered by hand, stage 1: Insert with node 3 selected shows a blank
+// row 3 that stores nothing until it has a level of its own. Save, Analyse
+// and the next stage ask before giving it up (Generate and Delete Nodes are
+// off while nodes are entered by hand): Cancel keeps the row and stops the
+// command. A level typed into the row then takes its place among the
+// nodes; OK gives the row up and the command runs.
+TEST(TablesInWindow, AnInsertedNodeWaitsForItsLevelAndIsNotGivenUpUnasked)
+{
+    const struct
+    {
+        const char* way;
+        std::function<void(ShellFixture&, InputTableView&)> command;
+    } ways[] = {
+        {"Ctrl+S", [](ShellFixture&, InputTableView& view) { PressCtrlS(view); }},
+        {"Analyse", [](ShellFixture& f, InputTableView&) { EXPECT_TRUE(f.Frame().Commands().Execute(ID_ANALYSIS_ANALYSE)); }},
+        {"Next stage", [](ShellFixture& f, InputTableView&) { EXPECT_TRUE(f.Frame().Commands().Execute(ID_STAGE_NEXT)); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        ShellFixture f;
+        CKervDoc& doc = f.Doc();
+        ASSERT_TRUE(ShowActive(f.Frame()));
+        InputTableView* view = OpenNodeDataOfStage1WithManualNodes(f);
+        ASSERT_NE(view, nullptr);
+        const auto before = NodeLevels(doc.ModelData());
+        SelectRecordsByMouse(*view, 3, 3);
+        PressKey(Qt::Key_Insert);
+        ASSERT_TRUE(view->Table().IsPending(3));
+        EXPECT_EQ(NodeLevels(doc.ModelData()), before) << "nothing stored";
+        ASSERT_TRUE(QFile::remove(f.model));
+
+        QString asked;
+        {
+            ModalScript script({Answer(QMessageBox::Cancel, &asked)});
+            way.command(f, *view);
+        }
+        EXPECT_EQ(asked, "Record 3 is not stored: Level [m]: Please enter a value.\nDiscard it?");
+        EXPECT_TRUE(view->Table().IsPending(3));
+        EXPECT_EQ(view->Table().CellText(3, 1), "");
+        EXPECT_EQ(NodeLevels(doc.ModelData()), before) << "the command stopped";
+        EXPECT_FALSE(QFile::exists(f.model)) << "nothing saved";
+        EXPECT_FALSE(f.Frame().Views().IsViewOpen(doc, KvdcalView::Title())) << "no analysis ran";
+        EXPECT_EQ(doc.m_nCurrentStage, 1);
+
+        // Midway between nodes 2 and 3, typed once the window is active again.
+        const double level = (before[1][1] + before[1][2]) / 2.0;
+        ASSERT_TRUE(ShowActive(*view->window()));
+        view->Grid().setFocus();
+        TypeIntoCell(*view, 3, 1, QString::number(level, 'f', 2));
+        EXPECT_FALSE(view->Table().IsPending(3));
+        for (size_t stage = 0; stage < before.size(); ++stage) {
+            ASSERT_EQ(doc.ModelData().m_stages[stage].m_vNodes.size(), before[stage].size() + 1) << stage;
+            EXPECT_NEAR(doc.ModelData().m_stages[stage].m_vNodes[2].m_dLevel, level, 0.006) << stage;
+        }
+        doc.SetModifiedFlag(false);
+    }
+
+    // OK gives an inserted row up and the save goes on.
+    ShellFixture f;
+    ASSERT_TRUE(ShowActive(f.Frame()));
+    InputTableView* view = OpenNodeDataOfStage1WithManualNodes(f);
+    ASSERT_NE(view, nullptr);
+    const auto before = NodeLevels(f.Doc().ModelData());
+    SelectRecordsByMouse(*view, 3, 3);
+    PressKey(Qt::Key_Insert);
+    ASSERT_TRUE(view->Table().IsPending(3));
+    ASSERT_TRUE(QFile::remove(f.model));
+    {
+        ModalScript script({Answer(QMessageBox::Ok)});
+        PressCtrlS(*view);
+    }
+    EXPECT_TRUE(QFile::exists(f.model));
+    EXPECT_EQ(view->Table().PendingRecord(), 0);
+    EXPECT_EQ(NodeLevels(f.Doc().ModelData()), before);
+    EXPECT_FALSE(f.Doc().IsModified());
 }
 
 } // namespace tables_in_window

@@ -133,10 +133,30 @@ RecordTable::Row RecordTable::BlankRow() const
     return row;
 }
 
+int RecordTable::RecordCount() const
+{
+    const auto held = std::count_if(m_rows.begin(), m_rows.end(), [](const Row& row) { return row.m_bHeld; });
+    return m_nRecords + static_cast<int>(held);
+}
+
+int RecordTable::RecordsBefore(int row) const
+{
+    int records = 0;
+    for (int r = 1; r < row && r <= RowCount(); ++r)
+        if (!m_rows[r - 1].m_bHeld)
+            ++records;
+    return std::min(records, m_nRecords);
+}
+
+int RecordTable::RecordOfRow(int row) const
+{
+    return row < 1 || row > RecordCount() || IsHeld(row) ? 0 : RecordsBefore(row) + 1;
+}
+
 void RecordTable::EnsureAppendRow()
 {
     const bool wantAppend = IsGrowing() && m_setUp.m_bEditable;
-    const size_t rows = static_cast<size_t>(m_nRecords) + (wantAppend ? 1 : 0);
+    const size_t rows = static_cast<size_t>(RecordCount()) + (wantAppend ? 1 : 0);
     while (m_rows.size() < rows)
         m_rows.push_back(BlankRow());
     m_rows.resize(rows);
@@ -146,18 +166,21 @@ void RecordTable::LoadAll(bool keepPending)
 {
     std::vector<Row> old;
     old.swap(m_rows);
-    for (int rec = 1; rec <= m_nRecords; ++rec) {
-        const size_t i = static_cast<size_t>(rec - 1);
-        if (keepPending && i < old.size() && old[i].m_bPending) {
+    const auto kept = [&](size_t i) { return keepPending && i < old.size() && old[i].m_bPending; };
+    // Row i keeps its place: a kept row held back stays between the records.
+    int rec = 0;
+    for (size_t i = 0; rec < m_nRecords || (kept(i) && old[i].m_bHeld); ++i) {
+        if (kept(i)) {
+            rec += old[i].m_bHeld ? 0 : 1;
             m_rows.push_back(old[i]);
             continue;
         }
         m_rows.push_back(BlankRow());
-        m_nRec = rec;
-        LoadRec(rec);
+        m_nRec = static_cast<int>(m_rows.size());
+        LoadRec(++rec);
     }
-    const size_t append = static_cast<size_t>(m_nRecords);
-    const bool keepAppend = keepPending && append < old.size() && old[append].m_bPending;
+    const size_t append = m_rows.size();
+    const bool keepAppend = kept(append) && !old[append].m_bHeld;
     EnsureAppendRow();
     if (keepAppend && append < m_rows.size())
         m_rows[append] = old[append];
@@ -557,15 +580,19 @@ bool RecordTable::CommitRecord(int rec)
     m_nRec = rec;
     if (ValidateRec(rec) == 0)
         return false;
-    if (rec > m_nRecords) {
+    // The model's record the row stores: a new one where the row stands.
+    const int record = RecordsBefore(rec) + 1;
+    if (RecordOfRow(rec) == 0) {
+        const int kind = IsHeld(rec) ? RecInsert : RecAppend;
         m_nRec = rec;
-        if (ValidateMove(RecAppend, rec) == 0)
+        if (ValidateMove(kind, rec) == 0)
             return false;
-        ChangeRecs(RecAppend, rec, rec, 1);
+        ChangeRecs(kind, record, record, 1);
         ++m_nRecords;
+        m_rows[rec - 1].m_bHeld = false;
     }
     m_nRec = rec;
-    SaveRec(rec);
+    SaveRec(record);
     m_rows[rec - 1].m_bPending = false;
     return true;
 }
@@ -597,7 +624,7 @@ bool RecordTable::SetCellText(int rec, int field, const QString& typed)
     Cell edited = CellAt(rec, field);
     if (!ParseInto(field, text, edited))
         return false;
-    if (rec > m_nRecords)
+    if (RecordOfRow(rec) == 0)
         FillDefaults(rec);
     CellAt(rec, field) = edited;
     if (!FieldAccepted(rec, field)) {
@@ -612,7 +639,7 @@ bool RecordTable::SetCellText(int rec, int field, const QString& typed)
         return true;
     }
     m_rows[rec - 1].m_sWhyPending = LastRefusalNamed();
-    if (rec <= m_nRecords)
+    if (RecordOfRow(rec) != 0)
         Refuse(QString("Record %1 is not saved until it is valid: %2").arg(rec).arg(m_rows[rec - 1].m_sWhyPending), true);
     return true;
 }
@@ -640,7 +667,7 @@ bool RecordTable::PasteCell(int rec, int field, const QString& pasted)
         OnPasteIntoLockedCell(rec, field, text);
         return true;
     }
-    if (!IsPending(rec) && rec <= m_nRecords && text.trimmed() == CellText(rec, field).trimmed())
+    if (!IsPending(rec) && RecordOfRow(rec) != 0 && text.trimmed() == CellText(rec, field).trimmed())
         return true;
     Cell& cell = CellAt(rec, field);
     const int state = cell.m_nState;
@@ -656,13 +683,13 @@ bool RecordTable::PasteCell(int rec, int field, const QString& pasted)
 
 bool RecordTable::PasteRecord(int rec, int field, const QStringList& cells)
 {
-    if (rec > m_nRecords) {
+    if (rec > RecordCount()) {
         EnsureAppendRow();
         if (rec > RowCount())
             m_rows.push_back(BlankRow());
     }
     const Row before = m_rows[rec - 1];
-    if (rec > m_nRecords)
+    if (RecordOfRow(rec) == 0)
         FillDefaults(rec);
     // Cell by cell from the left, so that a cell's checks see the cells
     // pasted before it (a mode that makes later cells not applicable).
@@ -689,7 +716,7 @@ bool RecordTable::Paste(const QString& text, int rec, int field)
     if (field + columns - 1 > FieldCount())
         return Refuse("The pasted block has more columns than the table.", true) != 0;
     const int last = rec + static_cast<int>(lines.size()) - 1;
-    if (rec > m_nRecords + 1 || (!IsGrowing() && last > m_nRecords))
+    if (rec > RecordCount() + 1 || (!IsGrowing() && last > RecordCount()))
         return Refuse("The pasted block has more rows than the table.", true) != 0;
 
     EditScope edit(*this);
@@ -719,14 +746,34 @@ void RecordTable::Refresh()
     m_nEditDepth = depth;
 }
 
+void RecordTable::HoldInsertedRows(int row, int count)
+{
+    for (int r = row; r < row + count; ++r) {
+        Row held = BlankRow();
+        held.m_bHeld = held.m_bPending = true;
+        m_rows.insert(m_rows.begin() + (r - 1), held);
+        // Why the blank row is not stored yet, as the table's record check says it.
+        m_nRec = r;
+        m_sLastRefusal.clear();
+        m_sLastRefusedColumn.clear();
+        ValidateRec(r);
+        m_rows[r - 1].m_sWhyPending = LastRefusalNamed();
+    }
+}
+
 bool RecordTable::InsertRecords(int rec, int count)
 {
-    if (!m_setUp.m_bEditable || count < 1 || rec < 1 || rec > m_nRecords + 1)
+    if (!m_setUp.m_bEditable || count < 1 || rec < 1 || rec > RecordCount() + 1)
         return false;
     EditScope scope(*this);
     m_nRec = rec;
     if (ValidateMove(RecInsert, rec) == 0 || !IsGrowing())
         return false;
+    if (HoldsInsertedRecords()) {
+        HoldInsertedRows(rec, count);
+        Refresh();
+        return true;
+    }
     ChangeRecs(RecInsert, rec, rec + count - 1, count);
     m_nRecords += count;
     m_bRegenerate = true;
@@ -742,10 +789,16 @@ bool RecordTable::DeleteRecords(int first, int last)
     m_nRec = first;
     if (ValidateMove(RecDelete, first) == 0 || !IsGrowing())
         return false;
-    last = std::min(last, m_nRecords);
-    if (last >= first) {
-        ChangeRecs(RecDelete, first, last, last - first + 1);
-        m_nRecords -= last - first + 1;
+    last = std::min(last, RecordCount());
+    // The model's records among the rows; rows held back go without a record change.
+    const int firstRecord = RecordsBefore(first) + 1;
+    const int lastRecord = RecordsBefore(last + 1);
+    for (int row = last; row >= first; --row)
+        if (IsHeld(row))
+            m_rows.erase(m_rows.begin() + (row - 1));
+    if (lastRecord >= firstRecord) {
+        ChangeRecs(RecDelete, firstRecord, lastRecord, lastRecord - firstRecord + 1);
+        m_nRecords -= lastRecord - firstRecord + 1;
     }
     m_bRegenerate = true;
     Refresh();
@@ -775,7 +828,7 @@ QString RecordTable::ToHtml() const
                             .arg(escape(cell.m_sText));
         html += "</tr>";
     }
-    for (int rec = 1; rec <= m_nRecords; ++rec) {
+    for (int rec = 1; rec <= RecordCount(); ++rec) {
         html += QString("<tr><td>%1</td>").arg(rec);
         for (int field = 1; field <= FieldCount(); ++field)
             html += QString("<td align=\"right\">%1</td>").arg(escape(CellText(rec, field)));

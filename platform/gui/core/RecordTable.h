@@ -82,7 +82,11 @@ struct CTableViewSetUp
 // delete, copy, cut and paste. Records and fields count from 1. A growing
 // table shows one append row after its records; a record typed there is
 // appended when it validates. A record that fails ValidateRec after an
-// accepted field stays pending (shown, not saved) until it validates.
+// accepted field stays pending (shown, not saved) until it validates. A
+// table may hold inserted records back: Insert then shows blank pending rows
+// that become records only when they validate (inserted where they stand).
+// Rows are numbered as shown; LoadRec, SaveRec and ChangeRecs take the
+// model's record numbers, which differ from the rows' below a row held back.
 class RecordTable
 {
 public:
@@ -104,7 +108,8 @@ public:
     // grid; empty for an editable table or one without a reason to give.
     virtual QString ReadOnlyNote() const { return {}; }
     bool IsGrowing() const { return m_setUp.m_nMaxRecords < 0; }
-    int RecordCount() const { return m_nRecords; }
+    // Rows shown as records: the records and the inserted rows held back.
+    int RecordCount() const;
     // Records plus the append row of a growing, editable table.
     int RowCount() const { return static_cast<int>(m_rows.size()); }
     int FieldCount() const { return static_cast<int>(m_fields.size()); }
@@ -168,6 +173,8 @@ protected:
     virtual void OnEndEditing(int /*rec*/, int /*field*/) {}
     // A paste reached a cell that takes no input: the cell keeps its value.
     virtual void OnPasteIntoLockedCell(int /*rec*/, int /*field*/, const QString& /*text*/) {}
+    // Whether Insert holds its records back until each validates.
+    virtual bool HoldsInsertedRecords() const { return false; }
 
     // The base commands.
     bool Paste(const QString& text, int rec, int field);
@@ -201,6 +208,10 @@ protected:
     QString FieldText(int field) const;
     void SetDisplayFlag(int rec, int field, int state);
     int DisplayFlag(int rec, int field) const { return CellStateOf(rec, field); }
+    // The row of the record in hand (loading, validating, saving).
+    int HandRow() const { return m_nRec; }
+    // The model's record a row shows; 0 for a row held back or the append row.
+    int RecordOfRow(int row) const;
 
     // --- Checks for ValidateField and ValidateRec ---------------------------------
     // 0 when the field's cell is blank (told when showMessage).
@@ -239,6 +250,7 @@ private:
     {
         std::vector<Cell> m_cells;
         bool m_bPending = false;
+        bool m_bHeld = false;   // inserted, not yet a record of the model
         QString m_sWhyPending;  // the refusal that keeps it from being stored
     };
     class PasteScope;
@@ -249,6 +261,11 @@ private:
     // Tells the user that the records typed but not stored are given up.
     void TellPendingDiscarded();
     Row BlankRow() const;
+    bool IsHeld(int row) const { return row >= 1 && row <= RowCount() && m_rows[row - 1].m_bHeld; }
+    // The model's records shown above the row.
+    int RecordsBefore(int row) const;
+    // Inserts count blank rows held back before row, pending by the table's record check.
+    void HoldInsertedRows(int row, int count);
     void EnsureAppendRow();
     Cell& CellAt(int rec, int field) { return m_rows[rec - 1].m_cells[field - 1]; }
     const Cell& CellAt(int rec, int field) const { return m_rows[rec - 1].m_cells[field - 1]; }
