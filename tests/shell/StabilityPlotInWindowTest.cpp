@@ -4,14 +4,18 @@
 // diagram on.
 #include "ShellFixture.h"
 
+#include "common/PromptLog.h"
 #include "common/Screenshot.h"
 #include "graphics/core/ModelDrawing.h"
+#include "platform/gui/Ribbon.h"
 #include "platform/gui/ViewRegistry.h"
+#include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/PlotRecorder.h"
 #include "stability/gui/CTolvanResFrame.h"
 #include "stability/gui/TolvanGraphicsView.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLine>
 #include <QTimer>
@@ -24,9 +28,9 @@ namespace {
 
 using Pelix::PlotPrimitive;
 
-// The example analysed and checked for stability, every dialog answered OK,
+// The analysed example checked for stability, every dialog answered OK,
 // with the stability graphics open; null when any step fails.
-TolvanGraphicsView* CheckedExampleGraphics(ShellFixture& f)
+TolvanGraphicsView* CheckedGraphics(ShellFixture& f)
 {
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [] {
@@ -35,8 +39,6 @@ TolvanGraphicsView* CheckedExampleGraphics(ShellFixture& f)
     });
     answer.start(20);
     Pelix::CommandRegistry& commands = f.Frame().Commands();
-    if (!f.Analyse())
-        return nullptr;
     commands.UpdateAll();
     if (!commands.Execute(ID_ANALYSIS_STABILITYCHECK))
         return nullptr;
@@ -44,6 +46,10 @@ TolvanGraphicsView* CheckedExampleGraphics(ShellFixture& f)
     auto* frame = qobject_cast<CTolvanResFrame*>(f.Frame().Views().GetView(f.Doc(), IDS_STABILITY_GRAPHICAL_OUTPUT));
     return frame ? qobject_cast<TolvanGraphicsView*>(frame->View()) : nullptr;
 }
+
+// The example analysed and checked for stability, with the stability
+// graphics open; null when any step fails.
+TolvanGraphicsView* CheckedExampleGraphics(ShellFixture& f) { return f.Analyse() ? CheckedGraphics(f) : nullptr; }
 
 // The largest distance from the wall of the polylines drawn in a colour.
 int DiagramReach(const Pelix::PlotRecorder& rec, int colour)
@@ -171,6 +177,49 @@ TEST(StabilityPlotInWindow, PicturesWithEveryDiagramOn)
                 }
             }
         }
+    f.Doc().SetModifiedFlag(false);
+    frame.close();
+}
+
+// Analyse run again closes the stability graphics; opened again after the
+// next check, it has the diagram switches, the grid and the text size the
+// user had chosen, and the ribbon's Quick Font combos show that size.
+TEST(StabilityPlotInWindow, SwitchesGridAndTextSizeComeBackAfterAnalyseAgain)
+{
+    ShellFixture f;
+    CMainFrame& frame = f.Frame();
+    frame.show();
+    TolvanGraphicsView* view = CheckedExampleGraphics(f);
+    ASSERT_NE(view, nullptr);
+    const int font = view->Plot().m_nFontSize;
+    ASSERT_FALSE(view->Plot().m_bGridLines);
+    ASSERT_TRUE(view->Plot().m_bShowShear);
+    for (int id : {int(ID_SHOW_GRID), int(ID_EXPAND_TEXT), int(ID_EXPAND_TEXT), int(ID_SHOW_SHEAR)})
+        ASSERT_TRUE(frame.Commands().Execute(id)) << id;
+    ASSERT_EQ(view->Plot().m_nFontSize, font + 20);
+    {
+        // The question whether to analyse again is answered yes.
+        PromptLog prompts;
+        ASSERT_TRUE(frame.Commands().Execute(ID_ANALYSIS_ANALYSE));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !frame.Views().IsViewOpen(f.Doc(), QStringLiteral("Stability Graphical Output")); },
+            kPatientWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.Doc().ResultsExist(); }, kPatientWaitMs));
+    }
+    // The combos read another size before the view opens again.
+    const QList<QComboBox*> combos = frame.Ribbon().FindCombos(ID_QUICK_FONT);
+    ASSERT_FALSE(combos.isEmpty());
+    for (QComboBox* combo : combos)
+        combo->setCurrentIndex(combo->findText(QStringLiteral("8")));
+    view = CheckedGraphics(f);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->Plot().m_bGridLines);
+    EXPECT_EQ(view->Plot().m_nFontSize, font + 20);
+    EXPECT_TRUE(view->Plot().m_bShowPressures);
+    EXPECT_TRUE(view->Plot().m_bShowBending);
+    EXPECT_FALSE(view->Plot().m_bShowShear);
+    for (QComboBox* combo : combos)
+        EXPECT_EQ(combo->currentText(), QString::number((font + 20) / 10.0));
     f.Doc().SetModifiedFlag(false);
     frame.close();
 }

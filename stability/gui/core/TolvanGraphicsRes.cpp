@@ -885,11 +885,11 @@ void TolvanGraphicsRes::SetAxisScales()
     m_axes[2].m_bShown = 0;
     struct Axis { bool shown; const char* title; int dimension; float scale; };
     const Axis axes[] = {
-        {m_bShowPressures, "Pressure %1", Dim::Stress, PressureScale(LargestDrawnPressure())},
-        {m_bShowBending, "Bending Moment %1", Dim::MomentPerRun,
+        {m_bShowPressures != 0, "Pressure %1", Dim::Stress, PressureScale(LargestDrawnPressure())},
+        {m_bShowBending != 0, "Bending Moment %1", Dim::MomentPerRun,
          RoundedScale(LargestAbs([](const TolvanLevelResult& r) { return r.m_dBendingMoment; }, Dim::MomentPerRun),
                       HalfWidth())},
-        {m_bShowShear, "Shear Force %1", Dim::ForcePerRun,
+        {m_bShowShear != 0, "Shear Force %1", Dim::ForcePerRun,
          RoundedScale(LargestAbs([](const TolvanLevelResult& r) { return r.m_dShearForce; }, Dim::ForcePerRun),
                       HalfWidth())},
     };

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -77,9 +78,11 @@ public:
     // stage is kept.
     void PrintStagePages(QPainter& painter, QPagedPaintDevice& device, const std::vector<int>& stages);
 
-    bool m_bShowPressures = true;
-    bool m_bShowBending = true;
-    bool m_bShowShear = true;
+    int m_bShowPressures = 1;
+    int m_bShowBending = 1;
+    int m_bShowShear = 1;
+    // The diagram switches, the grid and the text size, in the order the document keeps them.
+    std::array<int*, 5> Switches() { return {&m_bShowPressures, &m_bShowBending, &m_bShowShear, &m_bGridLines, &m_nFontSize}; }
     QString m_strTitle;
 
 private:
