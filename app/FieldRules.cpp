@@ -81,6 +81,13 @@ QString FieldRule::RefusalOfStored(double storedValue, const Pelix::Data::CUnit&
     return Refusal(storedValue * Conversion(units), units);
 }
 
+QString FieldRule::Heading(const Pelix::Data::CUnit& units) const
+{
+    const QString unit = UnitText(units);
+    const QString words = QString::fromUtf8(column ? column : name);
+    return unit.isEmpty() ? words : words + QLatin1Char(' ') + unit;
+}
+
 namespace FieldRules {
 
 namespace {
@@ -92,6 +99,12 @@ constexpr FieldRule Stored(const char* name, int dimension, FieldRule::Limits li
 constexpr FieldRule Shown(const char* name, int dimension, FieldRule::Limits limits, bool perLength = false)
 {
     return {name, dimension, perLength, true, limits};
+}
+// The rule of a field whose column header reads otherwise than its name.
+constexpr FieldRule Headed(FieldRule rule, const char* column)
+{
+    rule.column = column;
+    return rule;
 }
 constexpr FieldRule AnyFinite(const char* name, int dimension, bool perLength = false)
 {
@@ -106,10 +119,11 @@ constexpr FieldRule::Limits c_moduli{0, 0, 9.99e10, 9.99e10};
 constexpr FieldRule MaterialE = Stored("E0", D::Stress, {100, 1e6, 9.99e10, 9.99e10});
 constexpr FieldRule MaterialUnitWeight = Stored("Unit weight", D::UnitWeight, {0, 12000, 24000, 999000});
 constexpr FieldRule MaterialK0 = Stored("K0", D::None, {0, 0.3, 4.0, 9.99});
-constexpr FieldRule MaterialPhi = Stored("Phi", D::None, {0, 0, 50, 50});
-constexpr FieldRule MaterialDeltaPhi = Stored("Delta/phi", D::None, {-1, -1, 1, 1});
-constexpr FieldRule MaterialBeta = Stored("Beta", D::None, {-90, -90, 90, 90});
-constexpr FieldRule MaterialCwC = Stored("Cw/c", D::None, {0, 0, 0.5, 0.6});
+// Angles are in degrees in every unit set.
+constexpr FieldRule MaterialPhi = Headed(Stored("Phi", D::None, {0, 0, 50, 50}), "Phi (φ) [°]");
+constexpr FieldRule MaterialDeltaPhi = Headed(Stored("Delta/phi", D::None, {-1, -1, 1, 1}), "Delta / phi ratio");
+constexpr FieldRule MaterialBeta = Headed(Stored("Beta", D::None, {-90, -90, 90, 90}), "Beta (β) [°]");
+constexpr FieldRule MaterialCwC = Headed(Stored("Cw/c", D::None, {0, 0, 0.5, 0.6}), "Cw / c ratio");
 constexpr FieldRule MaterialKa = Stored("Ka", D::None, {0, 0.1, 1.01, 9.99});
 constexpr FieldRule MaterialKp = Stored("Kp", D::None, {0, 0.8, 99, 99});
 constexpr FieldRule MaterialKac = Stored("Kac", D::None, {0, 0, 9.99, 9.99});
@@ -117,17 +131,18 @@ constexpr FieldRule MaterialKpc = Stored("Kpc", D::None, {0, 0, 9.99, 9.99});
 constexpr FieldRule MaterialKr = Stored("Kr", D::None, {0, 0.1, 1.01, 9.99});
 // c0 is limited as shown, whatever the stress unit.
 constexpr FieldRule MaterialCohesion = Shown("c0", D::Stress, {0, 0, 99999, 99999});
-constexpr FieldRule MaterialReferenceLevel = Stored("Reference level", D::Length, c_levels);
+constexpr FieldRule MaterialReferenceLevel = Headed(Stored("Reference level", D::Length, c_levels), "y0");
 constexpr FieldRule MaterialCohesionGradient = AnyFinite("Cohesion gradient", D::Stress, true);
 constexpr FieldRule MaterialEGradient = AnyFinite("E gradient", D::Stress, true);
 constexpr FieldRule MaterialDrainage = Stored("Drainage", D::None, {-0.1, 0, 1, 1});
 
-constexpr FieldRule SeismicDryDensity = Stored("Dry density", D::UnitWeight, {0, 0, 24000, 999000});
-constexpr FieldRule SeismicSaturatedDensity = Stored("Saturated density", D::UnitWeight, {0, 0, 24000, 999000});
+constexpr FieldRule SeismicDryDensity = Headed(Stored("Dry density", D::UnitWeight, {0, 0, 24000, 999000}), "Dry unit weight");
+constexpr FieldRule SeismicSaturatedDensity =
+    Headed(Stored("Saturated density", D::UnitWeight, {0, 0, 24000, 999000}), "Saturated unit weight");
 constexpr FieldRule SeismicR = Stored("r", D::None, {0, 0, 5, 9.99e10});
 constexpr FieldRule SeismicKh = Stored("Kh", D::None, {0, 0, 10, 9.99e10});
 constexpr FieldRule SeismicFp = Stored("Fp", D::None, {0, 0, 5, 9.99e10});
-constexpr FieldRule SmallStrainE = Stored("Small-strain E", D::Stress, {100, 1e6, 9.99e10, 9.99e10});
+constexpr FieldRule SmallStrainE = Headed(Stored("Small-strain E", D::Stress, {100, 1e6, 9.99e10, 9.99e10}), "Ess");
 // The gradient's limits scale with the stress unit alone.
 constexpr FieldRule SmallStrainEGradient = Stored("Small-strain E gradient", D::Stress, {-9.99e10, -9.99e10, 9.99e10, 9.99e10});
 

@@ -28,6 +28,9 @@ struct FieldRule
     bool perLength;    // a gradient: the dimension per length
     bool shownLimits;  // the limits are shown values
     Limits limits;
+    // The words of the field's column header in the input tables, where they
+    // differ from name (its unit follows them).
+    const char* column = nullptr;
 
     // Factor from a stored to a shown value.
     double Conversion(const Pelix::Data::CUnit& units) const;
@@ -40,6 +43,9 @@ struct FieldRule
     QString Refusal(double shownValue, const Pelix::Data::CUnit& units) const;
     // The same for a stored value.
     QString RefusalOfStored(double storedValue, const Pelix::Data::CUnit& units) const;
+    // The field as its column header reads, with the shown unit ("Unit weight
+    // [kN/m³]", "Delta / phi ratio").
+    QString Heading(const Pelix::Data::CUnit& units) const;
 };
 
 namespace FieldRules {

@@ -4,6 +4,7 @@
 #include "app/KervDoc.h"
 #include "platform/fileio/FieldIO.h"
 #include "platform/util/Dimension.h"
+#include "platform/util/LimitText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,8 +21,6 @@ namespace {
 const QString kLineEnd = QStringLiteral("\r\n");
 
 // Bounds held in single precision.
-const double kCoefficientMax = static_cast<double>(9.99f);
-const double kCwcMax = static_cast<double>(0.6f);
 const double kExcavationStep = static_cast<double>(0.001f);
 
 // Below this a node's EI means no wall.
@@ -31,6 +30,14 @@ constexpr double kNoLevel = -9e99;
 constexpr double kNodeLevelTolerance = 0.001;
 
 bool OutOf(double value, double low, double high) { return value < low || value > high; }
+
+// Within low..high as a value kept in single precision: one typed at a limit
+// (0.6 held as 0.6000000238) lies at it.
+bool WithinSingle(double value, double low, double high)
+{
+    constexpr double rounding = 1e-7; // more than half a float's relative step
+    return value >= low - std::abs(low) * rounding && value <= high + std::abs(high) * rounding;
+}
 
 // tan(phi) is a friction coefficient only for 0 <= phi < 90 degrees.
 bool PhiIsAnAngleOfFriction(const VekKervMaterial& m) { return m.GetPhi() >= 0.0 && m.GetPhi() < 90.0; }
@@ -222,7 +229,6 @@ void KervDataCheck::CheckStoredValues()
         const VekKervMaterial& m = m_model.m_materials[i - 1];
         const QString item = QStringLiteral("Material %1 - %2").arg(QString::number(i), m.Name());
         CheckStoredValue(StorageProblem(m), item);
-        CheckStoredRange(FieldRules::MaterialReferenceLevel, m.m_dRefLevel, item);
     }
     for (int n = 0; n < StageCount(); ++n) {
         if (!CheckStageRecords(n))
@@ -359,7 +365,6 @@ void KervDataCheck::CheckMaterials()
     const int count = static_cast<int>(m_model.m_materials.size());
     for (int i = 1; i <= count; ++i) {
         const VekKervMaterial& m = m_model.m_materials[i - 1];
-        CheckMaterialSoundness(m, i, seismic);
         CheckMaterialRanges(m, i, seismic);
         const bool undrained = m.GetDrain_Undrain() == 2;
         if (undrained && m.GetEffParamRef() > 0 && OutOf(m.GetShapeFac(), 0.0, 1.0))
@@ -375,77 +380,86 @@ void KervDataCheck::CheckMaterials()
     }
 }
 
-void KervDataCheck::CheckMaterialSoundness(const VekKervMaterial& m, int i, bool seismic)
-{
-    const QString material = MaterialItem(i);
-    // The at-rest pressure K0 sigma'v is the soil's starting state: without it the
-    // soil takes no load until the wall has moved (field Kref).
-    if (!(m.GetKref() > 0.0))
-        Error(QStringLiteral("ERROR : K0 (Kref) of %1 is %2: it must be greater than 0").arg(material).arg(m.GetKref()));
-    if (m.GetEref() < 0.0)
-        Error(QStringLiteral("ERROR : Young's modulus E0 (Eref) of %1 is negative (%2 Pa)").arg(material).arg(m.GetEref()));
-    if (!PhiIsAnAngleOfFriction(m))
-        Error(QStringLiteral("ERROR : Angle of shearing resistance phi (Phi) of %1 is %2°: it must be at least 0° and "
-                             "below 90°")
-                  .arg(material)
-                  .arg(m.GetPhi()));
-    if (seismic && m.m_Seismic.GetSmallStrainE() < 0.0)
-        Error(QStringLiteral("ERROR : Small-strain Young's modulus (Seismic.SmallStrainE) of %1 is negative (%2 Pa)")
-                  .arg(material)
-                  .arg(m.m_Seismic.GetSmallStrainE()));
-    // A negative weight turns the vertical stress, and every earth pressure with it, upside down.
-    const auto refuseNegativeWeight = [&](const char* field, const char* stored, double weight) {
-        if (weight < 0.0)
-            Error(QStringLiteral("ERROR : %1 (%2) of %3 is negative (%4)")
-                      .arg(QLatin1String(field), QLatin1String(stored), material, Shown(weight, D::UnitWeight)));
-    };
-    refuseNegativeWeight("Unit weight", "UnitWeight", m.GetUnitWeight());
-    if (seismic) {
-        refuseNegativeWeight("Saturated density", "Seismic.SatDensity", m.m_Seismic.GetSatDensity());
-        refuseNegativeWeight("Dry density", "Seismic.DryDensity", m.m_Seismic.GetDryDensity());
-    }
-}
-
 void KervDataCheck::CheckMaterialRanges(const VekKervMaterial& m, int i, bool seismic)
 {
-    const VekKervSeisMat& s = m.m_Seismic;
-    if (OutOf(m.GetEref(), 100.0, 9.99e10) || (seismic && OutOf(s.GetSmallStrainE(), 100.0, 9.99e10)))
-        Warning(Numbered("WARNING : E0 value out of range in material %d", i));
-    const auto badWeight = [](double w) { return w <= 0.0 || w > 9.99e10; };
-    if (badWeight(m.GetUnitWeight()) || (seismic && (badWeight(s.GetSatDensity()) || badWeight(s.GetDryDensity()))))
-        Warning(Numbered("WARNING : Unit weight value out of range in material %d", i));
-    if (OutOf(m.GetKref(), 0.0, kCoefficientMax))
-        Warning(Numbered("WARNING : K0 value out of range in material %d", i));
-    if (OutOf(m.GetPhi(), 0.0, 50.0))
-        Warning(Numbered("WARNING : Phi value out of range in material %d", i));
+    namespace R = FieldRules;
+    const QString material = MaterialItem(i);
+    const auto check = [&](const FieldRule& rule, double stored, bool typed = true, const char* lowNote = nullptr) {
+        return CheckMaterialValue(material, rule, stored, typed, lowNote);
+    };
+    check(R::MaterialE, m.GetEref());
+    check(R::MaterialUnitWeight, m.GetUnitWeight());
+    // The at-rest pressure K0 sigma'v is the soil's starting state: without it the
+    // soil takes no load until the wall has moved (field Kref).
+    if (m.GetKref() == 0.0)
+        Error(QStringLiteral("ERROR : K0 (Kref) of %1 is 0: it must be greater than 0").arg(material));
+    else
+        check(R::MaterialK0, m.GetKref());
+    struct Value
+    {
+        const FieldRule& rule;
+        double stored;
+    };
+    bool anglesAccepted = check(R::MaterialPhi, m.GetPhi());
     const bool calculated = m.GetIEpc() == 1;
-    if (calculated && OutOf(m.GetWallSoilfric_Ratio(), -1.0, 1.0))
-        Warning(Numbered("WARNING : Wall/soil friction ratio out of range in material %d", i));
-    if (calculated && OutOf(m.GetBeta(), -90.0, 90.0))
-        Warning(Numbered("WARNING : Beta value out of range in material %d", i));
-    if (calculated && OutOf(m.GetCw_C_Ratio(), 0.0, kCwcMax))
-        Warning(Numbered("WARNING : Cw/c value out of range in material %d", i));
-    if (OutOf(m.GetKa(), 0.0, kCoefficientMax))
-        Warning(Numbered("WARNING : Ka value out of range in material %d", i));
-    if (OutOf(m.GetKp(), 0.0, 99.0))
-        Warning(Numbered("WARNING : Kp value out of range in material %d", i));
-    if (OutOf(m.GetKac(), 0.0, kCoefficientMax))
-        Warning(Numbered("WARNING : Kac value out of range in material %d", i));
-    if (OutOf(m.GetKpc(), 0.0, kCoefficientMax))
-        Warning(Numbered("WARNING : Kpc value out of range in material %d", i));
-    if (OutOf(m.GetKratio(), 0.0, kCoefficientMax))
-        Warning(Numbered("WARNING : Kr value out of range in material %d", i));
-    else if (m.GetDrain_Undrain() != 2 && m.GetKratio() < FieldRules::MaterialKr.limits.lowWarn)
-        // Kr carries a change of vertical effective stress into the horizontal one: with Kr near 0 the soil in
-        // front of the wall keeps its at-rest pressure however deep the dig.
-        Warning(QStringLiteral("WARNING : Kr of material %1 is %2, below %3: the horizontal stress of soil in place "
-                               "hardly changes as the soil above it is dug or loaded (Kratio in a data file; drained "
-                               "soil: about K0, or nu/(1 - nu) of an elastic soil)")
-                    .arg(i)
-                    .arg(m.GetKratio())
-                    .arg(FieldRules::MaterialKr.limits.lowWarn));
-    if (OutOf(m.GetRefCohesion(), 0.0, 99999.0))
-        Warning(Numbered("WARNING : c0 value out of range in material %d", i));
+    // The other angles are read only to calculate the coefficients.
+    if (calculated)
+        for (const Value& v : {Value{R::MaterialDeltaPhi, m.GetWallSoilfric_Ratio()}, Value{R::MaterialBeta, m.GetBeta()},
+                               Value{R::MaterialCwC, m.GetCw_C_Ratio()}})
+            anglesAccepted = check(v.rule, v.stored) && anglesAccepted;
+    // Calculated coefficients follow from the angles: a refused angle is named once, not again through them.
+    if (!calculated || anglesAccepted)
+        for (const Value& v : {Value{R::MaterialKa, m.GetKa()}, Value{R::MaterialKp, m.GetKp()},
+                               Value{R::MaterialKac, m.GetKac()}, Value{R::MaterialKpc, m.GetKpc()}})
+            check(v.rule, v.stored, !calculated);
+    // Kr carries a change of vertical effective stress into the horizontal one: with Kr near 0 the soil in
+    // front of the wall keeps its at-rest pressure however deep the dig.
+    check(R::MaterialKr, m.GetKratio(), true,
+          m.GetDrain_Undrain() != 2 ? ": the horizontal stress of soil in place hardly changes as the soil above it "
+                                      "is dug or loaded (Kratio in a data file; drained soil: about K0, or nu/(1 - nu) "
+                                      "of an elastic soil)"
+                                    : nullptr);
+    check(R::MaterialCohesion, m.GetRefCohesion());
+    check(R::MaterialReferenceLevel, m.m_dRefLevel);
+    if (!seismic)
+        return;
+    const VekKervSeisMat& s = m.m_Seismic;
+    check(R::SeismicDryDensity, s.GetDryDensity());
+    check(R::SeismicSaturatedDensity, s.GetSatDensity());
+    // A small-strain E of 0 is not set, which the seismic stage check names.
+    if (s.GetSmallStrainE() != 0.0)
+        check(R::SmallStrainE, s.GetSmallStrainE());
+}
+
+// A value outside the limits its table refuses is an error (false); one
+// outside the usual range the table asks about is a warning. Values that are
+// not finite are refused with the stored values.
+bool KervDataCheck::CheckMaterialValue(const QString& material, const FieldRule& rule, double stored, bool typed,
+                                       const char* lowNote)
+{
+    if (!std::isfinite(stored))
+        return true;
+    const Pelix::Data::CUnit& units = m_model.Units();
+    const FieldRule::Limits l = rule.Shown(units);
+    const double shown = stored * rule.Conversion(units);
+    const QString value = QStringLiteral("%1: %2 %3").arg(material, rule.Heading(units), QString::number(shown, 'g', 6));
+    // A coefficient the program calculates from accepted angles is warned of,
+    // never refused: the table shows it and takes no other.
+    if (!typed && !WithinSingle(shown, l.min, l.max)) {
+        Warning(QStringLiteral("WARNING : %1 (calculated) lies outside the range %2 to %3 the Materials table takes")
+                    .arg(value, Pelix::Util::LimitText(l.min, true), Pelix::Util::LimitText(l.max, false)));
+        return true;
+    }
+    if (!WithinSingle(shown, l.min, l.max)) {
+        Error(QStringLiteral("ERROR : %1 is out of range: it must lie between %2 and %3")
+                  .arg(value, Pelix::Util::LimitText(l.min, true), Pelix::Util::LimitText(l.max, false)));
+        return false;
+    }
+    if (typed && !WithinSingle(shown, l.lowWarn, l.highWarn))
+        Warning(QStringLiteral("WARNING : %1 lies outside the usual range %2 to %3%4")
+                    .arg(value, Pelix::Util::UsualBoundText(l.lowWarn), Pelix::Util::UsualBoundText(l.highWarn),
+                         shown < l.lowWarn && lowNote ? QString::fromUtf8(lowNote) : QString()));
+    return true;
 }
 
 bool KervDataCheck::CheckUserCoefficientsWithFactors()
@@ -482,7 +496,7 @@ bool KervDataCheck::CheckNodes()
     const double close = (nodes.front().m_dLevel - nodes.back().m_dLevel) / 150.0;
     for (std::size_t i = 1; i < nodes.size(); ++i) {
         if (std::abs(nodes[i - 1].m_dLevel - nodes[i].m_dLevel) < close) {
-            Warning(QStringLiteral("WARNING : Nodes are closely spaced.  If using the ZENF analysis method his may\r\n"
+            Warning(QStringLiteral("WARNING : Nodes are closely spaced.  If using the ZENF analysis method this may\r\n"
                                    "result in stages not converging during analysis or the generation of unreliable "
                                    "results."));
             break;

@@ -54,9 +54,13 @@ private:
     void CheckCodes();
     void CheckCode(const QString& item, const char* field, int value, std::initializer_list<Code> allowed);
     void CheckMaterials();
-    // Values no soil can have: K0 not above 0, a negative Young's modulus.
-    void CheckMaterialSoundness(const Pelix::Data::VekKervMaterial& material, int number, bool seismic);
+    // A K0 of 0, and each value outside the limits or the usual range of
+    // its column in the Materials tables, named as the tables name it.
     void CheckMaterialRanges(const Pelix::Data::VekKervMaterial& material, int number, bool seismic);
+    // typed: a value the user gives (a calculated coefficient is not asked
+    // about); lowNote follows a warning of a value below the usual range.
+    bool CheckMaterialValue(const QString& material, const FieldRule& rule, double stored, bool typed,
+                            const char* lowNote);
     bool CheckUserCoefficientsWithFactors();
     bool CheckNodes();
     // Stage 0's nodes run from the top of the wall down.

@@ -222,7 +222,7 @@ void DataEntryPlot::DrawZoneBoundaries(PlotCanvas& canvas, const VekKervStage& s
         const int below = k + 1 < tops.size() ? tops[k + 1].first : yBottom;
         labels.push_back({tops[k].first, below, QString::asprintf("[%d]", tops[k].second), static_cast<int>(k) == ground});
     }
-    m_groundLabelReach[static_cast<std::size_t>(side)] = DrawZoneLabels(canvas, x0, o, labels, placed);
+    m_groundLabelReach[static_cast<std::size_t>(side)] = DrawZoneLabels(canvas, QStringLiteral("Arial"), Trunc(1.25 * m_nFontSize), x0, o, labels, placed);
     m_zoneLabels.insert(m_zoneLabels.end(), placed.begin() + static_cast<std::ptrdiff_t>(marker), placed.end());
 }
 

@@ -81,7 +81,8 @@ void DrawnObstacles::Text(QPoint at, const QString& text)
 QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area)
 {
     const int step = std::max(1, TextHeight() / 4);
-    const bool level = !label.yZoneBottom;
+    SetFont(QStringLiteral("Arial"), label.fontSize, false);
+    const bool level = !label.lowest;
     const auto boxAt = [&](QPoint at) { return ModelDrawing::TextBox(*this, at, label.text, label.align); };
     // A level stays over its marker; a label in a row within it, on its side of the wall.
     const auto onItsSide = [&](const QRect& box) {
@@ -90,7 +91,7 @@ QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area)
     };
     // A label taller than its zone keeps to the row it was laid out in.
     const auto inItsRow = [&](const QRect& box) {
-        return area.contains(box) && (level || box.top() > *label.yZoneBottom || box == boxAt(label.at));
+        return area.contains(box) && (level || box.top() >= *label.lowest || box == boxAt(label.at));
     };
     const QPoint along = level ? QPoint(0, step) : QPoint(label.o * step, 0);
     const QPoint down = level ? QPoint() : QPoint(0, -step);

@@ -11,16 +11,18 @@
 #include <vector>
 
 // A zone label, ground level or level mark of a model drawing as laid
-// out: anchor, text, alignment, towards the wall (+1 or -1), for a label
-// kept to a row of the plot (a zone's label) the lowest its box may reach
-// (none for a ground level, which rises over its marker), and for a mark
-// at the toe the level below which it may go on past the wall's line.
+// out: anchor, text, alignment, towards the wall (+1 or -1), text size
+// (tenths of a point), for a label kept to rows of the plot (a zone's
+// label) the lowest its box may reach (none for a ground level, which
+// rises over its marker), and for a mark at the toe the level below which
+// it may go on past the wall's line.
 struct ModelLabel {
     QPoint at;
     QString text;
     int align;
     int o;
-    std::optional<int> yZoneBottom;
+    int fontSize;
+    std::optional<int> lowest;
     std::optional<int> yWallFoot = std::nullopt;
 };
 
@@ -40,7 +42,7 @@ public:
     // Takes a box as drawn (a label placed after the others).
     void Occupy(const QRect& box) { m_texts.push_back(box); }
 
-    // Writes a model label, in the current font, where it covers no curve,
+    // Writes a model label, in its text size, where it covers no curve,
     // arrow or label drawn before, inside the area: a level further above
     // its marker; a label kept to a row further along it towards the wall,
     // row by row downwards while it stays above its lowest; where no such

@@ -108,9 +108,23 @@ QPoint AbovePlacedLabels(PlotCanvas& canvas, QPoint at, const QString& text, int
     return at + ShiftClear(box, placed, [&](const QRect& other) { return QPoint(0, other.bottom() + 1 + gap - box.top()); });
 }
 
-namespace {
+int SetZoneLabelFont(PlotCanvas& canvas, const QString& family, int tenthsOfPoint, const ZoneLabel& zone)
+{
+    // Half a point at a time, while the text and a little room do not fit between the zone's levels.
+    const auto fits = [&] { return zone.yTop - zone.yBottom - canvas.TextHeight() >= 2; };
+    int size = tenthsOfPoint;
+    canvas.SetFont(family, size, false);
+    while (size > c_smallestZoneLabel && !fits()) {
+        size = std::max(c_smallestZoneLabel, size - 5);
+        canvas.SetFont(family, size, false);
+    }
+    if (fits())
+        return size;
+    // Too thin for the smallest: the view's size, placed by ZoneLabelY outside the zone.
+    canvas.SetFont(family, tenthsOfPoint, false);
+    return tenthsOfPoint;
+}
 
-// Where a zone's label, top-aligned, is anchored (y).
 int ZoneLabelY(PlotCanvas& canvas, const ZoneLabel& zone)
 {
     const int gap = 10;
@@ -122,20 +136,21 @@ int ZoneLabelY(PlotCanvas& canvas, const ZoneLabel& zone)
     return zone.ground ? zone.yTop + gap + h : (zone.yTop + zone.yBottom + h) / 2;
 }
 
-} // namespace
-
-int DrawZoneLabels(PlotCanvas& canvas, int edge, int o, const std::vector<ZoneLabel>& zones, std::vector<QRect>& placed)
+int DrawZoneLabels(PlotCanvas& canvas, const QString& family, int tenthsOfPoint, int edge, int o,
+                   const std::vector<ZoneLabel>& zones, std::vector<QRect>& placed)
 {
     const int align = PlotAlign::Top | (o > 0 ? PlotAlign::Left : PlotAlign::Right);
     canvas.SetTextAlign(align);
     int reach = 0;
     for (const ZoneLabel& zone : zones) {
+        SetZoneLabelFont(canvas, family, tenthsOfPoint, zone);
         const QPoint at = BesidePlacedLabels(canvas, QPoint(edge + o * 20, ZoneLabelY(canvas, zone)), zone.text, align, o, placed);
         canvas.Text(at, zone.text);
         const QRect& box = placed.back();
         if (box.top() >= zone.yTop)
             reach = std::max(reach, o > 0 ? box.right() - edge : edge - box.left());
     }
+    canvas.SetFont(family, tenthsOfPoint, false);
     return reach;
 }
 

@@ -72,17 +72,31 @@ struct ZoneLabel {
     bool ground;
 };
 
+// The smallest text size (tenths of a point) a zone's label shrinks to in
+// a zone thinner than the view's text.
+inline constexpr int c_smallestZoneLabel = 60;
+
+// Sets the canvas's font (family, tenths of a point) for a zone's label:
+// the view's size, or in a zone thinner than that text the largest size,
+// down to c_smallestZoneLabel, whose text fits between its levels (the
+// view's size where not even that fits). Returns the size set.
+int SetZoneLabelFont(Pelix::PlotCanvas& canvas, const QString& family, int tenthsOfPoint, const ZoneLabel& zone);
+
+// Where a zone's label, top-aligned, is anchored (y) in the canvas's
+// current font: just under the zone's top (nearer it in a zone little
+// taller than the text) when it fits above the bottom; otherwise a top
+// zone has it standing on its ground, a buried one centred on the zone.
+int ZoneLabelY(Pelix::PlotCanvas& canvas, const ZoneLabel& zone);
+
 // Writes a side's zone labels, top-aligned a little in from the plot's side
-// (edge; o towards the wall): each hangs just under its zone's top (nearer
-// it in a zone little taller than the text) when it fits above the bottom;
-// a top zone thinner than its label has it standing on its ground, a buried
-// one has it centred on the zone. None covers a box already placed (the
-// ground marker) or another label: it moves towards the wall beside them.
-// placed gains the labels' boxes. Returns the logical width from the side
-// that a label standing on the ground takes (0 when none does): loads on
-// the ground stop short of it.
-int DrawZoneLabels(Pelix::PlotCanvas& canvas, int edge, int o, const std::vector<ZoneLabel>& zones,
-                   std::vector<QRect>& placed);
+// (edge; o towards the wall) at ZoneLabelY, each in its SetZoneLabelFont
+// size (family, tenthsOfPoint: the view's font, current again on return).
+// None covers a box already placed (the ground marker) or another label: it
+// moves towards the wall beside them. placed gains the labels' boxes.
+// Returns the logical width from the side that a label standing on the
+// ground takes (0 when none does): loads on the ground stop short of it.
+int DrawZoneLabels(Pelix::PlotCanvas& canvas, const QString& family, int tenthsOfPoint, int edge, int o,
+                   const std::vector<ZoneLabel>& zones, std::vector<QRect>& placed);
 
 // The boxes of a ground marker at the plot's side (edge, towards the wall
 // o) on a ground at y, and of its level text centred over it, for labels

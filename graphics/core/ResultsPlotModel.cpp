@@ -104,8 +104,9 @@ void ResultsPlot::DrawSoilZones(PlotCanvas& canvas)
         const int x = side == 0 ? xLeft : xRight;
         const int o = side == 0 ? 1 : -1;    // towards the wall
         const int topNode = stage->TopNode(side);
+        const QString groundLevel = GroundLevelText(side);
         int previous = 0;
-        std::vector<QRect> placed;   // a thin zone's label stands beside the one above
+        std::vector<QRect> placed;   // the ground marker, then the labels: a label stands beside those it would cover
         for (int i = 0; i < n; ++i) {
             const int zone = stage->m_vNodes[static_cast<std::size_t>(i)].GetZone(side);
             if (i == topNode || zone != previous) {
@@ -113,20 +114,29 @@ void ResultsPlot::DrawSoilZones(PlotCanvas& canvas)
                 const int y = Trunc(level * sy);
                 canvas.Line(QPoint(x, y), QPoint(0, y));
                 const int align = (side == 0 ? PlotAlign::Left : PlotAlign::Right) | PlotAlign::Top;
-                const QString label = QString::asprintf("[%d]", zone);
                 int below = i + 1;
                 while (below < n && stage->m_vNodes[static_cast<std::size_t>(below)].GetZone(side) == zone)
                     ++below;
                 const int yZoneBottom = below < n ? Trunc(c * ZoneTop(below) * sy) : yBottom;
-                m_modelLabels.push_back({BesidePlacedLabels(canvas, QPoint(x + o * 20, y - 10), label, align, o, placed),
-                                         label, align, o, yZoneBottom});
+                if (i == topNode) {
+                    const std::vector<QRect> marker = GroundMarkerBoxes(canvas, x, o, y, groundLevel);
+                    placed.insert(placed.end(), marker.begin(), marker.end());
+                }
+                // Placed as the input views place it: inside its zone, in a smaller size in a thin one.
+                const ZoneLabel zoneLabel{y, yZoneBottom, QString::asprintf("[%d]", zone), i == topNode};
+                const int size = SetZoneLabelFont(canvas, QStringLiteral("Arial"), m_nFontSize, zoneLabel);
+                const QPoint at = BesidePlacedLabels(canvas, QPoint(x + o * 20, ZoneLabelY(canvas, zoneLabel)),
+                                                     zoneLabel.text, align, o, placed);
+                const int ownRow = placed.back().top();
+                const bool inside = ownRow > yZoneBottom && placed.back().bottom() < y;
+                m_modelLabels.push_back({at, zoneLabel.text, align, o, size, inside ? yZoneBottom + 1 : ownRow});
+                canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
                 if (i == topNode) {
                     canvas.Polyline(QPolygon({QPoint(x + o * 80, y), QPoint(x + o * 100, y + 20), QPoint(x + o * 60, y + 20),
                                               QPoint(x + o * 80, y)}));
                     // Centred over the marker, but never past the plot's side in a large font.
-                    const QString text = GroundLevelText(side);
-                    m_modelLabels.push_back({QPoint(o * GroundMarkerOffset(canvas, text) + x, y + 20), text,
-                                             PlotAlign::Center | PlotAlign::Bottom, o, std::nullopt});
+                    m_modelLabels.push_back({QPoint(o * GroundMarkerOffset(canvas, groundLevel) + x, y + 20), groundLevel,
+                                             PlotAlign::Center | PlotAlign::Bottom, o, m_nFontSize, std::nullopt});
                 }
             }
             previous = zone;
@@ -205,14 +215,14 @@ void ResultsPlot::DrawWall(PlotCanvas& canvas)
 void ResultsPlot::DrawModelLabels(DrawnObstacles& canvas)
 {
     m_zoneLabels.clear();
-    canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
     canvas.SetTextColor(LineColor(0));
     const QRect area = Mapping().LogicalArea().normalized();
     for (const ModelLabel& label : m_modelLabels) {
         const QRect box = canvas.DrawModelLabel(label, area);
-        if (label.yZoneBottom)
+        if (label.lowest)
             m_zoneLabels.push_back(box);
     }
+    canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
 }
 
 void ResultsPlot::DrawWaterLevels(PlotCanvas& canvas)

@@ -192,7 +192,7 @@ void TolvanGraphicsDataPlot::DrawSoilZones(PlotCanvas& canvas)
                 break;
         }
         const std::size_t marker = placed.size();
-        m_groundLabelReach[side] = ModelDrawing::DrawZoneLabels(canvas, edge, in, labels, placed);
+        m_groundLabelReach[side] = ModelDrawing::DrawZoneLabels(canvas, c_font, L(1.25 * m_nFontSize), edge, in, labels, placed);
         m_zoneLabels.insert(m_zoneLabels.end(), placed.begin() + static_cast<std::ptrdiff_t>(marker), placed.end());
     }
     canvas.SetBrush(Qt::white, PlotBrushStyle::None);

@@ -116,8 +116,8 @@ TEST_F(DataCheckRefusals, TheRunnerRefusesWhatTheAnalysisCannotStandOn)
          "ERROR : Unit weight (UnitWeight) of Material 1 is 0 below the water table (stage 0, left side, node 4)",
          "ERROR : Unit weight (UnitWeight) of Material 1 is 0 below the water table (stage 0, left side, node 4)"},
         {"a negative unit weight", [](KervData& m) { m.m_materials[0].m_dUnitWeight = -19000.0; },
-         "ERROR : Unit weight (UnitWeight) of Material 1 is negative (-19 kN/m³)",
-         "ERROR : Unit weight (UnitWeight) of Material 1 is negative (-120.952 pcf)"},
+         "ERROR : Material 1: Unit weight [kN/m³] -19 is out of range: it must lie between 0 and 999",
+         "ERROR : Material 1: Unit weight [pcf] -120.952 is out of range: it must lie between 0 and 6350"},
     };
     // Unedited, the model analyses: each refusal below is its edit's.
     const ModelRun clean = RunModel({SaveEdited([](KervData&) {}, CUnit::System::Metric, QStringLiteral("clean.kvd"))});
@@ -136,3 +136,92 @@ TEST_F(DataCheckRefusals, TheRunnerRefusesWhatTheAnalysisCannotStandOn)
 }
 
 } // namespace
+
+namespace {
+
+void NameTheMaterial(KervData& m) { m.m_materials[0].SetName(QStringLiteral("Sand")); }
+
+} // namespace
+
+// A material value a file brings is ranged as the Materials table ranges it:
+// outside the limits the table refuses, the analysis is refused; outside the
+// usual range it asks about, the check warns and the analysis runs. Either
+// way the file opens with the value as written. The findings name the
+// material and the column as the table shows them, in the model's units.
+TEST_F(DataCheckRefusals, MaterialValuesAreRangedAsTheMaterialsTableRangesThem)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(VekKervMaterial&)> edit;
+        double VekKervMaterial::*field;
+        const char* metric; // the finding in metric and US customary units; nullptr: none
+        const char* customary;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"K0 of 19", [](VekKervMaterial& m) { m.m_dKref = 19.0; }, &VekKervMaterial::m_dKref,
+         "ERROR : Material 1 (Sand): K0 19 is out of range: it must lie between 0 and 9.99",
+         "ERROR : Material 1 (Sand): K0 19 is out of range: it must lie between 0 and 9.99", true},
+        {"delta/phi of 5", [](VekKervMaterial& m) { m.m_dWallSoilfric_Ratio = 5.0; },
+         &VekKervMaterial::m_dWallSoilfric_Ratio,
+         "ERROR : Material 1 (Sand): Delta / phi ratio 5 is out of range: it must lie between -1 and 1",
+         "ERROR : Material 1 (Sand): Delta / phi ratio 5 is out of range: it must lie between -1 and 1", true},
+        // 1 ksf = 47880.26 Pa: 50 Pa = 0.00104427 ksf, 100 Pa = 0.0020885 ksf (rounded inwards).
+        {"E0 of 50 Pa", [](VekKervMaterial& m) { m.m_dEref = 50.0; }, &VekKervMaterial::m_dEref,
+         "ERROR : Material 1 (Sand): E0 [kPa] 0.05 is out of range: it must lie between 0.1 and 99900000",
+         "ERROR : Material 1 (Sand): E0 [ksf] 0.00104427 is out of range: it must lie between 0.00209 and 2080000",
+         true},
+        // 1 pcf = 157.0875 N/m³: 25 kN/m³ = 159.147 pcf; 12 and 24 kN/m³ = 76.39 and 152.78 pcf.
+        {"unit weight of 25 kN/m³", [](VekKervMaterial& m) { m.m_dUnitWeight = 25000.0; },
+         &VekKervMaterial::m_dUnitWeight,
+         "WARNING : Material 1 (Sand): Unit weight [kN/m³] 25 lies outside the usual range 12 to 24",
+         "WARNING : Material 1 (Sand): Unit weight [pcf] 159.147 lies outside the usual range 76.4 to 153", false},
+        {"Cw/c of 0.6 as the table keeps it", [](VekKervMaterial& m) { m.m_dCw_C_Ratio = 0.6f; },
+         &VekKervMaterial::m_dCw_C_Ratio, "WARNING : Material 1 (Sand): Cw / c ratio 0.6 lies outside the usual range 0 to 0.5",
+         "WARNING : Material 1 (Sand): Cw / c ratio 0.6 lies outside the usual range 0 to 0.5", false},
+        // Phi 50 and delta/phi 1 are both accepted; Kpc = 2 sqrt(Kp) follows from them and is only warned of.
+        {"Kpc calculated from phi 50 and delta/phi 1",
+         [](VekKervMaterial& m) {
+             m.m_dPhi = 50.0;
+             m.m_dWallSoilfric_Ratio = 1.0;
+         },
+         &VekKervMaterial::m_dWallSoilfric_Ratio, "WARNING : Material 1 (Sand): Kpc ", "WARNING : Material 1 (Sand): Kpc ",
+         false},
+        {"delta/phi of 1, at its limit", [](VekKervMaterial& m) { m.m_dWallSoilfric_Ratio = 1.0; },
+         &VekKervMaterial::m_dWallSoilfric_Ratio, nullptr, nullptr, false},
+    };
+    for (const Case& c : cases)
+        for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+            const bool metric = system == CUnit::System::Metric;
+            SCOPED_TRACE(std::string(c.what) + (metric ? ", metric" : ", US customary"));
+            const QString path = SaveEdited(
+                [&](KervData& m) {
+                    NameTheMaterial(m);
+                    c.edit(m.m_materials[0]);
+                },
+                system, QStringLiteral("material.json"));
+            VekKervMaterial edited;
+            c.edit(edited);
+
+            SilentDocUIServices ui;
+            CKervDoc doc(&ui);
+            ASSERT_TRUE(doc.OnOpenDocument(path)) << "the file opens";
+            EXPECT_EQ(doc.ModelData().m_materials[0].*c.field, edited.*c.field) << "the value is kept as written";
+            int status = 99;
+            QString report;
+            doc.CheckData(status, report);
+            // The hand-made mesh of this model is warned of in every case.
+            EXPECT_EQ(status, c.refused ? CheckDataErrors : CheckDataWarnings) << qPrintable(report);
+
+            const ModelRun run = RunModel({path});
+            const char* finding = metric ? c.metric : c.customary;
+            if (finding)
+                EXPECT_TRUE(run.output.contains(QString::fromUtf8(finding))) << qPrintable(run.output);
+            else
+                EXPECT_FALSE(run.output.contains(QLatin1String("Material 1 (Sand)"))) << qPrintable(run.output);
+            EXPECT_EQ(run.exitCode, c.refused ? 1 : 0) << qPrintable(run.output);
+            EXPECT_EQ(run.output.contains(QLatin1String("Must correct errors before proceeding")), c.refused);
+            EXPECT_EQ(run.output.contains(QLatin1String("Factor set")), !c.refused) << "analysed unless refused";
+        }
+}

@@ -22,7 +22,7 @@ constexpr double kGamma = 19000.0;
 const double kKa = std::pow(std::tan((45.0 - 15.0) * M_PI / 180.0), 2);
 
 const QString kCloseNodes = QStringLiteral(
-    "WARNING : Nodes are closely spaced.  If using the ZENF analysis method his may\r\nresult in stages not "
+    "WARNING : Nodes are closely spaced.  If using the ZENF analysis method this may\r\nresult in stages not "
     "converging during analysis or the generation of unreliable results.\r\n");
 
 struct Analysed

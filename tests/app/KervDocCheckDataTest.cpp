@@ -107,7 +107,7 @@ TEST(CheckData, EarlyStopsEndTheReportAtTheirError)
         const Checked c = Check(w.model);
         EXPECT_EQ(c.status, CheckDataErrors);
         ASSERT_EQ(c.lines.size(), 7);
-        EXPECT_EQ(c.lines[0], "WARNING : Phi value out of range in material 1");
+        EXPECT_EQ(c.lines[0], "ERROR : Material 1: Phi (φ) [°] 55 is out of range: it must lie between 0 and 50");
         EXPECT_EQ(c.lines[1], "ERROR: The user-specified earth pressure coefficients have been specified for one or");
         EXPECT_TRUE(c.report.endsWith(" coefficients are specified for even a single material.\r\n \r\n"));
     }
@@ -129,25 +129,34 @@ TEST(CheckData, MaterialBoundsHoldTheirSinglePrecisionLimits)
         std::function<void(VekKervMaterial&)> set;
         const char* line; // nullptr: passes
     };
+    // A value the tables keep at a limit is held in single precision (0.6 as 0.6000000238).
     const Case cases[] = {
-        {"K0 9.989", [](VekKervMaterial& m) { m.m_dKref = 9.989; }, nullptr},
-        {"K0 9.99", [](VekKervMaterial& m) { m.m_dKref = 9.99; }, "WARNING : K0 value out of range in material 1"},
+        {"K0 9.99 as kept", [](VekKervMaterial& m) { m.m_dKref = 9.99f; },
+         "WARNING : Material 1: K0 9.99 lies outside the usual range 0.3 to 4"},
+        {"K0 10", [](VekKervMaterial& m) { m.m_dKref = 10.0; },
+         "ERROR : Material 1: K0 10 is out of range: it must lie between 0 and 9.99"},
         {"Kp 99", [](VekKervMaterial& m) { m.m_dKp = 99.0; }, nullptr},
-        {"Kp 99.5", [](VekKervMaterial& m) { m.m_dKp = 99.5; }, "WARNING : Kp value out of range in material 1"},
-        {"Kr 9.99", [](VekKervMaterial& m) { m.m_dKratio = 9.99; }, "WARNING : Kr value out of range in material 1"},
-        {"Kr 0.1", [](VekKervMaterial& m) { m.m_dKratio = 0.1; }, nullptr},
+        {"Kp 99.5", [](VekKervMaterial& m) { m.m_dKp = 99.5; },
+         "ERROR : Material 1: Kp 99.5 is out of range: it must lie between 0 and 99"},
+        {"Kr 9.99", [](VekKervMaterial& m) { m.m_dKratio = 9.99; },
+         "WARNING : Material 1: Kr 9.99 lies outside the usual range 0.1 to 1.01"},
+        {"Kr 0.1 as kept", [](VekKervMaterial& m) { m.m_dKratio = 0.1f; }, nullptr},
         {"Kr 0.05", [](VekKervMaterial& m) { m.m_dKratio = 0.05; },
-         "WARNING : Kr of material 1 is 0.05, below 0.1: the horizontal stress of soil in place hardly changes as "
-         "the soil above it is dug or loaded (Kratio in a data file; drained soil: about K0, or nu/(1 - nu) of an "
-         "elastic soil)"},
-        {"Cw/c 0.6", [](VekKervMaterial& m) { m.m_nIEpc = 1; m.m_dCw_C_Ratio = 0.6; }, nullptr},
+         "WARNING : Material 1: Kr 0.05 lies outside the usual range 0.1 to 1.01: the horizontal stress of soil in "
+         "place hardly changes as the soil above it is dug or loaded (Kratio in a data file; drained soil: about K0, "
+         "or nu/(1 - nu) of an elastic soil)"},
+        {"Cw/c 0.5 as kept", [](VekKervMaterial& m) { m.m_nIEpc = 1; m.m_dCw_C_Ratio = 0.5f; }, nullptr},
+        {"Cw/c 0.6 as kept", [](VekKervMaterial& m) { m.m_nIEpc = 1; m.m_dCw_C_Ratio = 0.6f; },
+         "WARNING : Material 1: Cw / c ratio 0.6 lies outside the usual range 0 to 0.5"},
         {"Cw/c 0.61", [](VekKervMaterial& m) { m.m_nIEpc = 1; m.m_dCw_C_Ratio = 0.61; },
-         "WARNING : Cw/c value out of range in material 1"},
+         "ERROR : Material 1: Cw / c ratio 0.61 is out of range: it must lie between 0 and 0.6"},
         {"Cw/c of user coefficients", [](VekKervMaterial& m) { m.m_dCw_C_Ratio = 0.9; }, nullptr},
-        {"phi 55", [](VekKervMaterial& m) { m.m_dPhi = 55.0; }, "WARNING : Phi value out of range in material 1"},
-        {"E0 99", [](VekKervMaterial& m) { m.m_dEref = 99.0; }, "WARNING : E0 value out of range in material 1"},
+        {"phi 55", [](VekKervMaterial& m) { m.m_dPhi = 55.0; },
+         "ERROR : Material 1: Phi (φ) [°] 55 is out of range: it must lie between 0 and 50"},
+        {"E0 99 Pa", [](VekKervMaterial& m) { m.m_dEref = 99.0; },
+         "ERROR : Material 1: E0 [kPa] 0.099 is out of range: it must lie between 0.1 and 99900000"},
         {"unit weight 0", [](VekKervMaterial& m) { m.m_dUnitWeight = 0.0; },
-         "WARNING : Unit weight value out of range in material 1"},
+         "WARNING : Material 1: Unit weight [kN/m³] 0 lies outside the usual range 12 to 24"},
     };
     // Under this wall's water a soil without weight is refused as well (its effective stress would be negative).
     const QString underWater = "ERROR : Unit weight (UnitWeight) of Material 1 is 0 below the water table";
@@ -159,7 +168,7 @@ TEST(CheckData, MaterialBoundsHoldTheirSinglePrecisionLimits)
             EXPECT_EQ(result.status, CheckDataErrors) << c.name;
             EXPECT_EQ(result.lines.value(0), c.line) << c.name;
         } else if (c.line) {
-            EXPECT_EQ(result.status, CheckDataWarnings) << c.name;
+            EXPECT_EQ(result.status, QString(c.line).startsWith("ERROR") ? CheckDataErrors : CheckDataWarnings) << c.name;
             EXPECT_EQ(result.lines, QStringList{c.line}) << c.name;
         } else {
             EXPECT_EQ(result.status, CheckDataClean) << c.name;

@@ -74,9 +74,11 @@ TEST(JsonModels, AMaterialWithoutKrIsWarnedOf)
 
     int exitCode = -1;
     const QString output = RunModel({path}, exitCode);
-    EXPECT_TRUE(output.contains(QLatin1String("WARNING : Kr of material 1 is 0, below 0.1"))) << qPrintable(output);
+    EXPECT_TRUE(output.contains(QLatin1String("WARNING : Material 1: Kr 0 lies outside the usual range 0.1 to 1.01: the "
+                                              "horizontal stress of soil in place hardly changes")))
+        << qPrintable(output);
     const QString given = RunModel({kMinimalModel}, exitCode);
-    EXPECT_FALSE(given.contains(QLatin1String("WARNING : Kr"))) << qPrintable(given);
+    EXPECT_FALSE(given.contains(QLatin1String(": Kr "))) << qPrintable(given);
 }
 
 // Ka, Kp, Kac and Kpc that a model leaves out (or gives as 0) are computed

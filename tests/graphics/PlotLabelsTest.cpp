@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include "KervTestPaths.h"
@@ -422,21 +423,23 @@ TEST(PlotLabels, InputViewZoneLabelsStandOverTheFills)
 }
 
 // Pictures of the three plot views at every stage of the example, in metres
-// and in feet, and of the tall model, to look at; and of the results plot
-// at text sizes 8 and 18 in both units.
+// and in feet, at text sizes 8, 10 and 18, of the tall model and of the
+// example with a thin layer buried, to look at.
 TEST(PlotLabels, PicturesOfEveryPlotViewAtEveryStage)
 {
     const QString dir = QStringLiteral(KERV_BINARY_DIR "/screenshots");
     QDir().mkpath(dir);
-    struct Case { const char* name; double k; CUnit::System system; int fontSize; bool allViews; };
-    for (const Case& c : {Case{"m", 1.0, CUnit::System::Metric, 100, true},
-                          Case{"ft", 1.0, CUnit::System::USCustomary, 100, true},
-                          Case{"tall", 5.0, CUnit::System::Metric, 100, true},
+    struct Case { const char* name; double k; CUnit::System system; int fontSize; bool thinLayer; };
+    for (const Case& c : {Case{"m", 1.0, CUnit::System::Metric, 100, false},
+                          Case{"ft", 1.0, CUnit::System::USCustomary, 100, false},
+                          Case{"tall", 5.0, CUnit::System::Metric, 100, false},
                           Case{"m-8pt", 1.0, CUnit::System::Metric, 80, false},
-                          Case{"m-18pt", 1.0, CUnit::System::Metric, 180, true},
+                          Case{"m-18pt", 1.0, CUnit::System::Metric, 180, false},
                           Case{"ft-8pt", 1.0, CUnit::System::USCustomary, 80, false},
-                          Case{"ft-18pt", 1.0, CUnit::System::USCustomary, 180, true}}) {
-        auto doc = AnalysedProppedWall();
+                          Case{"ft-18pt", 1.0, CUnit::System::USCustomary, 180, false},
+                          Case{"thin-m-8pt", 1.0, CUnit::System::Metric, 80, true},
+                          Case{"thin-ft-18pt", 1.0, CUnit::System::USCustomary, 180, true}}) {
+        auto doc = c.thinLayer ? AnalysedProppedWallWithThinLayer() : AnalysedProppedWall();
         ScaleLevels(doc->ModelData(), c.k);
         doc->ModelData().Units().SetSystem(c.system);
         ResultsPlot results(doc.get());
@@ -444,11 +447,9 @@ TEST(PlotLabels, PicturesOfEveryPlotViewAtEveryStage)
         results.m_bShowDisplacement = results.m_bShowBending = results.m_bShowShear = 1;
         DataEntryPlot entry(*doc);
         TolvanGraphicsDataPlot input(*doc);
-        for (PlotBase* plot : std::initializer_list<PlotBase*>{&results, &entry, &input})
-            plot->m_nFontSize = c.fontSize;
-        const std::vector<std::pair<const char*, PlotBase*>> views =
-            c.allViews ? std::vector<std::pair<const char*, PlotBase*>>{{"results", &results}, {"entry", &entry}, {"input", &input}}
-                       : std::vector<std::pair<const char*, PlotBase*>>{{"results", &results}};
+        const std::vector<std::pair<const char*, PlotBase*>> views = {{"results", &results}, {"entry", &entry}, {"input", &input}};
+        for (const auto& view : views)
+            view.second->m_nFontSize = c.fontSize;
         for (int stage = 0; stage < static_cast<int>(doc->ModelData().m_stages.size()); ++stage) {
             doc->m_nCurrentStage = stage;
             for (const auto& [name, plot] : views) {
@@ -464,46 +465,71 @@ TEST(PlotLabels, PicturesOfEveryPlotViewAtEveryStage)
     }
 }
 
+namespace {
+
+// Draws the results plot (every curve on), the graphical input view and the
+// Data Entry View of the example, and of it with a thin layer buried, at
+// every stage, metric and US, 8 and 18 pt, in the frame the window gives,
+// and hands each recording to check with where it was drawn.
+void RecordEveryModelView(const std::function<void(const PlotBase&, PlotRecorder&, const QString&)>& check)
+{
+    for (bool thin : {false, true})
+        for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+            auto doc = thin ? AnalysedProppedWallWithThinLayer() : AnalysedProppedWall();
+            doc->ModelData().Units().SetSystem(system);
+            const auto results = WallCurvesPlot(*doc);
+            results->m_bShowTotalPressure = 1;
+            TolvanGraphicsDataPlot input(*doc);
+            DataEntryPlot entry(*doc);
+            for (int font : {80, 180})
+                for (int stage = 0; stage < static_cast<int>(doc->ModelData().m_stages.size()); ++stage) {
+                    doc->m_nCurrentStage = stage;
+                    for (PlotBase* plot : std::initializer_list<PlotBase*>{results.get(), &input, &entry}) {
+                        plot->m_nFontSize = font;
+                        PlotRecorder rec = Record(*plot, QSize(1018, 598));
+                        check(*plot, rec, QStringLiteral("%1%2, stage %3, %4 pt, %5")
+                                              .arg(plot->GetTitle(), thin ? " (thin layer)" : "").arg(stage).arg(font / 10)
+                                              .arg(system == CUnit::System::Metric ? "metric" : "US"));
+                    }
+                }
+        }
+}
+
+// The boxes of the texts drawn inside the plot (while clipped) that match.
+std::vector<std::pair<QString, QRect>> TextBoxes(PlotRecorder& rec, const std::function<bool(const PlotPrimitive&)>& match)
+{
+    std::vector<std::pair<QString, QRect>> boxes;
+    for (const PlotPrimitive& p : std::vector<PlotPrimitive>(rec.Primitives()))
+        if (p.kind == Kind::Text && p.clipped && match(p)) {
+            rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
+            boxes.emplace_back(p.text, ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align));
+        }
+    return boxes;
+}
+
+} // namespace
+
 // No label of the model drawing covers another: at every stage of the
-// example, metric and US, 8 and 18 pt, in the results plot (every curve
-// on), the graphical input view and the Data Entry View.
+// example and of it with a thin layer buried, metric and US, 8 and 18 pt,
+// in the results plot (every curve on), the graphical input view and the
+// Data Entry View.
 TEST(PlotLabels, NoLabelCoversAnother)
 {
-    for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
-        auto doc = AnalysedProppedWall();
-        doc->ModelData().Units().SetSystem(system);
-        const auto results = WallCurvesPlot(*doc);
-        results->m_bShowTotalPressure = 1;
-        TolvanGraphicsDataPlot input(*doc);
-        DataEntryPlot entry(*doc);
-        for (int font : {80, 180})
-            for (int stage = 0; stage < static_cast<int>(doc->ModelData().m_stages.size()); ++stage) {
-                doc->m_nCurrentStage = stage;
-                for (PlotBase* plot : std::initializer_list<PlotBase*>{results.get(), &input, &entry}) {
-                    plot->m_nFontSize = font;
-                    PlotRecorder rec = Record(*plot, QSize(1018, 598));
-                    std::vector<std::pair<QString, QRect>> labels;
-                    for (const PlotPrimitive& p : std::vector<PlotPrimitive>(rec.Primitives()))
-                        if (p.kind == Kind::Text && p.clipped && !p.text.trimmed().isEmpty()) {
-                            rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
-                            labels.emplace_back(p.text, ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align));
-                        }
-                    for (std::size_t a = 0; a < labels.size(); ++a)
-                        for (std::size_t b = a + 1; b < labels.size(); ++b)
-                            EXPECT_FALSE(labels[a].second.intersects(labels[b].second))
-                                << qPrintable(plot->GetTitle()) << ", stage " << stage << ", " << font / 10 << " pt, "
-                                << (system == CUnit::System::Metric ? "metric" : "US") << ": \""
-                                << qPrintable(labels[a].first) << "\" and \"" << qPrintable(labels[b].first) << '"';
-                }
-            }
-    }
+    RecordEveryModelView([](const PlotBase&, PlotRecorder& rec, const QString& where) {
+        const auto labels = TextBoxes(rec, [](const PlotPrimitive& p) { return !p.text.trimmed().isEmpty(); });
+        for (std::size_t a = 0; a < labels.size(); ++a)
+            for (std::size_t b = a + 1; b < labels.size(); ++b)
+                EXPECT_FALSE(labels[a].second.intersects(labels[b].second))
+                    << qPrintable(where) << ": \"" << qPrintable(labels[a].first) << "\" and \"" << qPrintable(labels[b].first) << '"';
+    });
 }
 
 // A zone label of the input views is struck by no level line: neither the
 // water table nor a zone boundary runs through it. On the example and on it
 // raised to a ground at 10.75 m, at every stage, metric and US, 8 and 18 pt,
 // in the frame the window gives; the thin layer between -5 m and -6 m on the
-// right at stage 3 has its label on its ground, not over the -6 m boundary.
+// right at stage 3 has its label inside it or on its ground, never over the
+// -6 m boundary.
 TEST(PlotLabels, ZoneLabelsClearOfLevelLines)
 {
     for (double raise : {0.0, 10.75})
@@ -543,6 +569,61 @@ TEST(PlotLabels, ZoneLabelsClearOfLevelLines)
                     }
                 }
         }
+}
+
+namespace {
+
+// The zone boundaries a plot view drew on a side (o: -1 left, +1 right):
+// the level lines in the model's pen from the plot's side to the wall, top
+// first.
+std::vector<int> ZoneBoundaries(const PlotRecorder& rec, int o)
+{
+    std::vector<int> levels;
+    for (const PlotPrimitive& p : rec.WithPen(Kind::Line, PlotBase::LineColor(0))) {
+        const QPoint a = p.points[0], b = p.points[1];
+        if (a.y() == b.y() && std::min(a.x() * o, b.x() * o) == 0 && std::max(a.x() * o, b.x() * o) > 0)
+            levels.push_back(a.y());
+    }
+    std::sort(levels.begin(), levels.end(), std::greater<int>());
+    return levels;
+}
+
+} // namespace
+
+// A zone label names its zone by standing between its levels: in the
+// results plot (every curve on), the graphical input view and the Data
+// Entry View, at every stage of the example and of it with a 1.5 m layer
+// buried on both sides, metric and US, 8 and 18 pt, in the frame the window
+// gives. A zone thinner than the label is labelled in a smaller size that
+// fits; only a top zone too thin for the smallest has it on its ground.
+TEST(PlotLabels, ZoneLabelsStandInsideTheirZones)
+{
+    RecordEveryModelView([](const PlotBase& plot, PlotRecorder& rec, const QString& view) {
+        const int plotBottom = plot.Mapping().LogicalArea().normalized().top();
+        rec.SetFont(QStringLiteral("Arial"), ModelDrawing::c_smallestZoneLabel, false);
+        const int smallest = rec.TextHeight();
+        for (int o : {-1, 1}) {
+            const QString where = view + (o < 0 ? ", left side" : ", right side");
+            const std::vector<int> levels = ZoneBoundaries(rec, o);
+            const auto labels = TextBoxes(rec, [o](const PlotPrimitive& p) {
+                return p.text.startsWith('[') && p.text.endsWith(']') && p.points.front().x() * o > 0;
+            });
+            ASSERT_EQ(labels.size(), levels.size()) << qPrintable(where);
+            ASSERT_GE(levels.size(), view.contains(QStringLiteral("thin layer")) ? 4u : 2u) << qPrintable(where);
+            for (std::size_t k = 0; k < labels.size(); ++k) {
+                const auto& [text, box] = labels[k];
+                const int yTop = levels[k];
+                const int yBottom = k + 1 < levels.size() ? levels[k + 1] : plotBottom;
+                if (k == 0 && yTop - yBottom - smallest < 2) {
+                    EXPECT_GE(box.top(), yTop) << qPrintable(where) << ": \"" << qPrintable(text) << "\" not on its ground";
+                } else {
+                    EXPECT_TRUE(box.top() > yBottom && box.bottom() < yTop)
+                        << qPrintable(where) << ": \"" << qPrintable(text) << "\" from y " << box.top() << " to " << box.bottom()
+                        << ", its zone from " << yBottom << " to " << yTop;
+                }
+            }
+        }
+    });
 }
 
 // The results plot breaks its water lines around the zone labels as the
@@ -610,13 +691,7 @@ TEST(PlotLabels, ResultsPlotCurvesClearOfZoneLabelsAndLevels)
                     ++checked;
                     rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
                     const QRect box = ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align);
-                    // Not yet: the 1 m layer on the dug side (-5 m to -6 m) at stage 3, 18 pt, metric, where
-                    // every spot in it is crossed by a curve.
-                    const bool crowded = stage == 3 && font == 180 && system == CUnit::System::Metric && zone && box.left() > 0 &&
-                                         p.text == QStringLiteral("[1]");
-                    if (!crowded) {
-                        EXPECT_FALSE(CrossesBox(rec, box, 0)) << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" struck by a curve";
-                    }
+                    EXPECT_FALSE(CrossesBox(rec, box, 0)) << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" struck by a curve";
                     if (zone) {
                         EXPECT_TRUE(box.right() < 0 || box.left() > 0) << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" over the wall";
                     }

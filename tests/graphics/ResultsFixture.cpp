@@ -2,39 +2,65 @@
 
 #include "app/KervDataCheck.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 #include "KervTestPaths.h"
 
 namespace {
 
-const KervData& AnalysedModel()
+// The bundled example, edited as a user would in its data, with nodes
+// generated and analysed as the Analyse command does.
+KervData AnalysedModel(const std::function<void(KervData&)>& edit)
 {
-    static const KervData model = [] {
-        SilentDocUIServices ui;
-        CKervDoc doc(&ui);
-        doc.SetAutomationMode(true);
-        EXPECT_TRUE(doc.OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd")));
-        if (doc.ModelData().m_nodeGenParams.m_nNodeGeneration != 0) {
-            EXPECT_TRUE(doc.GenerateNodes());
-        }
-        int status = 0;
-        QString report;
-        doc.CheckData(status, report);
-        doc.RunAnalysis(nullptr, false);
-        return doc.ModelData();
-    }();
-    return model;
+    SilentDocUIServices ui;
+    CKervDoc doc(&ui);
+    doc.SetAutomationMode(true);
+    EXPECT_TRUE(doc.OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd")));
+    edit(doc.ModelData());
+    if (doc.ModelData().m_nodeGenParams.m_nNodeGeneration != 0) {
+        EXPECT_TRUE(doc.GenerateNodes());
+    }
+    int status = 0;
+    QString report;
+    doc.CheckData(status, report);
+    doc.RunAnalysis(nullptr, false);
+    return doc.ModelData();
+}
+
+std::unique_ptr<CKervDoc> DocumentOf(const KervData& model)
+{
+    auto doc = std::make_unique<CKervDoc>();
+    doc->SetAutomationMode(true);
+    doc->ModelData() = model;
+    doc->m_nCurrentStage = 3;
+    return doc;
 }
 
 } // namespace
 
 std::unique_ptr<CKervDoc> AnalysedProppedWall()
 {
-    auto doc = std::make_unique<CKervDoc>();
-    doc->SetAutomationMode(true);
-    doc->ModelData() = AnalysedModel();
-    doc->m_nCurrentStage = 3;
-    return doc;
+    static const KervData model = AnalysedModel([](KervData&) {});
+    return DocumentOf(model);
+}
+
+std::unique_ptr<CKervDoc> AnalysedProppedWallWithThinLayer()
+{
+    static const KervData model = AnalysedModel([](KervData& data) {
+        for (Pelix::Data::VekKervStage& stage : data.m_stages)
+            for (int side = 0; side < 2; ++side) {
+                // Under the last layer's top (-6 m): 1.5 m of the first material, then the last again.
+                std::vector<Pelix::Data::VekLayer>& layers = stage.Layers(side);
+                Pelix::Data::VekLayer thin = layers.front(), below = layers.back();
+                thin.SetTopLevel(-8.0);
+                thin.SetMaterial(1);
+                below.SetTopLevel(-9.5);
+                layers.push_back(thin);
+                layers.push_back(below);
+            }
+    });
+    return DocumentOf(model);
 }
 
 std::unique_ptr<ResultsPlot> WallCurvesPlot(CKervDoc& doc)

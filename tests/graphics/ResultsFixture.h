@@ -8,6 +8,9 @@
 // The bundled propped wall, analysed once, given to each test as a fresh
 // document (its model a copy of the analysed one).
 std::unique_ptr<CKervDoc> AnalysedProppedWall();
+// The same with a layer 1.5 m thick (-8 m to -9.5 m) of its first material
+// buried in the last on both sides at every stage, analysed.
+std::unique_ptr<CKervDoc> AnalysedProppedWallWithThinLayer();
 
 // A results plot of the document as its view starts it, showing the
 // displacement, bending moment and shear curves.

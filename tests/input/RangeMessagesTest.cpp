@@ -2,6 +2,7 @@
 // new-model wizard say it, in metres and in feet.
 #include "InputTestModel.h"
 
+#include "app/FieldRules.h"
 #include "input/NewModelWizard.h"
 #include "input/core/AnalysisDataForm.h"
 #include "input/core/MaterialTable.h"
@@ -113,6 +114,46 @@ TEST(RangeMessages, EveryTableNamesTheColumnItRefusesOrAsksAbout)
             EXPECT_EQ(table->CellText(1, c.field), before);
             EXPECT_EQ(m.ui.m_messages.value(0).toStdString(), units.system == CUnit::System::Metric ? c.metric : c.us);
         }
+}
+
+// The data check names a material value by its field rule's heading: each
+// is the column header of the table the value is typed in, unit and all, so
+// a file's value is named as the table names it.
+TEST(RangeMessages, AMaterialRuleHeadsItsColumnAsTheTableDoes)
+{
+    using F = MaterialTable::MaterialField;
+    namespace R = FieldRules;
+    const struct
+    {
+        int field;
+        const FieldRule& rule;
+    } materials[] = {
+        {F::E0, R::MaterialE},      {F::UnitWeight, R::MaterialUnitWeight}, {F::K0, R::MaterialK0},
+        {F::Phi, R::MaterialPhi},   {F::DeltaPhi, R::MaterialDeltaPhi},     {F::Beta, R::MaterialBeta},
+        {F::CwC, R::MaterialCwC},   {F::Kr, R::MaterialKr},                 {F::C0, R::MaterialCohesion},
+        {F::Y0, R::MaterialReferenceLevel},
+    };
+    // The seismic table's dry and saturated unit weights and Ess.
+    const struct
+    {
+        int field;
+        const FieldRule& rule;
+    } seismic[] = {{2, R::SeismicDryDensity}, {3, R::SeismicSaturatedDensity}, {9, R::SmallStrainE}};
+    for (const UnitSet& units : kUnitSets) {
+        const auto refusedColumn = [&](KervInputTable& table, InputTestModel& m, int field) {
+            m.ui.m_messages.clear();
+            EXPECT_FALSE(table.SetCellText(1, field, QStringLiteral("1e30")));
+            return m.ui.m_messages.value(0).section(QStringLiteral(": "), 0, 0);
+        };
+        InputTestModel m;
+        m.Model().Units().SetSystem(units.system);
+        auto table = OpenTable<MaterialTable>(m.doc);
+        for (const auto& c : materials)
+            EXPECT_EQ(refusedColumn(*table, m, c.field), c.rule.Heading(m.Model().Units())) << units.name;
+        auto seismicTable = OpenTable<CSeismicMatsTable>(m.doc);
+        for (const auto& c : seismic)
+            EXPECT_EQ(refusedColumn(*seismicTable, m, c.field), c.rule.Heading(m.Model().Units())) << units.name;
+    }
 }
 
 // E at the rigid boundary: 0 to 99.9 GPa.

@@ -252,10 +252,12 @@ TEST(KvdcalView, TheHeaderStandsOverTheColumnsOfTheIterationRows)
 TEST(KvdcalView, WarningsWaitForProceedAndErrorsRefuseIt)
 {
     ExampleDoc warned;
-    warned.model().m_materials[0].m_dPhi = 55.0;
+    warned.model().m_materials[0].m_dUnitWeight = 25000.0; // above the usual range: a warning
     ProgressWindow waiting(warned.doc);
     EXPECT_EQ(waiting.view->CheckStatus(), -1);
-    EXPECT_TRUE(waiting.view->LogText().contains("WARNING : Phi value out of range in material 1"));
+    EXPECT_TRUE(waiting.view->LogText().contains(
+        "WARNING : Material 1 (Sand): Unit weight [kN/m³] 25 lies outside the usual range 12 to 24"))
+        << qPrintable(waiting.view->LogText());
     EXPECT_EQ(waiting.view->CheckResultText(), "OK");
     EXPECT_TRUE(waiting.view->ProceedEnabled());
     EXPECT_FALSE(waiting.view->StartPending());
@@ -285,7 +287,7 @@ TEST(KvdcalView, WarningsWaitForProceedAndErrorsRefuseIt)
 TEST(KvdcalView, CallbacksSetTheStatusAndTheLogKeepsItsLastEightLinesInView)
 {
     ExampleDoc example;
-    example.model().m_materials[0].m_dPhi = 55.0; // warnings: no run starts
+    example.model().m_materials[0].m_dUnitWeight = 25000.0; // warnings: no run starts
     ProgressWindow window(example.doc);
     KvdcalView& view = *window.view;
 
@@ -317,7 +319,7 @@ TEST(KvdcalView, AnOpenOutputKeepsItsSelection)
     ExampleDoc example;
     example.ui.m_openViews << "Output";
     example.doc.m_bSelNotes = 0;
-    example.model().m_materials[0].m_dPhi = 55.0;
+    example.model().m_materials[0].m_dUnitWeight = 25000.0;
     ProgressWindow window(example.doc);
     window.view->OnProceed();
     EXPECT_EQ(example.doc.m_bSelNotes, 0);
@@ -340,7 +342,7 @@ TEST(KvdcalView, TheRunHoldsTheBusyGuard)
     CKervDoc doc(&ui);
     ASSERT_TRUE(doc.OnOpenDocument(example.path));
     doc.GenerateNodes();
-    doc.ModelData().m_materials[0].m_dPhi = 55.0;
+    doc.ModelData().m_materials[0].m_dUnitWeight = 25000.0;
     ProgressWindow window(doc);
     window.view->OnProceed();
     ASSERT_FALSE(doc.ModelData().m_setResults.empty());

@@ -316,7 +316,7 @@ void TolvanGraphicsRes::DrawLayerTops(PlotCanvas& canvas, int side)
         const double below = i + 1 < static_cast<int>(layers.size()) ? layers[i + 1].GetTopLevel() * f : Shown().ymin;
         const QString label = QStringLiteral("[%1]").arg(material);
         m_modelLabels.push_back({ModelDrawing::BesidePlacedLabels(canvas, p + QPoint(20 * s, -10), label, align, s, placed),
-                                 label, align, s, At(0.0, std::max(below, Shown().ymin)).y()});
+                                 label, align, s, LabelFontSize(), At(0.0, std::max(below, Shown().ymin)).y() + 1});
         if (ground) {
             ground = false;
             const int h = c_groundMarkerHeight;
@@ -324,7 +324,7 @@ void TolvanGraphicsRes::DrawLayerTops(PlotCanvas& canvas, int side)
             // Centred over the marker, but never past the plot's side in a large font.
             const QString level = GroundLevelText(side);
             m_modelLabels.push_back({p + QPoint(ModelDrawing::GroundMarkerOffset(canvas, level) * s, h), level,
-                                     Align::Bottom | Align::Center, s, std::nullopt});
+                                     Align::Bottom | Align::Center, s, LabelFontSize(), std::nullopt});
         }
     }
 }
@@ -347,10 +347,10 @@ void TolvanGraphicsRes::DrawWallAndToe(PlotCanvas& canvas)
     // labels stand there, further towards the wall or lower (no curve runs
     // below the toe). The tick is drawn with them.
     const QPoint mark = At(Shown().xmax, toe) - QPoint(c_toeTick, 0);
-    const int lowest = At(0.0, Shown().ymin).y() - 1;
+    const int lowest = At(0.0, Shown().ymin).y();
     const QString level = ModelDrawing::ReportValueLabel(toe, m_model.Units().Label(Dim::Length, false, false));
-    m_toeLabels.push_back({mark, level, Align::Top | Align::Right, -1, lowest, mark.y()});
-    m_toeLabels.push_back({mark, QStringLiteral("Toe"), Align::Bottom | Align::Right, -1, lowest, mark.y()});
+    m_toeLabels.push_back({mark, level, Align::Top | Align::Right, -1, LabelFontSize(), lowest, mark.y()});
+    m_toeLabels.push_back({mark, QStringLiteral("Toe"), Align::Bottom | Align::Right, -1, LabelFontSize(), lowest, mark.y()});
     SelectStockPen(canvas);
 }
 

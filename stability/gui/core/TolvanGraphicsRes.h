@@ -87,6 +87,8 @@ public:
 
 private:
     void DrawSoilLayers(Pelix::PlotCanvas& canvas);
+    // The size of the plot's labels: a quarter larger than the base's text.
+    int LabelFontSize() const { return static_cast<int>(1.25 * m_nFontSize); }
     // A side's layer tops and ground marker; their labels wait for DrawModelLabels.
     void DrawLayerTops(Pelix::PlotCanvas& canvas, int side);
     void DrawWallAndToe(Pelix::PlotCanvas& canvas);
