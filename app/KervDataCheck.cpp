@@ -31,14 +31,6 @@ constexpr double kNodeLevelTolerance = 0.001;
 
 bool OutOf(double value, double low, double high) { return value < low || value > high; }
 
-// Within low..high as a value kept in single precision: one typed at a limit
-// (0.6 held as 0.6000000238) lies at it.
-bool WithinSingle(double value, double low, double high)
-{
-    constexpr double rounding = 1e-7; // more than half a float's relative step
-    return value >= low - std::abs(low) * rounding && value <= high + std::abs(high) * rounding;
-}
-
 // tan(phi) is a friction coefficient only for 0 <= phi < 90 degrees.
 bool PhiIsAnAngleOfFriction(const VekKervMaterial& m) { return m.GetPhi() >= 0.0 && m.GetPhi() < 90.0; }
 
@@ -443,19 +435,20 @@ bool KervDataCheck::CheckMaterialValue(const QString& material, const FieldRule&
     const FieldRule::Limits l = rule.Shown(units);
     const double shown = stored * rule.Conversion(units);
     const QString value = QStringLiteral("%1: %2 %3").arg(material, rule.Heading(units), QString::number(shown, 'g', 6));
+    const bool within = Pelix::Util::WithinLimits(shown, l.min, l.max);
     // A coefficient the program calculates from accepted angles is warned of,
     // never refused: the table shows it and takes no other.
-    if (!typed && !WithinSingle(shown, l.min, l.max)) {
+    if (!typed && !within) {
         Warning(QStringLiteral("WARNING : %1 (calculated) lies outside the range %2 to %3 the Materials table takes")
                     .arg(value, Pelix::Util::LimitText(l.min, true), Pelix::Util::LimitText(l.max, false)));
         return true;
     }
-    if (!WithinSingle(shown, l.min, l.max)) {
+    if (!within) {
         Error(QStringLiteral("ERROR : %1 is out of range: it must lie between %2 and %3")
                   .arg(value, Pelix::Util::LimitText(l.min, true), Pelix::Util::LimitText(l.max, false)));
         return false;
     }
-    if (typed && !WithinSingle(shown, l.lowWarn, l.highWarn))
+    if (typed && !Pelix::Util::WithinLimits(shown, l.lowWarn, l.highWarn))
         Warning(QStringLiteral("WARNING : %1 lies outside the usual range %2 to %3%4")
                     .arg(value, Pelix::Util::UsualBoundText(l.lowWarn), Pelix::Util::UsualBoundText(l.highWarn),
                          shown < l.lowWarn && lowNote ? QString::fromUtf8(lowNote) : QString()));

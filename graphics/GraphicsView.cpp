@@ -41,7 +41,8 @@ void GraphicsView::OnInitialUpdate()
 void GraphicsView::OnUpdate(QObject*, long hint)
 {
     if (hint == UpdateHint::PrintTemplates) {
-        if (m_doc.m_bPrintSelectionPending)
+        // The selection is printed by the chosen graphical output alone.
+        if (m_doc.m_bPrintSelectionPending && m_doc.m_bFullGraphicalOutput)
             PrintSelectedStages();
     } else {
         update();

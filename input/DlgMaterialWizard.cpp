@@ -76,6 +76,7 @@ QLineEdit* CDlgMaterialWizard::AddEdit(const QString& label, int row, QLabel** l
 
 void CDlgMaterialWizard::SetValues(const MaterialWizardValues& v)
 {
+    m_shown = v;
     m_description->setText(v.m_sDescription);
     const std::pair<QLineEdit*, double> shown[] = {
         {m_unitWeight, v.m_fUnitWeight}, {m_k0, v.m_fK0},       {m_y0, v.m_fY0},
@@ -134,4 +135,43 @@ void CDlgMaterialWizard::accept()
     }
     if (m_form.Accept(v))
         QDialog::accept();
+    else if (const std::optional<MaterialWizardForm::Field> unkept = m_form.Unkept())
+        Restore(*unkept);
+}
+
+QLineEdit* CDlgMaterialWizard::EditOf(MaterialWizardForm::Field field) const
+{
+    using F = MaterialWizardForm::Field;
+    switch (field) {
+    case F::UnitWeight:
+        return m_unitWeight;
+    case F::K0:
+        return m_k0;
+    case F::Kr:
+        return m_kr;
+    case F::E0:
+        return m_e0;
+    case F::C0:
+        return m_c0;
+    case F::ReferenceLevel:
+        return m_y0;
+    case F::EGradient:
+        return m_eGradient;
+    case F::CGradient:
+        return m_cGradient;
+    case F::Coefficient1:
+    case F::Coefficient2:
+    case F::Coefficient3:
+    case F::Coefficient4:
+        break;
+    }
+    return m_coefficients[static_cast<size_t>(field) - static_cast<size_t>(F::Coefficient1)];
+}
+
+void CDlgMaterialWizard::Restore(MaterialWizardForm::Field field)
+{
+    QLineEdit* edit = EditOf(field);
+    FormFields::Show(edit, MaterialWizardForm::Value(m_shown, field));
+    edit->setFocus();
+    edit->selectAll();
 }

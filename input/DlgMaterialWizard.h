@@ -13,7 +13,9 @@ class QLabel;
 class QLineEdit;
 
 // "Material Data": one material for the new-model wizard's basic page.
-// OK keeps the dialog open until Kr is accepted.
+// OK keeps the dialog open until every value is accepted: a value outside
+// its usual range that the user does not keep goes back to the value the
+// dialog showed, with the focus in its field.
 class CDlgMaterialWizard : public QDialog
 {
     Q_OBJECT
@@ -34,6 +36,9 @@ private:
     QLineEdit* AddEdit(const QString& label, int row, QLabel** labelOut = nullptr);
     bool ReadValues(MaterialWizardValues& values) const;
     void UpdateControls();
+    QLineEdit* EditOf(MaterialWizardForm::Field field) const;
+    // The field's value as the dialog showed it, and the focus in it.
+    void Restore(MaterialWizardForm::Field field);
 
     MaterialWizardForm m_form;
     CKervDoc& m_doc;
@@ -51,4 +56,5 @@ private:
     QButtonGroup* m_coefficientChoice;
     std::array<QLineEdit*, 4> m_coefficients{};
     std::array<QLabel*, 4> m_coefficientLabels{};
+    MaterialWizardValues m_shown;  // the values the dialog was given
 };

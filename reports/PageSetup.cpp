@@ -44,6 +44,9 @@ PageSetup::PageSetup(const PrintSelection::Availability& available, QWidget* par
     connect(m_pTabular, &QRadioButton::clicked, this, [this] { OnType(PrintSelection::Tabular); });
     connect(m_pGraphical, &QRadioButton::clicked, this, [this] { OnType(PrintSelection::Graphical); });
 
+    m_pNote = new QLabel(this);
+    m_pNote->setWordWrap(true);
+
     auto* stages = new QHBoxLayout;
     stages->addWidget(new QLabel(QStringLiteral("Print for stage list:"), this));
     m_pStageList = new QLineEdit(m_selection.m_sStageList, this);
@@ -60,8 +63,11 @@ PageSetup::PageSetup(const PrintSelection::Availability& available, QWidget* par
     connect(buttons, &QDialogButtonBox::rejected, this, &PageSetup::reject);
 
     auto* layout = new QVBoxLayout(this);
+    // The dialog takes the size its contents ask, as the note comes and goes.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(type);
     layout->addWidget(group);
+    layout->addWidget(m_pNote);
     layout->addLayout(stages);
     layout->addWidget(buttons);
     UpdateControls();
@@ -116,6 +122,8 @@ void PageSetup::UpdateControls()
         m_boxes[b]->setEnabled(m_selection.IsEnabled(box));
         m_boxes[b]->setChecked(m_selection.Value(box));
     }
+    m_pNote->setText(m_selection.Note());
+    m_pNote->setVisible(!m_pNote->text().isEmpty());
 }
 
 void PageSetup::AddStageListHelp()

@@ -7,6 +7,7 @@
 #include <array>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 
@@ -23,6 +24,7 @@ public:
     QRadioButton* TabularButton() const { return m_pTabular; }
     QRadioButton* GraphicalButton() const { return m_pGraphical; }
     QLineEdit* StageList() const { return m_pStageList; }
+    QLabel* Note() const { return m_pNote; }
 
     void OnSelectAll();
     // Reads the boxes as shown, then flips them.
@@ -43,4 +45,5 @@ private:
     QRadioButton* m_pTabular = nullptr;
     QRadioButton* m_pGraphical = nullptr;
     QLineEdit* m_pStageList = nullptr;
+    QLabel* m_pNote = nullptr;   // why a graphical item is greyed
 };

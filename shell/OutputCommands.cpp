@@ -194,7 +194,13 @@ void OutputCommands::OnGraphicalOutput()
     m_doc.UI().OpenView(m_doc, kGraphicalOutput);
 }
 
-void OutputCommands::OnFullGraphicalOutput() { m_doc.m_bFullGraphicalOutput = true; }
+void OutputCommands::OnFullGraphicalOutput()
+{
+    m_doc.m_bFullGraphicalOutput = true;
+    // The choice shows at once, from whichever view it is made, as the
+    // stability choice does: the results plot comes forward.
+    OnGraphicalOutput();
+}
 
 void OutputCommands::OnStabilityGraphicalOutput()
 {

@@ -320,6 +320,7 @@ void ResultsPlot::DrawPlot(PlotCanvas& canvas)
 {
     TakeShownStage();
 
+    DrawStrataAndGrid(canvas);
     // What is drawn before the strut labels is where they must not stand.
     DrawnObstacles drawn(canvas);
     DrawSoilZones(drawn);

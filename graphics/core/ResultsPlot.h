@@ -121,6 +121,8 @@ public:
     void DrawCaptionBeside(Pelix::PlotCanvas& canvas);
 
     // --- Model drawing, in the order DrawPlot calls them ----------------------------
+    // The strata's fills and the grid: the background, which a label may cover.
+    void DrawStrataAndGrid(Pelix::PlotCanvas& canvas);
     void DrawSoilZones(Pelix::PlotCanvas& canvas);
     void DrawWall(Pelix::PlotCanvas& canvas);
     void DrawWaterLevels(Pelix::PlotCanvas& canvas);

@@ -53,20 +53,18 @@ void ResultsPlot::DrawArrow(PlotCanvas& canvas, QPoint tail, QPoint head, QPoint
     canvas.Line(head, barb2);
 }
 
-void ResultsPlot::DrawSoilZones(PlotCanvas& canvas)
+void ResultsPlot::DrawStrataAndGrid(PlotCanvas& canvas)
 {
-    m_modelLabels.clear();
     const VekKervStage* stage = Stage();
     if (!stage || stage->NumNodes() == 0)
         return;
     const KervData& model = Model();
     const PlotExtents& e = Mapping().Extents();
     const double c = Conversion(Dimension::Length);
-    const double sx = ScaleX();
     const double sy = ScaleY();
     const int n = stage->NumNodes();
-    const int xLeft = Trunc(e.xmin * sx);
-    const int xRight = Trunc(e.xmax * sx);
+    const int xLeft = Trunc(e.xmin * ScaleX());
+    const int xRight = Trunc(e.xmax * ScaleX());
     const int yBottom = Trunc(e.ymin * sy);
 
     if (m_bShowStrata) {
@@ -96,6 +94,23 @@ void ResultsPlot::DrawSoilZones(PlotCanvas& canvas)
     canvas.SetBrush(Qt::white, PlotBrushStyle::None);
     if (m_bGridLines)
         DrawGridlines(canvas);
+}
+
+void ResultsPlot::DrawSoilZones(PlotCanvas& canvas)
+{
+    m_modelLabels.clear();
+    const VekKervStage* stage = Stage();
+    if (!stage || stage->NumNodes() == 0)
+        return;
+    const KervData& model = Model();
+    const PlotExtents& e = Mapping().Extents();
+    const double c = Conversion(Dimension::Length);
+    const double sx = ScaleX();
+    const double sy = ScaleY();
+    const int n = stage->NumNodes();
+    const int xLeft = Trunc(e.xmin * sx);
+    const int xRight = Trunc(e.xmax * sx);
+    const int yBottom = Trunc(e.ymin * sy);
 
     SelectPen(canvas, 0, PlotPenStyle::Model, 1);
     canvas.SetTextColor(LineColor(0));
@@ -403,10 +418,12 @@ void ResultsPlot::DrawStrutLabels(DrawnObstacles& canvas)
     canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
     canvas.SetTextColor(LineColor(1));
     const QRect area = Mapping().LogicalArea().normalized();
-    for (const auto& [at, text] : m_strutLabels) {
+    for (const auto& [at, padded] : m_strutLabels) {
+        // The force's padding to its width would only push the label's box over what lies beside it.
+        const QString text = padded.trimmed();
         // On one line, else the value over its unit.
         const int unit = text.lastIndexOf(QLatin1Char(' '));
-        canvas.DrawForceLabel(at, {{text}, {text.left(unit).trimmed(), text.mid(unit + 1)}}, area);
+        canvas.DrawForceLabel(at, {{text}, {text.left(unit), text.mid(unit + 1)}}, area);
     }
     m_strutLabels.clear();
     SelectStockPen(canvas);

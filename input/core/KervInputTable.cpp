@@ -99,6 +99,19 @@ void KervInputTable::Broadcast(long hint, bool fromTable)
     m_doc.UpdateViewsAndGateway(fromTable ? m_pSender : nullptr, hint);
 }
 
+bool KervInputTable::PasteWhole(const QString& text, int rec, int field, long hint)
+{
+    const KervData before = Model();
+    const bool modified = m_doc.IsModified();
+    if (Paste(text, rec, field))
+        return true;
+    Model() = before;
+    m_doc.SetModifiedFlag(modified);
+    Broadcast(hint, true);
+    Rebuild();
+    return false;
+}
+
 void KervInputTable::MarkModified()
 {
     m_doc.SetModifiedFlag(true);

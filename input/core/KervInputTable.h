@@ -68,6 +68,11 @@ protected:
     bool RuleAccepts(int field, const FieldRule& rule, bool show);
     // Every view, then the explorer; the table's view is the sender when fromTable.
     void Broadcast(long hint, bool fromTable);
+    // A paste stored whole or not at all: when a record of the block is
+    // refused (told by the paste, naming its column), the model and its
+    // modified flag are as before the paste, the other views are told by
+    // hint and the table shows the model again.
+    bool PasteWhole(const QString& text, int rec, int field, long hint);
     void MarkModified();
 
     CKervDoc& m_doc;

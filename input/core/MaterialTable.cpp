@@ -36,8 +36,8 @@ bool MaterialListTable::OnEditPaste(const QString& text, int rec, int field)
     if (rec > RecordCount() + 1)
         return Refuse("Cannot paste into second append record.", true) != 0;
     m_recalculatedRecords.clear();
-    const bool pasted = Paste(text, rec, field);
-    if (!m_recalculatedRecords.empty()) {
+    const bool pasted = PasteWhole(text, rec, field, UpdateHint::MaterialsChanged);
+    if (pasted && !m_recalculatedRecords.empty()) {
         std::vector<int> records = m_recalculatedRecords;
         std::sort(records.begin(), records.end());
         records.erase(std::unique(records.begin(), records.end()), records.end());

@@ -6,8 +6,9 @@
 #include <vector>
 
 // What the materials and seismic materials tables share: one record per
-// material, and the paste (with the notice of recomputed coefficients) and
-// delete commands that broadcast the materials' change.
+// material, and the paste (stored whole or not at all, with the notice of
+// recomputed coefficients) and delete commands that broadcast the
+// materials' change.
 class MaterialListTable : public KervInputTable
 {
 public:

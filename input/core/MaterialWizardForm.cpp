@@ -47,34 +47,65 @@ std::array<QString, 4> MaterialWizardForm::CoefficientLabels(int coefficients)
     return {"Phi", "Delta/phi", "Beta", "Cw/c ratio"};
 }
 
-QString MaterialWizardForm::Refusal(const MaterialWizardValues& v) const
+double MaterialWizardForm::Value(const MaterialWizardValues& v, Field field)
+{
+    switch (field) {
+    case Field::UnitWeight:
+        return v.m_fUnitWeight;
+    case Field::K0:
+        return v.m_fK0;
+    case Field::Kr:
+        return v.m_dKr;
+    case Field::E0:
+        return v.m_fE0;
+    case Field::C0:
+        return v.m_fC0;
+    case Field::ReferenceLevel:
+        return v.m_fY0;
+    case Field::EGradient:
+        return v.m_fEGradient;
+    case Field::CGradient:
+        return v.m_fCGradient;
+    case Field::Coefficient1:
+    case Field::Coefficient2:
+    case Field::Coefficient3:
+    case Field::Coefficient4:
+        break;
+    }
+    return v.m_coefficients[static_cast<size_t>(field) - static_cast<size_t>(Field::Coefficient1)];
+}
+
+std::vector<MaterialWizardForm::Checked> MaterialWizardForm::CheckedValues(const MaterialWizardValues& v) const
 {
     namespace R = FieldRules;
-    struct Checked
-    {
-        QString label;
-        const FieldRule& rule;
-        double value;
-    };
     std::vector<Checked> checked = {
-        {"Unit weight", R::MaterialUnitWeight, v.m_fUnitWeight}, {"K0", R::MaterialK0, v.m_fK0},
-        {"Kr", R::MaterialKr, v.m_dKr},                          {"E0", R::MaterialE, v.m_fE0},
-        {"c0", R::MaterialCohesion, v.m_fC0},
+        {Field::UnitWeight, "Unit weight", R::MaterialUnitWeight, v.m_fUnitWeight},
+        {Field::K0, "K0", R::MaterialK0, v.m_fK0},
+        {Field::Kr, "Kr", R::MaterialKr, v.m_dKr},
+        {Field::E0, "E0", R::MaterialE, v.m_fE0},
+        {Field::C0, "c0", R::MaterialCohesion, v.m_fC0},
     };
     if (DepthValuesEnabled(v)) {
-        checked.push_back({"Reference level y0", R::MaterialReferenceLevel, v.m_fY0});
-        checked.push_back({"Gradient of E", R::MaterialEGradient, v.m_fEGradient});
-        checked.push_back({"Gradient of c", R::MaterialCohesionGradient, v.m_fCGradient});
+        checked.push_back({Field::ReferenceLevel, "Reference level y0", R::MaterialReferenceLevel, v.m_fY0});
+        checked.push_back({Field::EGradient, "Gradient of E", R::MaterialEGradient, v.m_fEGradient});
+        checked.push_back({Field::CGradient, "Gradient of c", R::MaterialCohesionGradient, v.m_fCGradient});
     }
     const auto labels = CoefficientLabels(v.m_nCoefficients);
     const std::array<const FieldRule*, 4> coefficients =
         v.m_nCoefficients == 1 ? std::array{&R::MaterialKa, &R::MaterialKp, &R::MaterialKac, &R::MaterialKpc}
                                : std::array{&R::MaterialPhi, &R::MaterialDeltaPhi, &R::MaterialBeta, &R::MaterialCwC};
-    for (size_t i = 0; i < 4; ++i)
-        checked.push_back({labels[i], *coefficients[i], v.m_coefficients[i]});
+    for (size_t i = 0; i < 4; ++i) {
+        const auto field = static_cast<Field>(static_cast<size_t>(Field::Coefficient1) + i);
+        checked.push_back({field, labels[i], *coefficients[i], v.m_coefficients[i]});
+    }
+    return checked;
+}
+
+QString MaterialWizardForm::Refusal(const std::vector<Checked>& checked) const
+{
     for (const Checked& c : checked) {
         const FieldRule::Limits l = c.rule.Shown(m_units);
-        if (!(c.value >= l.min && c.value <= l.max))
+        if (!Pelix::Util::WithinLimits(c.value, l.min, l.max))
             return Named(c.label, c.rule, Pelix::Util::RangeRequest(l.min, l.max));
     }
     return {};
@@ -86,13 +117,13 @@ QString MaterialWizardForm::Named(const QString& label, const FieldRule& rule, c
     return (unit.isEmpty() ? label : label + ' ' + unit) + ": " + message;
 }
 
-bool MaterialWizardForm::KrKept(double kr) const
+bool MaterialWizardForm::Kept(const Checked& c) const
 {
     using UI = IKervDocUIServices;
-    const FieldRule::Limits r = FieldRules::MaterialKr.limits;
-    if (kr >= r.lowWarn && kr <= r.highWarn)
+    const FieldRule::Limits l = c.rule.Shown(m_units);
+    if (Pelix::Util::WithinLimits(c.value, l.lowWarn, l.highWarn))
         return true;
-    const QString question = Named("Kr", FieldRules::MaterialKr, Pelix::Util::UsualRangeQuestion(kr, r.lowWarn, r.highWarn));
+    const QString question = Named(c.label, c.rule, Pelix::Util::UsualRangeQuestion(c.value, l.lowWarn, l.highWarn));
     return m_ui.MessageBox(question, UI::Buttons::OkCancel, UI::Icon::Question, UI::Answer::Ok) == UI::Answer::Ok;
 }
 
@@ -121,13 +152,18 @@ MaterialWizardValues MaterialWizardForm::ValuesOf(const VekKervMaterial& m) cons
 
 bool MaterialWizardForm::Accept(const MaterialWizardValues& values)
 {
-    const QString refusal = Refusal(values);
+    m_unkept.reset();
+    const std::vector<Checked> checked = CheckedValues(values);
+    const QString refusal = Refusal(checked);
     if (!refusal.isEmpty()) {
         m_ui.MessageBox(refusal, IKervDocUIServices::Buttons::Ok, IKervDocUIServices::Icon::Warning);
         return false;
     }
-    if (!KrKept(values.m_dKr))
-        return false;
+    for (const Checked& c : checked)
+        if (!Kept(c)) {
+            m_unkept = c.field;
+            return false;
+        }
     Build(values);
     return true;
 }

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <array>
+#include <optional>
+#include <vector>
 
 class IKervDocUIServices;
 struct FieldRule;
@@ -51,22 +53,42 @@ public:
     // The material being edited: OK changes its values of the dialog and keeps the rest.
     void SetEdited(const Pelix::Data::VekKervMaterial& material) { m_edited = material; }
 
+    // The dialog's number fields; Coefficient1..4 are phi, delta/phi, beta
+    // and Cw/c, or Ka, Kp, Kac and Kpc.
+    enum class Field { UnitWeight, K0, Kr, E0, C0, ReferenceLevel, EGradient, CGradient,
+                       Coefficient1, Coefficient2, Coefficient3, Coefficient4 };
+    // The field's number in values.
+    static double Value(const MaterialWizardValues& values, Field field);
+
     // OK: false (the dialog stays) when a value is refused, with the message
-    // the Materials table gives for it and the field's name, or when a Kr
-    // outside its usual range is not kept; else the material is built.
+    // the Materials table gives for it and the field's name, or when a value
+    // outside its usual range is not kept when asked as the table asks (that
+    // field is then Unkept()); else the material is built.
     bool Accept(const MaterialWizardValues& values);
+    std::optional<Field> Unkept() const { return m_unkept; }
     const Pelix::Data::VekKervMaterial& Material() const { return m_material; }
 
 private:
+    struct Checked
+    {
+        Field field;
+        QString label;
+        const FieldRule& rule;
+        double value;
+    };
+    // Each entered value with its label and rule, in the dialog's order.
+    std::vector<Checked> CheckedValues(const MaterialWizardValues& values) const;
     // Empty when every entered value lies within its field's range, else why not.
-    QString Refusal(const MaterialWizardValues& values) const;
+    QString Refusal(const std::vector<Checked>& checked) const;
     // message after the field's label and unit ("E0 [kN/m²]: ...").
     QString Named(const QString& label, const FieldRule& rule, const QString& message) const;
-    bool KrKept(double kr) const;
+    // Whether a value outside its usual range is kept (asked), or lies within it.
+    bool Kept(const Checked& checked) const;
     void Build(const MaterialWizardValues& values);
 
     Pelix::Data::CUnit m_units;
     IKervDocUIServices& m_ui;
     Pelix::Data::VekKervMaterial m_material;
     Pelix::Data::VekKervMaterial m_edited;  // a new material: the defaults
+    std::optional<Field> m_unkept;
 };

@@ -57,19 +57,11 @@ bool NodeTableBase::OnEditPaste(const QString& text, int rec, int field)
         return Refuse("Cannot paste into second append record.", true) != 0;
     if (!IsTableEditable())
         return false;
-    // A block refused at any record leaves the model as it was.
-    const KervData before = Model();
-    const bool modified = m_doc.IsModified();
-    const bool pasted = Paste(text, rec, field);
-    if (pasted) {
-        PlaceNodesInOrder();
-    } else {
-        Model() = before;
-        m_doc.SetModifiedFlag(modified);
-        Broadcast(UpdateHint::NodeDataChanged, true);
-    }
+    if (!PasteWhole(text, rec, field, UpdateHint::NodeDataChanged))
+        return false;
+    PlaceNodesInOrder();
     Rebuild();
-    return pasted;
+    return true;
 }
 
 bool NodeTableBase::LevelIsNew(int rec, bool show)

@@ -264,6 +264,11 @@ void WaterDataTable::ChangeRecs(int kind, int first, int last, int count)
     AfterWaterChanged(Side() == 0 ? UpdateHint::WaterLeftChanged : UpdateHint::WaterRightChanged, true);
 }
 
+bool WaterDataTable::OnEditPaste(const QString& text, int rec, int field)
+{
+    return PasteWhole(text, rec, field, Side() == 0 ? UpdateHint::WaterLeftChanged : UpdateHint::WaterRightChanged);
+}
+
 void WaterDataTable::AfterWaterChanged(long hint, bool fromTable)
 {
     MarkModified();

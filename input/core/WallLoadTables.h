@@ -34,12 +34,13 @@ private:
 
 // "Water data": the ground-water profile of the current stage, page "Left"
 // and page "Right"; an edit is carried into the following stages that had
-// the same water.
+// the same water. A paste is stored whole or not at all.
 class WaterDataTable : public KervInputTable
 {
 public:
     using KervInputTable::KervInputTable;
     UpdateAction DoUpdateTableView(long hint) override;
+    bool OnEditPaste(const QString& text, int rec, int field) override;
     int HelpTopic() const override { return 165; }
 
 protected:

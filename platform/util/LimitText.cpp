@@ -77,6 +77,12 @@ QString UsualBoundText(double bound)
     return BoundText(bound, Rounding::Nearest);
 }
 
+bool WithinLimits(double value, double low, double high)
+{
+    constexpr double rounding = 1e-7; // more than half a float's relative step
+    return value >= low - std::abs(low) * rounding && value <= high + std::abs(high) * rounding;
+}
+
 QString RangeRequest(double min, double max)
 {
     return QStringLiteral("Please enter a value between %1 and %2.").arg(LimitText(min, true), LimitText(max, false));

@@ -16,6 +16,10 @@ QString LimitText(double limit, bool lower);
 // (24 kN/m³ is 152.78 pcf, written 153).
 QString UsualBoundText(double bound);
 
+// Whether value lies within low..high as a number held in single precision:
+// a value typed at a limit (0.6, held as 0.6000000238) lies at it.
+bool WithinLimits(double value, double low, double high);
+
 // The request that refuses a value outside min..max (shown values).
 QString RangeRequest(double min, double max);
 // The question that asks before a value outside lowWarn..highWarn is kept.

@@ -66,6 +66,15 @@ QString PrintSelection::Text(Box box) const
     return QString::fromLatin1((m_type == Graphical ? graphical : tabular)[box]);
 }
 
+QString PrintSelection::Note() const
+{
+    if (m_type != Graphical || m_available.fullGraphics)
+        return {};
+    return QStringLiteral("The stability check graphics are printed (Home > Report > Stability check graphical "
+                          "output): they show no displacement or envelope. Home > Report > Full graphical output "
+                          "prints the analysis's plots.");
+}
+
 void PrintSelection::SetType(int type)
 {
     m_type = type == Graphical ? Graphical : Tabular;

@@ -40,6 +40,9 @@ public:
     bool IsVisible(Box box) const;
     bool IsEnabled(Box box) const;
     QString Text(Box box) const;
+    // Why Displacement and Envelope are greyed in the graphical layout (the
+    // stability check's graphics are the ones printed); empty otherwise.
+    QString Note() const;
     bool Value(Box box) const { return m_values[box]; }
     // A click on a box; in the graphical layout Envelope (the struts box)
     // excludes the four other quantities.

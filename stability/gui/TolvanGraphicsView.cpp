@@ -75,7 +75,8 @@ void TolvanGraphicsView::OnInitialUpdate()
 void TolvanGraphicsView::OnUpdate(QObject*, long hint)
 {
     if (hint == UpdateHint::PrintTemplates) {
-        if (m_doc.m_bPrintSelectionPending)
+        // The selection is printed by the chosen graphical output alone.
+        if (m_doc.m_bPrintSelectionPending && !m_doc.m_bFullGraphicalOutput)
             PrintStabilityStages();
     } else {
         TakeDocumentState();

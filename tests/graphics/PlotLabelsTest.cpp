@@ -8,15 +8,21 @@
 #include "graphics/core/ModelDrawing.h"
 #include "graphics/core/ResultsPlot.h"
 #include "graphics/core/TolvanGraphicsDataPlot.h"
+#include "platform/data/CTitles.h"
 #include "platform/gui/core/PlotRecorder.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 #include "KervTestPaths.h"
@@ -660,45 +666,46 @@ TEST(PlotLabels, ResultsPlotWaterLinesClearOfZoneLabels)
 }
 
 // No curve of the results plot strikes a zone label or a ground level: at
-// every stage of the example, metric and US, 8 and 18 pt, every curve on,
-// in the frame the window gives; each still stands on its side of the wall.
-// A label moves along its zone, row by row, to a clear spot; a level rises
-// over its marker.
+// every stage of the example and of it with a thin layer buried, metric and
+// US, 8 and 18 pt, every curve on, in the frame the window gives; each
+// still stands on its side of the wall. A label moves along its zone, row
+// by row, to a clear spot; a level rises over its marker.
 TEST(PlotLabels, ResultsPlotCurvesClearOfZoneLabelsAndLevels)
 {
-    for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
-        auto doc = AnalysedProppedWall();
-        doc->ModelData().Units().SetSystem(system);
-        const double c = doc->ModelData().Units().Conversion(Dimension::Length);
-        const auto plot = WallCurvesPlot(*doc);
-        plot->m_bShowTotalPressure = 1;
-        for (int font : {80, 180})
-            for (int stage = 0; stage < static_cast<int>(doc->ModelData().m_stages.size()); ++stage) {
-                doc->m_nCurrentStage = stage;
-                plot->m_nFontSize = font;
-                QStringList levels;
-                for (int side = 0; side < 2; ++side)
-                    for (const VekLayer& layer : doc->ModelData().m_stages[static_cast<std::size_t>(stage)].Layers(side))
-                        levels << ModelDrawing::ReportValue(c * layer.GetTopLevel());
-                PlotRecorder rec = Record(*plot, QSize(1018, 598));
-                const QString where = QStringLiteral("stage %1, %2 pt, %3").arg(stage).arg(font / 10)
-                                          .arg(system == CUnit::System::Metric ? "metric" : "US");
-                int checked = 0;
-                for (const PlotPrimitive& p : std::vector<PlotPrimitive>(rec.Primitives())) {
-                    const bool zone = p.text.startsWith('[') && p.text.endsWith(']');
-                    if (p.kind != Kind::Text || !p.clipped || !(zone || levels.contains(p.text)))
-                        continue;
-                    ++checked;
-                    rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
-                    const QRect box = ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align);
-                    EXPECT_FALSE(CrossesBox(rec, box, 0)) << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" struck by a curve";
-                    if (zone) {
-                        EXPECT_TRUE(box.right() < 0 || box.left() > 0) << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" over the wall";
+    for (bool thin : {false, true})
+        for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+            auto doc = thin ? AnalysedProppedWallWithThinLayer() : AnalysedProppedWall();
+            doc->ModelData().Units().SetSystem(system);
+            const double c = doc->ModelData().Units().Conversion(Dimension::Length);
+            const auto plot = WallCurvesPlot(*doc);
+            plot->m_bShowTotalPressure = 1;
+            for (int font : {80, 180})
+                for (int stage = 0; stage < static_cast<int>(doc->ModelData().m_stages.size()); ++stage) {
+                    doc->m_nCurrentStage = stage;
+                    plot->m_nFontSize = font;
+                    QStringList levels;
+                    for (int side = 0; side < 2; ++side)
+                        for (const VekLayer& layer : doc->ModelData().m_stages[static_cast<std::size_t>(stage)].Layers(side))
+                            levels << ModelDrawing::ReportValue(c * layer.GetTopLevel());
+                    PlotRecorder rec = Record(*plot, QSize(1018, 598));
+                    const QString where = QStringLiteral("%1stage %2, %3 pt, %4").arg(thin ? "thin layer, " : "").arg(stage)
+                                              .arg(font / 10).arg(system == CUnit::System::Metric ? "metric" : "US");
+                    int checked = 0;
+                    for (const PlotPrimitive& p : std::vector<PlotPrimitive>(rec.Primitives())) {
+                        const bool zone = p.text.startsWith('[') && p.text.endsWith(']');
+                        if (p.kind != Kind::Text || !p.clipped || !(zone || levels.contains(p.text)))
+                            continue;
+                        ++checked;
+                        rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
+                        const QRect box = ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align);
+                        EXPECT_FALSE(CrossesBox(rec, box, 0)) << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" struck by a curve";
+                        if (zone) {
+                            EXPECT_TRUE(box.right() < 0 || box.left() > 0) << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" over the wall";
+                        }
                     }
+                    EXPECT_GE(checked, 4) << qPrintable(where);
                 }
-                EXPECT_GE(checked, 4) << qPrintable(where);
-            }
-    }
+        }
 }
 
 // A ground level reads alike in the results plot, the graphical input and
@@ -761,4 +768,72 @@ TEST(PlotLabels, LegendStandsUnderThePlotAtSmallTextAndBesideItWithLarger)
             }
             EXPECT_EQ(entries, 1) << points << " pt";
         }
+}
+
+namespace {
+
+// The plot as it is saved as PDF on a page (margins of 10 mm), drawn again
+// on a recorder at the page's resolution and in the page's text size.
+PlotRecorder RecordPage(ResultsPlot& plot, const QPageLayout& page)
+{
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&file);
+    pdf.setResolution(600);
+    pdf.setPageLayout(page);
+    {
+        QPainter painter(&pdf);
+        plot.RenderPage(painter, pdf, Data::CTitles(), plot.GetTitle());
+    }
+    const int viewFont = plot.m_nFontSize;
+    plot.m_nFontSize = plot.DrawnFontSize();
+    PlotRecorder rec(plot.Mapping().Dpi());
+    plot.Draw(rec, plot.DrawnRect(), plot.Mapping().Dpi());
+    plot.m_nFontSize = viewFont;
+    return rec;
+}
+
+} // namespace
+
+// No curve strikes a label of the results plot that does not name it: the
+// strut forces, the surcharge and every other text inside the frame but
+// the model's zone labels and ground levels. At every stage
+// of the example, metric and US, 8 and 18 pt, with every Show switch on, in
+// the frame the window gives and on the saved page, A4 portrait and A5
+// landscape.
+TEST(PlotLabels, LabelsClearOfTheCurvesTheyDoNotName)
+{
+    struct Frame { const char* name; QSize window; std::optional<QPageLayout> page; };
+    const QMarginsF margins(10, 10, 10, 10);
+    const Frame frames[] = {
+        {"window", QSize(1018, 598), std::nullopt},
+        {"wide window", QSize(1130, 645), std::nullopt},
+        {"A4 portrait", {}, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Millimeter)},
+        {"A5 landscape", {}, QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, margins, QPageLayout::Millimeter)}};
+    for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        auto doc = AnalysedProppedWall();
+        doc->ModelData().Units().SetSystem(system);
+        const auto plot = WallCurvesPlot(*doc);
+        plot->m_bShowTotalPressure = plot->m_bShowStrata = plot->m_bGridLines = 1;
+        for (const Frame& frame : frames)
+            for (int font : {80, 180})
+                for (int stage = 0; stage < static_cast<int>(doc->ModelData().m_stages.size()); ++stage) {
+                    doc->m_nCurrentStage = stage;
+                    plot->m_nFontSize = font;
+                    PlotRecorder rec = frame.page ? RecordPage(*plot, *frame.page) : Record(*plot, frame.window);
+                    const QString where = QStringLiteral("%1, stage %2, %3 pt, %4").arg(frame.name).arg(stage).arg(font / 10)
+                                              .arg(system == CUnit::System::Metric ? "metric" : "US");
+                    const auto& primitives = rec.Primitives();
+                    int strutLabels = 0;
+                    for (const PlotPrimitive& p : primitives) {
+                        if (p.kind != Kind::Text || !p.clipped || p.text.trimmed().isEmpty() || p.textColour == PlotBase::LineColor(0))
+                            continue;
+                        strutLabels += p.textColour == PlotBase::LineColor(1);
+                        rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
+                        const QRect box = ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align);
+                        EXPECT_FALSE(CrossesBox(rec, box, 0)) << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" struck by a curve";
+                    }
+                    EXPECT_EQ(strutLabels, stage >= 2 ? 1 : 0) << qPrintable(where);
+                }
+    }
 }

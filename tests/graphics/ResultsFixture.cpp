@@ -34,6 +34,7 @@ std::unique_ptr<CKervDoc> DocumentOf(const KervData& model)
     doc->SetAutomationMode(true);
     doc->ModelData() = model;
     doc->m_nCurrentStage = 3;
+    doc->m_bFullGraphicalOutput = true;   // as an analysis leaves it
     return doc;
 }
 

@@ -517,6 +517,22 @@ QLineEdit* EditLabelled(QWidget& dialog, const QString& text)
     return nullptr;
 }
 
+// The sand in a unit system (120 pcf, 600 ksf in US customary units), with
+// specified coefficients or a stiffness varying with depth.
+MaterialWizardValues SandIn(CUnit::System system, bool specified, bool varying = false)
+{
+    MaterialWizardValues v = Sand();
+    if (system == CUnit::System::USCustomary) {
+        v.m_fUnitWeight = 120.0f;  // pcf
+        v.m_fE0 = 600.0f;          // ksf
+    }
+    v.m_nCoefficients = specified ? 1 : 0;
+    if (specified)
+        v.m_coefficients = {0.3f, 3.0f, 1.0f, 2.0f};
+    v.m_nStiffness = varying ? 1 : 0;
+    return v;
+}
+
 // Types text into the dialog's edit labelled label as a user does.
 void TypeInto(QWidget& dialog, const QString& label, const QString& text)
 {
@@ -574,16 +590,7 @@ TEST(DlgMaterialWizard, RefusesWhatTheMaterialsTableRefuses)
         SCOPED_TRACE(std::string(c.label) + " " + c.typed);
         NewDocument d(c.system);
         CDlgMaterialWizard dialog(d.doc);
-        MaterialWizardValues v = Sand();
-        if (c.system == S::USCustomary) {
-            v.m_fUnitWeight = 120.0f;  // pcf
-            v.m_fE0 = 600.0f;          // ksf
-        }
-        v.m_nCoefficients = c.specified ? 1 : 0;
-        if (c.specified)
-            v.m_coefficients = {0.3f, 3.0f, 1.0f, 2.0f};
-        v.m_nStiffness = c.varying ? 1 : 0;
-        dialog.SetValues(v);
+        dialog.SetValues(SandIn(c.system, c.specified, c.varying));
         dialog.show();
         TypeInto(dialog, c.label, c.typed);
         ClickEnabledButton(dialog, "OK");
@@ -593,6 +600,93 @@ TEST(DlgMaterialWizard, RefusesWhatTheMaterialsTableRefuses)
         TypeInto(dialog, c.label, c.corrected);
         ClickEnabledButton(dialog, "OK");
         EXPECT_FALSE(dialog.isVisible()) << "the corrected value is accepted";
+    }
+}
+
+// A value outside its usual range is asked about as the Materials table asks
+// ("Keep it?"): Cancel (No) keeps the dialog open with the value it showed
+// back in the field and the focus there; kept, the value reaches the model.
+// 1 pcf = 157.0875 N/m³: 12 and 24 kN/m³ = 76.39 and 152.78 pcf.
+TEST(NewModelWizard, MaterialDialogAsksAboutAUnitWeightOutsideItsUsualRange)
+{
+    using Answer = IKervDocUIServices::Answer;
+    for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        const bool metric = system == CUnit::System::Metric;
+        SCOPED_TRACE(metric ? "metric" : "US customary");
+        NewDocument d(system);
+        CNewModelWizard wizard(d.doc);
+        const MaterialWizardValues sand = SandIn(system, false);
+        QString shownAfterNo;
+        bool focusedAfterNo = false;
+        bool openAfterNo = false;
+        AddMaterialOnTheBasicPage(wizard, [&](CDlgMaterialWizard& dialog) {
+            dialog.SetValues(sand);
+            TypeInto(dialog, "Unit weight", "0");
+            d.ui.m_queuedAnswers = {Answer::Cancel};
+            ClickEnabledButton(dialog, "OK");
+            openAfterNo = dialog.isVisible();
+            QLineEdit* unitWeight = EditLabelled(dialog, "Unit weight");
+            shownAfterNo = unitWeight->text();
+            // The field the dialog gives the focus to (the offscreen window may be inactive).
+            focusedAfterNo = dialog.focusWidget() == unitWeight;
+            TypeInto(dialog, "Unit weight", "0");
+            d.ui.m_queuedAnswers = {Answer::Ok};
+            ClickEnabledButton(dialog, "OK");
+        });
+        const QString question = metric
+                                     ? "Unit weight [kN/m³]: The value 0 lies outside the usual range 12 to 24.\nKeep it?"
+                                     : "Unit weight [pcf]: The value 0 lies outside the usual range 76.4 to 153.\nKeep it?";
+        EXPECT_EQ(d.ui.m_messages, QStringList(2, question));
+        EXPECT_TRUE(openAfterNo);
+        EXPECT_EQ(shownAfterNo, metric ? "19" : "120") << "the value the dialog showed";
+        EXPECT_TRUE(focusedAfterNo);
+        ASSERT_EQ(d.Model().m_materials.size(), 1u) << "kept, the value is taken";
+        EXPECT_EQ(d.Model().m_materials[0].m_dUnitWeight, 0.0);
+    }
+}
+
+// Every field of the dialog with a usual range asks through its field's rule,
+// in the units shown; No keeps the dialog open on that field.
+TEST(DlgMaterialWizard, AsksAboutEachValueOutsideItsUsualRange)
+{
+    using S = CUnit::System;
+    struct Case
+    {
+        S system;
+        bool specified;
+        const char* label;
+        const char* typed;
+        const char* shown; // the field after No
+        const char* question;
+    };
+    // 1 ksf = 47880.26 Pa: 1 MPa = 20.885 ksf, 99.9 GPa = 2086455 ksf.
+    const Case cases[] = {
+        {S::Metric, false, "K0", "5", "0.45", "K0: The value 5 lies outside the usual range 0.3 to 4.\nKeep it?"},
+        {S::Metric, false, "E0", "500", "30000",
+         "E0 [kPa]: The value 500 lies outside the usual range 1000 to 99900000.\nKeep it?"},
+        {S::USCustomary, false, "E0", "10", "600",
+         "E0 [ksf]: The value 10 lies outside the usual range 20.9 to 2090000.\nKeep it?"},
+        {S::USCustomary, false, "Cw/c ratio", "0.55", "0",
+         "Cw/c ratio: The value 0.55 lies outside the usual range 0 to 0.5.\nKeep it?"},
+        {S::Metric, true, "Ka", "0.05", "0.3", "Ka: The value 0.05 lies outside the usual range 0.1 to 1.01.\nKeep it?"},
+        {S::Metric, false, "Kr", "2", "0.45", "Kr: The value 2 lies outside the usual range 0.1 to 1.01.\nKeep it?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.label) + " " + c.typed);
+        NewDocument d(c.system);
+        CDlgMaterialWizard dialog(d.doc);
+        dialog.SetValues(SandIn(c.system, c.specified));
+        dialog.show();
+        TypeInto(dialog, c.label, c.typed);
+        d.ui.m_queuedAnswers = {IKervDocUIServices::Answer::Cancel};
+        ClickEnabledButton(dialog, "OK");
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(d.ui.m_messages, QStringList{QString::fromUtf8(c.question)});
+        EXPECT_EQ(EditLabelled(dialog, c.label)->text(), c.shown);
+        EXPECT_EQ(dialog.focusWidget(), EditLabelled(dialog, c.label));
+        TypeInto(dialog, c.label, c.typed);
+        ClickEnabledButton(dialog, "OK");
+        EXPECT_FALSE(dialog.isVisible()) << "kept when asked again";
     }
 }
 

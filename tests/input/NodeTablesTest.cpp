@@ -137,6 +137,13 @@ TEST(NodeTables, AnInsertedRowIsStoredOnceItHasALevelOfItsOwn)
         ASSERT_TRUE(table->OnEditDelete(1, 2));
         EXPECT_EQ(ShownLevels(*table), AsShown({10, 8, 7, 5, 0}));
         EXPECT_EQ(Levels(m.Model().m_stages[1]), (std::vector<double>{10, 8, 7, 5, 0}));
+
+        // A block pasted from an inserted row: its first level is the new node's, the next replaces node 4.
+        ASSERT_TRUE(table->OnEditInsert(4, 1));
+        ASSERT_TRUE(table->OnEditPaste("6\n4\n", 4, 1));
+        for (const auto& stage : m.Model().m_stages)
+            EXPECT_EQ(Levels(stage), (std::vector<double>{10, 8, 7, 6, 4, 0}));
+        EXPECT_EQ(table->PendingRecord(), 0);
     }
 
     InputTestModel m;

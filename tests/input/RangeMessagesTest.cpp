@@ -4,6 +4,7 @@
 
 #include "app/FieldRules.h"
 #include "input/NewModelWizard.h"
+#include "input/core/MaterialWizardForm.h"
 #include "input/core/AnalysisDataForm.h"
 #include "input/core/MaterialTable.h"
 #include "input/core/SurchargeTables.h"
@@ -154,6 +155,33 @@ TEST(RangeMessages, AMaterialRuleHeadsItsColumnAsTheTableDoes)
         for (const auto& c : seismic)
             EXPECT_EQ(refusedColumn(*seismicTable, m, c.field), c.rule.Heading(m.Model().Units())) << units.name;
     }
+}
+
+// A value typed at a limit is held in single precision (0.6 as 0.6000000238)
+// and lies at that limit: the table and the wizard's material dialog keep the
+// Cw/c of 0.6 their refusal names as allowed, asking only because it lies
+// above the usual 0.5.
+TEST(RangeMessages, AValueTypedAtItsLimitIsNotRefused)
+{
+    const QString question = "The value 0.6 lies outside the usual range 0 to 0.5.\nKeep it?";
+    {
+        InputTestModel m;
+        auto table = OpenTable<MaterialTable>(m.doc);
+        m.ui.m_queuedAnswers = {IKervDocUIServices::Answer::Ok};
+        EXPECT_TRUE(table->SetCellText(1, MaterialTable::MaterialField::CwC, "0.6"));
+        EXPECT_EQ(m.ui.m_messages, QStringList{"Cw / c ratio: " + question});
+    }
+    InputTestModel m;
+    MaterialWizardForm form(m.Model().Units(), m.ui);
+    MaterialWizardValues v;
+    v.m_fUnitWeight = 19.0f;
+    v.m_fK0 = 0.5f;
+    v.m_fE0 = 30000.0f;
+    v.m_dKr = 0.5;
+    v.m_coefficients = {30.0f, 0.5f, 0.0f, 0.6f};
+    EXPECT_TRUE(form.Accept(v));
+    EXPECT_EQ(m.ui.m_messages, QStringList{"Cw/c ratio: " + question});
+    EXPECT_FLOAT_EQ(static_cast<float>(form.Material().m_dCw_C_Ratio), 0.6f);
 }
 
 // E at the rigid boundary: 0 to 99.9 GPa.

@@ -7,6 +7,9 @@
 #include "common/Screenshot.h"
 #include "input/Gateway.h"
 #include "platform/gui/Ribbon.h"
+#include "graphics/GraphicsFrame.h"
+#include "graphics/GraphicsView.h"
+#include "reports/PageSetup.h"
 #include "platform/gui/TreeControlEx.h"
 #include "stability/gui/CTolvanResFrame.h"
 #include "stability/gui/TolvanGraphicsView.h"
@@ -14,6 +17,12 @@
 #include "ShellFixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QDialog>
 #include <QMenu>
@@ -167,5 +176,134 @@ TEST(StabilityCheckInWindow, StabilityGraphicsReachableAfterAFullAnalysis)
         EXPECT_EQ(plot->Plot().ResultSet(), set);
         SaveScreenshot(frame, QStringLiteral("shell_stability_graphics_set%1").arg(set));
     }
+    doc.SetModifiedFlag(false);
+}
+
+// The walk that found the stability graphics coming back: analyse, check,
+// show the stability graphics, and all of that again. "Full graphical
+// output" then brings the results plot forward at once, as the stability
+// switch brings its own plot, and View Data/Results (the explorer's
+// "Graphical output" runs the same command) keeps showing the results plot
+// after the stability tab is closed with its x.
+TEST(StabilityCheckInWindow, FullGraphicalOutputShowsTheResultsPlotAfterTheStabilityGraphics)
+{
+    ShellFixture f;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    answer.start(20);
+    CMainFrame& frame = f.Frame();
+    CKervDoc& doc = f.Doc();
+    Pelix::CommandRegistry& commands = frame.Commands();
+    const auto run = [&](int id) {
+        commands.UpdateAll();
+        ASSERT_TRUE(commands.Query(id).m_bEnabled) << id;
+        ASSERT_TRUE(commands.Execute(id)) << id;
+        QTest::qWait(20);
+    };
+    const QString results = QStringLiteral("Graphical Output");
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(f.Analyse());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return doc.m_bFullGraphicalOutput; }, kPatientWaitMs));
+        run(ID_ANALYSIS_STABILITYCHECK);
+        run(ID_STABILITY_GRAPHICAL_OUTPUT);
+        ASSERT_NE(StabilityGraphics(frame, doc), nullptr);
+        EXPECT_EQ(frame.Views().ActiveView(), StabilityGraphics(frame, doc));
+    }
+
+    run(ID_FULL_GRAPHICAL_OUTPUT);
+    EXPECT_TRUE(doc.m_bFullGraphicalOutput);
+    QWidget* plot = frame.Views().GetView(doc, results);
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(frame.Views().ActiveView(), plot);
+
+    // The stability tab closed by its x; the results plot stays the graphical output.
+    StabilityGraphics(frame, doc)->parentWidget()->close();
+    frame.Views().CloseView(doc, results);
+    QTest::qWait(20);
+    ASSERT_EQ(StabilityGraphics(frame, doc), nullptr);
+    run(ID_VIEW_DATAANDRESULTS);
+    EXPECT_EQ(StabilityGraphics(frame, doc), nullptr);
+    ASSERT_NE(frame.Views().GetView(doc, results), nullptr);
+    EXPECT_EQ(frame.Views().ActiveView(), frame.Views().GetView(doc, results));
+    doc.SetModifiedFlag(false);
+}
+
+// Print Selection > Graphical with the results plot and the stability
+// graphics both open prints from the graphical output that Home > Report
+// chose, and from it alone: the stability graphics (the dialog greying
+// Displacement and Envelope and saying why), then, after Full graphical
+// output, the results plot with its displacements.
+TEST(StabilityCheckInWindow, PrintSelectionPrintsTheChosenGraphicalOutput)
+{
+    ShellFixture f;
+    struct Seen
+    {
+        bool displacementEnabled = false;
+        QString note;
+    } seen;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* selection = qobject_cast<PageSetup*>(modal)) {
+            selection->GraphicalButton()->click();
+            seen.displacementEnabled = selection->findChildren<QCheckBox*>().first()->isEnabled();
+            seen.note = selection->Note()->isVisible() ? selection->Note()->text() : QString();
+            QApplication::processEvents();   // the layout takes in the note
+            if (!seen.note.isEmpty())
+                SaveScreenshot(*selection, QStringLiteral("shell_print_selection_stability_graphics"));
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->accept();
+    });
+    answer.start(20);
+    CMainFrame& frame = f.Frame();
+    CKervDoc& doc = f.Doc();
+    Pelix::CommandRegistry& commands = frame.Commands();
+    const auto run = [&](int id) {
+        commands.UpdateAll();
+        ASSERT_TRUE(commands.Execute(id)) << id;
+        QTest::qWait(20);
+    };
+    ASSERT_TRUE(f.Analyse());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return doc.m_bFullGraphicalOutput; }, kPatientWaitMs));
+    run(ID_ANALYSIS_STABILITYCHECK);
+    run(ID_VIEW_DATAANDRESULTS);
+    auto* results = qobject_cast<GraphicsFrame*>(frame.Views().GetView(doc, QStringLiteral("Graphical Output")));
+    ASSERT_NE(results, nullptr);
+    run(ID_STABILITY_GRAPHICAL_OUTPUT);
+    ASSERT_NE(StabilityGraphics(frame, doc), nullptr);
+    auto* stability = qobject_cast<TolvanGraphicsView*>(StabilityGraphics(frame, doc)->View());
+    ASSERT_NE(stability, nullptr);
+
+    QTemporaryDir dir;
+    const auto printTo = [&](QPrinter& printer, const char* name) {
+        const QString pdf = dir.filePath(QString::fromLatin1(name));
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return pdf;
+    };
+    const QString resultsPdf = printTo(results->View().SelectionPrinter(), "results.pdf");
+    const QString stabilityPdf = printTo(stability->SelectionPrinter(), "stability.pdf");
+    run(ID_PRINT_SELECTION);
+    EXPECT_EQ(doc.m_bPrintSelectionPending, 0);
+    EXPECT_TRUE(QFileInfo::exists(stabilityPdf));
+    EXPECT_FALSE(QFileInfo::exists(resultsPdf));
+    EXPECT_FALSE(seen.displacementEnabled);
+    EXPECT_TRUE(seen.note.contains(QStringLiteral("no displacement"))) << seen.note.toStdString();
+    EXPECT_TRUE(seen.note.contains(QStringLiteral("Full graphical output"))) << seen.note.toStdString();
+
+    QFile::remove(stabilityPdf);
+    run(ID_FULL_GRAPHICAL_OUTPUT);
+    printTo(results->View().SelectionPrinter(), "results.pdf");
+    run(ID_PRINT_SELECTION);
+    EXPECT_EQ(doc.m_bPrintSelectionPending, 0);
+    EXPECT_TRUE(QFileInfo::exists(resultsPdf));
+    EXPECT_FALSE(QFileInfo::exists(stabilityPdf));
+    EXPECT_TRUE(seen.displacementEnabled);
+    EXPECT_TRUE(seen.note.isEmpty()) << seen.note.toStdString();
+    EXPECT_EQ(doc.m_bSelNotes, 1);   // the displacement printed
     doc.SetModifiedFlag(false);
 }

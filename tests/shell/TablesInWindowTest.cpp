@@ -1051,3 +1051,89 @@ TEST(TablesInWindow, ANewMaterialTypedThroughWithTabKeepsEveryValue)
 }
 
 } // namespace tables_in_window
+
+namespace tables_in_window {
+
+// The text of every cell of the table, row by row.
+QString AllCells(InputTableView& view)
+{
+    const Pelix::RecordTable& table = view.Table();
+    return table.CopyText(1, 1, table.RowCount(), table.FieldCount());
+}
+
+// The levels of the left water points of every stage.
+std::vector<std::vector<double>> LeftWaterLevels(const KervData& model)
+{
+    std::vector<std::vector<double>> levels;
+    for (const auto& stage : model.m_stages) {
+        levels.emplace_back();
+        for (const auto& point : stage.m_LeftWater.m_vPoints)
+            levels.back().push_back(point.m_dLevel);
+    }
+    return levels;
+}
+
+// A block of three rows pasted with Ctrl+V over the first record and the
+// append row, its last row refused: the Materials table (a unit weight above
+// 999 kN/m³ = 6359.5 pcf) and the Water table of stage 1 (a level above the
+// point pasted before it) keep neither the rows before it nor anything else.
+// The table and the model are as before, nothing is modified, and the
+// refusal names the column refused; in metres and in feet.
+TEST(TablesInWindow, APasteWithARefusedLastRowChangesNothing)
+{
+    using System = Pelix::Data::CUnit::System;
+    const struct
+    {
+        const char* table;
+        int stage;
+        System units;
+        const char* block;
+        const char* refusal;
+    } cases[] = {
+        {"Materials", 0, System::Metric, "Clay A\t30000\t19\nClay B\t40000\t20\nClay C\t50000\t7000\n",
+         "Unit weight [kN/m³]: Please enter a value between 0 and 999."},
+        {"Materials", 0, System::USCustomary, "Clay A\t600\t120\nClay B\t800\t125\nClay C\t900\t7000\n",
+         "Unit weight [pcf]: Please enter a value between 0 and 6350."},
+        {"Water data", 1, System::Metric, "-1\t\n-5\t40\n-3\t60\n",
+         "Record 3 was not pasted: Level [m]: Water points run downwards: please enter a level at or below -5.00 m."},
+        {"Water data", 1, System::USCustomary, "-3\t\n-15\t0.8\n-10\t1.2\n",
+         "Record 3 was not pasted: Level [ft]: Water points run downwards: please enter a level at or below -15.00 "
+         "ft."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + (c.units == System::Metric ? " metric" : " US"));
+        ShellFixture f;
+        CKervDoc& doc = f.Doc();
+        doc.ModelData().Units().SetSystem(c.units);
+        doc.UpdateAllViews(nullptr, UpdateHint::UnitsChanged);
+        InputTableView* view = ShowTableOfStage(f, c.stage, c.table);
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->Table().RecordCount(), c.stage == 0 ? 2 : 1);
+        doc.SetModifiedFlag(false);
+        const QString shown = AllCells(*view);
+        const KervData before = doc.ModelData();
+
+        QString told;
+        {
+            ModalScript script({Answer(QMessageBox::Ok, &told)});
+            PasteWithCtrlV(*view, 1, 1, QString::fromUtf8(c.block));
+            EXPECT_TRUE(script.Done());
+        }
+        EXPECT_EQ(told, QString::fromUtf8(c.refusal));
+        EXPECT_EQ(AllCells(*view), shown);
+        const KervData& model = doc.ModelData();
+        EXPECT_EQ(model.m_materials.size(), before.m_materials.size());
+        for (size_t i = 0; i < std::min(model.m_materials.size(), before.m_materials.size()); ++i) {
+            EXPECT_EQ(model.m_materials[i].Name(), before.m_materials[i].Name());
+            EXPECT_EQ(model.m_materials[i].m_dEref, before.m_materials[i].m_dEref);
+            EXPECT_EQ(model.m_materials[i].m_dUnitWeight, before.m_materials[i].m_dUnitWeight);
+        }
+        EXPECT_EQ(LeftWaterLevels(model), LeftWaterLevels(before));
+        EXPECT_FALSE(doc.IsModified());
+        SaveScreenshot(*view, QStringLiteral("shell_paste_refused_whole_%1_%2")
+                                  .arg(QString(c.table).replace(' ', '_'))
+                                  .arg(static_cast<int>(c.units)));
+    }
+}
+
+} // namespace tables_in_window

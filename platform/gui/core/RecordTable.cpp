@@ -544,9 +544,9 @@ int RecordTable::StringCheck(int field, int showMessage)
 int RecordTable::RangeCheck(double value, int field, double min, double lowWarn, double highWarn, double max,
                             int showMessage)
 {
-    if (!(value >= min && value <= max))
+    if (!Util::WithinLimits(value, min, max))
         return RefuseField(field, Util::RangeRequest(min, max), showMessage != 0);
-    if (value >= lowWarn && value <= highWarn)
+    if (Util::WithinLimits(value, lowWarn, highWarn))
         return 1;
     if (!showMessage)
         return 1;
