@@ -54,10 +54,10 @@ FieldRule::Limits FieldRule::Shown(const Pelix::Data::CUnit& units) const
     return {std::max(l.min, -largest), l.lowWarn, l.highWarn, std::min(l.max, largest)};
 }
 
-QString FieldRule::Refusal(double shownValue, const Pelix::Data::CUnit& units) const
+QString FieldRule::Refusal(double shownValue, const Pelix::Data::CUnit& units, const QString& shownName) const
 {
     const QString unit = UnitSuffix(*this, units);
-    const QString field = QString::fromUtf8(name);
+    const QString field = shownName.isEmpty() ? QString::fromUtf8(name) : shownName;
     if (!std::isfinite(shownValue))
         return QStringLiteral("%1 %2 is not a finite number").arg(field, Number(shownValue));
     const Limits l = Shown(units);

@@ -39,8 +39,9 @@ struct FieldRule
     // The limits as shown in the unit set.
     Limits Shown(const Pelix::Data::CUnit& units) const;
     // Empty when the shown value is accepted, else the reason, naming the
-    // field, the value and the accepted range.
-    QString Refusal(double shownValue, const Pelix::Data::CUnit& units) const;
+    // field (as shownName when given: a table's column), the value and the
+    // accepted range.
+    QString Refusal(double shownValue, const Pelix::Data::CUnit& units, const QString& shownName = {}) const;
     // The same for a stored value.
     QString RefusalOfStored(double storedValue, const Pelix::Data::CUnit& units) const;
     // The field as its column header reads, with the shown unit ("Unit weight

@@ -181,6 +181,7 @@ void KervDataCheck::Run()
     if (!CheckUserCoefficientsWithFactors() || !CheckNodes())
         return;
     CheckStages();
+    CheckSoilLighterThanWater();
     CheckStruts();
     CheckWallLoadNodes();
     CheckSeismicStage();
@@ -756,6 +757,37 @@ void KervDataCheck::CheckWeightlessSoilUnderWater(int n)
                       .arg(n)
                       .arg(side == 0 ? QStringLiteral("left") : QStringLiteral("right"))
                       .arg(k + 1));
+        }
+    }
+}
+
+void KervDataCheck::CheckSoilLighterThanWater()
+{
+    std::vector<int> named;
+    for (int n = 0; n < StageCount(); ++n) {
+        const VekKervStage& stage = m_model.m_stages[n];
+        for (int side = 0; side < 2; ++side) {
+            const double water = stage.Water(side).GetUnitWeight();
+            for (int k = 0; k < stage.NumNodes(); ++k) {
+                const VekKervNode& node = stage.m_vNodes[static_cast<std::size_t>(k)];
+                const int number = node.GetZone(side);
+                const VekKervMaterial* material = Material(number);
+                // A weightless soil is refused above; only a weight below the water's is warned of.
+                if (!material || material->GetUnitWeight() <= 0.0 || material->GetUnitWeight() >= water ||
+                    stage.WaterPressure(side, node.GetLevel()) <= 0.0 ||
+                    std::find(named.begin(), named.end(), number) != named.end())
+                    continue;
+                named.push_back(number);
+                Warning(QStringLiteral("WARNING : %1 has a unit weight of %2, less than the unit weight of water "
+                                       "(%3), and lies below the water table (stage %4, %5 side, %6): its effective "
+                                       "stress falls with depth, and the analysis stops if it turns negative. "
+                                       "Check the soil's unit weight in the Materials table")
+                            .arg(MaterialItem(number), Shown(material->GetUnitWeight(), D::UnitWeight),
+                                 Shown(water, D::UnitWeight))
+                            .arg(n)
+                            .arg(side == 0 ? QStringLiteral("left") : QStringLiteral("right"))
+                            .arg(NodeAt(n, k)));
+            }
         }
     }
 }

@@ -84,6 +84,9 @@ private:
     void CheckZoneMaterials(int n);
     // Soil without weight under water: its effective stress would be negative.
     void CheckWeightlessSoilUnderWater(int n);
+    // Soil lighter than the water it lies under, in any stage: its effective
+    // stress falls with depth, and the analysis may stop where it turns negative.
+    void CheckSoilLighterThanWater();
     void CheckSoftening(int n, int side, bool& excavated);
     void CheckStageSettings(int n);
     void CheckStruts();

@@ -552,16 +552,16 @@ void CKervAnalysis::AppendStageMessage(const QString& text)
     StageResult(m_nStage).m_vIterLog.push_back(text);
 }
 
-void CKervAnalysis::krvl4c(int iteration, int, int node)
+void CKervAnalysis::krvl4c(int iteration, int, int node, const QString& where)
 {
-    AppendStageMessage(AnalysisStatus::Message(m_nStatus, iteration, m_nSide, node));
+    AppendStageMessage(AnalysisStatus::Message(m_nStatus, iteration, m_nSide, node) + where);
 }
 
-void CKervAnalysis::Fail(int status, const QString& logLine, int iteration, int node)
+void CKervAnalysis::Fail(int status, const QString& logLine, int iteration, int node, const QString& where)
 {
     m_nStatus = status;
     m_pCallback->AddMessage(logLine);
-    krvl4c(iteration, 0, node);
+    krvl4c(iteration, 0, node, where);
     m_bContinue = false;
 }
 

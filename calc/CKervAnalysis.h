@@ -245,6 +245,8 @@ private:
     std::pair<double, double> UnitWeights(int node, int side, double densifiedMultiplier) const;
     void WaterOnlySlots(SoilSlots& state, double porePressure, double tributary) const;
     void FailNegativeEffectiveStress(int side, int node);
+    // Where a node of a side is, as the input names it: " at -4.000 m in Material 2 (Clay)".
+    QString NodeSideText(int side, int node) const;
     bool IsFrozenPorePressure(int material) const;
 
     // Iteration and forces.
@@ -261,10 +263,12 @@ private:
     void WallIncrementForces(const Matrix& couplingBand, const Matrix& rotationBand, const Matrix& translationBand);
     void StrutForcesIntoNodalForces();
     void ShearAndBendingMoment();
-    void krvl4c(int iteration, int, int node);
+    // The stage log's message of the status, followed by where (may be empty).
+    void krvl4c(int iteration, int, int node, const QString& where = {});
     QString krvl4b(int iteration, double displacementError, double pressureError, int maxIncrementNode,
                    double maxIncrement, int displacementErrorNode, int pressureErrorNode);
-    void Fail(int status, const QString& logLine, int iteration = 0, int node = 0);
+    // Ends the stage with the status: the log line to the callback, the status message to the stage log.
+    void Fail(int status, const QString& logLine, int iteration = 0, int node = 0, const QString& where = {});
     void FailWithCause(int status, const QString& cause);
     // Tells the user what to do about a failure: to the callback and the stage log.
     void Advise(const QString& advice);

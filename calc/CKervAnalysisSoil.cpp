@@ -3,6 +3,7 @@
 
 #include "calc/CKervAnalysisStatus.h"
 #include "calc/KervData.h"
+#include "platform/util/Dimension.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,7 +121,20 @@ void CKervAnalysis::ApplyNodeState(int node, int side, double verticalStress, do
 void CKervAnalysis::FailNegativeEffectiveStress(int side, int node)
 {
     m_nSide = side;
-    Fail(AnalysisStatus::NegativeEffectiveStress, QStringLiteral("Error:  Negative Effective Stress"), 0, node);
+    Fail(AnalysisStatus::NegativeEffectiveStress, QStringLiteral("Error:  Negative Effective Stress"), 0, node,
+         NodeSideText(side, node));
+}
+
+QString CKervAnalysis::NodeSideText(int side, int node) const
+{
+    const Pelix::Data::CUnit& units = m_pModel->Units();
+    const QString level = QStringLiteral(" at %1 %2")
+                              .arg(QString::number(Level(node) * units.Conversion(Pelix::Dimension::Length), 'f', 3),
+                                   units.Label(Pelix::Dimension::Length));
+    const int material = MaterialIndex(node, side);
+    if (material < 0)
+        return level;
+    return level + QStringLiteral(" in ") + m_pModel->m_materials[static_cast<std::size_t>(material)].ItemName(material + 1);
 }
 
 void CKervAnalysis::SoilMatrix(VekKervResult&, bool, bool contraction)

@@ -78,31 +78,54 @@ void DrawnObstacles::Text(QPoint at, const QString& text)
     m_target.Text(at, text);
 }
 
-QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area)
+QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area, const std::vector<QRect>& markers)
 {
-    const int step = std::max(1, TextHeight() / 4);
     SetFont(QStringLiteral("Arial"), label.fontSize, false);
+    const int step = std::max(1, TextHeight() / 4);
     const bool level = !label.lowest;
     const auto boxAt = [&](QPoint at) { return ModelDrawing::TextBox(*this, at, label.text, label.align); };
-    // A level stays over its marker; a label in a row within it, on its side of the wall.
-    const auto onItsSide = [&](const QRect& box) {
-        const bool underTheWall = label.yWallFoot && box.bottom() < *label.yWallFoot;
-        return area.contains(box) && (level || underTheWall || (label.o > 0 ? box.right() < -step : box.left() > step));
+    // A level's marker, its tip on the ground, goes along the ground with its level.
+    const auto markerAt = [&](QPoint at) { return ModelDrawing::MarkerBox(*label.tip + QPoint(at.x() - label.at.x(), 0)); };
+    const auto besideTheWall = [&](const QRect& box) { return label.o > 0 ? box.right() < -step : box.left() > step; };
+    // On its side of the wall (a mark at the toe may go under it); a level with its marker.
+    const auto onItsSide = [&](QPoint at) {
+        const QRect box = boxAt(at);
+        if (!area.contains(box))
+            return false;
+        if (!level)
+            return (label.yWallFoot && box.bottom() < *label.yWallFoot) || besideTheWall(box);
+        return !label.tip || (besideTheWall(box) && area.contains(markerAt(at)) && besideTheWall(markerAt(at)));
     };
-    // A label taller than its zone keeps to the row it was laid out in.
-    const auto inItsRow = [&](const QRect& box) {
-        return area.contains(box) && (level || box.top() >= *label.lowest || box == boxAt(label.at));
+    // A label kept to rows within them (a label taller than its zone keeps to the row it was laid out in); a
+    // level over the ground.
+    const auto inItsRow = [&](QPoint at) {
+        const QRect box = boxAt(at);
+        return area.contains(box) && (level || box.top() >= *label.lowest || at == label.at);
     };
-    const QPoint along = level ? QPoint(0, step) : QPoint(label.o * step, 0);
-    const QPoint down = level ? QPoint() : QPoint(0, -step);
+    // A level keeps the room beside a curve's line that a force's label keeps, its marker at least a unit;
+    // both stand clear of the markers given.
+    const auto levelClear = [&](const QRect& box, int room, bool clearOfCurves) {
+        const QRect roomy = box.adjusted(-room, -room, room, room);
+        return (clearOfCurves ? IsClear(roomy) : IsClearOfTexts(roomy)) &&
+               std::none_of(markers.begin(), markers.end(), [&](const QRect& m) { return m.intersects(box); });
+    };
+    const auto clearAt = [&](QPoint at, bool clearOfCurves) {
+        if (label.tip)
+            return levelClear(boxAt(at), c_curveClearance, clearOfCurves) && levelClear(markerAt(at), 1, clearOfCurves);
+        return clearOfCurves ? IsClear(boxAt(at)) : IsClearOfTexts(boxAt(at));
+    };
+    // Along its row towards the wall, row by row: a label downwards, a level upwards (over a marker that
+    // stays, in the one column).
+    const QPoint along = level && !label.tip ? QPoint() : QPoint(label.o * step, 0);
+    const QPoint down = level ? QPoint(0, step) : QPoint(0, -step);
     const auto nearest = [&](bool clearOfCurves) -> std::optional<QPoint> {
-        for (QPoint row = label.at; inItsRow(boxAt(row)); row += down) {
-            for (QPoint tried = row; onItsSide(boxAt(tried)); tried += along)
-                if (clearOfCurves ? IsClear(boxAt(tried)) : IsClearOfTexts(boxAt(tried)))
+        for (QPoint row = label.at; inItsRow(row); row += down)
+            for (QPoint tried = row; onItsSide(tried); tried += along) {
+                if (clearAt(tried, clearOfCurves))
                     return tried;
-            if (level)
-                break;
-        }
+                if (along.isNull())
+                    break;
+            }
         return std::nullopt;
     };
     // Clear of everything drawn; else of the labels at least.
@@ -112,6 +135,11 @@ QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area)
     const QPoint at = found.value_or(label.at);
     SetTextAlign(label.align);
     Text(at, label.text);
+    if (label.tip) {
+        const QPoint tip = *label.tip + QPoint(at.x() - label.at.x(), 0);
+        Polyline(QPolygon({tip, tip + QPoint(label.o * 20, 20), tip + QPoint(-label.o * 20, 20), tip}));
+        Occupy(markerAt(at));
+    }
     return boxAt(at);
 }
 

@@ -13,9 +13,10 @@
 // A zone label, ground level or level mark of a model drawing as laid
 // out: anchor, text, alignment, towards the wall (+1 or -1), text size
 // (tenths of a point), for a label kept to rows of the plot (a zone's
-// label) the lowest its box may reach (none for a ground level, which
-// rises over its marker), and for a mark at the toe the level below which
-// it may go on past the wall's line.
+// label) the lowest its box may reach (none for a ground level), for a
+// mark at the toe the level below which it may go on past the wall's line,
+// and for a ground level that carries its marker along the marker's tip
+// (without one the level rises over a marker drawn where it is).
 struct ModelLabel {
     QPoint at;
     QString text;
@@ -24,6 +25,7 @@ struct ModelLabel {
     int fontSize;
     std::optional<int> lowest;
     std::optional<int> yWallFoot = std::nullopt;
+    std::optional<QPoint> tip = std::nullopt;
 };
 
 // A canvas that draws on another and remembers where its texts, its curves
@@ -43,12 +45,15 @@ public:
     void Occupy(const QRect& box) { m_texts.push_back(box); }
 
     // Writes a model label, in its text size, where it covers no curve,
-    // arrow or label drawn before, inside the area: a level further above
-    // its marker; a label kept to a row further along it towards the wall,
-    // row by row downwards while it stays above its lowest; where no such
-    // spot is clear, the nearest that covers no label; else as laid out.
-    // Returns its box.
-    QRect DrawModelLabel(const ModelLabel& label, const QRect& area);
+    // arrow or label drawn before, inside the area: a label kept to a row
+    // further along it towards the wall, row by row downwards while it
+    // stays above its lowest; a level with its marker along the ground
+    // towards the wall, row by row higher, keeping a curve's clearance and
+    // clear of the markers given (the marker drawn where the level goes); a
+    // level without one further above its marker. Where no such spot is
+    // clear, the nearest that covers no label; else as laid out. Returns
+    // the label's box.
+    QRect DrawModelLabel(const ModelLabel& label, const QRect& area, const std::vector<QRect>& markers = {});
     // Writes a force label by the tail of its arrow, in the first of its
     // layouts (its lines, nearest first) that finds room inside the area:
     // on white where it covers nothing drawn, else without a box where it

@@ -320,10 +320,9 @@ void ResultsPlot::DrawPlot(PlotCanvas& canvas)
 {
     TakeShownStage();
 
-    DrawStrataAndGrid(canvas);
     // What is drawn before the strut labels is where they must not stand.
     DrawnObstacles drawn(canvas);
-    DrawSoilZones(drawn);
+    DrawSoilZones(canvas, drawn);
     DrawWall(drawn);
     DrawSurcharges(drawn);
     DrawStruts(drawn);

@@ -121,15 +121,17 @@ public:
     void DrawCaptionBeside(Pelix::PlotCanvas& canvas);
 
     // --- Model drawing, in the order DrawPlot calls them ----------------------------
-    // The strata's fills and the grid: the background, which a label may cover.
-    void DrawStrataAndGrid(Pelix::PlotCanvas& canvas);
-    void DrawSoilZones(Pelix::PlotCanvas& canvas);
+    // The strata's fills and the grid on the background canvas, the zones' boundaries and markers on canvas.
+    void DrawSoilZones(Pelix::PlotCanvas& background, Pelix::PlotCanvas& canvas);
     void DrawWall(Pelix::PlotCanvas& canvas);
     void DrawWaterLevels(Pelix::PlotCanvas& canvas);
     // Writes the zone labels and ground levels DrawSoilZones laid out, each
     // moved, when a curve or a label drawn before strikes it, to the nearest
-    // clear spot on its side (a level higher over its marker).
+    // clear spot on its side (a level with its marker along the ground,
+    // higher over it row by row).
     void DrawModelLabels(DrawnObstacles& canvas);
+    // Where the water table's marker of a side stands; none without one drawn.
+    std::optional<QPoint> WaterMarkerTip(int side) const;
     void DrawSurcharges(Pelix::PlotCanvas& canvas);
     // The arrows; their labels wait for DrawStrutLabels, which writes them
     // on white where they cover no label or curve drawn before, if any

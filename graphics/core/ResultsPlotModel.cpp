@@ -53,50 +53,7 @@ void ResultsPlot::DrawArrow(PlotCanvas& canvas, QPoint tail, QPoint head, QPoint
     canvas.Line(head, barb2);
 }
 
-void ResultsPlot::DrawStrataAndGrid(PlotCanvas& canvas)
-{
-    const VekKervStage* stage = Stage();
-    if (!stage || stage->NumNodes() == 0)
-        return;
-    const KervData& model = Model();
-    const PlotExtents& e = Mapping().Extents();
-    const double c = Conversion(Dimension::Length);
-    const double sy = ScaleY();
-    const int n = stage->NumNodes();
-    const int xLeft = Trunc(e.xmin * ScaleX());
-    const int xRight = Trunc(e.xmax * ScaleX());
-    const int yBottom = Trunc(e.ymin * sy);
-
-    if (m_bShowStrata) {
-        for (int m = 0; m < static_cast<int>(model.m_materials.size()); ++m) {
-            canvas.SetPen(FillColor(m % c_materialColours), PlotPenStyle::Solid, 1);
-            SelectBrush(canvas, m % c_materialColours + 1, PlotBrushStyle::Light);
-            for (int side = 0; side < 2; ++side) {
-                const int outer = side == 0 ? xLeft : xRight;
-                bool open = false;
-                int top = 0;
-                for (int i = 0; i < n; ++i) {
-                    const bool inZone = stage->m_vNodes[static_cast<std::size_t>(i)].GetZone(side) == m + 1;
-                    if (inZone && !open) {
-                        open = true;
-                        top = Trunc(c * ZoneTop(i) * sy);
-                    } else if (inZone && i == n - 1) {
-                        canvas.Rectangle(QPoint(outer, top), QPoint(0, yBottom));
-                    } else if (!inZone && open) {
-                        canvas.Rectangle(QPoint(outer, top), QPoint(0, Trunc(c * ZoneTop(i) * sy)));
-                        open = false;
-                    }
-                }
-            }
-            SelectStockPen(canvas);
-        }
-    }
-    canvas.SetBrush(Qt::white, PlotBrushStyle::None);
-    if (m_bGridLines)
-        DrawGridlines(canvas);
-}
-
-void ResultsPlot::DrawSoilZones(PlotCanvas& canvas)
+void ResultsPlot::DrawSoilZones(PlotCanvas& background, PlotCanvas& canvas)
 {
     m_modelLabels.clear();
     const VekKervStage* stage = Stage();
@@ -111,6 +68,35 @@ void ResultsPlot::DrawSoilZones(PlotCanvas& canvas)
     const int xLeft = Trunc(e.xmin * sx);
     const int xRight = Trunc(e.xmax * sx);
     const int yBottom = Trunc(e.ymin * sy);
+
+    // The fills and the grid are background, which a label may cover.
+    if (m_bShowStrata) {
+        for (int m = 0; m < static_cast<int>(model.m_materials.size()); ++m) {
+            background.SetPen(FillColor(m % c_materialColours), PlotPenStyle::Solid, 1);
+            SelectBrush(background, m % c_materialColours + 1, PlotBrushStyle::Light);
+            for (int side = 0; side < 2; ++side) {
+                const int outer = side == 0 ? xLeft : xRight;
+                bool open = false;
+                int top = 0;
+                for (int i = 0; i < n; ++i) {
+                    const bool inZone = stage->m_vNodes[static_cast<std::size_t>(i)].GetZone(side) == m + 1;
+                    if (inZone && !open) {
+                        open = true;
+                        top = Trunc(c * ZoneTop(i) * sy);
+                    } else if (inZone && i == n - 1) {
+                        background.Rectangle(QPoint(outer, top), QPoint(0, yBottom));
+                    } else if (!inZone && open) {
+                        background.Rectangle(QPoint(outer, top), QPoint(0, Trunc(c * ZoneTop(i) * sy)));
+                        open = false;
+                    }
+                }
+            }
+            SelectStockPen(background);
+        }
+    }
+    background.SetBrush(Qt::white, PlotBrushStyle::None);
+    if (m_bGridLines)
+        DrawGridlines(background);
 
     SelectPen(canvas, 0, PlotPenStyle::Model, 1);
     canvas.SetTextColor(LineColor(0));
@@ -147,11 +133,10 @@ void ResultsPlot::DrawSoilZones(PlotCanvas& canvas)
                 m_modelLabels.push_back({at, zoneLabel.text, align, o, size, inside ? yZoneBottom + 1 : ownRow});
                 canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
                 if (i == topNode) {
-                    canvas.Polyline(QPolygon({QPoint(x + o * 80, y), QPoint(x + o * 100, y + 20), QPoint(x + o * 60, y + 20),
-                                              QPoint(x + o * 80, y)}));
                     // Centred over the marker, but never past the plot's side in a large font.
                     m_modelLabels.push_back({QPoint(o * GroundMarkerOffset(canvas, groundLevel) + x, y + 20), groundLevel,
-                                             PlotAlign::Center | PlotAlign::Bottom, o, m_nFontSize, std::nullopt});
+                                             PlotAlign::Center | PlotAlign::Bottom, o, m_nFontSize, std::nullopt, std::nullopt,
+                                             QPoint(x + o * 80, y)});
                 }
             }
             previous = zone;
@@ -231,32 +216,47 @@ void ResultsPlot::DrawModelLabels(DrawnObstacles& canvas)
 {
     m_zoneLabels.clear();
     canvas.SetTextColor(LineColor(0));
+    SelectPen(canvas, 0, PlotPenStyle::Model, 1);
     const QRect area = Mapping().LogicalArea().normalized();
+    std::vector<QRect> waterMarkers;
+    for (int side = 0; side < 2; ++side)
+        if (const std::optional<QPoint> tip = WaterMarkerTip(side))
+            waterMarkers.push_back(MarkerBox(*tip));
     for (const ModelLabel& label : m_modelLabels) {
-        const QRect box = canvas.DrawModelLabel(label, area);
+        const QRect box = canvas.DrawModelLabel(label, area, waterMarkers);
         if (label.lowest)
             m_zoneLabels.push_back(box);
     }
     canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
+    SelectStockPen(canvas);
+}
+
+std::optional<QPoint> ResultsPlot::WaterMarkerTip(int side) const
+{
+    const VekKervStage* stage = Stage();
+    if (m_bShowEnvelope || !stage)
+        return std::nullopt;
+    const VekGroundWater& water = stage->Water(side);
+    if (water.NumPoints() < 1 || !std::isfinite(water.m_vPoints.front().m_dLevel))
+        return std::nullopt;
+    // Halfway between the wall and the plot's side, on the water table.
+    const PlotExtents& e = Mapping().Extents();
+    return QPoint(Trunc(0.5 * (side == 0 ? e.xmin : e.xmax) * ScaleX()),
+                  Trunc(Conversion(Dimension::Length) * water.m_vPoints.front().m_dLevel * ScaleY()));
 }
 
 void ResultsPlot::DrawWaterLevels(PlotCanvas& canvas)
 {
-    const VekKervStage* stage = Stage();
-    if (m_bShowEnvelope || !stage)
-        return;
     const PlotExtents& e = Mapping().Extents();
-    const double c = Conversion(Dimension::Length);
     SelectPen(canvas, 2, PlotPenStyle::Solid, 1);
     canvas.SetBrush(Qt::white, PlotBrushStyle::None);
     for (int side = 0; side < 2; ++side) {
-        const VekGroundWater& water = stage->Water(side);
-        if (water.NumPoints() < 1 || !std::isfinite(water.m_vPoints.front().m_dLevel))
+        const std::optional<QPoint> tip = WaterMarkerTip(side);
+        if (!tip)
             continue;
-        const int y = Trunc(c * water.m_vPoints.front().m_dLevel * ScaleY());
+        const int y = tip->y();
         const int outer = Trunc((side == 0 ? e.xmin : e.xmax) * ScaleX());
-        const int xc = Trunc(0.5 * (side == 0 ? e.xmin : e.xmax) * ScaleX());
-        canvas.Polyline(QPolygon({QPoint(xc, y), QPoint(xc - 20, y + 20), QPoint(xc + 20, y + 20), QPoint(xc, y)}));
+        canvas.Polyline(QPolygon({*tip, *tip + QPoint(-20, 20), *tip + QPoint(20, 20), *tip}));
         ModelDrawing::LineAroundLabels(canvas, side == 0 ? outer : 0, side == 0 ? 0 : outer, y, m_zoneLabels);
     }
     SelectStockPen(canvas);

@@ -37,6 +37,7 @@ private:
 class SpringLengthsTable : public KervInputTable
 {
 public:
+    enum SpringField : int { Left = 1, Right };
     using KervInputTable::KervInputTable;
     UpdateAction DoUpdateTableView(long hint) override;
     int HelpTopic() const override { return 165; }

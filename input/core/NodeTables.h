@@ -56,6 +56,7 @@ private:
 class DataTable : public NodeTableBase
 {
 public:
+    enum DataField : int { Level = 1, EI, LeftMaterial, RightMaterial };
     using NodeTableBase::NodeTableBase;
     UpdateAction DoUpdateTableView(long hint) override;
     int HelpTopic() const override;

@@ -193,10 +193,6 @@ KervInputTable::UpdateAction LoadTable::DoUpdateTableView(long hint)
 
 // --- Struts -------------------------------------------------------------------------------
 
-namespace {
-enum StrutField : int { SIn = 1, SOut, Place, Prestress, Stiffness, Angle, LeverArm };
-}
-
 bool StrutTable::GeneratedNodes() const
 {
     return Model().m_nodeGenParams.IsNodeGenerationAutomatic() == 1;

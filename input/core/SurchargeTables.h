@@ -33,6 +33,8 @@ private:
 class StrutTable : public StagedRecordTable
 {
 public:
+    // The fields: stages in and out, the node (or level), then the strut's values.
+    enum StrutField : int { SIn = 1, SOut, Place, Prestress, Stiffness, Angle, LeverArm };
     using StagedRecordTable::StagedRecordTable;
     UpdateAction DoUpdateTableView(long hint) override;
     int HelpTopic() const override { return 166; }

@@ -8,6 +8,12 @@
 
 namespace Pelix::Data {
 
+QString VekKervMaterial::ItemName(int number) const
+{
+    const QString name = Name().trimmed();
+    return name.isEmpty() ? QStringLiteral("Material %1").arg(number) : QStringLiteral("Material %1 (%2)").arg(number).arg(name);
+}
+
 double VekKervMaterial::DesignPhi(double factor) const
 {
     return std::atan(std::tan(m_dPhi * kDegree) / factor) / kDegree;

@@ -36,6 +36,9 @@ public:
     // Pore pressures are taken over from the previous stage (an undrained
     // material that refers to a material for its effective-stress values).
     bool IsFrozenPorePressure() const { return m_nEffParamRef >= 1; }
+    // The material as the tables and messages name it: "Material 2 (Gravel)",
+    // "Material 2" without a name; number counts from 1.
+    QString ItemName(int number) const;
 
     // Design angle of shearing resistance in degrees: tan phi'd = tan phi' / factor.
     double DesignPhi(double factor) const;

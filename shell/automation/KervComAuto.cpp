@@ -3,6 +3,10 @@
 #include "app/FieldRules.h"
 #include "app/KervDoc.h"
 #include "calc/StageDataKind.h"
+#include "input/core/EIProfileTable.h"
+#include "input/core/MaterialTable.h"
+#include "input/core/NodeTables.h"
+#include "input/core/SurchargeTables.h"
 #include "platform/gui/core/BusyGuard.h"
 #include "platform/gui/core/UsageLog.h"
 #include "platform/util/Dimension.h"
@@ -30,8 +34,9 @@ template <class List> auto& Item(List& list, int index, const char* what, int ba
     const int count = static_cast<int>(list.size());
     if (index < base || index >= count + base) {
         if (count == 0)
-            throw KervAutomationError(QStringLiteral("%1 %2 does not exist: there are none").arg(QLatin1String(what)).arg(index));
-        throw KervAutomationError(QStringLiteral("%1 %2 is out of range (%3 to %4)")
+            throw KervAutomationError(
+                QStringLiteral("%1 index %2 does not exist: there are none").arg(QLatin1String(what)).arg(index));
+        throw KervAutomationError(QStringLiteral("%1 index %2 is out of range (%3 to %4)")
                                       .arg(QLatin1String(what))
                                       .arg(index)
                                       .arg(base)
@@ -46,6 +51,24 @@ void CheckValue(const FieldRule& rule, double shown, const KervData& model, cons
     const QString reason = rule.Refusal(shown, model.Units());
     if (!reason.isEmpty())
         throw KervAutomationError(where + QStringLiteral(": ") + reason);
+}
+
+// The column's name as the table shows it in the model's units ("Phi (φ) [°]").
+template <class Table> QString ColumnOf(CKervDoc& doc, int field)
+{
+    Table table(doc);
+    table.Rebuild();
+    return table.ColumnName(field);
+}
+
+// Refuses a shown value that the field's rule does not accept, naming the record (where) and the field as the
+// table's column shows it.
+template <class Table>
+void CheckColumnValue(CKervDoc& doc, const FieldRule& rule, int field, double shown, const QString& where)
+{
+    const Pelix::Data::CUnit& units = doc.ModelData().Units();
+    if (!rule.Refusal(shown, units).isEmpty())
+        throw KervAutomationError(where + QStringLiteral(": ") + rule.Refusal(shown, units, ColumnOf<Table>(doc, field)));
 }
 
 // The same for a value passed as stored (wall loads).
@@ -341,33 +364,37 @@ double CKervComAuto::GetRightPorePressure(short node, short stage)
 // --- Materials --------------------------------------------------------------------
 
 namespace {
-// A material value and the rule of its field (which gives its unit).
+// A material value, the rule of its field (which gives its unit) and its column in the Materials table.
 struct MaterialField
 {
     double VekKervMaterial::*field;
     const FieldRule& rule;
+    int column;
 };
-const MaterialField c_unitWeight{&VekKervMaterial::m_dUnitWeight, FieldRules::MaterialUnitWeight};
-const MaterialField c_modulus{&VekKervMaterial::m_dEref, FieldRules::MaterialE};
-const MaterialField c_k0{&VekKervMaterial::m_dKref, FieldRules::MaterialK0};
-const MaterialField c_phi{&VekKervMaterial::m_dPhi, FieldRules::MaterialPhi};
-const MaterialField c_cohesion{&VekKervMaterial::m_dRefCohesion, FieldRules::MaterialCohesion};
-const MaterialField c_refLevel{&VekKervMaterial::m_dRefLevel, FieldRules::MaterialReferenceLevel};
-const MaterialField c_cohesionGradient{&VekKervMaterial::m_dCohesionGradient, FieldRules::MaterialCohesionGradient};
-const MaterialField c_modulusGradient{&VekKervMaterial::m_dEGradient, FieldRules::MaterialEGradient};
-const MaterialField c_deltaPhi{&VekKervMaterial::m_dWallSoilfric_Ratio, FieldRules::MaterialDeltaPhi};
-const MaterialField c_kr{&VekKervMaterial::m_dKratio, FieldRules::MaterialKr};
+using MF = MaterialTable::MaterialField;
+const MaterialField c_unitWeight{&VekKervMaterial::m_dUnitWeight, FieldRules::MaterialUnitWeight, MF::UnitWeight};
+const MaterialField c_modulus{&VekKervMaterial::m_dEref, FieldRules::MaterialE, MF::E0};
+const MaterialField c_k0{&VekKervMaterial::m_dKref, FieldRules::MaterialK0, MF::K0};
+const MaterialField c_phi{&VekKervMaterial::m_dPhi, FieldRules::MaterialPhi, MF::Phi};
+const MaterialField c_cohesion{&VekKervMaterial::m_dRefCohesion, FieldRules::MaterialCohesion, MF::C0};
+const MaterialField c_refLevel{&VekKervMaterial::m_dRefLevel, FieldRules::MaterialReferenceLevel, MF::Y0};
+const MaterialField c_cohesionGradient{&VekKervMaterial::m_dCohesionGradient, FieldRules::MaterialCohesionGradient,
+                                       MF::CGradient};
+const MaterialField c_modulusGradient{&VekKervMaterial::m_dEGradient, FieldRules::MaterialEGradient, MF::EGradient};
+const MaterialField c_deltaPhi{&VekKervMaterial::m_dWallSoilfric_Ratio, FieldRules::MaterialDeltaPhi, MF::DeltaPhi};
+const MaterialField c_kr{&VekKervMaterial::m_dKratio, FieldRules::MaterialKr, MF::Kr};
 
 double GetMaterial(KervData& model, short material, const MaterialField& f)
 {
     return Item(model.m_materials, material, "Material").*f.field * f.rule.Conversion(model.Units());
 }
 
-void SetMaterial(KervData& model, short material, const MaterialField& f, double value)
+// Material index material (from 0) is the tables' material material + 1.
+void SetMaterial(CKervDoc& doc, short material, const MaterialField& f, double value)
 {
-    VekKervMaterial& m = Item(model.m_materials, material, "Material");
-    CheckValue(f.rule, value, model, Named("Material", material));
-    m.*f.field = value / f.rule.Conversion(model.Units());
+    VekKervMaterial& m = Item(doc.ModelData().m_materials, material, "Material");
+    CheckColumnValue<MaterialTable>(doc, f.rule, f.column, value, m.ItemName(material + 1));
+    m.*f.field = value / f.rule.Conversion(doc.ModelData().Units());
 }
 } // namespace
 
@@ -386,7 +413,7 @@ double CKervComAuto::GetMaterialKr(short m) { return GetMaterial(Model(), m, c_k
 #define KERV_MATERIAL_SETTER(Method, field)                                                                       \
     short CKervComAuto::Method(short m, double value)                                                             \
     {                                                                                                              \
-        SetMaterial(Model(), m, field, value);                                                                     \
+        SetMaterial(Doc(), m, field, value);                                                                     \
         Changed();                                                                                                 \
         return 0;                                                                                                  \
     }
@@ -402,13 +429,13 @@ KERV_MATERIAL_SETTER(SetMaterialEGradient, c_modulusGradient)
 
 void CKervComAuto::SetMaterialDeltaPhiRatio(short m, double value)
 {
-    SetMaterial(Model(), m, c_deltaPhi, value);
+    SetMaterial(Doc(), m, c_deltaPhi, value);
     Changed();
 }
 
 void CKervComAuto::SetMaterialKr(short m, double value)
 {
-    SetMaterial(Model(), m, c_kr, value);
+    SetMaterial(Doc(), m, c_kr, value);
     Changed();
 }
 
@@ -427,7 +454,8 @@ VekKervNode& NodeAt(KervData& model, int node, int stage)
     return Item(StageAt(model, stage).m_vNodes, node, "Node");
 }
 
-QString NodeName(int node, int stage) { return QStringLiteral("Stage %1 node %2").arg(stage).arg(node); }
+// Node index node (from 0) is the tables' node node + 1; stages count from 0 in the tables too.
+QString NodeName(int node, int stage) { return QStringLiteral("Stage %1 node %2").arg(stage).arg(node + 1); }
 
 // An edit of a node's own values, which the analysis of a model that generates its nodes would make again
 // (and so lose): refused for such a model.
@@ -440,12 +468,13 @@ void CheckNodeEditKept(const KervData& model, int node, int stage)
                                                  "model's layers and wall data instead"));
 }
 
-// The node of a node-data edit whose shown value the field's rule accepts.
-VekKervNode& EditableNode(KervData& model, int node, int stage, const FieldRule& rule, double value)
+// The node of a node-data edit whose shown value the field's rule accepts (field: the table's column).
+template <class Table>
+VekKervNode& EditableNode(CKervDoc& doc, int node, int stage, const FieldRule& rule, int field, double value)
 {
-    VekKervNode& n = NodeAt(model, node, stage);
-    CheckValue(rule, value, model, NodeName(node, stage));
-    CheckNodeEditKept(model, node, stage);
+    VekKervNode& n = NodeAt(doc.ModelData(), node, stage);
+    CheckColumnValue<Table>(doc, rule, field, value, NodeName(node, stage));
+    CheckNodeEditKept(doc.ModelData(), node, stage);
     return n;
 }
 
@@ -562,20 +591,22 @@ double CKervComAuto::GetNodeEI(short node, short stage)
 }
 short CKervComAuto::SetNodeEI(short node, short stage, double value)
 {
-    VekKervNode& n = EditableNode(Model(), node, stage, FieldRules::NodeEI, value);
+    VekKervNode& n = EditableNode<DataTable>(Doc(), node, stage, FieldRules::NodeEI, DataTable::EI, value);
     n.SetEIVal(value / Conversion(D::NodeEI));
     Changed();
     return 0;
 }
 void CKervComAuto::SetNodeLeftSpringLength(short stage, short node, double value)
 {
-    VekKervNode& n = EditableNode(Model(), node, stage, FieldRules::SpringLength, value);
+    VekKervNode& n =
+        EditableNode<SpringLengthsTable>(Doc(), node, stage, FieldRules::SpringLength, SpringLengthsTable::Left, value);
     n.SetLeftSpringLength(value / Conversion(D::Length));
     Changed();
 }
 void CKervComAuto::SetNodeRightSpringLength(short stage, short node, double value)
 {
-    VekKervNode& n = EditableNode(Model(), node, stage, FieldRules::SpringLength, value);
+    VekKervNode& n =
+        EditableNode<SpringLengthsTable>(Doc(), node, stage, FieldRules::SpringLength, SpringLengthsTable::Right, value);
     n.SetRightSpringLength(value / Conversion(D::Length));
     Changed();
 }
@@ -660,25 +691,30 @@ short CKervComAuto::IsAutomationMode() const { return m_host.IsAutomationMode() 
 namespace {
 VekKervStrut& StrutAt(KervData& model, int strut) { return Item(model.m_struts, strut, "Strut"); }
 
+// Strut index strut (from 0) is the Struts table's strut strut + 1.
+QString StrutName(int strut) { return QStringLiteral("Strut %1").arg(strut + 1); }
+
+// A strut value, the rule of its field and its column in the Struts table.
 struct StrutField
 {
     double VekKervStrut::*field;
     const FieldRule& rule;
+    int column;
 };
-const StrutField c_prestress{&VekKervStrut::m_dPrestress, FieldRules::StrutPrestress};
-const StrutField c_stiffness{&VekKervStrut::m_dStiffness, FieldRules::StrutStiffness};
-const StrutField c_angle{&VekKervStrut::m_dAngle, FieldRules::StrutAngle};
-const StrutField c_leverArm{&VekKervStrut::m_dLeverArm, FieldRules::StrutLeverArm};
+const StrutField c_prestress{&VekKervStrut::m_dPrestress, FieldRules::StrutPrestress, StrutTable::Prestress};
+const StrutField c_stiffness{&VekKervStrut::m_dStiffness, FieldRules::StrutStiffness, StrutTable::Stiffness};
+const StrutField c_angle{&VekKervStrut::m_dAngle, FieldRules::StrutAngle, StrutTable::Angle};
+const StrutField c_leverArm{&VekKervStrut::m_dLeverArm, FieldRules::StrutLeverArm, StrutTable::LeverArm};
 
 double GetStrut(KervData& model, short strut, const StrutField& f)
 {
     return StrutAt(model, strut).*f.field * f.rule.Conversion(model.Units());
 }
-void SetStrut(KervData& model, short strut, const StrutField& f, double value)
+void SetStrut(CKervDoc& doc, short strut, const StrutField& f, double value)
 {
-    VekKervStrut& s = StrutAt(model, strut);
-    CheckValue(f.rule, value, model, Named("Strut", strut));
-    s.*f.field = value / f.rule.Conversion(model.Units());
+    VekKervStrut& s = StrutAt(doc.ModelData(), strut);
+    CheckColumnValue<StrutTable>(doc, f.rule, f.column, value, StrutName(strut));
+    s.*f.field = value / f.rule.Conversion(doc.ModelData().Units());
 }
 
 // A strut's or wall load's stages: in from firstIn, out -1 (never removed) or after in; both name a stage.
@@ -708,7 +744,7 @@ short CKervComAuto::GetStrutStageOut(short s) { return static_cast<short>(StrutA
 #define KERV_STRUT_SETTER(Method, field)                                                                          \
     short CKervComAuto::Method(short s, double value)                                                             \
     {                                                                                                              \
-        SetStrut(Model(), s, field, value);                                                                        \
+        SetStrut(Doc(), s, field, value);                                                                          \
         Changed();                                                                                                 \
         return 0;                                                                                                  \
     }
@@ -722,7 +758,7 @@ short CKervComAuto::SetStrutStageIn(short s, short value)
 {
     KervData& model = Model();
     VekKervStrut& strut = StrutAt(model, s);
-    CheckStages(model, value, strut.GetStageOut(), 0, Named("Strut", s));
+    CheckStages(model, value, strut.GetStageOut(), 0, StrutName(s));
     strut.SetStageIn(value);
     Changed();
     return 0;
@@ -731,7 +767,7 @@ short CKervComAuto::SetStrutStageOut(short s, short value)
 {
     KervData& model = Model();
     VekKervStrut& strut = StrutAt(model, s);
-    CheckStages(model, strut.GetStageIn(), value, 0, Named("Strut", s));
+    CheckStages(model, strut.GetStageIn(), value, 0, StrutName(s));
     strut.SetStageOut(value);
     Changed();
     return 0;
@@ -751,13 +787,13 @@ void CKervComAuto::SetStrutNode(short strut, short node)
     KervData& model = Model();
     VekKervStrut& s = StrutAt(model, strut);
     if (model.m_nodeGenParams.IsNodeGenerationAutomatic() != 0)
-        throw KervAutomationError(QStringLiteral("Strut %1: the model generates its nodes from its layers, so a "
-                                                 "strut is placed by its level, not by a node number")
-                                      .arg(strut));
+        throw KervAutomationError(StrutName(strut) +
+                                  QStringLiteral(": the model generates its nodes from its layers, so a strut is "
+                                                 "placed by its level, not by a node number"));
     const int nodes = Stage0(model).NumNodes();
     if (node < 0 || node > nodes)
         throw KervAutomationError(
-            QStringLiteral("Strut %1: node %2 is out of range (1 to %3, 0 for none)").arg(strut).arg(node).arg(nodes));
+            StrutName(strut) + QStringLiteral(": node %1 is out of range (1 to %2, 0 for none)").arg(node).arg(nodes));
     s.SetNodeStrut(node);
     Doc().SyncStrutNodes(false); // the strut's level is its node's
     Changed();

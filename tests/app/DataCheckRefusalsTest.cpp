@@ -135,6 +135,45 @@ TEST_F(DataCheckRefusals, TheRunnerRefusesWhatTheAnalysisCannotStandOn)
         }
 }
 
+// A soil lighter than the water it lies under (5 kN/m³ under water of 10 kN/m³) is no error: a thin light
+// layer under heavy ones stands. The check warns of it, naming the material and both weights in the model's
+// units, and the stage where its effective stress turns negative names the node's level and the material.
+// By hand, left side of stage 0, water table at -3 m: sigma'v = 5 z - 10 (z - 3) kPa, 5.8 kPa at node 4
+// (-4.833 m), -5 kPa at node 5 (-7 m).
+TEST_F(DataCheckRefusals, SoilLighterThanWaterIsWarnedOfAndItsFailureNamesWhere)
+{
+    const auto light = [](KervData& m) {
+        m.m_materials[0].SetName(QStringLiteral("Light fill"));
+        m.m_materials[0].m_dUnitWeight = 5000.0;
+    };
+    struct Expected
+    {
+        CUnit::System system;
+        const char* warning;
+        const char* failure;
+    };
+    const Expected cases[] = {
+        {CUnit::System::Metric,
+         "WARNING : Material 1 (Light fill) has a unit weight of 5 kN/m³, less than the unit weight of water (10 "
+         "kN/m³), and lies below the water table (stage 0, left side, node 4 (at -4.833 m))",
+         "Negative effective stress on the LEFT side, node 5 at -7.000 m in Material 1 (Light fill)"},
+        {CUnit::System::USCustomary,
+         "WARNING : Material 1 (Light fill) has a unit weight of 31.8294 pcf, less than the unit weight of water "
+         "(63.6588 pcf), and lies below the water table (stage 0, left side, node 4 (at -15.857 ft))",
+         "Negative effective stress on the LEFT side, node 5 at -22.966 ft in Material 1 (Light fill)"},
+    };
+    for (const Expected& c : cases) {
+        SCOPED_TRACE(c.system == CUnit::System::Metric ? "metric" : "US customary");
+        const ModelRun run = RunModel({SaveEdited(light, c.system, QStringLiteral("light.kvd"))});
+        EXPECT_TRUE(run.output.contains(QString::fromUtf8(c.warning))) << qPrintable(run.output);
+        EXPECT_FALSE(run.output.contains(QLatin1String("Must correct errors"))) << "a warning, not an error";
+        EXPECT_TRUE(run.output.contains(QString::fromUtf8(c.failure))) << qPrintable(run.output);
+        EXPECT_EQ(run.exitCode, 1);
+    }
+    const ModelRun heavy = RunModel({SaveEdited([](KervData&) {}, CUnit::System::Metric, QStringLiteral("heavy.kvd"))});
+    EXPECT_FALSE(heavy.output.contains(QLatin1String("unit weight of water"))) << qPrintable(heavy.output);
+}
+
 } // namespace
 
 namespace {

@@ -540,37 +540,37 @@ TEST_F(Example, SettersRefuseWhatTheirFieldRefuses)
         const char* reason;
     };
     const std::vector<Case> cases = {
-        {"unit weight NaN", [&] { a.SetMaterialUnitWeight(0, c_nan); }, "Material 0: Unit weight nan is not a finite number"},
-        {"unit weight inf", [&] { a.SetMaterialUnitWeight(0, c_inf); }, "Unit weight inf is not a finite number"},
-        {"unit weight 1e308", [&] { a.SetMaterialUnitWeight(0, 1e308); }, "Unit weight 1e+308"},
-        {"negative unit weight", [&] { a.SetMaterialUnitWeight(0, -1.0); }, "Unit weight -1"},
-        {"negative E", [&] { a.SetMaterialE(0, -5.0); }, "E0 -5"},
+        {"unit weight NaN", [&] { a.SetMaterialUnitWeight(0, c_nan); }, "Material 1 (Sand): Unit weight [kN/m³] nan is not a finite number"},
+        {"unit weight inf", [&] { a.SetMaterialUnitWeight(0, c_inf); }, "Unit weight [kN/m³] inf is not a finite number"},
+        {"unit weight 1e308", [&] { a.SetMaterialUnitWeight(0, 1e308); }, "Unit weight [kN/m³] 1e+308"},
+        {"negative unit weight", [&] { a.SetMaterialUnitWeight(0, -1.0); }, "Unit weight [kN/m³] -1"},
+        {"negative E", [&] { a.SetMaterialE(0, -5.0); }, "E0 [kPa] -5"},
         {"K0 above 9.99", [&] { a.SetMaterialK0(0, 10.0); }, "K0 10 is out of range (0 to 9.99)"},
-        {"phi 95", [&] { a.SetMaterialPhi(0, 95.0); }, "Phi 95 is out of range (0 to 50)"},
-        {"negative phi", [&] { a.SetMaterialPhi(0, -1.0); }, "Phi -1"},
-        {"delta/phi 1.5", [&] { a.SetMaterialDeltaPhiRatio(0, 1.5); }, "Delta/phi 1.5 is out of range (-1 to 1)"},
+        {"phi 95", [&] { a.SetMaterialPhi(0, 95.0); }, "Phi (φ) [°] 95 is out of range (0 to 50)"},
+        {"negative phi", [&] { a.SetMaterialPhi(0, -1.0); }, "Phi (φ) [°] -1"},
+        {"delta/phi 1.5", [&] { a.SetMaterialDeltaPhiRatio(0, 1.5); }, "Delta / phi ratio 1.5 is out of range (-1 to 1)"},
         {"Kr 10", [&] { a.SetMaterialKr(0, 10.0); }, "Kr 10 is out of range (0 to 9.99)"},
-        {"negative c0", [&] { a.SetMaterialCohesion(0, -1.0); }, "c0 -1"},
-        {"reference level inf", [&] { a.SetMaterialReferenceLevel(0, c_inf); }, "Reference level inf"},
-        {"cohesion gradient NaN", [&] { a.SetMaterialCohesionGradient(0, c_nan); }, "Cohesion gradient nan"},
-        {"E gradient -inf", [&] { a.SetMaterialEGradient(0, -c_inf); }, "E gradient -inf"},
-        {"negative node EI", [&] { a.SetNodeEI(1, 1, -1.0); }, "Stage 1 node 1: EI -1"},
-        {"spring length 0", [&] { a.SetNodeLeftSpringLength(1, 1, 0.0); }, "Spring length 0"},
-        {"negative spring length", [&] { a.SetNodeRightSpringLength(1, 1, -2.0); }, "Spring length -2"},
+        {"negative c0", [&] { a.SetMaterialCohesion(0, -1.0); }, "c0 [kPa] -1"},
+        {"reference level inf", [&] { a.SetMaterialReferenceLevel(0, c_inf); }, "y0 [m] inf"},
+        {"cohesion gradient NaN", [&] { a.SetMaterialCohesionGradient(0, c_nan); }, "Gradients [kPa/m] c nan"},
+        {"Gradients [kPa/m] E -inf", [&] { a.SetMaterialEGradient(0, -c_inf); }, "Gradients [kPa/m] E -inf"},
+        {"negative node EI", [&] { a.SetNodeEI(1, 1, -1.0); }, "Stage 1 node 2: EI below node [kN·m²/m] -1"},
+        {"spring length 0", [&] { a.SetNodeLeftSpringLength(1, 1, 0.0); }, "Spring lengths [m] Left 0"},
+        {"negative spring length", [&] { a.SetNodeRightSpringLength(1, 1, -2.0); }, "Spring lengths [m] Right -2"},
         {"zone beyond the materials", [&] { a.SetNodeLeftZone(1, 1, static_cast<short>(materials + 1)); },
          "names no material"},
         {"zone -1", [&] { a.SetNodeRightZone(1, 1, -1); }, "zone -1 names no material"},
-        {"negative strut stiffness", [&] { a.SetStrutStiffness(0, -1.0); }, "Strut 0: Stiffness -1"},
-        {"strut stiffness 1e9", [&] { a.SetStrutStiffness(0, 1e9); }, "Stiffness 1000000000"},
-        {"strut angle 181", [&] { a.SetStrutAngle(0, 181.0); }, "Angle 181 is out of range (-180 to 180)"},
-        {"strut prestress NaN", [&] { a.SetStrutPrestress(0, c_nan); }, "Prestress nan"},
-        {"strut lever arm inf", [&] { a.SetStrutLeverArm(0, c_inf); }, "Lever arm inf"},
+        {"negative strut stiffness", [&] { a.SetStrutStiffness(0, -1.0); }, "Strut 1: Stiffness [kN/m/m] -1"},
+        {"strut stiffness 1e9", [&] { a.SetStrutStiffness(0, 1e9); }, "Stiffness [kN/m/m] 1000000000"},
+        {"strut angle 181", [&] { a.SetStrutAngle(0, 181.0); }, "Angle [°] 181 is out of range (-180 to 180)"},
+        {"strut prestress NaN", [&] { a.SetStrutPrestress(0, c_nan); }, "Prestress [kN/m] nan"},
+        {"strut lever arm inf", [&] { a.SetStrutLeverArm(0, c_inf); }, "Lever arm [m] inf"},
         {"strut installed after the last stage", [&] { a.SetStrutStageIn(0, stages); }, "stage in"},
         {"strut installed in stage -2", [&] { a.SetStrutStageIn(0, -2); }, "stage in -2"},
         {"strut removed where it is installed", [&] { a.SetStrutStageOut(0, static_cast<short>(strutIn)); },
          "stage out"},
         {"strut removed after the last stage", [&] { a.SetStrutStageOut(0, stages); }, "stage out"},
-        {"strut node", [&] { a.SetStrutNode(0, generated ? 1 : static_cast<short>(nodes + 1)); }, "Strut 0: "},
+        {"strut node", [&] { a.SetStrutNode(0, generated ? 1 : static_cast<short>(nodes + 1)); }, "Strut 1: "},
         {"E at the rigid boundary NaN", [&] { a.SetLeftERigidBoundary(1, c_nan); }, "Stage 1: E at the rigid boundary nan"},
         {"stage E gradient inf", [&] { a.SetRightEGradient(1, c_inf); }, "E gradient inf"},
         {"water level NaN", [&] { a.SetLeftWaterLevel(1, c_nan); }, "Water level nan"},
@@ -590,10 +590,68 @@ TEST_F(Example, SettersRefuseWhatTheirFieldRefuses)
     };
     for (const Case& c : cases) {
         const QString reason = Refusal(c.name, c.call);
-        EXPECT_TRUE(reason.contains(QLatin1String(c.reason))) << c.name << ": " << qPrintable(reason);
+        EXPECT_TRUE(reason.contains(QString::fromUtf8(c.reason))) << c.name << ": " << qPrintable(reason);
     }
     EXPECT_EQ(ModelBytes(doc()), before) << "a refused call changes nothing";
     EXPECT_FALSE(doc().IsModified());
+}
+
+// A refusal names the item as the tables do, whichever way its call counts (materials, struts and nodes
+// from 0): the example's material index 1 is "Material 2 (Gravel)", and the field is its table's column in
+// the model's units. The model is saved in each unit set and opened as a client opens a file.
+TEST_F(Example, RefusalsNameTheItemAndColumnAsTheTablesDo)
+{
+    UseNodesByHand();
+    ASSERT_EQ(auto_.GetNumMaterials(), 2);
+    QTemporaryDir dir;
+    struct Case
+    {
+        const char* name;
+        std::function<void()> call;
+        const char* metric;  // the whole reason, in metric and in US customary units
+        const char* customary;
+    };
+    CKervComAuto& a = auto_;
+    const std::vector<Case> cases = {
+        {"phi of material index 1", [&] { a.SetMaterialPhi(1, 60.0); },
+         "Material 2 (Gravel): Phi (φ) [°] 60 is out of range (0 to 50)",
+         "Material 2 (Gravel): Phi (φ) [°] 60 is out of range (0 to 50)"},
+        {"phi of material index 0", [&] { a.SetMaterialPhi(0, 55.0); },
+         "Material 1 (Sand): Phi (φ) [°] 55 is out of range (0 to 50)",
+         "Material 1 (Sand): Phi (φ) [°] 55 is out of range (0 to 50)"},
+        {"unit weight", [&] { a.SetMaterialUnitWeight(1, -1.0); },
+         "Material 2 (Gravel): Unit weight [kN/m³] -1 kN/m³ is out of range (0 to 999 kN/m³)",
+         "Material 2 (Gravel): Unit weight [pcf] -1 pcf is out of range (0 to 6350 pcf)"},
+        {"delta/phi", [&] { a.SetMaterialDeltaPhiRatio(1, 1.5); },
+         "Material 2 (Gravel): Delta / phi ratio 1.5 is out of range (-1 to 1)",
+         "Material 2 (Gravel): Delta / phi ratio 1.5 is out of range (-1 to 1)"},
+        {"strut stiffness", [&] { a.SetStrutStiffness(0, -1.0); },
+         "Strut 1: Stiffness [kN/m/m] -1 kPa is out of range (0 to 990000000 kPa)",
+         "Strut 1: Stiffness [kip/ft/ft] -1 ksf is out of range (0 to 990000000 ksf)"},
+        {"strut angle", [&] { a.SetStrutAngle(0, 181.0); }, "Strut 1: Angle [°] 181 is out of range (-180 to 180)",
+         "Strut 1: Angle [°] 181 is out of range (-180 to 180)"},
+        {"node EI", [&] { a.SetNodeEI(0, 1, -1.0); },
+         "Stage 1 node 1: EI below node [kN·m²/m] -1 kN·m²/m is out of range (0 to 1e+19 kN·m²/m)",
+         "Stage 1 node 1: EI below node [kip·ft²/ft] -1 kip·ft²/ft is out of range (0 to 1e+19 kip·ft²/ft)"},
+        {"spring length", [&] { a.SetNodeRightSpringLength(1, 2, 0.0); },
+         "Stage 1 node 3: Spring lengths [m] Right 0 m is out of range (at least 1e-06 m)",
+         "Stage 1 node 3: Spring lengths [ft] Right 0 ft is out of range (at least 1e-06 ft)"},
+        {"material index out of range", [&] { a.SetMaterialPhi(2, 30.0); }, "Material index 2 is out of range (0 to 1)",
+         "Material index 2 is out of range (0 to 1)"},
+        {"material name index 0", [&] { a.GetMaterialName(0); }, "Material index 0 is out of range (1 to 2)",
+         "Material index 0 is out of range (1 to 2)"},
+    };
+    for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        const bool metric = system == CUnit::System::Metric;
+        SCOPED_TRACE(metric ? "metric" : "US customary");
+        model().Units().SetSystem(system);
+        const QString path = dir.filePath(QStringLiteral("two-materials.kvd"));
+        ASSERT_EQ(auto_.SaveAs(path), 0);
+        ASSERT_EQ(auto_.Open(path), 0);
+        EXPECT_EQ(auto_.GetMaterialName(2), QStringLiteral("Gravel")) << "the material that index 1 sets";
+        for (const Case& c : cases)
+            EXPECT_EQ(Refusal(c.name, c.call).toStdString(), metric ? c.metric : c.customary) << c.name;
+    }
 }
 
 // The limits are those of the tables: stored SI limits follow the unit set,

@@ -58,8 +58,8 @@ def main(model):
     displacement = kerv.GetDisplacement(nodes // 2, stages - 1)
     moment = kerv.GetBendingMoment(nodes // 2, stages - 1)
     assert displacement != 0.0 and moment != 0.0, (displacement, moment)
-    expect_error(lambda: kerv.GetDisplacement(nodes, 0), "Node %d is out of range (0 to %d)" % (nodes, nodes - 1))
-    expect_error(lambda: kerv.GetMaterialName(0), "Material 0 is out of range (1 to")
+    expect_error(lambda: kerv.GetDisplacement(nodes, 0), "Node index %d is out of range (0 to %d)" % (nodes, nodes - 1))
+    expect_error(lambda: kerv.GetMaterialName(0), "Material index 0 is out of range (1 to")
     introspection = bus.get_object(SERVICE, path).Introspect(dbus_interface="org.freedesktop.DBus.Introspectable")
     assert '<method name="GetFactoredStrutMaximumForce">' in introspection
 

@@ -197,7 +197,8 @@ TEST(AnalysisDriver, UniformSurchargeAddsToTheVerticalStress)
 TEST(AnalysisStatusPaths, NegativeEffectiveStressStopsTheStage)
 {
     WallModel w = Cantilever();
-    // Artesian water on the left: the pore pressure rises faster than the soil weight.
+    // Artesian water on the left: the pore pressure rises faster than the soil weight. The stage names the
+    // node by its level (0.25 m spacing) and the soil on that side.
     Pelix::Data::VekGroundWater& water = w.Stage(1).m_LeftWater;
     water.m_vPoints = {{0.0, -0.25, 0.0}, {0.0, -5.25, 5e5}};
     RecordingCallback cb;
@@ -206,7 +207,7 @@ TEST(AnalysisStatusPaths, NegativeEffectiveStressStopsTheStage)
     EXPECT_EQ(r.m_nError, 7);
     EXPECT_TRUE(r.m_vNodeResults.empty());
     EXPECT_TRUE(cb.messages.contains("Error:  Negative Effective Stress"));
-    EXPECT_TRUE(r.m_vIterLog.contains("Negative effective stress on the LEFT side, node 3"));
+    EXPECT_TRUE(r.m_vIterLog.contains("Negative effective stress on the LEFT side, node 3 at -0.500 m in Material 1"));
     EXPECT_EQ(cb.completed, 1);
 }
 

@@ -669,7 +669,8 @@ TEST(PlotLabels, ResultsPlotWaterLinesClearOfZoneLabels)
 // every stage of the example and of it with a thin layer buried, metric and
 // US, 8 and 18 pt, every curve on, in the frame the window gives; each
 // still stands on its side of the wall. A label moves along its zone, row
-// by row, to a clear spot; a level rises over its marker.
+// by row, to a clear spot; a level moves with its marker along the ground,
+// rising row by row over it.
 TEST(PlotLabels, ResultsPlotCurvesClearOfZoneLabelsAndLevels)
 {
     for (bool thin : {false, true})
@@ -793,11 +794,18 @@ PlotRecorder RecordPage(ResultsPlot& plot, const QPageLayout& page)
     return rec;
 }
 
+// A ground marker's triangle: a closed polyline of four points in the model's colour, one wide.
+bool IsGroundMarker(const PlotPrimitive& p)
+{
+    return p.kind == Kind::Polyline && p.penWidth == 1 && p.pen == PlotBase::LineColor(0) && p.points.size() == 4 &&
+           p.points.front() == p.points.back();
+}
+
 } // namespace
 
 // No curve strikes a label of the results plot that does not name it: the
-// strut forces, the surcharge and every other text inside the frame but
-// the model's zone labels and ground levels. At every stage
+// strut forces, the ground markers and their levels, the surcharge and
+// every other text inside the frame (the zone labels aside). At every stage
 // of the example, metric and US, 8 and 18 pt, with every Show switch on, in
 // the frame the window gives and on the saved page, A4 portrait and A5
 // landscape.
@@ -825,8 +833,16 @@ TEST(PlotLabels, LabelsClearOfTheCurvesTheyDoNotName)
                                               .arg(system == CUnit::System::Metric ? "metric" : "US");
                     const auto& primitives = rec.Primitives();
                     int strutLabels = 0;
+                    int markers[2] = {0, 0};   // on each side of the wall
                     for (const PlotPrimitive& p : primitives) {
-                        if (p.kind != Kind::Text || !p.clipped || p.text.trimmed().isEmpty() || p.textColour == PlotBase::LineColor(0))
+                        if (IsGroundMarker(p)) {
+                            ++markers[p.points.front().x() > 0 ? 1 : 0];
+                            EXPECT_FALSE(CrossesBox(rec, p.points.boundingRect(), 0))
+                                << qPrintable(where) << ": the ground marker at (" << p.points.front().x() << ", "
+                                << p.points.front().y() << ") struck by a curve";
+                        }
+                        if (p.kind != Kind::Text || !p.clipped || p.text.trimmed().isEmpty() ||
+                            (p.text.startsWith('[') && p.text.endsWith(']')))
                             continue;
                         strutLabels += p.textColour == PlotBase::LineColor(1);
                         rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
@@ -834,6 +850,8 @@ TEST(PlotLabels, LabelsClearOfTheCurvesTheyDoNotName)
                         EXPECT_FALSE(CrossesBox(rec, box, 0)) << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" struck by a curve";
                     }
                     EXPECT_EQ(strutLabels, stage >= 2 ? 1 : 0) << qPrintable(where);
+                    EXPECT_EQ(markers[0], 1) << qPrintable(where);
+                    EXPECT_EQ(markers[1], 1) << qPrintable(where);
                 }
     }
 }

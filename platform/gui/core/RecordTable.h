@@ -155,6 +155,8 @@ public:
     int PasteLastRecord() const { return m_nPasteLast; }
     // The reason of the last refusal (shown or not).
     const QString& LastRefusal() const { return m_sLastRefusal; }
+    // The column's name as its header cells show it, top to bottom on one line.
+    QString ColumnName(int field) const;
 
     // An HTML table of the header and every record, for printing.
     QString ToHtml() const;
@@ -227,8 +229,6 @@ protected:
     void Refresh();
     // Records reason and tells it when show; returns 0.
     int Refuse(const QString& reason, bool show);
-    // The column's name as its header cells show it, top to bottom on one line.
-    QString ColumnName(int field) const;
     // Refuse, noting the column whose value was refused (a record's refusal names it).
     int RefuseField(int field, const QString& reason, bool show);
     // The last refusal, led by its column's name when a column's value was refused.
