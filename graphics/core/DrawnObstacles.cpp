@@ -10,6 +10,9 @@ using namespace Pelix;
 
 namespace {
 
+// Logical room between a curve's line (a pen half a millimetre wide) and a label box beside it.
+constexpr int c_curveClearance = 5;
+
 // Whether a segment passes through a box (an end inside, or crossing an edge).
 bool SegmentCrossesBox(const QLine& segment, const QRect& box)
 {
@@ -62,7 +65,7 @@ void DrawnObstacles::Line(QPoint from, QPoint to)
 
 void DrawnObstacles::Polyline(const QPolygon& points)
 {
-    if (m_penWidth >= 2)
+    if (m_penWidth >= m_curvePen)
         for (int k = 0; k + 1 < points.size(); ++k)
             m_lines.emplace_back(points[k], points[k + 1]);
     m_target.Polyline(points);
@@ -73,4 +76,134 @@ void DrawnObstacles::Text(QPoint at, const QString& text)
     if (!text.trimmed().isEmpty())
         m_texts.push_back(ModelDrawing::TextBox(m_target, at, text, m_align));
     m_target.Text(at, text);
+}
+
+QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area, const std::vector<QRect>& markers)
+{
+    SetFont(QStringLiteral("Arial"), label.fontSize, false);
+    const int step = std::max(1, TextHeight() / 4);
+    const bool level = !label.lowest;
+    const auto boxAt = [&](QPoint at) { return ModelDrawing::TextBox(*this, at, label.text, label.align); };
+    // A level's marker, its tip on the ground, goes along the ground with its level.
+    const auto markerAt = [&](QPoint at) { return ModelDrawing::MarkerBox(*label.tip + QPoint(at.x() - label.at.x(), 0)); };
+    const auto besideTheWall = [&](const QRect& box) { return label.o > 0 ? box.right() < -step : box.left() > step; };
+    // On its side of the wall (a mark at the toe may go under it); a level with its marker.
+    const auto onItsSide = [&](QPoint at) {
+        const QRect box = boxAt(at);
+        if (!area.contains(box))
+            return false;
+        if (!level)
+            return (label.yWallFoot && box.bottom() < *label.yWallFoot) || besideTheWall(box);
+        return !label.tip || (besideTheWall(box) && area.contains(markerAt(at)) && besideTheWall(markerAt(at)));
+    };
+    // A label kept to rows within them (a label taller than its zone keeps to the row it was laid out in); a
+    // level over the ground.
+    const auto inItsRow = [&](QPoint at) {
+        const QRect box = boxAt(at);
+        return area.contains(box) && (level || box.top() >= *label.lowest || at == label.at);
+    };
+    // A level keeps the room beside a curve's line that a force's label keeps, its marker at least a unit;
+    // both stand clear of the markers given.
+    const auto levelClear = [&](const QRect& box, int room, bool clearOfCurves) {
+        const QRect roomy = box.adjusted(-room, -room, room, room);
+        return (clearOfCurves ? IsClear(roomy) : IsClearOfTexts(roomy)) &&
+               std::none_of(markers.begin(), markers.end(), [&](const QRect& m) { return m.intersects(box); });
+    };
+    const auto clearAt = [&](QPoint at, bool clearOfCurves) {
+        if (label.tip)
+            return levelClear(boxAt(at), c_curveClearance, clearOfCurves) && levelClear(markerAt(at), 1, clearOfCurves);
+        return clearOfCurves ? IsClear(boxAt(at)) : IsClearOfTexts(boxAt(at));
+    };
+    // Along its row towards the wall, row by row: a label downwards, a level upwards (over a marker that
+    // stays, in the one column).
+    const QPoint along = level && !label.tip ? QPoint() : QPoint(label.o * step, 0);
+    const QPoint down = level ? QPoint(0, step) : QPoint(0, -step);
+    const auto nearest = [&](bool clearOfCurves) -> std::optional<QPoint> {
+        for (QPoint row = label.at; inItsRow(row); row += down)
+            for (QPoint tried = row; onItsSide(tried); tried += along) {
+                if (clearAt(tried, clearOfCurves))
+                    return tried;
+                if (along.isNull())
+                    break;
+            }
+        return std::nullopt;
+    };
+    // Clear of everything drawn; else of the labels at least.
+    std::optional<QPoint> found = nearest(true);
+    if (!found)
+        found = nearest(false);
+    const QPoint at = found.value_or(label.at);
+    SetTextAlign(label.align);
+    Text(at, label.text);
+    if (label.tip) {
+        const QPoint tip = *label.tip + QPoint(at.x() - label.at.x(), 0);
+        Polyline(QPolygon({tip, tip + QPoint(label.o * 20, 20), tip + QPoint(-label.o * 20, 20), tip}));
+        Occupy(markerAt(at));
+    }
+    return boxAt(at);
+}
+
+QSize DrawnObstacles::LabelSize(const QStringList& lines)
+{
+    int width = 0;
+    for (const QString& line : lines)
+        width = std::max(width, TextWidth(line));
+    const int margin = ModelDrawing::WhiteMargin(*this);
+    return QSize(width + 2 * margin, static_cast<int>(lines.size()) * TextHeight() + 2 * margin);
+}
+
+QRect DrawnObstacles::DrawForceLabel(QPoint tail, const std::vector<QStringList>& layouts, const QRect& area)
+{
+    if (layouts.empty())
+        return {};
+    const int margin = ModelDrawing::WhiteMargin(*this);
+    const int h = TextHeight();
+    const auto room = [&](bool clearOfCurves) -> std::optional<std::pair<QRect, QStringList>> {
+        for (const QStringList& lines : layouts)
+            if (const QRect box = ForceLabelBox(tail, LabelSize(lines), area, clearOfCurves); box.isValid())
+                return std::make_pair(box, lines);
+        return std::nullopt;
+    };
+    std::optional<std::pair<QRect, QStringList>> chosen = room(true);
+    const bool onWhite = chosen.has_value();
+    if (!onWhite)
+        chosen = room(false);
+    if (!chosen) {
+        // The first layout as wide as the area at most (the last when none is).
+        const auto fits = std::find_if(layouts.begin(), layouts.end(),
+                                       [&](const QStringList& lines) { return LabelSize(lines).width() <= area.width(); });
+        const QStringList& lines = fits != layouts.end() ? *fits : layouts.back();
+        QRect box(QPoint(tail.x() - margin, tail.y() + c_curveClearance), LabelSize(lines));
+        box.translate(std::min(0, area.right() - box.right()) + std::max(0, area.left() - box.left()),
+                      std::min(0, area.bottom() - box.bottom()) + std::max(0, area.top() - box.top()));
+        chosen.emplace(box, lines);
+    }
+    const auto& [box, lines] = *chosen;
+    for (int i = 0; i < lines.size(); ++i) {
+        // The box's top edge is one past its (inclusive) bottom co-ordinate: y runs up.
+        const QPoint lineAt(box.left() + margin, box.bottom() + 1 - margin - i * h);
+        if (onWhite) {
+            ModelDrawing::TextOnWhite(*this, lineAt, lines[i], PlotAlign::Left | PlotAlign::Top);
+        } else {
+            SetTextAlign(PlotAlign::Left | PlotAlign::Top);
+            Text(lineAt, lines[i]);
+        }
+    }
+    Occupy(box);
+    return box;
+}
+
+QRect DrawnObstacles::ForceLabelBox(QPoint tail, QSize size, const QRect& area, bool clearOfCurves) const
+{
+    const int lefts[] = {tail.x(), tail.x() - size.width(), -tail.x() - size.width()};
+    const int step = std::max(1, size.height() / 4);
+    for (int lift = c_curveClearance; lift < area.height(); lift += step)
+        for (int o : {1, -1})
+            for (int left : lefts) {
+                QRect box(QPoint(left, o > 0 ? tail.y() + lift : tail.y() - lift - size.height()), size);
+                box.translate(std::min(0, area.right() - box.right()) + std::max(0, area.left() - box.left()), 0);
+                if (area.contains(box) && (clearOfCurves ? IsClear(box) : IsClearOfTexts(box)))
+                    return box;
+            }
+    return {};
 }

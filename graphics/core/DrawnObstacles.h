@@ -4,17 +4,38 @@
 
 #include <QLine>
 #include <QRect>
+#include <QString>
+#include <QStringList>
 
+#include <optional>
 #include <vector>
 
+// A zone label, ground level or level mark of a model drawing as laid
+// out: anchor, text, alignment, towards the wall (+1 or -1), text size
+// (tenths of a point), for a label kept to rows of the plot (a zone's
+// label) the lowest its box may reach (none for a ground level), for a
+// mark at the toe the level below which it may go on past the wall's line,
+// and for a ground level that carries its marker along the marker's tip
+// (without one the level rises over a marker drawn where it is).
+struct ModelLabel {
+    QPoint at;
+    QString text;
+    int align;
+    int o;
+    int fontSize;
+    std::optional<int> lowest;
+    std::optional<int> yWallFoot = std::nullopt;
+    std::optional<QPoint> tip = std::nullopt;
+};
+
 // A canvas that draws on another and remembers where its texts, its curves
-// (polylines of a pen two or more wide) and its arrows (lines but the thin
-// level lines) went, so that a label drawn last can be put where it covers
-// none of them.
+// (polylines of a pen curvePen or more wide) and its arrows (lines but the
+// thin level lines) went, so that a label drawn last can be put where it
+// covers none of them. The plot views share its label placement.
 class DrawnObstacles : public Pelix::PlotCanvas
 {
 public:
-    explicit DrawnObstacles(Pelix::PlotCanvas& target) : m_target(target) {}
+    explicit DrawnObstacles(Pelix::PlotCanvas& target, int curvePen = 2) : m_target(target), m_curvePen(curvePen) {}
 
     // Whether a logical box is clear of every text and curve drawn so far.
     bool IsClear(const QRect& box) const { return IsClearOfTexts(box) && IsClearOfLines(box); }
@@ -22,6 +43,24 @@ public:
     bool IsClearOfTexts(const QRect& box) const;
     // Takes a box as drawn (a label placed after the others).
     void Occupy(const QRect& box) { m_texts.push_back(box); }
+
+    // Writes a model label, in its text size, where it covers no curve,
+    // arrow or label drawn before, inside the area: a label kept to a row
+    // further along it towards the wall, row by row downwards while it
+    // stays above its lowest; a level with its marker along the ground
+    // towards the wall, row by row higher, keeping a curve's clearance and
+    // clear of the markers given (the marker drawn where the level goes); a
+    // level without one further above its marker. Where no such spot is
+    // clear, the nearest that covers no label; else as laid out. Returns
+    // the label's box.
+    QRect DrawModelLabel(const ModelLabel& label, const QRect& area, const std::vector<QRect>& markers = {});
+    // Writes a force label by the tail of its arrow, in the first of its
+    // layouts (its lines, nearest first) that finds room inside the area:
+    // on white where it covers nothing drawn, else without a box where it
+    // covers no label, so that the curves it stands on stay in sight; with
+    // no room at all, right of the tail above its level, kept inside the
+    // area. Returns its box, which later labels keep clear of.
+    QRect DrawForceLabel(QPoint tail, const std::vector<QStringList>& layouts, const QRect& area);
 
     void SetPen(const QColor& colour, Pelix::PlotPenStyle style, int width) override;
     void SetBrush(const QColor& colour, Pelix::PlotBrushStyle style) override { m_target.SetBrush(colour, style); }
@@ -42,8 +81,17 @@ public:
 
 private:
     bool IsClearOfLines(const QRect& box) const;
+    // A box of a size for a label whose arrow's tail is given, inside the
+    // area and clear of what is drawn (of the texts alone when not
+    // clearOfCurves): right of the tail, left of it or on the wall's other
+    // side, above or below its level, nearest first, so that the step of a
+    // shear curve at the level stays in sight; an empty box without one.
+    QRect ForceLabelBox(QPoint tail, QSize size, const QRect& area, bool clearOfCurves) const;
+    // The box size of a label's lines with the white margin around them.
+    QSize LabelSize(const QStringList& lines);
 
     Pelix::PlotCanvas& m_target;
+    int m_curvePen;
     int m_penWidth = 1;
     int m_align = 0;
     std::vector<QRect> m_texts;

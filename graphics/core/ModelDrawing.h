@@ -102,6 +102,8 @@ int DrawZoneLabels(Pelix::PlotCanvas& canvas, const QString& family, int tenthsO
 // o) on a ground at y, and of its level text centred over it, for labels
 // to stand beside.
 std::vector<QRect> GroundMarkerBoxes(Pelix::PlotCanvas& canvas, int edge, int o, int y, const QString& level);
+// The box of a ground or water marker (a triangle over its tip).
+inline QRect MarkerBox(QPoint tip) { return QRect(tip + QPoint(-20, 0), tip + QPoint(20, 20)); }
 
 // A level line from x1 to x2 at y broken around the labels it would strike
 // through: it stops a small gap short of each box (and leaves out a stretch

@@ -4,7 +4,6 @@
 
 #include "app/KervDoc.h"
 
-#include <QVariant>
 
 #include <algorithm>
 #include <cmath>
@@ -18,9 +17,8 @@ constexpr double c_queryNone = 1e19;
 // Top margin of the plot above the top node, as a share of the wall's height.
 constexpr float c_topMargin = 0.15f;
 constexpr double c_halfWidth = 0.7;
-// The document's notifier keeps the Show switches, grid and text size its
-// last results plot left, for the next one (not saved with the model).
-const char* const c_keptSwitches = "resultsPlotSwitches";
+// The kind of view whose switches the document's notifier keeps.
+const char* const c_keptSwitches = "resultsPlot";
 } // namespace
 
 void ResultEnvelope::Reset(int nodes)
@@ -108,11 +106,8 @@ void ResultsPlot::OnInitialUpdate(bool automation)
         m_bShowBending = m_pDoc->m_bPlotBending;
         m_bShowShear = m_pDoc->m_bPlotShear;
         m_bShowEnvelope = m_pDoc->m_bPlotEnvelope;
-    } else if (const QVariantList kept = m_pDoc->Notifier().property(c_keptSwitches).toList();
-               kept.size() == static_cast<int>(Switches().size())) {
-        int k = 0;
-        for (int* shown : Switches())
-            *shown = kept[k++].toInt();
+    } else {
+        m_pDoc->Notifier().TakeKeptViewSwitches(c_keptSwitches, Switches());
     }
     TakeShownSetLoads();
     CalcEnvelopes(false);
@@ -124,13 +119,7 @@ std::array<int*, 9> ResultsPlot::Switches()
             &m_bShowShear, &m_bShowEnvelope, &m_bShowStrata, &m_bGridLines, &m_nFontSize};
 }
 
-void ResultsPlot::KeepSwitches()
-{
-    QVariantList kept;
-    for (const int* shown : Switches())
-        kept << *shown;
-    m_pDoc->Notifier().setProperty(c_keptSwitches, kept);
-}
+void ResultsPlot::KeepSwitches() { m_pDoc->Notifier().KeepViewSwitches(c_keptSwitches, Switches()); }
 
 void ResultsPlot::CalcExtents()
 {

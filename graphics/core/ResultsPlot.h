@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/core/DrawnObstacles.h"
 #include "platform/gui/core/PlotBase.h"
 
 #include <QPointF>
@@ -12,7 +13,6 @@
 #include <vector>
 
 class CKervDoc;
-class DrawnObstacles;
 class KervData;
 namespace Pelix::Data {
 class VekKervResult;
@@ -130,8 +130,6 @@ public:
     // clear spot on its side (a level with its marker along the ground,
     // higher over it row by row).
     void DrawModelLabels(DrawnObstacles& canvas);
-    // The box of a ground or water marker (a triangle over its tip).
-    static QRect MarkerBox(QPoint tip);
     // Where the water table's marker of a side stands; none without one drawn.
     std::optional<QPoint> WaterMarkerTip(int side) const;
     void DrawSurcharges(Pelix::PlotCanvas& canvas);
@@ -141,10 +139,6 @@ public:
     // cover no label, so that no curve is hidden.
     void DrawStruts(Pelix::PlotCanvas& canvas);
     void DrawStrutLabels(DrawnObstacles& canvas);
-    // A box of a size for the label of a strut arrow whose tail is given,
-    // inside the frame and clear of what is drawn (of the texts alone when
-    // not clearOfCurves); an empty box without one.
-    QRect StrutLabelBox(const DrawnObstacles& canvas, QPoint tail, QSize size, bool clearOfCurves) const;
     void DrawWallLoads(Pelix::PlotCanvas& canvas);
     void DrawSofteningLines(Pelix::PlotCanvas& canvas);
     // Point markers at the canvas's current position.
@@ -224,20 +218,7 @@ public:
     double m_dFrameHalfWidth = 0.0;       // world half-width of the frame last laid out; 0 before
     ResultEnvelope m_envelope;            // the current set's
     std::vector<QRect> m_zoneLabels;      // where the zone labels stand: the water lines pass around them
-    // A zone label or ground level laid out: anchor, text, alignment, towards the wall (+1 or -1), text
-    // size (tenths of a point), for a zone's label the lowest its box may reach: just above the zone's
-    // bottom, or its own row where it does not fit in the zone (none for a ground level), and for a
-    // ground level its marker's tip.
-    struct ModelLabel {
-        QPoint at;
-        QString text;
-        int align;
-        int o;
-        int fontSize;
-        std::optional<int> lowest;
-        QPoint tip = {};
-    };
-    std::vector<ModelLabel> m_modelLabels;
+    std::vector<ModelLabel> m_modelLabels;   // the zone labels and ground levels laid out
     ResultEnvelope m_comparisonEnvelope;  // the comparison set's
 
 private:

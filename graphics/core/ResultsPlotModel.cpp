@@ -25,9 +25,6 @@ float BarbLength(float e) { return 0.25f * std::sqrt(std::max(0.0f, e)) / static
 // Length of a surcharge arrow, logical units (5 mm on paper, whatever the length unit).
 constexpr int c_surchargeArrow = 50;
 
-// Logical room between a curve's line (a pen half a millimetre wide) and a label box beside it.
-constexpr int c_curveClearance = 5;
-
 
 } // namespace
 
@@ -138,7 +135,7 @@ void ResultsPlot::DrawSoilZones(PlotCanvas& background, PlotCanvas& canvas)
                 if (i == topNode) {
                     // Centred over the marker, but never past the plot's side in a large font.
                     m_modelLabels.push_back({QPoint(o * GroundMarkerOffset(canvas, groundLevel) + x, y + 20), groundLevel,
-                                             PlotAlign::Center | PlotAlign::Bottom, o, m_nFontSize, std::nullopt,
+                                             PlotAlign::Center | PlotAlign::Bottom, o, m_nFontSize, std::nullopt, std::nullopt,
                                              QPoint(x + o * 80, y)});
                 }
             }
@@ -225,59 +222,13 @@ void ResultsPlot::DrawModelLabels(DrawnObstacles& canvas)
     for (int side = 0; side < 2; ++side)
         if (const std::optional<QPoint> tip = WaterMarkerTip(side))
             waterMarkers.push_back(MarkerBox(*tip));
-    // A ground level keeps the room beside a curve's line that a strut's label keeps, its marker at least
-    // a unit; both stand clear of the water's markers.
-    const auto levelClearAt = [&](const QRect& box, int room) {
-        return canvas.IsClear(box.adjusted(-room, -room, room, room)) &&
-               std::none_of(waterMarkers.begin(), waterMarkers.end(), [&](const QRect& w) { return w.intersects(box); });
-    };
     for (const ModelLabel& label : m_modelLabels) {
-        canvas.SetFont(QStringLiteral("Arial"), label.fontSize, false);
-        const int step = std::max(1, canvas.TextHeight() / 4);
-        const bool level = !label.lowest;
-        const auto boxAt = [&](QPoint at) { return TextBox(canvas, at, label.text, label.align); };
-        // A level's marker, its tip on the ground, goes along the ground with its level.
-        const auto markerAt = [&](QPoint at) { return MarkerBox(label.tip + QPoint(at.x() - label.at.x(), 0)); };
-        const auto besideTheWall = [&](const QRect& box) { return label.o > 0 ? box.right() < -step : box.left() > step; };
-        // On its side of the wall; a level with its marker.
-        const auto onItsSide = [&](QPoint at) {
-            const bool beside = area.contains(boxAt(at)) && besideTheWall(boxAt(at));
-            return beside && (!level || (area.contains(markerAt(at)) && besideTheWall(markerAt(at))));
-        };
-        // A zone's label within its zone; a level over the ground.
-        const auto inItsRow = [&](QPoint at) { return area.contains(boxAt(at)) && (level || boxAt(at).top() >= *label.lowest); };
-        const auto clearAt = [&](QPoint at) {
-            return level ? levelClearAt(boxAt(at), c_curveClearance) && levelClearAt(markerAt(at), 1) : canvas.IsClear(boxAt(at));
-        };
-        // Where it clears every curve and label: further along its zone, or
-        // along the ground with its marker, towards the wall, row by row: a
-        // zone's label downwards, a level upwards over its marker.
-        const QPoint along(label.o * step, 0);
-        const QPoint down = level ? QPoint(0, step) : QPoint(0, -step);
-        std::optional<QPoint> clear;
-        for (QPoint row = label.at; !clear && inItsRow(row); row += down)
-            for (QPoint tried = row; !clear && onItsSide(tried); tried += along)
-                if (clearAt(tried))
-                    clear = tried;
-        // Where none is clear, at the plot's side.
-        const QPoint at = clear.value_or(label.at);
-        canvas.SetTextAlign(label.align);
-        canvas.Text(at, label.text);
-        if (!level) {
-            m_zoneLabels.push_back(boxAt(at));
-            continue;
-        }
-        const QPoint tip = label.tip + QPoint(at.x() - label.at.x(), 0);
-        canvas.Polyline(QPolygon({tip, tip + QPoint(label.o * 20, 20), tip + QPoint(-label.o * 20, 20), tip}));
-        canvas.Occupy(markerAt(at));
+        const QRect box = canvas.DrawModelLabel(label, area, waterMarkers);
+        if (label.lowest)
+            m_zoneLabels.push_back(box);
     }
     canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
     SelectStockPen(canvas);
-}
-
-QRect ResultsPlot::MarkerBox(QPoint tip)
-{
-    return QRect(tip + QPoint(-20, 0), tip + QPoint(20, 20));
 }
 
 std::optional<QPoint> ResultsPlot::WaterMarkerTip(int side) const
@@ -466,72 +417,16 @@ void ResultsPlot::DrawStrutLabels(DrawnObstacles& canvas)
 {
     canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
     canvas.SetTextColor(LineColor(1));
-    const int margin = WhiteMargin(canvas);
-    const int h = canvas.TextHeight();
+    const QRect area = Mapping().LogicalArea().normalized();
     for (const auto& [at, padded] : m_strutLabels) {
         // The force's padding to its width would only push the label's box over what lies beside it.
         const QString text = padded.trimmed();
-        // On one line, else the value over its unit when that finds room.
+        // On one line, else the value over its unit.
         const int unit = text.lastIndexOf(QLatin1Char(' '));
-        const QStringList layouts[] = {{text}, {text.left(unit), text.mid(unit + 1)}};
-        const auto room = [&](bool clearOfCurves) -> std::optional<std::pair<QRect, QStringList>> {
-            for (const QStringList& lines : layouts) {
-                int width = 0;
-                for (const QString& line : lines)
-                    width = std::max(width, canvas.TextWidth(line));
-                const QSize size(width + 2 * margin, static_cast<int>(lines.size()) * h + 2 * margin);
-                const QRect box = StrutLabelBox(canvas, at, size, clearOfCurves);
-                if (box.isValid())
-                    return std::make_pair(box, lines);
-            }
-            return std::nullopt;
-        };
-        // On white where it covers nothing drawn; else without a box where
-        // it covers no label, so that the curves it stands on stay in sight.
-        std::optional<std::pair<QRect, QStringList>> chosen = room(true);
-        const bool onWhite = chosen.has_value();
-        if (!onWhite)
-            chosen = room(false);
-        if (!chosen) {
-            // No room clear of the labels: right of the arrow's tail, above the level.
-            const QRect box = TextBox(canvas, at, text, PlotAlign::Left | PlotAlign::Bottom)
-                                  .adjusted(-margin, -margin, margin, margin).translated(0, margin + c_curveClearance);
-            chosen.emplace(box, QStringList{text});
-        }
-        const auto& [box, lines] = *chosen;
-        for (int i = 0; i < lines.size(); ++i) {
-            // The box's top edge is one past its (inclusive) bottom co-ordinate: y runs up.
-            const QPoint lineAt(box.left() + margin, box.bottom() + 1 - margin - i * h);
-            if (onWhite) {
-                TextOnWhite(canvas, lineAt, lines[i], PlotAlign::Left | PlotAlign::Top);
-            } else {
-                canvas.SetTextAlign(PlotAlign::Left | PlotAlign::Top);
-                canvas.Text(lineAt, lines[i]);
-            }
-        }
-        canvas.Occupy(box);
+        canvas.DrawForceLabel(at, {{text}, {text.left(unit), text.mid(unit + 1)}}, area);
     }
     m_strutLabels.clear();
     SelectStockPen(canvas);
-}
-
-QRect ResultsPlot::StrutLabelBox(const DrawnObstacles& canvas, QPoint tail, QSize size, bool clearOfCurves) const
-{
-    const QRect area = Mapping().LogicalArea().normalized();
-    // Right of the arrow's tail, left of it, or on the wall's other side;
-    // above or below the strut's level, nearest first, so that the step of
-    // the shear force at the level stays in sight.
-    const int lefts[] = {tail.x(), tail.x() - size.width(), -tail.x() - size.width()};
-    const int step = std::max(1, size.height() / 4);
-    for (int lift = c_curveClearance; lift < area.height(); lift += step)
-        for (int o : {1, -1})
-            for (int left : lefts) {
-                QRect box(QPoint(left, o > 0 ? tail.y() + lift : tail.y() - lift - size.height()), size);
-                box.translate(std::min(0, area.right() - box.right()) + std::max(0, area.left() - box.left()), 0);
-                if (area.contains(box) && (clearOfCurves ? canvas.IsClear(box) : canvas.IsClearOfTexts(box)))
-                    return box;
-            }
-    return {};
 }
 
 void ResultsPlot::DrawWallLoads(PlotCanvas& canvas)

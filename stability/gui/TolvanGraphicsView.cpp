@@ -15,6 +15,9 @@ using namespace Pelix;
 
 namespace {
 
+// The kind of view whose switches the document's notifier keeps.
+const char* const c_keptSwitches = "stabilityPlot";
+
 bool IsPdfPrinterName(const QString& name)
 {
     return name.contains(QLatin1String("Acrobat")) || name.contains(QLatin1String("pdf")) || name.contains(QLatin1String("PDF"));
@@ -58,6 +61,8 @@ void TolvanGraphicsView::ShowStage(int stage)
 
 void TolvanGraphicsView::OnInitialUpdate()
 {
+    if (!m_doc.AutomationMode())
+        m_doc.Notifier().TakeKeptViewSwitches(c_keptSwitches, m_plot.Switches());
     TakeDocumentState();
     const int last = m_plot.LastSucceededStage();
     if (last >= 0)
@@ -81,14 +86,17 @@ void TolvanGraphicsView::OnUpdate(QObject*, long hint)
         m_pFrame->FillFactorSetCombo();
 }
 
-void TolvanGraphicsView::Toggle(int id, bool TolvanGraphicsRes::*field)
+void TolvanGraphicsView::Toggle(int id, int TolvanGraphicsRes::*field)
 {
     m_commands.On(id, [this, field] {
         m_plot.*field = !(m_plot.*field);
+        KeepSwitches();
         m_plot.SetAxisScales();
         update();
-    }, [this, field](CCmdUI& ui) { ui.SetCheck(m_plot.*field); });
+    }, [this, field](CCmdUI& ui) { ui.SetCheck(m_plot.*field != 0); });
 }
+
+void TolvanGraphicsView::KeepSwitches() { m_doc.Notifier().KeepViewSwitches(c_keptSwitches, m_plot.Switches()); }
 
 void TolvanGraphicsView::DefineCommands()
 {

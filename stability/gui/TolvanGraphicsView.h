@@ -37,9 +37,16 @@ public:
     // The printer a print selection goes to (tests give one printing to a file).
     QPrinter& SelectionPrinter();
 
+protected:
+    // Kept with the document, as the diagram switches are.
+    void OnTextOrGridChanged() override { KeepSwitches(); }
+
 private:
     void DefineCommands();
-    void Toggle(int id, bool TolvanGraphicsRes::*field);
+    void Toggle(int id, int TolvanGraphicsRes::*field);
+    // The diagram switches, grid and text size kept with the document for
+    // the next view of the kind (a re-analysis closes this one).
+    void KeepSwitches();
     // The plot shows the document's current stage and (bounds-checked) result set.
     void TakeDocumentState();
     void ShowStage(int stage);

@@ -31,6 +31,8 @@ const double kSin30 = 0.5;
 // Logical length of a surcharge arrow's shaft, and height of a ground marker.
 constexpr int c_surchargeArrow = 50;
 constexpr int c_groundMarkerHeight = 20;
+// Logical length of the toe's tick at the plot's side.
+constexpr int c_toeTick = 50;
 // Logical offset of a legend entry's text from its line's start.
 constexpr int c_legendText = 115;
 // A caption column beside the frame is as wide as this many caption text heights, or the legend.
@@ -200,15 +202,21 @@ QMarginsF TolvanGraphicsRes::LabelRoom(PlotCanvas& canvas) const
     return QMarginsF(0.0, (loaded ? c_surchargeArrow : c_groundMarkerHeight) + canvas.TextHeight() + 20.0, 0.0, 0.0);
 }
 
-void TolvanGraphicsRes::DrawPlot(PlotCanvas& canvas)
+void TolvanGraphicsRes::DrawPlot(PlotCanvas& target)
 {
     if (!ValidStage())
         return;
+    // What is drawn before the labels is where they must not stand: the
+    // water pressure curve, drawn thin, is a curve too.
+    DrawnObstacles canvas(target, 1);
+    m_modelLabels.clear();
+    m_toeLabels.clear();
+    m_forceLabels.clear();
+    m_labelBoxes.clear();
     canvas.SetBrush(QColor(), Pelix::PlotBrushStyle::None);
     canvas.SetClip(Mapping().LogicalArea());
     DrawSoilLayers(canvas);
     DrawWallAndToe(canvas);
-    DrawWater(canvas);
     DrawSurcharges(canvas);
     DrawWallLoads(canvas);
     DrawStruts(canvas);
@@ -223,9 +231,14 @@ void TolvanGraphicsRes::DrawPlot(PlotCanvas& canvas)
         DrawBendingMoment(canvas);
     if (m_bShowShear)
         DrawShearForce(canvas);
+    // The model's labels go where the curves leave room, the arrows' where
+    // those leave it; the water lines then around them all.
+    DrawModelLabels(canvas);
+    DrawForceLabels(canvas);
+    DrawWater(canvas);
     DrawOutcomeNote(canvas);
     canvas.ClearClip();
-    DrawCaption(canvas);
+    DrawCaption(target);
 }
 
 // A stage the check did not pass says so and why, under the top of the plot.
@@ -286,9 +299,10 @@ void TolvanGraphicsRes::DrawLayerTops(PlotCanvas& canvas, int side)
     const double f = Conv(Dim::Length);
     const int s = side == 0 ? 1 : -1; // offsets point into the plot
     const double edge = Edge(side);
+    const int align = (side == 0 ? Align::Left : Align::Right) | Align::Top;
     bool ground = true; // the first layer with soil (a dug side starts with removed ones)
+    std::vector<QRect> placed;   // a thin layer's label stands beside the one above
     SelectPen(canvas, 0, PlotPenStyle::Solid, 1);
-    canvas.SetTextColor(LineColor(0));
     for (int i = 0; i < static_cast<int>(layers.size()); ++i) {
         const int material = layers[i].GetMaterial();
         if (material <= 0)
@@ -298,16 +312,19 @@ void TolvanGraphicsRes::DrawLayerTops(PlotCanvas& canvas, int side)
             break;
         const QPoint p = At(edge, top);
         canvas.Line(p, At(0.0, top));
-        canvas.SetTextAlign(side == 0 ? Align::Left : Align::Right);
-        canvas.Text(p + QPoint(20 * s, -10), QStringLiteral("[%1]").arg(material));
+        // The label stays within its layer: above the next layer's top, or the plot's bottom.
+        const double below = i + 1 < static_cast<int>(layers.size()) ? layers[i + 1].GetTopLevel() * f : Shown().ymin;
+        const QString label = QStringLiteral("[%1]").arg(material);
+        m_modelLabels.push_back({ModelDrawing::BesidePlacedLabels(canvas, p + QPoint(20 * s, -10), label, align, s, placed),
+                                 label, align, s, LabelFontSize(), At(0.0, std::max(below, Shown().ymin)).y() + 1});
         if (ground) {
             ground = false;
             const int h = c_groundMarkerHeight;
             canvas.Polygon(QPolygon({p + QPoint(80 * s, 0), p + QPoint(100 * s, h), p + QPoint(60 * s, h)}));
             // Centred over the marker, but never past the plot's side in a large font.
             const QString level = GroundLevelText(side);
-            canvas.SetTextAlign(Align::Bottom | Align::Center);
-            canvas.Text(p + QPoint(ModelDrawing::GroundMarkerOffset(canvas, level) * s, h), level);
+            m_modelLabels.push_back({p + QPoint(ModelDrawing::GroundMarkerOffset(canvas, level) * s, h), level,
+                                     Align::Bottom | Align::Center, s, LabelFontSize(), std::nullopt});
         }
     }
 }
@@ -326,14 +343,35 @@ void TolvanGraphicsRes::DrawWallAndToe(PlotCanvas& canvas)
     const double toe = Result()->m_vRows.back().m_dElevation * f;
     canvas.Line(At(-0.15, top), At(-0.15, toe));
     canvas.Line(At(0.15, top), At(0.15, toe));
-    const QPoint end = At(Shown().xmax, toe);
-    const QPoint mark = end - QPoint(50, 0);
-    canvas.Line(end, mark);
+    // Its level under the tick's inner end, "Toe" over it; where curves or
+    // labels stand there, further towards the wall or lower (no curve runs
+    // below the toe). The tick is drawn with them.
+    const QPoint mark = At(Shown().xmax, toe) - QPoint(c_toeTick, 0);
+    const int lowest = At(0.0, Shown().ymin).y();
+    const QString level = ModelDrawing::ReportValueLabel(toe, m_model.Units().Label(Dim::Length, false, false));
+    m_toeLabels.push_back({mark, level, Align::Top | Align::Right, -1, LabelFontSize(), lowest, mark.y()});
+    m_toeLabels.push_back({mark, QStringLiteral("Toe"), Align::Bottom | Align::Right, -1, LabelFontSize(), lowest, mark.y()});
+    SelectStockPen(canvas);
+}
+
+void TolvanGraphicsRes::DrawModelLabels(DrawnObstacles& canvas)
+{
+    canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
     canvas.SetTextColor(LineColor(0));
-    canvas.SetTextAlign(Align::Bottom | Align::Right);
-    canvas.Text(mark, QStringLiteral("Toe"));
-    canvas.SetTextAlign(Align::Top | Align::Right);
-    canvas.Text(mark, ModelDrawing::ReportValueLabel(toe, m_model.Units().Label(Dim::Length, false, false)));
+    const QRect area = Mapping().LogicalArea().normalized();
+    for (const ModelLabel& label : m_modelLabels)
+        m_labelBoxes.push_back(canvas.DrawModelLabel(label, area));
+    if (m_toeLabels.empty())
+        return;
+    // The toe's tick reaches the nearer of its labels where they moved.
+    const QPoint mark = m_toeLabels.front().at;
+    int reach = area.left();
+    for (const ModelLabel& label : m_toeLabels) {
+        m_labelBoxes.push_back(canvas.DrawModelLabel(label, area));
+        reach = std::max(reach, m_labelBoxes.back().right() + 1);
+    }
+    SelectPen(canvas, 8, PlotPenStyle::Model, 1);
+    canvas.Line(mark + QPoint(c_toeTick, 0), QPoint(std::min(reach, mark.x()), mark.y()));
     SelectStockPen(canvas);
 }
 
@@ -359,7 +397,7 @@ void TolvanGraphicsRes::DrawWater(PlotCanvas& canvas)
             const QString pressure = Brenn::StringFrom(p.m_dPressure * Conv(Dim::Stress), m_format);
             if (table) {
                 const QPoint c = At(0.5 * m_extents.xmax * s, level);
-                canvas.Line(At(Edge(side), level), At(0.0, level));
+                ModelDrawing::LineAroundLabels(canvas, At(Edge(side), level).x(), 0, c.y(), m_labelBoxes);
                 canvas.Polygon(QPolygon({c, c + QPoint(-20, 20), c + QPoint(20, 20)}));
                 // The first point standing for a profile of several gives its pressure over the marker.
                 if (water.NumPoints() > 1) {
@@ -487,8 +525,6 @@ QString TolvanGraphicsRes::WallLoadLabel(const VekKervWallLoad& load) const
 void TolvanGraphicsRes::DrawWallLoads(PlotCanvas& canvas)
 {
     const double f = Conv(Dim::Length);
-    canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
-    canvas.SetTextAlign(Align::Bottom);
     const float a = ArrowReach();
     for (const VekKervWallLoad* pLoad : SetResults().WallLoads(m_nStage)) {
         const VekKervWallLoad& load = *pLoad;
@@ -496,14 +532,13 @@ void TolvanGraphicsRes::DrawWallLoads(PlotCanvas& canvas)
             continue;
         const int colour = load.GetIsSeismic() ? kSeismicColour : 5;
         SelectPen(canvas, colour, PlotPenStyle::Model, 2);
-        canvas.SetTextColor(LineColor(colour));
         switch (load.GetLoadDistribution()) {
         case VekKervWallLoad::PointLoad: {
             if (!(std::abs(load.m_dLoad) > 0.001))
                 break;
             const double level = load.m_dTopLevel * f;
             DrawArrow(canvas, a, level, load.m_dLoad >= 0.0);
-            DrawFrameLabel(canvas, At(a, level), WallLoadLabel(load));
+            m_forceLabels.push_back({At(a, level), WallLoadLabel(load), colour});
             break;
         }
         case VekKervWallLoad::UniformPressure:
@@ -519,7 +554,7 @@ void TolvanGraphicsRes::DrawWallLoads(PlotCanvas& canvas)
             const bool tipAtWall = load.m_dTopPressure + bottomPressure >= 0.0;
             for (int j = 0; j <= count; ++j)
                 DrawArrow(canvas, h, top - j * spacing, tipAtWall);
-            DrawFrameLabel(canvas, At(h, 0.5 * (top + bottom)), WallLoadLabel(load));
+            m_forceLabels.push_back({At(h, 0.5 * (top + bottom)), WallLoadLabel(load), colour});
             break;
         }
         default:
@@ -549,17 +584,14 @@ void TolvanGraphicsRes::DrawStruts(PlotCanvas& canvas)
     const auto& block = m_model.m_stages.at(m_nStage).m_StabilityParams;
     const int rotation = block.IsFixedEarth() ? -1 : block.GetRotationStrutIndex();
     const float a = ArrowReach();
-    canvas.SetTextAlign(Align::Bottom);
     for (int i = 0; i < static_cast<int>(m_model.m_struts.size()); ++i) {
         const auto& strut = m_model.m_struts[i];
         if (i == rotation || !ActsInStage(strut.GetStageIn(), strut.GetStageOut()))
             continue;
         const double level = strut.GetLevelStrut() * f;
         SelectPen(canvas, 0, PlotPenStyle::Model, 4);
-        canvas.SetTextColor(LineColor(0));
         DrawArrow(canvas, a, level, strut.GetHorizontalForce() >= 0.0);
-        const QString name = QStringLiteral("Strut %1").arg(i + 1);
-        DrawFrameLabel(canvas, At(a, level), name);
+        m_forceLabels.push_back({At(a, level), QStringLiteral("Strut %1").arg(i + 1), 0});
     }
     // The rotation strut of a free-earth check, with its force at equilibrium
     // when the check found one.
@@ -567,11 +599,8 @@ void TolvanGraphicsRes::DrawStruts(PlotCanvas& canvas)
         const double level = m_model.m_struts[rotation].GetLevelStrut() * f;
         SelectPen(canvas, 1, PlotPenStyle::Model, 2);
         DrawArrow(canvas, a, level, true);
-        canvas.SetTextColor(LineColor(1));
-        if (SetResults().Succeeded(m_nStage)) {
-            const QString label = RotationStrutLabel();
-            DrawFrameLabel(canvas, At(a, level), label);
-        }
+        if (SetResults().Succeeded(m_nStage))
+            m_forceLabels.push_back({At(a, level), RotationStrutLabel(), 1});
     }
     SelectStockPen(canvas);
 }
@@ -684,19 +713,28 @@ void TolvanGraphicsRes::DrawShearForce(PlotCanvas& canvas)
     SelectStockPen(canvas);
 }
 
-void TolvanGraphicsRes::DrawFrameLabel(PlotCanvas& canvas, QPoint at, const QString& text) const
+void TolvanGraphicsRes::DrawForceLabels(DrawnObstacles& canvas)
 {
+    canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
     const QRect frame = Mapping().LogicalArea().normalized();
-    const int h = canvas.TextHeight();
-    const int margin = h / 4;
-    // Broken into lines only where it is wider than the frame; the top line under the frame's top.
-    const QStringList lines = WrapWords(canvas, text, frame.width() - 2 * margin);
-    int y = std::min(at.y() + static_cast<int>(lines.size() - 1) * h, frame.bottom() - margin - h);
-    for (const QString& line : lines) {
-        const int x = std::max(frame.left() + margin, std::min(at.x(), frame.right() - margin - canvas.TextWidth(line)));
-        canvas.Text(QPoint(x, y), line);
-        y -= h;
+    for (const ForceLabel& label : m_forceLabels) {
+        canvas.SetTextColor(LineColor(label.colour));
+        m_labelBoxes.push_back(canvas.DrawForceLabel(label.tail, LabelLayouts(canvas, label.text), frame));
     }
+    SelectStockPen(canvas);
+}
+
+std::vector<QStringList> TolvanGraphicsRes::LabelLayouts(PlotCanvas& canvas, const QString& text) const
+{
+    const int frame = Mapping().LogicalArea().normalized().width() - 2 * ModelDrawing::WhiteMargin(canvas);
+    std::vector<QStringList> layouts = {{text}};
+    // Narrower by a text height at a time, each new breaking of the words once.
+    for (int width = std::min(canvas.TextWidth(text), frame); width > 0; width -= canvas.TextHeight()) {
+        const QStringList lines = WrapWords(canvas, text, width);
+        if (lines != layouts.back())
+            layouts.push_back(lines);
+    }
+    return layouts;
 }
 
 // What the set's partial factors did to a curve, as the legend says it: the
@@ -847,11 +885,11 @@ void TolvanGraphicsRes::SetAxisScales()
     m_axes[2].m_bShown = 0;
     struct Axis { bool shown; const char* title; int dimension; float scale; };
     const Axis axes[] = {
-        {m_bShowPressures, "Pressure %1", Dim::Stress, PressureScale(LargestDrawnPressure())},
-        {m_bShowBending, "Bending Moment %1", Dim::MomentPerRun,
+        {m_bShowPressures != 0, "Pressure %1", Dim::Stress, PressureScale(LargestDrawnPressure())},
+        {m_bShowBending != 0, "Bending Moment %1", Dim::MomentPerRun,
          RoundedScale(LargestAbs([](const TolvanLevelResult& r) { return r.m_dBendingMoment; }, Dim::MomentPerRun),
                       HalfWidth())},
-        {m_bShowShear, "Shear Force %1", Dim::ForcePerRun,
+        {m_bShowShear != 0, "Shear Force %1", Dim::ForcePerRun,
          RoundedScale(LargestAbs([](const TolvanLevelResult& r) { return r.m_dShearForce; }, Dim::ForcePerRun),
                       HalfWidth())},
     };

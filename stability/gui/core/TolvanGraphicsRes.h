@@ -1,11 +1,13 @@
 #pragma once
 
+#include "graphics/core/DrawnObstacles.h"
 #include "platform/gui/core/PlotBase.h"
 #include "platform/util/CNumFormat.h"
 #include "stability/TolvanSetResults.h"
 
 #include <QString>
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -76,15 +78,26 @@ public:
     // stage is kept.
     void PrintStagePages(QPainter& painter, QPagedPaintDevice& device, const std::vector<int>& stages);
 
-    bool m_bShowPressures = true;
-    bool m_bShowBending = true;
-    bool m_bShowShear = true;
+    int m_bShowPressures = 1;
+    int m_bShowBending = 1;
+    int m_bShowShear = 1;
+    // The diagram switches, the grid and the text size, in the order the document keeps them.
+    std::array<int*, 5> Switches() { return {&m_bShowPressures, &m_bShowBending, &m_bShowShear, &m_bGridLines, &m_nFontSize}; }
     QString m_strTitle;
 
 private:
     void DrawSoilLayers(Pelix::PlotCanvas& canvas);
+    // The size of the plot's labels: a quarter larger than the base's text.
+    int LabelFontSize() const { return static_cast<int>(1.25 * m_nFontSize); }
+    // A side's layer tops and ground marker; their labels wait for DrawModelLabels.
     void DrawLayerTops(Pelix::PlotCanvas& canvas, int side);
     void DrawWallAndToe(Pelix::PlotCanvas& canvas);
+    // The zone labels, ground levels and the toe's labels laid out, each
+    // moved, when a curve, an arrow or a label drawn before strikes it, to
+    // the nearest clear spot on its side (a ground level higher over its
+    // marker, the toe's along its level, the tick reaching them).
+    void DrawModelLabels(DrawnObstacles& canvas);
+    // The water, its table lines broken around the model's labels.
     void DrawWater(Pelix::PlotCanvas& canvas);
     void DrawSurcharges(Pelix::PlotCanvas& canvas);
     // The loaded span of a surcharge in logical x, left end first; a load
@@ -93,7 +106,14 @@ private:
     // The level written at a side's ground marker: its first soil layer's top.
     QString GroundLevelText(int side) const;
     void DrawWallLoads(Pelix::PlotCanvas& canvas);
+    // The struts' arrows; their labels, and the wall loads', wait for DrawForceLabels.
     void DrawStruts(Pelix::PlotCanvas& canvas);
+    // The labels of the strut and wall-load arrows, each where it covers no
+    // label, arrow or curve drawn before (on white), else no label, on as
+    // few lines as finds room.
+    void DrawForceLabels(DrawnObstacles& canvas);
+    // A label on one line, then broken into more and more lines no wider than the frame.
+    std::vector<QStringList> LabelLayouts(Pelix::PlotCanvas& canvas, const QString& text) const;
     // A horizontal arrow between x = reach and the wall at the level, its
     // tip at the wall or at the far end.
     void DrawArrow(Pelix::PlotCanvas& canvas, double reach, double level, bool tipAtWall);
@@ -130,9 +150,6 @@ private:
     QStringList CaptionLines(Pelix::PlotCanvas& canvas, int width) const;
     // The legend and the caption under the frame, or in the column beside it.
     void DrawCaption(Pelix::PlotCanvas& canvas);
-    // A label anchored at its left end's bottom, moved left (and down from
-    // the frame's top) as far as it takes to stand whole inside the frame.
-    void DrawFrameLabel(Pelix::PlotCanvas& canvas, QPoint at, const QString& text) const;
     // The half-width the diagrams' largest values are scaled to.
     double HalfWidth() const;
     void DrawOutcomeNote(Pelix::PlotCanvas& canvas);
@@ -160,4 +177,16 @@ private:
     int m_nResultSet;
     Pelix::Util::CNumFormat m_format;
     double m_dFrameHalfWidth = 0.0;   // world half-width of the frame last laid out; 0 before
+    // Of the drawing under way: the model's labels laid out, the toe's, the
+    // boxes where the model's labels went, and the arrows' labels (tail, text, colour).
+    std::vector<ModelLabel> m_modelLabels;
+    std::vector<ModelLabel> m_toeLabels;
+    std::vector<QRect> m_labelBoxes;
+    struct ForceLabel
+    {
+        QPoint tail;
+        QString text;
+        int colour;
+    };
+    std::vector<ForceLabel> m_forceLabels;
 };

@@ -407,10 +407,12 @@ TEST(TolvanGraphicsRes, GroundLabelsAndFillsToTheMappedEdges)
     EXPECT_EQ(leftmost, left);
     EXPECT_EQ(rightmost, right);
     bool waterToEdge = false, toeToEdge = false;
+    // A line reaches the edge at either end.
+    const auto reaches = [&](const PlotPrimitive& p) { return std::max(p.points[0].x(), p.points[1].x()) == right; };
     for (const PlotPrimitive& p : rec.WithPen(PlotPrimitive::Kind::Line, Pelix::PlotBase::LineColor(2)))
-        waterToEdge = waterToEdge || p.points[0].x() == right;
+        waterToEdge = waterToEdge || reaches(p);
     for (const PlotPrimitive& p : rec.WithPen(PlotPrimitive::Kind::Line, Pelix::PlotBase::LineColor(8)))
-        toeToEdge = toeToEdge || p.points[0].x() == right;
+        toeToEdge = toeToEdge || reaches(p);
     EXPECT_TRUE(waterToEdge);
     EXPECT_TRUE(toeToEdge);
 }
@@ -456,7 +458,7 @@ TEST(TolvanGraphicsRes, FirstWaterPointOnlyDrawsTheTableAlone)
         for (const PlotPrimitive& p : rec.WithPen(PlotPrimitive::Kind::Ellipse, Pelix::PlotBase::LineColor(2)))
             piezometers += p.points[0].x() > 0;
         for (const PlotPrimitive& p : rec.WithPen(PlotPrimitive::Kind::Line, Pelix::PlotBase::LineColor(2)))
-            if (p.points[0].x() > 0) {
+            if (std::max(p.points[0].x(), p.points[1].x()) > 0) {
                 ++tables;
                 EXPECT_EQ(p.points[0].y(), static_cast<int>(-5.0 * plot.ScaleY()));
             }
