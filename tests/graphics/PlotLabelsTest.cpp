@@ -632,13 +632,16 @@ TEST(PlotLabels, ZoneLabelsStandInsideTheirZones)
     });
 }
 
-// The results plot breaks its water lines around the zone labels as the
-// input views do: at every stage of the example, metric and US, 8 and 18
-// pt, every curve on, in the frame the window gives.
-TEST(PlotLabels, ResultsPlotWaterLinesClearOfZoneLabels)
+namespace {
+
+// The results plot of an analysed model with every curve on, recorded in the
+// frame the window gives at every stage, metric and US, 8 and 18 pt; check
+// is told where it looks in words.
+void RecordResultsPlotEverywhere(const std::function<std::unique_ptr<CKervDoc>()>& analysed, const QString& model,
+                                 const std::function<void(CKervDoc&, int, PlotRecorder&, const QString&)>& check)
 {
     for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
-        auto doc = AnalysedProppedWall();
+        auto doc = analysed();
         doc->ModelData().Units().SetSystem(system);
         const auto plot = WallCurvesPlot(*doc);
         plot->m_bShowTotalPressure = 1;
@@ -647,22 +650,34 @@ TEST(PlotLabels, ResultsPlotWaterLinesClearOfZoneLabels)
                 doc->m_nCurrentStage = stage;
                 plot->m_nFontSize = font;
                 PlotRecorder rec = Record(*plot, QSize(1018, 598));
-                const QString where = QStringLiteral("stage %1, %2 pt, %3").arg(stage).arg(font / 10)
+                const QString where = QStringLiteral("%1stage %2, %3 pt, %4").arg(model).arg(stage).arg(font / 10)
                                           .arg(system == CUnit::System::Metric ? "metric" : "US");
-                std::vector<std::pair<QString, QRect>> labels;
-                for (const PlotPrimitive& p : std::vector<PlotPrimitive>(rec.Primitives()))
-                    if (p.kind == Kind::Text && p.text.startsWith('[') && p.text.endsWith(']')) {
-                        rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
-                        labels.emplace_back(p.text, ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align));
-                    }
-                ASSERT_GE(labels.size(), 2u) << qPrintable(where);
-                const auto water = rec.WithPen(Kind::Line, PlotBase::LineColor(2));
-                for (const auto& [text, box] : labels)
-                    for (const PlotPrimitive& line : water)
-                        EXPECT_FALSE(box.intersects(QRect(line.points[0], line.points[1]).normalized()))
-                            << qPrintable(where) << ": \"" << qPrintable(text) << "\" struck by the water line";
+                check(*doc, stage, rec, where);
             }
     }
+}
+
+} // namespace
+
+// The results plot breaks its water lines around the zone labels as the
+// input views do: at every stage of the example, metric and US, 8 and 18
+// pt, every curve on, in the frame the window gives.
+TEST(PlotLabels, ResultsPlotWaterLinesClearOfZoneLabels)
+{
+    RecordResultsPlotEverywhere(AnalysedProppedWall, QString(), [](CKervDoc&, int, PlotRecorder& rec, const QString& where) {
+        std::vector<std::pair<QString, QRect>> labels;
+        for (const PlotPrimitive& p : std::vector<PlotPrimitive>(rec.Primitives()))
+            if (p.kind == Kind::Text && p.text.startsWith('[') && p.text.endsWith(']')) {
+                rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
+                labels.emplace_back(p.text, ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align));
+            }
+        ASSERT_GE(labels.size(), 2u) << qPrintable(where);
+        const auto water = rec.WithPen(Kind::Line, PlotBase::LineColor(2));
+        for (const auto& [text, box] : labels)
+            for (const PlotPrimitive& line : water)
+                EXPECT_FALSE(box.intersects(QRect(line.points[0], line.points[1]).normalized()))
+                    << qPrintable(where) << ": \"" << qPrintable(text) << "\" struck by the water line";
+    });
 }
 
 // No curve of the results plot strikes a zone label or a ground level: at
@@ -673,40 +688,29 @@ TEST(PlotLabels, ResultsPlotWaterLinesClearOfZoneLabels)
 // rising row by row over it.
 TEST(PlotLabels, ResultsPlotCurvesClearOfZoneLabelsAndLevels)
 {
-    for (bool thin : {false, true})
-        for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
-            auto doc = thin ? AnalysedProppedWallWithThinLayer() : AnalysedProppedWall();
-            doc->ModelData().Units().SetSystem(system);
-            const double c = doc->ModelData().Units().Conversion(Dimension::Length);
-            const auto plot = WallCurvesPlot(*doc);
-            plot->m_bShowTotalPressure = 1;
-            for (int font : {80, 180})
-                for (int stage = 0; stage < static_cast<int>(doc->ModelData().m_stages.size()); ++stage) {
-                    doc->m_nCurrentStage = stage;
-                    plot->m_nFontSize = font;
-                    QStringList levels;
-                    for (int side = 0; side < 2; ++side)
-                        for (const VekLayer& layer : doc->ModelData().m_stages[static_cast<std::size_t>(stage)].Layers(side))
-                            levels << ModelDrawing::ReportValue(c * layer.GetTopLevel());
-                    PlotRecorder rec = Record(*plot, QSize(1018, 598));
-                    const QString where = QStringLiteral("%1stage %2, %3 pt, %4").arg(thin ? "thin layer, " : "").arg(stage)
-                                              .arg(font / 10).arg(system == CUnit::System::Metric ? "metric" : "US");
-                    int checked = 0;
-                    for (const PlotPrimitive& p : std::vector<PlotPrimitive>(rec.Primitives())) {
-                        const bool zone = p.text.startsWith('[') && p.text.endsWith(']');
-                        if (p.kind != Kind::Text || !p.clipped || !(zone || levels.contains(p.text)))
-                            continue;
-                        ++checked;
-                        rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
-                        const QRect box = ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align);
-                        EXPECT_FALSE(CrossesBox(rec, box, 0)) << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" struck by a curve";
-                        if (zone) {
-                            EXPECT_TRUE(box.right() < 0 || box.left() > 0) << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" over the wall";
-                        }
-                    }
-                    EXPECT_GE(checked, 4) << qPrintable(where);
-                }
+    const auto check = [](CKervDoc& doc, int stage, PlotRecorder& rec, const QString& where) {
+        const double c = doc.ModelData().Units().Conversion(Dimension::Length);
+        QStringList levels;
+        for (int side = 0; side < 2; ++side)
+            for (const VekLayer& layer : doc.ModelData().m_stages[static_cast<std::size_t>(stage)].Layers(side))
+                levels << ModelDrawing::ReportValue(c * layer.GetTopLevel());
+        int checked = 0;
+        for (const PlotPrimitive& p : std::vector<PlotPrimitive>(rec.Primitives())) {
+            const bool zone = p.text.startsWith('[') && p.text.endsWith(']');
+            if (p.kind != Kind::Text || !p.clipped || !(zone || levels.contains(p.text)))
+                continue;
+            ++checked;
+            rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
+            const QRect box = ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align);
+            EXPECT_FALSE(CrossesBox(rec, box, 0)) << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" struck by a curve";
+            if (zone) {
+                EXPECT_TRUE(box.right() < 0 || box.left() > 0) << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" over the wall";
+            }
         }
+        EXPECT_GE(checked, 4) << qPrintable(where);
+    };
+    RecordResultsPlotEverywhere(AnalysedProppedWall, QString(), check);
+    RecordResultsPlotEverywhere(AnalysedProppedWallWithThinLayer, QStringLiteral("thin layer, "), check);
 }
 
 // A ground level reads alike in the results plot, the graphical input and
