@@ -203,6 +203,8 @@ TEST(MaterialTable, AppendRowAddsAMaterialWithItsMefpRecords)
     auto table = OpenTable<MaterialTable>(m.doc);
     ASSERT_EQ(table->RowCount(), 6);
     ASSERT_TRUE(table->SetCellText(6, F::E0, "20000"));
+    ASSERT_TRUE(table->SetCellText(6, F::UnitWeight, "19"));
+    ASSERT_TRUE(table->SetCellText(6, F::K0, "0.5"));
     ASSERT_EQ(m.Model().m_materials.size(), 6u);
     EXPECT_EQ(m.Model().m_materials[5].Name(), "Material 6");
     EXPECT_DOUBLE_EQ(m.Model().m_materials[5].m_dEref, 2e7);

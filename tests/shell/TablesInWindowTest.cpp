@@ -1050,6 +1050,111 @@ TEST(TablesInWindow, ANewMaterialTypedThroughWithTabKeepsEveryValue)
     }
 }
 
+// A new material typed name, Tab, E0, Tab is not stored with the unit weight
+// and K0 it has not been given (0 each, which the analysis refuses): it waits
+// as a row not stored, saying why. Analyse and Ctrl+S ask before giving it
+// up; Cancel keeps it as typed and stops the command. A K0 of 0 is refused
+// where it is typed; the row is stored once it has a unit weight (a typed 0
+// kept at its "Keep it?") and a K0 above 0; in metres and in feet.
+TEST(TablesInWindow, ANewMaterialWaitsForItsUnitWeightAndK0)
+{
+    using System = Pelix::Data::CUnit::System;
+    using F = MaterialTable::MaterialField;
+    const struct
+    {
+        System units;
+        const char* e0;  // shown as typed
+        const char* weight;
+        double weightStored;  // N/m³
+        const char* weightColumn;
+        bool asked;  // the weight lies outside the usual range: "Keep it?" answered OK
+    } cases[] = {
+        {System::Metric, "30000", "19", 19000.0, "Unit weight [kN/m³]", false},
+        {System::USCustomary, "600", "120", 120.0 * 157.087464, "Unit weight [pcf]", false},
+        {System::Metric, "30000", "0", 0.0, "Unit weight [kN/m³]", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.weightColumn) + " " + c.weight);
+        ShellFixture f;
+        CKervDoc& doc = f.Doc();
+        doc.ModelData().Units().SetSystem(c.units);
+        doc.UpdateAllViews(nullptr, UpdateHint::UnitsChanged);
+        InputTableView* view = ShowTableOfStage(f, 0, "Materials");
+        ASSERT_NE(view, nullptr);
+        const size_t materials = doc.ModelData().m_materials.size();
+        const int rec = view->Table().RecordCount() + 1;
+        view->SetCurrentCell(rec, F::Description);
+        for (const char* value : {"Clay", c.e0}) {
+            TypeText(QString::fromUtf8(value));
+            PressKey(Qt::Key_Tab);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->Table().IsPending(rec); }, kPatientWaitMs));
+        EXPECT_EQ(doc.ModelData().m_materials.size(), materials) << "nothing stored";
+        ASSERT_TRUE(QFile::remove(f.model));
+
+        QString asked;
+        {
+            ModalScript script({Answer(QMessageBox::Cancel, &asked)});
+            EXPECT_TRUE(f.Frame().Commands().Execute(ID_ANALYSIS_ANALYSE));
+        }
+        EXPECT_EQ(asked, QStringLiteral("Record %1 is not stored: %2: Please enter a value.\nDiscard it?")
+                             .arg(rec)
+                             .arg(QString::fromUtf8(c.weightColumn)));
+        EXPECT_FALSE(f.Frame().Views().IsViewOpen(doc, KvdcalView::Title())) << "no analysis ran";
+        EXPECT_TRUE(view->Table().IsPending(rec));
+        EXPECT_EQ(view->Table().CellText(rec, F::Description), "Clay");
+        EXPECT_EQ(view->Table().CellText(rec, F::E0), c.e0);
+
+        ASSERT_TRUE(ShowActive(*view->window()));
+        view->Grid().setFocus();
+        QString question;
+        {
+            ModalScript script({Answer(QMessageBox::Ok, &question)});
+            TypeIntoCell(*view, rec, F::UnitWeight, QString::fromUtf8(c.weight));
+        }
+        EXPECT_EQ(question.endsWith("Keep it?"), c.asked) << question.toStdString();
+        EXPECT_TRUE(view->Table().IsPending(rec));
+        EXPECT_EQ(doc.ModelData().m_materials.size(), materials) << "no K0 yet";
+
+        asked.clear();
+        {
+            ModalScript script({Answer(QMessageBox::Cancel, &asked)});
+            PressCtrlS(*view);
+        }
+        EXPECT_EQ(asked, QStringLiteral("Record %1 is not stored: K0: Please enter a value greater than 0.\nDiscard it?")
+                             .arg(rec));
+        EXPECT_FALSE(QFile::exists(f.model)) << "nothing saved";
+        EXPECT_TRUE(view->Table().IsPending(rec));
+
+        ASSERT_TRUE(ShowActive(*view->window()));
+        view->Grid().setFocus();
+        QString told;
+        {
+            ModalScript script({Answer(QMessageBox::Ok, &told)});
+            TypeIntoCell(*view, rec, F::K0, "0");
+        }
+        EXPECT_EQ(told, "K0: Please enter a value greater than 0.");
+        EXPECT_TRUE(view->Table().IsPending(rec));
+        EXPECT_EQ(doc.ModelData().m_materials.size(), materials);
+
+        EXPECT_EQ(view->Table().CellText(rec, F::K0), "");
+
+        ASSERT_TRUE(ShowActive(*view->window()));
+        view->Grid().setFocus();
+        TypeIntoCell(*view, rec, F::K0, "0.5");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->Table().IsPending(rec); }, kPatientWaitMs));
+        const auto& stored = doc.ModelData().m_materials;
+        ASSERT_EQ(stored.size(), materials + 1);
+        EXPECT_EQ(stored.back().Name(), "Clay");
+        EXPECT_NEAR(stored.back().m_dUnitWeight, c.weightStored, 1e-6 * c.weightStored);
+        EXPECT_FLOAT_EQ(static_cast<float>(stored.back().m_dKref), 0.5f);
+        SaveScreenshot(*view, QStringLiteral("shell_materials_new_row_waits_%1_%2")
+                                  .arg(static_cast<int>(c.units))
+                                  .arg(QString::fromUtf8(c.weight)));
+        doc.SetModifiedFlag(false);
+    }
+}
+
 } // namespace tables_in_window
 
 namespace tables_in_window {
@@ -1075,7 +1180,7 @@ std::vector<std::vector<double>> LeftWaterLevels(const KervData& model)
 
 // A block of three rows pasted with Ctrl+V over the first record and the
 // append row, its last row refused: the Materials table (a unit weight above
-// 999 kN/m³ = 6359.5 pcf) and the Water table of stage 1 (a level above the
+// 999 kN/m³ = 6359.5 pcf, or a new material with no K0) and the Water table of stage 1 (a level above the
 // point pasted before it) keep neither the rows before it nor anything else.
 // The table and the model are as before, nothing is modified, and the
 // refusal names the column refused; in metres and in feet.
@@ -1094,6 +1199,9 @@ TEST(TablesInWindow, APasteWithARefusedLastRowChangesNothing)
          "Unit weight [kN/m³]: Please enter a value between 0 and 999."},
         {"Materials", 0, System::USCustomary, "Clay A\t600\t120\nClay B\t800\t125\nClay C\t900\t7000\n",
          "Unit weight [pcf]: Please enter a value between 0 and 6350."},
+        // A new material without its K0 (the records pasted over keep theirs).
+        {"Materials", 0, System::Metric, "Clay A\t30000\t19\nClay B\t40000\t20\nClay C\t50000\t19\n",
+         "Record 3 was not pasted: K0: Please enter a value greater than 0."},
         {"Water data", 1, System::Metric, "-1\t\n-5\t40\n-3\t60\n",
          "Record 3 was not pasted: Level [m]: Water points run downwards: please enter a level at or below -5.00 m."},
         {"Water data", 1, System::USCustomary, "-3\t\n-15\t0.8\n-10\t1.2\n",

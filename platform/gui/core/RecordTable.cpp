@@ -618,7 +618,10 @@ bool RecordTable::SetCellText(int rec, int field, const QString& typed)
     if (!StartEditing(rec, field))
         return false;
     const QString text = EnteredText(rec, field, typed);
-    if (text == CellText(rec, field) && !IsPending(rec))
+    // Unchanged text is no edit, save in a row not stored, which it tries to
+    // store again; a blank left blank there (a cell passed over) is none either.
+    const bool blankLeftBlank = text.trimmed().isEmpty() && IsBlankCell(rec, field);
+    if (text == CellText(rec, field) && (!IsPending(rec) || blankLeftBlank))
         return true;
     const Row before = m_rows[rec - 1];
     Cell edited = CellAt(rec, field);

@@ -139,6 +139,7 @@ public:
     // Typing: parse, field checks, ValidateField, then the record cycle. False
     // when refused (the cell keeps its old text, nothing is stored). The
     // entry "==" is a ditto: the value of the record above, checked as if typed.
+    // A blank entry in a blank cell changes nothing.
     bool SetCellText(int rec, int field, const QString& typed);
     // Tab- and line-separated text of the cells of records r1..r2, fields f1..f2.
     QString CopyText(int r1, int f1, int r2, int f2) const;
