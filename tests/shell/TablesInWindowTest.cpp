@@ -995,6 +995,14 @@ TEST(TablesInWindow, TypedModuliShowAndPrintWhole)
 
 namespace tables_in_window {
 
+// The program window shown, the model in that unit system and the table of that title opened at the stage.
+InputTableView* ShowTableInUnits(ShellFixture& f, Pelix::Data::CUnit::System units, int stage, const QString& title)
+{
+    f.Doc().ModelData().Units().SetSystem(units);
+    f.Doc().UpdateAllViews(nullptr, UpdateHint::UnitsChanged);
+    return ShowTableOfStage(f, stage, title);
+}
+
 // A new material typed along its row, Tab after each value and Tab over the
 // cells that take none (the mode, the computed Ka to Kpc), as a user types:
 // the row starts Calculated and Drained, the keyboard stays in the table and
@@ -1016,9 +1024,7 @@ TEST(TablesInWindow, ANewMaterialTypedThroughWithTabKeepsEveryValue)
         SCOPED_TRACE(static_cast<int>(c.units));
         QuietShellFixture f;
         CKervDoc& doc = f.Doc();
-        doc.ModelData().Units().SetSystem(c.units);
-        doc.UpdateAllViews(nullptr, UpdateHint::UnitsChanged);
-        InputTableView* view = ShowTableOfStage(f, 0, "Materials");
+        InputTableView* view = ShowTableInUnits(f, c.units, 0, "Materials");
         ASSERT_NE(view, nullptr);
         const int rec = view->Table().RecordCount() + 1;
         view->SetCurrentCell(rec, F::Description);
@@ -1077,9 +1083,7 @@ TEST(TablesInWindow, ANewMaterialWaitsForItsUnitWeightAndK0)
         SCOPED_TRACE(std::string(c.weightColumn) + " " + c.weight);
         ShellFixture f;
         CKervDoc& doc = f.Doc();
-        doc.ModelData().Units().SetSystem(c.units);
-        doc.UpdateAllViews(nullptr, UpdateHint::UnitsChanged);
-        InputTableView* view = ShowTableOfStage(f, 0, "Materials");
+        InputTableView* view = ShowTableInUnits(f, c.units, 0, "Materials");
         ASSERT_NE(view, nullptr);
         const size_t materials = doc.ModelData().m_materials.size();
         const int rec = view->Table().RecordCount() + 1;
@@ -1212,9 +1216,7 @@ TEST(TablesInWindow, APasteWithARefusedLastRowChangesNothing)
         SCOPED_TRACE(std::string(c.table) + (c.units == System::Metric ? " metric" : " US"));
         ShellFixture f;
         CKervDoc& doc = f.Doc();
-        doc.ModelData().Units().SetSystem(c.units);
-        doc.UpdateAllViews(nullptr, UpdateHint::UnitsChanged);
-        InputTableView* view = ShowTableOfStage(f, c.stage, c.table);
+        InputTableView* view = ShowTableInUnits(f, c.units, c.stage, c.table);
         ASSERT_NE(view, nullptr);
         ASSERT_EQ(view->Table().RecordCount(), c.stage == 0 ? 2 : 1);
         doc.SetModifiedFlag(false);
