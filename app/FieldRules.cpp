@@ -61,7 +61,7 @@ QString FieldRule::Refusal(double shownValue, const Pelix::Data::CUnit& units, c
     if (!std::isfinite(shownValue))
         return QStringLiteral("%1 %2 is not a finite number").arg(field, Number(shownValue));
     const Limits l = Shown(units);
-    if (shownValue >= l.min && shownValue <= l.max)
+    if (Pelix::Util::WithinLimits(shownValue, l.min, l.max))
         return {};
     QString range;
     if (l.max == c_largest)

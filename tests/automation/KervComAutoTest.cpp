@@ -661,9 +661,10 @@ TEST_F(Example, SettersAcceptTheTablesRangeInEitherUnitSystem)
     UseNodesByHand();
     for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
         model().Units().SetSystem(system);
-        const double unitWeight = model().Units().Conversion(D::UnitWeight);
-        EXPECT_EQ(auto_.SetMaterialUnitWeight(0, 999000 * unitWeight * 0.999), 0);
-        EXPECT_REFUSED(auto_.SetMaterialUnitWeight(0, 999000 * unitWeight * 1.001));
+        // Up to 999 kN/m³, or 6359.5 pcf written rounded inwards as the table's refusal writes it.
+        const double unitWeight = system == CUnit::System::Metric ? 999.0 : 6350.0;
+        EXPECT_EQ(auto_.SetMaterialUnitWeight(0, unitWeight), 0);
+        EXPECT_REFUSED(auto_.SetMaterialUnitWeight(0, unitWeight * 1.000002));
         EXPECT_EQ(auto_.SetMaterialCohesion(0, 99999.0), 0);
         EXPECT_REFUSED(auto_.SetMaterialCohesion(0, 100000.0));
     }

@@ -546,7 +546,7 @@ int RecordTable::RangeCheck(double value, int field, double min, double lowWarn,
 {
     if (!Util::WithinLimits(value, min, max))
         return RefuseField(field, Util::RangeRequest(min, max), showMessage != 0);
-    if (Util::WithinLimits(value, lowWarn, highWarn))
+    if (Util::WithinUsualRange(value, lowWarn, highWarn))
         return 1;
     if (!showMessage)
         return 1;
