@@ -124,7 +124,9 @@ public:
     // The strata's fills and the grid on the background canvas, the zones' boundaries and markers on canvas.
     void DrawSoilZones(Pelix::PlotCanvas& background, Pelix::PlotCanvas& canvas);
     void DrawWall(Pelix::PlotCanvas& canvas);
-    void DrawWaterLevels(Pelix::PlotCanvas& canvas);
+    // The water tables, their lines around the zone labels; the markers are
+    // kept clear by the labels drawn after them.
+    void DrawWaterLevels(DrawnObstacles& canvas);
     // Writes the zone labels and ground levels DrawSoilZones laid out, each
     // moved, when a curve or a label drawn before strikes it, to the nearest
     // clear spot on its side (a level with its marker along the ground,
