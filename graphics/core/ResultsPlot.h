@@ -241,6 +241,8 @@ private:
     std::vector<LegendEntry> LegendEntries() const;
     // The current set's factors apply to effects of actions.
     bool FactoredEffects() const;
+    // Whether the pressures are drawn: shown, and the envelope (which has none) off.
+    bool PressuresDrawn() const { return (m_bShowTotalPressure || m_bShowEffectivePressure) && !m_bShowEnvelope; }
     // Columns as many as the width holds, filled top to bottom.
     LegendGrid LayOutLegend(Pelix::PlotCanvas& canvas, int count, int widest, double width) const;
     // How far the title block moves down for the legend's rows (logical units).
