@@ -112,7 +112,10 @@ QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area,
     const auto clearAt = [&](QPoint at, bool clearOfCurves) {
         if (label.tip)
             return levelClear(boxAt(at), c_curveClearance, clearOfCurves) && levelClear(markerAt(at), 1, clearOfCurves);
-        return clearOfCurves ? IsClear(boxAt(at)) : IsClearOfTexts(boxAt(at));
+        // A curve's pen, half a millimetre wide, keeps its room from the text.
+        const QRect box = boxAt(at);
+        const int room = c_curveClearance;
+        return IsClearOfTexts(box) && (!clearOfCurves || IsClearOfLines(box.adjusted(-room, -room, room, room)));
     };
     // Along its row towards the wall, row by row: a label downwards, a level upwards (over a marker that
     // stays, in the one column).
@@ -128,10 +131,18 @@ QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area,
             }
         return std::nullopt;
     };
-    // Clear of everything drawn; else of the labels at least.
+    // Clear of everything drawn, a zone's label half a point smaller at a time where it finds no room; else,
+    // in its own size, clear of the labels at least.
     std::optional<QPoint> found = nearest(true);
-    if (!found)
+    for (int size = label.fontSize; !found && !level && size > ModelDrawing::c_smallestZoneLabel;) {
+        size = std::max(ModelDrawing::c_smallestZoneLabel, size - 5);
+        SetFont(QStringLiteral("Arial"), size, false);
+        found = nearest(true);
+    }
+    if (!found) {
+        SetFont(QStringLiteral("Arial"), label.fontSize, false);
         found = nearest(false);
+    }
     const QPoint at = found.value_or(label.at);
     SetTextAlign(label.align);
     Text(at, label.text);

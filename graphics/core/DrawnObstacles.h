@@ -44,15 +44,16 @@ public:
     // Takes a box as drawn (a label placed after the others).
     void Occupy(const QRect& box) { m_texts.push_back(box); }
 
-    // Writes a model label, in its text size, where it covers no curve,
-    // arrow or label drawn before, inside the area: a label kept to a row
-    // further along it towards the wall, row by row downwards while it
-    // stays above its lowest; a level with its marker along the ground
-    // towards the wall, row by row higher, keeping a curve's clearance and
+    // Writes a model label, in its text size, where it covers no label
+    // drawn before and keeps a curve's clearance from every curve and arrow,
+    // inside the area: a label kept to a row further along it towards the
+    // wall, row by row downwards while it stays above its lowest; a level
+    // with its marker along the ground towards the wall, row by row higher,
     // clear of the markers given (the marker drawn where the level goes); a
     // level without one further above its marker. Where no such spot is
-    // clear, the nearest that covers no label; else as laid out. Returns
-    // the label's box.
+    // clear, a label kept to a row half a point smaller at a time, down to
+    // the smallest zone label; else, in its size, the nearest that covers
+    // no label; else as laid out. Returns the label's box.
     QRect DrawModelLabel(const ModelLabel& label, const QRect& area, const std::vector<QRect>& markers = {});
     // Writes a force label by the tail of its arrow, in the first of its
     // layouts (its lines, nearest first) that finds room inside the area:
