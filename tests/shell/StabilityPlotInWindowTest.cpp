@@ -182,7 +182,7 @@ void EachDrawing(TolvanGraphicsView& view, const Pelix::Data::CTitles& titles, c
         QPainter painter(&record);
         plot.Render(painter, QRectF(view.rect()), view.logicalDpiX());
         painter.end();
-        EXPECT_FALSE(SaveScreenshot(view, name).isEmpty());
+        EXPECT_FALSE(SaveScreenshot(view, name + "-window").isEmpty());
         check({name + "-window", record, QRectF(view.rect())});
     }
     const auto margins = [](QPageSize::PageSizeId paper, QPageLayout::Orientation orientation) {
@@ -258,7 +258,7 @@ TEST(StabilityPlotInWindow, PicturesWithEveryDiagramOn)
                 f.Doc().UpdateAllViews(nullptr, UpdateHint::StageSelected);
                 view->repaint();
                 ASSERT_EQ(plot.Stage(), stage);
-                const QString name = QStringLiteral("stability-window-%1-%2pt-stage%3")
+                const QString name = QStringLiteral("stability-plot-%1-%2pt-stage%3")
                                          .arg(system == Pelix::Data::CUnit::System::Metric ? "m" : "ft")
                                          .arg(font / 10)
                                          .arg(stage);
