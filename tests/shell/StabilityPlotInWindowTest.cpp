@@ -72,6 +72,8 @@ bool Strikes(const QPolygonF& stroke, const QRectF& box)
 {
     for (qsizetype k = 0; k + 1 < stroke.size(); ++k) {
         const QLineF line(stroke[k], stroke[k + 1]);
+        if (!QRectF(line.p1(), line.p2()).normalized().adjusted(-1, -1, 1, 1).intersects(box))
+            continue;
         const int steps = static_cast<int>(std::ceil(line.length())) + 1;
         for (int i = 0; i <= steps; ++i)
             if (box.contains(line.pointAt(static_cast<double>(i) / steps)))
@@ -171,8 +173,8 @@ QStringList Faults(const TolvanGraphicsRes& plot, const Drawn& drawing)
 
 // Draws the plot as the window does, and as Print Selection puts it on the
 // page Print Setup chose: A4 upright and A5 across with margins, and A5
-// paper with the plot's own page (across, no margins); each drawing is handed on and its
-// picture kept to be looked at.
+// paper with the plot's own page (across, no margins); each drawing is
+// handed on and its picture kept to be looked at.
 void EachDrawing(TolvanGraphicsView& view, const Pelix::Data::CTitles& titles, const QString& name,
                  const std::function<void(const Drawn&)>& check)
 {
@@ -228,8 +230,8 @@ void EachDrawing(TolvanGraphicsView& view, const Pelix::Data::CTitles& titles, c
 } // namespace
 
 // Pictures to look at, every stage with results, metric and US, 8 and 18
-// pt, as the window draws the plot and as Print Selection puts it on an A4
-// upright and an A5 across page; on each: a frame at least a third of the
+// pt, as the window draws the plot and as Print Selection puts it on A4
+// upright and A5 across pages; on each: a frame at least a third of the
 // drawn rectangle's height and width, each diagram's largest value across
 // at least a third of the frame's half-width, the legend and the stage
 // caption clear of the frame, every text whole inside the drawn rectangle
