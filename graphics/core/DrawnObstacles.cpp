@@ -132,13 +132,25 @@ QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area,
         return std::nullopt;
     };
     // Clear of everything drawn with a millimetre's room, else a force label's, else with the edge of a
-    // curve's line at least off it; else clear of the labels (a level keeping a force label's room).
-    std::optional<QPoint> found;
-    for (int room : {c_labelRoom, c_curveClearance, c_curveLineEdge})
-        if (!found)
-            found = nearest(room, true);
-    if (!found)
+    // curve's line at least off it.
+    const auto nearestClear = [&]() -> std::optional<QPoint> {
+        for (int room : {c_labelRoom, c_curveClearance, c_curveLineEdge})
+            if (const auto found = nearest(room, true))
+                return found;
+        return std::nullopt;
+    };
+    // A zone's label half a point smaller at a time where it finds no room; else, in its own size, clear of
+    // the labels (a level keeping a force label's room).
+    std::optional<QPoint> found = nearestClear();
+    for (int size = label.fontSize; !found && !level && size > ModelDrawing::c_smallestZoneLabel;) {
+        size = std::max(ModelDrawing::c_smallestZoneLabel, size - 5);
+        SetFont(QStringLiteral("Arial"), size, false);
+        found = nearestClear();
+    }
+    if (!found) {
+        SetFont(QStringLiteral("Arial"), label.fontSize, false);
         found = nearest(label.tip ? c_curveClearance : 0, false);
+    }
     const QPoint at = found.value_or(label.at);
     SetTextAlign(label.align);
     Text(at, label.text);
