@@ -449,7 +449,7 @@ bool KervDataCheck::CheckMaterialValue(const QString& material, const FieldRule&
                               .arg(Pelix::Util::LimitText(l.min, true), Pelix::Util::LimitText(l.max, false)));
         return false;
     }
-    if (typed && !Pelix::Util::WithinLimits(shown, l.lowWarn, l.highWarn))
+    if (typed && !Pelix::Util::WithinUsualRange(shown, l.lowWarn, l.highWarn))
         Warning(QStringLiteral("WARNING : %1 lies outside the usual range %2 to %3%4")
                     .arg(value, Pelix::Util::UsualBoundText(l.lowWarn), Pelix::Util::UsualBoundText(l.highWarn),
                          shown < l.lowWarn && lowNote ? QString::fromUtf8(lowNote) : QString()));

@@ -48,11 +48,12 @@ public:
     // arrow or label drawn before, inside the area: a label kept to a row
     // further along it towards the wall, row by row downwards while it
     // stays above its lowest; a level with its marker along the ground
-    // towards the wall, row by row higher, keeping a curve's clearance and
-    // clear of the markers given (the marker drawn where the level goes); a
-    // level without one further above its marker. Where no such spot is
-    // clear, the nearest that covers no label; else as laid out. Returns
-    // the label's box.
+    // towards the wall, row by row higher, keeping a curve's clearance (the
+    // marker drawn where the level goes); a level without one further above
+    // its marker. Every label keeps clear of the markers given. Where no such
+    // spot is clear, a label kept to a row half a point smaller at a time,
+    // down to the smallest zone label; else, in its size, the nearest that
+    // covers no label; else as laid out. Returns the label's box.
     QRect DrawModelLabel(const ModelLabel& label, const QRect& area, const std::vector<QRect>& markers = {});
     // Writes a force label by the tail of its arrow, in the first of its
     // layouts (its lines, nearest first) that finds room inside the area:
