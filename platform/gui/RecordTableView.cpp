@@ -133,16 +133,21 @@ public:
         const QByteArray property = editor->metaObject()->userProperty().name();
         const QVariant typed = editor->property(property);
         m_bRefused = !model->setData(index, typed, Qt::EditRole);
-        if (m_bRefused)
+        if (m_bRefused) {
             editor->setProperty(property, typed);
+            m_refusedCell = index;
+        }
     }
 
     // Whether the last value the editor gave was refused (and its reset).
     bool TakeRefused() const { return std::exchange(m_bRefused, false); }
+    // The cell whose value was last refused.
+    QModelIndex RefusedCell() const { return m_refusedCell; }
 
 private:
     const RecordTable& m_table;
     mutable bool m_bRefused = false;
+    mutable QPersistentModelIndex m_refusedCell;
 };
 
 } // namespace
@@ -174,10 +179,14 @@ protected:
         return QTableView::edit(index, trigger, event);
     }
 
+    // A value refused as its cell is left (Tab, Return, a click on another
+    // cell) stays in the open editor as typed.
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
     {
-        if (m_delegate->TakeRefused())
-            hint = QAbstractItemDelegate::NoHint;
+        if (m_delegate->TakeRefused()) {
+            KeepRefusedEditorOpen(editor);
+            return;
+        }
         QTableView::closeEditor(editor, hint);
     }
 
@@ -208,8 +217,7 @@ public:
             return true;
         emit m_delegate->commitData(editor);
         if (m_delegate->TakeRefused()) {
-            if (editor)
-                editor->setFocus();
+            KeepRefusedEditorOpen(editor);
             return false;
         }
         if (editor)
@@ -218,6 +226,19 @@ public:
     }
 
 private:
+    // The editor holding a refused value stays open on its cell, which stays
+    // current, with the keyboard in it: the user corrects the value or gives
+    // it up with Esc.
+    void KeepRefusedEditorOpen(QWidget* editor)
+    {
+        if (!editor)
+            return;
+        const QModelIndex cell = m_delegate->RefusedCell();
+        if (cell.isValid() && cell != currentIndex())
+            selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+        editor->setFocus();
+    }
+
     RecordTable& m_table;
     RecordTableDelegate* m_delegate;
 };

@@ -1056,6 +1056,65 @@ TEST(TablesInWindow, ANewMaterialTypedThroughWithTabKeepsEveryValue)
     }
 }
 
+// A value refused as its cell is left (Tab, Return, a click on another cell)
+// stays in the open editor as typed, with the keyboard there: the user
+// corrects it and the correction is stored, or gives it up with Esc.
+TEST(TablesInWindow, AValueRefusedAsItsCellIsLeftStaysInItsEditor)
+{
+    using System = Pelix::Data::CUnit::System;
+    using F = MaterialTable::MaterialField;
+    enum class Leave { Tab, Return, Click };
+    const struct
+    {
+        System units;
+        int field;
+        const char* refused;
+        const char* corrected;
+        Leave leave;
+    } cases[] = {{System::USCustomary, F::E0, "2086454", "2080000", Leave::Tab},
+                 {System::Metric, F::UnitWeight, "25000", "21", Leave::Tab},
+                 {System::Metric, F::UnitWeight, "25000", "21", Leave::Return},
+                 {System::USCustomary, F::E0, "2086454", "2080000", Leave::Click}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.units)) + " field " + std::to_string(c.field) + " leave " +
+                     std::to_string(static_cast<int>(c.leave)));
+        ShellFixture f;
+        InputTableView* view = ShowTableInUnits(f, c.units, 0, "Materials");
+        ASSERT_NE(view, nullptr);
+        const QString shown = view->Table().CellText(1, c.field);
+        view->SetCurrentCell(1, c.field);
+        TypeText(c.refused);
+        QString told;
+        {
+            ModalScript script({Answer(QMessageBox::Ok, &told)});
+            if (c.leave == Leave::Click) {
+                QTableView& grid = view->Grid();
+                QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                                  grid.visualRect(view->Model().index(1, F::Description)).center());
+            } else {
+                PressKey(c.leave == Leave::Tab ? Qt::Key_Tab : Qt::Key_Return);
+            }
+            EXPECT_TRUE(script.Done());
+        }
+        EXPECT_FALSE(told.isEmpty()) << "the value is refused";
+        EXPECT_EQ(view->Table().CellText(1, c.field), shown) << "nothing stored";
+        ASSERT_TRUE(ShowActive(f.Frame()));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << "the keyboard is in an editor";
+        EXPECT_EQ(editor, view->Grid().indexWidget(view->Model().index(0, c.field))) << "the refused cell's editor";
+        EXPECT_EQ(view->CurrentRecord(), 1);
+        EXPECT_EQ(view->CurrentField(), c.field);
+        EXPECT_EQ(editor->text(), c.refused) << "the typed text is kept";
+
+        // The correction typed over it is stored.
+        editor->selectAll();
+        TypeText(c.corrected);
+        PressKey(Qt::Key_Tab);
+        EXPECT_EQ(view->Table().CellText(1, c.field).toDouble(), QString(c.corrected).toDouble());
+        f.Doc().SetModifiedFlag(false);
+    }
+}
+
 // A new material typed name, Tab, E0, Tab is not stored with the unit weight
 // and K0 it has not been given (0 each, which the analysis refuses): it waits
 // as a row not stored, saying why. Analyse and Ctrl+S ask before giving it
