@@ -154,6 +154,8 @@ QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area,
     const QPoint at = found.value_or(label.at);
     SetTextAlign(label.align);
     Text(at, label.text);
+    if (label.leaderInto)
+        ModelDrawing::LeaderIntoZone(*this, boxAt(at), *label.leaderInto);
     if (label.tip) {
         const QPoint tip = *label.tip + QPoint(at.x() - label.at.x(), 0);
         Polyline(QPolygon({tip, tip + QPoint(label.o * 20, 20), tip + QPoint(-label.o * 20, 20), tip}));

@@ -126,11 +126,13 @@ void ResultsPlot::DrawSoilZones(PlotCanvas& background, PlotCanvas& canvas)
                 // Placed as the input views place it: inside its zone, in a smaller size in a thin one.
                 const ZoneLabel zoneLabel{y, yZoneBottom, QString::asprintf("[%d]", zone), i == topNode};
                 const int size = SetZoneLabelFont(canvas, QStringLiteral("Arial"), m_nFontSize, zoneLabel);
+                const bool overTheGround = LabelledOverTheGround(canvas, zoneLabel);
                 const QPoint at = BesidePlacedLabels(canvas, QPoint(x + o * 20, ZoneLabelY(canvas, zoneLabel)),
                                                      zoneLabel.text, align, o, placed);
                 const int ownRow = placed.back().top();
                 const bool inside = ownRow > yZoneBottom && placed.back().bottom() < y;
-                m_modelLabels.push_back({at, zoneLabel.text, align, o, size, inside ? yZoneBottom + 1 : ownRow});
+                m_modelLabels.push_back({at, zoneLabel.text, align, o, size, inside ? yZoneBottom + 1 : ownRow, std::nullopt,
+                                         std::nullopt, overTheGround ? std::optional(zoneLabel) : std::nullopt});
                 canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
                 if (i == topNode) {
                     // Centred over the marker, but never past the plot's side in a large font.

@@ -604,10 +604,14 @@ std::vector<int> ZoneBoundaries(const PlotRecorder& rec, int o)
 // Entry View, at every stage of the example and of it with a 1.5 m layer
 // buried on both sides, metric and US, 8 and 18 pt, in the frame the window
 // gives. A zone thinner than the label is labelled in a smaller size that
-// fits; only a top zone too thin for the smallest has it on its ground.
+// fits; only a top zone too thin for the smallest has it over its ground,
+// clear of it by a quarter of the text's height, half a text height at
+// least from the ground's level (so that the two never read as one), with a
+// leader from the label's foot down into the zone.
 TEST(PlotLabels, ZoneLabelsStandInsideTheirZones)
 {
-    RecordEveryModelView([](const PlotBase& plot, PlotRecorder& rec, const QString& view) {
+    int overTheGround = 0;
+    RecordEveryModelView([&](const PlotBase& plot, PlotRecorder& rec, const QString& view) {
         const int plotBottom = plot.Mapping().LogicalArea().normalized().top();
         rec.SetFont(QStringLiteral("Arial"), ModelDrawing::c_smallestZoneLabel, false);
         const int smallest = rec.TextHeight();
@@ -624,7 +628,25 @@ TEST(PlotLabels, ZoneLabelsStandInsideTheirZones)
                 const int yTop = levels[k];
                 const int yBottom = k + 1 < levels.size() ? levels[k + 1] : plotBottom;
                 if (k == 0 && yTop - yBottom - smallest < 2) {
-                    EXPECT_GE(box.top(), yTop) << qPrintable(where) << ": \"" << qPrintable(text) << "\" not on its ground";
+                    ++overTheGround;
+                    const QString label = where + ": \"" + text + '"';
+                    EXPECT_GE(box.top(), yTop + box.height() / 4) << qPrintable(label + " not clear of its ground");
+                    for (const auto& [level, levelBox] : TextBoxes(rec, [o](const PlotPrimitive& p) {
+                             bool number = false;
+                             p.text.toDouble(&number);
+                             return number && p.points.front().x() * o > 0;
+                         }))
+                        if (levelBox.top() <= box.bottom() && box.top() <= levelBox.bottom()) {
+                            EXPECT_GE(std::max(box.left() - levelBox.right(), levelBox.left() - box.right()), box.height() / 2)
+                                << qPrintable(label + " beside the level " + level);
+                        }
+                    const auto lines = rec.Primitives();
+                    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const PlotPrimitive& p) {
+                        const QPoint a = p.points.value(0), b = p.points.value(1);
+                        return p.kind == Kind::Line && a.x() == b.x() && a.x() > box.left() && a.x() < box.right() &&
+                               std::max(a.y(), b.y()) <= box.top() && std::max(a.y(), b.y()) >= box.top() - 5 &&
+                               std::min(a.y(), b.y()) < yTop && std::min(a.y(), b.y()) > yBottom;
+                    })) << qPrintable(label + " without a leader into its zone");
                 } else {
                     EXPECT_TRUE(box.top() > yBottom && box.bottom() < yTop)
                         << qPrintable(where) << ": \"" << qPrintable(text) << "\" from y " << box.top() << " to " << box.bottom()
@@ -633,6 +655,7 @@ TEST(PlotLabels, ZoneLabelsStandInsideTheirZones)
             }
         }
     });
+    EXPECT_GT(overTheGround, 0);   // the dug side's thin top zone at 18 pt
 }
 
 namespace {

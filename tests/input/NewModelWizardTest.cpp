@@ -55,6 +55,17 @@ MaterialWizardValues Sand()
     return v;
 }
 
+// Opens the wizard on its basic page, as shown with one material, "Sand", added.
+void ShowBasicPageWithSand(CNewModelWizard& wizard)
+{
+    wizard.show();
+    wizard.next();
+    VekKervMaterial sand;
+    sand.SetName("Sand");
+    wizard.Form().Basic().AddMaterial(sand);
+    wizard.currentPage()->initializePage();
+}
+
 // Opens the wizard on its basic page, presses Add material and runs act on the
 // Material Data dialog it opens.
 void AddMaterialOnTheBasicPage(CNewModelWizard& wizard, const std::function<void(CDlgMaterialWizard&)>& act)
@@ -496,12 +507,7 @@ TEST(NewModelWizard, StageDefaultsOfferNoBoundaryDistanceTheirNextRefuses)
         SCOPED_TRACE(metric ? "metric" : "US");
         NewDocument d(system);
         CNewModelWizard wizard(d.doc);
-        wizard.show();
-        wizard.next();
-        VekKervMaterial sand;
-        sand.SetName("Sand");
-        wizard.Form().Basic().AddMaterial(sand);
-        wizard.currentPage()->initializePage();
+        ShowBasicPageWithSand(wizard);
         wizard.button(QWizard::NextButton)->click();
         ASSERT_EQ(wizard.currentId(), NewModelWizardForm::StagePage);
         const auto edits = wizard.currentPage()->findChildren<QLineEdit*>();
@@ -776,12 +782,7 @@ TEST(NewModelWizard, FinishAndBackKeepALayerTypedWithoutItsMaterial)
         const char* name = pressed == QWizard::FinishButton ? "Finish" : "< Back";
         NewDocument d(CUnit::System::USCustomary);
         CNewModelWizard wizard(d.doc);
-        wizard.show();
-        wizard.next();
-        VekKervMaterial sand;
-        sand.SetName("Sand");
-        wizard.Form().Basic().AddMaterial(sand);
-        wizard.currentPage()->initializePage();
+        ShowBasicPageWithSand(wizard);
         wizard.currentPage()->findChildren<QButtonGroup*>()[0]->button(0)->click();  // "Stability check only"
         wizard.next();
         ASSERT_EQ(wizard.currentId(), NewModelWizardForm::LevelsPage) << name;
