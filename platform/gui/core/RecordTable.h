@@ -279,7 +279,9 @@ private:
     class EditScope;
 
     void ClearDefinition();
-    void LoadAll(bool keepPending);
+    // Loads every row from the model; rows typed but not stored stay when
+    // keepPending (the rows were loaded with oldRecords records).
+    void LoadAll(bool keepPending, int oldRecords);
     // Tells the user that the records typed but not stored are given up.
     void TellPendingDiscarded();
     // The title, page, owner and columns that decide whether pending rows may be kept.
