@@ -1125,7 +1125,7 @@ TEST(TablesInWindow, ANewMaterialWaitsForItsUnitWeightAndK0)
             ModalScript script({Answer(QMessageBox::Cancel, &asked)});
             PressCtrlS(*view);
         }
-        EXPECT_EQ(asked, QStringLiteral("Record %1 is not stored: K0: Please enter a value greater than 0.\nDiscard it?")
+        EXPECT_EQ(asked, QStringLiteral("Record %1 is not stored: K0: Please enter a value greater than 0 and at most 9.99.\nDiscard it?")
                              .arg(rec));
         EXPECT_FALSE(QFile::exists(f.model)) << "nothing saved";
         EXPECT_TRUE(view->Table().IsPending(rec));
@@ -1137,7 +1137,7 @@ TEST(TablesInWindow, ANewMaterialWaitsForItsUnitWeightAndK0)
             ModalScript script({Answer(QMessageBox::Ok, &told)});
             TypeIntoCell(*view, rec, F::K0, "0");
         }
-        EXPECT_EQ(told, "K0: Please enter a value greater than 0.");
+        EXPECT_EQ(told, "K0: Please enter a value greater than 0 and at most 9.99.");
         EXPECT_TRUE(view->Table().IsPending(rec));
         EXPECT_EQ(doc.ModelData().m_materials.size(), materials);
 
@@ -1221,7 +1221,7 @@ TEST(TablesInWindow, APasteWithARefusedLastRowChangesNothing)
          "Unit weight [pcf]: Please enter a value between 0 and 6350."},
         // A new material without its K0 (the records pasted over keep theirs).
         {"Materials", 0, System::Metric, "Clay A\t30000\t19\nClay B\t40000\t20\nClay C\t50000\t19\n",
-         "Record 3 was not pasted: K0: Please enter a value greater than 0."},
+         "Record 3 was not pasted: K0: Please enter a value greater than 0 and at most 9.99."},
         {"Water data", 1, System::Metric, "-1\t\n-5\t40\n-3\t60\n",
          "Record 3 was not pasted: Level [m]: Water points run downwards: please enter a level at or below -5.00 m."},
         {"Water data", 1, System::USCustomary, "-3\t\n-15\t0.8\n-10\t1.2\n",

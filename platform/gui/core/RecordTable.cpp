@@ -622,10 +622,10 @@ int RecordTable::StringCheck(int field, int showMessage)
 }
 
 int RecordTable::RangeCheck(double value, int field, double min, double lowWarn, double highWarn, double max,
-                            int showMessage)
+                            int showMessage, bool minExcluded)
 {
-    if (!Util::WithinLimits(value, min, max))
-        return RefuseField(field, Util::RangeRequest(min, max), showMessage != 0);
+    if (!Util::WithinLimits(value, min, max, minExcluded))
+        return RefuseField(field, Util::RangeRequest(min, max, minExcluded), showMessage != 0);
     if (Util::WithinUsualRange(value, lowWarn, highWarn))
         return 1;
     if (!showMessage)
