@@ -218,7 +218,8 @@ QRect DrawnObstacles::ForceLabelBox(QPoint tail, QSize size, const QRect& area, 
 {
     const int lefts[] = {tail.x(), tail.x() - size.width(), -tail.x() - size.width()};
     const int step = std::max(1, size.height() / 4);
-    for (int lift = c_curveClearance; lift < area.height(); lift += step)
+    // No further off its level than twice its height: a label further away would seem to name something else.
+    for (int lift = c_curveClearance; lift <= c_curveClearance + 2 * size.height(); lift += step)
         for (int o : {1, -1})
             for (int left : lefts) {
                 QRect box(QPoint(left, o > 0 ? tail.y() + lift : tail.y() - lift - size.height()), size);

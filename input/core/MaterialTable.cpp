@@ -254,9 +254,7 @@ bool MaterialTable::CheckField(int rec, int field, bool show)
         // A blank weight would be stored as 0: the soil's weight is typed, never assumed.
         return StringCheck(F::UnitWeight, show) != 0 && range(FieldRules::MaterialUnitWeight);
     case F::K0:
-        // The at-rest pressure K0 sigma'v is the soil's starting state: a K0 of 0 (or blank) leaves it none.
-        if (FieldFloat(F::K0) == 0.0f)
-            return RefuseField(F::K0, "Please enter a value greater than 0.", show) != 0;
+        // A blank K0 reads as 0, which the rule refuses.
         return range(FieldRules::MaterialK0);
     case F::Mode:
         if (StringCheck(F::Mode, show) == 0)

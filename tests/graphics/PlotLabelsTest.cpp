@@ -5,6 +5,7 @@
 #include "ResultsFixture.h"
 
 #include "graphics/core/DataEntryPlot.h"
+#include "graphics/core/DrawnObstacles.h"
 #include "graphics/core/ModelDrawing.h"
 #include "graphics/core/ResultsPlot.h"
 #include "graphics/core/TolvanGraphicsDataPlot.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -850,6 +852,7 @@ struct DrawnLabel {
     QRect box;
     bool level;   // a ground level, which names the ground marker under it
     int side;     // 0 left of the wall, 1 right
+    bool strut;   // a strut's force
 };
 
 std::vector<DrawnLabel> DrawnLabels(PlotRecorder& rec)
@@ -868,9 +871,38 @@ std::vector<DrawnLabel> DrawnLabels(PlotRecorder& rec)
             box = QRect(before->points[0], before->points[1]).normalized();
         bool number = false;
         p.text.toDouble(&number);
-        labels.push_back({p.text, box, number && p.textColour == PlotBase::LineColor(0), box.center().x() > 0 ? 1 : 0});
+        labels.push_back({p.text, box, number && p.textColour == PlotBase::LineColor(0), box.center().x() > 0 ? 1 : 0,
+                          p.textColour == PlotBase::LineColor(1)});
     }
     return labels;
+}
+
+// How far a box lies above or below a level (none when it spans it).
+int GapToLevel(const QRect& box, int y) { return y < box.top() ? box.top() - y : std::max(0, y - box.bottom()); }
+
+// A strut-force label stands by its strut: its box (text or white box) no
+// further from the strut's level than three of its lines, so that it cannot be
+// read as the force of anything else.
+void ExpectStrutLabelsByTheirStruts(const CKervDoc& doc, const ResultsPlot& plot, PlotRecorder& rec, const QString& where)
+{
+    const KervData& model = doc.ModelData();
+    const VekKervStage& stage = model.m_stages[static_cast<std::size_t>(doc.m_nCurrentStage)];
+    const double c = model.Units().Conversion(Dimension::Length);
+    std::vector<int> levels;
+    for (const VekKervStrut& strut : model.m_struts)
+        if (strut.GetNodeStrut() >= 1 && strut.GetNodeStrut() <= stage.NumNodes())
+            levels.push_back(static_cast<int>(c * stage.m_vNodes[static_cast<std::size_t>(strut.GetNodeStrut() - 1)].GetLevel() *
+                                              plot.ScaleY()));
+    for (const DrawnLabel& label : DrawnLabels(rec)) {
+        if (!label.strut)
+            continue;
+        int nearest = std::numeric_limits<int>::max();
+        for (int y : levels)
+            nearest = std::min(nearest, GapToLevel(label.box, y));
+        EXPECT_LE(nearest, 3 * label.box.height())
+            << qPrintable(where) << ": \"" << qPrintable(label.text) << "\" at " << label.box.top() << " to "
+            << label.box.bottom() << ", " << nearest << " from its strut's level";
+    }
 }
 
 } // namespace
@@ -925,6 +957,7 @@ TEST(PlotLabels, LabelsClearOfTheCurvesTheyDoNotName)
                         EXPECT_FALSE(CrossesBox(rec, box, 0)) << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" struck by a curve";
                     }
                     EXPECT_EQ(strutLabels, stage >= 2 ? 1 : 0) << qPrintable(where);
+                    ExpectStrutLabelsByTheirStruts(*doc, *plot, rec, where);
                     EXPECT_EQ(markers[0], 1) << qPrintable(where);
                     EXPECT_EQ(markers[1], 1) << qPrintable(where);
                     const std::vector<DrawnLabel> labels = DrawnLabels(rec);
@@ -949,5 +982,33 @@ TEST(PlotLabels, LabelsClearOfTheCurvesTheyDoNotName)
                                 << qPrintable(where) << ": \"" << qPrintable(labels[a].text) << "\" and \""
                                 << qPrintable(labels[b].text) << '"';
                 }
+    }
+}
+
+// A force label finds its place beside its strut, at the strut's level or
+// next to it, never far away where it would seem to name another curve:
+// with the strut's neighbourhood crowded by curves it stands on them without
+// a box; with texts there too, at its own place over its level. Far off,
+// above and below, lies room that the label must not take.
+TEST(PlotLabels, ForceLabelStaysByItsStrut)
+{
+    const QRect area(-1000, -3000, 2000, 3000);
+    const QPoint tail(200, -1500);
+    const int band = 600;   // the crowded band, either side of the strut's level
+    for (bool textsToo : {false, true}) {
+        PlotRecorder rec;
+        DrawnObstacles canvas(rec);
+        canvas.SetFont(QStringLiteral("Arial"), 180, false);
+        canvas.SetPen(Qt::black, PlotPenStyle::Solid, 2);
+        for (int x = area.left(); x <= area.right(); x += 20)
+            canvas.Polyline(QPolygon({QPoint(x, tail.y() - band), QPoint(x, tail.y() + band)}));
+        if (textsToo)
+            canvas.Occupy(QRect(QPoint(area.left(), tail.y() - band), QPoint(area.right(), tail.y() + band)));
+        const QString text = QStringLiteral("116.14 (156.79) kN/m");
+        const QRect box = canvas.DrawForceLabel(tail, {{text}, {QStringLiteral("116.14 (156.79)"), QStringLiteral("kN/m")}}, area);
+        ASSERT_TRUE(box.isValid()) << textsToo;
+        EXPECT_TRUE(area.contains(box)) << textsToo;
+        EXPECT_LE(GapToLevel(box, tail.y()), 2 * box.height()) << "texts near it too: " << textsToo << ", box " << box.top()
+                                                               << " to " << box.bottom() << ", level " << tail.y();
     }
 }

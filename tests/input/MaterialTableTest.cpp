@@ -173,7 +173,7 @@ TEST(MaterialTable, PasteChecksRecordsAndNamesTheRecomputedOnes)
     const Case cases[] = {
         {"unit weight", F::Description, "X\t1e4\t2000", "Unit weight [kN/m³]: Please enter a value between 0 and 999."},
         {"user-specified Ka", F::Mode, "User Specified\t\t\t\t\t12", "Ka: Please enter a value between 0 and 9.99."},
-        {"K0", F::K0, "12", "K0: Please enter a value between 0 and 9.99."},
+        {"K0", F::K0, "12", "K0: Please enter a value greater than 0 and at most 9.99."},
     };
     for (const Case& c : cases) {
         InputTestModel fresh;

@@ -628,7 +628,10 @@ TEST(DlgMaterialWizard, RefusesWhatTheMaterialsTableRefuses)
         {S::Metric, false, false, "E0", "1e12", "30000", "E0 [kPa]: Please enter a value between 0.1 and 99900000."},
         {S::Metric, false, false, "E0", "0.01", "30000", "E0 [kPa]: Please enter a value between 0.1 and 99900000."},
         {S::Metric, false, false, "Unit weight", "1000", "19", "Unit weight [kN/m³]: Please enter a value between 0 and 999."},
-        {S::Metric, false, false, "K0", "10", "0.5", "K0: Please enter a value between 0 and 9.99."},
+        {S::Metric, false, false, "K0", "10", "0.5", "K0: Please enter a value greater than 0 and at most 9.99."},
+        // A K0 of 0 leaves the soil no starting stress: refused as the table refuses it.
+        {S::Metric, false, false, "K0", "0", "0.5", "K0: Please enter a value greater than 0 and at most 9.99."},
+        {S::USCustomary, true, false, "K0", "0", "0.45", "K0: Please enter a value greater than 0 and at most 9.99."},
         {S::Metric, false, false, "c0", "100000", "5", "c0 [kPa]: Please enter a value between 0 and 99999."},
         {S::USCustomary, false, false, "c0", "-1", "0.1", "c0 [ksf]: Please enter a value between 0 and 99999."},
         {S::Metric, false, false, "Phi", "51", "30", "Phi: Please enter a value between 0 and 50."},

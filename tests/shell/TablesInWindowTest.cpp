@@ -410,6 +410,71 @@ TEST(TablesInWindow, ALayerTabbedThroughTakesOnlyTheMaterialChosen)
     EXPECT_NEAR(layers.back().GetTopLevel(), -12.0, 1e-6);
 }
 
+// Chooses in the open material combo the entry that starts with the letter
+// and presses Return.
+void ChooseMaterial(const QString& letter)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<QComboBox*>(QApplication::focusWidget()); }, kPatientWaitMs));
+    TypeText(letter);
+    PressKey(Qt::Key_Return);
+}
+
+// A new layer typed in part stays the table's new row, as typed and without
+// a word, when an edit of another layer in the same table merges two layers
+// of one material (the table then has a record fewer).
+TEST(TablesInWindow, ALayerTypedInPartOutlivesAnEditThatMergesLayers)
+{
+    const struct
+    {
+        const char* typed;
+        int field;
+        QString text;
+    } cases[] = {{"a level", 1, "-12"}, {"a material", 2, "S"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ShellFixture f;
+        const std::vector<Pelix::Data::VekLayer>& layers = f.Doc().ModelData().m_stages[1].m_vLeftLayers;
+        InputTableView* view = ShowTableOfStage(f, 1, "Material layers");
+        ASSERT_NE(view, nullptr);
+        ASSERT_GE(layers.size(), 2u);
+        ASSERT_NE(layers[0].GetMaterial(), layers[1].GetMaterial());
+        const size_t before = layers.size();
+        const QString secondMaterial = view->Table().CellText(2, 2);
+        const int rec = view->Table().RowCount();
+        view->SetCurrentCell(rec, c.field);
+        if (c.field == 1) {
+            TypeText(c.text);
+            PressKey(Qt::Key_Return);
+        } else {
+            PressKey(Qt::Key_F2);
+            ChooseMaterial(c.text);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->Table().IsPending(rec); }, kPatientWaitMs));
+        const QString typed = view->Table().CellText(rec, c.field);
+        ASSERT_FALSE(typed.isEmpty());
+
+        // The first layer takes the second's material: the two are one layer.
+        QString told;
+        {
+            ModalScript script({Answer(QMessageBox::Ok, &told)});
+            view->SetCurrentCell(1, 2);
+            PressKey(Qt::Key_F2);
+            ChooseMaterial(secondMaterial.left(1));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return layers.size() == before - 1; }, kPatientWaitMs));
+            QTest::qWait(50);
+        }
+        EXPECT_EQ(told, "") << "nothing given up, so nothing to tell";
+        EXPECT_EQ(view->Table().CellText(1, 2), secondMaterial);
+        const int moved = view->Table().RowCount();
+        EXPECT_EQ(moved, rec - 1);
+        EXPECT_TRUE(view->Table().IsPending(moved));
+        EXPECT_EQ(view->Table().CellText(moved, c.field).toStdString(), typed.toStdString());
+        EXPECT_EQ(view->Grid().model()->index(moved - 1, c.field).data().toString().toStdString(), typed.toStdString());
+        EXPECT_EQ(layers.size(), before - 1) << "the row typed is not stored";
+        SaveScreenshot(*view, QStringLiteral("shell_layer_typed_kept_over_merge_%1").arg(c.field));
+    }
+}
+
 } // namespace tables_in_window
 
 namespace tables_in_window {
@@ -1184,7 +1249,7 @@ TEST(TablesInWindow, ANewMaterialWaitsForItsUnitWeightAndK0)
             ModalScript script({Answer(QMessageBox::Cancel, &asked)});
             PressCtrlS(*view);
         }
-        EXPECT_EQ(asked, QStringLiteral("Record %1 is not stored: K0: Please enter a value greater than 0.\nDiscard it?")
+        EXPECT_EQ(asked, QStringLiteral("Record %1 is not stored: K0: Please enter a value greater than 0 and at most 9.99.\nDiscard it?")
                              .arg(rec));
         EXPECT_FALSE(QFile::exists(f.model)) << "nothing saved";
         EXPECT_TRUE(view->Table().IsPending(rec));
@@ -1196,7 +1261,7 @@ TEST(TablesInWindow, ANewMaterialWaitsForItsUnitWeightAndK0)
             ModalScript script({Answer(QMessageBox::Ok, &told)});
             TypeIntoCell(*view, rec, F::K0, "0");
         }
-        EXPECT_EQ(told, "K0: Please enter a value greater than 0.");
+        EXPECT_EQ(told, "K0: Please enter a value greater than 0 and at most 9.99.");
         EXPECT_TRUE(view->Table().IsPending(rec));
         EXPECT_EQ(doc.ModelData().m_materials.size(), materials);
 
@@ -1280,7 +1345,7 @@ TEST(TablesInWindow, APasteWithARefusedLastRowChangesNothing)
          "Unit weight [pcf]: Please enter a value between 0 and 6350."},
         // A new material without its K0 (the records pasted over keep theirs).
         {"Materials", 0, System::Metric, "Clay A\t30000\t19\nClay B\t40000\t20\nClay C\t50000\t19\n",
-         "Record 3 was not pasted: K0: Please enter a value greater than 0."},
+         "Record 3 was not pasted: K0: Please enter a value greater than 0 and at most 9.99."},
         {"Water data", 1, System::Metric, "-1\t\n-5\t40\n-3\t60\n",
          "Record 3 was not pasted: Level [m]: Water points run downwards: please enter a level at or below -5.00 m."},
         {"Water data", 1, System::USCustomary, "-3\t\n-15\t0.8\n-10\t1.2\n",

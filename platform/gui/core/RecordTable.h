@@ -224,10 +224,11 @@ protected:
     // --- Checks for ValidateField and ValidateRec ---------------------------------
     // 0 when the field's cell is blank (told when showMessage).
     int StringCheck(int field, int showMessage);
-    // 0 outside min..max; outside lowWarn..highWarn a shown check asks
-    // whether to keep the value (Cancel refuses), a silent one accepts.
+    // 0 outside min..max (and at min when minExcluded); outside
+    // lowWarn..highWarn a shown check asks whether to keep the value (Cancel
+    // refuses), a silent one accepts.
     int RangeCheck(double value, int field, double min, double lowWarn, double highWarn, double max,
-                   int showMessage);
+                   int showMessage, bool minExcluded = false);
     // Asks for the table to be defined and loaded again once the running
     // save or paste is done (its record count changed).
     void RegenerateTableView() { m_bRegenerate = true; }
@@ -278,7 +279,9 @@ private:
     class EditScope;
 
     void ClearDefinition();
-    void LoadAll(bool keepPending);
+    // Loads every row from the model; rows typed but not stored stay when
+    // keepPending (the rows were loaded with oldRecords records).
+    void LoadAll(bool keepPending, int oldRecords);
     // Tells the user that the records typed but not stored are given up.
     void TellPendingDiscarded();
     // The title, page, owner and columns that decide whether pending rows may be kept.
