@@ -1134,15 +1134,16 @@ TEST(TablesInWindow, ANewMaterialWaitsForItsUnitWeightAndK0)
     const struct
     {
         System units;
-        const char* e0;  // shown as typed
+        const char* e0;
+        const char* e0Shown;  // to 1 kPa or finer: ksf to 2 decimals
         const char* weight;
         double weightStored;  // N/m³
         const char* weightColumn;
         bool asked;  // the weight lies outside the usual range: "Keep it?" answered OK
     } cases[] = {
-        {System::Metric, "30000", "19", 19000.0, "Unit weight [kN/m³]", false},
-        {System::USCustomary, "600", "120", 120.0 * 157.087464, "Unit weight [pcf]", false},
-        {System::Metric, "30000", "0", 0.0, "Unit weight [kN/m³]", true},
+        {System::Metric, "30000", "30000", "19", 19000.0, "Unit weight [kN/m³]", false},
+        {System::USCustomary, "600", "600.00", "120", 120.0 * 157.087464, "Unit weight [pcf]", false},
+        {System::Metric, "30000", "30000", "0", 0.0, "Unit weight [kN/m³]", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.weightColumn) + " " + c.weight);
@@ -1172,7 +1173,7 @@ TEST(TablesInWindow, ANewMaterialWaitsForItsUnitWeightAndK0)
         EXPECT_FALSE(f.Frame().Views().IsViewOpen(doc, KvdcalView::Title())) << "no analysis ran";
         EXPECT_TRUE(view->Table().IsPending(rec));
         EXPECT_EQ(view->Table().CellText(rec, F::Description), "Clay");
-        EXPECT_EQ(view->Table().CellText(rec, F::E0), c.e0);
+        EXPECT_EQ(view->Table().CellText(rec, F::E0), c.e0Shown);
 
         ASSERT_TRUE(ShowActive(*view->window()));
         view->Grid().setFocus();
