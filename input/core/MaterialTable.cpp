@@ -309,10 +309,14 @@ int MaterialTable::ValidateField(int rec, int field)
 
 int MaterialTable::ValidateRec(int rec)
 {
+    // Every field is checked, so that a record not stored names all it lacks;
+    // the angles (whose blanks become 0) and the coefficients worked out from
+    // them only while the fields before them hold.
+    bool valid = true;
     for (int field = F::E0; field <= F::ShapeFactor; ++field)
-        if (!CheckField(rec, field, false))
-            return 0;
-    return 1;
+        if (valid || field < F::Phi || field > F::Kpc)
+            valid = CheckField(rec, field, false) && valid;
+    return valid ? 1 : 0;
 }
 
 QString MaterialTable::MakeNameUnique(QString name, int rec) const
