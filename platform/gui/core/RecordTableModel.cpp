@@ -29,10 +29,8 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const
         return {};
     const int rec = index.row() + 1;
     const int field = index.column();
+    // A row typed but not stored is marked and says why in its tips.
     const bool pending = m_table.IsPending(rec);
-    // A row typed but not stored says why wherever it is pointed at.
-    if (pending && role == Qt::StatusTipRole)
-        return m_table.PendingNote(rec);
     if (field == 0) {
         switch (role) {
         case Qt::DisplayRole:
