@@ -182,7 +182,7 @@ protected:
     }
 
     // A value refused as its cell is left (Tab, Return, a click on another
-    // cell) stays in the open editor as typed.
+    // cell, a cursor key) stays in the open editor as typed.
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
     {
         if (m_delegate->TakeRefused()) {
