@@ -323,11 +323,16 @@ void ResultsPlot::DrawSurcharges(PlotCanvas& canvas)
 
 QMarginsF ResultsPlot::LabelRoom(PlotCanvas& canvas) const
 {
+    // Kept at every stage when any stage draws a surcharge: the frame, and the axes fitted to it, hold over the stages.
     const auto& surcharges = Model().m_surcharges;
-    const bool drawn = !m_bShowEnvelope && Stage() && std::any_of(surcharges.begin(), surcharges.end(), [&](const VekSurcharge& s) {
-        return Active(s.GetStageIn(), s.GetStageOut(), m_nStage);
-    });
-    if (!drawn)
+    const int stages = static_cast<int>(Model().m_stages.size());
+    const auto drawnAtSomeStage = [&](const VekSurcharge& s) {
+        for (int stage = 0; stage < stages; ++stage)
+            if (Active(s.GetStageIn(), s.GetStageOut(), stage))
+                return true;
+        return false;
+    };
+    if (m_bShowEnvelope || !Stage() || std::none_of(surcharges.begin(), surcharges.end(), drawnAtSomeStage))
         return {};
     canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
     return QMarginsF(0.0, c_surchargeArrow + canvas.TextHeight() + 20.0, 0.0, 0.0);

@@ -276,7 +276,9 @@ TEST(GraphicsView, PrintedPlotKeepsItsProportionsOnAnyPage)
             const QRectF drawn = plot.DrawnRect();
             const QRectF area = plot.PlotArea();
             EXPECT_GE(area.width(), 0.45 * drawn.width()) << qPrintable(where);
-            EXPECT_GE(area.height(), 0.45 * drawn.height()) << qPrintable(where);
+            // Its height too, unless the frame is as wide as the model and its proportions end it.
+            const bool modelsWidth = plot.Mapping().Extents().xmax <= plot.FullExtents().xmax + 1e-9;
+            EXPECT_TRUE(modelsWidth || area.height() >= 0.45 * drawn.height()) << qPrintable(where);
             EXPECT_GE(plot.Mapping().Extents().ymin, lowest - 1e-9) << qPrintable(where);
 
             // The same page drawn again on a recorder, in the page's text size: where the legend stands.
@@ -302,6 +304,56 @@ TEST(GraphicsView, PrintedPlotKeepsItsProportionsOnAnyPage)
                     EXPECT_FALSE(box.intersects(otherBox)) << qPrintable(where + ": " + text + " over " + other);
             }
         }
+    Pelix::PageSetup::Reset();
+}
+
+// Print Selection prints each stage's page at the text size the user chose
+// where the page holds it, and every stage of one print at one size: on A4
+// portrait, A5 portrait and A5 landscape, at 8 and 18 pt, with every
+// quantity on, for the example (stage 0 carries no surcharge, the others
+// do) and for it without its surcharge. At 8 pt each page holds the text
+// as chosen; a frame whose height the model's proportions end (a wide
+// model on a tall page) is no reason to print smaller.
+TEST(GraphicsView, PrintSelectionPrintsEveryStageAtTheChosenSize)
+{
+    QTemporaryDir dir;
+    struct Page { const char* name; QPageSize::PageSizeId size; QPageLayout::Orientation orientation; };
+    for (bool surcharge : {true, false}) {
+        auto doc = AnalysedProppedWall();
+        if (!surcharge)
+            doc->ModelData().m_surcharges.clear();
+        GraphicsFrame frame(*doc);
+        GraphicsView& view = frame.View();
+        const int stages = static_cast<int>(doc->ModelData().m_stages.size());
+        for (const Page& page : {Page{"A4 portrait", QPageSize::A4, QPageLayout::Portrait},
+                                 Page{"A5 portrait", QPageSize::A5, QPageLayout::Portrait},
+                                 Page{"A5 landscape", QPageSize::A5, QPageLayout::Landscape}})
+            for (int font : {80, 180}) {
+                view.SetFontSize(font);
+                Pelix::PageSetup::SetPage(QPageLayout(QPageSize(page.size), page.orientation, QMarginsF(10, 10, 10, 10),
+                                                      QPageLayout::Millimeter));
+                std::vector<int> printed;
+                for (int stage = 0; stage < stages; ++stage) {
+                    doc->ModelData().m_setResults[0].m_vPlotList = {stage};
+                    doc->m_bSelNotes = doc->m_bSelGeometry = doc->m_bSelSoilProperties = doc->m_bSelSurcharges = 1;
+                    doc->m_bPrintSelectionPending = 1;
+                    QPrinter& printer = view.SelectionPrinter();
+                    printer.setOutputFormat(QPrinter::PdfFormat);
+                    printer.setOutputFileName(dir.filePath(QStringLiteral("stage%1.pdf").arg(stage)));
+                    view.OnUpdate(nullptr, 9);
+                    ASSERT_EQ(doc->m_bPrintSelectionPending, 0);
+                    printed.push_back(view.Plot().DrawnFontSize());
+                }
+                const QString where = QStringLiteral("%1, %2 pt%3").arg(page.name).arg(font / 10)
+                                          .arg(surcharge ? "" : ", no surcharge");
+                for (int stage = 0; stage < stages; ++stage) {
+                    if (font == 80) {
+                        EXPECT_EQ(printed[static_cast<std::size_t>(stage)], font) << qPrintable(where) << ", stage " << stage;
+                    }
+                    EXPECT_EQ(printed[static_cast<std::size_t>(stage)], printed.back()) << qPrintable(where) << ", stage " << stage;
+                }
+            }
+    }
     Pelix::PageSetup::Reset();
 }
 
