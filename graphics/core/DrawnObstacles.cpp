@@ -100,7 +100,7 @@ QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area,
     // level over the ground.
     const auto inItsRow = [&](QPoint at) {
         const QRect box = boxAt(at);
-        return area.contains(box) && (level || box.top() >= *label.lowest || at == label.at);
+        return area.contains(box) && (level || label.overGround || box.top() >= *label.lowest || at == label.at);
     };
     // A level keeps the room beside a curve's line that a force's label keeps, its marker at least a unit;
     // both stand clear of the markers given.
@@ -114,10 +114,10 @@ QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area,
             return levelClear(boxAt(at), c_curveClearance, clearOfCurves) && levelClear(markerAt(at), 1, clearOfCurves);
         return clearOfCurves ? IsClear(boxAt(at)) : IsClearOfTexts(boxAt(at));
     };
-    // Along its row towards the wall, row by row: a label downwards, a level upwards (over a marker that
-    // stays, in the one column).
+    // Along its row towards the wall, row by row: a label downwards, a level or a label on its ground upwards
+    // (a level over a marker that stays, in the one column).
     const QPoint along = level && !label.tip ? QPoint() : QPoint(label.o * step, 0);
-    const QPoint down = level ? QPoint(0, step) : QPoint(0, -step);
+    const QPoint down = level || label.overGround ? QPoint(0, step) : QPoint(0, -step);
     const auto nearest = [&](bool clearOfCurves) -> std::optional<QPoint> {
         for (QPoint row = label.at; inItsRow(row); row += down)
             for (QPoint tried = row; onItsSide(tried); tried += along) {
@@ -128,10 +128,18 @@ QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area,
             }
         return std::nullopt;
     };
-    // Clear of everything drawn; else of the labels at least.
+    // Clear of everything drawn; a zone's label that finds no such spot in its size tries smaller sizes, as a
+    // thin zone's does, down to the smallest; else clear of the labels at least, in its size.
     std::optional<QPoint> found = nearest(true);
-    if (!found)
+    for (int size = label.fontSize; !found && !level && size > ModelDrawing::c_smallestZoneLabel;) {
+        size = std::max(ModelDrawing::c_smallestZoneLabel, size - 5);
+        SetFont(QStringLiteral("Arial"), size, false);
+        found = nearest(true);
+    }
+    if (!found) {
+        SetFont(QStringLiteral("Arial"), label.fontSize, false);
         found = nearest(false);
+    }
     const QPoint at = found.value_or(label.at);
     SetTextAlign(label.align);
     Text(at, label.text);

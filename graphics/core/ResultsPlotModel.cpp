@@ -130,7 +130,8 @@ void ResultsPlot::DrawSoilZones(PlotCanvas& background, PlotCanvas& canvas)
                                                      zoneLabel.text, align, o, placed);
                 const int ownRow = placed.back().top();
                 const bool inside = ownRow > yZoneBottom && placed.back().bottom() < y;
-                m_modelLabels.push_back({at, zoneLabel.text, align, o, size, inside ? yZoneBottom + 1 : ownRow});
+                m_modelLabels.push_back({at, zoneLabel.text, align, o, size, inside ? yZoneBottom + 1 : ownRow, std::nullopt,
+                                         std::nullopt, !inside && zoneLabel.ground && ownRow >= y});
                 canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
                 if (i == topNode) {
                     // Centred over the marker, but never past the plot's side in a large font.

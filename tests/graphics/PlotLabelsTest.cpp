@@ -38,6 +38,27 @@ PlotRecorder Record(PlotBase& plot, QSize size = QSize(900, 900))
     return RecordPlot(plot, QSizeF(size));
 }
 
+// The plot as it is saved as PDF on a page (margins of 10 mm), drawn again
+// on a recorder at the page's resolution and in the page's text size.
+PlotRecorder RecordPage(ResultsPlot& plot, const QPageLayout& page)
+{
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&file);
+    pdf.setResolution(600);
+    pdf.setPageLayout(page);
+    {
+        QPainter painter(&pdf);
+        plot.RenderPage(painter, pdf, Data::CTitles(), plot.GetTitle());
+    }
+    const int viewFont = plot.m_nFontSize;
+    plot.m_nFontSize = plot.DrawnFontSize();
+    PlotRecorder rec(plot.Mapping().Dpi());
+    plot.Draw(rec, plot.DrawnRect(), plot.Mapping().Dpi());
+    plot.m_nFontSize = viewFont;
+    return rec;
+}
+
 // Every level z of the model made k z + dz: the same walls, taller (k) or
 // higher up (dz).
 void MoveLevels(KervData& model, double k, double dz)
@@ -594,6 +615,40 @@ std::vector<int> ZoneBoundaries(const PlotRecorder& rec, int o)
     return levels;
 }
 
+// A side's zone labels each between its zone's levels; in a zone too thin
+// for the smallest label size, a top zone's on its ground, a buried one's
+// centred on it.
+void ExpectZoneLabelsInTheirZones(const PlotBase& plot, PlotRecorder& rec, const QString& view)
+{
+    const int plotBottom = plot.Mapping().LogicalArea().normalized().top();
+    rec.SetFont(QStringLiteral("Arial"), ModelDrawing::c_smallestZoneLabel, false);
+    const int smallest = rec.TextHeight();
+    for (int o : {-1, 1}) {
+        const QString where = view + (o < 0 ? ", left side" : ", right side");
+        const std::vector<int> levels = ZoneBoundaries(rec, o);
+        const auto labels = TextBoxes(rec, [o](const PlotPrimitive& p) {
+            return p.text.startsWith('[') && p.text.endsWith(']') && p.points.front().x() * o > 0;
+        });
+        ASSERT_EQ(labels.size(), levels.size()) << qPrintable(where);
+        ASSERT_GE(levels.size(), view.contains(QStringLiteral("thin layer")) ? 4u : 2u) << qPrintable(where);
+        for (std::size_t k = 0; k < labels.size(); ++k) {
+            const auto& [text, box] = labels[k];
+            const int yTop = levels[k];
+            const int yBottom = k + 1 < levels.size() ? levels[k + 1] : plotBottom;
+            if (k == 0 && yTop - yBottom - smallest < 2) {
+                EXPECT_GE(box.top(), yTop) << qPrintable(where) << ": \"" << qPrintable(text) << "\" not on its ground";
+            } else if (yTop - yBottom - smallest < 2) {
+                EXPECT_TRUE(box.top() + box.bottom() >= 2 * yBottom && box.top() + box.bottom() <= 2 * yTop)
+                    << qPrintable(where) << ": \"" << qPrintable(text) << "\" not centred on its zone";
+            } else {
+                EXPECT_TRUE(box.top() > yBottom && box.bottom() < yTop)
+                    << qPrintable(where) << ": \"" << qPrintable(text) << "\" from y " << box.top() << " to " << box.bottom()
+                    << ", its zone from " << yBottom << " to " << yTop;
+            }
+        }
+    }
+}
+
 } // namespace
 
 // A zone label names its zone by standing between its levels: in the
@@ -604,67 +659,64 @@ std::vector<int> ZoneBoundaries(const PlotRecorder& rec, int o)
 // fits; only a top zone too thin for the smallest has it on its ground.
 TEST(PlotLabels, ZoneLabelsStandInsideTheirZones)
 {
-    RecordEveryModelView([](const PlotBase& plot, PlotRecorder& rec, const QString& view) {
-        const int plotBottom = plot.Mapping().LogicalArea().normalized().top();
-        rec.SetFont(QStringLiteral("Arial"), ModelDrawing::c_smallestZoneLabel, false);
-        const int smallest = rec.TextHeight();
-        for (int o : {-1, 1}) {
-            const QString where = view + (o < 0 ? ", left side" : ", right side");
-            const std::vector<int> levels = ZoneBoundaries(rec, o);
-            const auto labels = TextBoxes(rec, [o](const PlotPrimitive& p) {
-                return p.text.startsWith('[') && p.text.endsWith(']') && p.points.front().x() * o > 0;
-            });
-            ASSERT_EQ(labels.size(), levels.size()) << qPrintable(where);
-            ASSERT_GE(levels.size(), view.contains(QStringLiteral("thin layer")) ? 4u : 2u) << qPrintable(where);
-            for (std::size_t k = 0; k < labels.size(); ++k) {
-                const auto& [text, box] = labels[k];
-                const int yTop = levels[k];
-                const int yBottom = k + 1 < levels.size() ? levels[k + 1] : plotBottom;
-                if (k == 0 && yTop - yBottom - smallest < 2) {
-                    EXPECT_GE(box.top(), yTop) << qPrintable(where) << ": \"" << qPrintable(text) << "\" not on its ground";
-                } else {
-                    EXPECT_TRUE(box.top() > yBottom && box.bottom() < yTop)
-                        << qPrintable(where) << ": \"" << qPrintable(text) << "\" from y " << box.top() << " to " << box.bottom()
-                        << ", its zone from " << yBottom << " to " << yTop;
-                }
-            }
-        }
-    });
+    RecordEveryModelView(ExpectZoneLabelsInTheirZones);
 }
 
 namespace {
 
 // The results plot of an analysed model with every curve on, recorded in the
-// frame the window gives at every stage, metric and US, 8 and 18 pt; check
+// frame the window gives and on the pages it is saved on (A4 portrait, A5
+// landscape and portrait) at every stage, metric and US, 8 and 18 pt; check
 // is told where it looks in words.
 void RecordResultsPlotEverywhere(const std::function<std::unique_ptr<CKervDoc>()>& analysed, const QString& model,
-                                 const std::function<void(CKervDoc&, int, PlotRecorder&, const QString&)>& check)
+                                 const std::function<void(const ResultsPlot&, CKervDoc&, int, PlotRecorder&, const QString&)>& check)
 {
+    const QMarginsF margins(10, 10, 10, 10);
+    const std::pair<const char*, std::optional<QPageLayout>> frames[] = {
+        {"window", std::nullopt},
+        {"A4 portrait", QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Millimeter)},
+        {"A5 landscape", QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, margins, QPageLayout::Millimeter)},
+        {"A5 portrait", QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait, margins, QPageLayout::Millimeter)}};
     for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
         auto doc = analysed();
         doc->ModelData().Units().SetSystem(system);
         const auto plot = WallCurvesPlot(*doc);
         plot->m_bShowTotalPressure = 1;
-        for (int font : {80, 180})
-            for (int stage = 0; stage < static_cast<int>(doc->ModelData().m_stages.size()); ++stage) {
-                doc->m_nCurrentStage = stage;
-                plot->m_nFontSize = font;
-                PlotRecorder rec = Record(*plot, QSize(1018, 598));
-                const QString where = QStringLiteral("%1stage %2, %3 pt, %4").arg(model).arg(stage).arg(font / 10)
-                                          .arg(system == CUnit::System::Metric ? "metric" : "US");
-                check(*doc, stage, rec, where);
-            }
+        for (const auto& [frame, page] : frames)
+            for (int font : {80, 180})
+                for (int stage = 0; stage < static_cast<int>(doc->ModelData().m_stages.size()); ++stage) {
+                    doc->m_nCurrentStage = stage;
+                    plot->m_nFontSize = font;
+                    PlotRecorder rec = page ? RecordPage(*plot, *page) : Record(*plot, QSize(1018, 598));
+                    const QString where = QStringLiteral("%1%2, stage %3, %4 pt, %5").arg(model, frame).arg(stage).arg(font / 10)
+                                              .arg(system == CUnit::System::Metric ? "metric" : "US");
+                    check(*plot, *doc, stage, rec, where);
+                }
     }
 }
 
 } // namespace
 
+// The results plot lays its zone labels out by the rule of the window on
+// the page too: each inside its zone, in a smaller size in a thin one (a
+// top zone too thin for the smallest on its ground), at every stage of the
+// example and of it with a thin layer buried, metric and US, 8 and 18 pt,
+// every curve on, on A4 portrait, A5 landscape and A5 portrait pages.
+TEST(PlotLabels, ResultsPlotZoneLabelsStandInsideTheirZonesOnThePage)
+{
+    const auto check = [](const ResultsPlot& plot, CKervDoc&, int, PlotRecorder& rec, const QString& where) {
+        ExpectZoneLabelsInTheirZones(plot, rec, where);
+    };
+    RecordResultsPlotEverywhere(AnalysedProppedWall, QString(), check);
+    RecordResultsPlotEverywhere(AnalysedProppedWallWithThinLayer, QStringLiteral("thin layer, "), check);
+}
+
 // The results plot breaks its water lines around the zone labels as the
 // input views do: at every stage of the example, metric and US, 8 and 18
-// pt, every curve on, in the frame the window gives.
+// pt, every curve on, in the frame the window gives and on the page.
 TEST(PlotLabels, ResultsPlotWaterLinesClearOfZoneLabels)
 {
-    RecordResultsPlotEverywhere(AnalysedProppedWall, QString(), [](CKervDoc&, int, PlotRecorder& rec, const QString& where) {
+    RecordResultsPlotEverywhere(AnalysedProppedWall, QString(), [](const ResultsPlot&, CKervDoc&, int, PlotRecorder& rec, const QString& where) {
         std::vector<std::pair<QString, QRect>> labels;
         for (const PlotPrimitive& p : std::vector<PlotPrimitive>(rec.Primitives()))
             if (p.kind == Kind::Text && p.text.startsWith('[') && p.text.endsWith(']')) {
@@ -682,13 +734,14 @@ TEST(PlotLabels, ResultsPlotWaterLinesClearOfZoneLabels)
 
 // No curve of the results plot strikes a zone label or a ground level: at
 // every stage of the example and of it with a thin layer buried, metric and
-// US, 8 and 18 pt, every curve on, in the frame the window gives; each
+// US, 8 and 18 pt, every curve on, in the frame the window gives and on the
+// page (A4 portrait, A5 landscape and portrait); each
 // still stands on its side of the wall. A label moves along its zone, row
 // by row, to a clear spot; a level moves with its marker along the ground,
 // rising row by row over it.
 TEST(PlotLabels, ResultsPlotCurvesClearOfZoneLabelsAndLevels)
 {
-    const auto check = [](CKervDoc& doc, int stage, PlotRecorder& rec, const QString& where) {
+    const auto check = [](const ResultsPlot&, CKervDoc& doc, int stage, PlotRecorder& rec, const QString& where) {
         const double c = doc.ModelData().Units().Conversion(Dimension::Length);
         QStringList levels;
         for (int side = 0; side < 2; ++side)
@@ -702,7 +755,8 @@ TEST(PlotLabels, ResultsPlotCurvesClearOfZoneLabelsAndLevels)
             ++checked;
             rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
             const QRect box = ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align);
-            EXPECT_FALSE(CrossesBox(rec, box, 0)) << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" struck by a curve";
+            EXPECT_FALSE(CrossesBox(rec, box, 0)) << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" at ("
+                                                  << box.left() << ", " << box.top() << ") struck by a curve";
             if (zone) {
                 EXPECT_TRUE(box.right() < 0 || box.left() > 0) << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" over the wall";
             }
@@ -777,27 +831,6 @@ TEST(PlotLabels, LegendStandsUnderThePlotAtSmallTextAndBesideItWithLarger)
 
 namespace {
 
-// The plot as it is saved as PDF on a page (margins of 10 mm), drawn again
-// on a recorder at the page's resolution and in the page's text size.
-PlotRecorder RecordPage(ResultsPlot& plot, const QPageLayout& page)
-{
-    QBuffer file;
-    file.open(QIODevice::WriteOnly);
-    QPdfWriter pdf(&file);
-    pdf.setResolution(600);
-    pdf.setPageLayout(page);
-    {
-        QPainter painter(&pdf);
-        plot.RenderPage(painter, pdf, Data::CTitles(), plot.GetTitle());
-    }
-    const int viewFont = plot.m_nFontSize;
-    plot.m_nFontSize = plot.DrawnFontSize();
-    PlotRecorder rec(plot.Mapping().Dpi());
-    plot.Draw(rec, plot.DrawnRect(), plot.Mapping().Dpi());
-    plot.m_nFontSize = viewFont;
-    return rec;
-}
-
 // A ground marker's triangle: a closed polyline of four points in the model's colour, one wide.
 bool IsGroundMarker(const PlotPrimitive& p)
 {
@@ -851,7 +884,8 @@ TEST(PlotLabels, LabelsClearOfTheCurvesTheyDoNotName)
                         strutLabels += p.textColour == PlotBase::LineColor(1);
                         rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
                         const QRect box = ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align);
-                        EXPECT_FALSE(CrossesBox(rec, box, 0)) << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" struck by a curve";
+                        EXPECT_FALSE(CrossesBox(rec, box, 0)) << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" at ("
+                                                  << box.left() << ", " << box.top() << ") struck by a curve";
                     }
                     EXPECT_EQ(strutLabels, stage >= 2 ? 1 : 0) << qPrintable(where);
                     EXPECT_EQ(markers[0], 1) << qPrintable(where);
