@@ -75,6 +75,11 @@ bool KervInputTable::NoResults() const
     return !m_doc.ResultsExist();
 }
 
+QString KervInputTable::RecordsOwner() const
+{
+    return QString::number(m_doc.m_nCurrentStage);
+}
+
 QString KervInputTable::ReadOnlyNote() const
 {
     if (IsTableEditable() || NoResults())

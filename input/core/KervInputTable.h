@@ -46,6 +46,8 @@ public:
     CKervDoc& Document() { return m_doc; }
     // A table locked by the model's results says so and how to unlock it.
     QString ReadOnlyNote() const override;
+    // The stage shown: rows typed for one stage are not kept for another.
+    QString RecordsOwner() const override;
     // Rebuild when the hint is one of hints, else ignore it.
     static UpdateAction RebuildFor(long hint, std::initializer_list<long> hints);
 

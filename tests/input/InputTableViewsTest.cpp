@@ -457,6 +457,112 @@ TEST(InputTableViews, ALayerTypedWithoutItsMaterialIsNeverDroppedSilently)
     }
 }
 
+// A row typed but not stored in one table outlives a change made in another
+// table: renaming, deleting or pasting materials keeps a layer waiting for its
+// level or material and a node row inserted in Node Data, the material it
+// chose followed by name; only a row whose chosen material is deleted is
+// given up, and the user is told.
+TEST(InputTableViews, ARowTypedButNotStoredOutlivesAnotherTablesChange)
+{
+    using Answer = IKervDocUIServices::Answer;
+    const auto rename = [](InputTableView& materials) { TypeIntoCell(materials, 1, 1, "Clay"); };
+    const auto paste = [](InputTableView& materials) {
+        QApplication::clipboard()->setText("Clay\n");
+        materials.SetCurrentCell(1, 1);
+        materials.OnEditPaste();
+    };
+    const auto deleteMaterial = [](int material) {
+        return [material](InputTableView& materials) {
+            SelectRecords(materials, material, material);
+            materials.OnEditDelete();
+        };
+    };
+    struct Case
+    {
+        const char* name;
+        const char* table;
+        std::function<void(InputTableView&, InputTestModel&)> type;
+        std::function<void(InputTableView&)> change;
+        int row;
+        QString shown;  // the kept row's cell afterwards (level or material)
+        std::function<void(InputTableView&, InputTestModel&)> complete;  // then stored as expected
+    };
+    const auto typeLevel = [](InputTableView& v, InputTestModel&) { TypeIntoCell(v, 4, 1, "1"); };
+    const auto chooseM3 = [](InputTableView& v, InputTestModel&) {
+        EXPECT_TRUE(v.Model().setData(v.Model().index(3, 2), "M3", Qt::EditRole));
+    };
+    const auto insertNode = [](InputTableView& v, InputTestModel&) {
+        SelectRecords(v, 3, 3);
+        v.OnEditInsert();
+    };
+    const auto layerStored = [](int material) {
+        return [material](InputTableView& v, InputTestModel& m) {
+            if (v.Table().CellText(4, 1).isEmpty())
+                TypeIntoCell(v, 4, 1, "1");
+            else
+                EXPECT_TRUE(v.Model().setData(v.Model().index(3, 2), "M2", Qt::EditRole));
+            const auto& layers = m.Model().m_stages[1].m_vLeftLayers;
+            ASSERT_EQ(layers.size(), 4u);
+            EXPECT_FLOAT_EQ(static_cast<float>(layers.back().GetTopLevel()), 1.0f);
+            EXPECT_EQ(layers.back().GetMaterial(), material);
+        };
+    };
+    const auto nodeStored = [](InputTableView& v, InputTestModel& m) {
+        TypeIntoCell(v, 3, 1, "6.5");
+        for (const auto& stage : m.Model().m_stages)
+            EXPECT_EQ(Levels(stage), (std::vector<double>{10, 8, 6.5, 5, 0}));
+    };
+    const Case cases[] = {
+        {"layer level, material renamed", "Material layers", typeLevel, rename, 4, "1.00", layerStored(2)},
+        {"layer level, material pasted", "Material layers", typeLevel, paste, 4, "1.00", layerStored(2)},
+        {"layer level, material 1 deleted", "Material layers", typeLevel, deleteMaterial(1), 4, "1.00",
+         layerStored(1)},
+        // M3 is entry 4 before material 1 goes and entry 3 after: the row keeps M3, not M4.
+        {"layer material M3, material 1 deleted", "Material layers", chooseM3, deleteMaterial(1), 4, "M3",
+         layerStored(2)},
+        {"held node, material renamed", "Node Data", insertNode, rename, 3, "", nodeStored},
+        {"held node, material 1 deleted", "Node Data", insertNode, deleteMaterial(1), 3, "", nodeStored},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputTestModel m;
+        std::unique_ptr<InputTableView> view = ShowTable(m.doc, c.table);
+        ASSERT_TRUE(view);
+        c.type(*view, m);
+        ASSERT_TRUE(view->Table().IsPending(c.row));
+        const int rows = view->Table().RowCount();
+        std::unique_ptr<InputTableView> materials = ShowTable(m.doc, "Materials");
+        m.ui.m_queuedAnswers = {Answer::Ok};
+        c.change(*materials);
+        for (const QString& message : m.ui.m_messages)
+            EXPECT_FALSE(message.contains("discarded")) << message.toStdString();
+        ASSERT_TRUE(view->Table().IsPending(c.row));
+        EXPECT_EQ(view->Table().RowCount(), rows);
+        const int field = QString(c.shown).startsWith('M') ? 2 : 1;
+        EXPECT_EQ(view->Table().CellText(c.row, field), c.shown);
+        m.ui.m_messages.clear();
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        view->Grid().setFocus();
+        c.complete(*view, m);
+        EXPECT_FALSE(view->Table().IsPending(c.row));
+        EXPECT_TRUE(m.ui.m_messages.isEmpty()) << m.ui.m_messages.join('|').toStdString();
+    }
+    // The material the waiting layer chose is deleted: the layer cannot stand and the user is told.
+    InputTestModel m;
+    std::unique_ptr<InputTableView> view = ShowTable(m.doc, "Material layers");
+    ASSERT_TRUE(view);
+    chooseM3(*view, m);
+    std::unique_ptr<InputTableView> materials = ShowTable(m.doc, "Materials");
+    m.ui.m_queuedAnswers = {Answer::Ok};
+    deleteMaterial(3)(*materials);
+    ASSERT_EQ(m.Model().m_materials.size(), 4u);
+    EXPECT_TRUE(m.ui.m_messages.value(1).startsWith("Record 4 was not stored and is discarded: "))
+        << m.ui.m_messages.join('|').toStdString();
+    EXPECT_FALSE(view->Table().IsPending(4));
+    EXPECT_EQ(view->Table().CellText(4, 2), "");
+}
+
 // Deleting a material that layers and nodes use asks first, naming them;
 // Cancel changes nothing, OK deletes it and those layers have no soil.
 TEST(InputTableViews, DeletingAMaterialInUseAsksWhereItIsUsed)

@@ -95,7 +95,9 @@ void RecordTable::Rebuild()
         m_bRegenerate = true;
         return;
     }
-    TellPendingDiscarded();
+    const QStringList shape = std::exchange(m_shape, {});
+    const std::vector<TableField> fields = m_fields;
+    const int records = m_nRecords;
     const int page = m_nPage;
     ClearDefinition();
     DefineTable();
@@ -104,7 +106,71 @@ void RecordTable::Rebuild()
         ClearDefinition();
         DefineTable();
     }
+    m_shape = Shape();
+    // Rows typed but not stored outlive a change made elsewhere while the
+    // table still has their columns and places; else they are given up, told.
+    if (PendingRecord() != 0 && m_shape == shape && PendingRowsStand(fields, records)) {
+        LoadAll(true);
+        RevalidatePendingRows();
+        return;
+    }
+    TellPendingDiscarded();
     LoadAll(false);
+}
+
+QStringList RecordTable::Shape() const
+{
+    QStringList shape = {m_setUp.m_sTitle, m_setUp.m_sTabTitle, QString::number(m_nPage), RecordsOwner(),
+                         QString::number(m_setUp.m_bEditable)};
+    for (int field = 1; field <= FieldCount(); ++field)
+        shape << ColumnName(field) << QString::number(static_cast<int>(Field(field).m_kind));
+    return shape;
+}
+
+bool RecordTable::PendingRowsStand(const std::vector<TableField>& oldFields, int oldRecords)
+{
+    int recordsAbove = 0;
+    for (Row& row : m_rows) {
+        const bool appended = !row.m_bHeld && recordsAbove >= oldRecords;
+        recordsAbove += row.m_bHeld ? 0 : 1;
+        if (!row.m_bPending)
+            continue;
+        // A row among the records keeps its place only while the records do.
+        if (!appended && oldRecords != m_nRecords)
+            return false;
+        if (!KeepComboChoices(row, oldFields))
+            return false;
+    }
+    return true;
+}
+
+bool RecordTable::KeepComboChoices(Row& row, const std::vector<TableField>& oldFields) const
+{
+    for (size_t f = 0; f < m_fields.size(); ++f) {
+        Cell& cell = row.m_cells[f];
+        if (m_fields[f].m_kind != FieldKind::Combo || cell.m_bBlank)
+            continue;
+        // The entry chosen, found by its text in the entries as they are now.
+        const QString chosen = oldFields[f].m_entries.value(static_cast<int>(cell.m_dValue) - 1);
+        const auto entry = m_fields[f].m_entries.indexOf(chosen);
+        if (entry < 0)
+            return false;
+        cell.m_dValue = static_cast<double>(entry + 1);
+    }
+    return true;
+}
+
+void RecordTable::RevalidatePendingRows()
+{
+    for (int r = 1; r <= RowCount(); ++r) {
+        if (!IsPending(r))
+            continue;
+        m_nRec = r;
+        m_sLastRefusal.clear();
+        m_sLastRefusedColumn.clear();
+        if (ValidateRec(r) == 0 && !m_sLastRefusal.isEmpty())
+            m_rows[r - 1].m_sWhyPending = LastRefusalNamed();
+    }
 }
 
 void RecordTable::SetPage(int page)

@@ -97,7 +97,10 @@ public:
 
     void SetPrompter(ITablePrompter* prompter) { m_pPrompter = prompter; }
 
-    // Defines the table again and loads every record; pending rows are dropped.
+    // Defines the table again and loads every record. Pending and held rows
+    // are kept (checked again) while the table has the same columns, their
+    // records stand where they stood and a combo entry they chose still
+    // exists; else they are dropped and the user is told.
     void Rebuild();
 
     // --- What a view shows ----------------------------------------------------
@@ -175,6 +178,8 @@ protected:
     virtual void OnEndEditing(int /*rec*/, int /*field*/) {}
     // A paste reached a cell that takes no input: the cell keeps its value.
     virtual void OnPasteIntoLockedCell(int /*rec*/, int /*field*/, const QString& /*text*/) {}
+    // What the records shown belong to (a stage): rows typed for one are not kept for another.
+    virtual QString RecordsOwner() const { return {}; }
     // Whether Insert holds its records back until each validates.
     virtual bool HoldsInsertedRecords() const { return false; }
 
@@ -260,6 +265,14 @@ private:
     void LoadAll(bool keepPending);
     // Tells the user that the records typed but not stored are given up.
     void TellPendingDiscarded();
+    // The title, page, owner and columns that decide whether pending rows may be kept.
+    QStringList Shape() const;
+    // Whether the pending rows can stand in the table as defined again; their
+    // combo cells then show the entries they chose in the new entry lists.
+    bool PendingRowsStand(const std::vector<TableField>& oldFields, int oldRecords);
+    bool KeepComboChoices(Row& row, const std::vector<TableField>& oldFields) const;
+    // The table's record check again on every pending row, renewing why it waits.
+    void RevalidatePendingRows();
     Row BlankRow() const;
     bool IsHeld(int row) const { return row >= 1 && row <= RowCount() && m_rows[row - 1].m_bHeld; }
     // The model's records shown above the row.
@@ -304,7 +317,8 @@ private:
     QString m_sLastRefusedColumn;  // the column of the last refused value; empty for a record's refusal
     bool m_bRefusalShown = false;
     bool m_bRegenerate = false;
-    int m_nEditDepth = 0;  // a rebuild asked for meanwhile waits for the edit's end
+    int m_nEditDepth = 0;
+    QStringList m_shape;   // Shape() when the table was last defined  // a rebuild asked for meanwhile waits for the edit's end
 };
 
 } // namespace Pelix
