@@ -131,7 +131,8 @@ QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area,
     // Clear of everything drawn; a zone's label that finds no such spot in its size tries smaller sizes, as a
     // thin zone's does, down to the smallest; else clear of the labels at least, in its size.
     std::optional<QPoint> found = nearest(true);
-    for (int size = label.fontSize; !found && !level && size > ModelDrawing::c_smallestZoneLabel;) {
+    const bool zone = !level && !label.yWallFoot;
+    for (int size = label.fontSize; !found && zone && size > ModelDrawing::c_smallestZoneLabel;) {
         size = std::max(ModelDrawing::c_smallestZoneLabel, size - 5);
         SetFont(QStringLiteral("Arial"), size, false);
         found = nearest(true);
