@@ -56,12 +56,13 @@ FieldRule::Limits FieldRule::Shown(const Pelix::Data::CUnit& units) const
 
 QString FieldRule::Refusal(double shownValue, const Pelix::Data::CUnit& units, const QString& shownName) const
 {
-    const QString unit = UnitSuffix(*this, units);
+    // A column's name carries its unit, which the value and the range then leave out.
+    const QString unit = shownName.isEmpty() ? UnitSuffix(*this, units) : QString();
     const QString field = shownName.isEmpty() ? QString::fromUtf8(name) : shownName;
     if (!std::isfinite(shownValue))
         return QStringLiteral("%1 %2 is not a finite number").arg(field, Number(shownValue));
     const Limits l = Shown(units);
-    if (shownValue >= l.min && shownValue <= l.max)
+    if (Pelix::Util::WithinLimits(shownValue, l.min, l.max))
         return {};
     QString range;
     if (l.max == c_largest)

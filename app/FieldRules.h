@@ -39,8 +39,10 @@ struct FieldRule
     // The limits as shown in the unit set.
     Limits Shown(const Pelix::Data::CUnit& units) const;
     // Empty when the shown value is accepted, else the reason, naming the
-    // field (as shownName when given: a table's column), the value and the
-    // accepted range.
+    // field, the value and the accepted range, with the unit after each
+    // number; or, when shownName is given, the field as that table column,
+    // whose name carries the unit ("Unit weight [kN/m³] 25000 is out of range
+    // (0 to 999)").
     QString Refusal(double shownValue, const Pelix::Data::CUnit& units, const QString& shownName = {}) const;
     // The same for a stored value.
     QString RefusalOfStored(double storedValue, const Pelix::Data::CUnit& units) const;

@@ -385,7 +385,7 @@ void KervDataCheck::CheckMaterialRanges(const VekKervMaterial& m, int i, bool se
     // The at-rest pressure K0 sigma'v is the soil's starting state: without it the
     // soil takes no load until the wall has moved (field Kref).
     if (m.GetKref() == 0.0)
-        Error(QStringLiteral("ERROR : K0 (Kref) of %1 is 0: it must be greater than 0").arg(material));
+        OutOfRange(MaterialValueText(material, R::MaterialK0, m.GetKref()), QStringLiteral("be greater than 0"));
     else
         check(R::MaterialK0, m.GetKref());
     struct Value
@@ -435,7 +435,7 @@ bool KervDataCheck::CheckMaterialValue(const QString& material, const FieldRule&
     const Pelix::Data::CUnit& units = m_model.Units();
     const FieldRule::Limits l = rule.Shown(units);
     const double shown = stored * rule.Conversion(units);
-    const QString value = QStringLiteral("%1: %2 %3").arg(material, rule.Heading(units), QString::number(shown, 'g', 6));
+    const QString value = MaterialValueText(material, rule, stored);
     const bool within = Pelix::Util::WithinLimits(shown, l.min, l.max);
     // A coefficient the program calculates from accepted angles is warned of,
     // never refused: the table shows it and takes no other.
@@ -445,15 +445,27 @@ bool KervDataCheck::CheckMaterialValue(const QString& material, const FieldRule&
         return true;
     }
     if (!within) {
-        Error(QStringLiteral("ERROR : %1 is out of range: it must lie between %2 and %3")
-                  .arg(value, Pelix::Util::LimitText(l.min, true), Pelix::Util::LimitText(l.max, false)));
+        OutOfRange(value, QStringLiteral("lie between %1 and %2")
+                              .arg(Pelix::Util::LimitText(l.min, true), Pelix::Util::LimitText(l.max, false)));
         return false;
     }
-    if (typed && !Pelix::Util::WithinLimits(shown, l.lowWarn, l.highWarn))
+    if (typed && !Pelix::Util::WithinUsualRange(shown, l.lowWarn, l.highWarn))
         Warning(QStringLiteral("WARNING : %1 lies outside the usual range %2 to %3%4")
                     .arg(value, Pelix::Util::UsualBoundText(l.lowWarn), Pelix::Util::UsualBoundText(l.highWarn),
                          shown < l.lowWarn && lowNote ? QString::fromUtf8(lowNote) : QString()));
     return true;
+}
+
+QString KervDataCheck::MaterialValueText(const QString& material, const FieldRule& rule, double stored) const
+{
+    const Pelix::Data::CUnit& units = m_model.Units();
+    return QStringLiteral("%1: %2 %3")
+        .arg(material, rule.Heading(units), QString::number(stored * rule.Conversion(units), 'g', 6));
+}
+
+void KervDataCheck::OutOfRange(const QString& value, const QString& requirement)
+{
+    Error(QStringLiteral("ERROR : %1 is out of range: it must %2").arg(value, requirement));
 }
 
 bool KervDataCheck::CheckUserCoefficientsWithFactors()

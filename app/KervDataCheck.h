@@ -61,6 +61,10 @@ private:
     // about); lowNote follows a warning of a value below the usual range.
     bool CheckMaterialValue(const QString& material, const FieldRule& rule, double stored, bool typed,
                             const char* lowNote);
+    // "Material 5 (Clay): K0 0": the material, its column as the Materials tables head it and the value shown.
+    QString MaterialValueText(const QString& material, const FieldRule& rule, double stored) const;
+    // An error: the value is out of range and what it must be ("lie between 0 and 9.99").
+    void OutOfRange(const QString& value, const QString& requirement);
     bool CheckUserCoefficientsWithFactors();
     bool CheckNodes();
     // Stage 0's nodes run from the top of the wall down.

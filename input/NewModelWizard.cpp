@@ -304,6 +304,11 @@ CWizardStage::CWizardStage(NewModelWizardForm& form, QWidget* parent) : QWizardP
     distances->addWidget(m_boundaryLeft, 0, 1);
     distances->addWidget(new QLabel("RIGHT", this), 0, 2);
     distances->addWidget(m_boundaryRight, 0, 3);
+    auto* boundaryNote = new QLabel(m_form.Stage().BoundaryDistanceNote(), this);
+    boundaryNote->setWordWrap(true);
+    distances->addWidget(boundaryNote, 1, 0, 1, 4);
+    for (QLineEdit* edit : {m_boundaryLeft, m_boundaryRight})
+        edit->setPlaceholderText("required");
     layout->addWidget(m_boundaryBox);
 
     auto* young = FormFields::RadioBox("Young's modulus", {"Specified", "Generated"}, m_young, this, true);
@@ -355,6 +360,12 @@ void CWizardStage::ShowValues()
     };
     for (const auto& [edit, value] : shown)
         FormFields::Show(edit, value);
+    // A distance not given waits empty for the user's own.
+    const std::pair<QLineEdit*, float> distances[] = {{m_boundaryLeft, v.m_fBoundaryLeft},
+                                                      {m_boundaryRight, v.m_fBoundaryRight}};
+    for (const auto& [edit, value] : distances)
+        if (!m_form.Stage().IsBoundaryDistanceGiven(value))
+            edit->clear();
     UpdateControls();
 }
 
@@ -370,8 +381,14 @@ bool CWizardStage::ReadValues(WizardStageValues& v) const
         {m_boundaryRight, &v.m_fBoundaryRight}, {m_eLeft, &v.m_fELeft},          {m_eRight, &v.m_fERight},
         {m_gradientLeft, &v.m_fEGradientLeft}, {m_gradientRight, &v.m_fEGradientRight},
     };
-    for (const auto& [edit, value] : edits)
-        ok = FormFields::Read(edit, *value) && ok;
+    for (const auto& [edit, value] : edits) {
+        // A boundary distance left empty is not given (0), which Next refuses by name.
+        const bool boundary = edit == m_boundaryLeft || edit == m_boundaryRight;
+        if (boundary && edit->text().trimmed().isEmpty())
+            *value = 0.0f;
+        else
+            ok = FormFields::Read(edit, *value) && ok;
+    }
     return ok;
 }
 

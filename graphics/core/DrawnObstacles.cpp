@@ -12,6 +12,11 @@ namespace {
 
 // Logical room between a curve's line (a pen half a millimetre wide) and a label box beside it.
 constexpr int c_curveClearance = 5;
+// The room a model label keeps from a curve's line where it can: a millimetre, so that the line's end (its
+// cap reaching half a line's width past its last point) stays visibly off the text.
+constexpr int c_labelRoom = 10;
+// The least room: from the middle of a curve's line to just past its edge.
+constexpr int c_curveLineEdge = 3;
 
 // Whether a segment passes through a box (an end inside, or crossing an edge).
 bool SegmentCrossesBox(const QLine& segment, const QRect& box)
@@ -102,44 +107,49 @@ QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area,
         const QRect box = boxAt(at);
         return area.contains(box) && (level || label.overGround || box.top() >= *label.lowest || at == label.at);
     };
-    // A level keeps the room beside a curve's line that a force's label keeps, its marker at least a unit;
-    // both stand clear of the markers given.
-    const auto levelClear = [&](const QRect& box, int room, bool clearOfCurves) {
+    // A label keeps a room around it (a level's marker at least a unit); every label stands clear of the
+    // markers given.
+    const auto clear = [&](const QRect& box, int room, bool clearOfCurves) {
         const QRect roomy = box.adjusted(-room, -room, room, room);
         return (clearOfCurves ? IsClear(roomy) : IsClearOfTexts(roomy)) &&
                std::none_of(markers.begin(), markers.end(), [&](const QRect& m) { return m.intersects(box); });
     };
-    const auto clearAt = [&](QPoint at, bool clearOfCurves) {
-        if (label.tip)
-            return levelClear(boxAt(at), c_curveClearance, clearOfCurves) && levelClear(markerAt(at), 1, clearOfCurves);
-        return clearOfCurves ? IsClear(boxAt(at)) : IsClearOfTexts(boxAt(at));
+    const auto clearAt = [&](QPoint at, int room, bool clearOfCurves) {
+        return clear(boxAt(at), room, clearOfCurves) && (!label.tip || clear(markerAt(at), 1, clearOfCurves));
     };
     // Along its row towards the wall, row by row: a label downwards, a level or a label on its ground upwards
     // (a level over a marker that stays, in the one column).
     const QPoint along = level && !label.tip ? QPoint() : QPoint(label.o * step, 0);
     const QPoint down = level || label.overGround ? QPoint(0, step) : QPoint(0, -step);
-    const auto nearest = [&](bool clearOfCurves) -> std::optional<QPoint> {
+    const auto nearest = [&](int room, bool clearOfCurves) -> std::optional<QPoint> {
         for (QPoint row = label.at; inItsRow(row); row += down)
             for (QPoint tried = row; onItsSide(tried); tried += along) {
-                if (clearAt(tried, clearOfCurves))
+                if (clearAt(tried, room, clearOfCurves))
                     return tried;
                 if (along.isNull())
                     break;
             }
         return std::nullopt;
     };
-    // Clear of everything drawn; a zone's label that finds no such spot in its size tries smaller sizes, as a
-    // thin zone's does, down to the smallest; else clear of the labels at least, in its size.
-    std::optional<QPoint> found = nearest(true);
-    const bool zone = !level && !label.yWallFoot;
-    for (int size = label.fontSize; !found && zone && size > ModelDrawing::c_smallestZoneLabel;) {
+    // Clear of everything drawn with a millimetre's room, else a force label's, else with the edge of a
+    // curve's line at least off it.
+    const auto nearestClear = [&]() -> std::optional<QPoint> {
+        for (int room : {c_labelRoom, c_curveClearance, c_curveLineEdge})
+            if (const auto found = nearest(room, true))
+                return found;
+        return std::nullopt;
+    };
+    // A zone's label half a point smaller at a time where it finds no room; else, in its own size, clear of
+    // the labels (a level keeping a force label's room).
+    std::optional<QPoint> found = nearestClear();
+    for (int size = label.fontSize; !found && !level && size > ModelDrawing::c_smallestZoneLabel;) {
         size = std::max(ModelDrawing::c_smallestZoneLabel, size - 5);
         SetFont(QStringLiteral("Arial"), size, false);
-        found = nearest(true);
+        found = nearestClear();
     }
     if (!found) {
         SetFont(QStringLiteral("Arial"), label.fontSize, false);
-        found = nearest(false);
+        found = nearest(label.tip ? c_curveClearance : 0, false);
     }
     const QPoint at = found.value_or(label.at);
     SetTextAlign(label.align);

@@ -162,8 +162,9 @@ float ResultsPlot::RoundedScale(float maximum) const
 
 void ResultsPlot::SetAxisScales()
 {
-    for (int k = 1; k < c_axisSlots; ++k)
-        m_axes[static_cast<std::size_t>(k)].m_bShown = 0;
+    // Every slot is taken again: an axis stands over curves drawn.
+    for (PlotAxisSlot& axis : m_axes)
+        axis.m_bShown = 0;
     m_sVerticalAxisTitle = QStringLiteral("Level %1").arg(UnitLabel(Dimension::Length, true));
     std::size_t slot = 0;
     const auto take = [&](const QString& title, float& scale, float maximum) {
@@ -171,7 +172,7 @@ void ResultsPlot::SetAxisScales()
         m_axes[slot] = {1, title, 1.0 / scale};
         ++slot;
     };
-    if (m_bShowTotalPressure || m_bShowEffectivePressure)
+    if (PressuresDrawn())
         take(QStringLiteral("Pressure %1").arg(UnitLabel(Dimension::Stress, true)), m_fPressureScale, m_fMaxPressure);
     if (m_bShowDisplacement)
         take(QStringLiteral("Displacement %1").arg(UnitLabel(Dimension::Displacement, true)), m_fDisplacementScale,
@@ -341,7 +342,7 @@ void ResultsPlot::DrawPlot(PlotCanvas& canvas)
             (this->*family)(drawn, other, true);
     };
     drawFamily(m_bShowDisplacement, &ResultsPlot::DrawDisplacement);
-    drawFamily(m_bShowTotalPressure || m_bShowEffectivePressure, &ResultsPlot::DrawPressures);
+    drawFamily(PressuresDrawn(), &ResultsPlot::DrawPressures);
     drawFamily(m_bShowBending, &ResultsPlot::DrawBendingMoment);
     drawFamily(m_bShowShear, &ResultsPlot::DrawShearForce);
     // The model's labels go where the curves leave room; the water lines then around them.

@@ -125,7 +125,9 @@ public:
     // The strata's fills and the grid on the background canvas, the zones' boundaries and markers on canvas.
     void DrawSoilZones(Pelix::PlotCanvas& background, Pelix::PlotCanvas& canvas);
     void DrawWall(Pelix::PlotCanvas& canvas);
-    void DrawWaterLevels(Pelix::PlotCanvas& canvas);
+    // The water tables, their lines around the zone labels; the markers are
+    // kept clear by the labels drawn after them.
+    void DrawWaterLevels(DrawnObstacles& canvas);
     // Writes the zone labels and ground levels DrawSoilZones laid out, each
     // moved, when a curve or a label drawn before strikes it, to the nearest
     // clear spot on its side (a level with its marker along the ground,
@@ -240,6 +242,8 @@ private:
     std::vector<LegendEntry> LegendEntries() const;
     // The current set's factors apply to effects of actions.
     bool FactoredEffects() const;
+    // Whether the pressures are drawn: shown, and the envelope (which has none) off.
+    bool PressuresDrawn() const { return (m_bShowTotalPressure || m_bShowEffectivePressure) && !m_bShowEnvelope; }
     // Columns as many as the width holds, filled top to bottom.
     LegendGrid LayOutLegend(Pelix::PlotCanvas& canvas, int count, int widest, double width) const;
     // How far the title block moves down for the legend's rows (logical units).

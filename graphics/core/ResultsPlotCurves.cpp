@@ -589,7 +589,7 @@ std::vector<ResultsPlot::LegendEntry> ResultsPlot::LegendEntries() const
         entries.push_back({DisplacementColour, QStringLiteral("Displacements"), -1});
         external(ExternalDataKind::Displacement, DisplacementColour, "External displacement %d");
     }
-    if (m_bShowTotalPressure || m_bShowEffectivePressure) {
+    if (PressuresDrawn()) {
         entries.push_back({ActiveColour, QStringLiteral("Active Limit"), -1});
         entries.push_back({PassiveColour, QStringLiteral("Passive Limit"), -1});
         // The stress entry takes the colour its curves are drawn in.

@@ -246,7 +246,7 @@ std::optional<QPoint> ResultsPlot::WaterMarkerTip(int side) const
                   Trunc(Conversion(Dimension::Length) * water.m_vPoints.front().m_dLevel * ScaleY()));
 }
 
-void ResultsPlot::DrawWaterLevels(PlotCanvas& canvas)
+void ResultsPlot::DrawWaterLevels(DrawnObstacles& canvas)
 {
     const PlotExtents& e = Mapping().Extents();
     SelectPen(canvas, 2, PlotPenStyle::Solid, 1);
@@ -258,6 +258,7 @@ void ResultsPlot::DrawWaterLevels(PlotCanvas& canvas)
         const int y = tip->y();
         const int outer = Trunc((side == 0 ? e.xmin : e.xmax) * ScaleX());
         canvas.Polyline(QPolygon({*tip, *tip + QPoint(-20, 20), *tip + QPoint(20, 20), *tip}));
+        canvas.Occupy(MarkerBox(*tip));   // the strut labels written next keep clear of it
         ModelDrawing::LineAroundLabels(canvas, side == 0 ? outer : 0, side == 0 ? 0 : outer, y, m_zoneLabels);
     }
     SelectStockPen(canvas);

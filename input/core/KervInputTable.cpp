@@ -108,6 +108,8 @@ bool KervInputTable::PasteWhole(const QString& text, int rec, int field, long hi
 {
     const KervData before = Model();
     const bool modified = m_doc.IsModified();
+    // The refusal is told once the table and the other views show the model as it was.
+    NoticeHold hold(*this);
     if (Paste(text, rec, field))
         return true;
     Model() = before;

@@ -121,7 +121,7 @@ bool MaterialWizardForm::Kept(const Checked& c) const
 {
     using UI = IKervDocUIServices;
     const FieldRule::Limits l = c.rule.Shown(m_units);
-    if (Pelix::Util::WithinLimits(c.value, l.lowWarn, l.highWarn))
+    if (Pelix::Util::WithinUsualRange(c.value, l.lowWarn, l.highWarn))
         return true;
     const QString question = Named(c.label, c.rule, Pelix::Util::UsualRangeQuestion(c.value, l.lowWarn, l.highWarn));
     return m_ui.MessageBox(question, UI::Buttons::OkCancel, UI::Icon::Question, UI::Answer::Ok) == UI::Answer::Ok;

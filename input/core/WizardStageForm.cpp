@@ -64,6 +64,17 @@ QString WizardStageForm::PlanLengthLabel() const
     return "Wall plan length " + m_doc.ModelData().Units().Label(Dimension::Length, true);
 }
 
+bool WizardStageForm::IsBoundaryDistanceGiven(float shown) const
+{
+    return FieldRules::BoundaryDistance.Refusal(shown, m_doc.ModelData().Units()).isEmpty();
+}
+
+QString WizardStageForm::BoundaryDistanceNote() const
+{
+    return QStringLiteral("No default: give the distance from the wall to the far boundary of the soil on each "
+                          "side. Every soil model needs both.");
+}
+
 void WizardStageForm::StoreDefaults()
 {
     const KervData& model = m_doc.ModelData();

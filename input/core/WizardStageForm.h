@@ -49,6 +49,11 @@ public:
     QString ValidationMessage() const;
     // "Wall plan length [m]".
     QString PlanLengthLabel() const;
+    // Whether a boundary distance (shown) is one the analysis takes. A new
+    // model has none: the page leaves the field empty for the user's own,
+    // saying why.
+    bool IsBoundaryDistanceGiven(float shown) const;
+    QString BoundaryDistanceNote() const;
     // The shown values into the copy (lengths, moduli and modulus gradients
     // converted to stored units).
     void StoreDefaults();

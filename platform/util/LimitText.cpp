@@ -52,17 +52,39 @@ QString Written(double value, int decimals, int figures)
     return QString::number(value, 'g', figures);
 }
 
-// The bound as it is when a few figures write it exactly, else rounded that
-// way to three significant figures.
+// The fewest significant figures (up to a few) that write bound exactly; 0 for none.
+int ExactFigures(double bound)
+{
+    for (int figures = 1; figures <= kExactFigures; ++figures)
+        if (HasDecimals(bound, Decimals(bound, figures)))
+            return figures;
+    return 0;
+}
+
+// The bound as a message writes it: as it is when a few figures write it
+// exactly, else rounded that way to three significant figures.
+double WrittenBound(double bound, Rounding rounding)
+{
+    if (!std::isfinite(bound) || bound == 0 || ExactFigures(bound) > 0)
+        return bound;
+    return RoundTo(bound, Decimals(bound, kRoundedFigures), rounding);
+}
+
 QString BoundText(double bound, Rounding rounding)
 {
     if (!std::isfinite(bound) || bound == 0)
         return QString::number(bound);
-    for (int figures = 1; figures <= kExactFigures; ++figures)
-        if (const int decimals = Decimals(bound, figures); HasDecimals(bound, decimals))
-            return Written(bound, decimals, figures);
-    const int decimals = Decimals(bound, kRoundedFigures);
-    return Written(RoundTo(bound, decimals, rounding), decimals, kRoundedFigures);
+    if (const int figures = ExactFigures(bound); figures > 0)
+        return Written(bound, Decimals(bound, figures), figures);
+    return Written(WrittenBound(bound, rounding), Decimals(bound, kRoundedFigures), kRoundedFigures);
+}
+
+// Whether value lies within low..high, held in single precision: a value
+// typed at a limit (0.6, held as 0.6000000238) lies at it.
+bool WithinHeld(double value, double low, double high)
+{
+    constexpr double rounding = 1e-7; // more than half a float's relative step
+    return value >= low - std::abs(low) * rounding && value <= high + std::abs(high) * rounding;
 }
 
 } // namespace
@@ -79,8 +101,12 @@ QString UsualBoundText(double bound)
 
 bool WithinLimits(double value, double low, double high)
 {
-    constexpr double rounding = 1e-7; // more than half a float's relative step
-    return value >= low - std::abs(low) * rounding && value <= high + std::abs(high) * rounding;
+    return WithinHeld(value, WrittenBound(low, Rounding::Up), WrittenBound(high, Rounding::Down));
+}
+
+bool WithinUsualRange(double value, double lowWarn, double highWarn)
+{
+    return WithinHeld(value, WrittenBound(lowWarn, Rounding::Nearest), WrittenBound(highWarn, Rounding::Nearest));
 }
 
 QString RangeRequest(double min, double max)

@@ -28,10 +28,12 @@ TEST(FieldRules, StoredLimitsFollowTheUnitsAndShownLimitsDoNot)
         const FieldRule::Limits weight = FieldRules::MaterialUnitWeight.Shown(units);
         EXPECT_DOUBLE_EQ(weight.max, 999000 * c);
         EXPECT_DOUBLE_EQ(weight.lowWarn, 12000 * c);
-        EXPECT_TRUE(FieldRules::MaterialUnitWeight.Refusal(weight.max, units).isEmpty());
-        EXPECT_FALSE(FieldRules::MaterialUnitWeight.Refusal(weight.max * 1.001, units).isEmpty());
-        EXPECT_TRUE(FieldRules::MaterialUnitWeight.RefusalOfStored(998999.0, units).isEmpty());
-        EXPECT_FALSE(FieldRules::MaterialUnitWeight.RefusalOfStored(999001.0, units).isEmpty());
+        // Taken up to the limit the refusal writes: 999 kN/m³; 6359.5 pcf rounded inwards, 6350 pcf.
+        const double written = system == CUnit::System::Metric ? 999.0 : 6350.0;
+        EXPECT_TRUE(FieldRules::MaterialUnitWeight.Refusal(written, units).isEmpty());
+        EXPECT_FALSE(FieldRules::MaterialUnitWeight.Refusal(written * 1.000002, units).isEmpty());
+        EXPECT_TRUE(FieldRules::MaterialUnitWeight.RefusalOfStored(written / c * 0.999999, units).isEmpty());
+        EXPECT_FALSE(FieldRules::MaterialUnitWeight.RefusalOfStored(written / c * 1.000002, units).isEmpty());
         EXPECT_DOUBLE_EQ(FieldRules::MaterialCohesion.Shown(units).max, 99999.0) << "c0 is limited as shown";
     }
 }

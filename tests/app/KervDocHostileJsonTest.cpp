@@ -35,7 +35,7 @@ struct Case
 
 const Case kCases[] = {
     {"K0 left out takes a new material's 0, which the check refuses", R"("Kref": 0.5, )", "",
-     Outcome::RefusedByCheck, "ERROR : K0 (Kref) of Material 1 is 0: it must be greater than 0"},
+     Outcome::RefusedByCheck, "ERROR : Material 1: K0 0 is out of range: it must be greater than 0"},
     {"K0 below 0", R"("Kref": 0.5)", R"("Kref": -0.2)", Outcome::RefusedByCheck,
      "ERROR : Material 1: K0 -0.2 is out of range: it must lie between 0 and 9.99"},
     {"negative Young's modulus", R"("Eref": 30000000)", R"("Eref": -30000000)", Outcome::RefusedByCheck,

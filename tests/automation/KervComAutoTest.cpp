@@ -620,22 +620,22 @@ TEST_F(Example, RefusalsNameTheItemAndColumnAsTheTablesDo)
          "Material 1 (Sand): Phi (φ) [°] 55 is out of range (0 to 50)",
          "Material 1 (Sand): Phi (φ) [°] 55 is out of range (0 to 50)"},
         {"unit weight", [&] { a.SetMaterialUnitWeight(1, -1.0); },
-         "Material 2 (Gravel): Unit weight [kN/m³] -1 kN/m³ is out of range (0 to 999 kN/m³)",
-         "Material 2 (Gravel): Unit weight [pcf] -1 pcf is out of range (0 to 6350 pcf)"},
+         "Material 2 (Gravel): Unit weight [kN/m³] -1 is out of range (0 to 999)",
+         "Material 2 (Gravel): Unit weight [pcf] -1 is out of range (0 to 6350)"},
         {"delta/phi", [&] { a.SetMaterialDeltaPhiRatio(1, 1.5); },
          "Material 2 (Gravel): Delta / phi ratio 1.5 is out of range (-1 to 1)",
          "Material 2 (Gravel): Delta / phi ratio 1.5 is out of range (-1 to 1)"},
         {"strut stiffness", [&] { a.SetStrutStiffness(0, -1.0); },
-         "Strut 1: Stiffness [kN/m/m] -1 kPa is out of range (0 to 990000000 kPa)",
-         "Strut 1: Stiffness [kip/ft/ft] -1 ksf is out of range (0 to 990000000 ksf)"},
+         "Strut 1: Stiffness [kN/m/m] -1 is out of range (0 to 990000000)",
+         "Strut 1: Stiffness [kip/ft/ft] -1 is out of range (0 to 990000000)"},
         {"strut angle", [&] { a.SetStrutAngle(0, 181.0); }, "Strut 1: Angle [°] 181 is out of range (-180 to 180)",
          "Strut 1: Angle [°] 181 is out of range (-180 to 180)"},
         {"node EI", [&] { a.SetNodeEI(0, 1, -1.0); },
-         "Stage 1 node 1: EI below node [kN·m²/m] -1 kN·m²/m is out of range (0 to 1e+19 kN·m²/m)",
-         "Stage 1 node 1: EI below node [kip·ft²/ft] -1 kip·ft²/ft is out of range (0 to 1e+19 kip·ft²/ft)"},
+         "Stage 1 node 1: EI below node [kN·m²/m] -1 is out of range (0 to 1e+19)",
+         "Stage 1 node 1: EI below node [kip·ft²/ft] -1 is out of range (0 to 1e+19)"},
         {"spring length", [&] { a.SetNodeRightSpringLength(1, 2, 0.0); },
-         "Stage 1 node 3: Spring lengths [m] Right 0 m is out of range (at least 1e-06 m)",
-         "Stage 1 node 3: Spring lengths [ft] Right 0 ft is out of range (at least 1e-06 ft)"},
+         "Stage 1 node 3: Spring lengths [m] Right 0 is out of range (at least 1e-06)",
+         "Stage 1 node 3: Spring lengths [ft] Right 0 is out of range (at least 1e-06)"},
         {"material index out of range", [&] { a.SetMaterialPhi(2, 30.0); }, "Material index 2 is out of range (0 to 1)",
          "Material index 2 is out of range (0 to 1)"},
         {"material name index 0", [&] { a.GetMaterialName(0); }, "Material index 0 is out of range (1 to 2)",
@@ -661,9 +661,10 @@ TEST_F(Example, SettersAcceptTheTablesRangeInEitherUnitSystem)
     UseNodesByHand();
     for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
         model().Units().SetSystem(system);
-        const double unitWeight = model().Units().Conversion(D::UnitWeight);
-        EXPECT_EQ(auto_.SetMaterialUnitWeight(0, 999000 * unitWeight * 0.999), 0);
-        EXPECT_REFUSED(auto_.SetMaterialUnitWeight(0, 999000 * unitWeight * 1.001));
+        // Up to 999 kN/m³, or 6359.5 pcf written rounded inwards as the table's refusal writes it.
+        const double unitWeight = system == CUnit::System::Metric ? 999.0 : 6350.0;
+        EXPECT_EQ(auto_.SetMaterialUnitWeight(0, unitWeight), 0);
+        EXPECT_REFUSED(auto_.SetMaterialUnitWeight(0, unitWeight * 1.000002));
         EXPECT_EQ(auto_.SetMaterialCohesion(0, 99999.0), 0);
         EXPECT_REFUSED(auto_.SetMaterialCohesion(0, 100000.0));
     }

@@ -50,6 +50,9 @@ def main(model):
     phi = kerv.GetMaterialPhi(0)
     assert kerv.SetMaterialPhi(0, phi + 1.0) == 0
     assert abs(kerv.GetMaterialPhi(0) - (phi + 1.0)) < 1e-9
+    # A refused value is named as its table column names it, its unit once.
+    expect_error(lambda: kerv.SetMaterialUnitWeight(0, 25000.0),
+                 ": Unit weight [kN/m\u00b3] 25000 is out of range (0 to 999)")
     assert kerv.GenerateNodes() == 0
     assert kerv.CheckData() == 0
     assert kerv.Analyse(0, timeout=300) == 0

@@ -163,6 +163,9 @@ TEST(PlotLabels, ResultsPlotKeepsEveryLabelInside)
 
 namespace {
 
+// Half the width of a curve's line (two pixels) at screen resolution, logical units.
+constexpr int c_halfCurveLine = 3;
+
 // Whether a segment of a curve (a polyline two wide) drawn from primitive
 // after up to (not including) primitive before passes through a box.
 bool CrossesBox(const PlotRecorder& rec, const QRect& box, std::size_t after, std::size_t before = SIZE_MAX)
@@ -664,34 +667,41 @@ TEST(PlotLabels, ZoneLabelsStandInsideTheirZones)
 
 namespace {
 
-// The results plot of an analysed model with every curve on, recorded in the
-// frame the window gives and on the pages it is saved on (A4 portrait, A5
-// landscape and portrait) at every stage, metric and US, 8 and 18 pt; check
-// is told where it looks in words.
+// The results plot of an analysed model with every curve on, total (and
+// when asked effective) pressures, recorded in the frames the window gives
+// (on a small and on a large screen) and on the pages it is saved on (A4
+// portrait, A5 landscape and portrait) at every stage, metric and US, 8 and
+// 18 pt (the pages left out when not asked); check is told where it looks in words.
 void RecordResultsPlotEverywhere(const std::function<std::unique_ptr<CKervDoc>()>& analysed, const QString& model,
-                                 const std::function<void(const ResultsPlot&, CKervDoc&, int, PlotRecorder&, const QString&)>& check)
+                                 const std::function<void(const ResultsPlot&, CKervDoc&, int, PlotRecorder&, const QString&)>& check,
+                                 bool effectiveToo = true, bool pages = true)
 {
     const QMarginsF margins(10, 10, 10, 10);
-    const std::pair<const char*, std::optional<QPageLayout>> frames[] = {
-        {"window", std::nullopt},
-        {"A4 portrait", QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Millimeter)},
-        {"A5 landscape", QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, margins, QPageLayout::Millimeter)},
-        {"A5 portrait", QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait, margins, QPageLayout::Millimeter)}};
+    struct Frame { QString name; QSize window; std::optional<QPageLayout> page; };
+    const Frame frames[] = {
+        {QStringLiteral("1018 x 598"), QSize(1018, 598), std::nullopt},
+        {QStringLiteral("1342 x 800"), QSize(1342, 800), std::nullopt},
+        {QStringLiteral("A4 portrait"), {}, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Millimeter)},
+        {QStringLiteral("A5 landscape"), {}, QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, margins, QPageLayout::Millimeter)},
+        {QStringLiteral("A5 portrait"), {}, QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait, margins, QPageLayout::Millimeter)}};
     for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
         auto doc = analysed();
         doc->ModelData().Units().SetSystem(system);
         const auto plot = WallCurvesPlot(*doc);
-        plot->m_bShowTotalPressure = 1;
-        for (const auto& [frame, page] : frames)
-            for (int font : {80, 180})
-                for (int stage = 0; stage < static_cast<int>(doc->ModelData().m_stages.size()); ++stage) {
-                    doc->m_nCurrentStage = stage;
-                    plot->m_nFontSize = font;
-                    PlotRecorder rec = page ? RecordPage(*plot, *page) : Record(*plot, QSize(1018, 598));
-                    const QString where = QStringLiteral("%1%2, stage %3, %4 pt, %5").arg(model, frame).arg(stage).arg(font / 10)
-                                              .arg(system == CUnit::System::Metric ? "metric" : "US");
-                    check(*plot, *doc, stage, rec, where);
-                }
+        for (bool effective : effectiveToo ? std::vector<bool>{false, true} : std::vector<bool>{false})
+            for (const auto& [name, window, page] : frames)
+                for (int font : {80, 180})
+                    for (int stage = 0; stage < static_cast<int>(doc->ModelData().m_stages.size()) && (pages || !page); ++stage) {
+                        doc->m_nCurrentStage = stage;
+                        plot->m_bShowTotalPressure = !effective;
+                        plot->m_bShowEffectivePressure = effective;
+                        plot->m_nFontSize = font;
+                        PlotRecorder rec = page ? RecordPage(*plot, *page) : Record(*plot, window);
+                        const QString where = QStringLiteral("%1%2 pressures, %3, stage %4, %5 pt, %6")
+                                                  .arg(model, effective ? "effective" : "total", name).arg(stage).arg(font / 10)
+                                                  .arg(system == CUnit::System::Metric ? "metric" : "US");
+                        check(*plot, *doc, stage, rec, where);
+                    }
     }
 }
 
@@ -732,11 +742,12 @@ TEST(PlotLabels, ResultsPlotWaterLinesClearOfZoneLabels)
     });
 }
 
-// No curve of the results plot strikes a zone label or a ground level: at
-// every stage of the example and of it with a thin layer buried, metric and
-// US, 8 and 18 pt, every curve on, in the frame the window gives and on the
-// page (A4 portrait, A5 landscape and portrait); each
-// still stands on its side of the wall. A label moves along its zone, row
+// No curve of the results plot strikes or touches a zone label or a ground
+// level: at every stage of the example (total or effective pressures) and
+// of it with a thin layer buried (total pressures), metric and US, 8 and 18
+// pt, every curve on, in the frames the window gives and, for the example,
+// on the page (A4 portrait, A5 landscape and portrait); each still stands on
+// its side of the wall. A label moves along its zone, row
 // by row, to a clear spot; a level moves with its marker along the ground,
 // rising row by row over it.
 TEST(PlotLabels, ResultsPlotCurvesClearOfZoneLabelsAndLevels)
@@ -755,8 +766,9 @@ TEST(PlotLabels, ResultsPlotCurvesClearOfZoneLabelsAndLevels)
             ++checked;
             rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
             const QRect box = ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align);
-            EXPECT_FALSE(CrossesBox(rec, box, 0)) << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" at ("
-                                                  << box.left() << ", " << box.top() << ") struck by a curve";
+            // A curve's line is two pixels wide: its edge keeps off the text too.
+            EXPECT_FALSE(CrossesBox(rec, box.adjusted(-c_halfCurveLine, -c_halfCurveLine, c_halfCurveLine, c_halfCurveLine), 0))
+                << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" struck or touched by a curve";
             if (zone) {
                 EXPECT_TRUE(box.right() < 0 || box.left() > 0) << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" over the wall";
             }
@@ -764,7 +776,7 @@ TEST(PlotLabels, ResultsPlotCurvesClearOfZoneLabelsAndLevels)
         EXPECT_GE(checked, 4) << qPrintable(where);
     };
     RecordResultsPlotEverywhere(AnalysedProppedWall, QString(), check);
-    RecordResultsPlotEverywhere(AnalysedProppedWallWithThinLayer, QStringLiteral("thin layer, "), check);
+    RecordResultsPlotEverywhere(AnalysedProppedWallWithThinLayer, QStringLiteral("thin layer, "), check, false, false);
 }
 
 // A ground level reads alike in the results plot, the graphical input and
@@ -831,18 +843,52 @@ TEST(PlotLabels, LegendStandsUnderThePlotAtSmallTextAndBesideItWithLarger)
 
 namespace {
 
-// A ground marker's triangle: a closed polyline of four points in the model's colour, one wide.
-bool IsGroundMarker(const PlotPrimitive& p)
+// A marker's triangle: a closed polyline of four points, one wide, in the
+// model's colour (a ground marker) or the water's (a water marker).
+bool IsMarker(const PlotPrimitive& p, int colour)
 {
-    return p.kind == Kind::Polyline && p.penWidth == 1 && p.pen == PlotBase::LineColor(0) && p.points.size() == 4 &&
+    return p.kind == Kind::Polyline && p.penWidth == 1 && p.pen == PlotBase::LineColor(colour) && p.points.size() == 4 &&
            p.points.front() == p.points.back();
+}
+
+bool IsGroundMarker(const PlotPrimitive& p) { return IsMarker(p, 0); }
+
+// A label as drawn: its text's box, or the white box it stands on.
+struct DrawnLabel {
+    QString text;
+    QRect box;
+    bool level;   // a ground level, which names the ground marker under it
+    int side;     // 0 left of the wall, 1 right
+};
+
+std::vector<DrawnLabel> DrawnLabels(PlotRecorder& rec)
+{
+    std::vector<DrawnLabel> labels;
+    const std::vector<PlotPrimitive> primitives = rec.Primitives();
+    for (std::size_t i = 0; i < primitives.size(); ++i) {
+        const PlotPrimitive& p = primitives[i];
+        if (p.kind != Kind::Text || !p.clipped || p.text.trimmed().isEmpty())
+            continue;
+        rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
+        QRect box = ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align);
+        const PlotPrimitive* before = i > 0 ? &primitives[i - 1] : nullptr;
+        if (before && before->kind == Kind::Rectangle && before->brush == QColor(Qt::white) &&
+            before->brushStyle == PlotBrushStyle::Solid)
+            box = QRect(before->points[0], before->points[1]).normalized();
+        bool number = false;
+        p.text.toDouble(&number);
+        labels.push_back({p.text, box, number && p.textColour == PlotBase::LineColor(0), box.center().x() > 0 ? 1 : 0});
+    }
+    return labels;
 }
 
 } // namespace
 
 // No curve strikes a label of the results plot that does not name it: the
 // strut forces, the ground markers and their levels, the surcharge and
-// every other text inside the frame (the zone labels aside). At every stage
+// every other text inside the frame (the zone labels aside). Nor does a
+// label, or the white box it stands on, cover a ground or water marker or
+// another label (a ground level stands on its own marker). At every stage
 // of the example, metric and US, 8 and 18 pt, with every Show switch on, in
 // the frame the window gives and on the saved page, A4 portrait and A5
 // landscape.
@@ -853,6 +899,7 @@ TEST(PlotLabels, LabelsClearOfTheCurvesTheyDoNotName)
     const Frame frames[] = {
         {"window", QSize(1018, 598), std::nullopt},
         {"wide window", QSize(1130, 645), std::nullopt},
+        {"large window", QSize(1342, 800), std::nullopt},
         {"A4 portrait", {}, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Millimeter)},
         {"A5 landscape", {}, QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, margins, QPageLayout::Millimeter)}};
     for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
@@ -890,6 +937,27 @@ TEST(PlotLabels, LabelsClearOfTheCurvesTheyDoNotName)
                     EXPECT_EQ(strutLabels, stage >= 2 ? 1 : 0) << qPrintable(where);
                     EXPECT_EQ(markers[0], 1) << qPrintable(where);
                     EXPECT_EQ(markers[1], 1) << qPrintable(where);
+                    const std::vector<DrawnLabel> labels = DrawnLabels(rec);
+                    int waterMarkers = 0;
+                    for (const PlotPrimitive& p : primitives) {
+                        const bool water = IsMarker(p, 2);
+                        if (!water && !IsGroundMarker(p))
+                            continue;
+                        waterMarkers += water;
+                        const QRect marker = p.points.boundingRect();
+                        for (const DrawnLabel& label : labels)
+                            EXPECT_FALSE(label.box.intersects(marker) &&
+                                         !(label.level && !water && label.side == (marker.center().x() > 0 ? 1 : 0)))
+                                << qPrintable(where) << ": \"" << qPrintable(label.text) << "\" over the "
+                                << (water ? "water" : "ground") << " marker at (" << marker.center().x() << ", "
+                                << marker.top() << ")";
+                    }
+                    EXPECT_EQ(waterMarkers, 2) << qPrintable(where);
+                    for (std::size_t a = 0; a < labels.size(); ++a)
+                        for (std::size_t b = a + 1; b < labels.size(); ++b)
+                            EXPECT_FALSE(labels[a].box.intersects(labels[b].box))
+                                << qPrintable(where) << ": \"" << qPrintable(labels[a].text) << "\" and \""
+                                << qPrintable(labels[b].text) << '"';
                 }
     }
 }

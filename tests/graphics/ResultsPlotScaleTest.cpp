@@ -530,3 +530,68 @@ TEST(ResultsPlotScale, AxesHoldOverTheStages)
                     }
                 }
 }
+
+// The envelope draws no pressures: with Total or Effective Pressure clicked
+// after Envelope in a view drawn before, the plot has no pressure axis and no pressure entries in
+// its legend, and each axis it has holds its envelope curves across half to
+// the whole of the frame's half-width; with the pressures the only quantity
+// left on, it has no axis at all. In the frames the window gives, 8 and 18
+// pt, metric and US.
+TEST(ResultsPlotScale, EnvelopeAxesAndLegendHoldWhatItDraws)
+{
+    const QStringList pressureEntries = {"Active Limit", "Passive Limit", "Total Stress", "Effective Stress",
+                                         "Water Pressure"};
+    for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary})
+        for (bool effective : {false, true})
+            for (bool pressuresAlone : {false, true})
+                for (int font : {80, 180})
+                    for (const QSizeF& frame : c_windowFrames) {
+                        auto doc = AnalysedProppedWall();
+                        doc->ModelData().Units().SetSystem(system);
+                        ResultsPlot plot(doc.get());
+                        plot.OnInitialUpdate(false);
+                        plot.m_nFontSize = font;
+                        RecordPlot(plot, frame);   // the view as it opened, its pressure axis drawn
+                        plot.OnPlotEnvelope();
+                        if (effective)
+                            plot.OnPlotEffectivePressure();
+                        else
+                            plot.OnPlotTotalPressure();
+                        if (pressuresAlone) {
+                            plot.OnPlotDisplacement();
+                            plot.OnPlotBending();
+                            plot.OnPlotShear();
+                        }
+                        const PlotRecorder rec = RecordPlot(plot, frame);
+                        const QString where = QStringLiteral("%1, %2%3, %4 pt, %5 x %6")
+                                                  .arg(effective ? "effective" : "total",
+                                                       system == CUnit::System::Metric ? "metric" : "US",
+                                                       pressuresAlone ? ", pressures alone" : "")
+                                                  .arg(font / 10).arg(frame.width()).arg(frame.height());
+                        const QStringList texts = rec.Texts();
+                        for (const QString& text : texts) {
+                            EXPECT_FALSE(pressureEntries.contains(text)) << qPrintable(where + ": legend lists " + text);
+                            EXPECT_FALSE(text.startsWith(QLatin1String("Pressure"))) << qPrintable(where + ": " + text);
+                        }
+                        const QStringList axes = {"Displacement", "Moment", "Shear"};
+                        const int colours[] = {1, 3, 5};
+                        const QRect area = plot.Mapping().LogicalArea().normalized();
+                        const int half = std::min(-area.left(), area.right());
+                        for (int k = 0; k < 3; ++k) {
+                            const bool titled = std::any_of(texts.begin(), texts.end(), [&](const QString& t) {
+                                return t.startsWith(axes[k] + " [");
+                            });
+                            EXPECT_EQ(titled, !pressuresAlone) << qPrintable(where + ": " + axes[k] + " axis");
+                            if (pressuresAlone)
+                                continue;
+                            int reach = 0;
+                            for (const PlotPrimitive& p :
+                                 rec.WithPen(PlotPrimitive::Kind::Polyline, Pelix::PlotBase::LineColor(colours[k])))
+                                if (p.penWidth == 2 && p.clipped)
+                                    for (const QPoint& q : p.points)
+                                        reach = std::max(reach, std::abs(q.x()));
+                            EXPECT_GE(reach, half / 2 - 2) << qPrintable(where + ": " + axes[k]);
+                            EXPECT_LE(reach, half + 1) << qPrintable(where + ": " + axes[k]);
+                        }
+                    }
+}

@@ -4,6 +4,7 @@
 #include "common/CellTyping.h"
 #include "common/Screenshot.h"
 #include "input/InputTableView.h"
+#include "input/core/MaterialTable.h"
 #include "platform/data/FactorParam.h"
 #include "platform/gui/core/PageSetup.h"
 #include "platform/gui/core/RecordTable.h"
@@ -642,4 +643,54 @@ TEST(InputTableViews, AgreementToDeleteResultsEndsWithItsEdit)
     EXPECT_EQ(m.ui.m_messages.value(0), question) << m.ui.m_messages.join('|').toStdString();
     EXPECT_FALSE(m.doc.ResultsExist());
     EXPECT_EQ(LastFamilySet(m.Model()).m_nLoadApplication, 2);
+}
+
+// A refusal writes a converted limit rounded to three figures (99.9 GPa is
+// 2086454.9 ksf, written 2080000; 999 kN/m³ is 6359.5 pcf, written 6350;
+// 10 km is 32808.4 ft, written 32800): the Materials table takes a value at
+// the limit its refusal writes and refuses one just beyond it, in metric and
+// in US units, whether the limit converts or not.
+TEST(InputTableViews, TheMaterialsTableTakesTheRangeItsRefusalWrites)
+{
+    using F = MaterialTable::MaterialField;
+    using M = Pelix::Data::VekKervMaterial;
+    namespace D = Pelix::Dimension;
+    const struct
+    {
+        int field;
+        bool upper;
+        double M::*stored;
+        int dimension;
+    } limits[] = {
+        {F::E0, true, &M::m_dEref, D::Stress},      {F::E0, false, &M::m_dEref, D::Stress},
+        {F::UnitWeight, true, &M::m_dUnitWeight, D::UnitWeight},
+        {F::Y0, true, &M::m_dRefLevel, D::Length}, {F::Y0, false, &M::m_dRefLevel, D::Length},
+        {F::K0, true, &M::m_dKref, D::None},        {F::C0, true, &M::m_dRefCohesion, D::Stress},
+    };
+    const QRegularExpression range("between (\\S+) and (\\S+)\\.$");
+    for (const bool us : {false, true})
+        for (const auto& c : limits) {
+            InputTestModel m;
+            if (us)
+                m.UseUSCustomaryUnits();
+            std::unique_ptr<InputTableView> view = ShowTable(m.doc, "Materials");
+            ASSERT_TRUE(view);
+            SCOPED_TRACE(view->Table().ColumnName(c.field).toStdString() + (c.upper ? ", upper limit" : ", lower limit"));
+            TypeIntoCell(*view, 1, c.field, c.upper ? "1e30" : "-1e30");
+            const QString refusal = m.ui.m_messages.value(0);
+            const QRegularExpressionMatch match = range.match(refusal);
+            ASSERT_TRUE(match.hasMatch()) << refusal.toStdString();
+            const QString written = match.captured(c.upper ? 2 : 1);
+            const double limit = written.toDouble();
+            // Beyond by more than a value held in single precision lies off a limit it was typed at.
+            const double step = limit == 0 ? 1e-6 : std::fabs(limit) * 2e-6;
+            m.ui.m_messages.clear();
+            TypeIntoCell(*view, 1, c.field, QString::number(c.upper ? limit + step : limit - step, 'g', 9));
+            EXPECT_EQ(m.ui.m_messages.value(0), refusal);
+            m.ui.m_messages.clear();
+            TypeIntoCell(*view, 1, c.field, written);
+            EXPECT_FALSE(m.ui.m_messages.join('|').contains("Please enter")) << m.ui.m_messages.join('|').toStdString();
+            const double conversion = c.dimension == D::None ? 1.0 : m.Model().Units().Conversion(c.dimension);
+            EXPECT_NEAR(m.Model().m_materials[0].*c.stored * conversion, limit, std::fabs(limit) * 1e-6);
+        }
 }

@@ -484,6 +484,60 @@ TEST(NewModelWizard, BasicPageRefusesARigidBoundaryAboveTheTopAndNoMaterial)
         }
 }
 
+// A new model has no boundary distances and the analysis needs both: the
+// stage-defaults page offers none its own Next would refuse. Both fields
+// wait empty, saying why; every other value the page offers is taken; Next
+// asks for the distances by name, not as a number missing; typed in, they
+// go on and are kept over Back. In metres and in feet.
+TEST(NewModelWizard, StageDefaultsOfferNoBoundaryDistanceTheirNextRefuses)
+{
+    for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        const bool metric = system == CUnit::System::Metric;
+        SCOPED_TRACE(metric ? "metric" : "US");
+        NewDocument d(system);
+        CNewModelWizard wizard(d.doc);
+        wizard.show();
+        wizard.next();
+        VekKervMaterial sand;
+        sand.SetName("Sand");
+        wizard.Form().Basic().AddMaterial(sand);
+        wizard.currentPage()->initializePage();
+        wizard.button(QWizard::NextButton)->click();
+        ASSERT_EQ(wizard.currentId(), NewModelWizardForm::StagePage);
+        const auto edits = wizard.currentPage()->findChildren<QLineEdit*>();
+        ASSERT_EQ(edits.size(), 8);
+        QLineEdit* left = edits[2];
+        QLineEdit* right = edits[3];
+        for (QLineEdit* distance : {left, right}) {
+            EXPECT_TRUE(distance->text().isEmpty()) << distance->text().toStdString();
+            EXPECT_EQ(distance->placeholderText(), "required");
+        }
+        QStringList labels;
+        for (const QLabel* label : wizard.currentPage()->findChildren<QLabel*>())
+            labels << label->text();
+        EXPECT_TRUE(labels.join('|').contains("No default: give the distance from the wall to the far boundary"))
+            << labels.join('|').toStdString();
+        SaveScreenshot(wizard, metric ? "new-model-wizard-stage-metric" : "new-model-wizard-stage-us");
+
+        wizard.button(QWizard::NextButton)->click();
+        EXPECT_EQ(wizard.currentId(), NewModelWizardForm::StagePage);
+        EXPECT_EQ(d.ui.m_messages, QStringList{metric ? "The boundary distances must be at least 0.0001 m on both sides."
+                                                       : "The boundary distances must be at least 0.000329 ft on "
+                                                         "both sides."});
+        left->setText("20");
+        right->setText("30");
+        wizard.button(QWizard::NextButton)->click();
+        ASSERT_EQ(wizard.currentId(), NewModelWizardForm::LevelsPage) << d.ui.m_messages.join('|').toStdString();
+        const double length = d.Model().Units().Conversion(Pelix::Dimension::Length);
+        EXPECT_NEAR(wizard.Form().Stage().Analysis().m_dBoundaryDistLeft, 20.0 / length, 1e-5);
+        EXPECT_NEAR(wizard.Form().Stage().Analysis().m_dBoundaryDistRight, 30.0 / length, 1e-5);
+        wizard.back();
+        ASSERT_EQ(wizard.currentId(), NewModelWizardForm::StagePage);
+        EXPECT_EQ(left->text().toDouble(), 20.0);
+        EXPECT_EQ(right->text().toDouble(), 30.0);
+    }
+}
+
 TEST(NewModelWizard, MaterialDialogAddsAMaterialOnlyWithAnAcceptedKr)
 {
     NewDocument d;

@@ -4,29 +4,37 @@
 // diagram on.
 #include "ShellFixture.h"
 
+#include "common/PaintRecord.h"
 #include "common/PromptLog.h"
 #include "common/Screenshot.h"
-#include "graphics/core/ModelDrawing.h"
 #include "platform/gui/Ribbon.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
-#include "platform/gui/core/PlotRecorder.h"
+#include "platform/gui/core/PageSetup.h"
 #include "stability/gui/CTolvanResFrame.h"
 #include "stability/gui/TolvanGraphicsView.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QLine>
+#include <QDir>
+#include <QImage>
+#include <QLineF>
+#include <QPainter>
+#include <QPrinter>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <functional>
+#include <optional>
+#include <tuple>
 #include <vector>
 
-namespace {
+#include "KervTestPaths.h"
 
-using Pelix::PlotPrimitive;
+namespace {
 
 // The analysed example checked for stability, every dialog answered OK,
 // with the stability graphics open; null when any step fails.
@@ -51,70 +59,185 @@ TolvanGraphicsView* CheckedGraphics(ShellFixture& f)
 // graphics open; null when any step fails.
 TolvanGraphicsView* CheckedExampleGraphics(ShellFixture& f) { return f.Analyse() ? CheckedGraphics(f) : nullptr; }
 
-// The largest distance from the wall of the polylines drawn in a colour.
-int DiagramReach(const Pelix::PlotRecorder& rec, int colour)
+// A plot as the window or a page of a print draws it, with the name its
+// picture goes by and the rectangle it was given (the view's, or the page's).
+struct Drawn {
+    QString name;
+    const PaintRecord& record;
+    QRectF bounds;
+};
+
+// Whether a stroke passes through a box: a point along it, a pixel apart, inside.
+bool Strikes(const QPolygonF& stroke, const QRectF& box)
 {
-    int reach = 0;
-    for (const PlotPrimitive& p : rec.WithPen(PlotPrimitive::Kind::Polyline, Pelix::PlotBase::LineColor(colour)))
-        for (const QPoint& q : p.points)
-            reach = std::max(reach, std::abs(q.x()));
-    return reach;
+    for (qsizetype k = 0; k + 1 < stroke.size(); ++k) {
+        const QLineF line(stroke[k], stroke[k + 1]);
+        if (!QRectF(line.p1(), line.p2()).normalized().adjusted(-1, -1, 1, 1).intersects(box))
+            continue;
+        const int steps = static_cast<int>(std::ceil(line.length())) + 1;
+        for (int i = 0; i <= steps; ++i)
+            if (box.contains(line.pointAt(static_cast<double>(i) / steps)))
+                return true;
+    }
+    return false;
 }
 
 // The labels drawn in the frame that stand over another label, a curve or
-// an arrow (a line of a pen two or more wide, or one not level: surcharge
-// arrows, barbs, the wall's sides) other than the arrows they name, drawn
-// in their colour; one line each.
-QString LabelsOverOthers(Pelix::PlotRecorder& rec)
+// an arrow (a line of a pen two or more quarter millimetres wide, or one not
+// level: surcharge arrows, barbs, the wall's sides) other than the arrows
+// they name, drawn in their colour, the pen as wide as it is drawn; one
+// line each.
+QStringList LabelsOverOthers(const PaintRecord& record)
 {
-    struct Label { QRect box; QString text; QColor colour; };
-    struct Stroke { QLine line; QColor colour; bool curve; };
-    std::vector<Label> labels;
-    std::vector<Stroke> strokes;
-    for (const PlotPrimitive& p : rec.Primitives()) {
-        if (!p.clipped)
-            continue;
-        if (p.kind == PlotPrimitive::Kind::Text && !p.text.trimmed().isEmpty()) {
-            rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
-            labels.push_back({ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align), p.text, p.textColour});
-        }
-        const bool curve = p.kind == PlotPrimitive::Kind::Polyline;
-        const bool arrow = p.kind == PlotPrimitive::Kind::Line &&
-                           (p.penWidth >= 2 || p.points.front().y() != p.points.back().y());
-        if (curve || arrow)
-            for (qsizetype k = 0; k + 1 < p.points.size(); ++k)
-                strokes.push_back({QLine(p.points[k], p.points[k + 1]), p.pen, curve});
-    }
-    // A stroke strikes a box where a point along it, a logical unit apart, lies inside.
-    const auto strikes = [](const QLine& s, const QRect& box) {
-        const int steps = std::max(std::abs(s.dx()), std::abs(s.dy())) + 1;
-        for (int i = 0; i <= steps; ++i)
-            if (box.contains(s.p1() + (s.p2() - s.p1()) * i / steps))
-                return true;
-        return false;
+    // A pen of two quarter millimetres or more, in device pixels.
+    const double wide = 1.5 * 2.5 * record.Dpi() / 254.0;
+    std::vector<const PaintRecord::Text*> labels;
+    for (const PaintRecord::Text& text : record.Texts())
+        if (text.clipped && !text.text.trimmed().isEmpty())
+            labels.push_back(&text);
+    // Texts placed a logical unit (a tenth of a millimetre) apart may meet where it rounds.
+    const double unit = record.Dpi() / 254.0;
+    const auto meet = [&](const QRectF& a, const QRectF& b) {
+        return a.adjusted(unit, unit, -unit, -unit).intersects(b);
     };
     QStringList clashes;
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        const Label& label = labels[i];
+        const PaintRecord::Text& label = *labels[i];
         for (std::size_t j = i + 1; j < labels.size(); ++j)
-            if (label.box.intersects(labels[j].box))
-                clashes << label.text + " over " + labels[j].text;
-        if (std::any_of(strokes.begin(), strokes.end(), [&](const Stroke& s) {
-                return (s.curve || s.colour != label.colour) && strikes(s.line, label.box);
-            }))
-            clashes << label.text + " struck by a curve or an arrow";
+            if (meet(label.box, labels[j]->box))
+                clashes << label.text + " over " + labels[j]->text;
+        for (const PaintRecord::Stroke& s : record.Strokes()) {
+            const bool curve = s.kind == PaintRecord::Kind::Polyline;
+            const bool arrow = s.kind == PaintRecord::Kind::Line &&
+                               (s.width >= wide || s.points.front().y() != s.points.back().y());
+            // The stroke's pen, as wide as it is drawn, reaches into the box.
+            const QRectF reached = label.box.adjusted(-s.width / 2, -s.width / 2, s.width / 2, s.width / 2);
+            if (s.clipped && (curve || (arrow && s.colour != label.colour)) && Strikes(s.points, reached)) {
+                clashes << label.text + (curve ? " struck by a curve" : " struck by an arrow");
+                break;
+            }
+        }
     }
-    return clashes.join(QStringLiteral("; "));
+    return clashes;
+}
+
+// The largest distance from the wall of the curves drawn in a colour, in pixels.
+double DiagramReach(const PaintRecord& record, double wallX, int colour)
+{
+    double reach = 0.0;
+    for (const PaintRecord::Stroke& s : record.Strokes())
+        if (s.kind == PaintRecord::Kind::Polyline && s.colour == Pelix::PlotBase::LineColor(colour))
+            for (const QPointF& q : s.points)
+                reach = std::max(reach, std::abs(q.x() - wallX));
+    return reach;
+}
+
+// What is wrong with a drawing of the plot: a frame under a third of the
+// drawn rectangle's height or width, a diagram whose largest value reaches
+// under a third of the frame's half-width, the legend or the stage caption
+// in the frame, a text cut at the edge of the view or the page (one drawn in
+// the frame cut at the frame), a label in the frame over another label, a
+// curve or an arrow. One line each.
+QStringList Faults(const TolvanGraphicsRes& plot, const Drawn& drawing)
+{
+    const PaintRecord& record = drawing.record;
+    QStringList faults;
+    const QRectF frame = plot.PlotArea();
+    const QRectF drawn = plot.DrawnRect();
+    if (frame.height() < drawn.height() / 3.0 || frame.width() < drawn.width() / 3.0)
+        faults << QStringLiteral("a small frame");
+    const double wallX = plot.Mapping().WorldToDevice(QPointF(0.0, 0.0)).x();
+    const double half = std::min(wallX - frame.left(), frame.right() - wallX);
+    // Effective pressures, bending moment and shear, by colour.
+    for (const auto& [colour, what] : {std::pair(1, "pressure"), std::pair(3, "moment"), std::pair(5, "shear")})
+        if (DiagramReach(record, wallX, colour) < half / 3.0)
+            faults << QStringLiteral("a short %1 diagram").arg(what);
+    const QStringList legend = {"Actual Pressures", "Water Pressure", "Moment", "Shear"};
+    // A pixel of rounding at the edges.
+    const QRectF page = drawing.bounds.adjusted(-1, -1, 1, 1), inFrame = frame.adjusted(-1, -1, 1, 1);
+    for (const PaintRecord::Text& text : record.Texts()) {
+        if (text.text.trimmed().isEmpty())
+            continue;
+        if (!page.contains(text.box))
+            faults << text.text + " cut at the edge";
+        const bool caption = text.text.startsWith(QLatin1String("STAGE")) ||
+                             std::any_of(legend.begin(), legend.end(),
+                                         [&](const QString& entry) { return text.text.startsWith(entry); });
+        if (caption && text.box.intersects(frame))
+            faults << text.text + " in the frame";
+        else if (!caption && text.clipped && !inFrame.contains(text.box))
+            faults << text.text + " cut at the frame";
+    }
+    return faults + LabelsOverOthers(record);
+}
+
+// Draws the plot as the window does, and as Print Selection puts it on the
+// page Print Setup chose: A4 upright and A5 across with margins, and A5
+// paper with the plot's own page (across, no margins); each drawing is
+// handed on and its picture kept to be looked at.
+void EachDrawing(TolvanGraphicsView& view, const Pelix::Data::CTitles& titles, const QString& name,
+                 const std::function<void(const Drawn&)>& check)
+{
+    TolvanGraphicsRes& plot = view.Plot();
+    {
+        PaintRecord record(view.size(), view.logicalDpiX());
+        QPainter painter(&record);
+        plot.Render(painter, QRectF(view.rect()), view.logicalDpiX());
+        painter.end();
+        EXPECT_FALSE(SaveScreenshot(view, name + "-window").isEmpty());
+        check({name + "-window", record, QRectF(view.rect())});
+    }
+    const auto margins = [](QPageSize::PageSizeId paper, QPageLayout::Orientation orientation) {
+        return QPageLayout(QPageSize(paper), orientation, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    };
+    // The page set in Print Setup, or the paper alone (the plot's own page: across, no margins).
+    const std::tuple<const char*, QPageSize::PageSizeId, std::optional<QPageLayout>> pages[] = {
+        {"a4-portrait", QPageSize::A4, margins(QPageSize::A4, QPageLayout::Portrait)},
+        {"a5-landscape", QPageSize::A5, margins(QPageSize::A5, QPageLayout::Landscape)},
+        {"a5-paper", QPageSize::A5, std::nullopt}};
+    for (const auto& [what, paper, layout] : pages) {
+        if (layout)
+            Pelix::PageSetup::SetPage(*layout);
+        else
+            Pelix::PageSetup::SetPaper(QPageSize(paper));
+        const QPrinter& printer = view.SelectionPrinter();
+        const int dpi = printer.logicalDpiX();
+        const QRect paint = printer.pageLayout().paintRectPixels(dpi);
+        const QString page = name + '-' + what;
+        {
+            PaintRecord record(paint.size(), dpi);
+            QPainter painter(&record);
+            plot.RenderPage(painter, QRectF(QPointF(0, 0), QSizeF(paint.size())), dpi,
+                            titles, plot.GetTitle());
+            painter.end();
+            check({page, record, QRectF(QPointF(0, 0), QSizeF(paint.size()))});
+        }
+        // The picture at a resolution to look at.
+        constexpr int c_pictureDpi = 200;
+        const QRect picture = printer.pageLayout().paintRectPixels(c_pictureDpi);
+        QImage image(picture.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        plot.RenderPage(painter, QRectF(QPointF(0, 0), QSizeF(picture.size())), c_pictureDpi,
+                        titles, plot.GetTitle());
+        painter.end();
+        QDir().mkpath(QStringLiteral(KERV_BINARY_DIR "/screenshots"));
+        EXPECT_TRUE(image.save(QStringLiteral(KERV_BINARY_DIR "/screenshots/") + page + ".png"));
+        Pelix::PageSetup::Reset();
+    }
 }
 
 } // namespace
 
-// Pictures to look at, and on each: a plot frame at least a third of the
-// view's height and width, each diagram's largest value across at least a
-// third of the frame's half-width, the legend and the stage caption clear
-// of the frame, and every text whole inside the view (those drawn in the
-// frame inside the frame), and at 8 pt no label in the frame over another
-// label, a curve or an arrow.
+// Pictures to look at, every stage with results, metric and US, 8 and 18
+// pt, as the window draws the plot and as Print Selection puts it on A4
+// upright and A5 across pages; on each: a frame at least a third of the
+// drawn rectangle's height and width, each diagram's largest value across
+// at least a third of the frame's half-width, the legend and the stage
+// caption clear of the frame, every text whole inside the drawn rectangle
+// (those drawn in the frame inside the frame), and no label in the frame
+// over another label, a curve or an arrow, the texts measured as they are
+// drawn.
 TEST(StabilityPlotInWindow, PicturesWithEveryDiagramOn)
 {
     ShellFixture f;
@@ -126,9 +249,6 @@ TEST(StabilityPlotInWindow, PicturesWithEveryDiagramOn)
     TolvanGraphicsRes& plot = view->Plot();
     ASSERT_TRUE(plot.m_bShowPressures && plot.m_bShowBending && plot.m_bShowShear);
     std::printf("Stability Graphical Output frame: %d x %d\n", view->width(), view->height());
-    const QStringList legend = {"Actual Pressures", "Water Pressure", "Moment", "Shear"};
-    // Effective pressures, bending moment and shear, by colour.
-    const std::vector<std::pair<int, const char*>> diagrams = {{1, "pressure"}, {3, "moment"}, {5, "shear"}};
     for (Pelix::Data::CUnit::System system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary})
         for (int font : {80, 180}) {
             f.Doc().ModelData().Units().SetSystem(system);
@@ -139,42 +259,15 @@ TEST(StabilityPlotInWindow, PicturesWithEveryDiagramOn)
                 ASSERT_TRUE(f.Doc().SetCurrentStage(stage));
                 f.Doc().UpdateAllViews(nullptr, UpdateHint::StageSelected);
                 view->repaint();
-                const QString name = QStringLiteral("stability-window-%1-%2pt-stage%3")
+                ASSERT_EQ(plot.Stage(), stage);
+                const QString name = QStringLiteral("stability-plot-%1-%2pt-stage%3")
                                          .arg(system == Pelix::Data::CUnit::System::Metric ? "m" : "ft")
                                          .arg(font / 10)
                                          .arg(stage);
-                EXPECT_FALSE(SaveScreenshot(*view, name).isEmpty());
-                ASSERT_EQ(plot.Stage(), stage);
-                Pelix::PlotRecorder rec(view->logicalDpiX());
-                plot.Draw(rec, QRectF(view->rect()), view->logicalDpiX());
-                EXPECT_GE(plot.PlotArea().height(), view->height() / 3.0) << qPrintable(name);
-                EXPECT_GE(plot.PlotArea().width(), view->width() / 3.0) << qPrintable(name);
-                const QRect box = plot.Mapping().LogicalArea().normalized();
-                const int half = std::min(-box.left(), box.right());
-                for (const auto& [colour, what] : diagrams)
-                    EXPECT_GE(DiagramReach(rec, colour), half / 3) << qPrintable(name) << ' ' << what;
-                const QRect page = QRectF(plot.Mapping().DeviceToLogical(plot.DrawnRect().bottomLeft()),
-                                          plot.Mapping().DeviceToLogical(plot.DrawnRect().topRight()))
-                                       .toAlignedRect();
-                if (font == 80) {
-                    EXPECT_EQ(LabelsOverOthers(rec).toStdString(), "") << qPrintable(name);
-                }
-                for (const PlotPrimitive& p : rec.Primitives()) {
-                    if (p.kind != PlotPrimitive::Kind::Text || p.text.trimmed().isEmpty())
-                        continue;
-                    rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
-                    const QRect text = ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align);
-                    const QString where = name + ": " + p.text;
-                    EXPECT_TRUE(page.contains(text)) << qPrintable(where + " cut at the view's edge");
-                    const bool caption = p.text.startsWith(QLatin1String("STAGE")) ||
-                                         std::any_of(legend.begin(), legend.end(),
-                                                     [&](const QString& entry) { return p.text.startsWith(entry); });
-                    if (caption) {
-                        EXPECT_FALSE(text.intersects(box)) << qPrintable(where + " in the plot");
-                    } else if (p.clipped) {
-                        EXPECT_TRUE(box.contains(text)) << qPrintable(where + " cut at the frame");
-                    }
-                }
+                EachDrawing(*view, f.Doc().ModelData().Titles(), name, [&](const Drawn& drawn) {
+                    EXPECT_EQ(Faults(plot, drawn).join(QStringLiteral("; ")).toStdString(), "")
+                        << qPrintable(drawn.name);
+                });
             }
         }
     f.Doc().SetModifiedFlag(false);

@@ -1073,12 +1073,28 @@ std::vector<std::vector<double>> LeftWaterLevels(const KervData& model)
     return levels;
 }
 
+// What the table's grid shows, row by row.
+QString GridText(InputTableView& view)
+{
+    const QAbstractItemModel& grid = *view.Grid().model();
+    QStringList rows;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < grid.columnCount(); ++column)
+            cells << grid.index(row, column).data().toString();
+        rows << cells.join('\t');
+    }
+    return rows.join('\n');
+}
+
 // A block of three rows pasted with Ctrl+V over the first record and the
 // append row, its last row refused: the Materials table (a unit weight above
 // 999 kN/m³ = 6359.5 pcf) and the Water table of stage 1 (a level above the
 // point pasted before it) keep neither the rows before it nor anything else.
 // The table and the model are as before, nothing is modified, and the
-// refusal names the column refused; in metres and in feet.
+// refusal names the column refused; in metres and in feet. While the refusal
+// is on screen the grid already shows the rows as they stay, and the model
+// is already as before.
 TEST(TablesInWindow, APasteWithARefusedLastRowChangesNothing)
 {
     using System = Pelix::Data::CUnit::System;
@@ -1111,16 +1127,30 @@ TEST(TablesInWindow, APasteWithARefusedLastRowChangesNothing)
         ASSERT_EQ(view->Table().RecordCount(), c.stage == 0 ? 2 : 1);
         doc.SetModifiedFlag(false);
         const QString shown = AllCells(*view);
+        const QString grid = GridText(*view);
         const KervData before = doc.ModelData();
 
         QString told;
+        QString gridWhileTold;
+        std::vector<std::vector<double>> waterWhileTold;
+        size_t materialsWhileTold = 0;
+        const auto noteWhatIsShown = [&](QWidget& box) {
+            gridWhileTold = GridText(*view);
+            waterWhileTold = LeftWaterLevels(doc.ModelData());
+            materialsWhileTold = doc.ModelData().m_materials.size();
+            return Answer(QMessageBox::Ok, &told)(box);
+        };
         {
-            ModalScript script({Answer(QMessageBox::Ok, &told)});
+            ModalScript script({noteWhatIsShown});
             PasteWithCtrlV(*view, 1, 1, QString::fromUtf8(c.block));
             EXPECT_TRUE(script.Done());
         }
         EXPECT_EQ(told, QString::fromUtf8(c.refusal));
+        EXPECT_EQ(gridWhileTold, grid);
+        EXPECT_EQ(waterWhileTold, LeftWaterLevels(before));
+        EXPECT_EQ(materialsWhileTold, before.m_materials.size());
         EXPECT_EQ(AllCells(*view), shown);
+        EXPECT_EQ(GridText(*view), grid);
         const KervData& model = doc.ModelData();
         EXPECT_EQ(model.m_materials.size(), before.m_materials.size());
         for (size_t i = 0; i < std::min(model.m_materials.size(), before.m_materials.size()); ++i) {

@@ -76,6 +76,16 @@ private:
     RecordTable& m_table;
 };
 
+RecordTable::NoticeHold::NoticeHold(RecordTable& table) : m_table(table) { ++m_table.m_nNoticeHolds; }
+
+RecordTable::NoticeHold::~NoticeHold()
+{
+    if (--m_table.m_nNoticeHolds > 0)
+        return;
+    for (const QString& notice : std::exchange(m_table.m_heldNotices, {}))
+        m_table.Ask(notice, ITablePrompter::Buttons::Ok);
+}
+
 RecordTable::RecordTable(ITablePrompter* prompter) : m_pPrompter(prompter) {}
 
 RecordTable::~RecordTable() = default;
@@ -597,6 +607,10 @@ int RecordTable::RefuseIn(const QString& column, const QString& reason, bool sho
 
 ITablePrompter::Answer RecordTable::Ask(const QString& text, ITablePrompter::Buttons buttons)
 {
+    if (m_nNoticeHolds > 0 && buttons == ITablePrompter::Buttons::Ok) {
+        m_heldNotices << text;
+        return ITablePrompter::Answer::Ok;
+    }
     return (m_pPrompter ? *m_pPrompter : static_cast<ITablePrompter&>(m_silent)).Ask(text, buttons);
 }
 
@@ -612,7 +626,7 @@ int RecordTable::RangeCheck(double value, int field, double min, double lowWarn,
 {
     if (!Util::WithinLimits(value, min, max))
         return RefuseField(field, Util::RangeRequest(min, max), showMessage != 0);
-    if (Util::WithinLimits(value, lowWarn, highWarn))
+    if (Util::WithinUsualRange(value, lowWarn, highWarn))
         return 1;
     if (!showMessage)
         return 1;
@@ -785,6 +799,8 @@ bool RecordTable::Paste(const QString& text, int rec, int field)
     if (rec > RecordCount() + 1 || (!IsGrowing() && last > RecordCount()))
         return Refuse("The pasted block has more rows than the table.", true) != 0;
 
+    // A refusal is told once the refused record shows what it keeps.
+    NoticeHold hold(*this);
     EditScope edit(*this);
     bool ok = true;
     {

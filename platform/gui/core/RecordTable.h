@@ -242,6 +242,21 @@ protected:
     // again) or Cancel (give the edit up); refuses the value and returns 0.
     int RefuseBlankField(int field);
     ITablePrompter::Answer Ask(const QString& text, ITablePrompter::Buttons buttons);
+    // Keeps the notices the table tells (messages with OK alone) while it
+    // lives and tells them in order when the outermost hold ends: an edit
+    // taken back in part or whole tells why once the table shows what it
+    // keeps. A question is asked at once.
+    class NoticeHold
+    {
+    public:
+        explicit NoticeHold(RecordTable& table);
+        ~NoticeHold();
+        NoticeHold(const NoticeHold&) = delete;
+        NoticeHold& operator=(const NoticeHold&) = delete;
+
+    private:
+        RecordTable& m_table;
+    };
 
 private:
     struct Cell
@@ -319,6 +334,8 @@ private:
     bool m_bRegenerate = false;
     int m_nEditDepth = 0;
     QStringList m_shape;   // Shape() when the table was last defined  // a rebuild asked for meanwhile waits for the edit's end
+    int m_nNoticeHolds = 0;
+    QStringList m_heldNotices;
 };
 
 } // namespace Pelix
