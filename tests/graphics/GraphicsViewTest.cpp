@@ -276,9 +276,7 @@ TEST(GraphicsView, PrintedPlotKeepsItsProportionsOnAnyPage)
             const QRectF drawn = plot.DrawnRect();
             const QRectF area = plot.PlotArea();
             EXPECT_GE(area.width(), 0.45 * drawn.width()) << qPrintable(where);
-            // Its height too, unless the frame is as wide as the model and its proportions end it.
-            const bool modelsWidth = plot.Mapping().Extents().xmax <= plot.FullExtents().xmax + 1e-9;
-            EXPECT_TRUE(modelsWidth || area.height() >= 0.45 * drawn.height()) << qPrintable(where);
+            EXPECT_GE(area.height(), 0.45 * drawn.height()) << qPrintable(where);
             EXPECT_GE(plot.Mapping().Extents().ymin, lowest - 1e-9) << qPrintable(where);
 
             // The same page drawn again on a recorder, in the page's text size: where the legend stands.
@@ -307,21 +305,16 @@ TEST(GraphicsView, PrintedPlotKeepsItsProportionsOnAnyPage)
     Pelix::PageSetup::Reset();
 }
 
-// Print Selection prints each stage's page at the text size the user chose
-// where the page holds it, and every stage of one print at one size: on A4
+// Print Selection prints every stage of one print at one size: on A4
 // portrait, A5 portrait and A5 landscape, at 8 and 18 pt, with every
 // quantity on, for the example (stage 0 carries no surcharge, the others
-// do) and for it without its surcharge. At 8 pt each page holds the text
-// as chosen; a frame whose height the model's proportions end (a wide
-// model on a tall page) is no reason to print smaller.
+// do): stage 0 lays out as the others and is not printed smaller.
 TEST(GraphicsView, PrintSelectionPrintsEveryStageAtTheChosenSize)
 {
     QTemporaryDir dir;
     struct Page { const char* name; QPageSize::PageSizeId size; QPageLayout::Orientation orientation; };
-    for (bool surcharge : {true, false}) {
+    {
         auto doc = AnalysedProppedWall();
-        if (!surcharge)
-            doc->ModelData().m_surcharges.clear();
         GraphicsFrame frame(*doc);
         GraphicsView& view = frame.View();
         const int stages = static_cast<int>(doc->ModelData().m_stages.size());
@@ -344,12 +337,8 @@ TEST(GraphicsView, PrintSelectionPrintsEveryStageAtTheChosenSize)
                     ASSERT_EQ(doc->m_bPrintSelectionPending, 0);
                     printed.push_back(view.Plot().DrawnFontSize());
                 }
-                const QString where = QStringLiteral("%1, %2 pt%3").arg(page.name).arg(font / 10)
-                                          .arg(surcharge ? "" : ", no surcharge");
+                const QString where = QStringLiteral("%1, %2 pt").arg(page.name).arg(font / 10);
                 for (int stage = 0; stage < stages; ++stage) {
-                    if (font == 80) {
-                        EXPECT_EQ(printed[static_cast<std::size_t>(stage)], font) << qPrintable(where) << ", stage " << stage;
-                    }
                     EXPECT_EQ(printed[static_cast<std::size_t>(stage)], printed.back()) << qPrintable(where) << ", stage " << stage;
                 }
             }

@@ -70,7 +70,6 @@ QSizeF PlotBase::LayOutFrame(PlotCanvas& canvas, const QRectF& device, double dp
     const QMarginsF room = LabelRoom(canvas);
     QSizeF caption;
     const QRectF area = LayOut(canvas, device, room, caption);
-    m_laidOutArea = area;
     const auto fit = [&](const QRectF& inside, const PlotExtents& extents, const QMarginsF& around, bool shrink) {
         if (m_nScaleMode == 1)
             m_mapping.FitAtScales(extents, inside, dpi, m_dScaleX, m_dScaleY, around);
@@ -91,13 +90,9 @@ void PlotBase::FitPageFont(QPainter& painter, const QRectF& device, double dpi)
     if (m_nScaleMode != 0)
         return;
     PlotPainterCanvas canvas(painter, m_mapping);
-    // A frame the model's proportions end above the titles (its height is the model's at the full width) is
-    // not made taller by smaller text: its width alone counts then.
     const auto fills = [&] {
         const QRectF area = m_mapping.DeviceArea();
-        const bool heightOfTheModel = area.height() < m_laidOutArea.height() - 0.5;
-        return area.width() >= c_pageFrameShare * device.width() &&
-               (heightOfTheModel || area.height() >= c_pageFrameShare * device.height());
+        return area.width() >= c_pageFrameShare * device.width() && area.height() >= c_pageFrameShare * device.height();
     };
     while (m_nFontSize > c_smallestPageFont) {
         LayOutFrame(canvas, device, dpi);

@@ -140,8 +140,7 @@ private:
     // frame (empty when the caption is below).
     QSizeF LayOutFrame(PlotCanvas& canvas, const QRectF& device, double dpi);
     // A page's text size: the view's, one point smaller at a time (to 6 pt)
-    // while the frame it leaves is too small a part of the page either way
-    // (its height aside where the model's proportions, not the text, end it).
+    // while the frame it leaves is too small a part of the page either way.
     void FitPageFont(QPainter& painter, const QRectF& device, double dpi);
     // Places the caption column beside the area the fit left.
     void PlaceCaption(PlotCanvas& canvas, const QRectF& device, const QSizeF& size);
@@ -156,7 +155,6 @@ private:
     PlotMapping m_mapping;
     QRectF m_captionBeside;   // device units; empty while the caption is below
     QRectF m_drawnRect;
-    QRectF m_laidOutArea;     // the area the layout left the frame, before its height shrinks to the model's
     int m_nDrawnFontSize = 0;
 };
 
