@@ -51,7 +51,7 @@ FieldRule::Limits FieldRule::Shown(const Pelix::Data::CUnit& units) const
     const Limits l = shownLimits ? limits : Limits{limits.min * c, limits.lowWarn * c, limits.highWarn * c, limits.max * c};
     // No shown value is accepted whose stored value would not be finite.
     const double largest = c < 1.0 ? c_largest * c : c_largest;
-    return {std::max(l.min, -largest), l.lowWarn, l.highWarn, std::min(l.max, largest)};
+    return {std::max(l.min, -largest), l.lowWarn, l.highWarn, std::min(l.max, largest), limits.minExcluded};
 }
 
 QString FieldRule::Refusal(double shownValue, const Pelix::Data::CUnit& units, const QString& shownName) const
@@ -62,10 +62,12 @@ QString FieldRule::Refusal(double shownValue, const Pelix::Data::CUnit& units, c
     if (!std::isfinite(shownValue))
         return QStringLiteral("%1 %2 is not a finite number").arg(field, Number(shownValue));
     const Limits l = Shown(units);
-    if (Pelix::Util::WithinLimits(shownValue, l.min, l.max))
+    if (Pelix::Util::WithinLimits(shownValue, l.min, l.max, l.minExcluded))
         return {};
     QString range;
-    if (l.max == c_largest)
+    if (l.minExcluded)
+        range = Pelix::Util::RangeWords(l.min, l.max, true) + unit;
+    else if (l.max == c_largest)
         range = QStringLiteral("at least %1%2").arg(Pelix::Util::LimitText(l.min, true), unit);
     else if (l.min == -c_largest)
         range = QStringLiteral("at most %1%2").arg(Pelix::Util::LimitText(l.max, false), unit);
@@ -119,7 +121,8 @@ constexpr FieldRule::Limits c_moduli{0, 0, 9.99e10, 9.99e10};
 
 constexpr FieldRule MaterialE = Stored("E0", D::Stress, {100, 1e6, 9.99e10, 9.99e10});
 constexpr FieldRule MaterialUnitWeight = Stored("Unit weight", D::UnitWeight, {0, 12000, 24000, 999000});
-constexpr FieldRule MaterialK0 = Stored("K0", D::None, {0, 0.3, 4.0, 9.99});
+// The at-rest pressure K0 sigma'v is the soil's starting state: a K0 of 0 leaves it none.
+constexpr FieldRule MaterialK0 = Stored("K0", D::None, {0, 0.3, 4.0, 9.99, /* minExcluded */ true});
 // Angles are in degrees in every unit set.
 constexpr FieldRule MaterialPhi = Headed(Stored("Phi", D::None, {0, 0, 50, 50}), "Phi (φ) [°]");
 constexpr FieldRule MaterialDeltaPhi = Headed(Stored("Delta/phi", D::None, {-1, -1, 1, 1}), "Delta / phi ratio");

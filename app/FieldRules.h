@@ -10,7 +10,7 @@ class VekGroundWater;
 // The values one numeric input field accepts, the same wherever the value
 // comes from: the input tables and forms, the data files, the data check and
 // automation. A value outside min..max is refused; a table asks before it
-// keeps one outside lowWarn..highWarn. Limits are in stored SI units, except
+// keeps one outside lowWarn..highWarn; a rule may refuse its min itself. Limits are in stored SI units, except
 // for the few fields whose limits hold for the shown number in any unit set
 // (shownLimits). A value that is not finite is always refused.
 struct FieldRule
@@ -21,6 +21,8 @@ struct FieldRule
         double lowWarn;
         double highWarn;
         double max;
+        // The min itself is refused too ("greater than 0").
+        bool minExcluded = false;
     };
 
     const char* name;  // the field's shown name, for messages

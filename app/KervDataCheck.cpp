@@ -382,12 +382,7 @@ void KervDataCheck::CheckMaterialRanges(const VekKervMaterial& m, int i, bool se
     };
     check(R::MaterialE, m.GetEref());
     check(R::MaterialUnitWeight, m.GetUnitWeight());
-    // The at-rest pressure K0 sigma'v is the soil's starting state: without it the
-    // soil takes no load until the wall has moved (field Kref).
-    if (m.GetKref() == 0.0)
-        OutOfRange(MaterialValueText(material, R::MaterialK0, m.GetKref()), QStringLiteral("be greater than 0"));
-    else
-        check(R::MaterialK0, m.GetKref());
+    check(R::MaterialK0, m.GetKref());
     struct Value
     {
         const FieldRule& rule;
@@ -436,7 +431,7 @@ bool KervDataCheck::CheckMaterialValue(const QString& material, const FieldRule&
     const FieldRule::Limits l = rule.Shown(units);
     const double shown = stored * rule.Conversion(units);
     const QString value = MaterialValueText(material, rule, stored);
-    const bool within = Pelix::Util::WithinLimits(shown, l.min, l.max);
+    const bool within = Pelix::Util::WithinLimits(shown, l.min, l.max, l.minExcluded);
     // A coefficient the program calculates from accepted angles is warned of,
     // never refused: the table shows it and takes no other.
     if (!typed && !within) {
@@ -445,8 +440,8 @@ bool KervDataCheck::CheckMaterialValue(const QString& material, const FieldRule&
         return true;
     }
     if (!within) {
-        OutOfRange(value, QStringLiteral("lie between %1 and %2")
-                              .arg(Pelix::Util::LimitText(l.min, true), Pelix::Util::LimitText(l.max, false)));
+        const QString range = Pelix::Util::RangeWords(l.min, l.max, l.minExcluded);
+        OutOfRange(value, (l.minExcluded ? QStringLiteral("be ") : QStringLiteral("lie ")) + range);
         return false;
     }
     if (typed && !Pelix::Util::WithinUsualRange(shown, l.lowWarn, l.highWarn))

@@ -105,14 +105,17 @@ QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area,
     // level over the ground.
     const auto inItsRow = [&](QPoint at) {
         const QRect box = boxAt(at);
-        return area.contains(box) && (level || label.overGround || box.top() >= *label.lowest || at == label.at);
+        return area.contains(box) && (level || label.leaderInto.has_value() || box.top() >= *label.lowest || at == label.at);
     };
     // A label keeps a room around it (a level's marker at least a unit); every label stands clear of the
-    // markers given.
+    // markers given. A label over its ground keeps a text height beside the other texts and the markers, so
+    // that it never reads as part of the ground's level.
     const auto clear = [&](const QRect& box, int room, bool clearOfCurves) {
         const QRect roomy = box.adjusted(-room, -room, room, room);
-        return (clearOfCurves ? IsClear(roomy) : IsClearOfTexts(roomy)) &&
-               std::none_of(markers.begin(), markers.end(), [&](const QRect& m) { return m.intersects(box); });
+        const int apart = label.leaderInto ? TextHeight() - 1 : 0;
+        const QRect beside = box.adjusted(-apart, 0, apart, 0);
+        return (clearOfCurves ? IsClear(roomy) : IsClearOfTexts(roomy)) && IsClearOfTexts(beside) &&
+               std::none_of(markers.begin(), markers.end(), [&](const QRect& m) { return m.intersects(beside); });
     };
     const auto clearAt = [&](QPoint at, int room, bool clearOfCurves) {
         return clear(boxAt(at), room, clearOfCurves) && (!label.tip || clear(markerAt(at), 1, clearOfCurves));
@@ -120,7 +123,7 @@ QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area,
     // Along its row towards the wall, row by row: a label downwards, a level or a label on its ground upwards
     // (a level over a marker that stays, in the one column).
     const QPoint along = level && !label.tip ? QPoint() : QPoint(label.o * step, 0);
-    const QPoint down = level || label.overGround ? QPoint(0, step) : QPoint(0, -step);
+    const QPoint down = level || label.leaderInto.has_value() ? QPoint(0, step) : QPoint(0, -step);
     const auto nearest = [&](int room, bool clearOfCurves) -> std::optional<QPoint> {
         for (QPoint row = label.at; inItsRow(row); row += down)
             for (QPoint tried = row; onItsSide(tried); tried += along) {
@@ -154,6 +157,8 @@ QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area,
     const QPoint at = found.value_or(label.at);
     SetTextAlign(label.align);
     Text(at, label.text);
+    if (label.leaderInto)
+        ModelDrawing::LeaderIntoZone(*this, boxAt(at), *label.leaderInto);
     if (label.tip) {
         const QPoint tip = *label.tip + QPoint(at.x() - label.at.x(), 0);
         Polyline(QPolygon({tip, tip + QPoint(label.o * 20, 20), tip + QPoint(-label.o * 20, 20), tip}));
@@ -216,7 +221,8 @@ QRect DrawnObstacles::ForceLabelBox(QPoint tail, QSize size, const QRect& area, 
 {
     const int lefts[] = {tail.x(), tail.x() - size.width(), -tail.x() - size.width()};
     const int step = std::max(1, size.height() / 4);
-    for (int lift = c_curveClearance; lift < area.height(); lift += step)
+    // No further off its level than twice its height: a label further away would seem to name something else.
+    for (int lift = c_curveClearance; lift <= c_curveClearance + 2 * size.height(); lift += step)
         for (int o : {1, -1})
             for (int left : lefts) {
                 QRect box(QPoint(left, o > 0 ? tail.y() + lift : tail.y() - lift - size.height()), size);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/core/ModelDrawing.h"
 #include "platform/gui/core/PlotCanvas.h"
 
 #include <QLine>
@@ -16,7 +17,10 @@
 // label) the lowest its box may reach (none for a ground level), for a
 // mark at the toe the level below which it may go on past the wall's line,
 // and for a ground level that carries its marker along the marker's tip
-// (without one the level rises over a marker drawn where it is).
+// (without one the level rises over a marker drawn where it is), and for
+// a zone's label standing over the ground of a zone too thin for it the
+// zone whose middle its leader runs down to (such a label rises over its
+// ground row by row where it finds no room).
 struct ModelLabel {
     QPoint at;
     QString text;
@@ -26,8 +30,7 @@ struct ModelLabel {
     std::optional<int> lowest;
     std::optional<int> yWallFoot = std::nullopt;
     std::optional<QPoint> tip = std::nullopt;
-    // A top zone's label standing on its ground (the zone too thin for it): it rises over the ground row by row.
-    bool overGround = false;
+    std::optional<ModelDrawing::ZoneLabel> leaderInto = std::nullopt;
 };
 
 // A canvas that draws on another and remembers where its texts, its curves

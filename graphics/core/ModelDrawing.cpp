@@ -69,15 +69,17 @@ int GroundMarkerRoom(PlotCanvas& canvas, const QString& level, int labelReach)
 
 namespace {
 
-// Moves a box by the shift past each placed box it overlaps, until it
-// overlaps none; returns the total shift.
-QPoint ShiftClear(QRect& box, const std::vector<QRect>& placed, const std::function<QPoint(const QRect&)>& past)
+// Moves a box by the shift past each placed box it overlaps, or comes
+// nearer to sideways than a reach, until it is clear of all; returns the
+// total shift.
+QPoint ShiftClear(QRect& box, const std::vector<QRect>& placed, const std::function<QPoint(const QRect&)>& past,
+                  int reach = 0)
 {
     QPoint total;
     for (bool moved = true; moved;) {
         moved = false;
         for (const QRect& other : placed)
-            if (box.intersects(other)) {
+            if (box.adjusted(-reach, 0, reach, 0).intersects(other)) {
                 const QPoint shift = past(other);
                 box.translate(shift);
                 total += shift;
@@ -90,13 +92,13 @@ QPoint ShiftClear(QRect& box, const std::vector<QRect>& placed, const std::funct
 } // namespace
 
 QPoint BesidePlacedLabels(PlotCanvas& canvas, QPoint at, const QString& text, int align, int o,
-                          std::vector<QRect>& placed)
+                          std::vector<QRect>& placed, bool apart)
 {
-    const int gap = canvas.TextHeight() / 4;
+    const int gap = apart ? canvas.TextHeight() : canvas.TextHeight() / 4;
     QRect box = TextBox(canvas, at, text, align);
     at += ShiftClear(box, placed, [&](const QRect& other) {
         return QPoint(o > 0 ? other.right() + gap - box.left() : other.left() - gap - box.right(), 0);
-    });
+    }, apart ? gap - 1 : 0);
     placed.push_back(box);
     return at;
 }
@@ -125,15 +127,31 @@ int SetZoneLabelFont(PlotCanvas& canvas, const QString& family, int tenthsOfPoin
     return tenthsOfPoint;
 }
 
+namespace {
+
+// The room a zone leaves over its label in the canvas's current font.
+int RoomOverLabel(PlotCanvas& canvas, const ZoneLabel& zone) { return zone.yTop - zone.yBottom - canvas.TextHeight(); }
+
+} // namespace
+
+bool LabelledOverTheGround(PlotCanvas& canvas, const ZoneLabel& zone) { return zone.ground && RoomOverLabel(canvas, zone) < 2; }
+
 int ZoneLabelY(PlotCanvas& canvas, const ZoneLabel& zone)
 {
     const int gap = 10;
     const int h = canvas.TextHeight();
     // Inside: a gap under the top, less in a zone only a little taller than the text.
-    const int room = zone.yTop - zone.yBottom - h;
+    const int room = RoomOverLabel(canvas, zone);
     if (room >= 2)
         return zone.yTop - std::min(gap, room / 2);
-    return zone.ground ? zone.yTop + gap + h : (zone.yTop + zone.yBottom + h) / 2;
+    return zone.ground ? zone.yTop + h / 2 + h : (zone.yTop + zone.yBottom + h) / 2;
+}
+
+void LeaderIntoZone(PlotCanvas& canvas, const QRect& label, const ZoneLabel& zone)
+{
+    // y runs up: the box's top() is its foot.
+    const int x = label.center().x();
+    canvas.Line(QPoint(x, label.top() - 2), QPoint(x, (zone.yTop + zone.yBottom) / 2));
 }
 
 int DrawZoneLabels(PlotCanvas& canvas, const QString& family, int tenthsOfPoint, int edge, int o,
@@ -144,9 +162,13 @@ int DrawZoneLabels(PlotCanvas& canvas, const QString& family, int tenthsOfPoint,
     int reach = 0;
     for (const ZoneLabel& zone : zones) {
         SetZoneLabelFont(canvas, family, tenthsOfPoint, zone);
-        const QPoint at = BesidePlacedLabels(canvas, QPoint(edge + o * 20, ZoneLabelY(canvas, zone)), zone.text, align, o, placed);
+        const bool overTheGround = LabelledOverTheGround(canvas, zone);
+        const QPoint at = BesidePlacedLabels(canvas, QPoint(edge + o * 20, ZoneLabelY(canvas, zone)), zone.text, align, o,
+                                             placed, overTheGround);
         canvas.Text(at, zone.text);
-        const QRect& box = placed.back();
+        const QRect box = placed.back();
+        if (overTheGround)
+            LeaderIntoZone(canvas, box, zone);
         if (box.top() >= zone.yTop)
             reach = std::max(reach, o > 0 ? box.right() - edge : edge - box.left());
     }

@@ -59,9 +59,11 @@ void TextOnWhite(Pelix::PlotCanvas& canvas, QPoint at, const QString& text, int 
 
 // Where a label anchored at a point by align flags can stand without
 // covering a label already placed on that side: moved towards the wall
-// (direction o, +1 or -1) beside any it would overlap. Its box joins placed.
+// (direction o, +1 or -1) beside any it would overlap, a quarter of a text
+// height from it (a whole one apart, so that it never reads as part of the
+// label beside it). Its box joins placed.
 QPoint BesidePlacedLabels(Pelix::PlotCanvas& canvas, QPoint at, const QString& text, int align, int o,
-                          std::vector<QRect>& placed);
+                          std::vector<QRect>& placed, bool apart = false);
 
 // A zone of a side to be labelled: its top and bottom (logical, y up),
 // its label, and whether it is the side's top zone (on the ground).
@@ -82,11 +84,21 @@ inline constexpr int c_smallestZoneLabel = 60;
 // view's size where not even that fits). Returns the size set.
 int SetZoneLabelFont(Pelix::PlotCanvas& canvas, const QString& family, int tenthsOfPoint, const ZoneLabel& zone);
 
+// Whether a zone's label, in the canvas's current font, stands outside its
+// zone: a top zone too thin for it has it over its ground, apart from the
+// ground's level and with a leader down into the zone.
+bool LabelledOverTheGround(Pelix::PlotCanvas& canvas, const ZoneLabel& zone);
+
 // Where a zone's label, top-aligned, is anchored (y) in the canvas's
 // current font: just under the zone's top (nearer it in a zone little
 // taller than the text) when it fits above the bottom; otherwise a top
-// zone has it standing on its ground, a buried one centred on the zone.
+// zone has it half a text height over its ground, a buried one centred on
+// the zone.
 int ZoneLabelY(Pelix::PlotCanvas& canvas, const ZoneLabel& zone);
+
+// The leader from a label standing over its zone's ground (its box) down
+// to the middle of the zone.
+void LeaderIntoZone(Pelix::PlotCanvas& canvas, const QRect& label, const ZoneLabel& zone);
 
 // Writes a side's zone labels, top-aligned a little in from the plot's side
 // (edge; o towards the wall) at ZoneLabelY, each in its SetZoneLabelFont

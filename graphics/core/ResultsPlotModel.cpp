@@ -122,23 +122,23 @@ void ResultsPlot::DrawSoilZones(PlotCanvas& background, PlotCanvas& canvas)
                 if (i == topNode) {
                     const std::vector<QRect> marker = GroundMarkerBoxes(canvas, x, o, y, groundLevel);
                     placed.insert(placed.end(), marker.begin(), marker.end());
-                }
-                // Placed as the input views place it: inside its zone, in a smaller size in a thin one.
-                const ZoneLabel zoneLabel{y, yZoneBottom, QString::asprintf("[%d]", zone), i == topNode};
-                const int size = SetZoneLabelFont(canvas, QStringLiteral("Arial"), m_nFontSize, zoneLabel);
-                const QPoint at = BesidePlacedLabels(canvas, QPoint(x + o * 20, ZoneLabelY(canvas, zoneLabel)),
-                                                     zoneLabel.text, align, o, placed);
-                const int ownRow = placed.back().top();
-                const bool inside = ownRow > yZoneBottom && placed.back().bottom() < y;
-                m_modelLabels.push_back({at, zoneLabel.text, align, o, size, inside ? yZoneBottom + 1 : ownRow, std::nullopt,
-                                         std::nullopt, !inside && zoneLabel.ground && ownRow >= y});
-                canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
-                if (i == topNode) {
-                    // Centred over the marker, but never past the plot's side in a large font.
+                    // Centred over the marker, but never past the plot's side in a large font; laid out before
+                    // the zone's label, which keeps apart from it.
                     m_modelLabels.push_back({QPoint(o * GroundMarkerOffset(canvas, groundLevel) + x, y + 20), groundLevel,
                                              PlotAlign::Center | PlotAlign::Bottom, o, m_nFontSize, std::nullopt, std::nullopt,
                                              QPoint(x + o * 80, y)});
                 }
+                // Placed as the input views place it: inside its zone, in a smaller size in a thin one.
+                const ZoneLabel zoneLabel{y, yZoneBottom, QString::asprintf("[%d]", zone), i == topNode};
+                const int size = SetZoneLabelFont(canvas, QStringLiteral("Arial"), m_nFontSize, zoneLabel);
+                const bool overTheGround = LabelledOverTheGround(canvas, zoneLabel);
+                const QPoint at = BesidePlacedLabels(canvas, QPoint(x + o * 20, ZoneLabelY(canvas, zoneLabel)),
+                                                     zoneLabel.text, align, o, placed, overTheGround);
+                const int ownRow = placed.back().top();
+                const bool inside = ownRow > yZoneBottom && placed.back().bottom() < y;
+                m_modelLabels.push_back({at, zoneLabel.text, align, o, size, inside ? yZoneBottom + 1 : ownRow, std::nullopt,
+                                         std::nullopt, overTheGround ? std::optional(zoneLabel) : std::nullopt});
+                canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
             }
             previous = zone;
         }

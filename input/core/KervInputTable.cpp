@@ -91,7 +91,7 @@ QString KervInputTable::ReadOnlyNote() const
 bool KervInputTable::RuleAccepts(int field, const FieldRule& rule, bool show)
 {
     const FieldRule::Limits l = rule.Shown(Units());
-    return RangeCheck(FieldFloat(field), field, l.min, l.lowWarn, l.highWarn, l.max, show) != 0;
+    return RangeCheck(FieldFloat(field), field, l.min, l.lowWarn, l.highWarn, l.max, show, l.minExcluded) != 0;
 }
 
 double KervInputTable::StoredLength(float shown) const

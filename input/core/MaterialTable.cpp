@@ -251,8 +251,10 @@ bool MaterialTable::CheckField(int rec, int field, bool show)
     case F::E0:
         return range(FieldRules::MaterialE);
     case F::UnitWeight:
-        return range(FieldRules::MaterialUnitWeight);
+        // A blank weight would be stored as 0: the soil's weight is typed, never assumed.
+        return StringCheck(F::UnitWeight, show) != 0 && range(FieldRules::MaterialUnitWeight);
     case F::K0:
+        // A blank K0 reads as 0, which the rule refuses.
         return range(FieldRules::MaterialK0);
     case F::Mode:
         if (StringCheck(F::Mode, show) == 0)

@@ -105,8 +105,8 @@ QString MaterialWizardForm::Refusal(const std::vector<Checked>& checked) const
 {
     for (const Checked& c : checked) {
         const FieldRule::Limits l = c.rule.Shown(m_units);
-        if (!Pelix::Util::WithinLimits(c.value, l.min, l.max))
-            return Named(c.label, c.rule, Pelix::Util::RangeRequest(l.min, l.max));
+        if (!Pelix::Util::WithinLimits(c.value, l.min, l.max, l.minExcluded))
+            return Named(c.label, c.rule, Pelix::Util::RangeRequest(l.min, l.max, l.minExcluded));
     }
     return {};
 }

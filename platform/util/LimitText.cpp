@@ -81,10 +81,12 @@ QString BoundText(double bound, Rounding rounding)
 
 // Whether value lies within low..high, held in single precision: a value
 // typed at a limit (0.6, held as 0.6000000238) lies at it.
-bool WithinHeld(double value, double low, double high)
+// With lowExcluded a value held at low lies outside.
+bool WithinHeld(double value, double low, double high, bool lowExcluded = false)
 {
     constexpr double rounding = 1e-7; // more than half a float's relative step
-    return value >= low - std::abs(low) * rounding && value <= high + std::abs(high) * rounding;
+    const bool aboveLow = lowExcluded ? value > low + std::abs(low) * rounding : value >= low - std::abs(low) * rounding;
+    return aboveLow && value <= high + std::abs(high) * rounding;
 }
 
 } // namespace
@@ -99,9 +101,9 @@ QString UsualBoundText(double bound)
     return BoundText(bound, Rounding::Nearest);
 }
 
-bool WithinLimits(double value, double low, double high)
+bool WithinLimits(double value, double low, double high, bool lowExcluded)
 {
-    return WithinHeld(value, WrittenBound(low, Rounding::Up), WrittenBound(high, Rounding::Down));
+    return WithinHeld(value, WrittenBound(low, Rounding::Up), WrittenBound(high, Rounding::Down), lowExcluded);
 }
 
 bool WithinUsualRange(double value, double lowWarn, double highWarn)
@@ -109,9 +111,15 @@ bool WithinUsualRange(double value, double lowWarn, double highWarn)
     return WithinHeld(value, WrittenBound(lowWarn, Rounding::Nearest), WrittenBound(highWarn, Rounding::Nearest));
 }
 
-QString RangeRequest(double min, double max)
+QString RangeWords(double min, double max, bool minExcluded)
 {
-    return QStringLiteral("Please enter a value between %1 and %2.").arg(LimitText(min, true), LimitText(max, false));
+    return (minExcluded ? QStringLiteral("greater than %1 and at most %2") : QStringLiteral("between %1 and %2"))
+        .arg(LimitText(min, true), LimitText(max, false));
+}
+
+QString RangeRequest(double min, double max, bool minExcluded)
+{
+    return QStringLiteral("Please enter a value %1.").arg(RangeWords(min, max, minExcluded));
 }
 
 QString UsualRangeQuestion(double value, double lowWarn, double highWarn)

@@ -19,13 +19,18 @@ QString UsualBoundText(double bound);
 // (LimitText): a value a message puts outside the range is refused in every
 // unit set, however the limit converts, and one it puts inside is accepted.
 // The value is held in single precision: one typed at a limit (0.6, held as
-// 0.6000000238) lies at it.
-bool WithinLimits(double value, double low, double high);
+// 0.6000000238) lies at it. With lowExcluded the low limit itself is
+// refused as well.
+bool WithinLimits(double value, double low, double high, bool lowExcluded = false);
 // The same for a usual range, as UsualBoundText writes it.
 bool WithinUsualRange(double value, double lowWarn, double highWarn);
 
-// The request that refuses a value outside min..max (shown values).
-QString RangeRequest(double min, double max);
+// The accepted range min..max (shown values) in words: "between 0 and 50",
+// or with minExcluded "greater than 0 and at most 9.99".
+QString RangeWords(double min, double max, bool minExcluded = false);
+// The request that refuses a value outside the range ("Please enter a value
+// between 0 and 50.").
+QString RangeRequest(double min, double max, bool minExcluded = false);
 // The question that asks before a value outside lowWarn..highWarn is kept.
 QString UsualRangeQuestion(double value, double lowWarn, double highWarn);
 

@@ -200,8 +200,8 @@ TEST_F(DataCheckRefusals, MaterialValuesAreRangedAsTheMaterialsTableRangesThem)
     };
     const Case cases[] = {
         {"K0 of 19", [](VekKervMaterial& m) { m.m_dKref = 19.0; }, &VekKervMaterial::m_dKref,
-         "ERROR : Material 1 (Sand): K0 19 is out of range: it must lie between 0 and 9.99",
-         "ERROR : Material 1 (Sand): K0 19 is out of range: it must lie between 0 and 9.99", true},
+         "ERROR : Material 1 (Sand): K0 19 is out of range: it must be greater than 0 and at most 9.99",
+         "ERROR : Material 1 (Sand): K0 19 is out of range: it must be greater than 0 and at most 9.99", true},
         {"delta/phi of 5", [](VekKervMaterial& m) { m.m_dWallSoilfric_Ratio = 5.0; },
          &VekKervMaterial::m_dWallSoilfric_Ratio,
          "ERROR : Material 1 (Sand): Delta / phi ratio 5 is out of range: it must lie between -1 and 1",

@@ -134,7 +134,7 @@ TEST(CheckData, MaterialBoundsHoldTheirSinglePrecisionLimits)
         {"K0 9.99 as kept", [](VekKervMaterial& m) { m.m_dKref = 9.99f; },
          "WARNING : Material 1: K0 9.99 lies outside the usual range 0.3 to 4"},
         {"K0 10", [](VekKervMaterial& m) { m.m_dKref = 10.0; },
-         "ERROR : Material 1: K0 10 is out of range: it must lie between 0 and 9.99"},
+         "ERROR : Material 1: K0 10 is out of range: it must be greater than 0 and at most 9.99"},
         {"Kp 99", [](VekKervMaterial& m) { m.m_dKp = 99.0; }, nullptr},
         {"Kp 99.5", [](VekKervMaterial& m) { m.m_dKp = 99.5; },
          "ERROR : Material 1: Kp 99.5 is out of range: it must lie between 0 and 99"},

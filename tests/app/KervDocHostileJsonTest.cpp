@@ -35,9 +35,9 @@ struct Case
 
 const Case kCases[] = {
     {"K0 left out takes a new material's 0, which the check refuses", R"("Kref": 0.5, )", "",
-     Outcome::RefusedByCheck, "ERROR : Material 1: K0 0 is out of range: it must be greater than 0"},
+     Outcome::RefusedByCheck, "ERROR : Material 1: K0 0 is out of range: it must be greater than 0 and at most 9.99"},
     {"K0 below 0", R"("Kref": 0.5)", R"("Kref": -0.2)", Outcome::RefusedByCheck,
-     "ERROR : Material 1: K0 -0.2 is out of range: it must lie between 0 and 9.99"},
+     "ERROR : Material 1: K0 -0.2 is out of range: it must be greater than 0 and at most 9.99"},
     {"negative Young's modulus", R"("Eref": 30000000)", R"("Eref": -30000000)", Outcome::RefusedByCheck,
      "ERROR : Material 1: E0 [kPa] -30000 is out of range: it must lie between 0.1 and 99900000"},
     {"soil model code 3", R"("Analysis": { "BoundaryDistLeft": 20, "BoundaryDistRight": 20 } },

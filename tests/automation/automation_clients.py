@@ -67,6 +67,7 @@ def check_refusals(model):
         ("SetMaterialUnitWeight", lambda: k.SetMaterialUnitWeight(0, -20.0), "Unit weight [kN/m³] -20"),
         ("SetMaterialE", lambda: k.SetMaterialE(0, -1.0), "E0 [kPa] -1"),
         ("SetMaterialK0", lambda: k.SetMaterialK0(0, INF), "K0 inf"),
+        ("SetMaterialK0", lambda: k.SetMaterialK0(0, 0.0), "Material 1 (Sand): K0 0 is out of range (greater than 0 and at most 9.99)"),
         ("SetMaterialPhi", lambda: k.SetMaterialPhi(0, 95.0), "Material 1 (Sand): Phi (φ) [°] 95 is out of range (0 to 50)"),
         ("SetMaterialPhi", lambda: k.SetMaterialPhi(0, -5.0), "Phi (φ) [°] -5 is out of range (0 to 50)"),
         ("SetMaterialKr", lambda: k.SetMaterialKr(0, -0.5), "Kr -0.5"),

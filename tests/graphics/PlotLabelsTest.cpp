@@ -5,6 +5,7 @@
 #include "ResultsFixture.h"
 
 #include "graphics/core/DataEntryPlot.h"
+#include "graphics/core/DrawnObstacles.h"
 #include "graphics/core/ModelDrawing.h"
 #include "graphics/core/ResultsPlot.h"
 #include "graphics/core/TolvanGraphicsDataPlot.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -618,38 +620,72 @@ std::vector<int> ZoneBoundaries(const PlotRecorder& rec, int o)
     return levels;
 }
 
+// A top zone's label (its box) standing over its ground at yTop, the zone
+// reaching down to yBottom, on side o: clear of the ground by a quarter of
+// its height, half its height at least beside the ground's level, and a
+// leader from its foot down into the zone.
+void ExpectOverTheGroundWithALeader(PlotRecorder& rec, const QRect& box, int o, int yTop, int yBottom, const QString& label)
+{
+    EXPECT_GE(box.top(), yTop + box.height() / 4) << qPrintable(label + " not clear of its ground");
+    for (const auto& [level, levelBox] : TextBoxes(rec, [o](const PlotPrimitive& p) {
+             bool number = false;
+             p.text.toDouble(&number);
+             return number && p.points.front().x() * o > 0;
+         }))
+        if (levelBox.top() <= box.bottom() && box.top() <= levelBox.bottom()) {
+            EXPECT_GE(std::max(box.left() - levelBox.right(), levelBox.left() - box.right()), box.height() / 2)
+                << qPrintable(label + " beside the level " + level);
+        }
+    const auto lines = rec.Primitives();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const PlotPrimitive& p) {
+        const QPoint a = p.points.value(0), b = p.points.value(1);
+        return p.kind == Kind::Line && a.x() == b.x() && a.x() > box.left() && a.x() < box.right() &&
+               std::max(a.y(), b.y()) <= box.top() && std::max(a.y(), b.y()) >= box.top() - 5 &&
+               std::min(a.y(), b.y()) < yTop && std::min(a.y(), b.y()) > yBottom;
+    })) << qPrintable(label + " without a leader into its zone");
+}
+
 // A side's zone labels each between its zone's levels; in a zone too thin
-// for the smallest label size, a top zone's on its ground, a buried one's
-// centred on it.
-void ExpectZoneLabelsInTheirZones(const PlotBase& plot, PlotRecorder& rec, const QString& view)
+// for the smallest label size, a buried one's centred on it and a top
+// zone's over its ground: clear of it by a quarter of the text's height,
+// half a text height at least from the ground's level (so that the two never
+// read as one), with a leader from the label's foot down into the zone.
+// Returns how many labels stood over their ground.
+int ExpectZoneLabelsInTheirZones(const PlotBase& plot, PlotRecorder& rec, const QString& view)
 {
     const int plotBottom = plot.Mapping().LogicalArea().normalized().top();
     rec.SetFont(QStringLiteral("Arial"), ModelDrawing::c_smallestZoneLabel, false);
     const int smallest = rec.TextHeight();
+    int overTheGround = 0;
     for (int o : {-1, 1}) {
         const QString where = view + (o < 0 ? ", left side" : ", right side");
         const std::vector<int> levels = ZoneBoundaries(rec, o);
         const auto labels = TextBoxes(rec, [o](const PlotPrimitive& p) {
             return p.text.startsWith('[') && p.text.endsWith(']') && p.points.front().x() * o > 0;
         });
-        ASSERT_EQ(labels.size(), levels.size()) << qPrintable(where);
-        ASSERT_GE(levels.size(), view.contains(QStringLiteral("thin layer")) ? 4u : 2u) << qPrintable(where);
+        EXPECT_EQ(labels.size(), levels.size()) << qPrintable(where);
+        EXPECT_GE(levels.size(), view.contains(QStringLiteral("thin layer")) ? 4u : 2u) << qPrintable(where);
+        if (labels.size() != levels.size())
+            continue;
         for (std::size_t k = 0; k < labels.size(); ++k) {
             const auto& [text, box] = labels[k];
             const int yTop = levels[k];
             const int yBottom = k + 1 < levels.size() ? levels[k + 1] : plotBottom;
+            const QString label = where + ": \"" + text + '"';
             if (k == 0 && yTop - yBottom - smallest < 2) {
-                EXPECT_GE(box.top(), yTop) << qPrintable(where) << ": \"" << qPrintable(text) << "\" not on its ground";
+                ++overTheGround;
+                ExpectOverTheGroundWithALeader(rec, box, o, yTop, yBottom, label);
             } else if (yTop - yBottom - smallest < 2) {
                 EXPECT_TRUE(box.top() + box.bottom() >= 2 * yBottom && box.top() + box.bottom() <= 2 * yTop)
-                    << qPrintable(where) << ": \"" << qPrintable(text) << "\" not centred on its zone";
+                    << qPrintable(label + " not centred on its zone");
             } else {
                 EXPECT_TRUE(box.top() > yBottom && box.bottom() < yTop)
-                    << qPrintable(where) << ": \"" << qPrintable(text) << "\" from y " << box.top() << " to " << box.bottom()
-                    << ", its zone from " << yBottom << " to " << yTop;
+                    << qPrintable(label) << " from y " << box.top() << " to " << box.bottom() << ", its zone from "
+                    << yBottom << " to " << yTop;
             }
         }
     }
+    return overTheGround;
 }
 
 } // namespace
@@ -659,10 +695,17 @@ void ExpectZoneLabelsInTheirZones(const PlotBase& plot, PlotRecorder& rec, const
 // Entry View, at every stage of the example and of it with a 1.5 m layer
 // buried on both sides, metric and US, 8 and 18 pt, in the frame the window
 // gives. A zone thinner than the label is labelled in a smaller size that
-// fits; only a top zone too thin for the smallest has it on its ground.
+// fits; only a top zone too thin for the smallest has it over its ground,
+// clear of it by a quarter of the text's height, half a text height at
+// least from the ground's level (so that the two never read as one), with a
+// leader from the label's foot down into the zone.
 TEST(PlotLabels, ZoneLabelsStandInsideTheirZones)
 {
-    RecordEveryModelView(ExpectZoneLabelsInTheirZones);
+    int overTheGround = 0;
+    RecordEveryModelView([&](const PlotBase& plot, PlotRecorder& rec, const QString& view) {
+        overTheGround += ExpectZoneLabelsInTheirZones(plot, rec, view);
+    });
+    EXPECT_GT(overTheGround, 0);   // the dug side's thin top zone at 18 pt
 }
 
 namespace {
@@ -709,7 +752,7 @@ void RecordResultsPlotEverywhere(const std::function<std::unique_ptr<CKervDoc>()
 
 // The results plot lays its zone labels out by the rule of the window on
 // the page too: each inside its zone, in a smaller size in a thin one (a
-// top zone too thin for the smallest on its ground), at every stage of the
+// top zone too thin for the smallest over its ground, with a leader), at every stage of the
 // example and of it with a thin layer buried, metric and US, 8 and 18 pt,
 // every curve on, on A4 portrait, A5 landscape and A5 portrait pages.
 TEST(PlotLabels, ResultsPlotZoneLabelsStandInsideTheirZonesOnThePage)
@@ -859,6 +902,7 @@ struct DrawnLabel {
     QRect box;
     bool level;   // a ground level, which names the ground marker under it
     int side;     // 0 left of the wall, 1 right
+    bool strut;   // a strut's force
 };
 
 std::vector<DrawnLabel> DrawnLabels(PlotRecorder& rec)
@@ -877,9 +921,38 @@ std::vector<DrawnLabel> DrawnLabels(PlotRecorder& rec)
             box = QRect(before->points[0], before->points[1]).normalized();
         bool number = false;
         p.text.toDouble(&number);
-        labels.push_back({p.text, box, number && p.textColour == PlotBase::LineColor(0), box.center().x() > 0 ? 1 : 0});
+        labels.push_back({p.text, box, number && p.textColour == PlotBase::LineColor(0), box.center().x() > 0 ? 1 : 0,
+                          p.textColour == PlotBase::LineColor(1)});
     }
     return labels;
+}
+
+// How far a box lies above or below a level (none when it spans it).
+int GapToLevel(const QRect& box, int y) { return y < box.top() ? box.top() - y : std::max(0, y - box.bottom()); }
+
+// A strut-force label stands by its strut: its box (text or white box) no
+// further from the strut's level than three of its lines, so that it cannot be
+// read as the force of anything else.
+void ExpectStrutLabelsByTheirStruts(const CKervDoc& doc, const ResultsPlot& plot, PlotRecorder& rec, const QString& where)
+{
+    const KervData& model = doc.ModelData();
+    const VekKervStage& stage = model.m_stages[static_cast<std::size_t>(doc.m_nCurrentStage)];
+    const double c = model.Units().Conversion(Dimension::Length);
+    std::vector<int> levels;
+    for (const VekKervStrut& strut : model.m_struts)
+        if (strut.GetNodeStrut() >= 1 && strut.GetNodeStrut() <= stage.NumNodes())
+            levels.push_back(static_cast<int>(c * stage.m_vNodes[static_cast<std::size_t>(strut.GetNodeStrut() - 1)].GetLevel() *
+                                              plot.ScaleY()));
+    for (const DrawnLabel& label : DrawnLabels(rec)) {
+        if (!label.strut)
+            continue;
+        int nearest = std::numeric_limits<int>::max();
+        for (int y : levels)
+            nearest = std::min(nearest, GapToLevel(label.box, y));
+        EXPECT_LE(nearest, 3 * label.box.height())
+            << qPrintable(where) << ": \"" << qPrintable(label.text) << "\" at " << label.box.top() << " to "
+            << label.box.bottom() << ", " << nearest << " from its strut's level";
+    }
 }
 
 } // namespace
@@ -935,6 +1008,7 @@ TEST(PlotLabels, LabelsClearOfTheCurvesTheyDoNotName)
                                                   << box.left() << ", " << box.top() << ") struck by a curve";
                     }
                     EXPECT_EQ(strutLabels, stage >= 2 ? 1 : 0) << qPrintable(where);
+                    ExpectStrutLabelsByTheirStruts(*doc, *plot, rec, where);
                     EXPECT_EQ(markers[0], 1) << qPrintable(where);
                     EXPECT_EQ(markers[1], 1) << qPrintable(where);
                     const std::vector<DrawnLabel> labels = DrawnLabels(rec);
@@ -959,5 +1033,33 @@ TEST(PlotLabels, LabelsClearOfTheCurvesTheyDoNotName)
                                 << qPrintable(where) << ": \"" << qPrintable(labels[a].text) << "\" and \""
                                 << qPrintable(labels[b].text) << '"';
                 }
+    }
+}
+
+// A force label finds its place beside its strut, at the strut's level or
+// next to it, never far away where it would seem to name another curve:
+// with the strut's neighbourhood crowded by curves it stands on them without
+// a box; with texts there too, at its own place over its level. Far off,
+// above and below, lies room that the label must not take.
+TEST(PlotLabels, ForceLabelStaysByItsStrut)
+{
+    const QRect area(-1000, -3000, 2000, 3000);
+    const QPoint tail(200, -1500);
+    const int band = 600;   // the crowded band, either side of the strut's level
+    for (bool textsToo : {false, true}) {
+        PlotRecorder rec;
+        DrawnObstacles canvas(rec);
+        canvas.SetFont(QStringLiteral("Arial"), 180, false);
+        canvas.SetPen(Qt::black, PlotPenStyle::Solid, 2);
+        for (int x = area.left(); x <= area.right(); x += 20)
+            canvas.Polyline(QPolygon({QPoint(x, tail.y() - band), QPoint(x, tail.y() + band)}));
+        if (textsToo)
+            canvas.Occupy(QRect(QPoint(area.left(), tail.y() - band), QPoint(area.right(), tail.y() + band)));
+        const QString text = QStringLiteral("116.14 (156.79) kN/m");
+        const QRect box = canvas.DrawForceLabel(tail, {{text}, {QStringLiteral("116.14 (156.79)"), QStringLiteral("kN/m")}}, area);
+        ASSERT_TRUE(box.isValid()) << textsToo;
+        EXPECT_TRUE(area.contains(box)) << textsToo;
+        EXPECT_LE(GapToLevel(box, tail.y()), 2 * box.height()) << "texts near it too: " << textsToo << ", box " << box.top()
+                                                               << " to " << box.bottom() << ", level " << tail.y();
     }
 }

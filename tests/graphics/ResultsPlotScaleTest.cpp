@@ -56,6 +56,15 @@ QString PointOutside(const ResultsPlot& plot, const PlotRecorder& rec)
     return {};
 }
 
+// Names a drawn case: its pressure, unit system, what else it shows, text
+// size and frame.
+QString CaseName(bool effective, CUnit::System system, const QString& shown, int font, QSizeF frame)
+{
+    return QStringLiteral("%1, %2%3, %4 pt, %5 x %6")
+        .arg(effective ? "effective" : "total", system == CUnit::System::Metric ? "metric" : "US", shown)
+        .arg(font / 10).arg(frame.width()).arg(frame.height());
+}
+
 } // namespace
 
 TEST(ResultsPlotScale, RoundedScaleSteps)
@@ -404,11 +413,8 @@ TEST(ResultsPlotScale, PressureAxisFollowsTheStressesNotTheLimits)
             plot.m_bShowEffectivePressure = effective;
             plot.m_nFontSize = font;
             const PlotRecorder rec = RecordPlot(plot, frame);
-            const QString where = QStringLiteral("%1, %2, %3, %4 pt, %5 x %6")
-                                      .arg(effective ? "effective" : "total",
-                                           system == CUnit::System::Metric ? "metric" : "US",
-                                           everything ? "every curve" : "pressure alone")
-                                      .arg(font / 10).arg(frame.width()).arg(frame.height());
+            const QString where =
+                CaseName(effective, system, everything ? QStringLiteral(", every curve") : QStringLiteral(", pressure alone"), font, frame);
             const QRect area = plot.Mapping().LogicalArea().normalized();
             const int half = std::min(-area.left(), area.right());
             int reach = 0;
@@ -563,11 +569,8 @@ TEST(ResultsPlotScale, EnvelopeAxesAndLegendHoldWhatItDraws)
                             plot.OnPlotShear();
                         }
                         const PlotRecorder rec = RecordPlot(plot, frame);
-                        const QString where = QStringLiteral("%1, %2%3, %4 pt, %5 x %6")
-                                                  .arg(effective ? "effective" : "total",
-                                                       system == CUnit::System::Metric ? "metric" : "US",
-                                                       pressuresAlone ? ", pressures alone" : "")
-                                                  .arg(font / 10).arg(frame.width()).arg(frame.height());
+                        const QString where =
+                            CaseName(effective, system, pressuresAlone ? QStringLiteral(", pressures alone") : QString(), font, frame);
                         const QStringList texts = rec.Texts();
                         for (const QString& text : texts) {
                             EXPECT_FALSE(pressureEntries.contains(text)) << qPrintable(where + ": legend lists " + text);

@@ -667,7 +667,7 @@ TEST(InputTableViews, TheMaterialsTableTakesTheRangeItsRefusalWrites)
         {F::Y0, true, &M::m_dRefLevel, D::Length}, {F::Y0, false, &M::m_dRefLevel, D::Length},
         {F::K0, true, &M::m_dKref, D::None},        {F::C0, true, &M::m_dRefCohesion, D::Stress},
     };
-    const QRegularExpression range("between (\\S+) and (\\S+)\\.$");
+    const QRegularExpression range("(?:between|greater than) (\\S+) and (?:at most )?(\\S+)\\.$");
     for (const bool us : {false, true})
         for (const auto& c : limits) {
             InputTestModel m;

@@ -173,7 +173,7 @@ TEST(MaterialTable, PasteChecksRecordsAndNamesTheRecomputedOnes)
     const Case cases[] = {
         {"unit weight", F::Description, "X\t1e4\t2000", "Unit weight [kN/m³]: Please enter a value between 0 and 999."},
         {"user-specified Ka", F::Mode, "User Specified\t\t\t\t\t12", "Ka: Please enter a value between 0 and 9.99."},
-        {"K0", F::K0, "12", "K0: Please enter a value between 0 and 9.99."},
+        {"K0", F::K0, "12", "K0: Please enter a value greater than 0 and at most 9.99."},
     };
     for (const Case& c : cases) {
         InputTestModel fresh;
@@ -203,6 +203,8 @@ TEST(MaterialTable, AppendRowAddsAMaterialWithItsMefpRecords)
     auto table = OpenTable<MaterialTable>(m.doc);
     ASSERT_EQ(table->RowCount(), 6);
     ASSERT_TRUE(table->SetCellText(6, F::E0, "20000"));
+    ASSERT_TRUE(table->SetCellText(6, F::UnitWeight, "19"));
+    ASSERT_TRUE(table->SetCellText(6, F::K0, "0.5"));
     ASSERT_EQ(m.Model().m_materials.size(), 6u);
     EXPECT_EQ(m.Model().m_materials[5].Name(), "Material 6");
     EXPECT_DOUBLE_EQ(m.Model().m_materials[5].m_dEref, 2e7);

@@ -55,6 +55,17 @@ MaterialWizardValues Sand()
     return v;
 }
 
+// Opens the wizard on its basic page, as shown with one material, "Sand", added.
+void ShowBasicPageWithSand(CNewModelWizard& wizard)
+{
+    wizard.show();
+    wizard.next();
+    VekKervMaterial sand;
+    sand.SetName("Sand");
+    wizard.Form().Basic().AddMaterial(sand);
+    wizard.currentPage()->initializePage();
+}
+
 // Opens the wizard on its basic page, presses Add material and runs act on the
 // Material Data dialog it opens.
 void AddMaterialOnTheBasicPage(CNewModelWizard& wizard, const std::function<void(CDlgMaterialWizard&)>& act)
@@ -496,12 +507,7 @@ TEST(NewModelWizard, StageDefaultsOfferNoBoundaryDistanceTheirNextRefuses)
         SCOPED_TRACE(metric ? "metric" : "US");
         NewDocument d(system);
         CNewModelWizard wizard(d.doc);
-        wizard.show();
-        wizard.next();
-        VekKervMaterial sand;
-        sand.SetName("Sand");
-        wizard.Form().Basic().AddMaterial(sand);
-        wizard.currentPage()->initializePage();
+        ShowBasicPageWithSand(wizard);
         wizard.button(QWizard::NextButton)->click();
         ASSERT_EQ(wizard.currentId(), NewModelWizardForm::StagePage);
         const auto edits = wizard.currentPage()->findChildren<QLineEdit*>();
@@ -622,7 +628,10 @@ TEST(DlgMaterialWizard, RefusesWhatTheMaterialsTableRefuses)
         {S::Metric, false, false, "E0", "1e12", "30000", "E0 [kPa]: Please enter a value between 0.1 and 99900000."},
         {S::Metric, false, false, "E0", "0.01", "30000", "E0 [kPa]: Please enter a value between 0.1 and 99900000."},
         {S::Metric, false, false, "Unit weight", "1000", "19", "Unit weight [kN/m³]: Please enter a value between 0 and 999."},
-        {S::Metric, false, false, "K0", "10", "0.5", "K0: Please enter a value between 0 and 9.99."},
+        {S::Metric, false, false, "K0", "10", "0.5", "K0: Please enter a value greater than 0 and at most 9.99."},
+        // A K0 of 0 leaves the soil no starting stress: refused as the table refuses it.
+        {S::Metric, false, false, "K0", "0", "0.5", "K0: Please enter a value greater than 0 and at most 9.99."},
+        {S::USCustomary, true, false, "K0", "0", "0.45", "K0: Please enter a value greater than 0 and at most 9.99."},
         {S::Metric, false, false, "c0", "100000", "5", "c0 [kPa]: Please enter a value between 0 and 99999."},
         {S::USCustomary, false, false, "c0", "-1", "0.1", "c0 [ksf]: Please enter a value between 0 and 99999."},
         {S::Metric, false, false, "Phi", "51", "30", "Phi: Please enter a value between 0 and 50."},
@@ -773,12 +782,7 @@ TEST(NewModelWizard, FinishAndBackKeepALayerTypedWithoutItsMaterial)
         const char* name = pressed == QWizard::FinishButton ? "Finish" : "< Back";
         NewDocument d(CUnit::System::USCustomary);
         CNewModelWizard wizard(d.doc);
-        wizard.show();
-        wizard.next();
-        VekKervMaterial sand;
-        sand.SetName("Sand");
-        wizard.Form().Basic().AddMaterial(sand);
-        wizard.currentPage()->initializePage();
+        ShowBasicPageWithSand(wizard);
         wizard.currentPage()->findChildren<QButtonGroup*>()[0]->button(0)->click();  // "Stability check only"
         wizard.next();
         ASSERT_EQ(wizard.currentId(), NewModelWizardForm::LevelsPage) << name;

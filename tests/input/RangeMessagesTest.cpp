@@ -74,8 +74,8 @@ TEST(RangeMessages, EveryTableNamesTheColumnItRefusesOrAsksAbout)
     } cases[] = {
         {Table::Materials, F::DeltaPhi, "5", "Delta / phi ratio: Please enter a value between -1 and 1.",
          "Delta / phi ratio: Please enter a value between -1 and 1."},
-        {Table::Materials, F::K0, "19", "K0: Please enter a value between 0 and 9.99.",
-         "K0: Please enter a value between 0 and 9.99."},
+        {Table::Materials, F::K0, "19", "K0: Please enter a value greater than 0 and at most 9.99.",
+         "K0: Please enter a value greater than 0 and at most 9.99."},
         {Table::Materials, F::UnitWeight, "0", "Unit weight [kN/m³]: The value 0 lies outside the usual range 12 to 24.\nKeep it?",
          "Unit weight [pcf]: The value 0 lies outside the usual range 76.4 to 153.\nKeep it?"},
         {Table::Materials, F::Phi, "", "Phi (φ) [°]: Please enter a value.", "Phi (φ) [°]: Please enter a value."},

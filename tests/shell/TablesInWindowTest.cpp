@@ -410,6 +410,71 @@ TEST(TablesInWindow, ALayerTabbedThroughTakesOnlyTheMaterialChosen)
     EXPECT_NEAR(layers.back().GetTopLevel(), -12.0, 1e-6);
 }
 
+// Chooses in the open material combo the entry that starts with the letter
+// and presses Return.
+void ChooseMaterial(const QString& letter)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<QComboBox*>(QApplication::focusWidget()); }, kPatientWaitMs));
+    TypeText(letter);
+    PressKey(Qt::Key_Return);
+}
+
+// A new layer typed in part stays the table's new row, as typed and without
+// a word, when an edit of another layer in the same table merges two layers
+// of one material (the table then has a record fewer).
+TEST(TablesInWindow, ALayerTypedInPartOutlivesAnEditThatMergesLayers)
+{
+    const struct
+    {
+        const char* typed;
+        int field;
+        QString text;
+    } cases[] = {{"a level", 1, "-12"}, {"a material", 2, "S"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ShellFixture f;
+        const std::vector<Pelix::Data::VekLayer>& layers = f.Doc().ModelData().m_stages[1].m_vLeftLayers;
+        InputTableView* view = ShowTableOfStage(f, 1, "Material layers");
+        ASSERT_NE(view, nullptr);
+        ASSERT_GE(layers.size(), 2u);
+        ASSERT_NE(layers[0].GetMaterial(), layers[1].GetMaterial());
+        const size_t before = layers.size();
+        const QString secondMaterial = view->Table().CellText(2, 2);
+        const int rec = view->Table().RowCount();
+        view->SetCurrentCell(rec, c.field);
+        if (c.field == 1) {
+            TypeText(c.text);
+            PressKey(Qt::Key_Return);
+        } else {
+            PressKey(Qt::Key_F2);
+            ChooseMaterial(c.text);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->Table().IsPending(rec); }, kPatientWaitMs));
+        const QString typed = view->Table().CellText(rec, c.field);
+        ASSERT_FALSE(typed.isEmpty());
+
+        // The first layer takes the second's material: the two are one layer.
+        QString told;
+        {
+            ModalScript script({Answer(QMessageBox::Ok, &told)});
+            view->SetCurrentCell(1, 2);
+            PressKey(Qt::Key_F2);
+            ChooseMaterial(secondMaterial.left(1));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return layers.size() == before - 1; }, kPatientWaitMs));
+            QTest::qWait(50);
+        }
+        EXPECT_EQ(told, "") << "nothing given up, so nothing to tell";
+        EXPECT_EQ(view->Table().CellText(1, 2), secondMaterial);
+        const int moved = view->Table().RowCount();
+        EXPECT_EQ(moved, rec - 1);
+        EXPECT_TRUE(view->Table().IsPending(moved));
+        EXPECT_EQ(view->Table().CellText(moved, c.field).toStdString(), typed.toStdString());
+        EXPECT_EQ(view->Grid().model()->index(moved - 1, c.field).data().toString().toStdString(), typed.toStdString());
+        EXPECT_EQ(layers.size(), before - 1) << "the row typed is not stored";
+        SaveScreenshot(*view, QStringLiteral("shell_layer_typed_kept_over_merge_%1").arg(c.field));
+    }
+}
+
 } // namespace tables_in_window
 
 namespace tables_in_window {
@@ -995,6 +1060,14 @@ TEST(TablesInWindow, TypedModuliShowAndPrintWhole)
 
 namespace tables_in_window {
 
+// The program window shown, the model in that unit system and the table of that title opened at the stage.
+InputTableView* ShowTableInUnits(ShellFixture& f, Pelix::Data::CUnit::System units, int stage, const QString& title)
+{
+    f.Doc().ModelData().Units().SetSystem(units);
+    f.Doc().UpdateAllViews(nullptr, UpdateHint::UnitsChanged);
+    return ShowTableOfStage(f, stage, title);
+}
+
 // A new material typed along its row, Tab after each value and Tab over the
 // cells that take none (the mode, the computed Ka to Kpc), as a user types:
 // the row starts Calculated and Drained, the keyboard stays in the table and
@@ -1016,9 +1089,7 @@ TEST(TablesInWindow, ANewMaterialTypedThroughWithTabKeepsEveryValue)
         SCOPED_TRACE(static_cast<int>(c.units));
         QuietShellFixture f;
         CKervDoc& doc = f.Doc();
-        doc.ModelData().Units().SetSystem(c.units);
-        doc.UpdateAllViews(nullptr, UpdateHint::UnitsChanged);
-        InputTableView* view = ShowTableOfStage(f, 0, "Materials");
+        InputTableView* view = ShowTableInUnits(f, c.units, 0, "Materials");
         ASSERT_NE(view, nullptr);
         const int rec = view->Table().RecordCount() + 1;
         view->SetCurrentCell(rec, F::Description);
@@ -1046,6 +1117,109 @@ TEST(TablesInWindow, ANewMaterialTypedThroughWithTabKeepsEveryValue)
         EXPECT_LT(m.m_dKa, 0.3);
         EXPECT_GT(m.m_dKp, 3.0);
         SaveScreenshot(*view, QStringLiteral("shell_materials_new_row_%1").arg(static_cast<int>(c.units)));
+        doc.SetModifiedFlag(false);
+    }
+}
+
+// A new material typed name, Tab, E0, Tab is not stored with the unit weight
+// and K0 it has not been given (0 each, which the analysis refuses): it waits
+// as a row not stored, saying why. Analyse and Ctrl+S ask before giving it
+// up; Cancel keeps it as typed and stops the command. A K0 of 0 is refused
+// where it is typed; the row is stored once it has a unit weight (a typed 0
+// kept at its "Keep it?") and a K0 above 0; in metres and in feet.
+TEST(TablesInWindow, ANewMaterialWaitsForItsUnitWeightAndK0)
+{
+    using System = Pelix::Data::CUnit::System;
+    using F = MaterialTable::MaterialField;
+    const struct
+    {
+        System units;
+        const char* e0;  // shown as typed
+        const char* weight;
+        double weightStored;  // N/m³
+        const char* weightColumn;
+        bool asked;  // the weight lies outside the usual range: "Keep it?" answered OK
+    } cases[] = {
+        {System::Metric, "30000", "19", 19000.0, "Unit weight [kN/m³]", false},
+        {System::USCustomary, "600", "120", 120.0 * 157.087464, "Unit weight [pcf]", false},
+        {System::Metric, "30000", "0", 0.0, "Unit weight [kN/m³]", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.weightColumn) + " " + c.weight);
+        ShellFixture f;
+        CKervDoc& doc = f.Doc();
+        InputTableView* view = ShowTableInUnits(f, c.units, 0, "Materials");
+        ASSERT_NE(view, nullptr);
+        const size_t materials = doc.ModelData().m_materials.size();
+        const int rec = view->Table().RecordCount() + 1;
+        view->SetCurrentCell(rec, F::Description);
+        for (const char* value : {"Clay", c.e0}) {
+            TypeText(QString::fromUtf8(value));
+            PressKey(Qt::Key_Tab);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->Table().IsPending(rec); }, kPatientWaitMs));
+        EXPECT_EQ(doc.ModelData().m_materials.size(), materials) << "nothing stored";
+        ASSERT_TRUE(QFile::remove(f.model));
+
+        QString asked;
+        {
+            ModalScript script({Answer(QMessageBox::Cancel, &asked)});
+            EXPECT_TRUE(f.Frame().Commands().Execute(ID_ANALYSIS_ANALYSE));
+        }
+        EXPECT_EQ(asked, QStringLiteral("Record %1 is not stored: %2: Please enter a value.\nDiscard it?")
+                             .arg(rec)
+                             .arg(QString::fromUtf8(c.weightColumn)));
+        EXPECT_FALSE(f.Frame().Views().IsViewOpen(doc, KvdcalView::Title())) << "no analysis ran";
+        EXPECT_TRUE(view->Table().IsPending(rec));
+        EXPECT_EQ(view->Table().CellText(rec, F::Description), "Clay");
+        EXPECT_EQ(view->Table().CellText(rec, F::E0), c.e0);
+
+        ASSERT_TRUE(ShowActive(*view->window()));
+        view->Grid().setFocus();
+        QString question;
+        {
+            ModalScript script({Answer(QMessageBox::Ok, &question)});
+            TypeIntoCell(*view, rec, F::UnitWeight, QString::fromUtf8(c.weight));
+        }
+        EXPECT_EQ(question.endsWith("Keep it?"), c.asked) << question.toStdString();
+        EXPECT_TRUE(view->Table().IsPending(rec));
+        EXPECT_EQ(doc.ModelData().m_materials.size(), materials) << "no K0 yet";
+
+        asked.clear();
+        {
+            ModalScript script({Answer(QMessageBox::Cancel, &asked)});
+            PressCtrlS(*view);
+        }
+        EXPECT_EQ(asked, QStringLiteral("Record %1 is not stored: K0: Please enter a value greater than 0 and at most 9.99.\nDiscard it?")
+                             .arg(rec));
+        EXPECT_FALSE(QFile::exists(f.model)) << "nothing saved";
+        EXPECT_TRUE(view->Table().IsPending(rec));
+
+        ASSERT_TRUE(ShowActive(*view->window()));
+        view->Grid().setFocus();
+        QString told;
+        {
+            ModalScript script({Answer(QMessageBox::Ok, &told)});
+            TypeIntoCell(*view, rec, F::K0, "0");
+        }
+        EXPECT_EQ(told, "K0: Please enter a value greater than 0 and at most 9.99.");
+        EXPECT_TRUE(view->Table().IsPending(rec));
+        EXPECT_EQ(doc.ModelData().m_materials.size(), materials);
+
+        EXPECT_EQ(view->Table().CellText(rec, F::K0), "");
+
+        ASSERT_TRUE(ShowActive(*view->window()));
+        view->Grid().setFocus();
+        TypeIntoCell(*view, rec, F::K0, "0.5");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view->Table().IsPending(rec); }, kPatientWaitMs));
+        const auto& stored = doc.ModelData().m_materials;
+        ASSERT_EQ(stored.size(), materials + 1);
+        EXPECT_EQ(stored.back().Name(), "Clay");
+        EXPECT_NEAR(stored.back().m_dUnitWeight, c.weightStored, 1e-6 * c.weightStored);
+        EXPECT_FLOAT_EQ(static_cast<float>(stored.back().m_dKref), 0.5f);
+        SaveScreenshot(*view, QStringLiteral("shell_materials_new_row_waits_%1_%2")
+                                  .arg(static_cast<int>(c.units))
+                                  .arg(QString::fromUtf8(c.weight)));
         doc.SetModifiedFlag(false);
     }
 }
@@ -1089,7 +1263,7 @@ QString GridText(InputTableView& view)
 
 // A block of three rows pasted with Ctrl+V over the first record and the
 // append row, its last row refused: the Materials table (a unit weight above
-// 999 kN/m³ = 6359.5 pcf) and the Water table of stage 1 (a level above the
+// 999 kN/m³ = 6359.5 pcf, or a new material with no K0) and the Water table of stage 1 (a level above the
 // point pasted before it) keep neither the rows before it nor anything else.
 // The table and the model are as before, nothing is modified, and the
 // refusal names the column refused; in metres and in feet. While the refusal
@@ -1110,6 +1284,9 @@ TEST(TablesInWindow, APasteWithARefusedLastRowChangesNothing)
          "Unit weight [kN/m³]: Please enter a value between 0 and 999."},
         {"Materials", 0, System::USCustomary, "Clay A\t600\t120\nClay B\t800\t125\nClay C\t900\t7000\n",
          "Unit weight [pcf]: Please enter a value between 0 and 6350."},
+        // A new material without its K0 (the records pasted over keep theirs).
+        {"Materials", 0, System::Metric, "Clay A\t30000\t19\nClay B\t40000\t20\nClay C\t50000\t19\n",
+         "Record 3 was not pasted: K0: Please enter a value greater than 0 and at most 9.99."},
         {"Water data", 1, System::Metric, "-1\t\n-5\t40\n-3\t60\n",
          "Record 3 was not pasted: Level [m]: Water points run downwards: please enter a level at or below -5.00 m."},
         {"Water data", 1, System::USCustomary, "-3\t\n-15\t0.8\n-10\t1.2\n",
@@ -1120,9 +1297,7 @@ TEST(TablesInWindow, APasteWithARefusedLastRowChangesNothing)
         SCOPED_TRACE(std::string(c.table) + (c.units == System::Metric ? " metric" : " US"));
         ShellFixture f;
         CKervDoc& doc = f.Doc();
-        doc.ModelData().Units().SetSystem(c.units);
-        doc.UpdateAllViews(nullptr, UpdateHint::UnitsChanged);
-        InputTableView* view = ShowTableOfStage(f, c.stage, c.table);
+        InputTableView* view = ShowTableInUnits(f, c.units, c.stage, c.table);
         ASSERT_NE(view, nullptr);
         ASSERT_EQ(view->Table().RecordCount(), c.stage == 0 ? 2 : 1);
         doc.SetModifiedFlag(false);

@@ -120,12 +120,12 @@ void RecordTable::Rebuild()
     // Rows typed but not stored outlive a change made elsewhere while the
     // table still has their columns and places; else they are given up, told.
     if (PendingRecord() != 0 && m_shape == shape && PendingRowsStand(fields, records)) {
-        LoadAll(true);
+        LoadAll(true, records);
         RevalidatePendingRows();
         return;
     }
     TellPendingDiscarded();
-    LoadAll(false);
+    LoadAll(false, records);
 }
 
 QStringList RecordTable::Shape() const
@@ -238,15 +238,19 @@ void RecordTable::EnsureAppendRow()
     m_rows.resize(rows);
 }
 
-void RecordTable::LoadAll(bool keepPending)
+void RecordTable::LoadAll(bool keepPending, int oldRecords)
 {
     std::vector<Row> old;
     old.swap(m_rows);
+    const auto held = std::count_if(old.begin(), old.end(), [](const Row& row) { return row.m_bHeld; });
+    // The new row stood below the records the rows were loaded with and the rows held between them.
+    const size_t oldAppend = static_cast<size_t>(oldRecords) + static_cast<size_t>(held);
     const auto kept = [&](size_t i) { return keepPending && i < old.size() && old[i].m_bPending; };
+    const auto keptAmongRecords = [&](size_t i) { return i < oldAppend && kept(i); };
     // Row i keeps its place: a kept row held back stays between the records.
     int rec = 0;
-    for (size_t i = 0; rec < m_nRecords || (kept(i) && old[i].m_bHeld); ++i) {
-        if (kept(i)) {
+    for (size_t i = 0; rec < m_nRecords || (keptAmongRecords(i) && old[i].m_bHeld); ++i) {
+        if (keptAmongRecords(i)) {
             rec += old[i].m_bHeld ? 0 : 1;
             m_rows.push_back(old[i]);
             continue;
@@ -255,11 +259,11 @@ void RecordTable::LoadAll(bool keepPending)
         m_nRec = static_cast<int>(m_rows.size());
         LoadRec(++rec);
     }
+    // A new row typed but not stored stays the new row, below however many records there are now.
     const size_t append = m_rows.size();
-    const bool keepAppend = kept(append) && !old[append].m_bHeld;
     EnsureAppendRow();
-    if (keepAppend && append < m_rows.size())
-        m_rows[append] = old[append];
+    if (kept(oldAppend) && append < m_rows.size())
+        m_rows[append] = old[oldAppend];
 }
 
 // --- Definition -----------------------------------------------------------------------
@@ -407,7 +411,7 @@ bool RecordTable::ConfirmDiscardPending()
     const QString text = QString("Record %1 is not stored: %2\nDiscard it?").arg(rec).arg(m_rows[rec - 1].m_sWhyPending);
     if (Ask(text, ITablePrompter::Buttons::OkCancel) == ITablePrompter::Answer::Cancel)
         return false;
-    LoadAll(false);
+    LoadAll(false, m_nRecords);
     return true;
 }
 
@@ -622,10 +626,10 @@ int RecordTable::StringCheck(int field, int showMessage)
 }
 
 int RecordTable::RangeCheck(double value, int field, double min, double lowWarn, double highWarn, double max,
-                            int showMessage)
+                            int showMessage, bool minExcluded)
 {
-    if (!Util::WithinLimits(value, min, max))
-        return RefuseField(field, Util::RangeRequest(min, max), showMessage != 0);
+    if (!Util::WithinLimits(value, min, max, minExcluded))
+        return RefuseField(field, Util::RangeRequest(min, max, minExcluded), showMessage != 0);
     if (Util::WithinUsualRange(value, lowWarn, highWarn))
         return 1;
     if (!showMessage)
@@ -698,7 +702,10 @@ bool RecordTable::SetCellText(int rec, int field, const QString& typed)
     if (!StartEditing(rec, field))
         return false;
     const QString text = EnteredText(rec, field, typed);
-    if (text == CellText(rec, field) && !IsPending(rec))
+    // Unchanged text is no edit, save in a row not stored, which it tries to
+    // store again; a blank left blank there (a cell passed over) is none either.
+    const bool blankLeftBlank = text.trimmed().isEmpty() && IsBlankCell(rec, field);
+    if (text == CellText(rec, field) && (!IsPending(rec) || blankLeftBlank))
         return true;
     const Row before = m_rows[rec - 1];
     Cell edited = CellAt(rec, field);
@@ -820,7 +827,7 @@ bool RecordTable::Paste(const QString& text, int rec, int field)
 void RecordTable::Refresh()
 {
     if (!std::exchange(m_bRegenerate, false)) {
-        LoadAll(true);
+        LoadAll(true, m_nRecords);
         return;
     }
     const int depth = std::exchange(m_nEditDepth, 0);

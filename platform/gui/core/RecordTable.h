@@ -142,6 +142,7 @@ public:
     // Typing: parse, field checks, ValidateField, then the record cycle. False
     // when refused (the cell keeps its old text, nothing is stored). The
     // entry "==" is a ditto: the value of the record above, checked as if typed.
+    // A blank entry in a blank cell changes nothing.
     bool SetCellText(int rec, int field, const QString& typed);
     // Tab- and line-separated text of the cells of records r1..r2, fields f1..f2.
     QString CopyText(int r1, int f1, int r2, int f2) const;
@@ -223,10 +224,11 @@ protected:
     // --- Checks for ValidateField and ValidateRec ---------------------------------
     // 0 when the field's cell is blank (told when showMessage).
     int StringCheck(int field, int showMessage);
-    // 0 outside min..max; outside lowWarn..highWarn a shown check asks
-    // whether to keep the value (Cancel refuses), a silent one accepts.
+    // 0 outside min..max (and at min when minExcluded); outside
+    // lowWarn..highWarn a shown check asks whether to keep the value (Cancel
+    // refuses), a silent one accepts.
     int RangeCheck(double value, int field, double min, double lowWarn, double highWarn, double max,
-                   int showMessage);
+                   int showMessage, bool minExcluded = false);
     // Asks for the table to be defined and loaded again once the running
     // save or paste is done (its record count changed).
     void RegenerateTableView() { m_bRegenerate = true; }
@@ -277,7 +279,9 @@ private:
     class EditScope;
 
     void ClearDefinition();
-    void LoadAll(bool keepPending);
+    // Loads every row from the model; rows typed but not stored stay when
+    // keepPending (the rows were loaded with oldRecords records).
+    void LoadAll(bool keepPending, int oldRecords);
     // Tells the user that the records typed but not stored are given up.
     void TellPendingDiscarded();
     // The title, page, owner and columns that decide whether pending rows may be kept.

@@ -505,13 +505,12 @@ TEST(TolvanGraphicsRes, DrawsTheSeismicLoadsTheSetsCheckApplied)
     }));
 
     TolvanGraphicsRes plot(model, 1, 0);
-    const QStringList texts = Record(plot).Texts();
+    // The texts in the order drawn, a label's lines one after another (a label beside its load may break).
+    const QString texts = Record(plot).Texts().join(QLatin1Char(' '));
     // Each label gives the load's value after its name.
-    const QString value = QStringLiteral(" -?[0-9.]+ (kPa|kN/m)( to -?[0-9.]+ kPa)?$");
-    EXPECT_FALSE(texts.filter(QRegularExpression(QStringLiteral("^Generated Water Seismic Load 1") + value)).isEmpty())
-        << texts.join('|').toStdString();
-    EXPECT_TRUE(texts.filter(QRegularExpression(QStringLiteral("^Generated Water Seismic Load") + value)).isEmpty())
-        << texts.join('|').toStdString();
+    const QString value = QStringLiteral(" -?[0-9.]+ (kPa|kN/m)( to -?[0-9.]+ kPa)?");
+    EXPECT_TRUE(texts.contains(QRegularExpression(QStringLiteral("Generated Water Seismic Load 1") + value))) << texts.toStdString();
+    EXPECT_FALSE(texts.contains(QRegularExpression(QStringLiteral("Generated Water Seismic Load") + value))) << texts.toStdString();
 }
 
 // The rotation strut's label gives the force the check found, which no
