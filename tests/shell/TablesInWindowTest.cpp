@@ -1187,6 +1187,9 @@ TEST(TablesInWindow, AValueRefusedAsItsCellIsLeftStaysInItsEditor)
         EXPECT_EQ(view->CurrentRecord(), 1);
         EXPECT_EQ(view->CurrentField(), c.field);
         EXPECT_EQ(view->Grid().selectionModel()->selectedIndexes(), QModelIndexList{cell});
+        SaveScreenshot(*view, QStringLiteral("shell_refused_value_kept_%1_%2")
+                                  .arg(static_cast<int>(c.units))
+                                  .arg(static_cast<int>(c.leave)));
 
         if (c.then == Then::Escape) {
             PressKey(Qt::Key_Escape);
