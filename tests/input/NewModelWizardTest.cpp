@@ -828,6 +828,7 @@ TEST(NewModelWizard, MaterialDialogOffersNoValueItsOkRefuses)
                 EXPECT_EQ(edit->text(), "") << step.label;
                 EXPECT_EQ(edit->placeholderText(), "required") << step.label;
             }
+            SaveScreenshot(dialog, metric ? "new-model-wizard-new-material" : "new-model-wizard-new-material-us");
             TypeInto(dialog, "Description", "Sand");
             for (const auto& step : steps) {
                 d.ui.m_messages.clear();
