@@ -2,6 +2,17 @@
 
 QString ShownNumber(double value) { return QString::number(value, 'g', 7); }
 
+QString ShownLength(double value)
+{
+    constexpr int kLevelDecimals = 2;
+    QString text = QString::number(value, 'f', kLevelDecimals);
+    while (text.endsWith('0'))
+        text.chop(1);
+    if (text.endsWith('.'))
+        text.chop(1);
+    return text == "-0" ? QStringLiteral("0") : text;
+}
+
 bool SameAsShown(double formValue, double storedValue) { return ShownNumber(formValue) == ShownNumber(storedValue); }
 
 double StoredValue(double formValue, double storedValue, double factor)

@@ -7,6 +7,10 @@
 
 // How the input forms show a number in a field: seven significant digits.
 QString ShownNumber(double value);
+// How the forms of a new model show a length or level: to the hundredth of
+// the unit, as the input tables show levels, without trailing zeros (-20 m
+// shows "-20", in feet "-65.62").
+QString ShownLength(double value);
 // Whether a form's value and the stored one (both in the shown unit) show
 // the same text: a shown value typed back is no change, although its
 // conversion back to base units may differ in the last digits.
