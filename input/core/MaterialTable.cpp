@@ -3,6 +3,7 @@
 #include "app/FieldRules.h"
 #include "app/KervDoc.h"
 #include "platform/data/EarthPressureCoefficients.h"
+#include "input/core/ShownNumber.h"
 
 #include <algorithm>
 #include <array>
@@ -26,13 +27,6 @@ std::array<float, 4> ComputedCoefficients(const VekKervMaterial& material)
     return {static_cast<float>(material.CalculateKh(true, 1.0)), static_cast<float>(material.CalculateKh(false, 1.0)),
             static_cast<float>(material.CalculateKac(Calculated, 1.0)),
             static_cast<float>(material.CalculateKpc(Calculated, 1.0))};
-}
-
-// The decimals that show a value to resolution (stored units) or finer in a
-// unit of that conversion factor: 0 where the resolution is a whole unit or more.
-int DecimalsFor(double resolution, double conversion)
-{
-    return std::max(0, static_cast<int>(std::ceil(-std::log10(resolution * conversion) - 1e-9)));
 }
 
 } // namespace
@@ -532,8 +526,10 @@ void CSeismicMatsTable::DefineTable()
     for (int field = 1; field <= static_cast<int>(headers.size()); ++field)
         Header(1, 3, field, field, headers[field - 1]);
     AddStringField(20, "Material name");
-    AddFloatField(9, 2, 'f', "Dry density of soil");
-    AddFloatField(9, 2, 'f', "Saturated density of soil");
+    // Unit weights to 0.01 kN/m³ or finer, in the unit the headers name.
+    const int weightDecimals = DecimalsFor(10.0, D(Dimension::UnitWeight));
+    AddFloatField(9, weightDecimals, 'f', "Dry density of soil");
+    AddFloatField(9, weightDecimals, 'f', "Saturated density of soil");
     AddComboField(11, {"Impervious", "Pervious"}, "Choose whether soil is highly pervious to water or impervious");
     AddComboField(11, {"Calculated", "User Specified"}, "Select calculated or user specified Kh");
     AddFloatField(7, 2, 'f', "r value for calculation of Kh (EN 1998-5:2004)");

@@ -1,5 +1,8 @@
 #include "input/core/ShownNumber.h"
 
+#include <algorithm>
+#include <cmath>
+
 QString ShownNumber(double value) { return QString::number(value, 'g', 7); }
 
 QString ShownLength(double value)
@@ -18,4 +21,9 @@ bool SameAsShown(double formValue, double storedValue) { return ShownNumber(form
 double StoredValue(double formValue, double storedValue, double factor)
 {
     return SameAsShown(formValue, storedValue * factor) ? storedValue : formValue / factor;
+}
+
+int DecimalsFor(double resolution, double conversion)
+{
+    return std::max(0, static_cast<int>(std::ceil(-std::log10(resolution * conversion) - 1e-9)));
 }

@@ -11,6 +11,11 @@ QString ShownNumber(double value);
 // the unit, as the input tables show levels, without trailing zeros (-20 m
 // shows "-20", in feet "-65.62").
 QString ShownLength(double value);
+// The decimals that show a value to resolution (stored units) or finer in a
+// unit of that conversion factor (shown per stored): how a table column shows
+// its values in the unit its header names, in fixed notation; 0 where the
+// resolution is a whole unit or more.
+int DecimalsFor(double resolution, double conversion);
 // Whether a form's value and the stored one (both in the shown unit) show
 // the same text: a shown value typed back is no change, although its
 // conversion back to base units may differ in the last digits.

@@ -46,6 +46,31 @@ void ChooseUnit(Pelix::PropertyGrid& grid, int dimension, int choice)
     emit combo->activated(choice);
 }
 
+// The window with the Units pane shown and the table of that title open, as
+// a user lays them out to choose units and read the table.
+InputTableView* ShowTableBesideUnits(QuietShellFixture& f, const QString& title)
+{
+    CMainFrame& frame = f.Frame();
+    frame.resize(1100, 650);
+    frame.show();
+    frame.ShowPropertyPane(Units);
+    return qobject_cast<InputTableView*>(frame.Views().OpenView(f.Doc(), title));
+}
+
+QString HeaderOf(InputTableView& view, int field)
+{
+    return view.Model().headerData(field, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+// Types into the view's cell as the user does, the window active.
+void TypeIntoActiveView(CMainFrame& frame, InputTableView& view, int rec, int field, const QString& text)
+{
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    view.Grid().setFocus();
+    TypeIntoCell(view, rec, field, text);
+}
+
 } // namespace
 
 TEST(PropertyPanes, TitlesAndUnitsLockWhileResultsExistAndUnlockWhenDeleted)
@@ -218,35 +243,79 @@ TEST(PropertyPanes, MaterialsShowEachValueInTheUnitItsHeaderNames)
     };
     QuietShellFixture f;
     CMainFrame& frame = f.Frame();
-    frame.resize(1100, 650);
-    frame.show();
-    frame.ShowPropertyPane(Units);
-    Pelix::PropertyGrid& units = frame.PropertyPane(Units)->Grid();
-    auto* view = qobject_cast<InputTableView*>(frame.Views().OpenView(f.Doc(), "Materials"));
+    InputTableView* view = ShowTableBesideUnits(f, "Materials");
     ASSERT_NE(view, nullptr);
+    Pelix::PropertyGrid& units = frame.PropertyPane(Units)->Grid();
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.e0Header) + " " + c.weightHeader);
         ChooseUnit(units, D::Stress, c.stress);
         ChooseUnit(units, D::Modulus, c.modulus);
         ChooseUnit(units, D::UnitWeight, c.weight);
         ChooseUnit(units, D::Force, c.force);
-        const auto header = [&](int field) {
-            return view->Model().headerData(field, Qt::Horizontal, Qt::DisplayRole).toString();
-        };
-        EXPECT_TRUE(header(F::E0).endsWith(QString::fromUtf8(c.e0Header))) << header(F::E0).toStdString();
+        EXPECT_TRUE(HeaderOf(*view, F::E0).endsWith(QString::fromUtf8(c.e0Header)))
+            << HeaderOf(*view, F::E0).toStdString();
         EXPECT_EQ(view->Table().CellText(1, F::E0), c.e0);
-        EXPECT_TRUE(header(F::UnitWeight).endsWith(QString::fromUtf8(c.weightHeader)))
-            << header(F::UnitWeight).toStdString();
+        EXPECT_TRUE(HeaderOf(*view, F::UnitWeight).endsWith(QString::fromUtf8(c.weightHeader)))
+            << HeaderOf(*view, F::UnitWeight).toStdString();
         EXPECT_EQ(view->Table().CellText(1, F::UnitWeight), QString::fromUtf8(c.unitWeight));
     }
     // The largest E0 the table takes, typed in ksf, shows as typed.
     ChooseUnit(units, D::Stress, ksf);
-    frame.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-    view->Grid().setFocus();
-    TypeIntoCell(*view, 1, F::E0, "2080000");
+    TypeIntoActiveView(frame, *view, 1, F::E0, "2080000");
     EXPECT_EQ(view->Table().CellText(1, F::E0), "2080000.00");
     EXPECT_NEAR(f.Doc().ModelData().m_materials[0].m_dEref, 2080000 * 47880.259, 2080000 * 47880.259 * 1e-7);
     SaveScreenshot(*view, "shell_materials_e0_ksf");
+    f.Doc().SetModifiedFlag(false);
+}
+
+// The Seismic material properties table shows both unit weights in the unit
+// its headers name, to 0.01 kN/m³ or finer in every unit and whatever the
+// force unit, so that a value typed in kcf keeps its digits. A saturated
+// unit weight of 19 kN/m³; 1 pcf = 157.08746 N/m³, so 19 kN/m³ = 120.952 pcf =
+// 0.120952 kcf, and 0.01 kN/m³ = 0.064 pcf = 0.000064 kcf.
+TEST(PropertyPanes, SeismicMaterialsShowUnitWeightsInTheUnitTheirHeadersName)
+{
+    namespace D = Pelix::Dimension;
+    enum Weight { Nm3, kNm3, pcf, kcf };
+    enum Force { N, kN, MN, lbf, kip };
+    enum Column { Dry = 2, Saturated = 3, Ess = 9 };
+    constexpr double kPcf = 157.087464;  // N/m³
+    const struct
+    {
+        int weight, force;
+        const char* header;
+        const char* saturated;  // 19 kN/m³
+        const char* typed;      // as dry unit weight
+        double stored;          // N/m³
+    } cases[] = {
+        {kNm3, kN, "[kN/m³]", "19.00", "18.75", 18750.0},
+        {Nm3, kip, "[N/m³]", "19000", "18750", 18750.0},
+        {pcf, kN, "[pcf]", "120.95", "119.37", 119.37 * kPcf},
+        {kcf, kip, "[kcf]", "0.12095", "0.11937", 0.11937 * 1000 * kPcf},
+        {kcf, N, "[kcf]", "0.12095", "0.12095", 0.12095 * 1000 * kPcf},
+    };
+    QuietShellFixture f;
+    CMainFrame& frame = f.Frame();
+    InputTableView* view = ShowTableBesideUnits(f, "Seismic material properties");
+    ASSERT_NE(view, nullptr);
+    Pelix::PropertyGrid& units = frame.PropertyPane(Units)->Grid();
+    const auto& seismic = f.Doc().ModelData().m_materials[0].m_Seismic;
+    // The sand's seismic record, typed in kN/m³ and kPa.
+    TypeIntoActiveView(frame, *view, 1, Saturated, "19");
+    TypeIntoActiveView(frame, *view, 1, Ess, "50000");
+    ASSERT_NEAR(seismic.m_dSatDensity, 19000.0, 1e-3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header);
+        ChooseUnit(units, D::UnitWeight, c.weight);
+        ChooseUnit(units, D::Force, c.force);
+        for (int field : {Dry, Saturated})
+            EXPECT_TRUE(HeaderOf(*view, field).endsWith(QString::fromUtf8(c.header)))
+                << HeaderOf(*view, field).toStdString();
+        EXPECT_EQ(view->Table().CellText(1, Saturated).toStdString(), c.saturated);
+        TypeIntoActiveView(frame, *view, 1, Dry, c.typed);
+        EXPECT_EQ(view->Table().CellText(1, Dry).toStdString(), c.typed);
+        EXPECT_NEAR(seismic.m_dDryDensity, c.stored, c.stored * 1e-6);
+    }
+    SaveScreenshot(*view, "shell_seismic_materials_kcf");
     f.Doc().SetModifiedFlag(false);
 }
