@@ -326,14 +326,15 @@ void ResultsPlot::DrawSurcharges(PlotCanvas& canvas)
 
 QMarginsF ResultsPlot::LabelRoom(PlotCanvas& canvas) const
 {
+    if (!Stage())
+        return {};
     const auto& surcharges = Model().m_surcharges;
-    const bool drawn = !m_bShowEnvelope && Stage() && std::any_of(surcharges.begin(), surcharges.end(), [&](const VekSurcharge& s) {
+    const bool loaded = !m_bShowEnvelope && std::any_of(surcharges.begin(), surcharges.end(), [&](const VekSurcharge& s) {
         return Active(s.GetStageIn(), s.GetStageOut(), m_nStage);
     });
-    if (!drawn)
-        return {};
     canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
-    return QMarginsF(0.0, c_surchargeArrow + canvas.TextHeight() + 20.0, 0.0, 0.0);
+    // The arrows of a surcharge and their label, or the level over the ground marker.
+    return QMarginsF(0.0, (loaded ? c_surchargeArrow : 0) + canvas.TextHeight() + 20.0, 0.0, 0.0);
 }
 
 void ResultsPlot::DrawStruts(PlotCanvas& canvas)
