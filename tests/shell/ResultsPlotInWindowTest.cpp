@@ -178,10 +178,10 @@ TEST(ResultsPlotInWindow, PicturesWithEverySwitchOn)
 }
 
 // A small main window (1100 x 800 on its screen), every stage, metric and
-// US, 8 and 18 pt, with the switches a new view has and with every curve
-// on: no text cut at the view's edge or at the frame (the ground levels
-// over their markers stand in the frame at a stage without surcharges too),
-// and no label over another.
+// US, 8 and 18 pt, with the switches a new view has, with every curve on and
+// in envelope mode: no text cut at the view's edge or at the frame (the
+// ground levels over their markers stand in the frame where no surcharge is
+// drawn too), and no label over another.
 TEST(ResultsPlotInWindow, SmallWindowKeepsItsTextsWholeAndApart)
 {
     ShellFixture f;
@@ -190,9 +190,13 @@ TEST(ResultsPlotInWindow, SmallWindowKeepsItsTextsWholeAndApart)
     GraphicsView* view = AnalysedGraphicalOutput(f);
     ASSERT_NE(view, nullptr);
     const int stages = static_cast<int>(f.Doc().ModelData().m_stages.size());
-    for (bool everyCurve : {false, true}) {
-        for (int id : {ID_SHOW_DISPLACEMENTS, ID_SHOW_BENDING, ID_SHOW_SHEAR})
-            ASSERT_TRUE(!everyCurve || frame.Commands().Execute(id)) << id;
+    // Each set of switches is reached from the one before by its commands.
+    struct Switches { const char* name; std::vector<int> commands; };
+    for (const Switches& switches : {Switches{"new-view", {}},
+                                     Switches{"every-curve", {ID_SHOW_DISPLACEMENTS, ID_SHOW_BENDING, ID_SHOW_SHEAR}},
+                                     Switches{"envelope", {ID_SHOW_ENVELOPE}}}) {
+        for (int id : switches.commands)
+            ASSERT_TRUE(frame.Commands().Execute(id)) << id;
         for (Pelix::Data::CUnit::System system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary})
             for (int font : {80, 180}) {
                 f.Doc().ModelData().Units().SetSystem(system);
@@ -201,7 +205,7 @@ TEST(ResultsPlotInWindow, SmallWindowKeepsItsTextsWholeAndApart)
                     ASSERT_TRUE(f.Doc().SetCurrentStage(stage));
                     view->repaint();
                     const QString name = QStringLiteral("results-small-window-%1-%2-%3pt-stage%4")
-                                             .arg(everyCurve ? "every-curve" : "new-view")
+                                             .arg(switches.name)
                                              .arg(system == Pelix::Data::CUnit::System::Metric ? "m" : "ft")
                                              .arg(font / 10)
                                              .arg(stage);
