@@ -36,6 +36,20 @@ bool PhiIsAnAngleOfFriction(const VekKervMaterial& m) { return m.GetPhi() >= 0.0
 
 QString Numbered(const char* format, int number) { return QString::asprintf(format, number); }
 
+// "stage 1", "stages 1 and 2", "stages 0 to 3" (a run of three or more), "stages 0, 2 and 5".
+QString StagesText(const std::vector<int>& stages)
+{
+    if (stages.size() == 1)
+        return QStringLiteral("stage %1").arg(stages.front());
+    if (stages.size() >= 3 && stages.back() - stages.front() + 1 == static_cast<int>(stages.size()))
+        return QStringLiteral("stages %1 to %2").arg(stages.front()).arg(stages.back());
+    QStringList numbers;
+    for (int stage : stages)
+        numbers << QString::number(stage);
+    const QString last = numbers.takeLast();
+    return QStringLiteral("stages %1 and %2").arg(numbers.join(QStringLiteral(", ")), last);
+}
+
 // The soil model is analysed as Mindlin unless it is ZENF (0) or springs (2).
 bool IsSprings(int soilModel) { return soilModel == 2; }
 bool IsMindlin(int soilModel) { return soilModel != 0 && !IsSprings(soilModel); }
@@ -181,6 +195,7 @@ void KervDataCheck::Run()
     if (!CheckUserCoefficientsWithFactors() || !CheckNodes())
         return;
     CheckStages();
+    CheckWeightlessSoilUnderWater();
     CheckSoilLighterThanWater();
     CheckStruts();
     CheckWallLoadNodes();
@@ -556,7 +571,6 @@ void KervDataCheck::CheckStages()
         }
         CheckSoilContinuity(n);
         CheckZoneMaterials(n);
-        CheckWeightlessSoilUnderWater(n);
         // Every soil model needs both boundary distances: the spring model
         // takes them as the spring length of every node from stage 1 on.
         CheckBoundaryDistances(n);
@@ -743,28 +757,45 @@ void KervDataCheck::CheckZoneMaterials(int n)
         Error(Numbered("ERROR : Soil zone refers to a missing material (Stage %d)", n));
 }
 
-void KervDataCheck::CheckWeightlessSoilUnderWater(int n)
+void KervDataCheck::CheckWeightlessSoilUnderWater()
 {
-    const VekKervStage& stage = m_model.m_stages[n];
-    std::vector<int> named;
-    for (int side = 0; side < 2; ++side) {
-        for (int k = 0; k < stage.NumNodes(); ++k) {
-            const VekKervNode& node = stage.m_vNodes[static_cast<std::size_t>(k)];
-            const int number = node.GetZone(side);
-            const VekKervMaterial* material = Material(number);
-            // The pore pressure grows with depth while the vertical stress does not.
-            if (!material || material->GetUnitWeight() != 0.0 || stage.WaterPressure(side, node.GetLevel()) <= 0.0 ||
-                std::find(named.begin(), named.end(), number) != named.end())
-                continue;
-            named.push_back(number);
-            Error(QStringLiteral("ERROR : Unit weight (UnitWeight) of %1 is 0 below the water table (stage %2, %3 "
-                                 "side, node %4): its effective stress would be negative. Enter the soil's unit weight "
-                                 "in the Materials table")
-                      .arg(MaterialItem(number))
-                      .arg(n)
-                      .arg(side == 0 ? QStringLiteral("left") : QStringLiteral("right"))
-                      .arg(k + 1));
+    // Each weightless material once: the stages where it lies under water and where it does so first.
+    struct Finding
+    {
+        int material;
+        std::vector<int> stages;
+        QString first;
+    };
+    std::vector<Finding> findings;
+    for (int n = 0; n < StageCount(); ++n) {
+        const VekKervStage& stage = m_model.m_stages[n];
+        for (int side = 0; side < 2; ++side) {
+            for (int k = 0; k < stage.NumNodes(); ++k) {
+                const VekKervNode& node = stage.m_vNodes[static_cast<std::size_t>(k)];
+                const int number = node.GetZone(side);
+                const VekKervMaterial* material = Material(number);
+                // The pore pressure grows with depth while the vertical stress does not.
+                if (!material || material->GetUnitWeight() != 0.0 || stage.WaterPressure(side, node.GetLevel()) <= 0.0)
+                    continue;
+                const auto found = std::find_if(findings.begin(), findings.end(),
+                                                [number](const Finding& f) { return f.material == number; });
+                if (found == findings.end())
+                    findings.push_back({number, {n},
+                                        QStringLiteral("%1 side, %2")
+                                            .arg(side == 0 ? QStringLiteral("left") : QStringLiteral("right"),
+                                                 NodeAt(n, k))});
+                else if (found->stages.back() != n)
+                    found->stages.push_back(n);
+            }
         }
+    }
+    for (const Finding& f : findings) {
+        const QString where = f.stages.size() == 1 ? f.first
+                                                   : QStringLiteral("in stage %1: %2").arg(f.stages.front()).arg(f.first);
+        Error(QStringLiteral("ERROR : %1 below the water table in %2 (%3): its effective stress would be negative. "
+                             "Enter the soil's unit weight in the Materials table")
+                  .arg(MaterialValueText(MaterialItem(f.material), FieldRules::MaterialUnitWeight, 0.0),
+                       StagesText(f.stages), where));
     }
 }
 

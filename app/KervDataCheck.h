@@ -86,8 +86,9 @@ private:
     void CheckWater(int n);
     void CheckSoilContinuity(int n);
     void CheckZoneMaterials(int n);
-    // Soil without weight under water: its effective stress would be negative.
-    void CheckWeightlessSoilUnderWater(int n);
+    // Soil without weight under water in any stage: its effective stress
+    // would be negative. Named once per material with the stages it lies there.
+    void CheckWeightlessSoilUnderWater();
     // Soil lighter than the water it lies under, in any stage: its effective
     // stress falls with depth, and the analysis may stop where it turns negative.
     void CheckSoilLighterThanWater();

@@ -27,6 +27,13 @@ std::array<float, 4> ComputedCoefficients(const VekKervMaterial& material)
             static_cast<float>(material.CalculateKpc(Calculated, 1.0))};
 }
 
+// The decimals that show a value to resolution (stored units) or finer in a
+// unit of that conversion factor: 0 where the resolution is a whole unit or more.
+int DecimalsFor(double resolution, double conversion)
+{
+    return std::max(0, static_cast<int>(std::ceil(-std::log10(resolution * conversion) - 1e-9)));
+}
+
 } // namespace
 
 // --- Shared paste and delete -----------------------------------------------------------
@@ -79,11 +86,10 @@ void MaterialTable::DefineTable()
     Header(1, 3, F::ShapeFactor, F::ShapeFactor, "Shape factor");
     Header(1, 3, F::EffectiveMaterial, F::EffectiveMaterial, "Material no. for\neffective stress parameters");
 
-    const bool wholeStress = Units().GetCurSel(Dimension::Modulus) == 1;
-    const bool kiloForce = Units().GetCurSel(Dimension::Force) == 1;
     AddStringField(20, "Material description", "Material #");
-    AddFloatField(8, wholeStress ? 0 : 4, wholeStress ? 'f' : 'g', "Young's modulus");
-    AddFloatField(7, kiloForce ? 1 : 4, kiloForce ? 'f' : 'g', "Bulk unit weight");
+    // E0 to 1 kPa and the unit weight to 0.1 kN/m³, in the unit the header names.
+    AddFloatField(8, DecimalsFor(1000.0, D(Dimension::Stress)), 'f', "Young's modulus");
+    AddFloatField(7, DecimalsFor(100.0, D(Dimension::UnitWeight)), 'f', "Bulk unit weight");
     AddFloatField(7, 2, 'f', "Coefficient of earth pressure at rest (horiz eff. stress/vert. eff stress)");
     AddComboField(11, {"Calculated", "User Specified"}, "Earth pressure coefficients: Calculated or User Specified");
     AddFloatField(7, 2, 'f', "Phi angle of shearing resistance of soil  (degrees)");
@@ -303,10 +309,14 @@ int MaterialTable::ValidateField(int rec, int field)
 
 int MaterialTable::ValidateRec(int rec)
 {
+    // Every field is checked, so that a record not stored names all it lacks;
+    // the angles (whose blanks become 0) and the coefficients worked out from
+    // them only while the fields before them hold.
+    bool valid = true;
     for (int field = F::E0; field <= F::ShapeFactor; ++field)
-        if (!CheckField(rec, field, false))
-            return 0;
-    return 1;
+        if (valid || field < F::Phi || field > F::Kpc)
+            valid = CheckField(rec, field, false) && valid;
+    return valid ? 1 : 0;
 }
 
 QString MaterialTable::MakeNameUnique(QString name, int rec) const

@@ -224,7 +224,7 @@ private:
 
 RecordTableView::RecordTableView(RecordTable& table, QWidget* parent)
     : QWidget(parent), m_model(std::make_unique<RecordTableModel>(table)), m_note(new QLabel(this)),
-      m_tabs(new QTabBar(this)),
+      m_waiting(new QLabel(this)), m_tabs(new QTabBar(this)),
       m_grid(new RecordGrid(table, this))
 {
     auto* layout = new QVBoxLayout(this);
@@ -233,11 +233,14 @@ RecordTableView::RecordTableView(RecordTable& table, QWidget* parent)
     layout->addWidget(m_note);
     layout->addWidget(m_tabs);
     layout->addWidget(m_grid);
-    m_note->setWordWrap(true);
-    m_note->setMargin(4);
-    m_note->setAutoFillBackground(true);
-    m_note->setBackgroundRole(QPalette::ToolTipBase);
-    m_note->setForegroundRole(QPalette::ToolTipText);
+    layout->addWidget(m_waiting);
+    for (QLabel* note : {m_note, m_waiting}) {
+        note->setWordWrap(true);
+        note->setMargin(4);
+        note->setAutoFillBackground(true);
+        note->setBackgroundRole(QPalette::ToolTipBase);
+        note->setForegroundRole(QPalette::ToolTipText);
+    }
     m_grid->setModel(m_model.get());
     m_tabs->setExpanding(false);
     connect(m_tabs, &QTabBar::currentChanged, this, &RecordTableView::OnPageChosen);
@@ -245,6 +248,10 @@ RecordTableView::RecordTableView(RecordTable& table, QWidget* parent)
     connect(m_model.get(), &QAbstractItemModel::dataChanged, this, &RecordTableView::WidenColumnsToValues);
     connect(m_model.get(), &QAbstractItemModel::rowsInserted, this, &RecordTableView::WidenColumnsToValues);
     connect(m_model.get(), &QAbstractItemModel::modelReset, this, &RecordTableView::WidenColumnsToValues);
+    // Below the grid, so that the rows stay where they are while it comes and goes.
+    connect(m_model.get(), &QAbstractItemModel::dataChanged, this, &RecordTableView::ShowWaitingNote);
+    connect(m_model.get(), &QAbstractItemModel::rowsRemoved, this, &RecordTableView::ShowWaitingNote);
+    connect(m_model.get(), &QAbstractItemModel::modelReset, this, &RecordTableView::ShowWaitingNote);
     AddCommand(tr("Copy"), QKeySequence::Copy, &RecordTableView::OnEditCopy);
     AddCommand(tr("Cut"), QKeySequence::Cut, &RecordTableView::OnEditCut);
     AddCommand(tr("Paste"), QKeySequence::Paste, &RecordTableView::OnEditPaste);
@@ -254,6 +261,7 @@ RecordTableView::RecordTableView(RecordTable& table, QWidget* parent)
     AddCommandHandlers();
     FillTabs();
     ShowNote();
+    ShowWaitingNote();
     SizeColumns();
     setWindowTitle(table.Title());
 }
@@ -320,6 +328,19 @@ void RecordTableView::FillTabs()
 QString RecordTableView::Note() const
 {
     return m_note->isHidden() ? QString() : m_note->text();
+}
+
+QString RecordTableView::WaitingNote() const
+{
+    return m_waiting->isHidden() ? QString() : m_waiting->text();
+}
+
+void RecordTableView::ShowWaitingNote()
+{
+    const RecordTable& table = m_model->Table();
+    const QString note = table.PendingNote(table.PendingRecord());
+    m_waiting->setText(note);
+    m_waiting->setVisible(!note.isEmpty());
 }
 
 void RecordTableView::ShowNote()

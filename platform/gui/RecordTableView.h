@@ -51,6 +51,9 @@ public:
 
     // The note above the grid: why the table is read-only (hidden when editable).
     QString Note() const;
+    // The line below the grid while a record typed but not stored waits: why
+    // it waits (RecordTable::PendingNote); empty while none waits.
+    QString WaitingNote() const;
 
     // Prints the table's title and grid (a printer or a PDF writer).
     void Print(QPagedPaintDevice& device) const;
@@ -73,6 +76,7 @@ private:
     void OnPageChosen(int page);
     void FillTabs();
     void ShowNote();
+    void ShowWaitingNote();
     void SizeColumns();
     // Widens the columns whose values no longer fit (a value typed or pasted).
     void WidenColumnsToValues();
@@ -88,6 +92,7 @@ private:
 
     std::unique_ptr<RecordTableModel> m_model;
     QLabel* m_note;
+    QLabel* m_waiting;
     QTabBar* m_tabs;
     RecordGrid* m_grid;
     CommandMap m_commands;

@@ -111,10 +111,15 @@ TEST_F(DataCheckRefusals, TheRunnerRefusesWhatTheAnalysisCannotStandOn)
          },
          "ERROR : Surcharge 1 (a strip): Ks -1 is out of range (0 to 1e+18)",
          "ERROR : Surcharge 1 (a strip): Ks -1 is out of range (0 to 1e+18)"},
+        // Named once for both stages it lies under water in, by its column as the Materials table heads it.
         {"a soil without weight under water (its effective stress negative)",
          [](KervData& m) { m.m_materials[0].m_dUnitWeight = 0.0; },
-         "ERROR : Unit weight (UnitWeight) of Material 1 is 0 below the water table (stage 0, left side, node 4)",
-         "ERROR : Unit weight (UnitWeight) of Material 1 is 0 below the water table (stage 0, left side, node 4)"},
+         "ERROR : Material 1: Unit weight [kN/m³] 0 below the water table in stages 0 and 1 (in stage 0: left side, "
+         "node 4 (at -4.833 m)): its effective stress would be negative. Enter the soil's unit weight in the "
+         "Materials table",
+         "ERROR : Material 1: Unit weight [pcf] 0 below the water table in stages 0 and 1 (in stage 0: left side, "
+         "node 4 (at -15.857 ft)): its effective stress would be negative. Enter the soil's unit weight in the "
+         "Materials table"},
         {"a negative unit weight", [](KervData& m) { m.m_materials[0].m_dUnitWeight = -19000.0; },
          "ERROR : Material 1: Unit weight [kN/m³] -19 is out of range: it must lie between 0 and 999",
          "ERROR : Material 1: Unit weight [pcf] -120.952 is out of range: it must lie between 0 and 6350"},
@@ -129,7 +134,7 @@ TEST_F(DataCheckRefusals, TheRunnerRefusesWhatTheAnalysisCannotStandOn)
             const QString path = SaveEdited(c.edit, system, QStringLiteral("refused.kvd"));
             const ModelRun run = RunModel({path});
             EXPECT_EQ(run.exitCode, 1);
-            EXPECT_TRUE(run.output.contains(QString::fromUtf8(metric ? c.metric : c.customary))) << qPrintable(run.output);
+            EXPECT_EQ(run.output.count(QString::fromUtf8(metric ? c.metric : c.customary)), 1) << qPrintable(run.output);
             EXPECT_TRUE(run.output.contains(QLatin1String("Must correct errors before proceeding")));
             EXPECT_FALSE(run.output.contains(QLatin1String("Factor set"))) << "nothing analysed";
         }

@@ -159,7 +159,7 @@ TEST(CheckData, MaterialBoundsHoldTheirSinglePrecisionLimits)
          "WARNING : Material 1: Unit weight [kN/m³] 0 lies outside the usual range 12 to 24"},
     };
     // Under this wall's water a soil without weight is refused as well (its effective stress would be negative).
-    const QString underWater = "ERROR : Unit weight (UnitWeight) of Material 1 is 0 below the water table";
+    const QString underWater = "ERROR : Material 1: Unit weight [kN/m³] 0 below the water table";
     for (const Case& c : cases) {
         WallModel w = CleanWall();
         c.set(w.model.m_materials[0]);

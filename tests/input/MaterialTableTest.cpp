@@ -227,10 +227,10 @@ TEST(MaterialTable, USCustomaryValuesRoundTrip)
     EXPECT_NEAR(stored.m_dRefLevel, -30 / units.Conversion(Pelix::Dimension::Length), 1e-5);
     EXPECT_NEAR(stored.m_dCohesionGradient,
                 50 * units.Conversion(Pelix::Dimension::Length) / units.Conversion(Pelix::Dimension::Stress), 1e-2);
-    EXPECT_TRUE(table->Field(F::E0).m_cFormat == 'g') << "ksf shows 4 significant digits";
-    EXPECT_EQ(table->CellText(1, F::E0), "2000");
+    // E0 to 0.01 ksf (1 kPa = 0.0209 ksf), the unit weight to 0.1 pcf.
+    EXPECT_EQ(table->CellText(1, F::E0), "2000.00");
     EXPECT_EQ(table->CellText(1, F::Y0), "-30.00");
-    EXPECT_EQ(table->CellText(1, F::UnitWeight), "120");
+    EXPECT_EQ(table->CellText(1, F::UnitWeight), "120.0");
 }
 
 TEST(MaterialTable, NothingIsEditableWhileResultsExist)

@@ -3,7 +3,11 @@
 // are deleted), and the hint each broadcasts after a change.
 #include "common/Patience.h"
 #include "common/PromptLog.h"
+#include "common/CellTyping.h"
 #include "common/Screenshot.h"
+#include "input/InputTableView.h"
+#include "input/core/MaterialTable.h"
+#include "platform/gui/core/RecordTableModel.h"
 #include "platform/gui/PropertyGrid.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/util/Dimension.h"
@@ -179,4 +183,70 @@ TEST(PropertyPanes, ATypedTitleShowsWhole)
     EXPECT_LE(edit->geometry().right(), grid.viewport()->width());
     EXPECT_EQ(edit->cursorPosition(), 0);
     SaveScreenshot(frame, QStringLiteral("shell_titles_pane_long_title"));
+}
+
+// The Materials table shows E0 and the unit weight each in the unit its header
+// names, to the same resolution in every unit (E0 to 1 kPa or finer, the unit
+// weight to 0.1 kN/m³ or finer) and never in scientific notation, whatever
+// the other units (the modulus, the force) are. The example's sand: E0
+// 30 MPa, 19 kN/m³. 1 psf = 47.880259 Pa, 1 psi = 6894.757 Pa, 1 pcf =
+// 157.08746 N/m³: 30 MPa = 626563 psf = 626.563 ksf = 4351.13 psi; 19 kN/m³ =
+// 120.952 pcf = 0.120952 kcf.
+TEST(PropertyPanes, MaterialsShowEachValueInTheUnitItsHeaderNames)
+{
+    namespace D = Pelix::Dimension;
+    using F = MaterialTable::MaterialField;
+    enum Stress { Pa, kPa, MPa, psf, ksf, psi };
+    enum Weight { Nm3, kNm3, pcf, kcf };
+    enum Force { N, kN, MN, lbf, kip };
+    const struct
+    {
+        int stress, modulus, weight, force;
+        const char* e0Header;
+        const char* e0;
+        const char* weightHeader;
+        const char* unitWeight;
+    } cases[] = {
+        {kPa, kPa, kNm3, kN, "[kPa]", "30000", "[kN/m³]", "19.0"},
+        {kPa, ksf, kNm3, N, "[kPa]", "30000", "[kN/m³]", "19.0"},
+        {ksf, ksf, pcf, kip, "[ksf]", "626.56", "[pcf]", "121.0"},
+        {ksf, kPa, kcf, kN, "[ksf]", "626.56", "[kcf]", "0.1210"},
+        {Pa, MPa, Nm3, kN, "[Pa]", "30000000", "[N/m³]", "19000"},
+        {MPa, kPa, kNm3, MN, "[MPa]", "30.000", "[kN/m³]", "19.0"},
+        {psf, ksf, pcf, lbf, "[psf]", "626563", "[pcf]", "121.0"},
+        {psi, psf, pcf, kip, "[psi]", "4351.1", "[pcf]", "121.0"},
+    };
+    QuietShellFixture f;
+    CMainFrame& frame = f.Frame();
+    frame.resize(1100, 650);
+    frame.show();
+    frame.ShowPropertyPane(Units);
+    Pelix::PropertyGrid& units = frame.PropertyPane(Units)->Grid();
+    auto* view = qobject_cast<InputTableView*>(frame.Views().OpenView(f.Doc(), "Materials"));
+    ASSERT_NE(view, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.e0Header) + " " + c.weightHeader);
+        ChooseUnit(units, D::Stress, c.stress);
+        ChooseUnit(units, D::Modulus, c.modulus);
+        ChooseUnit(units, D::UnitWeight, c.weight);
+        ChooseUnit(units, D::Force, c.force);
+        const auto header = [&](int field) {
+            return view->Model().headerData(field, Qt::Horizontal, Qt::DisplayRole).toString();
+        };
+        EXPECT_TRUE(header(F::E0).endsWith(QString::fromUtf8(c.e0Header))) << header(F::E0).toStdString();
+        EXPECT_EQ(view->Table().CellText(1, F::E0), c.e0);
+        EXPECT_TRUE(header(F::UnitWeight).endsWith(QString::fromUtf8(c.weightHeader)))
+            << header(F::UnitWeight).toStdString();
+        EXPECT_EQ(view->Table().CellText(1, F::UnitWeight), QString::fromUtf8(c.unitWeight));
+    }
+    // The largest E0 the table takes, typed in ksf, shows as typed.
+    ChooseUnit(units, D::Stress, ksf);
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    view->Grid().setFocus();
+    TypeIntoCell(*view, 1, F::E0, "2080000");
+    EXPECT_EQ(view->Table().CellText(1, F::E0), "2080000.00");
+    EXPECT_NEAR(f.Doc().ModelData().m_materials[0].m_dEref, 2080000 * 47880.259, 2080000 * 47880.259 * 1e-7);
+    SaveScreenshot(*view, "shell_materials_e0_ksf");
+    f.Doc().SetModifiedFlag(false);
 }

@@ -1123,8 +1123,9 @@ TEST(TablesInWindow, ANewMaterialTypedThroughWithTabKeepsEveryValue)
 
 // A new material typed name, Tab, E0, Tab is not stored with the unit weight
 // and K0 it has not been given (0 each, which the analysis refuses): it waits
-// as a row not stored, saying why. Analyse and Ctrl+S ask before giving it
-// up; Cancel keeps it as typed and stops the command. A K0 of 0 is refused
+// as a row not stored, marked so, and says below the table and in its tips
+// every value it lacks. Analyse and Ctrl+S ask before giving it up, naming
+// them all; Cancel keeps it as typed and stops the command. A K0 of 0 is refused
 // where it is typed; the row is stored once it has a unit weight (a typed 0
 // kept at its "Keep it?") and a K0 above 0; in metres and in feet.
 TEST(TablesInWindow, ANewMaterialWaitsForItsUnitWeightAndK0)
@@ -1134,15 +1135,16 @@ TEST(TablesInWindow, ANewMaterialWaitsForItsUnitWeightAndK0)
     const struct
     {
         System units;
-        const char* e0;  // shown as typed
+        const char* e0;
+        const char* e0Shown;  // to 1 kPa or finer: ksf to 2 decimals
         const char* weight;
         double weightStored;  // N/m³
         const char* weightColumn;
         bool asked;  // the weight lies outside the usual range: "Keep it?" answered OK
     } cases[] = {
-        {System::Metric, "30000", "19", 19000.0, "Unit weight [kN/m³]", false},
-        {System::USCustomary, "600", "120", 120.0 * 157.087464, "Unit weight [pcf]", false},
-        {System::Metric, "30000", "0", 0.0, "Unit weight [kN/m³]", true},
+        {System::Metric, "30000", "30000", "19", 19000.0, "Unit weight [kN/m³]", false},
+        {System::USCustomary, "600", "600.00", "120", 120.0 * 157.087464, "Unit weight [pcf]", false},
+        {System::Metric, "30000", "30000", "0", 0.0, "Unit weight [kN/m³]", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.weightColumn) + " " + c.weight);
@@ -1160,19 +1162,28 @@ TEST(TablesInWindow, ANewMaterialWaitsForItsUnitWeightAndK0)
         ASSERT_TRUE(QTest::qWaitFor([&] { return view->Table().IsPending(rec); }, kPatientWaitMs));
         EXPECT_EQ(doc.ModelData().m_materials.size(), materials) << "nothing stored";
         ASSERT_TRUE(QFile::remove(f.model));
+        // The row says that it waits and for what, every value it lacks.
+        const QString lacks = QStringLiteral("%1: Please enter a value.\nK0: Please enter a value greater than 0 and "
+                                             "at most 9.99.")
+                                  .arg(QString::fromUtf8(c.weightColumn));
+        const QModelIndex header = view->Model().index(rec - 1, 0);
+        EXPECT_EQ(header.data().toString(), QStringLiteral("%1 \u270E").arg(rec)) << "marked as being typed";
+        const QString waits = QStringLiteral("Record %1 is not stored yet:\n").arg(rec) + lacks;
+        EXPECT_EQ(view->WaitingNote(), waits);
+        EXPECT_EQ(header.data(Qt::ToolTipRole).toString(), waits);
+        EXPECT_TRUE(view->Model().index(rec - 1, F::K0).data(Qt::ToolTipRole).toString().startsWith(waits));
+        SaveScreenshot(*view, QStringLiteral("shell_materials_new_row_says_why_%1").arg(static_cast<int>(c.units)));
 
         QString asked;
         {
             ModalScript script({Answer(QMessageBox::Cancel, &asked)});
             EXPECT_TRUE(f.Frame().Commands().Execute(ID_ANALYSIS_ANALYSE));
         }
-        EXPECT_EQ(asked, QStringLiteral("Record %1 is not stored: %2: Please enter a value.\nDiscard it?")
-                             .arg(rec)
-                             .arg(QString::fromUtf8(c.weightColumn)));
+        EXPECT_EQ(asked, QStringLiteral("Record %1 is not stored:\n%2\nDiscard it?").arg(rec).arg(lacks));
         EXPECT_FALSE(f.Frame().Views().IsViewOpen(doc, KvdcalView::Title())) << "no analysis ran";
         EXPECT_TRUE(view->Table().IsPending(rec));
         EXPECT_EQ(view->Table().CellText(rec, F::Description), "Clay");
-        EXPECT_EQ(view->Table().CellText(rec, F::E0), c.e0);
+        EXPECT_EQ(view->Table().CellText(rec, F::E0), c.e0Shown);
 
         ASSERT_TRUE(ShowActive(*view->window()));
         view->Grid().setFocus();
@@ -1184,6 +1195,9 @@ TEST(TablesInWindow, ANewMaterialWaitsForItsUnitWeightAndK0)
         EXPECT_EQ(question.endsWith("Keep it?"), c.asked) << question.toStdString();
         EXPECT_TRUE(view->Table().IsPending(rec));
         EXPECT_EQ(doc.ModelData().m_materials.size(), materials) << "no K0 yet";
+        EXPECT_EQ(view->WaitingNote(),
+                  QStringLiteral("Record %1 is not stored yet: K0: Please enter a value greater than 0 and at most 9.99.")
+                      .arg(rec));
 
         asked.clear();
         {
@@ -1217,6 +1231,8 @@ TEST(TablesInWindow, ANewMaterialWaitsForItsUnitWeightAndK0)
         EXPECT_EQ(stored.back().Name(), "Clay");
         EXPECT_NEAR(stored.back().m_dUnitWeight, c.weightStored, 1e-6 * c.weightStored);
         EXPECT_FLOAT_EQ(static_cast<float>(stored.back().m_dKref), 0.5f);
+        EXPECT_EQ(view->WaitingNote(), "") << "nothing waits";
+        EXPECT_EQ(view->Model().index(rec - 1, 0).data().toString(), QString::number(rec));
         SaveScreenshot(*view, QStringLiteral("shell_materials_new_row_waits_%1_%2")
                                   .arg(static_cast<int>(c.units))
                                   .arg(QString::fromUtf8(c.weight)));

@@ -176,11 +176,22 @@ void RecordTable::RevalidatePendingRows()
         if (!IsPending(r))
             continue;
         m_nRec = r;
-        m_sLastRefusal.clear();
-        m_sLastRefusedColumn.clear();
-        if (ValidateRec(r) == 0 && !m_sLastRefusal.isEmpty())
-            m_rows[r - 1].m_sWhyPending = LastRefusalNamed();
+        ClearRefusals();
+        if (ValidateRec(r) == 0 && !m_refusals.isEmpty())
+            m_rows[r - 1].m_whyPending = m_refusals;
     }
+}
+
+void RecordTable::ClearRefusals()
+{
+    m_sLastRefusal.clear();
+    m_sLastRefusedColumn.clear();
+    m_refusals.clear();
+}
+
+QString RecordTable::WithReasons(const QString& lead, const QStringList& reasons)
+{
+    return reasons.size() > 1 ? lead + ":\n" + reasons.join('\n') : lead + ": " + reasons.value(0);
 }
 
 void RecordTable::SetPage(int page)
@@ -403,12 +414,19 @@ int RecordTable::PendingRecord() const
     return 0;
 }
 
+QString RecordTable::PendingNote(int rec) const
+{
+    return IsPending(rec) ? WithReasons(QString("Record %1 is not stored yet").arg(rec), m_rows[rec - 1].m_whyPending)
+                          : QString();
+}
+
 bool RecordTable::ConfirmDiscardPending()
 {
     const int rec = PendingRecord();
     if (rec == 0)
         return true;
-    const QString text = QString("Record %1 is not stored: %2\nDiscard it?").arg(rec).arg(m_rows[rec - 1].m_sWhyPending);
+    const QString text =
+        WithReasons(QString("Record %1 is not stored").arg(rec), m_rows[rec - 1].m_whyPending) + "\nDiscard it?";
     if (Ask(text, ITablePrompter::Buttons::OkCancel) == ITablePrompter::Answer::Cancel)
         return false;
     LoadAll(false, m_nRecords);
@@ -419,7 +437,7 @@ void RecordTable::TellPendingDiscarded()
 {
     const int rec = PendingRecord();
     if (rec > 0)
-        Ask(QString("Record %1 was not stored and is discarded: %2").arg(rec).arg(m_rows[rec - 1].m_sWhyPending),
+        Ask(WithReasons(QString("Record %1 was not stored and is discarded").arg(rec), m_rows[rec - 1].m_whyPending),
             ITablePrompter::Buttons::Ok);
 }
 
@@ -604,6 +622,8 @@ int RecordTable::RefuseIn(const QString& column, const QString& reason, bool sho
     m_sLastRefusal = reason;
     m_sLastRefusedColumn = column;
     m_bRefusalShown = show;
+    if (!m_refusals.contains(LastRefusalNamed()))
+        m_refusals << LastRefusalNamed();
     if (show)
         Ask(LastRefusalNamed(), ITablePrompter::Buttons::Ok);
     return 0;
@@ -662,6 +682,7 @@ bool RecordTable::FieldAccepted(int rec, int field)
 bool RecordTable::CommitRecord(int rec)
 {
     m_nRec = rec;
+    ClearRefusals();
     if (ValidateRec(rec) == 0)
         return false;
     // The model's record the row stores: a new one where the row stands.
@@ -725,9 +746,10 @@ bool RecordTable::SetCellText(int rec, int field, const QString& typed)
         Refresh();
         return true;
     }
-    m_rows[rec - 1].m_sWhyPending = LastRefusalNamed();
+    m_rows[rec - 1].m_whyPending = m_refusals;
     if (RecordOfRow(rec) != 0)
-        Refuse(QString("Record %1 is not saved until it is valid: %2").arg(rec).arg(m_rows[rec - 1].m_sWhyPending), true);
+        Refuse(WithReasons(QString("Record %1 is not saved until it is valid").arg(rec), m_rows[rec - 1].m_whyPending),
+               true);
     return true;
 }
 
@@ -814,10 +836,11 @@ bool RecordTable::Paste(const QString& text, int rec, int field)
         PasteScope scope(*this, rec, last);
         for (int i = 0; i < static_cast<int>(lines.size()) && ok; ++i) {
             m_bRefusalShown = false;
+            ClearRefusals();
             ok = PasteRecord(rec + i, field, lines[static_cast<size_t>(i)]);
             // A refusal the checks told already is not told twice.
             if (!ok && !m_bRefusalShown)
-                Refuse(QString("Record %1 was not pasted: %2").arg(rec + i).arg(LastRefusalNamed()), true);
+                Refuse(WithReasons(QString("Record %1 was not pasted").arg(rec + i), m_refusals), true);
         }
     }
     Refresh();
@@ -843,10 +866,9 @@ void RecordTable::HoldInsertedRows(int row, int count)
         m_rows.insert(m_rows.begin() + (r - 1), held);
         // Why the blank row is not stored yet, as the table's record check says it.
         m_nRec = r;
-        m_sLastRefusal.clear();
-        m_sLastRefusedColumn.clear();
+        ClearRefusals();
         ValidateRec(r);
-        m_rows[r - 1].m_sWhyPending = LastRefusalNamed();
+        m_rows[r - 1].m_whyPending = m_refusals;
     }
 }
 

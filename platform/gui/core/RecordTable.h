@@ -130,6 +130,10 @@ public:
     bool IsPending(int rec) const;
     // The first record typed but not stored (it waits for a valid entry); 0 for none.
     int PendingRecord() const;
+    // Why record rec, typed but not stored, waits: every refusal of the
+    // table's record check, each led by its column ("Record 3 is not stored
+    // yet: K0: ..."); empty for a stored record.
+    QString PendingNote(int rec) const;
     // Before records typed but not stored are given up (another page, the
     // view closed, the wizard finished): asks whether to discard them. True
     // when there are none or the user discards them; false keeps them.
@@ -273,7 +277,7 @@ private:
         std::vector<Cell> m_cells;
         bool m_bPending = false;
         bool m_bHeld = false;   // inserted, not yet a record of the model
-        QString m_sWhyPending;  // the refusal that keeps it from being stored
+        QStringList m_whyPending;  // the refusals that keep it from being stored, each named
     };
     class PasteScope;
     class EditScope;
@@ -292,6 +296,10 @@ private:
     bool KeepComboChoices(Row& row, const std::vector<TableField>& oldFields) const;
     // The table's record check again on every pending row, renewing why it waits.
     void RevalidatePendingRows();
+    // Starts noting the refusals of a record check afresh.
+    void ClearRefusals();
+    // lead and the reasons: "lead: reason" for one, one a line below it for more.
+    static QString WithReasons(const QString& lead, const QStringList& reasons);
     Row BlankRow() const;
     bool IsHeld(int row) const { return row >= 1 && row <= RowCount() && m_rows[row - 1].m_bHeld; }
     // The model's records shown above the row.
@@ -334,6 +342,7 @@ private:
     int m_nPasteLast = 0;
     QString m_sLastRefusal;
     QString m_sLastRefusedColumn;  // the column of the last refused value; empty for a record's refusal
+    QStringList m_refusals;        // every refusal since ClearRefusals, each named
     bool m_bRefusalShown = false;
     bool m_bRegenerate = false;
     int m_nEditDepth = 0;

@@ -29,29 +29,44 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const
         return {};
     const int rec = index.row() + 1;
     const int field = index.column();
+    // A row typed but not stored is marked and says why in its tips.
+    const bool pending = m_table.IsPending(rec);
     if (field == 0) {
-        if (role == Qt::DisplayRole)
+        switch (role) {
+        case Qt::DisplayRole:
+            // A row typed but not stored is marked as being edited (a pencil).
+            if (pending)
+                return QStringLiteral("%1 \u270E").arg(rec);
             return rec > m_table.RecordCount() ? QStringLiteral("*") : QString::number(rec);
-        if (role == Qt::TextAlignmentRole)
+        case Qt::ToolTipRole:
+            return pending ? QVariant(m_table.PendingNote(rec)) : QVariant();
+        case Qt::BackgroundRole:
+            return pending ? QVariant(QBrush(QColor(255, 224, 130))) : QVariant();
+        case Qt::TextAlignmentRole:
             return int(Qt::AlignCenter);
-        return {};
+        default:
+            return {};
+        }
     }
     if (field > m_table.FieldCount())
         return {};
     const int state = m_table.CellStateOf(rec, field);
+    const QString& tooltip = m_table.Field(field).m_sTooltip;
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
         return m_table.CellText(rec, field);
     case Qt::ToolTipRole:
-        return m_table.Field(field).m_sTooltip.isEmpty() ? QVariant() : QVariant(m_table.Field(field).m_sTooltip);
+        if (pending)
+            return m_table.PendingNote(rec) + (tooltip.isEmpty() ? QString() : "\n\n" + tooltip);
+        return tooltip.isEmpty() ? QVariant() : QVariant(tooltip);
     case Qt::TextAlignmentRole:
         return int((m_table.Field(field).m_kind == FieldKind::String || m_table.Field(field).m_kind == FieldKind::Combo
                         ? Qt::AlignLeft
                         : Qt::AlignRight) |
                    Qt::AlignVCenter);
     case Qt::ForegroundRole:
-        if (state == CellDimmed || m_table.IsPending(rec))
+        if (state == CellDimmed || pending)
             return QBrush(QColor(128, 128, 128));
         return {};
     case Qt::BackgroundRole:
