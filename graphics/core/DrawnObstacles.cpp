@@ -22,7 +22,8 @@ constexpr int c_curveLineEdge = 3;
 // Whether a segment passes through a box (an end inside, or crossing an edge).
 bool SegmentCrossesBox(const QLine& segment, const QRect& box)
 {
-    if (!QRect(segment.p1(), segment.p2()).normalized().intersects(box))
+    // Far from the box (whose edges run a unit past its right and bottom co-ordinates), it misses it.
+    if (!QRect(segment.p1(), segment.p2()).normalized().intersects(box.adjusted(0, 0, 1, 1)))
         return false;
     if (box.contains(segment.p1()) || box.contains(segment.p2()))
         return true;
