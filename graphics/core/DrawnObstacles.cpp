@@ -112,22 +112,25 @@ QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area,
     // level over the ground.
     const auto inItsRow = [&](QPoint at) {
         const QRect box = boxAt(at);
-        return area.contains(box) && (level || box.top() >= *label.lowest || at == label.at);
+        return area.contains(box) && (level || label.leaderInto.has_value() || box.top() >= *label.lowest || at == label.at);
     };
     // A label keeps a room around it (a level's marker at least a unit); every label stands clear of the
-    // markers given.
+    // markers given. A label over its ground keeps a text height beside the other texts and the markers, so
+    // that it never reads as part of the ground's level.
     const auto clear = [&](const QRect& box, int room, bool clearOfCurves) {
         const QRect roomy = box.adjusted(-room, -room, room, room);
-        return (clearOfCurves ? IsClear(roomy) : IsClearOfTexts(roomy)) &&
-               std::none_of(markers.begin(), markers.end(), [&](const QRect& m) { return m.intersects(box); });
+        const int apart = label.leaderInto ? TextHeight() - 1 : 0;
+        const QRect beside = box.adjusted(-apart, 0, apart, 0);
+        return (clearOfCurves ? IsClear(roomy) : IsClearOfTexts(roomy)) && IsClearOfTexts(beside) &&
+               std::none_of(markers.begin(), markers.end(), [&](const QRect& m) { return m.intersects(beside); });
     };
     const auto clearAt = [&](QPoint at, int room, bool clearOfCurves) {
         return clear(boxAt(at), room, clearOfCurves) && (!label.tip || clear(markerAt(at), 1, clearOfCurves));
     };
-    // Along its row towards the wall, row by row: a label downwards, a level upwards (over a marker that
-    // stays, in the one column).
+    // Along its row towards the wall, row by row: a label downwards, a level or a label on its ground upwards
+    // (a level over a marker that stays, in the one column).
     const QPoint along = level && !label.tip ? QPoint() : QPoint(label.o * step, 0);
-    const QPoint down = level ? QPoint(0, step) : QPoint(0, -step);
+    const QPoint down = level || label.leaderInto.has_value() ? QPoint(0, step) : QPoint(0, -step);
     const auto nearest = [&](int room, bool clearOfCurves) -> std::optional<QPoint> {
         for (QPoint row = label.at; inItsRow(row); row += down)
             for (QPoint tried = row; onItsSide(tried); tried += along) {
@@ -191,12 +194,15 @@ QRect DrawnObstacles::DrawForceLabel(QPoint tail, const std::vector<QStringList>
         if (m_fontSize != tenthsOfPoint)
             SetFont(family, tenthsOfPoint, italic);
     };
-    // No further off its level than a line of the font set: further away it would seem to name something else.
-    const int reach = TextHeight();
+    // No further off its level than its own height in the font set: further away it would seem to name
+    // something else.
+    std::vector<int> reaches;
+    for (const QStringList& lines : layouts)
+        reaches.push_back(LabelSize(lines).height());
     const auto room = [&](bool clearOfCurves) -> std::optional<std::pair<QRect, QStringList>> {
-        for (const QStringList& lines : layouts)
-            if (const QRect box = ForceLabelBox(tail, LabelSize(lines), reach, area, clearOfCurves); box.isValid())
-                return std::make_pair(box, lines);
+        for (std::size_t k = 0; k < layouts.size(); ++k)
+            if (const QRect box = ForceLabelBox(tail, LabelSize(layouts[k]), reaches[k], area, clearOfCurves); box.isValid())
+                return std::make_pair(box, layouts[k]);
         return std::nullopt;
     };
     // In the font set, else half a point smaller at a time down to the smallest label.

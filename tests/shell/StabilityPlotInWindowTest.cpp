@@ -137,8 +137,9 @@ QStringList LabelsOverOthers(const PaintRecord& record, const QRectF& frame,
 }
 
 // The rotation strut's label (the texts in its arrow's colour in the frame,
-// its lines one label) further off its arrow's level than a line of the
-// labels' text size, or missing by its arrow: further away it would seem to
+// its lines one label) further off its arrow's level than its own height in
+// the labels' text size (its lines and the white box's margins, an eighth
+// of a line each), or missing by its arrow: further away it would seem to
 // name another curve. One line each.
 QStringList ForceLabelOffItsArrow(const TolvanGraphicsRes& plot, const PaintRecord& record)
 {
@@ -151,10 +152,12 @@ QStringList ForceLabelOffItsArrow(const TolvanGraphicsRes& plot, const PaintReco
             level = s.points.front().y();
     QRectF label;
     QString text;
+    int lines = 0;
     for (const PaintRecord::Text& t : record.Texts())
         if (t.clipped && t.colour == colour && !t.text.trimmed().isEmpty()) {
             label = label.isNull() ? t.box : label.united(t.box);
             text += (text.isEmpty() ? "" : " ") + t.text;
+            ++lines;
         }
     if (!level)
         return label.isNull() ? QStringList() : QStringList{"\"" + text + "\" without its arrow"};
@@ -164,10 +167,11 @@ QStringList ForceLabelOffItsArrow(const TolvanGraphicsRes& plot, const PaintReco
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(1.25 * plot.DrawnFontSize() / 10.0);
     const double line = QFontMetricsF(font, &record).height();
+    const double height = (lines + 0.25) * line;
     const double gap = *level < label.top() ? label.top() - *level : std::max(0.0, *level - label.bottom());
     // A pixel of rounding.
-    if (gap > line + 1.0)
-        return {QStringLiteral("\"%1\" %2 px off its arrow's level (a line is %3 px)").arg(text).arg(gap).arg(line)};
+    if (gap > height + 1.0)
+        return {QStringLiteral("\"%1\" %2 px off its arrow's level (its height is %3 px)").arg(text).arg(gap).arg(height)};
     return {};
 }
 
@@ -302,8 +306,8 @@ void EachDrawing(TolvanGraphicsView& view, const Pelix::Data::CTitles& titles, c
 // least a third of the frame's half-width, the legend and the stage caption
 // clear of the frame, every text whole inside the drawn rectangle (those
 // drawn in the frame inside the frame), no label in the frame over another
-// label, a curve or an arrow, and the rotation strut's label within a line
-// of its arrow's level, the texts measured as they are drawn. In the 1400 x
+// label, a curve or an arrow, and the rotation strut's label within its
+// own height of its arrow's level, the texts measured as they are drawn. In the 1400 x
 // 860 window with the Units pane docked beside the view, the rotation
 // strut's label and the toe's labels hold the same.
 TEST(StabilityPlotInWindow, PicturesWithEveryDiagramOn)
