@@ -5,6 +5,7 @@
 #include <QLineF>
 
 #include <algorithm>
+#include <iterator>
 
 using namespace Pelix;
 
@@ -21,6 +22,9 @@ constexpr int c_curveLineEdge = 3;
 // Whether a segment passes through a box (an end inside, or crossing an edge).
 bool SegmentCrossesBox(const QLine& segment, const QRect& box)
 {
+    // Far from the box (whose edges run a unit past its right and bottom co-ordinates), it misses it.
+    if (!QRect(segment.p1(), segment.p2()).normalized().intersects(box.adjusted(0, 0, 1, 1)))
+        return false;
     if (box.contains(segment.p1()) || box.contains(segment.p2()))
         return true;
     const QLineF line(segment);
@@ -58,6 +62,9 @@ void DrawnObstacles::SetTextAlign(int align)
 
 void DrawnObstacles::SetFont(const QString& family, int tenthsOfPoint, bool italic)
 {
+    m_fontFamily = family;
+    m_fontSize = tenthsOfPoint;
+    m_italic = italic;
     m_target.SetFont(family, tenthsOfPoint, italic);
 }
 
@@ -190,28 +197,53 @@ QRect DrawnObstacles::DrawForceLabel(QPoint tail, const std::vector<QStringList>
 {
     if (layouts.empty())
         return {};
-    const int margin = ModelDrawing::WhiteMargin(*this);
-    const int h = TextHeight();
+    const QString family = m_fontFamily;
+    const int size = m_fontSize;
+    const bool italic = m_italic;
+    const auto resize = [&](int tenthsOfPoint) {
+        if (m_fontSize != tenthsOfPoint)
+            SetFont(family, tenthsOfPoint, italic);
+    };
+    // No further off its level than its own height in the font set: further away it would seem to name
+    // something else.
+    std::vector<int> reaches;
+    for (const QStringList& lines : layouts)
+        reaches.push_back(LabelSize(lines).height());
     const auto room = [&](bool clearOfCurves) -> std::optional<std::pair<QRect, QStringList>> {
-        for (const QStringList& lines : layouts)
-            if (const QRect box = ForceLabelBox(tail, LabelSize(lines), area, clearOfCurves); box.isValid())
-                return std::make_pair(box, lines);
+        for (std::size_t k = 0; k < layouts.size(); ++k)
+            if (const QRect box = ForceLabelBox(tail, LabelSize(layouts[k]), reaches[k], area, clearOfCurves); box.isValid())
+                return std::make_pair(box, layouts[k]);
         return std::nullopt;
     };
-    std::optional<std::pair<QRect, QStringList>> chosen = room(true);
+    // In the font set, else half a point smaller at a time down to the smallest label.
+    const auto roomInSomeSize = [&](bool clearOfCurves) {
+        std::optional<std::pair<QRect, QStringList>> found = room(clearOfCurves);
+        for (int smaller = size; !found && smaller > ModelDrawing::c_smallestZoneLabel;) {
+            smaller = std::max(ModelDrawing::c_smallestZoneLabel, smaller - 5);
+            resize(smaller);
+            found = room(clearOfCurves);
+        }
+        return found;
+    };
+    std::optional<std::pair<QRect, QStringList>> chosen = roomInSomeSize(true);
     const bool onWhite = chosen.has_value();
-    if (!onWhite)
-        chosen = room(false);
+    if (!onWhite) {
+        resize(size);
+        chosen = roomInSomeSize(false);
+    }
     if (!chosen) {
+        resize(size);
         // The first layout as wide as the area at most (the last when none is).
         const auto fits = std::find_if(layouts.begin(), layouts.end(),
                                        [&](const QStringList& lines) { return LabelSize(lines).width() <= area.width(); });
         const QStringList& lines = fits != layouts.end() ? *fits : layouts.back();
-        QRect box(QPoint(tail.x() - margin, tail.y() + c_curveClearance), LabelSize(lines));
+        QRect box(QPoint(tail.x() - ModelDrawing::WhiteMargin(*this), tail.y() + c_curveClearance), LabelSize(lines));
         box.translate(std::min(0, area.right() - box.right()) + std::max(0, area.left() - box.left()),
                       std::min(0, area.bottom() - box.bottom()) + std::max(0, area.top() - box.top()));
         chosen.emplace(box, lines);
     }
+    const int margin = ModelDrawing::WhiteMargin(*this);
+    const int h = TextHeight();
     const auto& [box, lines] = *chosen;
     for (int i = 0; i < lines.size(); ++i) {
         // The box's top edge is one past its (inclusive) bottom co-ordinate: y runs up.
@@ -224,21 +256,59 @@ QRect DrawnObstacles::DrawForceLabel(QPoint tail, const std::vector<QStringList>
         }
     }
     Occupy(box);
+    resize(size);
     return box;
 }
 
-QRect DrawnObstacles::ForceLabelBox(QPoint tail, QSize size, const QRect& area, bool clearOfCurves) const
+QRect DrawnObstacles::ForceLabelBox(QPoint tail, QSize size, int reach, const QRect& area, bool clearOfCurves) const
 {
-    const int lefts[] = {tail.x(), tail.x() - size.width(), -tail.x() - size.width()};
-    const int step = std::max(1, size.height() / 4);
-    // No further off its level than twice its height: a label further away would seem to name something else.
-    for (int lift = c_curveClearance; lift <= c_curveClearance + 2 * size.height(); lift += step)
+    const int step = std::max(1, TextHeight() / 4);
+    const int furthest = std::max(c_curveClearance, reach);
+    // What is drawn across the band of levels the label may take.
+    const QRect band(QPoint(area.left(), tail.y() - furthest - size.height() - c_curveLineEdge),
+                     QPoint(area.right(), tail.y() + furthest + size.height() + c_curveLineEdge));
+    std::vector<QRect> texts;
+    std::copy_if(m_texts.begin(), m_texts.end(), std::back_inserter(texts), [&](const QRect& t) { return t.intersects(band); });
+    std::vector<QLine> lines;
+    if (clearOfCurves)
+        std::copy_if(m_lines.begin(), m_lines.end(), std::back_inserter(lines),
+                     [&](const QLine& l) { return SegmentCrossesBox(l, band); });
+    // A box clear of the texts, and of the curves' lines by half their width.
+    const auto clear = [&](const QRect& box) {
+        const QRect edged = box.adjusted(-c_curveLineEdge, -c_curveLineEdge, c_curveLineEdge, c_curveLineEdge);
+        return area.contains(box) && std::none_of(texts.begin(), texts.end(), [&](const QRect& t) { return t.intersects(box); }) &&
+               std::none_of(lines.begin(), lines.end(), [&](const QLine& l) { return SegmentCrossesBox(l, edged); });
+    };
+    // The box with its left edge at x, lifted off the level above (o > 0) or below it.
+    const auto lifted = [&](int x, int lift, int o) {
+        return QRect(QPoint(x, o > 0 ? tail.y() + lift : tail.y() - lift - size.height()), size);
+    };
+    const auto keptInside = [&](QRect box) {
+        box.translate(std::min(0, area.right() - box.right()) + std::max(0, area.left() - box.left()), 0);
+        return box;
+    };
+    // Beyond the tail, over the arrow towards the wall, and on the wall's other side level with the tail.
+    const int outwards = tail.x() >= 0 ? 1 : -1;
+    const int beyond = outwards > 0 ? tail.x() : tail.x() - size.width();
+    const int over = outwards > 0 ? tail.x() - size.width() : tail.x();
+    const int across = outwards > 0 ? -tail.x() - size.width() : -tail.x();
+    // Above or below its level, nearest first.
+    for (int lift = c_curveClearance; lift <= furthest; lift += step)
         for (int o : {1, -1})
-            for (int left : lefts) {
-                QRect box(QPoint(left, o > 0 ? tail.y() + lift : tail.y() - lift - size.height()), size);
-                box.translate(std::min(0, area.right() - box.right()) + std::max(0, area.left() - box.left()), 0);
-                if (area.contains(box) && (clearOfCurves ? IsClear(box) : IsClearOfTexts(box)))
+            for (int x : {beyond, over, across})
+                if (const QRect box = keptInside(lifted(x, lift, o)); clear(box))
                     return box;
-            }
+    // Else across its level, in line with the arrow beyond its tail.
+    if (const QRect box(QPoint(beyond + outwards * c_curveClearance, tail.y() - size.height() / 2), size); clear(box))
+        return box;
+    // Else further along its level, away from the wall beyond the tail or beyond the tail's mirror.
+    for (int lift = c_curveClearance; lift <= furthest; lift += step)
+        for (int o : {1, -1})
+            for (int along = 2 * step; area.intersects(lifted(beyond + outwards * along, lift, o)) ||
+                                       area.intersects(lifted(across - outwards * along, lift, o));
+                 along += 2 * step)
+                for (int x : {beyond + outwards * along, across - outwards * along})
+                    if (const QRect box = lifted(x, lift, o); clear(box))
+                        return box;
     return {};
 }

@@ -63,12 +63,17 @@ public:
     // zone label; else, in its size, the nearest that covers no label; else
     // as laid out. Returns the label's box.
     QRect DrawModelLabel(const ModelLabel& label, const QRect& area, const std::vector<QRect>& markers = {});
-    // Writes a force label by the tail of its arrow, in the first of its
-    // layouts (its lines, nearest first) that finds room inside the area:
-    // on white where it covers nothing drawn, else without a box where it
-    // covers no label, so that the curves it stands on stay in sight; with
-    // no room at all, right of the tail above its level, kept inside the
-    // area. Returns its box, which later labels keep clear of.
+    // Writes a force label by the tail of its arrow, no further off the
+    // arrow's level than its own height in the font set, in the first of
+    // its layouts (its lines, nearest first) that finds room inside the
+    // area: on white
+    // where it covers nothing drawn, in the font set or, where none finds
+    // room in that, half a point smaller at a time down to the smallest
+    // label; with no such room in any size, in the font set without a box
+    // where it covers no label, so that the curves it stands on stay in
+    // sight; with no room at all, right of the tail above its level, kept
+    // inside the area. Returns its box, which later labels keep clear of;
+    // the font set stays.
     QRect DrawForceLabel(QPoint tail, const std::vector<QStringList>& layouts, const QRect& area);
 
     void SetPen(const QColor& colour, Pelix::PlotPenStyle style, int width) override;
@@ -92,10 +97,12 @@ private:
     bool IsClearOfLines(const QRect& box) const;
     // A box of a size for a label whose arrow's tail is given, inside the
     // area and clear of what is drawn (of the texts alone when not
-    // clearOfCurves): right of the tail, left of it or on the wall's other
-    // side, above or below its level, nearest first, so that the step of a
-    // shear curve at the level stays in sight; an empty box without one.
-    QRect ForceLabelBox(QPoint tail, QSize size, const QRect& area, bool clearOfCurves) const;
+    // clearOfCurves): beyond the tail, over the arrow or on the wall's other
+    // side, above or below its level by reach at most,
+    // nearest first, so that the step of a shear curve at the level stays
+    // in sight; else across the level beyond the tail; else further along
+    // the level away from the wall; an empty box without one.
+    QRect ForceLabelBox(QPoint tail, QSize size, int reach, const QRect& area, bool clearOfCurves) const;
     // The box size of a label's lines with the white margin around them.
     QSize LabelSize(const QStringList& lines);
 
@@ -103,6 +110,9 @@ private:
     int m_curvePen;
     int m_penWidth = 1;
     int m_align = 0;
+    QString m_fontFamily;
+    int m_fontSize = 0;
+    bool m_italic = false;
     std::vector<QRect> m_texts;
     std::vector<QLine> m_lines;
 };

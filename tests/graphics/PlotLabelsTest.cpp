@@ -19,6 +19,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 
 #include <algorithm>
 #include <cstdint>
@@ -40,14 +41,15 @@ PlotRecorder Record(PlotBase& plot, QSize size = QSize(900, 900))
     return RecordPlot(plot, QSizeF(size));
 }
 
-// The plot as it is saved as PDF on a page (margins of 10 mm), drawn again
-// on a recorder at the page's resolution and in the page's text size.
+// The plot as it is saved as PDF or printed on a page, at the resolution
+// of Print Selection's printer, drawn again on a recorder at the page's
+// resolution and in the page's text size.
 PlotRecorder RecordPage(ResultsPlot& plot, const QPageLayout& page)
 {
     QBuffer file;
     file.open(QIODevice::WriteOnly);
     QPdfWriter pdf(&file);
-    pdf.setResolution(600);
+    pdf.setResolution(QPrinter(QPrinter::HighResolution).resolution());
     pdf.setPageLayout(page);
     {
         QPainter painter(&pdf);
@@ -951,6 +953,7 @@ struct DrawnLabel {
     bool level;   // a ground level, which names the ground marker under it
     int side;     // 0 left of the wall, 1 right
     bool strut;   // a strut's force
+    int lines = 1;
 };
 
 std::vector<DrawnLabel> DrawnLabels(PlotRecorder& rec)
@@ -969,8 +972,16 @@ std::vector<DrawnLabel> DrawnLabels(PlotRecorder& rec)
             box = QRect(before->points[0], before->points[1]).normalized();
         bool number = false;
         p.text.toDouble(&number);
-        labels.push_back({p.text, box, number && p.textColour == PlotBase::LineColor(0), box.center().x() > 0 ? 1 : 0,
-                          p.textColour == PlotBase::LineColor(1)});
+        const bool strut = p.textColour == PlotBase::LineColor(1);
+        // A strut label's next line, under the last at its left: one label.
+        if (strut && !labels.empty() && labels.back().strut && labels.back().box.left() == box.left() &&
+            std::abs(labels.back().box.bottom() - box.bottom()) <= rec.TextHeight()) {
+            labels.back().text += ' ' + p.text;
+            labels.back().box |= box;
+            ++labels.back().lines;
+            continue;
+        }
+        labels.push_back({p.text, box, number && p.textColour == PlotBase::LineColor(0), box.center().x() > 0 ? 1 : 0, strut});
     }
     return labels;
 }
@@ -978,11 +989,24 @@ std::vector<DrawnLabel> DrawnLabels(PlotRecorder& rec)
 // How far a box lies above or below a level (none when it spans it).
 int GapToLevel(const QRect& box, int y) { return y < box.top() ? box.top() - y : std::max(0, y - box.bottom()); }
 
+// Whether a line of a pen is a line of the grid: thin, from one side of the frame to the other.
+bool IsGridLine(const PlotPrimitive& p, const QRect& area)
+{
+    const QRect span = p.points.boundingRect();
+    return p.penWidth < 2 && (span.width() >= area.width() - 1 || span.height() >= area.height() - 1);
+}
+
 // A strut-force label stands by its strut: its box (text or white box) no
-// further from the strut's level than three of its lines, so that it cannot be
-// read as the force of anything else.
+// further from the strut's level than its own height in the plot's text
+// size (its lines on white), so that it cannot be read as the force of
+// anything else; and clear of the wall's lines and of every arrow but its
+// strut's (a line not level, or two wide or more, the grid aside).
 void ExpectStrutLabelsByTheirStruts(const CKervDoc& doc, const ResultsPlot& plot, PlotRecorder& rec, const QString& where)
 {
+    rec.SetFont(QStringLiteral("Arial"), plot.DrawnFontSize(), false);
+    const int line = rec.TextHeight();
+    const int margins = 2 * ModelDrawing::WhiteMargin(rec);
+    const QRect area = plot.Mapping().LogicalArea().normalized();
     const KervData& model = doc.ModelData();
     const VekKervStage& stage = model.m_stages[static_cast<std::size_t>(doc.m_nCurrentStage)];
     const double c = model.Units().Conversion(Dimension::Length);
@@ -997,9 +1021,18 @@ void ExpectStrutLabelsByTheirStruts(const CKervDoc& doc, const ResultsPlot& plot
         int nearest = std::numeric_limits<int>::max();
         for (int y : levels)
             nearest = std::min(nearest, GapToLevel(label.box, y));
-        EXPECT_LE(nearest, 3 * label.box.height())
-            << qPrintable(where) << ": \"" << qPrintable(label.text) << "\" at " << label.box.top() << " to "
-            << label.box.bottom() << ", " << nearest << " from its strut's level";
+        EXPECT_LE(nearest, label.lines * line + margins) << qPrintable(where) << ": \"" << qPrintable(label.text) << "\" at " << label.box.top()
+                                 << " to " << label.box.bottom() << ", " << nearest << " from its strut's level";
+        for (const PlotPrimitive& p : rec.Primitives())
+            if (p.kind == Kind::Line && p.clipped && p.pen != PlotBase::LineColor(1) && !IsGridLine(p, area) &&
+                (p.penWidth >= 2 || p.points.front().y() != p.points.back().y()))
+                for (double t = 0.0; t <= 1.0; t += 0.01)
+                    if (label.box.contains(QLineF(p.points.front(), p.points.back()).pointAt(t).toPoint())) {
+                        ADD_FAILURE() << qPrintable(where) << ": \"" << qPrintable(label.text) << "\" over the line ("
+                                      << p.points.front().x() << ", " << p.points.front().y() << ")-(" << p.points.back().x()
+                                      << ", " << p.points.back().y() << ")";
+                        break;
+                    }
     }
 }
 
@@ -1009,10 +1042,13 @@ void ExpectStrutLabelsByTheirStruts(const CKervDoc& doc, const ResultsPlot& plot
 // strut forces, the ground markers and their levels, the surcharge and
 // every other text inside the frame (the zone labels aside). Nor does a
 // label, or the white box it stands on, cover a ground or water marker or
-// another label (a ground level stands on its own marker). At every stage
-// of the example, metric and US, 8 and 18 pt, with every Show switch on, in
-// the frame the window gives and on the saved page, A4 portrait and A5
-// landscape.
+// another label (a ground level stands on its own marker). A strut's force
+// stands within its own height of its level, clear of the wall and the
+// arrows. At
+// every stage of the example, metric and US, 8 and 18 pt, with every Show
+// switch on, in the frames the window gives (beside the Units pane docked
+// too) and on the saved or printed page, A4 portrait, A5 landscape and the
+// A5 paper without margins that Print Selection gives.
 TEST(PlotLabels, LabelsClearOfTheCurvesTheyDoNotName)
 {
     struct Frame { const char* name; QSize window; std::optional<QPageLayout> page; };
@@ -1021,8 +1057,10 @@ TEST(PlotLabels, LabelsClearOfTheCurvesTheyDoNotName)
         {"window", QSize(1018, 598), std::nullopt},
         {"wide window", QSize(1130, 645), std::nullopt},
         {"large window", QSize(1342, 800), std::nullopt},
+        {"window beside the Units pane", QSize(873, 639), std::nullopt},
         {"A4 portrait", {}, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Millimeter)},
-        {"A5 landscape", {}, QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, margins, QPageLayout::Millimeter)}};
+        {"A5 landscape", {}, QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, margins, QPageLayout::Millimeter)},
+        {"A5 paper", {}, QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(), QPageLayout::Millimeter)}};
     for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
         auto doc = AnalysedProppedWall();
         doc->ModelData().Units().SetSystem(system);
@@ -1037,7 +1075,6 @@ TEST(PlotLabels, LabelsClearOfTheCurvesTheyDoNotName)
                     const QString where = QStringLiteral("%1, stage %2, %3 pt, %4").arg(frame.name).arg(stage).arg(font / 10)
                                               .arg(system == CUnit::System::Metric ? "metric" : "US");
                     const auto& primitives = rec.Primitives();
-                    int strutLabels = 0;
                     int markers[2] = {0, 0};   // on each side of the wall
                     for (const PlotPrimitive& p : primitives) {
                         if (IsGroundMarker(p)) {
@@ -1049,17 +1086,17 @@ TEST(PlotLabels, LabelsClearOfTheCurvesTheyDoNotName)
                         if (p.kind != Kind::Text || !p.clipped || p.text.trimmed().isEmpty() ||
                             (p.text.startsWith('[') && p.text.endsWith(']')))
                             continue;
-                        strutLabels += p.textColour == PlotBase::LineColor(1);
                         rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
                         const QRect box = ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align);
                         EXPECT_FALSE(CrossesBox(rec, box, 0)) << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" at ("
                                                   << box.left() << ", " << box.top() << ") struck by a curve";
                     }
-                    EXPECT_EQ(strutLabels, stage >= 2 ? 1 : 0) << qPrintable(where);
+                    const std::vector<DrawnLabel> labels = DrawnLabels(rec);
+                    EXPECT_EQ(std::count_if(labels.begin(), labels.end(), [](const DrawnLabel& l) { return l.strut; }),
+                              stage >= 2 ? 1 : 0) << qPrintable(where);
                     ExpectStrutLabelsByTheirStruts(*doc, *plot, rec, where);
                     EXPECT_EQ(markers[0], 1) << qPrintable(where);
                     EXPECT_EQ(markers[1], 1) << qPrintable(where);
-                    const std::vector<DrawnLabel> labels = DrawnLabels(rec);
                     int waterMarkers = 0;
                     for (const PlotPrimitive& p : primitives) {
                         const bool water = IsMarker(p, 2);
@@ -1084,31 +1121,63 @@ TEST(PlotLabels, LabelsClearOfTheCurvesTheyDoNotName)
     }
 }
 
-// A force label finds its place beside its strut, at the strut's level or
-// next to it, never far away where it would seem to name another curve:
-// with the strut's neighbourhood crowded by curves it stands on them without
-// a box; with texts there too, at its own place over its level. Far off,
-// above and below, lies room that the label must not take.
+// A force label finds its place beside its strut, no further off the
+// strut's level than its own height, never far away where it would seem
+// to name another curve (far off, above and below, lies room it must not
+// take): where the curves leave room only for a smaller label, it stands
+// there on white in a smaller size; with its neighbourhood crowded by curves
+// it stands on them in its own size without a box; with texts there too, at
+// its own place over its level.
 TEST(PlotLabels, ForceLabelStaysByItsStrut)
 {
     const QRect area(-1000, -3000, 2000, 3000);
     const QPoint tail(200, -1500);
     const int band = 600;   // the crowded band, either side of the strut's level
-    for (bool textsToo : {false, true}) {
+    const QString text = QStringLiteral("116.14 (156.79) kN/m");
+    PlotRecorder measure;
+    measure.SetFont(QStringLiteral("Arial"), 100, false);
+    // A gap in the curves beyond the tail wide enough for the label in 10 pt, not in 18.
+    const int gap = measure.TextWidth(text) + 20;
+    const struct {
+        const char* crowd;
+        bool gapBeyondTheTail;
+        bool textsToo;
+        bool onWhite;
+    } cases[] = {{"curves with a gap", true, false, true}, {"curves", false, false, false}, {"curves and texts", false, true, false}};
+    for (const auto& c : cases) {
         PlotRecorder rec;
         DrawnObstacles canvas(rec);
         canvas.SetFont(QStringLiteral("Arial"), 180, false);
+        const int line = canvas.TextHeight();
+        // Its own height on one line, the first layout.
+        const int height = line + 2 * ModelDrawing::WhiteMargin(canvas);
+        ASSERT_GT(canvas.TextWidth(text), gap);
         canvas.SetPen(Qt::black, PlotPenStyle::Solid, 2);
         for (int x = area.left(); x <= area.right(); x += 20)
-            canvas.Polyline(QPolygon({QPoint(x, tail.y() - band), QPoint(x, tail.y() + band)}));
-        if (textsToo)
+            if (!c.gapBeyondTheTail || x < tail.x() || x > tail.x() + gap)
+                canvas.Polyline(QPolygon({QPoint(x, tail.y() - band), QPoint(x, tail.y() + band)}));
+        if (c.textsToo)
             canvas.Occupy(QRect(QPoint(area.left(), tail.y() - band), QPoint(area.right(), tail.y() + band)));
-        const QString text = QStringLiteral("116.14 (156.79) kN/m");
+        const std::size_t before = rec.Primitives().size();
         const QRect box = canvas.DrawForceLabel(tail, {{text}, {QStringLiteral("116.14 (156.79)"), QStringLiteral("kN/m")}}, area);
-        ASSERT_TRUE(box.isValid()) << textsToo;
-        EXPECT_TRUE(area.contains(box)) << textsToo;
-        EXPECT_LE(GapToLevel(box, tail.y()), 2 * box.height()) << "texts near it too: " << textsToo << ", box " << box.top()
-                                                               << " to " << box.bottom() << ", level " << tail.y();
+        ASSERT_TRUE(box.isValid()) << c.crowd;
+        EXPECT_TRUE(area.contains(box)) << c.crowd;
+        EXPECT_LE(GapToLevel(box, tail.y()), height) << c.crowd << ", box " << box.top() << " to " << box.bottom() << ", level " << tail.y();
+        const auto& drawn = rec.Primitives();
+        const auto white = std::find_if(drawn.begin() + static_cast<std::ptrdiff_t>(before), drawn.end(), [](const PlotPrimitive& p) {
+            return p.kind == Kind::Rectangle && p.brush == QColor(Qt::white) && p.brushStyle == PlotBrushStyle::Solid;
+        });
+        EXPECT_EQ(white != drawn.end(), c.onWhite) << c.crowd;
+        EXPECT_NE(CrossesBox(rec, box, 0), c.onWhite) << c.crowd;
+        const auto label = std::find_if(drawn.begin() + static_cast<std::ptrdiff_t>(before), drawn.end(),
+                                        [](const PlotPrimitive& p) { return p.kind == Kind::Text; });
+        ASSERT_NE(label, drawn.end()) << c.crowd;
+        if (c.onWhite)
+            EXPECT_LT(label->fontSize, 180) << c.crowd;
+        else
+            EXPECT_EQ(label->fontSize, 180) << c.crowd;
+        // The font set stays for what is drawn next.
+        EXPECT_EQ(canvas.TextHeight(), line) << c.crowd;
     }
 }
 

@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLineF>
 #include <QPainter>
@@ -82,13 +84,24 @@ bool Strikes(const QPolygonF& stroke, const QRectF& box)
     return false;
 }
 
+// Whether a stroke is a line of the grid: thin, from one side of the frame to the other.
+bool IsGridLine(const PaintRecord::Stroke& s, const QRectF& frame, double wide)
+{
+    if (s.kind != PaintRecord::Kind::Line || s.width >= wide)
+        return false;
+    const QRectF span = QRectF(s.points.front(), s.points.back()).normalized();
+    return span.width() >= frame.width() - 2.0 || span.height() >= frame.height() - 2.0;
+}
+
 // The labels drawn in the frame that stand over another label, a curve or
 // an arrow (a line of a pen two or more quarter millimetres wide, or one not
-// level: surcharge arrows, barbs, the wall's sides) other than the arrows
-// they name, drawn in their colour, the pen as wide as it is drawn; one
-// line each.
-QStringList LabelsOverOthers(const PaintRecord& record)
+// level: surcharge arrows, barbs, the wall's sides; the grid aside) other
+// than the arrows they name, drawn in their colour, the pen as wide as it is
+// drawn; one line each. Only the clashes of the labels concerned, where given.
+QStringList LabelsOverOthers(const PaintRecord& record, const QRectF& frame,
+                             const std::function<bool(const PaintRecord::Text&)>& concerned = {})
 {
+    const auto concerns = [&](const PaintRecord::Text& text) { return !concerned || concerned(text); };
     // A pen of two quarter millimetres or more, in device pixels.
     const double wide = 1.5 * 2.5 * record.Dpi() / 254.0;
     std::vector<const PaintRecord::Text*> labels;
@@ -104,11 +117,13 @@ QStringList LabelsOverOthers(const PaintRecord& record)
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const PaintRecord::Text& label = *labels[i];
         for (std::size_t j = i + 1; j < labels.size(); ++j)
-            if (meet(label.box, labels[j]->box))
+            if ((concerns(label) || concerns(*labels[j])) && meet(label.box, labels[j]->box))
                 clashes << label.text + " over " + labels[j]->text;
+        if (!concerns(label))
+            continue;
         for (const PaintRecord::Stroke& s : record.Strokes()) {
             const bool curve = s.kind == PaintRecord::Kind::Polyline;
-            const bool arrow = s.kind == PaintRecord::Kind::Line &&
+            const bool arrow = s.kind == PaintRecord::Kind::Line && !IsGridLine(s, frame, wide) &&
                                (s.width >= wide || s.points.front().y() != s.points.back().y());
             // The stroke's pen, as wide as it is drawn, reaches into the box.
             const QRectF reached = label.box.adjusted(-s.width / 2, -s.width / 2, s.width / 2, s.width / 2);
@@ -119,6 +134,57 @@ QStringList LabelsOverOthers(const PaintRecord& record)
         }
     }
     return clashes;
+}
+
+// The rotation strut's label (the texts in its arrow's colour in the frame,
+// its lines one label) further off its arrow's level than its own height in
+// the labels' text size (its lines and the white box's margins, an eighth
+// of a line each), or missing by its arrow: further away it would seem to
+// name another curve. One line each.
+QStringList ForceLabelOffItsArrow(const TolvanGraphicsRes& plot, const PaintRecord& record)
+{
+    const QColor colour = Pelix::PlotBase::LineColor(1);
+    // The arrow's shaft: a level line in its colour.
+    std::optional<double> level;
+    for (const PaintRecord::Stroke& s : record.Strokes())
+        if (s.clipped && s.kind == PaintRecord::Kind::Line && s.colour == colour &&
+            s.points.front().y() == s.points.back().y() && s.points.front().x() != s.points.back().x())
+            level = s.points.front().y();
+    QRectF label;
+    QString text;
+    int lines = 0;
+    for (const PaintRecord::Text& t : record.Texts())
+        if (t.clipped && t.colour == colour && !t.text.trimmed().isEmpty()) {
+            label = label.isNull() ? t.box : label.united(t.box);
+            text += (text.isEmpty() ? "" : " ") + t.text;
+            ++lines;
+        }
+    if (!level)
+        return label.isNull() ? QStringList() : QStringList{"\"" + text + "\" without its arrow"};
+    if (label.isNull())
+        return {QStringLiteral("no label by the rotation strut's arrow")};
+    // The labels are a quarter larger than the plot's text.
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(1.25 * plot.DrawnFontSize() / 10.0);
+    const double line = QFontMetricsF(font, &record).height();
+    const double height = (lines + 0.25) * line;
+    const double gap = *level < label.top() ? label.top() - *level : std::max(0.0, *level - label.bottom());
+    // A pixel of rounding.
+    if (gap > height + 1.0)
+        return {QStringLiteral("\"%1\" %2 px off its arrow's level (its height is %3 px)").arg(text).arg(gap).arg(height)};
+    return {};
+}
+
+// The faults of the rotation strut's label and the toe's labels alone: over
+// another label, a curve or an arrow, or the strut's label off its arrow's
+// level.
+QStringList ForceAndToeLabelFaults(const TolvanGraphicsRes& plot, const Drawn& drawing)
+{
+    const auto concerned = [](const PaintRecord::Text& text) {
+        return text.colour == Pelix::PlotBase::LineColor(1) || text.text == QLatin1String("Toe") ||
+               text.text.endsWith(QLatin1String(" m")) || text.text.endsWith(QLatin1String(" ft"));
+    };
+    return LabelsOverOthers(drawing.record, plot.PlotArea(), concerned) + ForceLabelOffItsArrow(plot, drawing.record);
 }
 
 // The largest distance from the wall of the curves drawn in a colour, in pixels.
@@ -137,7 +203,8 @@ double DiagramReach(const PaintRecord& record, double wallX, int colour)
 // under a third of the frame's half-width, the legend or the stage caption
 // in the frame, a text cut at the edge of the view or the page (one drawn in
 // the frame cut at the frame), a label in the frame over another label, a
-// curve or an arrow. One line each.
+// curve or an arrow, the rotation strut's label off its arrow's level. One
+// line each.
 QStringList Faults(const TolvanGraphicsRes& plot, const Drawn& drawing)
 {
     const PaintRecord& record = drawing.record;
@@ -168,14 +235,14 @@ QStringList Faults(const TolvanGraphicsRes& plot, const Drawn& drawing)
         else if (!caption && text.clipped && !inFrame.contains(text.box))
             faults << text.text + " cut at the frame";
     }
-    return faults + LabelsOverOthers(record);
+    return faults + LabelsOverOthers(record, frame) + ForceLabelOffItsArrow(plot, record);
 }
 
-// Draws the plot as the window does, and as Print Selection puts it on the
-// page Print Setup chose: A4 upright and A5 across with margins, and A5
-// paper with the plot's own page (across, no margins); each drawing is
-// handed on and its picture kept to be looked at.
-void EachDrawing(TolvanGraphicsView& view, const Pelix::Data::CTitles& titles, const QString& name,
+// Draws the plot as the window does, and (with pages) as Print Selection
+// puts it on the page Print Setup chose: A4 upright and A5 across with
+// margins, and A5 paper with the plot's own page (across, no margins); each
+// drawing is handed on and its picture kept to be looked at.
+void EachDrawing(TolvanGraphicsView& view, const Pelix::Data::CTitles& titles, const QString& name, bool withPages,
                  const std::function<void(const Drawn&)>& check)
 {
     TolvanGraphicsRes& plot = view.Plot();
@@ -187,6 +254,8 @@ void EachDrawing(TolvanGraphicsView& view, const Pelix::Data::CTitles& titles, c
         EXPECT_FALSE(SaveScreenshot(view, name + "-window").isEmpty());
         check({name + "-window", record, QRectF(view.rect())});
     }
+    if (!withPages)
+        return;
     const auto margins = [](QPageSize::PageSizeId paper, QPageLayout::Orientation orientation) {
         return QPageLayout(QPageSize(paper), orientation, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
     };
@@ -230,14 +299,17 @@ void EachDrawing(TolvanGraphicsView& view, const Pelix::Data::CTitles& titles, c
 } // namespace
 
 // Pictures to look at, every stage with results, metric and US, 8 and 18
-// pt, as the window draws the plot and as Print Selection puts it on A4
-// upright and A5 across pages; on each: a frame at least a third of the
-// drawn rectangle's height and width, each diagram's largest value across
-// at least a third of the frame's half-width, the legend and the stage
-// caption clear of the frame, every text whole inside the drawn rectangle
-// (those drawn in the frame inside the frame), and no label in the frame
-// over another label, a curve or an arrow, the texts measured as they are
-// drawn.
+// pt, with the grid on, as the window draws the plot (as the test opens it
+// and in a 1400 x 860 window) and as Print Selection puts it on A4 upright
+// and A5 across pages; on each: a frame at least a third of the drawn
+// rectangle's height and width, each diagram's largest value across at
+// least a third of the frame's half-width, the legend and the stage caption
+// clear of the frame, every text whole inside the drawn rectangle (those
+// drawn in the frame inside the frame), no label in the frame over another
+// label, a curve or an arrow, and the rotation strut's label within its
+// own height of its arrow's level, the texts measured as they are drawn. In the 1400 x
+// 860 window with the Units pane docked beside the view, the rotation
+// strut's label and the toe's labels hold the same.
 TEST(StabilityPlotInWindow, PicturesWithEveryDiagramOn)
 {
     ShellFixture f;
@@ -247,29 +319,47 @@ TEST(StabilityPlotInWindow, PicturesWithEveryDiagramOn)
     TolvanGraphicsView* view = CheckedExampleGraphics(f);
     ASSERT_NE(view, nullptr);
     TolvanGraphicsRes& plot = view->Plot();
-    ASSERT_TRUE(plot.m_bShowPressures && plot.m_bShowBending && plot.m_bShowShear);
-    std::printf("Stability Graphical Output frame: %d x %d\n", view->width(), view->height());
-    for (Pelix::Data::CUnit::System system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary})
-        for (int font : {80, 180}) {
-            f.Doc().ModelData().Units().SetSystem(system);
-            view->SetFontSize(font);
-            for (int stage = 1; stage < plot.StagesWithResults(); ++stage) {
-                if (!plot.StageSucceeded(stage))
-                    continue;
-                ASSERT_TRUE(f.Doc().SetCurrentStage(stage));
-                f.Doc().UpdateAllViews(nullptr, UpdateHint::StageSelected);
-                view->repaint();
-                ASSERT_EQ(plot.Stage(), stage);
-                const QString name = QStringLiteral("stability-plot-%1-%2pt-stage%3")
-                                         .arg(system == Pelix::Data::CUnit::System::Metric ? "m" : "ft")
-                                         .arg(font / 10)
-                                         .arg(stage);
-                EachDrawing(*view, f.Doc().ModelData().Titles(), name, [&](const Drawn& drawn) {
-                    EXPECT_EQ(Faults(plot, drawn).join(QStringLiteral("; ")).toStdString(), "")
-                        << qPrintable(drawn.name);
-                });
-            }
+    ASSERT_TRUE(frame.Commands().Execute(ID_SHOW_GRID));
+    ASSERT_TRUE(plot.m_bShowPressures && plot.m_bShowBending && plot.m_bShowShear && plot.m_bGridLines);
+    const struct {
+        QSize window;
+        bool unitsPane;
+    } windows[] = {{QSize(1260, 860), false}, {QSize(1400, 860), false}, {QSize(1400, 860), true}};
+    for (const auto& [window, unitsPane] : windows) {
+        if (unitsPane) {
+            ASSERT_TRUE(frame.Commands().Execute(ID_GLOBAL_UNITS));
         }
+        frame.resize(window);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        std::printf("Stability Graphical Output frame in %d x %d%s: %d x %d\n", window.width(), window.height(),
+                    unitsPane ? " with the Units pane" : "", view->width(), view->height());
+        // The pages once: they do not follow the window.
+        const bool first = &window == &windows[0].window;
+        const QString tag = first ? QString() : QStringLiteral("-%1w%2").arg(window.width()).arg(unitsPane ? "-units" : "");
+        for (Pelix::Data::CUnit::System system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary})
+            for (int font : {80, 180}) {
+                f.Doc().ModelData().Units().SetSystem(system);
+                view->SetFontSize(font);
+                for (int stage = 1; stage < plot.StagesWithResults(); ++stage) {
+                    if (!plot.StageSucceeded(stage))
+                        continue;
+                    ASSERT_TRUE(f.Doc().SetCurrentStage(stage));
+                    f.Doc().UpdateAllViews(nullptr, UpdateHint::StageSelected);
+                    view->repaint();
+                    ASSERT_EQ(plot.Stage(), stage);
+                    const QString name = QStringLiteral("stability-plot-%1-%2pt-stage%3%4")
+                                             .arg(system == Pelix::Data::CUnit::System::Metric ? "m" : "ft")
+                                             .arg(font / 10)
+                                             .arg(stage)
+                                             .arg(tag);
+                    EachDrawing(*view, f.Doc().ModelData().Titles(), name, first, [&](const Drawn& drawn) {
+                        const QStringList faults = unitsPane ? ForceAndToeLabelFaults(plot, drawn) : Faults(plot, drawn);
+                        EXPECT_EQ(faults.join(QStringLiteral("; ")).toStdString(), "") << qPrintable(drawn.name);
+                    });
+                }
+            }
+    }
     f.Doc().SetModifiedFlag(false);
     frame.close();
 }

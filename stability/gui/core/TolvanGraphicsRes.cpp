@@ -215,7 +215,7 @@ void TolvanGraphicsRes::DrawPlot(PlotCanvas& target)
     m_labelBoxes.clear();
     canvas.SetBrush(QColor(), Pelix::PlotBrushStyle::None);
     canvas.SetClip(Mapping().LogicalArea());
-    DrawSoilLayers(canvas);
+    DrawSoilLayers(target, canvas);
     DrawWallAndToe(canvas);
     DrawSurcharges(canvas);
     DrawWallLoads(canvas);
@@ -262,12 +262,11 @@ void TolvanGraphicsRes::DrawOutcomeNote(PlotCanvas& canvas)
     }
 }
 
-void TolvanGraphicsRes::DrawSoilLayers(PlotCanvas& canvas)
+void TolvanGraphicsRes::DrawSoilLayers(PlotCanvas& background, PlotCanvas& canvas)
 {
     const auto& stage = m_model.m_stages.at(m_nStage);
     const double f = Conv(Dim::Length);
     const double ymin = Shown().ymin;
-    canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
     for (int side = 0; side < 2; ++side) {
         const auto& layers = stage.Layers(side);
         const double edge = Edge(side);
@@ -285,8 +284,11 @@ void TolvanGraphicsRes::DrawSoilLayers(PlotCanvas& canvas)
             canvas.Rectangle(At(edge, top), At(0.0, bottom));
         }
     }
+    // The grid is background, which a label may cover.
     if (m_bGridLines)
-        DrawGridlines(canvas);
+        DrawGridlines(background);
+    // The layer tops' labels are measured in the labels' size.
+    canvas.SetFont(QStringLiteral("Arial"), LabelFontSize(), false);
     DrawLayerTops(canvas, 0);
     DrawLayerTops(canvas, 1);
     SelectStockPen(canvas);

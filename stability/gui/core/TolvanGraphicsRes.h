@@ -86,7 +86,9 @@ public:
     QString m_strTitle;
 
 private:
-    void DrawSoilLayers(Pelix::PlotCanvas& canvas);
+    // The layers and their tops on the canvas, the grid on the background,
+    // which labels may cover.
+    void DrawSoilLayers(Pelix::PlotCanvas& background, Pelix::PlotCanvas& canvas);
     // The size of the plot's labels: a quarter larger than the base's text.
     int LabelFontSize() const { return static_cast<int>(1.25 * m_nFontSize); }
     // A side's layer tops and ground marker; their labels wait for DrawModelLabels.
