@@ -55,6 +55,18 @@ bool ShowsAll(const QLineEdit& edit)
     return edit.width() >= edit.fontMetrics().horizontalAdvance(edit.text()) + 8;
 }
 
+// Adds a material on the basic page and goes on to the stage page, as the
+// user does; the stage page's fields in order.
+QList<QLineEdit*> StagePageAfterAMaterial(CNewModelWizard& wizard)
+{
+    Pelix::Data::VekKervMaterial sand;
+    sand.SetName("Sand");
+    wizard.Form().Basic().AddMaterial(sand);
+    wizard.next();
+    EXPECT_EQ(wizard.currentId(), NewModelWizardForm::StagePage);
+    return wizard.currentPage()->findChildren<QLineEdit*>();
+}
+
 } // namespace
 
 TEST(NewModelWizardUnits, TheWizardSaysWhichUnitsTheModelStartsIn)
@@ -79,12 +91,7 @@ TEST(NewModelWizardUnits, SwitchingUnitsKeepsWhatWasTyped)
     ASSERT_EQ(wizard.currentId(), NewModelWizardForm::BasicPage);
     const auto levels = wizard.currentPage()->findChildren<QLineEdit*>();
     ASSERT_EQ(levels.size(), 3); // top node, rigid boundary, toe
-    Pelix::Data::VekKervMaterial sand;
-    sand.SetName("Sand");
-    wizard.Form().Basic().AddMaterial(sand);
-    wizard.next();
-    ASSERT_EQ(wizard.currentId(), NewModelWizardForm::StagePage);
-    const auto stage = wizard.currentPage()->findChildren<QLineEdit*>();
+    const auto stage = StagePageAfterAMaterial(wizard);
     ASSERT_EQ(stage.size(), 8);
     stage[2]->setText("30"); // boundary distances, left and right
     stage[3]->setText("12");
@@ -148,12 +155,7 @@ TEST(NewModelWizardUnits, OfferedLengthsShowToTheHundredthAndStayWhole)
         EXPECT_EQ(levels[1]->text(), c.rigid);
         EXPECT_EQ(levels[2]->text(), c.toe);
         levels[0]->setText("2.5");  // typed: taken as typed
-        Pelix::Data::VekKervMaterial sand;
-        sand.SetName("Sand");
-        wizard.Form().Basic().AddMaterial(sand);
-        wizard.next();
-        ASSERT_EQ(wizard.currentId(), NewModelWizardForm::StagePage);
-        const auto stage = wizard.currentPage()->findChildren<QLineEdit*>();
+        const auto stage = StagePageAfterAMaterial(wizard);
         ASSERT_EQ(stage.size(), 8);
         EXPECT_EQ(stage[1]->text(), c.planLength);
         stage[2]->setText("30");  // boundary distances, left and right
