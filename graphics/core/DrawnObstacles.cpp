@@ -105,22 +105,25 @@ QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area,
     // level over the ground.
     const auto inItsRow = [&](QPoint at) {
         const QRect box = boxAt(at);
-        return area.contains(box) && (level || box.top() >= *label.lowest || at == label.at);
+        return area.contains(box) && (level || label.leaderInto.has_value() || box.top() >= *label.lowest || at == label.at);
     };
     // A label keeps a room around it (a level's marker at least a unit); every label stands clear of the
-    // markers given.
+    // markers given. A label over its ground keeps a text height beside the other texts and the markers, so
+    // that it never reads as part of the ground's level.
     const auto clear = [&](const QRect& box, int room, bool clearOfCurves) {
         const QRect roomy = box.adjusted(-room, -room, room, room);
-        return (clearOfCurves ? IsClear(roomy) : IsClearOfTexts(roomy)) &&
-               std::none_of(markers.begin(), markers.end(), [&](const QRect& m) { return m.intersects(box); });
+        const int apart = label.leaderInto ? TextHeight() - 1 : 0;
+        const QRect beside = box.adjusted(-apart, 0, apart, 0);
+        return (clearOfCurves ? IsClear(roomy) : IsClearOfTexts(roomy)) && IsClearOfTexts(beside) &&
+               std::none_of(markers.begin(), markers.end(), [&](const QRect& m) { return m.intersects(beside); });
     };
     const auto clearAt = [&](QPoint at, int room, bool clearOfCurves) {
         return clear(boxAt(at), room, clearOfCurves) && (!label.tip || clear(markerAt(at), 1, clearOfCurves));
     };
-    // Along its row towards the wall, row by row: a label downwards, a level upwards (over a marker that
-    // stays, in the one column).
+    // Along its row towards the wall, row by row: a label downwards, a level or a label on its ground upwards
+    // (a level over a marker that stays, in the one column).
     const QPoint along = level && !label.tip ? QPoint() : QPoint(label.o * step, 0);
-    const QPoint down = level ? QPoint(0, step) : QPoint(0, -step);
+    const QPoint down = level || label.leaderInto.has_value() ? QPoint(0, step) : QPoint(0, -step);
     const auto nearest = [&](int room, bool clearOfCurves) -> std::optional<QPoint> {
         for (QPoint row = label.at; inItsRow(row); row += down)
             for (QPoint tried = row; onItsSide(tried); tried += along) {

@@ -19,7 +19,8 @@
 // and for a ground level that carries its marker along the marker's tip
 // (without one the level rises over a marker drawn where it is), and for
 // a zone's label standing over the ground of a zone too thin for it the
-// zone whose middle its leader runs down to.
+// zone whose middle its leader runs down to (such a label rises over its
+// ground row by row where it finds no room).
 struct ModelLabel {
     QPoint at;
     QString text;
@@ -51,13 +52,14 @@ public:
     // Writes a model label, in its text size, where it covers no curve,
     // arrow or label drawn before, inside the area: a label kept to a row
     // further along it towards the wall, row by row downwards while it
-    // stays above its lowest; a level with its marker along the ground
-    // towards the wall, row by row higher, keeping a curve's clearance (the
-    // marker drawn where the level goes); a level without one further above
-    // its marker. Every label keeps clear of the markers given. Where no such
-    // spot is clear, a label kept to a row half a point smaller at a time,
-    // down to the smallest zone label; else, in its size, the nearest that
-    // covers no label; else as laid out. Returns the label's box.
+    // stays above its lowest (one on its ground row by row upwards); a
+    // level with its marker along the ground towards the wall, row by row
+    // higher, keeping a curve's clearance (the marker drawn where the level
+    // goes); a level without one further above its marker. Every label
+    // keeps clear of the markers given. Where no such spot is clear, a label
+    // kept to a row half a point smaller at a time, down to the smallest
+    // zone label; else, in its size, the nearest that covers no label; else
+    // as laid out. Returns the label's box.
     QRect DrawModelLabel(const ModelLabel& label, const QRect& area, const std::vector<QRect>& markers = {});
     // Writes a force label by the tail of its arrow, in the first of its
     // layouts (its lines, nearest first) that finds room inside the area:

@@ -76,7 +76,8 @@ public:
     // Fit to the window again, and automatic axis maxima.
     void AutoScale() override;
     void DrawPlot(Pelix::PlotCanvas& canvas) override;
-    // Room above the ground for the arrows and label of a surcharge the shown stage draws.
+    // Room above the ground for the arrows and label of a surcharge, at
+    // every stage when any stage draws one.
     QMarginsF LabelRoom(Pelix::PlotCanvas& canvas) const override;
     QString GetTitle() const override { return m_strTitle; }
 
@@ -279,13 +280,14 @@ private:
     QString GroundLevelText(int side) const;
     QString StatusText() const;
     QString FactorSetLine() const;
-    QString TitleText() const;
+    // The title of a stage (clamped to the model's) as the plot writes it.
+    QString TitleText(int shown) const;
     // "Template: name" while a template is applied; empty otherwise.
     QString TemplateText() const;
     // Whether the status line is written under the titles.
     bool ShowsStatus() const;
-    // The title block's lines (italic or not) wrapped to a logical width.
-    std::vector<std::pair<QString, bool>> CaptionTitleLines(Pelix::PlotCanvas& canvas, int width) const;
+    // The title block's lines (italic or not) with a stage's title, wrapped to a logical width.
+    std::vector<std::pair<QString, bool>> CaptionTitleLines(Pelix::PlotCanvas& canvas, int width, int stage) const;
     // Curve helpers.
     QPoint CurvePoint(double value, float scale, double level) const;
     void DrawExternalCurves(Pelix::PlotCanvas& canvas, int kind, float scale, bool splitAtRise);

@@ -479,7 +479,7 @@ QString ResultsPlot::FactorSetLine() const
     return line;
 }
 
-QString ResultsPlot::TitleText() const
+QString ResultsPlot::TitleText(int shown) const
 {
     const auto& sets = Model().m_setResults;
     const int current = m_pDoc->m_nCurrentResultSet;
@@ -489,8 +489,9 @@ QString ResultsPlot::TitleText() const
         return m_bStageFailed ? QString::asprintf("Envelope for stages 0 to %d", n - 2) +
                                     QString::asprintf(" ONLY.  Stage %d failed", n - 1)
                               : QString::asprintf("Envelope for stages 0 to %d", n - 1);
-    if (const VekKervStage* stage = Stage())
-        return QStringLiteral("STAGE %1 : %2").arg(m_nStage).arg(stage->Name());
+    const int count = static_cast<int>(Model().m_stages.size());
+    if (const VekKervStage* stage = count > 0 ? StageAt(std::clamp(shown, 0, count - 1)) : nullptr)
+        return QStringLiteral("STAGE %1 : %2").arg(shown).arg(stage->Name());
     return {};
 }
 
@@ -503,7 +504,7 @@ bool ResultsPlot::ShowsStatus() const { return m_bStageFailed || (m_bShowEffecti
 
 void ResultsPlot::DrawTitleBlock(PlotCanvas& canvas, int h, int yb)
 {
-    canvas.Text(QPoint(0, yb - 5 * h), TitleText());
+    canvas.Text(QPoint(0, yb - 5 * h), TitleText(m_nStage));
     if (m_nTemplate >= 0) {
         const QString text = TemplateText();
         // Centred on the plot's left edge, but kept inside the plot's width.
@@ -521,7 +522,7 @@ void ResultsPlot::DrawTitleBlock(PlotCanvas& canvas, int h, int yb)
     }
 }
 
-std::vector<std::pair<QString, bool>> ResultsPlot::CaptionTitleLines(PlotCanvas& canvas, int width) const
+std::vector<std::pair<QString, bool>> ResultsPlot::CaptionTitleLines(PlotCanvas& canvas, int width, int stage) const
 {
     std::vector<std::pair<QString, bool>> lines;
     const auto add = [&](const QString& text, bool italic) {
@@ -529,7 +530,7 @@ std::vector<std::pair<QString, bool>> ResultsPlot::CaptionTitleLines(PlotCanvas&
         for (const QString& line : WrapWords(canvas, text, width))
             lines.emplace_back(line, italic);
     };
-    add(TitleText(), false);
+    add(TitleText(stage), false);
     add(TemplateText(), false);
     add(FactorSetLine(), false);
     if (ShowsStatus())
@@ -549,8 +550,11 @@ QSizeF ResultsPlot::CaptionBeside(PlotCanvas& canvas) const
     // As wide as the legend, and titles of a few words a line.
     const int width = std::max(c_legendText + widest, c_captionTitleLines * h);
     const LegendGrid grid = LayOutLegend(canvas, static_cast<int>(entries.size()), widest, 0.0);
-    const int titleLines = static_cast<int>(CaptionTitleLines(canvas, width).size());
-    return QSizeF(width, grid.rows * grid.row + (titleLines + 1) * h);
+    // As tall as the longest stage title makes it: the layout, and the axes fitted to it, hold over the stages.
+    std::size_t titleLines = CaptionTitleLines(canvas, width, m_nStage).size();
+    for (int stage = 0; stage < static_cast<int>(Model().m_stages.size()); ++stage)
+        titleLines = std::max(titleLines, CaptionTitleLines(canvas, width, stage).size());
+    return QSizeF(width, grid.rows * grid.row + (static_cast<int>(titleLines) + 1) * h);
 }
 
 void ResultsPlot::DrawCaptionBeside(PlotCanvas& canvas)
@@ -561,7 +565,7 @@ void ResultsPlot::DrawCaptionBeside(PlotCanvas& canvas)
     canvas.SetTextColor(QColor(17, 0, 0));
     canvas.SetTextAlign(PlotAlign::Left | PlotAlign::Top);
     int y = column.bottom() - legendRows * (h + h / 5) - h / 2;
-    for (const auto& [text, italic] : CaptionTitleLines(canvas, column.width())) {
+    for (const auto& [text, italic] : CaptionTitleLines(canvas, column.width(), m_nStage)) {
         canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), italic);
         canvas.Text(QPoint(column.left(), y), text);
         y -= h;

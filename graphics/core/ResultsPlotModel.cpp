@@ -122,24 +122,23 @@ void ResultsPlot::DrawSoilZones(PlotCanvas& background, PlotCanvas& canvas)
                 if (i == topNode) {
                     const std::vector<QRect> marker = GroundMarkerBoxes(canvas, x, o, y, groundLevel);
                     placed.insert(placed.end(), marker.begin(), marker.end());
+                    // Centred over the marker, but never past the plot's side in a large font; laid out before
+                    // the zone's label, which keeps apart from it.
+                    m_modelLabels.push_back({QPoint(o * GroundMarkerOffset(canvas, groundLevel) + x, y + 20), groundLevel,
+                                             PlotAlign::Center | PlotAlign::Bottom, o, m_nFontSize, std::nullopt, std::nullopt,
+                                             QPoint(x + o * 80, y)});
                 }
                 // Placed as the input views place it: inside its zone, in a smaller size in a thin one.
                 const ZoneLabel zoneLabel{y, yZoneBottom, QString::asprintf("[%d]", zone), i == topNode};
                 const int size = SetZoneLabelFont(canvas, QStringLiteral("Arial"), m_nFontSize, zoneLabel);
                 const bool overTheGround = LabelledOverTheGround(canvas, zoneLabel);
                 const QPoint at = BesidePlacedLabels(canvas, QPoint(x + o * 20, ZoneLabelY(canvas, zoneLabel)),
-                                                     zoneLabel.text, align, o, placed);
+                                                     zoneLabel.text, align, o, placed, overTheGround);
                 const int ownRow = placed.back().top();
                 const bool inside = ownRow > yZoneBottom && placed.back().bottom() < y;
                 m_modelLabels.push_back({at, zoneLabel.text, align, o, size, inside ? yZoneBottom + 1 : ownRow, std::nullopt,
                                          std::nullopt, overTheGround ? std::optional(zoneLabel) : std::nullopt});
                 canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
-                if (i == topNode) {
-                    // Centred over the marker, but never past the plot's side in a large font.
-                    m_modelLabels.push_back({QPoint(o * GroundMarkerOffset(canvas, groundLevel) + x, y + 20), groundLevel,
-                                             PlotAlign::Center | PlotAlign::Bottom, o, m_nFontSize, std::nullopt, std::nullopt,
-                                             QPoint(x + o * 80, y)});
-                }
             }
             previous = zone;
         }
@@ -326,11 +325,16 @@ void ResultsPlot::DrawSurcharges(PlotCanvas& canvas)
 
 QMarginsF ResultsPlot::LabelRoom(PlotCanvas& canvas) const
 {
+    // Kept at every stage when any stage draws a surcharge: the frame, and the axes fitted to it, hold over the stages.
     const auto& surcharges = Model().m_surcharges;
-    const bool drawn = !m_bShowEnvelope && Stage() && std::any_of(surcharges.begin(), surcharges.end(), [&](const VekSurcharge& s) {
-        return Active(s.GetStageIn(), s.GetStageOut(), m_nStage);
-    });
-    if (!drawn)
+    const int stages = static_cast<int>(Model().m_stages.size());
+    const auto drawnAtSomeStage = [&](const VekSurcharge& s) {
+        for (int stage = 0; stage < stages; ++stage)
+            if (Active(s.GetStageIn(), s.GetStageOut(), stage))
+                return true;
+        return false;
+    };
+    if (m_bShowEnvelope || !Stage() || std::none_of(surcharges.begin(), surcharges.end(), drawnAtSomeStage))
         return {};
     canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
     return QMarginsF(0.0, c_surchargeArrow + canvas.TextHeight() + 20.0, 0.0, 0.0);

@@ -305,6 +305,47 @@ TEST(GraphicsView, PrintedPlotKeepsItsProportionsOnAnyPage)
     Pelix::PageSetup::Reset();
 }
 
+// Print Selection prints every stage of one print at one size: on A4
+// portrait, A5 portrait and A5 landscape, at 8 and 18 pt, with every
+// quantity on, for the example (stage 0 carries no surcharge, the others
+// do): stage 0 lays out as the others and is not printed smaller.
+TEST(GraphicsView, PrintSelectionPrintsEveryStageAtTheChosenSize)
+{
+    QTemporaryDir dir;
+    struct Page { const char* name; QPageSize::PageSizeId size; QPageLayout::Orientation orientation; };
+    {
+        auto doc = AnalysedProppedWall();
+        GraphicsFrame frame(*doc);
+        GraphicsView& view = frame.View();
+        const int stages = static_cast<int>(doc->ModelData().m_stages.size());
+        for (const Page& page : {Page{"A4 portrait", QPageSize::A4, QPageLayout::Portrait},
+                                 Page{"A5 portrait", QPageSize::A5, QPageLayout::Portrait},
+                                 Page{"A5 landscape", QPageSize::A5, QPageLayout::Landscape}})
+            for (int font : {80, 180}) {
+                view.SetFontSize(font);
+                Pelix::PageSetup::SetPage(QPageLayout(QPageSize(page.size), page.orientation, QMarginsF(10, 10, 10, 10),
+                                                      QPageLayout::Millimeter));
+                std::vector<int> printed;
+                for (int stage = 0; stage < stages; ++stage) {
+                    doc->ModelData().m_setResults[0].m_vPlotList = {stage};
+                    doc->m_bSelNotes = doc->m_bSelGeometry = doc->m_bSelSoilProperties = doc->m_bSelSurcharges = 1;
+                    doc->m_bPrintSelectionPending = 1;
+                    QPrinter& printer = view.SelectionPrinter();
+                    printer.setOutputFormat(QPrinter::PdfFormat);
+                    printer.setOutputFileName(dir.filePath(QStringLiteral("stage%1.pdf").arg(stage)));
+                    view.OnUpdate(nullptr, 9);
+                    ASSERT_EQ(doc->m_bPrintSelectionPending, 0);
+                    printed.push_back(view.Plot().DrawnFontSize());
+                }
+                const QString where = QStringLiteral("%1, %2 pt").arg(page.name).arg(font / 10);
+                for (int stage = 0; stage < stages; ++stage) {
+                    EXPECT_EQ(printed[static_cast<std::size_t>(stage)], printed.back()) << qPrintable(where) << ", stage " << stage;
+                }
+            }
+    }
+    Pelix::PageSetup::Reset();
+}
+
 TEST(GraphicsView, RegisteredViewTakesItsCommandsThroughTheRegistry)
 {
     GraphicsWindow window;

@@ -40,6 +40,27 @@ PlotRecorder Record(PlotBase& plot, QSize size = QSize(900, 900))
     return RecordPlot(plot, QSizeF(size));
 }
 
+// The plot as it is saved as PDF on a page (margins of 10 mm), drawn again
+// on a recorder at the page's resolution and in the page's text size.
+PlotRecorder RecordPage(ResultsPlot& plot, const QPageLayout& page)
+{
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&file);
+    pdf.setResolution(600);
+    pdf.setPageLayout(page);
+    {
+        QPainter painter(&pdf);
+        plot.RenderPage(painter, pdf, Data::CTitles(), plot.GetTitle());
+    }
+    const int viewFont = plot.m_nFontSize;
+    plot.m_nFontSize = plot.DrawnFontSize();
+    PlotRecorder rec(plot.Mapping().Dpi());
+    plot.Draw(rec, plot.DrawnRect(), plot.Mapping().Dpi());
+    plot.m_nFontSize = viewFont;
+    return rec;
+}
+
 // Every level z of the model made k z + dz: the same walls, taller (k) or
 // higher up (dz).
 void MoveLevels(KervData& model, double k, double dz)
@@ -599,6 +620,74 @@ std::vector<int> ZoneBoundaries(const PlotRecorder& rec, int o)
     return levels;
 }
 
+// A top zone's label (its box) standing over its ground at yTop, the zone
+// reaching down to yBottom, on side o: clear of the ground by a quarter of
+// its height, half its height at least beside the ground's level, and a
+// leader from its foot down into the zone.
+void ExpectOverTheGroundWithALeader(PlotRecorder& rec, const QRect& box, int o, int yTop, int yBottom, const QString& label)
+{
+    EXPECT_GE(box.top(), yTop + box.height() / 4) << qPrintable(label + " not clear of its ground");
+    for (const auto& [level, levelBox] : TextBoxes(rec, [o](const PlotPrimitive& p) {
+             bool number = false;
+             p.text.toDouble(&number);
+             return number && p.points.front().x() * o > 0;
+         }))
+        if (levelBox.top() <= box.bottom() && box.top() <= levelBox.bottom()) {
+            EXPECT_GE(std::max(box.left() - levelBox.right(), levelBox.left() - box.right()), box.height() / 2)
+                << qPrintable(label + " beside the level " + level);
+        }
+    const auto lines = rec.Primitives();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const PlotPrimitive& p) {
+        const QPoint a = p.points.value(0), b = p.points.value(1);
+        return p.kind == Kind::Line && a.x() == b.x() && a.x() > box.left() && a.x() < box.right() &&
+               std::max(a.y(), b.y()) <= box.top() && std::max(a.y(), b.y()) >= box.top() - 5 &&
+               std::min(a.y(), b.y()) < yTop && std::min(a.y(), b.y()) > yBottom;
+    })) << qPrintable(label + " without a leader into its zone");
+}
+
+// A side's zone labels each between its zone's levels; in a zone too thin
+// for the smallest label size, a buried one's centred on it and a top
+// zone's over its ground: clear of it by a quarter of the text's height,
+// half a text height at least from the ground's level (so that the two never
+// read as one), with a leader from the label's foot down into the zone.
+// Returns how many labels stood over their ground.
+int ExpectZoneLabelsInTheirZones(const PlotBase& plot, PlotRecorder& rec, const QString& view)
+{
+    const int plotBottom = plot.Mapping().LogicalArea().normalized().top();
+    rec.SetFont(QStringLiteral("Arial"), ModelDrawing::c_smallestZoneLabel, false);
+    const int smallest = rec.TextHeight();
+    int overTheGround = 0;
+    for (int o : {-1, 1}) {
+        const QString where = view + (o < 0 ? ", left side" : ", right side");
+        const std::vector<int> levels = ZoneBoundaries(rec, o);
+        const auto labels = TextBoxes(rec, [o](const PlotPrimitive& p) {
+            return p.text.startsWith('[') && p.text.endsWith(']') && p.points.front().x() * o > 0;
+        });
+        EXPECT_EQ(labels.size(), levels.size()) << qPrintable(where);
+        EXPECT_GE(levels.size(), view.contains(QStringLiteral("thin layer")) ? 4u : 2u) << qPrintable(where);
+        if (labels.size() != levels.size())
+            continue;
+        for (std::size_t k = 0; k < labels.size(); ++k) {
+            const auto& [text, box] = labels[k];
+            const int yTop = levels[k];
+            const int yBottom = k + 1 < levels.size() ? levels[k + 1] : plotBottom;
+            const QString label = where + ": \"" + text + '"';
+            if (k == 0 && yTop - yBottom - smallest < 2) {
+                ++overTheGround;
+                ExpectOverTheGroundWithALeader(rec, box, o, yTop, yBottom, label);
+            } else if (yTop - yBottom - smallest < 2) {
+                EXPECT_TRUE(box.top() + box.bottom() >= 2 * yBottom && box.top() + box.bottom() <= 2 * yTop)
+                    << qPrintable(label + " not centred on its zone");
+            } else {
+                EXPECT_TRUE(box.top() > yBottom && box.bottom() < yTop)
+                    << qPrintable(label) << " from y " << box.top() << " to " << box.bottom() << ", its zone from "
+                    << yBottom << " to " << yTop;
+            }
+        }
+    }
+    return overTheGround;
+}
+
 } // namespace
 
 // A zone label names its zone by standing between its levels: in the
@@ -614,48 +703,7 @@ TEST(PlotLabels, ZoneLabelsStandInsideTheirZones)
 {
     int overTheGround = 0;
     RecordEveryModelView([&](const PlotBase& plot, PlotRecorder& rec, const QString& view) {
-        const int plotBottom = plot.Mapping().LogicalArea().normalized().top();
-        rec.SetFont(QStringLiteral("Arial"), ModelDrawing::c_smallestZoneLabel, false);
-        const int smallest = rec.TextHeight();
-        for (int o : {-1, 1}) {
-            const QString where = view + (o < 0 ? ", left side" : ", right side");
-            const std::vector<int> levels = ZoneBoundaries(rec, o);
-            const auto labels = TextBoxes(rec, [o](const PlotPrimitive& p) {
-                return p.text.startsWith('[') && p.text.endsWith(']') && p.points.front().x() * o > 0;
-            });
-            ASSERT_EQ(labels.size(), levels.size()) << qPrintable(where);
-            ASSERT_GE(levels.size(), view.contains(QStringLiteral("thin layer")) ? 4u : 2u) << qPrintable(where);
-            for (std::size_t k = 0; k < labels.size(); ++k) {
-                const auto& [text, box] = labels[k];
-                const int yTop = levels[k];
-                const int yBottom = k + 1 < levels.size() ? levels[k + 1] : plotBottom;
-                if (k == 0 && yTop - yBottom - smallest < 2) {
-                    ++overTheGround;
-                    const QString label = where + ": \"" + text + '"';
-                    EXPECT_GE(box.top(), yTop + box.height() / 4) << qPrintable(label + " not clear of its ground");
-                    for (const auto& [level, levelBox] : TextBoxes(rec, [o](const PlotPrimitive& p) {
-                             bool number = false;
-                             p.text.toDouble(&number);
-                             return number && p.points.front().x() * o > 0;
-                         }))
-                        if (levelBox.top() <= box.bottom() && box.top() <= levelBox.bottom()) {
-                            EXPECT_GE(std::max(box.left() - levelBox.right(), levelBox.left() - box.right()), box.height() / 2)
-                                << qPrintable(label + " beside the level " + level);
-                        }
-                    const auto lines = rec.Primitives();
-                    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const PlotPrimitive& p) {
-                        const QPoint a = p.points.value(0), b = p.points.value(1);
-                        return p.kind == Kind::Line && a.x() == b.x() && a.x() > box.left() && a.x() < box.right() &&
-                               std::max(a.y(), b.y()) <= box.top() && std::max(a.y(), b.y()) >= box.top() - 5 &&
-                               std::min(a.y(), b.y()) < yTop && std::min(a.y(), b.y()) > yBottom;
-                    })) << qPrintable(label + " without a leader into its zone");
-                } else {
-                    EXPECT_TRUE(box.top() > yBottom && box.bottom() < yTop)
-                        << qPrintable(where) << ": \"" << qPrintable(text) << "\" from y " << box.top() << " to " << box.bottom()
-                        << ", its zone from " << yBottom << " to " << yTop;
-                }
-            }
-        }
+        overTheGround += ExpectZoneLabelsInTheirZones(plot, rec, view);
     });
     EXPECT_GT(overTheGround, 0);   // the dug side's thin top zone at 18 pt
 }
@@ -664,42 +712,64 @@ namespace {
 
 // The results plot of an analysed model with every curve on, total (and
 // when asked effective) pressures, recorded in the frames the window gives
-// (on a small and on a large screen) at every stage, metric and US, 8 and 18
-// pt; check is told where it looks in words.
+// (on a small and on a large screen) and on the pages it is saved on (A4
+// portrait, A5 landscape and portrait) at every stage, metric and US, 8 and
+// 18 pt (the pages left out when not asked); check is told where it looks in words.
 void RecordResultsPlotEverywhere(const std::function<std::unique_ptr<CKervDoc>()>& analysed, const QString& model,
-                                 const std::function<void(CKervDoc&, int, PlotRecorder&, const QString&)>& check,
-                                 bool effectiveToo = true)
+                                 const std::function<void(const ResultsPlot&, CKervDoc&, int, PlotRecorder&, const QString&)>& check,
+                                 bool effectiveToo = true, bool pages = true)
 {
+    const QMarginsF margins(10, 10, 10, 10);
+    struct Frame { QString name; QSize window; std::optional<QPageLayout> page; };
+    const Frame frames[] = {
+        {QStringLiteral("1018 x 598"), QSize(1018, 598), std::nullopt},
+        {QStringLiteral("1342 x 800"), QSize(1342, 800), std::nullopt},
+        {QStringLiteral("A4 portrait"), {}, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Millimeter)},
+        {QStringLiteral("A5 landscape"), {}, QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, margins, QPageLayout::Millimeter)},
+        {QStringLiteral("A5 portrait"), {}, QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait, margins, QPageLayout::Millimeter)}};
     for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
         auto doc = analysed();
         doc->ModelData().Units().SetSystem(system);
         const auto plot = WallCurvesPlot(*doc);
         for (bool effective : effectiveToo ? std::vector<bool>{false, true} : std::vector<bool>{false})
-            for (QSize frame : {QSize(1018, 598), QSize(1342, 800)})
+            for (const auto& [name, window, page] : frames)
                 for (int font : {80, 180})
-                    for (int stage = 0; stage < static_cast<int>(doc->ModelData().m_stages.size()); ++stage) {
+                    for (int stage = 0; stage < static_cast<int>(doc->ModelData().m_stages.size()) && (pages || !page); ++stage) {
                         doc->m_nCurrentStage = stage;
                         plot->m_bShowTotalPressure = !effective;
                         plot->m_bShowEffectivePressure = effective;
                         plot->m_nFontSize = font;
-                        PlotRecorder rec = Record(*plot, frame);
-                        const QString where = QStringLiteral("%1%2 pressures, %3 x %4, stage %5, %6 pt, %7")
-                                                  .arg(model, effective ? "effective" : "total")
-                                                  .arg(frame.width()).arg(frame.height()).arg(stage).arg(font / 10)
+                        PlotRecorder rec = page ? RecordPage(*plot, *page) : Record(*plot, window);
+                        const QString where = QStringLiteral("%1%2 pressures, %3, stage %4, %5 pt, %6")
+                                                  .arg(model, effective ? "effective" : "total", name).arg(stage).arg(font / 10)
                                                   .arg(system == CUnit::System::Metric ? "metric" : "US");
-                        check(*doc, stage, rec, where);
+                        check(*plot, *doc, stage, rec, where);
                     }
     }
 }
 
 } // namespace
 
+// The results plot lays its zone labels out by the rule of the window on
+// the page too: each inside its zone, in a smaller size in a thin one (a
+// top zone too thin for the smallest over its ground, with a leader), at every stage of the
+// example and of it with a thin layer buried, metric and US, 8 and 18 pt,
+// every curve on, on A4 portrait, A5 landscape and A5 portrait pages.
+TEST(PlotLabels, ResultsPlotZoneLabelsStandInsideTheirZonesOnThePage)
+{
+    const auto check = [](const ResultsPlot& plot, CKervDoc&, int, PlotRecorder& rec, const QString& where) {
+        ExpectZoneLabelsInTheirZones(plot, rec, where);
+    };
+    RecordResultsPlotEverywhere(AnalysedProppedWall, QString(), check);
+    RecordResultsPlotEverywhere(AnalysedProppedWallWithThinLayer, QStringLiteral("thin layer, "), check);
+}
+
 // The results plot breaks its water lines around the zone labels as the
 // input views do: at every stage of the example, metric and US, 8 and 18
-// pt, every curve on, in the frame the window gives.
+// pt, every curve on, in the frame the window gives and on the page.
 TEST(PlotLabels, ResultsPlotWaterLinesClearOfZoneLabels)
 {
-    RecordResultsPlotEverywhere(AnalysedProppedWall, QString(), [](CKervDoc&, int, PlotRecorder& rec, const QString& where) {
+    RecordResultsPlotEverywhere(AnalysedProppedWall, QString(), [](const ResultsPlot&, CKervDoc&, int, PlotRecorder& rec, const QString& where) {
         std::vector<std::pair<QString, QRect>> labels;
         for (const PlotPrimitive& p : std::vector<PlotPrimitive>(rec.Primitives()))
             if (p.kind == Kind::Text && p.text.startsWith('[') && p.text.endsWith(']')) {
@@ -718,13 +788,14 @@ TEST(PlotLabels, ResultsPlotWaterLinesClearOfZoneLabels)
 // No curve of the results plot strikes or touches a zone label or a ground
 // level: at every stage of the example (total or effective pressures) and
 // of it with a thin layer buried (total pressures), metric and US, 8 and 18
-// pt, every curve on, in the frames the window gives; each still stands on
+// pt, every curve on, in the frames the window gives and, for the example,
+// on the page (A4 portrait, A5 landscape and portrait); each still stands on
 // its side of the wall. A label moves along its zone, row
 // by row, to a clear spot; a level moves with its marker along the ground,
 // rising row by row over it.
 TEST(PlotLabels, ResultsPlotCurvesClearOfZoneLabelsAndLevels)
 {
-    const auto check = [](CKervDoc& doc, int stage, PlotRecorder& rec, const QString& where) {
+    const auto check = [](const ResultsPlot&, CKervDoc& doc, int stage, PlotRecorder& rec, const QString& where) {
         const double c = doc.ModelData().Units().Conversion(Dimension::Length);
         QStringList levels;
         for (int side = 0; side < 2; ++side)
@@ -748,7 +819,7 @@ TEST(PlotLabels, ResultsPlotCurvesClearOfZoneLabelsAndLevels)
         EXPECT_GE(checked, 4) << qPrintable(where);
     };
     RecordResultsPlotEverywhere(AnalysedProppedWall, QString(), check);
-    RecordResultsPlotEverywhere(AnalysedProppedWallWithThinLayer, QStringLiteral("thin layer, "), check, false);
+    RecordResultsPlotEverywhere(AnalysedProppedWallWithThinLayer, QStringLiteral("thin layer, "), check, false, false);
 }
 
 // A ground level reads alike in the results plot, the graphical input and
@@ -814,27 +885,6 @@ TEST(PlotLabels, LegendStandsUnderThePlotAtSmallTextAndBesideItWithLarger)
 }
 
 namespace {
-
-// The plot as it is saved as PDF on a page (margins of 10 mm), drawn again
-// on a recorder at the page's resolution and in the page's text size.
-PlotRecorder RecordPage(ResultsPlot& plot, const QPageLayout& page)
-{
-    QBuffer file;
-    file.open(QIODevice::WriteOnly);
-    QPdfWriter pdf(&file);
-    pdf.setResolution(600);
-    pdf.setPageLayout(page);
-    {
-        QPainter painter(&pdf);
-        plot.RenderPage(painter, pdf, Data::CTitles(), plot.GetTitle());
-    }
-    const int viewFont = plot.m_nFontSize;
-    plot.m_nFontSize = plot.DrawnFontSize();
-    PlotRecorder rec(plot.Mapping().Dpi());
-    plot.Draw(rec, plot.DrawnRect(), plot.Mapping().Dpi());
-    plot.m_nFontSize = viewFont;
-    return rec;
-}
 
 // A marker's triangle: a closed polyline of four points, one wide, in the
 // model's colour (a ground marker) or the water's (a water marker).
@@ -954,7 +1004,8 @@ TEST(PlotLabels, LabelsClearOfTheCurvesTheyDoNotName)
                         strutLabels += p.textColour == PlotBase::LineColor(1);
                         rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
                         const QRect box = ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align);
-                        EXPECT_FALSE(CrossesBox(rec, box, 0)) << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" struck by a curve";
+                        EXPECT_FALSE(CrossesBox(rec, box, 0)) << qPrintable(where) << ": \"" << qPrintable(p.text) << "\" at ("
+                                                  << box.left() << ", " << box.top() << ") struck by a curve";
                     }
                     EXPECT_EQ(strutLabels, stage >= 2 ? 1 : 0) << qPrintable(where);
                     ExpectStrutLabelsByTheirStruts(*doc, *plot, rec, where);

@@ -490,6 +490,53 @@ TEST(ResultsPlotScale, WaterAndK0PressuresHoldThePressureAxis)
     }
 }
 
+// The axes hold over the stages of one analysis: in every frame the window
+// gives, at 8 and 18 pt, metric and US, total and effective pressures with
+// every curve on, each axis reads the same values at every stage (the same
+// value per world unit across a frame of the same world width), so that
+// stage 0, which carries no surcharge, reads as the stages that do.
+TEST(ResultsPlotScale, AxesHoldOverTheStages)
+{
+    auto doc = AnalysedProppedWall();
+    const int stages = static_cast<int>(doc->ModelData().m_stages.size());
+    ASSERT_GE(stages, 4);
+    for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary})
+        for (bool effective : {false, true})
+            for (int font : {80, 180})
+                for (const QSizeF& frame : c_windowFrames) {
+                    doc->ModelData().Units().SetSystem(system);
+                    ResultsPlot plot(doc.get());
+                    plot.OnInitialUpdate(false);
+                    ShowEverything(plot, effective);
+                    plot.m_nFontSize = font;
+                    const QString where = QStringLiteral("%1, %2, %3 pt, %4 x %5")
+                                              .arg(system == CUnit::System::Metric ? "metric" : "US",
+                                                   effective ? "effective" : "total")
+                                              .arg(font / 10).arg(frame.width()).arg(frame.height());
+                    std::vector<std::pair<double, double>> first;   // each axis's value at the frame's edges
+                    for (int stage = 0; stage < stages; ++stage) {
+                        doc->m_nCurrentStage = stage;
+                        RecordPlot(plot, frame);
+                        const Pelix::PlotExtents& e = plot.Mapping().Extents();
+                        std::vector<std::pair<double, double>> ends;
+                        for (const Pelix::PlotAxisSlot& slot : plot.m_axes)
+                            if (slot.m_bShown)
+                                ends.emplace_back(e.xmin * slot.m_dValuePerWorld, e.xmax * slot.m_dValuePerWorld);
+                        ASSERT_EQ(ends.size(), 4u) << qPrintable(where);
+                        if (stage == 0) {
+                            first = ends;
+                            continue;
+                        }
+                        for (std::size_t k = 0; k < ends.size(); ++k) {
+                            EXPECT_NEAR(ends[k].first, first[k].first, 1e-6 * std::fabs(first[k].first))
+                                << qPrintable(where) << ", stage " << stage << ", axis " << k;
+                            EXPECT_NEAR(ends[k].second, first[k].second, 1e-6 * std::fabs(first[k].second))
+                                << qPrintable(where) << ", stage " << stage << ", axis " << k;
+                        }
+                    }
+                }
+}
+
 // The envelope draws no pressures: with Total or Effective Pressure clicked
 // after Envelope in a view drawn before, the plot has no pressure axis and no pressure entries in
 // its legend, and each axis it has holds its envelope curves across half to
