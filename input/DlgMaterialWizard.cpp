@@ -47,6 +47,10 @@ CDlgMaterialWizard::CDlgMaterialWizard(CKervDoc& doc, QWidget* parent)
     static_cast<QBoxLayout*>(coefficients->layout())->addLayout(m_grid);
     layout->addWidget(coefficients);
 
+    // Values with no default wait empty for the user's own.
+    for (QLineEdit* edit : {m_unitWeight, m_k0, m_kr, m_e0, m_c0, m_y0, m_eGradient, m_cGradient})
+        edit->setPlaceholderText(MaterialWizardForm::RequiredPlaceholder());
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDlgMaterialWizard::accept);
@@ -95,7 +99,8 @@ void CDlgMaterialWizard::SetValues(const MaterialWizardValues& v)
 bool CDlgMaterialWizard::ReadValues(MaterialWizardValues& v) const
 {
     bool ok = true;
-    auto read = [&ok](const QLineEdit* edit, float& value) { ok = FormFields::Read(edit, value) && ok; };
+    // An empty field is not given, which OK refuses by name.
+    auto read = [&ok](const QLineEdit* edit, float& value) { ok = FormFields::ReadOrEmpty(edit, value) && ok; };
     v.m_sDescription = m_description->text();
     read(m_unitWeight, v.m_fUnitWeight);
     read(m_k0, v.m_fK0);
@@ -108,7 +113,7 @@ bool CDlgMaterialWizard::ReadValues(MaterialWizardValues& v) const
     }
     for (size_t i = 0; i < 4; ++i)
         read(m_coefficients[i], v.m_coefficients[i]);
-    ok = FormFields::Read(m_kr, v.m_dKr) && ok;
+    ok = FormFields::ReadOrEmpty(m_kr, v.m_dKr) && ok;
     return ok;
 }
 
@@ -117,8 +122,11 @@ void CDlgMaterialWizard::UpdateControls()
     MaterialWizardValues v;
     v.m_nStiffness = m_stiffness->checkedId();
     const auto labels = MaterialWizardForm::CoefficientLabels(m_coefficientChoice->checkedId());
-    for (size_t i = 0; i < 4; ++i)
+    const auto placeholders = MaterialWizardForm::CoefficientPlaceholders(m_coefficientChoice->checkedId());
+    for (size_t i = 0; i < 4; ++i) {
         m_coefficientLabels[i]->setText(labels[i]);
+        m_coefficients[i]->setPlaceholderText(placeholders[i]);
+    }
     const bool depth = MaterialWizardForm::DepthValuesEnabled(v);
     for (QLineEdit* edit : {m_y0, m_eGradient, m_cGradient})
         edit->setEnabled(depth);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace FormFields {
 
@@ -21,13 +22,17 @@ namespace {
 // The frame and text margins of a line edit, in pixels.
 constexpr int kNumberEditPadding = 16;
 constexpr int kNumberEditMaxWidth = 110;
-} // namespace
 
-void Show(QLineEdit* edit, double value)
+void ShowText(QLineEdit* edit, const QString& text)
 {
-    edit->setText(ShownNumber(value));
+    edit->setText(text);
     edit->setCursorPosition(0); // the sign and the leading digits in view
 }
+} // namespace
+
+void Show(QLineEdit* edit, double value) { ShowText(edit, std::isnan(value) ? QString() : ShownNumber(value)); }
+
+void ShowLength(QLineEdit* edit, double value) { ShowText(edit, std::isnan(value) ? QString() : ShownLength(value)); }
 
 bool Read(const QLineEdit* edit, double& value)
 {
@@ -53,6 +58,30 @@ bool Read(const QLineEdit* edit, float& value)
     const bool ok = Read(edit, read);
     value = static_cast<float>(read);
     return ok;
+}
+
+bool ReadOrEmpty(const QLineEdit* edit, float& value)
+{
+    double read = value;
+    const bool ok = ReadOrEmpty(edit, read);
+    value = static_cast<float>(read);
+    return ok;
+}
+
+bool ReadOrEmpty(const QLineEdit* edit, double& value)
+{
+    if (!edit->text().trimmed().isEmpty())
+        return Read(edit, value);
+    value = std::numeric_limits<double>::quiet_NaN();
+    return true;
+}
+
+bool ReadLength(const QLineEdit* edit, float& value)
+{
+    // The shown text rounds the value: kept as it is, the value stays whole.
+    if (!std::isnan(value) && edit->text() == ShownLength(value))
+        return true;
+    return Read(edit, value);
 }
 
 void ReportNotANumber(CKervDoc& doc)

@@ -14,12 +14,21 @@ class QWidget;
 // Helpers the input forms share for their number fields.
 namespace FormFields {
 
+// A value not given (NaN) shows as an empty field, waiting for the user's own.
 void Show(QLineEdit* edit, double value);
+// The same with a length's decimals (ShownLength).
+void ShowLength(QLineEdit* edit, double value);
 // The field's number into value; false (value unchanged) when it is not one.
 bool Read(const QLineEdit* edit, double& value);
 bool Read(const QLineEdit* edit, int& value);
 // The same rounded to single precision.
 bool Read(const QLineEdit* edit, float& value);
+// The same for a field that may wait empty: empty gives NaN (not given).
+bool ReadOrEmpty(const QLineEdit* edit, float& value);
+bool ReadOrEmpty(const QLineEdit* edit, double& value);
+// A length shown by ShowLength: value unchanged while the field still shows
+// it, else as Read.
+bool ReadLength(const QLineEdit* edit, float& value);
 // The message for a field that is not a number.
 void ReportNotANumber(CKervDoc& doc);
 // The right-aligned "Apply" (default) and "Undo" buttons of a form, added to its layout.

@@ -162,9 +162,9 @@ void CWizardBasic::initializePage()
 void CWizardBasic::ShowValues()
 {
     const WizardBasicValues& v = m_form.Basic().Values();
-    FormFields::Show(m_top, v.m_fTopLevel);
-    FormFields::Show(m_rigid, v.m_fRigidBoundaryLevel);
-    FormFields::Show(m_toeLevel, v.m_fToeLevel);
+    for (const auto& [edit, level] : {std::pair{m_top, v.m_fTopLevel}, std::pair{m_rigid, v.m_fRigidBoundaryLevel},
+                                      std::pair{m_toeLevel, v.m_fToeLevel}})
+        FormFields::ShowLength(edit, level);
     FormFields::CheckButton(m_problem, v.m_nProblemType);
     FormFields::CheckButton(m_generation, v.m_nGeneration);
     FormFields::CheckButton(m_toe, v.m_nToeChoice);
@@ -176,9 +176,9 @@ bool CWizardBasic::ReadValues(WizardBasicValues& v) const
     v.m_nProblemType = m_problem->checkedId();
     v.m_nGeneration = m_generation->checkedId();
     v.m_nToeChoice = m_toe->checkedId();
-    const bool top = FormFields::Read(m_top, v.m_fTopLevel);
-    const bool rigid = FormFields::Read(m_rigid, v.m_fRigidBoundaryLevel);
-    const bool toe = FormFields::Read(m_toeLevel, v.m_fToeLevel);
+    const bool top = FormFields::ReadLength(m_top, v.m_fTopLevel);
+    const bool rigid = FormFields::ReadLength(m_rigid, v.m_fRigidBoundaryLevel);
+    const bool toe = FormFields::ReadLength(m_toeLevel, v.m_fToeLevel);
     return top && rigid && toe;
 }
 
@@ -354,18 +354,18 @@ void CWizardStage::ShowValues()
     FormFields::CheckButton(m_young, v.m_nYoung);
     m_redistribute->setChecked(v.m_bRedistribute);
     const std::pair<QLineEdit*, float> shown[] = {
-        {m_poisson, v.m_fPoisson},        {m_planLength, v.m_fPlanLength},      {m_boundaryLeft, v.m_fBoundaryLeft},
-        {m_boundaryRight, v.m_fBoundaryRight}, {m_eLeft, v.m_fELeft},          {m_eRight, v.m_fERight},
-        {m_gradientLeft, v.m_fEGradientLeft}, {m_gradientRight, v.m_fEGradientRight},
+        {m_poisson, v.m_fPoisson},       {m_eLeft, v.m_fELeft},
+        {m_eRight, v.m_fERight},         {m_gradientLeft, v.m_fEGradientLeft},
+        {m_gradientRight, v.m_fEGradientRight},
     };
     for (const auto& [edit, value] : shown)
         FormFields::Show(edit, value);
+    FormFields::ShowLength(m_planLength, v.m_fPlanLength);
     // A distance not given waits empty for the user's own.
     const std::pair<QLineEdit*, float> distances[] = {{m_boundaryLeft, v.m_fBoundaryLeft},
                                                       {m_boundaryRight, v.m_fBoundaryRight}};
     for (const auto& [edit, value] : distances)
-        if (!m_form.Stage().IsBoundaryDistanceGiven(value))
-            edit->clear();
+        FormFields::ShowLength(edit, m_form.Stage().IsBoundaryDistanceGiven(value) ? value : WizardStageValues::kNotGiven);
     UpdateControls();
 }
 
@@ -377,18 +377,19 @@ bool CWizardStage::ReadValues(WizardStageValues& v) const
     v.m_bRedistribute = m_redistribute->isChecked();
     bool ok = true;
     const std::pair<QLineEdit*, float*> edits[] = {
-        {m_poisson, &v.m_fPoisson},        {m_planLength, &v.m_fPlanLength},      {m_boundaryLeft, &v.m_fBoundaryLeft},
-        {m_boundaryRight, &v.m_fBoundaryRight}, {m_eLeft, &v.m_fELeft},          {m_eRight, &v.m_fERight},
-        {m_gradientLeft, &v.m_fEGradientLeft}, {m_gradientRight, &v.m_fEGradientRight},
+        {m_poisson, &v.m_fPoisson},       {m_eLeft, &v.m_fELeft},
+        {m_eRight, &v.m_fERight},         {m_gradientLeft, &v.m_fEGradientLeft},
+        {m_gradientRight, &v.m_fEGradientRight},
     };
-    for (const auto& [edit, value] : edits) {
-        // A boundary distance left empty is not given (0), which Next refuses by name.
-        const bool boundary = edit == m_boundaryLeft || edit == m_boundaryRight;
-        if (boundary && edit->text().trimmed().isEmpty())
-            *value = 0.0f;
-        else
-            ok = FormFields::Read(edit, *value) && ok;
-    }
+    for (const auto& [edit, value] : edits)
+        ok = FormFields::Read(edit, *value) && ok;
+    ok = FormFields::ReadLength(m_planLength, v.m_fPlanLength) && ok;
+    // A boundary distance left empty is not given, which Next asks for by name.
+    for (const auto& [edit, value] : {std::pair{m_boundaryLeft, &v.m_fBoundaryLeft},
+                                      std::pair{m_boundaryRight, &v.m_fBoundaryRight}})
+        ok = (edit->text().trimmed().isEmpty() ? FormFields::ReadOrEmpty(edit, *value)
+                                               : FormFields::ReadLength(edit, *value)) &&
+             ok;
     return ok;
 }
 

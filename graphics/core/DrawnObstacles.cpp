@@ -117,8 +117,18 @@ QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area,
         return (clearOfCurves ? IsClear(roomy) : IsClearOfTexts(roomy)) && IsClearOfTexts(beside) &&
                std::none_of(markers.begin(), markers.end(), [&](const QRect& m) { return m.intersects(beside); });
     };
+    // A label over its ground has its leader down into the zone cross no label or marker either.
+    const auto leaderClear = [&](const QRect& box) {
+        if (!label.leaderInto)
+            return true;
+        const QLine leader = ModelDrawing::ZoneLeader(box, *label.leaderInto);
+        const QRect span = QRect(leader.p1(), leader.p2()).normalized();
+        return IsClearOfTexts(span) &&
+               std::none_of(markers.begin(), markers.end(), [&](const QRect& m) { return m.intersects(span); });
+    };
     const auto clearAt = [&](QPoint at, int room, bool clearOfCurves) {
-        return clear(boxAt(at), room, clearOfCurves) && (!label.tip || clear(markerAt(at), 1, clearOfCurves));
+        return clear(boxAt(at), room, clearOfCurves) && (!label.tip || clear(markerAt(at), 1, clearOfCurves)) &&
+               leaderClear(boxAt(at));
     };
     // Along its row towards the wall, row by row: a label downwards, a level or a label on its ground upwards
     // (a level over a marker that stays, in the one column).

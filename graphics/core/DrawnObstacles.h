@@ -56,7 +56,9 @@ public:
     // level with its marker along the ground towards the wall, row by row
     // higher, keeping a curve's clearance (the marker drawn where the level
     // goes); a level without one further above its marker. Every label
-    // keeps clear of the markers given. Where no such spot is clear, a label
+    // keeps clear of the markers given; one over its ground a text height
+    // beside the texts and markers, its leader crossing none of them. Where
+    // no such spot is clear, a label
     // kept to a row half a point smaller at a time, down to the smallest
     // zone label; else, in its size, the nearest that covers no label; else
     // as laid out. Returns the label's box.

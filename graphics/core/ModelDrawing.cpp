@@ -112,17 +112,18 @@ QPoint AbovePlacedLabels(PlotCanvas& canvas, QPoint at, const QString& text, int
 
 int SetZoneLabelFont(PlotCanvas& canvas, const QString& family, int tenthsOfPoint, const ZoneLabel& zone)
 {
-    // Half a point at a time, while the text and a little room do not fit between the zone's levels.
+    // Half a point at a time, while the text and a little room do not fit between the zone's levels; a top
+    // zone's label keeps the view's size, over the ground when the zone is too thin for it.
     const auto fits = [&] { return zone.yTop - zone.yBottom - canvas.TextHeight() >= 2; };
     int size = tenthsOfPoint;
     canvas.SetFont(family, size, false);
-    while (size > c_smallestZoneLabel && !fits()) {
+    while (!zone.ground && size > c_smallestZoneLabel && !fits()) {
         size = std::max(c_smallestZoneLabel, size - 5);
         canvas.SetFont(family, size, false);
     }
     if (fits())
         return size;
-    // Too thin for the smallest: the view's size, placed by ZoneLabelY outside the zone.
+    // Too thin (a buried zone for the smallest): the view's size, placed by ZoneLabelY outside the zone.
     canvas.SetFont(family, tenthsOfPoint, false);
     return tenthsOfPoint;
 }
@@ -147,11 +148,17 @@ int ZoneLabelY(PlotCanvas& canvas, const ZoneLabel& zone)
     return zone.ground ? zone.yTop + h / 2 + h : (zone.yTop + zone.yBottom + h) / 2;
 }
 
-void LeaderIntoZone(PlotCanvas& canvas, const QRect& label, const ZoneLabel& zone)
+QLine ZoneLeader(const QRect& label, const ZoneLabel& zone)
 {
     // y runs up: the box's top() is its foot.
     const int x = label.center().x();
-    canvas.Line(QPoint(x, label.top() - 2), QPoint(x, (zone.yTop + zone.yBottom) / 2));
+    return QLine(QPoint(x, label.top() - 2), QPoint(x, (zone.yTop + zone.yBottom) / 2));
+}
+
+void LeaderIntoZone(PlotCanvas& canvas, const QRect& label, const ZoneLabel& zone)
+{
+    const QLine leader = ZoneLeader(label, zone);
+    canvas.Line(leader.p1(), leader.p2());
 }
 
 int DrawZoneLabels(PlotCanvas& canvas, const QString& family, int tenthsOfPoint, int edge, int o,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLine>
 #include <QMarginsF>
 #include <QPoint>
 #include <QRect>
@@ -74,14 +75,16 @@ struct ZoneLabel {
     bool ground;
 };
 
-// The smallest text size (tenths of a point) a zone's label shrinks to in
-// a zone thinner than the view's text.
+// The smallest text size (tenths of a point) a buried zone's label shrinks
+// to in a zone thinner than the view's text.
 inline constexpr int c_smallestZoneLabel = 60;
 
 // Sets the canvas's font (family, tenths of a point) for a zone's label:
-// the view's size, or in a zone thinner than that text the largest size,
-// down to c_smallestZoneLabel, whose text fits between its levels (the
-// view's size where not even that fits). Returns the size set.
+// the view's size, or in a buried zone thinner than that text the largest
+// size, down to c_smallestZoneLabel, whose text fits between its levels
+// (the view's size where not even that fits). A top zone's label keeps the
+// view's size: in a zone too thin for it, it stands over the ground with a
+// leader rather than shrink. Returns the size set.
 int SetZoneLabelFont(Pelix::PlotCanvas& canvas, const QString& family, int tenthsOfPoint, const ZoneLabel& zone);
 
 // Whether a zone's label, in the canvas's current font, stands outside its
@@ -97,7 +100,8 @@ bool LabelledOverTheGround(Pelix::PlotCanvas& canvas, const ZoneLabel& zone);
 int ZoneLabelY(Pelix::PlotCanvas& canvas, const ZoneLabel& zone);
 
 // The leader from a label standing over its zone's ground (its box) down
-// to the middle of the zone.
+// to the middle of the zone: where it runs, and drawn.
+QLine ZoneLeader(const QRect& label, const ZoneLabel& zone);
 void LeaderIntoZone(Pelix::PlotCanvas& canvas, const QRect& label, const ZoneLabel& zone);
 
 // Writes a side's zone labels, top-aligned a little in from the plot's side

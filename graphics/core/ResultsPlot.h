@@ -76,8 +76,8 @@ public:
     // Fit to the window again, and automatic axis maxima.
     void AutoScale() override;
     void DrawPlot(Pelix::PlotCanvas& canvas) override;
-    // Room above the ground for the arrows and label of a surcharge, at
-    // every stage when any stage draws one.
+    // Room above the ground for the level over the ground marker, and the
+    // arrows and label of a surcharge, at every stage when any stage draws one.
     QMarginsF LabelRoom(Pelix::PlotCanvas& canvas) const override;
     QString GetTitle() const override { return m_strTitle; }
 

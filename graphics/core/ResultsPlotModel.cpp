@@ -325,6 +325,8 @@ void ResultsPlot::DrawSurcharges(PlotCanvas& canvas)
 
 QMarginsF ResultsPlot::LabelRoom(PlotCanvas& canvas) const
 {
+    if (!Stage())
+        return {};
     // Kept at every stage when any stage draws a surcharge: the frame, and the axes fitted to it, hold over the stages.
     const auto& surcharges = Model().m_surcharges;
     const int stages = static_cast<int>(Model().m_stages.size());
@@ -334,10 +336,10 @@ QMarginsF ResultsPlot::LabelRoom(PlotCanvas& canvas) const
                 return true;
         return false;
     };
-    if (m_bShowEnvelope || !Stage() || std::none_of(surcharges.begin(), surcharges.end(), drawnAtSomeStage))
-        return {};
+    const bool loaded = !m_bShowEnvelope && std::any_of(surcharges.begin(), surcharges.end(), drawnAtSomeStage);
     canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
-    return QMarginsF(0.0, c_surchargeArrow + canvas.TextHeight() + 20.0, 0.0, 0.0);
+    // The arrows of a surcharge and their label, or the level over the ground marker.
+    return QMarginsF(0.0, (loaded ? c_surchargeArrow : 0) + canvas.TextHeight() + 20.0, 0.0, 0.0);
 }
 
 void ResultsPlot::DrawStruts(PlotCanvas& canvas)

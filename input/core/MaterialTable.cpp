@@ -2,6 +2,7 @@
 
 #include "app/FieldRules.h"
 #include "app/KervDoc.h"
+#include "platform/data/EarthPressureCoefficients.h"
 #include "input/core/ShownNumber.h"
 
 #include <algorithm>
@@ -85,7 +86,8 @@ void MaterialTable::DefineTable()
     AddFloatField(8, DecimalsFor(1000.0, D(Dimension::Stress)), 'f', "Young's modulus");
     AddFloatField(7, DecimalsFor(100.0, D(Dimension::UnitWeight)), 'f', "Bulk unit weight");
     AddFloatField(7, 2, 'f', "Coefficient of earth pressure at rest (horiz eff. stress/vert. eff stress)");
-    AddComboField(11, {"Calculated", "User Specified"}, "Earth pressure coefficients: Calculated or User Specified");
+    const QStringList modes = {"Calculated", "User Specified"};
+    AddComboField(11, modes, "Earth pressure coefficients: Calculated or User Specified");
     AddFloatField(7, 2, 'f', "Phi angle of shearing resistance of soil  (degrees)");
     AddFloatField(7, 2, 'f', "Ratio of Wall - Soil friction angle / phi");
     AddFloatField(7, 2, 'f', "Beta angle of ground surface to horizontal  (degrees)");
@@ -103,12 +105,14 @@ void MaterialTable::DefineTable()
                  "Gradient of cohesion ( +ve implies increasing with depth ); zero if c constant");
     AddUnitField(7, 1000.0, stressPerLength,
                  "Gradient of stiffness ( +ve implies increasing with depth ); zero if E constant");
-    AddComboField(10, {"Drained", "Undrained"}, {});
+    const QStringList drainages = {"Drained", "Undrained"};
+    AddComboField(10, drainages, {});
     AddFloatField(7, 2, 'f', "Shape factor for failure envelope - 1 for Mohr-Coulomb, 0 for Mod CamClay");
     AddIntField(13, "Material from which to obtain effective stress parameters");
-    // A new material starts calculated and drained, as the help says.
-    SetFieldDefault(F::Mode, "Calculated");
-    SetFieldDefault(F::Drainage, "Drained");
+    // A new row starts as a new material does (calculated and drained).
+    const VekKervMaterial fresh;
+    SetFieldDefault(F::Mode, modes.value(fresh.m_nIEpc - 1));
+    SetFieldDefault(F::Drainage, drainages.value(fresh.m_nDrain_Undrain - 1));
 
     SetUp("Materials", static_cast<int>(Model().m_materials.size()), false, NoResults());
 }
@@ -154,7 +158,7 @@ void MaterialTable::UpdateCohesionCoefficient(bool active, int field)
     }
     // 2 sqrt(K): the cohesion coefficient without wall adhesion.
     if (IsBlank(field))
-        SetFieldValue(field, 2.0f * std::sqrt(FieldFloat(field - 2)));
+        SetFieldValue(field, Pelix::Data::CohesionEarthPressureCoefficient(FieldFloat(field - 2), 0.0));
 }
 
 void MaterialTable::LoadRec(int rec)

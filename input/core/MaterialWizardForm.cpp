@@ -2,9 +2,11 @@
 
 #include "app/FieldRules.h"
 #include "app/KervDocUIServices.h"
+#include "platform/data/EarthPressureCoefficients.h"
 #include "platform/util/Dimension.h"
 #include "platform/util/LimitText.h"
 
+#include <cmath>
 #include <vector>
 
 using Pelix::Data::VekKervMaterial;
@@ -13,6 +15,12 @@ namespace Dimension = Pelix::Dimension;
 namespace {
 
 float Single(double value) { return static_cast<float>(value); }
+
+// A specified Kac or Kpc left empty: 2 sqrt(K), as in the Materials table.
+float CohesionCoefficientOrDefault(float given, double k)
+{
+    return std::isnan(given) ? Single(Pelix::Data::CohesionEarthPressureCoefficient(k, 0.0)) : given;
+}
 
 } // namespace
 
@@ -45,6 +53,14 @@ std::array<QString, 4> MaterialWizardForm::CoefficientLabels(int coefficients)
     if (coefficients == 1)
         return {"Ka", "Kp", "Kac", "Kpc"};
     return {"Phi", "Delta/phi", "Beta", "Cw/c ratio"};
+}
+
+std::array<QString, 4> MaterialWizardForm::CoefficientPlaceholders(int coefficients)
+{
+    const QString required = RequiredPlaceholder();
+    if (coefficients == 1)
+        return {required, required, QStringLiteral("2√Ka"), QStringLiteral("2√Kp")};
+    return {required, required, required, required};
 }
 
 double MaterialWizardForm::Value(const MaterialWizardValues& v, Field field)
@@ -96,6 +112,9 @@ std::vector<MaterialWizardForm::Checked> MaterialWizardForm::CheckedValues(const
                                : std::array{&R::MaterialPhi, &R::MaterialDeltaPhi, &R::MaterialBeta, &R::MaterialCwC};
     for (size_t i = 0; i < 4; ++i) {
         const auto field = static_cast<Field>(static_cast<size_t>(Field::Coefficient1) + i);
+        // A specified Kac or Kpc left empty takes its default.
+        if (v.m_nCoefficients == 1 && i >= 2 && std::isnan(v.m_coefficients[i]))
+            continue;
         checked.push_back({field, labels[i], *coefficients[i], v.m_coefficients[i]});
     }
     return checked;
@@ -104,6 +123,8 @@ std::vector<MaterialWizardForm::Checked> MaterialWizardForm::CheckedValues(const
 QString MaterialWizardForm::Refusal(const std::vector<Checked>& checked) const
 {
     for (const Checked& c : checked) {
+        if (std::isnan(c.value))
+            return Named(c.label, c.rule, Pelix::Util::ValueRequest());
         const FieldRule::Limits l = c.rule.Shown(m_units);
         if (!Pelix::Util::WithinLimits(c.value, l.min, l.max, l.minExcluded))
             return Named(c.label, c.rule, Pelix::Util::RangeRequest(l.min, l.max, l.minExcluded));
@@ -199,8 +220,8 @@ void MaterialWizardForm::Build(const MaterialWizardValues& v)
     } else {
         m.m_dKa = c[0];
         m.m_dKp = c[1];
-        m.m_dKac = c[2];
-        m.m_dKpc = c[3];
+        m.m_dKac = CohesionCoefficientOrDefault(c[2], m.m_dKa);
+        m.m_dKpc = CohesionCoefficientOrDefault(c[3], m.m_dKp);
     }
     m.m_dKratio = v.m_dKr;
 }

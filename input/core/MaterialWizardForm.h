@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -13,20 +14,27 @@ class IKervDocUIServices;
 struct FieldRule;
 
 // One material as entered in the "Material Data" dialog, in display units.
+// A new material starts as a new row of the Materials table: the values it
+// has no sound default for are not given (NaN) and wait empty for the
+// user's own; the stiffness is constant (gradients 0) and the earth
+// pressure coefficients are those of a new material.
 struct MaterialWizardValues
 {
+    static constexpr float kNotGiven = std::numeric_limits<float>::quiet_NaN();
+
     QString m_sDescription;
-    float m_fUnitWeight = 0.0f;
-    float m_fK0 = 0.0f;
+    float m_fUnitWeight = kNotGiven;
+    float m_fK0 = kNotGiven;
     float m_fY0 = 0.0f;
-    float m_fE0 = 0.0f;
-    float m_fC0 = 0.0f;
+    float m_fE0 = kNotGiven;
+    float m_fC0 = kNotGiven;
     float m_fEGradient = 0.0f;
     float m_fCGradient = 0.0f;
     int m_nStiffness = 0;       // 0 constant, 1 varying with depth
-    int m_nCoefficients = 0;    // 0 calculated, 1 specified
-    std::array<float, 4> m_coefficients{};  // phi, delta/phi, beta, Cw/c or Ka, Kp, Kac, Kpc
-    double m_dKr = 0.0;
+    int m_nCoefficients = Pelix::Data::VekKervMaterial().m_nIEpc - 1;  // 0 calculated, 1 specified
+    // phi, delta/phi, beta, Cw/c or Ka, Kp, Kac, Kpc (Kac and Kpc not given: 2 sqrt(K))
+    std::array<float, 4> m_coefficients{kNotGiven, kNotGiven, kNotGiven, kNotGiven};
+    double m_dKr = kNotGiven;
 };
 
 // The logic of the "Material Data" dialog of the new-model wizard: labels,
@@ -45,6 +53,11 @@ public:
     QString GradientLabel(const QString& text) const;
     // The four coefficient labels of the coefficient choice.
     static std::array<QString, 4> CoefficientLabels(int coefficients);
+    // What an empty coefficient field says: "required", or the default a
+    // specified Kac or Kpc takes when left empty.
+    static std::array<QString, 4> CoefficientPlaceholders(int coefficients);
+    // What an empty field that needs a value says.
+    static QString RequiredPlaceholder() { return QStringLiteral("required"); }
     // y0 and the two gradients take values only for a stiffness varying with depth.
     static bool DepthValuesEnabled(const MaterialWizardValues& values) { return values.m_nStiffness == 1; }
 
@@ -60,8 +73,8 @@ public:
     // The field's number in values.
     static double Value(const MaterialWizardValues& values, Field field);
 
-    // OK: false (the dialog stays) when a value is refused, with the message
-    // the Materials table gives for it and the field's name, or when a value
+    // OK: false (the dialog stays) when a value is refused or not given, with
+    // the message the Materials table gives for it and the field's name, or when a value
     // outside its usual range is not kept when asked as the table asks (that
     // field is then Unkept()); else the material is built.
     bool Accept(const MaterialWizardValues& values);

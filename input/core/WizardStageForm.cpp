@@ -3,6 +3,11 @@
 #include "app/FieldRules.h"
 #include "app/KervDoc.h"
 #include "platform/util/Dimension.h"
+#include "platform/util/LimitText.h"
+
+#include <QStringList>
+
+#include <cmath>
 
 namespace Dimension = Pelix::Dimension;
 
@@ -55,8 +60,24 @@ QString WizardStageForm::ValidationMessage() const
     if (m_values.m_nMethod == 1)
         if (const QString refusal = FieldRules::MindlinPoissonRefusal(m_values.m_fPoisson); !refusal.isEmpty())
             return refusal;
+    if (const QString missing = MissingDistances(); !missing.isEmpty())
+        return missing;
     return FieldRules::BoundaryDistancesRefusal(m_values.m_fBoundaryLeft, m_values.m_fBoundaryRight,
                                                 m_doc.ModelData().Units());
+}
+
+QString WizardStageForm::MissingDistances() const
+{
+    QStringList sides;
+    if (std::isnan(m_values.m_fBoundaryLeft))
+        sides << QStringLiteral("LEFT");
+    if (std::isnan(m_values.m_fBoundaryRight))
+        sides << QStringLiteral("RIGHT");
+    if (sides.isEmpty())
+        return {};
+    const QString unit = FieldRules::BoundaryDistance.UnitText(m_doc.ModelData().Units());
+    const QString field = sides.size() == 1 ? QStringLiteral("boundary distance") : QStringLiteral("boundary distances");
+    return QStringLiteral("%1 %2 %3: %4").arg(sides.join(QStringLiteral(" and ")), field, unit, Pelix::Util::ValueRequest());
 }
 
 QString WizardStageForm::PlanLengthLabel() const

@@ -4,12 +4,16 @@
 
 #include <QString>
 
+#include <limits>
+
 class CKervDoc;
 
 // The stage-defaults page's values in display units, held as
-// single-precision numbers.
+// single-precision numbers; a boundary distance left empty is not given (NaN).
 struct WizardStageValues
 {
+    static constexpr float kNotGiven = std::numeric_limits<float>::quiet_NaN();
+
     int m_nMethod = 1;          // 0 ZENF, 1 Mindlin
     int m_nInterface = 0;       // 0 free, 1 fixed
     float m_fPoisson = 0.0f;
@@ -45,7 +49,8 @@ public:
     void Edit(const WizardStageValues& values) { m_values = values; }
     WizardStageEnables Enables() const;
     // The first rule the shown values break, or empty: the analysis needs a
-    // boundary distance on both sides with every soil model.
+    // boundary distance on both sides with every soil model; a distance not
+    // given is asked for by its side.
     QString ValidationMessage() const;
     // "Wall plan length [m]".
     QString PlanLengthLabel() const;
@@ -60,6 +65,10 @@ public:
     const Pelix::Data::VekKervAnalysis& Analysis() const { return m_analysis; }
 
 private:
+    // "RIGHT boundary distance [m]: Please enter a value." for the sides not
+    // given; empty when both are.
+    QString MissingDistances() const;
+
     CKervDoc& m_doc;
     WizardStageValues m_values;
     Pelix::Data::VekKervAnalysis m_analysis;

@@ -15,6 +15,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMetaProperty>
 #include <QPainter>
@@ -28,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 
 namespace Pelix {
 
@@ -133,16 +135,21 @@ public:
         const QByteArray property = editor->metaObject()->userProperty().name();
         const QVariant typed = editor->property(property);
         m_bRefused = !model->setData(index, typed, Qt::EditRole);
-        if (m_bRefused)
+        if (m_bRefused) {
             editor->setProperty(property, typed);
+            m_refusedCell = index;
+        }
     }
 
     // Whether the last value the editor gave was refused (and its reset).
     bool TakeRefused() const { return std::exchange(m_bRefused, false); }
+    // The cell whose value was last refused.
+    QModelIndex RefusedCell() const { return m_refusedCell; }
 
 private:
     const RecordTable& m_table;
     mutable bool m_bRefused = false;
+    mutable QPersistentModelIndex m_refusedCell;
 };
 
 } // namespace
@@ -174,11 +181,39 @@ protected:
         return QTableView::edit(index, trigger, event);
     }
 
+    // A value refused as its cell is left (Tab, Return, a click on another
+    // cell, a cursor key) stays in the open editor as typed.
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
     {
-        if (m_delegate->TakeRefused())
-            hint = QAbstractItemDelegate::NoHint;
+        if (m_delegate->TakeRefused()) {
+            KeepRefusedEditorOpen(editor);
+            return;
+        }
         QTableView::closeEditor(editor, hint);
+    }
+
+    // While the open editor holds a refused value the mouse moves neither the
+    // cursor nor the selection: a press elsewhere in the grid has already
+    // offered the value again (its focus change), and it was refused again.
+    bool viewportEvent(QEvent* event) override
+    {
+        const bool mouse = event->type() == QEvent::MouseButtonPress ||
+                           event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseMove;
+        if (mouse && HoldsRefusedValue())
+            return true;
+        return QTableView::viewportEvent(event);
+    }
+
+    // A cursor key the open editor passes on to the grid (Up, Down, Page Up,
+    // Page Down...) gives the editor's value to its cell before the cursor
+    // moves, as Tab does: a refused value keeps the cursor in its editor.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (IsCursorKey(event->key()) && EditorHasKeyboard() && !CommitOpenEditor()) {
+            event->accept();
+            return;
+        }
+        QTableView::keyPressEvent(event);
     }
 
     // Tab and Backtab step over the record-number column: after a record's
@@ -208,8 +243,7 @@ public:
             return true;
         emit m_delegate->commitData(editor);
         if (m_delegate->TakeRefused()) {
-            if (editor)
-                editor->setFocus();
+            KeepRefusedEditorOpen(editor);
             return false;
         }
         if (editor)
@@ -218,8 +252,44 @@ public:
     }
 
 private:
+    // The editor holding a refused value stays open on its cell, which stays
+    // current, with the keyboard in it: the user corrects the value or gives
+    // it up with Esc.
+    void KeepRefusedEditorOpen(QWidget* editor)
+    {
+        if (!editor)
+            return;
+        const QModelIndex cell = m_delegate->RefusedCell();
+        if (cell.isValid() && cell != currentIndex())
+            selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
+        editor->setFocus();
+        m_refusedEditor = editor;
+    }
+
+    static bool IsCursorKey(int key)
+    {
+        static constexpr int keys[] = {Qt::Key_Up,   Qt::Key_Down, Qt::Key_Left,   Qt::Key_Right,
+                                       Qt::Key_Home, Qt::Key_End,  Qt::Key_PageUp, Qt::Key_PageDown};
+        return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
+    }
+
+    // Whether the keyboard is in the current cell's open editor.
+    bool EditorHasKeyboard() const
+    {
+        const QWidget* editor = state() == EditingState ? indexWidget(currentIndex()) : nullptr;
+        const QWidget* focus = QApplication::focusWidget();
+        return editor && (focus == editor || editor->isAncestorOf(focus));
+    }
+
+    // Whether the open editor holds a value its cell refused.
+    bool HoldsRefusedValue() const
+    {
+        return state() == EditingState && m_refusedEditor && m_refusedEditor == indexWidget(currentIndex());
+    }
+
     RecordTable& m_table;
     RecordTableDelegate* m_delegate;
+    QPointer<QWidget> m_refusedEditor;
 };
 
 RecordTableView::RecordTableView(RecordTable& table, QWidget* parent)

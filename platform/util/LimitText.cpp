@@ -122,6 +122,8 @@ QString RangeRequest(double min, double max, bool minExcluded)
     return QStringLiteral("Please enter a value %1.").arg(RangeWords(min, max, minExcluded));
 }
 
+QString ValueRequest() { return QStringLiteral("Please enter a value."); }
+
 QString UsualRangeQuestion(double value, double lowWarn, double highWarn)
 {
     return QStringLiteral("The value %1 lies outside the usual range %2 to %3.\nKeep it?")

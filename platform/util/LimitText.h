@@ -31,6 +31,8 @@ QString RangeWords(double min, double max, bool minExcluded = false);
 // The request that refuses a value outside the range ("Please enter a value
 // between 0 and 50.").
 QString RangeRequest(double min, double max, bool minExcluded = false);
+// The request for a value left empty ("Please enter a value.").
+QString ValueRequest();
 // The question that asks before a value outside lowWarn..highWarn is kept.
 QString UsualRangeQuestion(double value, double lowWarn, double highWarn);
 

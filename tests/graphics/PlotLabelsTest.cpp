@@ -501,10 +501,13 @@ namespace {
 
 // Draws the results plot (every curve on), the graphical input view and the
 // Data Entry View of the example, and of it with a thin layer buried, at
-// every stage, metric and US, 8 and 18 pt, in the frame the window gives,
-// and hands each recording to check with where it was drawn.
+// every stage, metric and US, 8 and 18 pt, in the frames the window gives
+// (a tab beside the explorer and the result-set pane as the window opens,
+// and a tab of the window as it opens on a 1600 x 1000 screen), and hands
+// each recording to check with where it was drawn.
 void RecordEveryModelView(const std::function<void(const PlotBase&, PlotRecorder&, const QString&)>& check)
 {
+    const QSize frames[] = {QSize(1018, 598), QSize(1144, 668)};
     for (bool thin : {false, true})
         for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
             auto doc = thin ? AnalysedProppedWallWithThinLayer() : AnalysedProppedWall();
@@ -516,13 +519,15 @@ void RecordEveryModelView(const std::function<void(const PlotBase&, PlotRecorder
             for (int font : {80, 180})
                 for (int stage = 0; stage < static_cast<int>(doc->ModelData().m_stages.size()); ++stage) {
                     doc->m_nCurrentStage = stage;
-                    for (PlotBase* plot : std::initializer_list<PlotBase*>{results.get(), &input, &entry}) {
-                        plot->m_nFontSize = font;
-                        PlotRecorder rec = Record(*plot, QSize(1018, 598));
-                        check(*plot, rec, QStringLiteral("%1%2, stage %3, %4 pt, %5")
-                                              .arg(plot->GetTitle(), thin ? " (thin layer)" : "").arg(stage).arg(font / 10)
-                                              .arg(system == CUnit::System::Metric ? "metric" : "US"));
-                    }
+                    for (PlotBase* plot : std::initializer_list<PlotBase*>{results.get(), &input, &entry})
+                        for (QSize frame : frames) {
+                            plot->m_nFontSize = font;
+                            PlotRecorder rec = Record(*plot, frame);
+                            check(*plot, rec, QStringLiteral("%1%2, %3 x %4, stage %5, %6 pt, %7")
+                                                  .arg(plot->GetTitle(), thin ? " (thin layer)" : "")
+                                                  .arg(frame.width()).arg(frame.height()).arg(stage).arg(font / 10)
+                                                  .arg(system == CUnit::System::Metric ? "metric" : "US"));
+                        }
                 }
         }
 }
@@ -637,32 +642,48 @@ void ExpectOverTheGroundWithALeader(PlotRecorder& rec, const QRect& box, int o, 
                 << qPrintable(label + " beside the level " + level);
         }
     const auto lines = rec.Primitives();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const PlotPrimitive& p) {
+    const auto leader = std::find_if(lines.begin(), lines.end(), [&](const PlotPrimitive& p) {
         const QPoint a = p.points.value(0), b = p.points.value(1);
         return p.kind == Kind::Line && a.x() == b.x() && a.x() > box.left() && a.x() < box.right() &&
                std::max(a.y(), b.y()) <= box.top() && std::max(a.y(), b.y()) >= box.top() - 5 &&
                std::min(a.y(), b.y()) < yTop && std::min(a.y(), b.y()) > yBottom;
-    })) << qPrintable(label + " without a leader into its zone");
+    });
+    ASSERT_NE(leader, lines.end()) << qPrintable(label + " without a leader into its zone");
+    // The leader strikes no text drawn before it (the ground's level, a load's label).
+    const QRect span = QRect(leader->points[0], leader->points[1]).normalized();
+    for (auto p = lines.begin(); p != leader; ++p)
+        if (p->kind == Kind::Text && !p->text.trimmed().isEmpty()) {
+            rec.SetFont(QStringLiteral("Arial"), p->fontSize, p->italic);
+            EXPECT_FALSE(ModelDrawing::TextBox(rec, p->points.front(), p->text, p->align).intersects(span))
+                << qPrintable(label + "'s leader through \"" + p->text + '"');
+        }
 }
 
-// A side's zone labels each between its zone's levels; in a zone too thin
-// for the smallest label size, a buried one's centred on it and a top
-// zone's over its ground: clear of it by a quarter of the text's height,
-// half a text height at least from the ground's level (so that the two never
-// read as one), with a leader from the label's foot down into the zone.
-// Returns how many labels stood over their ground.
+// A side's zone labels each between its zone's levels. A buried zone too
+// thin for its label has it in a smaller size, centred on the zone where
+// not even the smallest fits. A top zone too thin for the view's size of
+// label (that of its largest zone label) has it over its ground, never
+// shrunk into the zone: clear of the ground by a quarter of the text's
+// height, half a text height at least from the ground's level (so that the
+// two never read as one), with a leader from the label's foot down into the
+// zone. Returns how many labels stood over their ground.
 int ExpectZoneLabelsInTheirZones(const PlotBase& plot, PlotRecorder& rec, const QString& view)
 {
     const int plotBottom = plot.Mapping().LogicalArea().normalized().top();
+    const auto isZoneLabel = [](const PlotPrimitive& p) { return p.text.startsWith('[') && p.text.endsWith(']'); };
+    int viewSize = 0;
+    for (const PlotPrimitive& p : rec.Primitives())
+        if (p.kind == Kind::Text && isZoneLabel(p))
+            viewSize = std::max(viewSize, p.fontSize);
+    rec.SetFont(QStringLiteral("Arial"), viewSize, false);
+    const int full = rec.TextHeight();
     rec.SetFont(QStringLiteral("Arial"), ModelDrawing::c_smallestZoneLabel, false);
     const int smallest = rec.TextHeight();
     int overTheGround = 0;
     for (int o : {-1, 1}) {
         const QString where = view + (o < 0 ? ", left side" : ", right side");
         const std::vector<int> levels = ZoneBoundaries(rec, o);
-        const auto labels = TextBoxes(rec, [o](const PlotPrimitive& p) {
-            return p.text.startsWith('[') && p.text.endsWith(']') && p.points.front().x() * o > 0;
-        });
+        const auto labels = TextBoxes(rec, [&](const PlotPrimitive& p) { return isZoneLabel(p) && p.points.front().x() * o > 0; });
         EXPECT_EQ(labels.size(), levels.size()) << qPrintable(where);
         EXPECT_GE(levels.size(), view.contains(QStringLiteral("thin layer")) ? 4u : 2u) << qPrintable(where);
         if (labels.size() != levels.size())
@@ -672,7 +693,7 @@ int ExpectZoneLabelsInTheirZones(const PlotBase& plot, PlotRecorder& rec, const 
             const int yTop = levels[k];
             const int yBottom = k + 1 < levels.size() ? levels[k + 1] : plotBottom;
             const QString label = where + ": \"" + text + '"';
-            if (k == 0 && yTop - yBottom - smallest < 2) {
+            if (k == 0 && yTop - yBottom - full < 2) {
                 ++overTheGround;
                 ExpectOverTheGroundWithALeader(rec, box, o, yTop, yBottom, label);
             } else if (yTop - yBottom - smallest < 2) {
@@ -762,6 +783,33 @@ TEST(PlotLabels, ResultsPlotZoneLabelsStandInsideTheirZonesOnThePage)
     };
     RecordResultsPlotEverywhere(AnalysedProppedWall, QString(), check);
     RecordResultsPlotEverywhere(AnalysedProppedWallWithThinLayer, QStringLiteral("thin layer, "), check);
+}
+
+// In a narrow window (640 x 860) the results plot, every curve on, has a
+// thin top zone's label over its ground with its leader struck through no
+// level or load label: at every stage of the example, total and effective
+// pressures, metric and US, 14 and 18 pt.
+TEST(PlotLabels, ResultsPlotZoneLeadersClearOfLabelsInANarrowWindow)
+{
+    int overTheGround = 0;
+    for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        auto doc = AnalysedProppedWall();
+        doc->ModelData().Units().SetSystem(system);
+        const auto plot = WallCurvesPlot(*doc);
+        for (bool effective : {false, true})
+            for (int font : {140, 180})
+                for (int stage = 0; stage < static_cast<int>(doc->ModelData().m_stages.size()); ++stage) {
+                    doc->m_nCurrentStage = stage;
+                    plot->m_bShowTotalPressure = !effective;
+                    plot->m_bShowEffectivePressure = effective;
+                    plot->m_nFontSize = font;
+                    PlotRecorder rec = Record(*plot, QSize(640, 860));
+                    overTheGround += ExpectZoneLabelsInTheirZones(*plot, rec, QStringLiteral("%1 pressures, stage %2, %3 pt, %4")
+                                                                                 .arg(effective ? "effective" : "total").arg(stage)
+                                                                                 .arg(font / 10).arg(system == CUnit::System::Metric ? "metric" : "US"));
+                }
+    }
+    EXPECT_GT(overTheGround, 0);
 }
 
 // The results plot breaks its water lines around the zone labels as the
@@ -1063,3 +1111,4 @@ TEST(PlotLabels, ForceLabelStaysByItsStrut)
                                                                << " to " << box.bottom() << ", level " << tail.y();
     }
 }
+

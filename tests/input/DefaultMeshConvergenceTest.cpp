@@ -72,6 +72,7 @@ void BuildWizardCantilever(Document& d)
     sand.m_fUnitWeight = 20.0f;
     sand.m_fK0 = 0.5f;
     sand.m_fE0 = 20000.0f;
+    sand.m_fC0 = 0.0f;
     sand.m_coefficients = {30.0f, 0.0f, 0.0f, 0.0f};
     sand.m_dKr = 0.45;
     WizardStageValues stage = form.Stage().Values();

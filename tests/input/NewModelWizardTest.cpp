@@ -50,6 +50,7 @@ MaterialWizardValues Sand()
     v.m_fUnitWeight = 19.0f;
     v.m_fK0 = 0.45f;
     v.m_fE0 = 30000.0f;
+    v.m_fC0 = 0.0f;
     v.m_coefficients = {32.0f, 0.5f, 0.0f, 0.0f};
     v.m_dKr = 0.45;
     return v;
@@ -405,10 +406,10 @@ TEST(NewModelWizard, WalksThePagesAndSkipsTheStageDefaultsForAStabilityCheck)
     for (const QGroupBox* box : wizard.currentPage()->findChildren<QGroupBox*>())
         titles << box->title();
     EXPECT_TRUE(titles.contains("Boundary distances [m]")) << titles.join('|').toStdString();
-    // The analysis refuses zero boundary distances: so does the page.
+    // The analysis needs both boundary distances: so does the page.
     wizard.next();
     EXPECT_EQ(wizard.currentId(), NewModelWizardForm::StagePage);
-    EXPECT_EQ(d.ui.m_messages.value(0), "The boundary distances must be at least 0.0001 m on both sides.");
+    EXPECT_EQ(d.ui.m_messages.value(0), "LEFT and RIGHT boundary distances [m]: Please enter a value.");
     const auto edits = wizard.currentPage()->findChildren<QLineEdit*>();
     ASSERT_EQ(edits.size(), 8);
     edits[2]->setText("20");  // boundary distances, left and right
@@ -498,8 +499,8 @@ TEST(NewModelWizard, BasicPageRefusesARigidBoundaryAboveTheTopAndNoMaterial)
 // A new model has no boundary distances and the analysis needs both: the
 // stage-defaults page offers none its own Next would refuse. Both fields
 // wait empty, saying why; every other value the page offers is taken; Next
-// asks for the distances by name, not as a number missing; typed in, they
-// go on and are kept over Back. In metres and in feet.
+// asks for each distance left empty by its side, not as a number missing;
+// typed in, they go on and are kept over Back. In metres and in feet.
 TEST(NewModelWizard, StageDefaultsOfferNoBoundaryDistanceTheirNextRefuses)
 {
     for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
@@ -525,11 +526,28 @@ TEST(NewModelWizard, StageDefaultsOfferNoBoundaryDistanceTheirNextRefuses)
             << labels.join('|').toStdString();
         SaveScreenshot(wizard, metric ? "new-model-wizard-stage-metric" : "new-model-wizard-stage-us");
 
-        wizard.button(QWizard::NextButton)->click();
-        EXPECT_EQ(wizard.currentId(), NewModelWizardForm::StagePage);
-        EXPECT_EQ(d.ui.m_messages, QStringList{metric ? "The boundary distances must be at least 0.0001 m on both sides."
-                                                       : "The boundary distances must be at least 0.000329 ft on "
-                                                         "both sides."});
+        // Next names the distance not given, whichever side; one typed too short is refused by the rule.
+        const QString unit = metric ? "[m]" : "[ft]";
+        const struct
+        {
+            const char *left, *right;
+            QString message;
+        } refused[] = {
+            {"", "", "LEFT and RIGHT boundary distances " + unit + ": Please enter a value."},
+            {"20", "", "RIGHT boundary distance " + unit + ": Please enter a value."},
+            {"", "30", "LEFT boundary distance " + unit + ": Please enter a value."},
+            {"0", "30", metric ? "The boundary distances must be at least 0.0001 m on both sides."
+                               : "The boundary distances must be at least 0.000329 ft on both sides."},
+        };
+        for (const auto& c : refused) {
+            SCOPED_TRACE(std::string("left '") + c.left + "', right '" + c.right + "'");
+            left->setText(c.left);
+            right->setText(c.right);
+            d.ui.m_messages.clear();
+            wizard.button(QWizard::NextButton)->click();
+            EXPECT_EQ(wizard.currentId(), NewModelWizardForm::StagePage);
+            EXPECT_EQ(d.ui.m_messages, QStringList{c.message});
+        }
         left->setText("20");
         right->setText("30");
         wizard.button(QWizard::NextButton)->click();
@@ -771,6 +789,100 @@ TEST(NewModelWizard, AddMaterialRefusesAnE0TheMaterialsTableRefuses)
     EXPECT_EQ(d.ui.m_messages.value(0), "E0 [ksf]: Please enter a value between 0.00209 and 2080000.");
     ASSERT_EQ(d.Model().m_materials.size(), 1u);
     EXPECT_NEAR(d.Model().m_materials[0].m_dEref, 600.0 * 47880.26, 1.0);
+}
+
+// Add material opens the Material Data dialog as a new row of the Materials
+// table starts: it offers no value its own OK refuses or questions. Each
+// value with no default waits empty, saying "required"; OK names the first
+// one left empty and the dialog stays; typed in one by one, they make the
+// material, its coefficients calculated and the soil drained as in a new
+// row. In metric and US customary units.
+TEST(NewModelWizard, MaterialDialogOffersNoValueItsOkRefuses)
+{
+    for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        const bool metric = system == CUnit::System::Metric;
+        SCOPED_TRACE(metric ? "metric" : "US customary");
+        NewDocument d(system);
+        CNewModelWizard wizard(d.doc);
+        const QString stress = metric ? "[kPa]" : "[ksf]";
+        const struct
+        {
+            const char* label;
+            const char* typed;
+            QString message;
+        } steps[] = {
+            {"Unit weight", metric ? "19" : "120", QString::fromUtf8(metric ? "Unit weight [kN/m³]" : "Unit weight [pcf]")},
+            {"K0", "0.45", "K0"},
+            {"Kr", "0.45", "Kr"},
+            {"E0", metric ? "30000" : "600", "E0 " + stress},
+            {"c0", "0", "c0 " + stress},
+            {"Phi", "32", "Phi"},
+            {"Delta/phi", "0.5", "Delta/phi"},
+            {"Beta", "0", "Beta"},
+            {"Cw/c ratio", "0", "Cw/c ratio"},
+        };
+        AddMaterialOnTheBasicPage(wizard, [&](CDlgMaterialWizard& dialog) {
+            for (const auto& step : steps) {
+                QLineEdit* edit = EditLabelled(dialog, step.label);
+                ASSERT_NE(edit, nullptr) << step.label;
+                EXPECT_EQ(edit->text(), "") << step.label;
+                EXPECT_EQ(edit->placeholderText(), "required") << step.label;
+            }
+            SaveScreenshot(dialog, metric ? "new-model-wizard-new-material" : "new-model-wizard-new-material-us");
+            TypeInto(dialog, "Description", "Sand");
+            for (const auto& step : steps) {
+                d.ui.m_messages.clear();
+                ClickEnabledButton(dialog, "OK");
+                EXPECT_TRUE(dialog.isVisible()) << step.label << " empty";
+                EXPECT_EQ(d.ui.m_messages, QStringList{step.message + ": Please enter a value."});
+                TypeInto(dialog, step.label, step.typed);
+            }
+            d.ui.m_messages.clear();
+            ClickEnabledButton(dialog, "OK");
+            EXPECT_FALSE(dialog.isVisible()) << qPrintable(d.ui.m_messages.join('|'));
+        });
+        ASSERT_EQ(d.Model().m_materials.size(), 1u);
+        const VekKervMaterial& sand = d.Model().m_materials[0];
+        EXPECT_EQ(sand.Name(), "Sand");
+        EXPECT_EQ(sand.m_nIEpc, 1) << "calculated";
+        EXPECT_EQ(sand.m_nDrain_Undrain, 1) << "drained";
+        EXPECT_FLOAT_EQ(static_cast<float>(sand.m_dKref), 0.45f);
+        EXPECT_FLOAT_EQ(static_cast<float>(sand.m_dPhi), 32.0f);
+        // 120 pcf = 120 x 157.0875 N/m³; 600 ksf = 600 x 47880.26 Pa.
+        EXPECT_NEAR(sand.m_dUnitWeight, metric ? 19000.0 : 18850.5, 0.5);
+        EXPECT_NEAR(sand.m_dEref, metric ? 30e6 : 28728156.0, 10.0);
+    }
+}
+
+// Specified coefficients: Kac and Kpc left empty take the default the
+// Materials table gives them, 2 sqrt(Ka) and 2 sqrt(Kp) (no wall adhesion),
+// and say so while they wait; Ka and Kp are required.
+// 2 sqrt(0.3) = 1.0954451, 2 sqrt(3) = 3.4641016.
+TEST(NewModelWizard, MaterialDialogGivesSpecifiedKacAndKpcTheTablesDefault)
+{
+    NewDocument d;
+    CNewModelWizard wizard(d.doc);
+    AddMaterialOnTheBasicPage(wizard, [&](CDlgMaterialWizard& dialog) {
+        for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+            if (button->text() == "Specified")
+                button->click();
+        const std::pair<const char*, const char*> placeholders[] = {
+            {"Ka", "required"}, {"Kp", "required"}, {"Kac", "2√Ka"}, {"Kpc", "2√Kp"}};
+        for (const auto& [label, placeholder] : placeholders)
+            EXPECT_EQ(EditLabelled(dialog, label)->placeholderText(), QString::fromUtf8(placeholder)) << label;
+        const std::pair<const char*, const char*> typed[] = {
+            {"Description", "Clay"}, {"Unit weight", "19"}, {"K0", "0.45"}, {"Kr", "0.45"},
+            {"E0", "30000"},         {"c0", "5"},           {"Ka", "0.3"},  {"Kp", "3"}};
+        for (const auto& [label, text] : typed)
+            TypeInto(dialog, label, text);
+        ClickEnabledButton(dialog, "OK");
+        EXPECT_FALSE(dialog.isVisible()) << qPrintable(d.ui.m_messages.join('|'));
+    });
+    ASSERT_EQ(d.Model().m_materials.size(), 1u);
+    const VekKervMaterial& clay = d.Model().m_materials[0];
+    EXPECT_EQ(clay.m_nIEpc, 2);
+    EXPECT_NEAR(clay.m_dKac, 1.0954451, 1e-6);
+    EXPECT_NEAR(clay.m_dKpc, 3.4641016, 1e-6);
 }
 
 // Finish or < Back with a layer typed without its material asks first:

@@ -95,16 +95,16 @@ TEST(NewModelWizardUnits, SwitchingUnitsKeepsWhatWasTyped)
     ChooseUnits(wizard, "US customary");
     wizard.next();
     QApplication::processEvents();
-    // 2.5 m = 8.2021 ft; -20 m = -65.6168 ft (1 ft = 0.3048 m).
-    EXPECT_EQ(levels[0]->text(), "8.2021");
-    EXPECT_EQ(levels[1]->text(), "-65.6168");
+    // 2.5 m = 8.2021 ft; -20 m = -65.6168 ft (1 ft = 0.3048 m), shown to the hundredth.
+    EXPECT_EQ(levels[0]->text(), "8.2");
+    EXPECT_EQ(levels[1]->text(), "-65.62");
     for (const QLineEdit* level : {levels[0], levels[1]})
         EXPECT_TRUE(ShowsAll(*level)) << qPrintable(level->text()) << " in " << level->width() << " pixels";
     SaveScreenshot(wizard, "new-model-wizard-basic-us");
     wizard.next();
-    // 30 m = 98.42520 ft; 12 m = 39.37008 ft (the page holds single-precision values).
-    EXPECT_NEAR(stage[2]->text().toDouble(), 98.42520, 2e-5);
-    EXPECT_NEAR(stage[3]->text().toDouble(), 39.37008, 1e-5);
+    // 30 m = 98.42520 ft; 12 m = 39.37008 ft, shown to the hundredth.
+    EXPECT_EQ(stage[2]->text(), "98.43");
+    EXPECT_EQ(stage[3]->text(), "39.37");
     SaveScreenshot(wizard, "new-model-wizard-stage-us");
 
     ChooseUnits(wizard, "Metric");
@@ -120,4 +120,54 @@ TEST(NewModelWizardUnits, SwitchingUnitsKeepsWhatWasTyped)
     EXPECT_NEAR(params.m_dTopLevel, 2.5, 1e-6);
     EXPECT_NEAR(params.m_dRigidBoundaryLevel, -20.0, 1e-5);
     EXPECT_NEAR(params.m_StageDefaults.m_dBoundaryDistLeft, 30.0, 1e-5);
+}
+
+// The levels and lengths a new model offers are shown to the hundredth of the
+// unit, as the tables show levels, in feet as in metres; taken as shown, they
+// stay the model's own (-20 m, not -65.62 ft); a value typed is taken as typed.
+// 1 ft = 0.3048 m: -20 m = -65.6168 ft, -10 m = -32.8084 ft, 100 m = 328.084 ft.
+TEST(NewModelWizardUnits, OfferedLengthsShowToTheHundredthAndStayWhole)
+{
+    const struct
+    {
+        CUnit::System system;
+        const char *top, *rigid, *toe, *planLength;
+    } cases[] = {
+        {CUnit::System::Metric, "0", "-20", "-10", "100"},
+        {CUnit::System::USCustomary, "0", "-65.62", "-32.81", "328.08"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.planLength);
+        UnitsTestDocument d(c.system);
+        CNewModelWizard wizard(d.doc);
+        wizard.show();
+        wizard.next();
+        const auto levels = wizard.currentPage()->findChildren<QLineEdit*>();
+        ASSERT_EQ(levels.size(), 3);
+        EXPECT_EQ(levels[0]->text(), c.top);
+        EXPECT_EQ(levels[1]->text(), c.rigid);
+        EXPECT_EQ(levels[2]->text(), c.toe);
+        levels[0]->setText("2.5");  // typed: taken as typed
+        Pelix::Data::VekKervMaterial sand;
+        sand.SetName("Sand");
+        wizard.Form().Basic().AddMaterial(sand);
+        wizard.next();
+        ASSERT_EQ(wizard.currentId(), NewModelWizardForm::StagePage);
+        const auto stage = wizard.currentPage()->findChildren<QLineEdit*>();
+        ASSERT_EQ(stage.size(), 8);
+        EXPECT_EQ(stage[1]->text(), c.planLength);
+        stage[2]->setText("30");  // boundary distances, left and right
+        stage[3]->setText("12");
+        wizard.next();
+        ASSERT_EQ(wizard.currentId(), NewModelWizardForm::LevelsPage);
+        wizard.accept();
+        const double foot = c.system == CUnit::System::Metric ? 1.0 : 0.3048;
+        const auto& params = d.doc.ModelData().m_nodeGenParams;
+        EXPECT_FLOAT_EQ(static_cast<float>(params.m_dTopLevel), static_cast<float>(2.5 * foot));
+        // The page holds single-precision values: whole to a few millionths (-65.62 ft would be -20.0010 m).
+        EXPECT_NEAR(params.m_dRigidBoundaryLevel, -20.0, 2e-5);
+        EXPECT_NEAR(params.m_dUserToeLevel, -10.0, 1e-5);
+        EXPECT_NEAR(params.m_StageDefaults.m_dPlanLength, 100.0, 1e-4);
+        EXPECT_FLOAT_EQ(static_cast<float>(params.m_StageDefaults.m_dBoundaryDistLeft), static_cast<float>(30.0 * foot));
+    }
 }

@@ -10,6 +10,8 @@
 #include "input/core/SurchargeTables.h"
 #include "input/core/EIProfileTable.h"
 
+#include <QLineEdit>
+
 #include <gtest/gtest.h>
 
 using Pelix::Data::CUnit;
@@ -177,6 +179,7 @@ TEST(RangeMessages, AValueTypedAtItsLimitIsNotRefused)
     v.m_fUnitWeight = 19.0f;
     v.m_fK0 = 0.5f;
     v.m_fE0 = 30000.0f;
+    v.m_fC0 = 0.0f;
     v.m_dKr = 0.5;
     v.m_coefficients = {30.0f, 0.5f, 0.0f, 0.6f};
     EXPECT_TRUE(form.Accept(v));
@@ -220,6 +223,10 @@ TEST(RangeMessages, TheNewModelWizardAsksForABoundaryDistanceItShows)
         wizard.currentPage()->initializePage();
         wizard.next();
         ASSERT_EQ(wizard.currentId(), NewModelWizardForm::StagePage) << units.name;
+        const auto edits = wizard.currentPage()->findChildren<QLineEdit*>();
+        ASSERT_EQ(edits.size(), 8);
+        edits[2]->setText("0");  // boundary distances, left and right
+        edits[3]->setText("0");
         wizard.next();
         EXPECT_EQ(wizard.currentId(), NewModelWizardForm::StagePage) << units.name;
         EXPECT_EQ(ui.m_messages.value(0).toStdString(),

@@ -3,6 +3,7 @@
 #include "input/NewModelWizard.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -33,17 +34,25 @@ TEST(FileNew, LeadsThroughTheWizardToTheNewModel)
     EXPECT_TRUE(f.Frame().WizardNewModel());
 }
 
-// A cancelled wizard leaves the new model as File New makes it, with its
-// nodes generated automatically.
+// A cancelled wizard leaves the new model open as File New makes it: one
+// stage "Initial condition", nodes generated automatically, none of the
+// titles typed on the first page.
 TEST(FileNew, ACancelledWizardLeavesAutomaticNodeGenerationOn)
 {
     ShellFixture f(false);
     QTimer::singleShot(0, [] {
-        if (auto* wizard = qobject_cast<CNewModelWizard*>(QApplication::activeModalWidget()))
+        if (auto* wizard = qobject_cast<CNewModelWizard*>(QApplication::activeModalWidget())) {
+            if (auto* jobTitle = wizard->currentPage()->findChild<QLineEdit*>())
+                jobTitle->setText("Typed, then cancelled");
             wizard->reject();
+        }
     });
     f.app.OnFileNew();
     ASSERT_EQ(f.app.Documents().size(), 1u);
-    EXPECT_EQ(f.Doc().ModelData().m_nodeGenParams.m_nNodeGeneration, 1);
+    const KervData& model = f.Doc().ModelData();
+    EXPECT_EQ(model.m_nodeGenParams.m_nNodeGeneration, 1);
+    ASSERT_EQ(model.m_stages.size(), 1u);
+    EXPECT_EQ(model.m_stages.front().Name(), "Initial condition");
+    EXPECT_EQ(model.Titles().m_sJobTitle, "");
     EXPECT_FALSE(f.Frame().WizardNewModel());
 }

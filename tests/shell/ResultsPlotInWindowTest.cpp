@@ -3,6 +3,7 @@
 // switches kept for the document when a re-analysis closes the view.
 #include "ShellFixture.h"
 
+#include "common/PaintRecord.h"
 #include "common/PromptLog.h"
 #include "common/Screenshot.h"
 #include "graphics/GraphicsCommands.h"
@@ -10,6 +11,8 @@
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/PlotRecorder.h"
+
+#include <QPainter>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,6 +31,37 @@ GraphicsView* AnalysedGraphicalOutput(ShellFixture& f)
 {
     f.Frame().show();
     return f.Analyse() ? OpenGraphicalOutput(f.Frame(), f.Doc()) : nullptr;
+}
+
+// The texts of a drawing of the plot in its view that are cut: at the
+// view's edge, or (those drawn in the frame) at the frame's; and those in
+// the frame that stand over each other. One line each.
+QStringList CutOrOverprinted(GraphicsView& view)
+{
+    PaintRecord record(view.size(), view.logicalDpiX());
+    QPainter painter(&record);
+    view.Plot().Render(painter, QRectF(view.rect()), view.logicalDpiX());
+    painter.end();
+    // A pixel of rounding at the edges.
+    const QRectF edge = QRectF(view.rect()).adjusted(-1, -1, 1, 1);
+    const QRectF frame = view.Plot().PlotArea().adjusted(-1, -1, 1, 1);
+    QStringList faults;
+    std::vector<const PaintRecord::Text*> inFrame;
+    for (const PaintRecord::Text& text : record.Texts()) {
+        if (text.text.trimmed().isEmpty())
+            continue;
+        if (!edge.contains(text.box))
+            faults << text.text + " cut at the view's edge";
+        if (!text.clipped)
+            continue;
+        if (!frame.contains(text.box))
+            faults << text.text + " cut at the frame";
+        for (const PaintRecord::Text* other : inFrame)
+            if (other->box.adjusted(1, 1, -1, -1).intersects(text.box))
+                faults << text.text + " over " + other->text;
+        inFrame.push_back(&text);
+    }
+    return faults;
 }
 
 std::vector<int> ShowSwitches(const ResultsPlot& plot)
@@ -139,6 +173,47 @@ TEST(ResultsPlotInWindow, PicturesWithEverySwitchOn)
             }
             EXPECT_GE(reach, half / 3) << font / 10 << " pt" << (system == Pelix::Data::CUnit::System::Metric ? " metric" : " US");
         }
+    f.Doc().SetModifiedFlag(false);
+    frame.close();
+}
+
+// A small main window (1100 x 800 on its screen), every stage, metric and
+// US, 8 and 18 pt, with the switches a new view has, with every curve on and
+// in envelope mode: no text cut at the view's edge or at the frame (the
+// ground levels over their markers stand in the frame where no surcharge is
+// drawn too), and no label over another.
+TEST(ResultsPlotInWindow, SmallWindowKeepsItsTextsWholeAndApart)
+{
+    ShellFixture f;
+    CMainFrame& frame = f.Frame();
+    frame.setGeometry(20, 20, 1080, 780);
+    GraphicsView* view = AnalysedGraphicalOutput(f);
+    ASSERT_NE(view, nullptr);
+    const int stages = static_cast<int>(f.Doc().ModelData().m_stages.size());
+    // Each set of switches is reached from the one before by its commands.
+    struct Switches { const char* name; std::vector<int> commands; };
+    for (const Switches& switches : {Switches{"new-view", {}},
+                                     Switches{"every-curve", {ID_SHOW_DISPLACEMENTS, ID_SHOW_BENDING, ID_SHOW_SHEAR}},
+                                     Switches{"envelope", {ID_SHOW_ENVELOPE}}}) {
+        for (int id : switches.commands)
+            ASSERT_TRUE(frame.Commands().Execute(id)) << id;
+        for (Pelix::Data::CUnit::System system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary})
+            for (int font : {80, 180}) {
+                f.Doc().ModelData().Units().SetSystem(system);
+                view->SetFontSize(font);
+                for (int stage = 0; stage < stages; ++stage) {
+                    ASSERT_TRUE(f.Doc().SetCurrentStage(stage));
+                    view->repaint();
+                    const QString name = QStringLiteral("results-small-window-%1-%2-%3pt-stage%4")
+                                             .arg(switches.name)
+                                             .arg(system == Pelix::Data::CUnit::System::Metric ? "m" : "ft")
+                                             .arg(font / 10)
+                                             .arg(stage);
+                    EXPECT_FALSE(SaveScreenshot(*view, name).isEmpty());
+                    EXPECT_EQ(CutOrOverprinted(*view).join("; ").toStdString(), "") << qPrintable(name);
+                }
+            }
+    }
     f.Doc().SetModifiedFlag(false);
     frame.close();
 }

@@ -1121,6 +1121,97 @@ TEST(TablesInWindow, ANewMaterialTypedThroughWithTabKeepsEveryValue)
     }
 }
 
+// A value refused as its cell is left (Tab, Return, a click on another cell,
+// a cursor key) stays in the open editor as typed, with the keyboard there,
+// the cursor and the selection on its cell, the refusal told once; in metres
+// and in feet. Corrected, it is stored and the cell is left as any accepted
+// value leaves it; Esc gives it up and the cell shows its stored value again.
+TEST(TablesInWindow, AValueRefusedAsItsCellIsLeftStaysInItsEditor)
+{
+    using System = Pelix::Data::CUnit::System;
+    using F = MaterialTable::MaterialField;
+    enum class Leave { Tab, Return, Click, Down };
+    enum class Then { Correct, Escape };
+    const struct
+    {
+        System units;
+        int field;
+        const char* refused;
+        const char* corrected;
+        Leave leave;
+        Then then;
+        int nextRecord;  // where an accepted value moves the cursor
+        int nextField;
+    } cases[] = {{System::USCustomary, F::E0, "2086454", "2080000", Leave::Tab, Then::Correct, 1, F::UnitWeight},
+                 {System::Metric, F::UnitWeight, "25000", "21", Leave::Tab, Then::Escape, 1, F::K0},
+                 {System::Metric, F::UnitWeight, "25000", "21", Leave::Return, Then::Correct, 1, F::UnitWeight},
+                 {System::USCustomary, F::E0, "2086454", "2080000", Leave::Return, Then::Escape, 1, F::E0},
+                 {System::USCustomary, F::E0, "2086454", "2080000", Leave::Click, Then::Correct, 2, F::Description},
+                 {System::Metric, F::UnitWeight, "25000", "21", Leave::Click, Then::Escape, 2, F::Description},
+                 {System::Metric, F::UnitWeight, "25000", "21", Leave::Down, Then::Correct, 2, F::UnitWeight},
+                 {System::USCustomary, F::E0, "2086454", "2080000", Leave::Down, Then::Escape, 2, F::E0}};
+    const auto leaveCell = [](InputTableView& view, Leave leave) {
+        if (leave == Leave::Click) {
+            QTableView& grid = view.Grid();
+            QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                              grid.visualRect(view.Model().index(1, F::Description)).center());
+            return;
+        }
+        PressKey(leave == Leave::Tab ? Qt::Key_Tab : leave == Leave::Return ? Qt::Key_Return : Qt::Key_Down);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.units)) + " field " + std::to_string(c.field) + " leave " +
+                     std::to_string(static_cast<int>(c.leave)));
+        ShellFixture f;
+        InputTableView* view = ShowTableInUnits(f, c.units, 0, "Materials");
+        ASSERT_NE(view, nullptr);
+        const QString shown = view->Table().CellText(1, c.field);
+        const QModelIndex cell = view->Model().index(0, c.field);
+        view->SetCurrentCell(1, c.field);
+        TypeText(c.refused);
+        QString told;
+        QString toldAgain;
+        {
+            ModalScript script({Answer(QMessageBox::Ok, &told), Answer(QMessageBox::Ok, &toldAgain)});
+            leaveCell(*view, c.leave);
+            // Return gives the value to its cell once the key is handled (a queued call).
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, kPatientWaitMs)) << "the value is refused";
+        }
+        EXPECT_TRUE(toldAgain.isEmpty()) << "told twice: " << toldAgain.toStdString();
+        EXPECT_EQ(view->Table().CellText(1, c.field), shown) << "nothing stored";
+        ASSERT_TRUE(ShowActive(f.Frame()));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << "the keyboard is in an editor";
+        EXPECT_EQ(editor, view->Grid().indexWidget(cell)) << "the refused cell's editor";
+        EXPECT_EQ(editor->text(), c.refused) << "the typed text is kept";
+        EXPECT_EQ(view->CurrentRecord(), 1);
+        EXPECT_EQ(view->CurrentField(), c.field);
+        EXPECT_EQ(view->Grid().selectionModel()->selectedIndexes(), QModelIndexList{cell});
+        SaveScreenshot(*view, QStringLiteral("shell_refused_value_kept_%1_%2")
+                                  .arg(static_cast<int>(c.units))
+                                  .arg(static_cast<int>(c.leave)));
+
+        if (c.then == Then::Escape) {
+            PressKey(Qt::Key_Escape);
+            EXPECT_EQ(view->Grid().indexWidget(cell), nullptr) << "the editor is closed";
+            EXPECT_EQ(QApplication::focusWidget(), &view->Grid());
+            EXPECT_EQ(cell.data().toString(), shown) << "the stored value shown";
+            EXPECT_EQ(view->Table().CellText(1, c.field), shown) << "nothing stored";
+        } else {
+            editor->selectAll();
+            TypeText(c.corrected);
+            leaveCell(*view, c.leave);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return view->Table().CellText(1, c.field).toDouble() == QString(c.corrected).toDouble(); },
+                kPatientWaitMs))
+                << "the correction is stored";
+            EXPECT_EQ(view->CurrentRecord(), c.nextRecord) << "the cursor moves on";
+            EXPECT_EQ(view->CurrentField(), c.nextField) << "the cursor moves on";
+        }
+        f.Doc().SetModifiedFlag(false);
+    }
+}
+
 // A new material typed name, Tab, E0, Tab is not stored with the unit weight
 // and K0 it has not been given (0 each, which the analysis refuses): it waits
 // as a row not stored, marked so, and says below the table and in its tips

@@ -89,6 +89,7 @@ MaterialWizardValues Sand(const Wall& w)
     v.m_fUnitWeight = UnitWeight(w, kGamma).toFloat();
     v.m_fK0 = 0.5f;
     v.m_fE0 = Stress(w, 20e6).toFloat();
+    v.m_fC0 = 0.0f;
     v.m_coefficients = {30.0f, 0.0f, 0.0f, 0.0f};
     v.m_dKr = 0.45;
     return v;

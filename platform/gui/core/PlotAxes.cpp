@@ -28,6 +28,24 @@ double NiceStep(double range, int maxTicks)
     return 10.0 * p;
 }
 
+double FinerStep(double step)
+{
+    if (!std::isfinite(step) || step <= 0.0)
+        return 0.0;
+    const double p = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    // The step's mantissa (1, 2, 2.5, 4 or 5, or near one) and the one below it.
+    const double m = step / p;
+    if (m > 4.5)
+        return 4.0 * p;
+    if (m > 3.25)
+        return 2.5 * p;
+    if (m > 2.25)
+        return 2.0 * p;
+    if (m > 1.5)
+        return p;
+    return 0.5 * p;
+}
+
 std::vector<double> Values(double lo, double hi, double step)
 {
     std::vector<double> out;

@@ -315,6 +315,57 @@ void PlotBase::DrawAxes(PlotCanvas& canvas) const
     DrawLevelAxis(canvas);
 }
 
+std::vector<PlotBase::AxisTick> PlotBase::LabelledTicks(PlotCanvas& canvas, double valuePerWorld, int row) const
+{
+    if (!std::isfinite(valuePerWorld) || valuePerWorld <= 0.0)
+        return {};
+    const QRect area = m_mapping.LogicalArea();
+    const int hA = canvas.TextHeight();
+    const PlotExtents& e = m_mapping.Extents();
+    const double lo = e.xmin * valuePerWorld;
+    const double hi = e.xmax * valuePerWorld;
+    // Labels stay within the area's width; the lowest row's keep clear of
+    // the level axis title, which ends at the area's left edge.
+    const int left = area.left() + (row == 0 && !m_sVerticalAxisTitle.isEmpty() ? hA / 2 : 0);
+    const auto labelled = [&](double step, int from, int to) {
+        std::vector<AxisTick> ticks;
+        for (double t : PlotTicks::Values(lo, hi, step)) {
+            const AxisTick tick{m_mapping.WorldToLogical(QPointF(t / valuePerWorld, 0.0)).x(), PlotTicks::Label(t, step)};
+            const int half = canvas.TextWidth(tick.label) / 2;
+            if (tick.x - half >= from && tick.x + half <= to)
+                ticks.push_back(tick);
+        }
+        return ticks;
+    };
+    // Neighbouring labels at least a third of a text height (a space) apart.
+    const auto apart = [&](const std::vector<AxisTick>& ticks) {
+        for (std::size_t k = 1; k < ticks.size(); ++k)
+            if (ticks[k].x - ticks[k - 1].x <
+                (canvas.TextWidth(ticks[k].label) + canvas.TextWidth(ticks[k - 1].label)) / 2 + hA / 3)
+                return false;
+        return true;
+    };
+    // A step that leaves room for the widest of the end labels between ticks.
+    const double roughStep = PlotTicks::NiceStep(hi - lo, 10);
+    const int width = std::max(canvas.TextWidth(PlotTicks::Label(lo, roughStep)),
+                               canvas.TextWidth(PlotTicks::Label(hi, roughStep)));
+    const int maxTicks = std::max(2, static_cast<int>(area.width() / (width + 1.5 * hA)));
+    const double step = PlotTicks::NiceStep(hi - lo, maxTicks);
+    std::vector<AxisTick> ticks = labelled(step, left, area.right());
+    // One labelled tick gives no scale. Where the outer ticks of that step
+    // fall on the area's edges, a finer step whose labels keep apart; in an
+    // area too narrow for two labels, the outer labels reach into the
+    // margins beside it (the lowest row's not over the level axis title).
+    const int beyondLeft = row == 0 ? left : area.left() - hA;
+    for (const auto& [from, to] : {std::pair(left, area.right()), std::pair(beyondLeft, Round(area.right() + 1.5 * hA))})
+        for (double finer = step; ticks.size() < 2 && finer > (hi - lo) / 100.0; finer = PlotTicks::FinerStep(finer)) {
+            std::vector<AxisTick> more = labelled(finer, from, to);
+            if (more.size() >= 2 && apart(more))
+                ticks = std::move(more);
+        }
+    return ticks;
+}
+
 void PlotBase::DrawHorizontalAxis(PlotCanvas& canvas, const PlotAxisSlot& slot, int row) const
 {
     const QRect area = m_mapping.LogicalArea();
@@ -322,30 +373,11 @@ void PlotBase::DrawHorizontalAxis(PlotCanvas& canvas, const PlotAxisSlot& slot, 
     const int y = Round(area.bottom() + row * c_axisRow * hA);   // the area's upper edge (y up)
     SelectStockPen(canvas);
     canvas.Line(QPoint(area.left(), y), QPoint(area.right(), y));
-    const PlotExtents& e = m_mapping.Extents();
-    const double v = slot.m_dValuePerWorld;
-    if (std::isfinite(v) && v > 0.0) {
-        const double lo = e.xmin * v;
-        const double hi = e.xmax * v;
-        const double roughStep = PlotTicks::NiceStep(hi - lo, 10);
-        const int width = std::max(canvas.TextWidth(PlotTicks::Label(lo, roughStep)),
-                                   canvas.TextWidth(PlotTicks::Label(hi, roughStep)));
-        const int maxTicks = std::max(2, static_cast<int>(area.width() / (width + 1.5 * hA)));
-        const double step = PlotTicks::NiceStep(hi - lo, maxTicks);
-        canvas.SetTextAlign(PlotAlign::Center | PlotAlign::Bottom);
-        for (double t : PlotTicks::Values(lo, hi, step)) {
-            const int x = m_mapping.WorldToLogical(QPointF(t / v, 0.0)).x();
-            const QString label = PlotTicks::Label(t, step);
-            const int half = canvas.TextWidth(label) / 2;
-            // A label that would stick out of the area's width, or touch the
-            // level axis title at its left end, is left out.
-            if (x - half < area.left() + hA || x + half > area.right())
-                continue;
-            canvas.Line(QPoint(x, y), QPoint(x, Round(y + 0.3 * hA)));
-            canvas.Text(QPoint(x, Round(y + 0.35 * hA)), label);
-        }
-    }
     canvas.SetTextAlign(PlotAlign::Center | PlotAlign::Bottom);
+    for (const AxisTick& tick : LabelledTicks(canvas, slot.m_dValuePerWorld, row)) {
+        canvas.Line(QPoint(tick.x, y), QPoint(tick.x, Round(y + 0.3 * hA)));
+        canvas.Text(QPoint(tick.x, Round(y + 0.35 * hA)), tick.label);
+    }
     canvas.Text(QPoint((area.left() + area.right()) / 2, Round(y + 1.35 * hA)), slot.m_sTitle);
 }
 

@@ -145,6 +145,16 @@ private:
     // Places the caption column beside the area the fit left.
     void PlaceCaption(PlotCanvas& canvas, const QRectF& device, const QSizeF& size);
     void DrawAxes(PlotCanvas& canvas) const;
+    // A labelled tick of a horizontal axis: its logical x and its label.
+    struct AxisTick {
+        int x;
+        QString label;
+    };
+    // The labelled ticks of the horizontal axis of a value per world unit in
+    // a row (0 next to the area): a step whose labels fit the area's width;
+    // where that leaves fewer than two, a finer step whose labels keep
+    // apart, its outer labels reaching into the margins beside if need be.
+    std::vector<AxisTick> LabelledTicks(PlotCanvas& canvas, double valuePerWorld, int row) const;
     void DrawHorizontalAxis(PlotCanvas& canvas, const PlotAxisSlot& slot, int row) const;
     void DrawLevelAxis(PlotCanvas& canvas) const;
     int ShownAxisCount() const;

@@ -642,7 +642,7 @@ int RecordTable::StringCheck(int field, int showMessage)
 {
     if (!IsBlank(field))
         return 1;
-    return RefuseField(field, "Please enter a value.", showMessage != 0);
+    return RefuseField(field, Pelix::Util::ValueRequest(), showMessage != 0);
 }
 
 int RecordTable::RangeCheck(double value, int field, double min, double lowWarn, double highWarn, double max,

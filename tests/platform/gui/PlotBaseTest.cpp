@@ -138,6 +138,53 @@ TEST(PlotTicks, StepsAndLabels)
     EXPECT_EQ(PlotTicks::Label(0.5, 0.25), "0.50");
     EXPECT_EQ(PlotTicks::Label(-200, 100), "-200");
     EXPECT_TRUE(PlotTicks::Values(0, 1, 0).empty());
+    struct Finer { double step; double finer; };
+    for (const Finer& c : {Finer{5, 4}, Finer{4, 2.5}, Finer{2.5, 2}, Finer{2, 1}, Finer{1, 0.5}, Finer{10, 5},
+                           Finer{0.1, 0.05}, Finer{250, 200}, Finer{0, 0}, Finer{std::nan(""), 0}})
+        EXPECT_DOUBLE_EQ(PlotTicks::FinerStep(c.step), c.finer) << c.step;
+}
+
+// A horizontal axis whose round end values fall on the area's edges, in
+// areas from roomy down to three labels wide, at a small and a large text
+// size: at least two labelled ticks, each label whole above the area's
+// width (the outer ones reaching at most into the room beside it, never
+// over the level axis title) and apart from its neighbours.
+TEST(PlotBase, EveryAxisHasTwoLabelledTicksApart)
+{
+    SquarePlot plot;
+    for (int font : {80, 180})
+        for (int width = 150; width <= 700; width += 10) {
+            plot.m_nFontSize = font;
+            PlotRecorder rec(96.0);
+            plot.Draw(rec, QRectF(0, 0, width, 2 * width + 400), 96.0);
+            const QRect area = plot.Mapping().LogicalArea();
+            ASSERT_NEAR(plot.Mapping().Extents().xmax * plot.m_axes[0].m_dValuePerWorld, 50.0, 1e-6);
+            rec.SetFont(QStringLiteral("Arial"), font, false);
+            const int hA = rec.TextHeight();
+            if (area.width() < 3 * rec.TextWidth(QStringLiteral("-50")))
+                continue;
+            int titleLeft = 0;
+            std::vector<std::pair<int, int>> labels;   // left and right ends, in order
+            for (const PlotPrimitive& p : rec.Primitives()) {
+                if (p.kind != PlotPrimitive::Kind::Text || p.clipped)
+                    continue;
+                const int w = rec.TextWidth(p.text);
+                if (p.text == "Level [m]")
+                    titleLeft = p.points[0].x() - w;
+                else if (p.points[0].y() > area.bottom() && p.points[0].y() < area.bottom() + hA && !p.text.isEmpty())
+                    labels.emplace_back(p.points[0].x() - w / 2, p.points[0].x() + w / 2);
+            }
+            const QString where = QStringLiteral("%1 pt, %2 px wide").arg(font / 10).arg(width);
+            EXPECT_GE(labels.size(), 2u) << qPrintable(where);
+            for (std::size_t k = 0; k < labels.size(); ++k) {
+                EXPECT_GT(labels[k].first, area.left()) << qPrintable(where);   // clear of the level title
+                EXPECT_LE(labels[k].second, area.right() + 2 * hA) << qPrintable(where);
+                if (k > 0) {
+                    EXPECT_GT(labels[k].first, labels[k - 1].second) << qPrintable(where);
+                }
+            }
+            EXPECT_LT(titleLeft, area.left());
+        }
 }
 
 TEST(PlotBase, DrawsClippedPlotThenAxesWithTitles)

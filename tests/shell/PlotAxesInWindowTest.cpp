@@ -1,0 +1,149 @@
+// The horizontal axes of the results plot and the stability plot in the
+// program's window: drawn in the frames the window really gives (the Units
+// pane docked beside them, a small main window), metric and US, 8 and 18 pt,
+// every stage, with every curve on.
+#include "ShellFixture.h"
+
+#include "common/PaintRecord.h"
+#include "common/Screenshot.h"
+#include "graphics/GraphicsView.h"
+#include "platform/gui/ViewRegistry.h"
+#include "platform/gui/core/CommandIds.h"
+#include "stability/gui/CTolvanResFrame.h"
+#include "stability/gui/TolvanGraphicsView.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace {
+
+// The example analysed and checked for stability (every dialog answered
+// OK), with the Graphical Output (every curve on) and the Stability
+// Graphical Output open; false when any step fails.
+bool OpenBothPlots(ShellFixture& f, GraphicsView*& results, TolvanGraphicsView*& stability)
+{
+    CMainFrame& frame = f.Frame();
+    if (!f.Analyse())
+        return false;
+    QWidget* opened = frame.Views().OpenView(f.Doc(), QStringLiteral("Graphical Output"));
+    results = opened ? opened->findChild<GraphicsView*>() : nullptr;
+    if (!results)
+        return false;
+    for (int id : {ID_SHOW_DISPLACEMENTS, ID_SHOW_BENDING, ID_SHOW_SHEAR})
+        if (!frame.Commands().Execute(id))
+            return false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    answer.start(20);
+    frame.Commands().UpdateAll();
+    if (!frame.Commands().Execute(ID_ANALYSIS_STABILITYCHECK))
+        return false;
+    frame.Views().OpenView(f.Doc(), QStringLiteral("Stability Graphical Output"));
+    auto* checked = qobject_cast<CTolvanResFrame*>(frame.Views().GetView(f.Doc(), IDS_STABILITY_GRAPHICAL_OUTPUT));
+    stability = checked ? qobject_cast<TolvanGraphicsView*>(checked->View()) : nullptr;
+    return stability != nullptr;
+}
+
+// What is wrong with the horizontal axes of a plot as the view draws it: an
+// axis with fewer than two labelled ticks, a tick label over its neighbour
+// or over the level axis title, or cut at the edge of the view. The tick
+// labels are the numbers above the frame, one row per shown axis.
+QStringList AxisFaults(Pelix::PlotBase& plot, QWidget& view)
+{
+    PaintRecord record(view.size(), view.logicalDpiX());
+    QPainter painter(&record);
+    plot.Render(painter, QRectF(view.rect()), view.logicalDpiX());
+    painter.end();
+    const QRectF frame = plot.PlotArea();
+    std::map<int, std::vector<QRectF>> rows;   // by the labels' middle height, top row first
+    QRectF levelTitle;
+    for (const PaintRecord::Text& text : record.Texts()) {
+        if (text.text == plot.m_sVerticalAxisTitle)
+            levelTitle = text.box;
+        bool number = false;
+        text.text.toDouble(&number);
+        if (number && !text.clipped && text.box.bottom() <= frame.top() + 1.0)
+            rows[qRound(text.box.center().y())].push_back(text.box);
+    }
+    QStringList faults;
+    const auto shown = std::count_if(plot.m_axes.begin(), plot.m_axes.end(),
+                                     [](const Pelix::PlotAxisSlot& slot) { return slot.m_bShown; });
+    if (static_cast<long>(rows.size()) != shown)
+        faults << QStringLiteral("%1 rows of tick labels for %2 axes").arg(rows.size()).arg(shown);
+    const QRectF inside = QRectF(view.rect()).adjusted(-1, -1, 1, 1);
+    for (auto& [y, labels] : rows) {
+        if (labels.size() < 2)
+            faults << QStringLiteral("%1 labelled tick(s) at height %2").arg(labels.size()).arg(y);
+        std::sort(labels.begin(), labels.end(), [](const QRectF& a, const QRectF& b) { return a.left() < b.left(); });
+        for (std::size_t k = 0; k < labels.size(); ++k) {
+            if (k > 0 && labels[k].left() < labels[k - 1].right())
+                faults << QStringLiteral("tick labels over each other at height %1").arg(y);
+            if (labels[k].intersects(levelTitle))
+                faults << QStringLiteral("a tick label over the level axis title");
+            if (!inside.contains(labels[k]))
+                faults << QStringLiteral("a tick label cut at the view's edge");
+        }
+    }
+    return faults;
+}
+
+} // namespace
+
+// Every drawn axis of both plots shows at least two labelled ticks, apart
+// and whole, in the main window the tests open, a small one (1100 x 800 on
+// its screen) and one with the Units pane docked beside the plots.
+TEST(PlotAxesInWindow, EveryAxisShowsTwoLabelledTicks)
+{
+    struct Window { const char* name; QSize size; bool unitsPane; };
+    for (const Window& w : {Window{"1260", {1260, 860}, false}, Window{"small", {1080, 780}, false},
+                            Window{"units-pane", {1400, 860}, true}}) {
+        ShellFixture f;
+        CMainFrame& frame = f.Frame();
+        frame.setGeometry(20, 20, w.size.width(), w.size.height());
+        frame.show();
+        if (w.unitsPane) {
+            ASSERT_TRUE(frame.Commands().Execute(ID_GLOBAL_UNITS));
+        }
+        GraphicsView* results = nullptr;
+        TolvanGraphicsView* stability = nullptr;
+        ASSERT_TRUE(OpenBothPlots(f, results, stability)) << w.name;
+        const int stages = static_cast<int>(f.Doc().ModelData().m_stages.size());
+        for (Pelix::Data::CUnit::System system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary})
+            for (int font : {80, 180}) {
+                f.Doc().ModelData().Units().SetSystem(system);
+                for (int stage = 0; stage < stages; ++stage) {
+                    ASSERT_TRUE(f.Doc().SetCurrentStage(stage));
+                    f.Doc().UpdateAllViews(nullptr, UpdateHint::StageSelected);
+                    const QString name = QStringLiteral("axes-%1-%2-%3pt-stage%4")
+                                             .arg(w.name)
+                                             .arg(system == Pelix::Data::CUnit::System::Metric ? "m" : "ft")
+                                             .arg(font / 10)
+                                             .arg(stage);
+                    frame.Views().OpenView(f.Doc(), QStringLiteral("Graphical Output"));
+                    results->SetFontSize(font);
+                    results->repaint();
+                    EXPECT_FALSE(SaveScreenshot(*results, name + "-results").isEmpty());
+                    EXPECT_EQ(AxisFaults(results->Plot(), *results).join("; ").toStdString(), "") << qPrintable(name);
+                    if (stage == 0 || stage >= stability->Plot().StagesWithResults() || !stability->Plot().StageSucceeded(stage))
+                        continue;
+                    frame.Views().OpenView(f.Doc(), QStringLiteral("Stability Graphical Output"));
+                    stability->SetFontSize(font);
+                    stability->repaint();
+                    EXPECT_FALSE(SaveScreenshot(*stability, name + "-stability").isEmpty());
+                    EXPECT_EQ(AxisFaults(stability->Plot(), *stability).join("; ").toStdString(), "")
+                        << qPrintable(name);
+                }
+            }
+        f.Doc().SetModifiedFlag(false);
+        frame.close();
+    }
+}
