@@ -1,5 +1,6 @@
 #include "input/InputDialogs.h"
 
+#include "input/core/ShownNumber.h"
 #include "platform/gui/Prompter.h"
 
 #include <QComboBox>
@@ -13,7 +14,7 @@
 
 namespace {
 
-QString FloatText(float value) { return QString::number(static_cast<double>(value), 'g', 6); }
+QString FloatText(float value) { return ShownNumber(static_cast<double>(value)); }
 
 bool ParseFloat(const QString& text, float& value)
 {

@@ -22,7 +22,8 @@ void EIProfileTable::DefineTable()
     Header(1, 3, 1, 1, "Level\n" + Label(Dimension::Length));
     Header(1, 3, 2, 2, "EI\n[" + BareLabel(Dimension::ProfileEI) + "/" + BareLabel(Dimension::Length) + "]");
     AddFloatField(12, 2, 'f', kLevelTooltip);
-    const int ei = AddFloatField(12, 2, 'f', kLevelTooltip);
+    // EI to 1 kN·m²/m.
+    const int ei = AddUnitField(12, 1000.0, D(Dimension::ProfileEI) / D(Dimension::Length), kLevelTooltip);
     const FieldRule::Limits limits = FieldRules::WallProfileEI.Shown(Units());
     SetFieldRange(ei, limits.min, limits.max);
     SetUp("Wall EI profile", static_cast<int>(CurrentStage().m_vWallEIProfile.size()), false, NoResults());

@@ -2,6 +2,7 @@
 
 #include "app/FieldRules.h"
 #include "app/KervDoc.h"
+#include "input/core/ShownNumber.h"
 
 #include <algorithm>
 
@@ -60,6 +61,12 @@ QString KervInputTable::Label(int dimension) const
 QString KervInputTable::BareLabel(int dimension) const
 {
     return Units().Label(dimension, false, false);
+}
+
+int KervInputTable::AddUnitField(int width, double resolution, double conversion, const QString& tooltip)
+{
+    constexpr int kDecimals = 2;
+    return AddFloatField(width, DecimalsFor(resolution, conversion, kDecimals), 'f', tooltip);
 }
 
 QStringList KervInputTable::MaterialEntries() const

@@ -61,6 +61,10 @@ protected:
     // The unit text in brackets ("[m]") or without.
     QString Label(int dimension) const;
     QString BareLabel(int dimension) const;
+    // A number column of a value with a unit, shown per stored by conversion:
+    // two decimals, and more where the unit is coarse, so that every unit
+    // shows the value to resolution (stored units) or finer.
+    int AddUnitField(int width, double resolution, double conversion, const QString& tooltip);
     // "None", then every material's name in order.
     QStringList MaterialEntries() const;
     bool NoResults() const;

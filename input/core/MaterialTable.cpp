@@ -97,10 +97,14 @@ void MaterialTable::DefineTable()
     AddFloatField(7, 3, 'f', "Kac=2*sqrt(Ka(1+Cw/C')); defaults to 2*sqrt(Ka) if left blank");
     AddFloatField(7, 3, 'f', "Kpc=2*sqrt(Kp(1+Cw/C')); defaults to 2*sqrt(Kp) if left blank");
     AddFloatField(7, 3, 'f', "Ratio of change in hor. eff. stress to unit change in vert. eff. stress (v/1-v)");
-    AddFloatField(7, 2, 'f', "Cohesion ( the value at reference level Y0 if a gradient is not 0 )");
+    // c0 to 0.01 kPa, its gradient to 0.01 kPa/m and E's to 1 kPa/m, as E0.
+    AddUnitField(7, 10.0, D(Dimension::Stress), "Cohesion ( the value at reference level Y0 if a gradient is not 0 )");
     AddFloatField(7, 2, 'f', "Reference level to define where c0 and E0 occur (OPTIONAL:  omit if gradients=0)");
-    AddFloatField(7, 2, 'f', "Gradient of cohesion ( +ve implies increasing with depth ); zero if c constant");
-    AddFloatField(7, 2, 'f', "Gradient of stiffness ( +ve implies increasing with depth ); zero if E constant");
+    const double stressPerLength = D(Dimension::Stress) / D(Dimension::Length);
+    AddUnitField(7, 10.0, stressPerLength,
+                 "Gradient of cohesion ( +ve implies increasing with depth ); zero if c constant");
+    AddUnitField(7, 1000.0, stressPerLength,
+                 "Gradient of stiffness ( +ve implies increasing with depth ); zero if E constant");
     const QStringList drainages = {"Drained", "Undrained"};
     AddComboField(10, drainages, {});
     AddFloatField(7, 2, 'f', "Shape factor for failure envelope - 1 for Mohr-Coulomb, 0 for Mod CamClay");
@@ -535,8 +539,10 @@ void CSeismicMatsTable::DefineTable()
     AddFloatField(7, 2, 'f', "r value for calculation of Kh (EN 1998-5:2004)");
     AddFloatField(7, 3, 'f', "Soil Kh value");
     AddFloatField(7, 2, 'f', "Factor Fp for calculating seismic pressure using Woods method");
-    AddFloatField(7, 2, 'f', "Small strain stiffness for seismic deformation of soil");
-    AddFloatField(9, 2, 'f', "Increase in small strain stiffness with depth (y0 from material table)");
+    // Ess to 1 kPa and its gradient to 1 kPa/m, as E0.
+    AddUnitField(7, 1000.0, D(Dimension::Stress), "Small strain stiffness for seismic deformation of soil");
+    AddUnitField(9, 1000.0, D(Dimension::Stress) / D(Dimension::Length),
+                 "Increase in small strain stiffness with depth (y0 from material table)");
     SetUp("Seismic material properties", static_cast<int>(Model().m_materials.size()), true, NoResults());
 }
 

@@ -168,7 +168,7 @@ void DataTable::DefineTable()
     Header(1, 3, 3, 3, "Left\nmaterial");
     Header(1, 3, 4, 4, "Right\nmaterial");
     AddFloatField(10, 2, 'f', kLevelTooltip);
-    AddFloatField(10, 2, 'f', "Wall EI value below this node");
+    AddUnitField(10, 1000.0, D(Dimension::NodeEI), "Wall EI value below this node"); // to 1 kN·m²/m
     AddComboField(16, MaterialEntries(), "Soil to left of node (None implies air or water)");
     AddComboField(16, MaterialEntries(), "Soil to right of node (None implies air or water)");
     SetUpNodeTable("Node Data");

@@ -3,16 +3,43 @@
 #include <algorithm>
 #include <cmath>
 
-QString ShownNumber(double value) { return QString::number(value, 'g', 7); }
+namespace {
+// The magnitudes a form shows in fixed notation.
+constexpr double kSmallestFixed = 1e-6;
+constexpr double kLargestFixed = 1e12;
+constexpr int kSignificantDigits = 7;
+
+// A number in fixed notation without the zeros that end its decimals, nor a
+// bare decimal point.
+QString WithoutTrailingZeros(QString text)
+{
+    if (!text.contains(QLatin1Char('.')))
+        return text;
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+} // namespace
+
+QString ShownNumber(double value)
+{
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= kSmallestFixed && magnitude < kLargestFixed))
+        return QString::number(value, 'g', kSignificantDigits); // zero, or no ordinary value
+    // The decimal exponent of the value rounded to its significant digits.
+    const QString rounded = QString::number(value, 'e', kSignificantDigits - 1);
+    const int exponent = rounded.mid(rounded.indexOf(QLatin1Char('e')) + 1).toInt();
+    // The resolution of the last significant digit, shown in fixed notation.
+    const double resolution = std::pow(10.0, exponent - (kSignificantDigits - 1));
+    return WithoutTrailingZeros(QString::number(value, 'f', DecimalsFor(resolution, 1.0)));
+}
 
 QString ShownLength(double value)
 {
     constexpr int kLevelDecimals = 2;
-    QString text = QString::number(value, 'f', kLevelDecimals);
-    while (text.endsWith('0'))
-        text.chop(1);
-    if (text.endsWith('.'))
-        text.chop(1);
+    const QString text = WithoutTrailingZeros(QString::number(value, 'f', kLevelDecimals));
     return text == "-0" ? QStringLiteral("0") : text;
 }
 
@@ -23,7 +50,8 @@ double StoredValue(double formValue, double storedValue, double factor)
     return SameAsShown(formValue, storedValue * factor) ? storedValue : formValue / factor;
 }
 
-int DecimalsFor(double resolution, double conversion)
+int DecimalsFor(double resolution, double conversion, int fewest)
 {
-    return std::max(0, static_cast<int>(std::ceil(-std::log10(resolution * conversion) - 1e-9)));
+    // 0 where the resolution is a whole shown unit or more.
+    return std::max({fewest, 0, static_cast<int>(std::ceil(-std::log10(resolution * conversion) - 1e-9))});
 }

@@ -47,7 +47,8 @@ void LoadTable::DefineTable()
     SetFieldDefault(AddComboField(8, {"Left", "Right"}, "Select which side of the wall"), "Left");
     AddFloatField(10, 2, 'f', "Level surcharge is applied (can be at or between nodes)");
     SetFieldDefault(AddComboField(8, {"UDL", "Strip"}, "Toggle between UDL and Strip surcharge"), "UDL");
-    AddFloatField(10, 2, 'f', "Positive pressure downwards, negative pressure upwards");
+    // The pressure to 0.01 kPa.
+    AddUnitField(10, 10.0, D(Dimension::Stress), "Positive pressure downwards, negative pressure upwards");
     SetFieldDefault(AddComboField(12, factorTypes, {}), "No factoring");
     AddFloatField(12, 2, 'f', {});
     AddFloatField(10, 2, 'f', "Distance from line of wall to nearest edge of strip surcharge");
@@ -219,9 +220,13 @@ void StrutTable::DefineTable()
         AddFloatField(10, 3, 'f', "Node to which the strut is applied");
     else
         AddIntField(10, "Node to which the strut is applied");
-    AddFloatField(10, 2, 'f', "Force the strut applies to the wall as it is inserted; its stiffness acts against "
-                                "the movement this causes (a stiff strut keeps less). A locked-in preload: see Help");
-    AddFloatField(10, 2, 'f', "Change in force in strut for a unit change in node displacement");
+    // The prestress to 1 kN/m, the stiffness to 1 kN/m/m.
+    const double perLength = D(Dimension::Force) / D(Dimension::Length);
+    AddUnitField(10, 1000.0, perLength,
+                 "Force the strut applies to the wall as it is inserted; its stiffness acts against "
+                 "the movement this causes (a stiff strut keeps less). A locked-in preload: see Help");
+    AddUnitField(10, 1000.0, perLength / D(Dimension::Length),
+                 "Change in force in strut for a unit change in node displacement");
     AddFloatField(6, 2, 'f', "Angle of strut to horizontal ( +ve anticlockwise )");
     AddFloatField(10, 2, 'f', "Distance from neutral axis of wall to the strut ( +ve to the right )");
     SetUp("Struts", static_cast<int>(Model().m_struts.size()), false, NoResults());

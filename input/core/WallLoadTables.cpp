@@ -60,9 +60,10 @@ void WallLoadsTab::DefineTable()
     AddIntField(8, {});
     AddFloatField(10, 2, 'f', {});
     AddFloatField(12, 2, 'f', {});
-    AddFloatField(10, 2, 'f', {});
-    AddFloatField(10, 2, 'f', {});
-    AddFloatField(10, 2, 'f', {});
+    // The load to 1 kN/m, the pressures to 0.01 kPa.
+    AddUnitField(10, 1000.0, D(Dimension::ForcePerRun), {});
+    AddUnitField(10, 10.0, D(Dimension::Stress), {});
+    AddUnitField(10, 10.0, D(Dimension::Stress), {});
     if (m_bLoadTypes) {
         Header(1, 2, W::LoadType, W::LoadType, "Load\nType");
         AddComboField(14, loadTypes, {});
@@ -206,8 +207,9 @@ void WaterDataTable::DefineTable()
     Header(1, 2, 2, 2, "Pressure\n" + Label(Dimension::Stress));
     Header(1, 2, 3, 3, "Unit weight\n" + Label(Dimension::UnitWeight));
     AddFloatField(12, 2, 'f', "Level of phreatic surface or piezometer - can be between node levels");
-    AddFloatField(12, 2, 'f', "Pressure at this level - first one should be zero");
-    AddFloatField(12, 2, 'f', "Unit weight of water ");
+    // The pressure to 0.01 kPa, the unit weight to 0.01 kN/m³.
+    AddUnitField(12, 10.0, D(Dimension::Stress), "Pressure at this level - first one should be zero");
+    AddUnitField(12, 10.0, D(Dimension::UnitWeight), "Unit weight of water ");
     const double unitWeight = FieldRules::ProposedWaterUnitWeight(CurrentStage().Water(Side()), Units());
     SetFieldDefault(3, QString::number(unitWeight * D(Dimension::UnitWeight)));
     SetUp("Water data", CurrentStage().Water(Side()).NumPoints(), false, NoResults(), GetPage() == 0 ? "Left" : "Right");

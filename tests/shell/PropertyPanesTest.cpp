@@ -4,6 +4,7 @@
 #include "common/Patience.h"
 #include "common/PromptLog.h"
 #include "common/CellTyping.h"
+#include "common/FieldTyping.h"
 #include "common/Screenshot.h"
 #include "input/InputTableView.h"
 #include "input/core/MaterialTable.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 
 namespace {
@@ -317,5 +319,105 @@ TEST(PropertyPanes, SeismicMaterialsShowUnitWeightsInTheUnitTheirHeadersName)
         EXPECT_NEAR(seismic.m_dDryDensity, c.stored, c.stored * 1e-6);
     }
     SaveScreenshot(*view, "shell_seismic_materials_kcf");
+    f.Doc().SetModifiedFlag(false);
+}
+
+// Tables show a value with a unit to the same resolution in every unit the
+// Units pane offers (a pressure to 0.01 kPa, a unit weight to 0.01 kN/m³, a
+// strut stiffness to 1 kN/m/m), never fewer than two decimals, so that a
+// value typed in a coarse unit shows as typed. The example's surcharge of
+// 10 kPa = 0.01 MPa = 0.208854 ksf = 1.450377 psi (1 psf = 47.880259 Pa,
+// 1 psi = 6894.757 Pa); its strut's 50000 kN/m/m = 0.05 kN/mm/mm = 50 MN/m/m,
+// and 12500 kN/m/m = 261.07 kip/ft/ft (1 kip/ft² = 47880.259 N/m²);
+// water at 10 kN/m³ = 0.0636588 kcf (1 pcf = 157.08746 N/m³).
+TEST(PropertyPanes, TablesShowValuesToOneResolutionInEveryUnit)
+{
+    namespace D = Pelix::Dimension;
+    enum Force { N, kN, MN, lbf, kip };
+    enum Length { m, mm, ft, in };
+    enum Stress { Pa, kPa, MPa, psf, ksf, psi };
+    enum Weight { Nm3, kNm3, pcf, kcf };
+    enum SurchargeField { Pressure = 6 };
+    enum StrutField { Stiffness = 5 };
+    enum WaterField { WaterWeight = 3 };
+    const struct
+    {
+        const char* view;
+        std::vector<std::pair<int, int>> units;  // dimension, choice in the pane
+        int field;
+        const char* shown;  // record 1
+        const char* typed;  // then typed into the cell, or null
+        const char* typedShown;
+    } cases[] = {
+        {"Surcharges", {{D::Stress, MPa}}, Pressure, "0.01000", "0.0125", "0.01250"},
+        {"Surcharges", {{D::Stress, ksf}}, Pressure, "0.2611", nullptr, nullptr},
+        {"Surcharges", {{D::Stress, psi}}, Pressure, "1.813", nullptr, nullptr},
+        {"Struts", {{D::Force, MN}}, Stiffness, "50.000", nullptr, nullptr},
+        {"Struts", {{D::Force, kN}, {D::Length, mm}}, Stiffness, "0.050000", "0.0125", "0.012500"},
+        {"Struts", {{D::Force, kip}, {D::Length, ft}}, Stiffness, "261.07", nullptr, nullptr},
+        {"Water data", {{D::UnitWeight, kcf}}, WaterWeight, "0.06366", "0.0624", "0.06240"},
+    };
+    QuietShellFixture f;
+    CMainFrame& frame = f.Frame();
+    frame.ShowPropertyPane(Units);
+    Pelix::PropertyGrid& units = frame.PropertyPane(Units)->Grid();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.view) + " " + c.shown);
+        InputTableView* view = ShowTableBesideUnits(f, c.view);
+        ASSERT_NE(view, nullptr);
+        for (const auto& [dimension, choice] : c.units)
+            ChooseUnit(units, dimension, choice);
+        EXPECT_EQ(view->Table().CellText(1, c.field).toStdString(), c.shown);
+        if (c.typed) {
+            TypeIntoActiveView(frame, *view, 1, c.field, c.typed);
+            EXPECT_EQ(view->Table().CellText(1, c.field).toStdString(), c.typedShown);
+        }
+        SaveScreenshot(*view, QStringLiteral("shell_units_%1").arg(QString::fromLatin1(c.view).replace(' ', '_')));
+    }
+    // What was typed is stored: 0.0125 MPa, 0.0125 kN/mm/mm, 0.0624 kcf.
+    const KervData& model = f.Doc().ModelData();
+    EXPECT_NEAR(model.m_surcharges[0].m_dVertLoadIntensity, 12500.0, 1e-3);
+    EXPECT_NEAR(model.m_struts[0].m_dStiffness, 1.25e7, 1.0);
+    EXPECT_NEAR(model.m_stages[0].m_LeftWater.GetUnitWeight(), 0.0624 * 1000 * 157.087464, 1e-2);
+    f.Doc().SetModifiedFlag(false);
+}
+
+// The Analysis data form shows Young's modulus in the unit its label names
+// to seven significant digits in fixed notation: 500 MPa typed in Pa shows
+// as typed, never "5e+08", and reads 10442717 psf (1 psf = 47.880259 Pa) and
+// 500 MPa when those units are chosen.
+TEST(PropertyPanes, AnalysisDataShowsYoungsModulusWithoutAnExponent)
+{
+    namespace D = Pelix::Dimension;
+    enum Stress { Pa, kPa, MPa, psf, ksf, psi };
+    enum Edit { ELeft = 2 };  // after the two boundary distances
+    QuietShellFixture f;
+    CMainFrame& frame = f.Frame();
+    frame.resize(1100, 650);
+    frame.show();
+    frame.ShowPropertyPane(Units);
+    Pelix::PropertyGrid& units = frame.PropertyPane(Units)->Grid();
+    ChooseUnit(units, D::Stress, Pa);
+    QWidget* form = frame.Views().OpenView(f.Doc(), "Analysis data");
+    ASSERT_NE(form, nullptr);
+    for (QRadioButton* radio : form->findChildren<QRadioButton*>())
+        if (radio->text() == "Specified")
+            radio->click();
+    const auto eLeft = [&] { return form->findChildren<QLineEdit*>().at(ELeft); };
+    eLeft()->selectAll();
+    QTest::keyClicks(eLeft(), "500000000");
+    ClickEnabledButton(*form, "Apply");
+    EXPECT_EQ(f.Doc().ModelData().m_stages[0].m_Analysis.m_dELeft, 5e8);
+    const struct
+    {
+        int stress;
+        const char* shown;
+    } cases[] = {{Pa, "500000000"}, {psf, "10442717"}, {MPa, "500"}, {ksf, "10442.72"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ChooseUnit(units, D::Stress, c.stress);
+        EXPECT_EQ(eLeft()->text().toStdString(), c.shown);
+    }
+    SaveScreenshot(*form, "shell_analysis_data_e_ksf");
     f.Doc().SetModifiedFlag(false);
 }
