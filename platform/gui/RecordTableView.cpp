@@ -193,14 +193,22 @@ protected:
     }
 
     // While the open editor holds a refused value the mouse moves neither the
-    // cursor nor the selection: a press elsewhere in the grid has already
-    // offered the value again (its focus change), and it was refused again.
+    // cursor nor the selection, and the keyboard stays in the editor: a press
+    // elsewhere in the grid has already offered the value again (its focus
+    // change), and it was refused again. A value corrected since its refusal
+    // is offered by the press itself where the focus change did not offer it
+    // (a window not yet active again after the refusal's message): taken, the
+    // press goes on as on any cell.
     bool viewportEvent(QEvent* event) override
     {
-        const bool mouse = event->type() == QEvent::MouseButtonPress ||
-                           event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::MouseMove;
-        if (mouse && HoldsRefusedValue())
+        const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+        if ((press || event->type() == QEvent::MouseMove) && HoldsRefusedValue()) {
+            if (press && EditorText(*m_refusedEditor) != m_refusedText && CommitOpenEditor())
+                return QTableView::viewportEvent(event);
+            if (m_refusedEditor)
+                m_refusedEditor->setFocus();
             return true;
+        }
         return QTableView::viewportEvent(event);
     }
 
@@ -264,6 +272,13 @@ private:
             selectionModel()->setCurrentIndex(cell, QItemSelectionModel::ClearAndSelect);
         editor->setFocus();
         m_refusedEditor = editor;
+        m_refusedText = EditorText(*editor);
+    }
+
+    // The text an editor holds (its user property).
+    static QString EditorText(const QWidget& editor)
+    {
+        return editor.property(editor.metaObject()->userProperty().name()).toString();
     }
 
     static bool IsCursorKey(int key)
@@ -290,6 +305,7 @@ private:
     RecordTable& m_table;
     RecordTableDelegate* m_delegate;
     QPointer<QWidget> m_refusedEditor;
+    QString m_refusedText;  // the refused value as its editor held it
 };
 
 RecordTableView::RecordTableView(RecordTable& table, QWidget* parent)

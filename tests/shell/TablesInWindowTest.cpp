@@ -1212,6 +1212,78 @@ TEST(TablesInWindow, AValueRefusedAsItsCellIsLeftStaysInItsEditor)
     }
 }
 
+// The refusal's message closed and the window not yet active again (as on a
+// desktop whose window manager has not given it back its focus): a click on
+// another cell then moves no focus out of the editor, so no focus change
+// offers its value. A value corrected since its refusal is offered by the
+// click, stored, and the cursor goes to the clicked cell; a value left as
+// refused keeps its editor, which keeps the keyboard once the window is
+// active, and is not told again. Metric unit weight and US E0.
+TEST(TablesInWindow, AClickBeforeTheWindowIsActiveAgainTakesTheCorrection)
+{
+    using System = Pelix::Data::CUnit::System;
+    using F = MaterialTable::MaterialField;
+    const struct
+    {
+        System units;
+        int field;
+        const char* refused;
+        const char* corrected;  // none: clicked as refused
+    } cases[] = {{System::Metric, F::UnitWeight, "25000", "21"},
+                 {System::USCustomary, F::E0, "2086454", "2080000"},
+                 {System::Metric, F::UnitWeight, "25000", nullptr},
+                 {System::USCustomary, F::E0, "2086454", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.refused) + " then " + (c.corrected ? c.corrected : "as refused"));
+        ShellFixture f;
+        InputTableView* view = ShowTableInUnits(f, c.units, 0, "Materials");
+        ASSERT_NE(view, nullptr);
+        QTableView& grid = view->Grid();
+        const QModelIndex cell = view->Model().index(1, c.field);
+        const auto clickPhi = [&] {
+            QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                              grid.visualRect(view->Model().index(1, F::Phi)).center());
+        };
+        view->SetCurrentCell(2, c.field);
+        TypeText(c.refused);
+        QString told;
+        {
+            ModalScript script({Answer(QMessageBox::Ok, &told)});
+            PressKey(Qt::Key_Tab);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, kPatientWaitMs)) << "the value is refused";
+        }
+        auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        ASSERT_FALSE(f.Frame().isActiveWindow()) << "the case needs a window not active again";
+
+        if (c.corrected) {
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, c.corrected);
+            clickPhi();
+            EXPECT_EQ(view->Table().CellText(2, c.field).toDouble(), QString(c.corrected).toDouble())
+                << "the correction is stored";
+            EXPECT_EQ(grid.indexWidget(cell), nullptr) << "its editor is closed";
+            EXPECT_EQ(view->CurrentRecord(), 2) << "the cursor goes to the clicked cell";
+            EXPECT_EQ(view->CurrentField(), F::Phi) << "the cursor goes to the clicked cell";
+        } else {
+            QString toldAgain;
+            {
+                ModalScript script({Answer(QMessageBox::Ok, &toldAgain)});
+                clickPhi();
+                QTest::qWait(50);
+            }
+            EXPECT_TRUE(toldAgain.isEmpty()) << "told again: " << toldAgain.toStdString();
+            EXPECT_EQ(grid.indexWidget(cell), editor) << "the refused value keeps its editor";
+            EXPECT_EQ(view->CurrentField(), c.field);
+            ASSERT_TRUE(ShowActive(f.Frame()));
+            EXPECT_EQ(QApplication::focusWidget(), editor) << "the keyboard is in the editor";
+            PressKey(Qt::Key_Escape);
+            EXPECT_EQ(grid.indexWidget(cell), nullptr) << "Esc gives it up";
+        }
+        f.Doc().SetModifiedFlag(false);
+    }
+}
+
 // A new material typed name, Tab, E0, Tab is not stored with the unit weight
 // and K0 it has not been given (0 each, which the analysis refuses): it waits
 // as a row not stored, marked so, and says below the table and in its tips
