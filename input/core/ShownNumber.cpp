@@ -1,5 +1,7 @@
 #include "input/core/ShownNumber.h"
 
+#include "platform/util/StringFrom.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,19 +10,6 @@ namespace {
 constexpr double kSmallestFixed = 1e-6;
 constexpr double kLargestFixed = 1e12;
 constexpr int kSignificantDigits = 7;
-
-// A number in fixed notation without the zeros that end its decimals, nor a
-// bare decimal point.
-QString WithoutTrailingZeros(QString text)
-{
-    if (!text.contains(QLatin1Char('.')))
-        return text;
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text;
-}
 } // namespace
 
 QString ShownNumber(double value)
@@ -33,13 +22,13 @@ QString ShownNumber(double value)
     const int exponent = rounded.mid(rounded.indexOf(QLatin1Char('e')) + 1).toInt();
     // The resolution of the last significant digit, shown in fixed notation.
     const double resolution = std::pow(10.0, exponent - (kSignificantDigits - 1));
-    return WithoutTrailingZeros(QString::number(value, 'f', DecimalsFor(resolution, 1.0)));
+    return Brenn::DropTrailingZeros(QString::number(value, 'f', DecimalsFor(resolution, 1.0)));
 }
 
 QString ShownLength(double value)
 {
     constexpr int kLevelDecimals = 2;
-    const QString text = WithoutTrailingZeros(QString::number(value, 'f', kLevelDecimals));
+    const QString text = Brenn::DropTrailingZeros(QString::number(value, 'f', kLevelDecimals));
     return text == "-0" ? QStringLiteral("0") : text;
 }
 

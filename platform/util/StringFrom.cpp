@@ -14,17 +14,6 @@ namespace {
 using Pelix::Util::CNumFormat;
 using Pelix::Util::NumFormat;
 
-QString DropTrailingZeros(QString text)
-{
-    if (!text.contains(QLatin1Char('.')))
-        return text;
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text;
-}
-
 // "-0" and "-0.00" read as zero.
 QString WithoutNegativeZero(const QString& text)
 {
@@ -53,6 +42,17 @@ QString SignificantFigures(double value, int figures, bool keepZeros)
 }
 
 } // namespace
+
+QString DropTrailingZeros(QString text)
+{
+    if (!text.contains(QLatin1Char('.')))
+        return text;
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
 
 QString StringFrom(double value, const CNumFormat& format)
 {

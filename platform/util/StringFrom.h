@@ -14,4 +14,8 @@ QString StringFrom(double value, const Pelix::Util::CNumFormat& format);
 // The single-precision value written through its shortest decimal form.
 QString StringFrom(float value, const Pelix::Util::CNumFormat& format);
 
+// A number in fixed notation without the zeros that end its decimals, nor a
+// bare decimal point ("2.50" reads "2.5", "3.0" reads "3").
+QString DropTrailingZeros(QString text);
+
 } // namespace Brenn
