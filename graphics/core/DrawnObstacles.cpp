@@ -97,17 +97,19 @@ std::optional<QPoint> DrawnObstacles::NearestSpot(const ModelLabel& label, const
 {
     const int step = std::max(1, TextHeight() / 4);
     const bool level = !label.lowest;
-    const auto boxAt = [&](QPoint at) { return ModelDrawing::TextBox(*this, at, label.text, label.align); };
+    const auto boxAt = [&](QPoint at) {
+        return ModelDrawing::TextBox(*this, at, label.text, label.align).united(NameBox(label, at));
+    };
     // A level's marker, its tip on the ground, goes along the ground with its level.
     const auto markerAt = [&](QPoint at) { return ModelDrawing::MarkerBox(*label.tip + QPoint(at.x() - label.at.x(), 0)); };
     const auto besideTheWall = [&](const QRect& box) { return label.o > 0 ? box.right() < -step : box.left() > step; };
-    // On its side of the wall (a mark at the toe may go under it); a level with its marker.
+    // On its side of the wall; a level with its marker.
     const auto onItsSide = [&](QPoint at) {
         const QRect box = boxAt(at);
         if (!area.contains(box))
             return false;
         if (!level)
-            return (label.yWallFoot && box.bottom() < *label.yWallFoot) || besideTheWall(box);
+            return besideTheWall(box);
         return !label.tip || (besideTheWall(box) && area.contains(markerAt(at)) && besideTheWall(markerAt(at)));
     };
     // A label kept to rows within them (a label taller than its zone keeps to the row it was laid out in); a
@@ -218,9 +220,13 @@ QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area,
         found = NearestSpot(label, area, markers, label.tip ? c_curveClearance : 0, false);
     }
     const QPoint at = found.value_or(placed.at);
-    const QRect box = ModelDrawing::TextBox(*this, at, placed.text, placed.align);
     SetTextAlign(placed.align);
     Text(at, placed.text);
+    if (placed.name) {
+        SetTextAlign(NameAlign(placed));
+        Text(NameAt(placed, at), *placed.name);
+    }
+    const QRect box = ModelDrawing::TextBox(*this, at, placed.text, placed.align).united(NameBox(placed, at));
     if (placed.leaderInto)
         ModelDrawing::LeaderIntoZone(*this, box, *placed.leaderInto);
     if (placed.tip) {
@@ -229,6 +235,22 @@ QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area,
         Occupy(ModelDrawing::MarkerBox(tip));
     }
     return box;
+}
+
+int DrawnObstacles::NameAlign(const ModelLabel& label)
+{
+    return (label.align & (PlotAlign::Center | PlotAlign::Right)) | PlotAlign::Bottom;
+}
+
+QPoint DrawnObstacles::NameAt(const ModelLabel& label, QPoint at)
+{
+    // y runs up: the text box's bottom() is its upper edge.
+    return QPoint(at.x(), ModelDrawing::TextBox(*this, at, label.text, label.align).bottom() + 1);
+}
+
+QRect DrawnObstacles::NameBox(const ModelLabel& label, QPoint at)
+{
+    return label.name ? ModelDrawing::TextBox(*this, NameAt(label, at), *label.name, NameAlign(label)) : QRect();
 }
 
 QSize DrawnObstacles::LabelSize(const QStringList& lines)
