@@ -15,9 +15,10 @@
 // out: anchor, text, alignment, towards the wall (+1 or -1), text size
 // (tenths of a point), for a label kept to rows of the plot (a zone's
 // label) the lowest its box may reach (none for a ground level), for a
-// mark at the toe the level below which it may go on past the wall's line,
-// and for a ground level that carries its marker along the marker's tip
-// (without one the level rises over a marker drawn where it is), and for
+// level mark the name written right over its text (the toe's "Toe"), which
+// moves with it in its size, and for a ground level that carries its marker
+// along the marker's tip (without one the level rises over a marker drawn
+// where it is), and for
 // a zone's label standing over the ground of a zone too thin for it the
 // zone whose middle its leader runs down to (such a label rises over its
 // ground row by row where it finds no room).
@@ -28,7 +29,7 @@ struct ModelLabel {
     int o;
     int fontSize;
     std::optional<int> lowest;
-    std::optional<int> yWallFoot = std::nullopt;
+    std::optional<QString> name = std::nullopt;
     std::optional<QPoint> tip = std::nullopt;
     std::optional<ModelDrawing::ZoneLabel> leaderInto = std::nullopt;
 };
@@ -52,16 +53,19 @@ public:
     // Writes a model label, in its text size, where it covers no curve,
     // arrow or label drawn before, inside the area: a label kept to a row
     // further along it towards the wall, row by row downwards while it
-    // stays above its lowest (one on its ground row by row upwards); a
-    // level with its marker along the ground towards the wall, row by row
-    // higher, keeping a curve's clearance (the marker drawn where the level
-    // goes); a level without one further above its marker. Every label
-    // keeps clear of the markers given; one over its ground a text height
-    // beside the texts and markers, its leader crossing none of them. Where
-    // no such spot is clear, a label
-    // kept to a row half a point smaller at a time, down to the smallest
-    // zone label; else, in its size, the nearest that covers no label; else
-    // as laid out. Returns the label's box.
+    // stays above its lowest; a label over its ground row by row upwards,
+    // its foot no more than its height over the ground; a level with its
+    // marker along the ground towards the wall, row by row higher, keeping
+    // a curve's clearance (the marker drawn where the level goes); a level
+    // without one further above its marker. Every label keeps clear of the
+    // markers given; one over its ground a text height beside the texts and
+    // markers, its leader crossing none of them nor a curve. Where no such
+    // spot is clear, a label kept to a row half a point smaller at a time,
+    // down to the smallest zone label (a mark and its name together); a
+    // label over its ground inside its zone as a buried zone's label (where
+    // the smallest fits there), else over its ground smaller; else, in its
+    // size, the nearest that covers no label; else as laid out. Returns the
+    // label's box (with its name's).
     QRect DrawModelLabel(const ModelLabel& label, const QRect& area, const std::vector<QRect>& markers = {});
     // Writes a force label by the tail of its arrow, no further off the
     // arrow's level than its own height in the font set, in the first of
@@ -95,6 +99,25 @@ public:
 
 private:
     bool IsClearOfLines(const QRect& box) const;
+    // The nearest spot of a model label, in the font set, that keeps a room
+    // from what is drawn (clear of the texts alone when not clearOfCurves),
+    // searched as DrawModelLabel says, a label over its ground no more than
+    // heightsOver text heights over it (its leader crossing the curves where
+    // that is more than one); none without one.
+    std::optional<QPoint> NearestSpot(const ModelLabel& label, const QRect& area, const std::vector<QRect>& markers, int room,
+                                      bool clearOfCurves, int heightsOver = 1);
+    // The nearest spot clear of everything drawn, in the label's size, else
+    // half a point smaller at a time down to smallest; the size found (or
+    // the smallest) stays set.
+    std::optional<QPoint> ClearSpot(const ModelLabel& label, const QRect& area, const std::vector<QRect>& markers, int smallest);
+    // A label over its ground laid out again inside its zone, as a buried
+    // zone's label; none where not even the smallest size fits there.
+    std::optional<ModelLabel> InsideItsZone(const ModelLabel& label, const QRect& area);
+    // Where a mark's name is written, in the font set: right over the mark's text anchored at a point,
+    // aligned with it; its box (empty without a name).
+    static int NameAlign(const ModelLabel& label);
+    QPoint NameAt(const ModelLabel& label, QPoint at);
+    QRect NameBox(const ModelLabel& label, QPoint at);
     // A box of a size for a label whose arrow's tail is given, inside the
     // area and clear of what is drawn (of the texts alone when not
     // clearOfCurves): beyond the tail, over the arrow or on the wall's other

@@ -1,18 +1,20 @@
 // The "Stability Graphical Output" in the program's window: the example
 // analysed and checked, drawn in the frame the window really gives the
 // view, every stage with results, metric and US, 8 and 18 pt, with every
-// diagram on.
+// diagram on; and the strut force of the results plot written as on it.
 #include "ShellFixture.h"
 
 #include "common/PaintRecord.h"
 #include "common/PromptLog.h"
 #include "common/Screenshot.h"
+#include "graphics/GraphicsView.h"
 #include "platform/gui/Ribbon.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/PageSetup.h"
 #include "stability/gui/CTolvanResFrame.h"
 #include "stability/gui/TolvanGraphicsView.h"
+#include "stability/TolvanSetResults.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,6 +26,7 @@
 #include <QLineF>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -175,18 +178,6 @@ QStringList ForceLabelOffItsArrow(const TolvanGraphicsRes& plot, const PaintReco
     return {};
 }
 
-// The faults of the rotation strut's label and the toe's labels alone: over
-// another label, a curve or an arrow, or the strut's label off its arrow's
-// level.
-QStringList ForceAndToeLabelFaults(const TolvanGraphicsRes& plot, const Drawn& drawing)
-{
-    const auto concerned = [](const PaintRecord::Text& text) {
-        return text.colour == Pelix::PlotBase::LineColor(1) || text.text == QLatin1String("Toe") ||
-               text.text.endsWith(QLatin1String(" m")) || text.text.endsWith(QLatin1String(" ft"));
-    };
-    return LabelsOverOthers(drawing.record, plot.PlotArea(), concerned) + ForceLabelOffItsArrow(plot, drawing.record);
-}
-
 // The largest distance from the wall of the curves drawn in a colour, in pixels.
 double DiagramReach(const PaintRecord& record, double wallX, int colour)
 {
@@ -198,13 +189,56 @@ double DiagramReach(const PaintRecord& record, double wallX, int colour)
     return reach;
 }
 
+// The faults of the model's labels (the texts in the model's colour in the frame): one standing across the
+// wall's line; the toe's level and "Toe" not reading as one label ("Toe" right over its level, both in the
+// one size). One line each.
+QStringList ModelLabelFaults(const TolvanGraphicsRes& plot, const PaintRecord& record)
+{
+    QStringList faults;
+    const QColor colour = Pelix::PlotBase::LineColor(0);
+    const double wallX = plot.Mapping().WorldToDevice(QPointF(0.0, 0.0)).x();
+    const PaintRecord::Text* toe = nullptr;
+    const PaintRecord::Text* toeLevel = nullptr;
+    for (const PaintRecord::Text& t : record.Texts()) {
+        if (!t.clipped || t.colour != colour || t.text.trimmed().isEmpty() || t.text.startsWith(QLatin1String("Strut")))
+            continue;
+        // Half a pixel of rounding.
+        if (t.box.left() < wallX - 0.5 && t.box.right() > wallX + 0.5)
+            faults << t.text + " across the wall";
+        if (t.text == QLatin1String("Toe"))
+            toe = &t;
+        else if (t.text.endsWith(QLatin1String(" m")) || t.text.endsWith(QLatin1String(" ft")))
+            toeLevel = &t;
+    }
+    if (!toe || !toeLevel)
+        return faults << QStringLiteral("no toe label");
+    if (std::abs(toe->box.height() - toeLevel->box.height()) > 0.5 || std::abs(toe->box.right() - toeLevel->box.right()) > 1.5 ||
+        std::abs(toe->box.bottom() - toeLevel->box.top()) > 1.5)
+        faults << QStringLiteral("Toe apart from %1").arg(toeLevel->text);
+    return faults;
+}
+
+// What is wrong with the labels in the frame: a text cut at the frame, a label over another label, a curve
+// or an arrow, a fault of the model's labels, the rotation strut's label off its arrow's level; only the
+// faults of the labels concerned, where given. One line each.
+QStringList LabelFaults(const TolvanGraphicsRes& plot, const PaintRecord& record,
+                        const std::function<bool(const PaintRecord::Text&)>& concerned = {})
+{
+    QStringList faults;
+    const QRectF frame = plot.PlotArea();
+    // A pixel of rounding at the edges.
+    const QRectF inFrame = frame.adjusted(-1, -1, 1, 1);
+    for (const PaintRecord::Text& text : record.Texts())
+        if (!text.text.trimmed().isEmpty() && text.clipped && !inFrame.contains(text.box))
+            faults << text.text + " cut at the frame";
+    return faults + LabelsOverOthers(record, frame, concerned) + ModelLabelFaults(plot, record) + ForceLabelOffItsArrow(plot, record);
+}
+
 // What is wrong with a drawing of the plot: a frame under a third of the
 // drawn rectangle's height or width, a diagram whose largest value reaches
 // under a third of the frame's half-width, the legend or the stage caption
-// in the frame, a text cut at the edge of the view or the page (one drawn in
-// the frame cut at the frame), a label in the frame over another label, a
-// curve or an arrow, the rotation strut's label off its arrow's level. One
-// line each.
+// in the frame, a text cut at the edge of the view or the page, and the
+// faults of its labels. One line each.
 QStringList Faults(const TolvanGraphicsRes& plot, const Drawn& drawing)
 {
     const PaintRecord& record = drawing.record;
@@ -221,7 +255,7 @@ QStringList Faults(const TolvanGraphicsRes& plot, const Drawn& drawing)
             faults << QStringLiteral("a short %1 diagram").arg(what);
     const QStringList legend = {"Actual Pressures", "Water Pressure", "Moment", "Shear"};
     // A pixel of rounding at the edges.
-    const QRectF page = drawing.bounds.adjusted(-1, -1, 1, 1), inFrame = frame.adjusted(-1, -1, 1, 1);
+    const QRectF page = drawing.bounds.adjusted(-1, -1, 1, 1);
     for (const PaintRecord::Text& text : record.Texts()) {
         if (text.text.trimmed().isEmpty())
             continue;
@@ -232,10 +266,8 @@ QStringList Faults(const TolvanGraphicsRes& plot, const Drawn& drawing)
                                          [&](const QString& entry) { return text.text.startsWith(entry); });
         if (caption && text.box.intersects(frame))
             faults << text.text + " in the frame";
-        else if (!caption && text.clipped && !inFrame.contains(text.box))
-            faults << text.text + " cut at the frame";
     }
-    return faults + LabelsOverOthers(record, frame) + ForceLabelOffItsArrow(plot, record);
+    return faults + LabelFaults(plot, record);
 }
 
 // Draws the plot as the window does, and (with pages) as Print Selection
@@ -304,12 +336,14 @@ void EachDrawing(TolvanGraphicsView& view, const Pelix::Data::CTitles& titles, c
 // and A5 across pages; on each: a frame at least a third of the drawn
 // rectangle's height and width, each diagram's largest value across at
 // least a third of the frame's half-width, the legend and the stage caption
-// clear of the frame, every text whole inside the drawn rectangle (those
-// drawn in the frame inside the frame), no label in the frame over another
-// label, a curve or an arrow, and the rotation strut's label within its
-// own height of its arrow's level, the texts measured as they are drawn. In the 1400 x
-// 860 window with the Units pane docked beside the view, the rotation
-// strut's label and the toe's labels hold the same.
+// clear of the frame, every text whole inside the drawn rectangle, and the
+// labels sound: those drawn in the frame inside the frame, none over another
+// label, a curve or an arrow, none of the model's across the wall, "Toe"
+// right over its level in its size, and the rotation strut's label within
+// its own height of its arrow's level, the texts measured as they are drawn.
+// In a small window (1100 x 800 on its screen) and in the 1400 x 860 window
+// with the Units pane docked beside the view, the labels but the zones' are
+// as sound.
 TEST(StabilityPlotInWindow, PicturesWithEveryDiagramOn)
 {
     ShellFixture f;
@@ -324,8 +358,11 @@ TEST(StabilityPlotInWindow, PicturesWithEveryDiagramOn)
     const struct {
         QSize window;
         bool unitsPane;
-    } windows[] = {{QSize(1260, 860), false}, {QSize(1400, 860), false}, {QSize(1400, 860), true}};
-    for (const auto& [window, unitsPane] : windows) {
+        bool labelsOnly;
+    } windows[] = {{QSize(1260, 860), false, false}, {QSize(1080, 780), false, true}, {QSize(1400, 860), false, false},
+                   {QSize(1400, 860), true, true}};
+    const auto notAZone = [](const PaintRecord::Text& text) { return !text.text.startsWith(QLatin1Char('[')); };
+    for (const auto& [window, unitsPane, labelsOnly] : windows) {
         if (unitsPane) {
             ASSERT_TRUE(frame.Commands().Execute(ID_GLOBAL_UNITS));
         }
@@ -354,7 +391,7 @@ TEST(StabilityPlotInWindow, PicturesWithEveryDiagramOn)
                                              .arg(stage)
                                              .arg(tag);
                     EachDrawing(*view, f.Doc().ModelData().Titles(), name, first, [&](const Drawn& drawn) {
-                        const QStringList faults = unitsPane ? ForceAndToeLabelFaults(plot, drawn) : Faults(plot, drawn);
+                        const QStringList faults = labelsOnly ? LabelFaults(plot, drawn.record, notAZone) : Faults(plot, drawn);
                         EXPECT_EQ(faults.join(QStringLiteral("; ")).toStdString(), "") << qPrintable(drawn.name);
                     });
                 }
@@ -405,4 +442,70 @@ TEST(StabilityPlotInWindow, SwitchesGridAndTextSizeComeBackAfterAnalyseAgain)
         EXPECT_EQ(combo->currentText(), QString::number((font + 20) / 10.0));
     f.Doc().SetModifiedFlag(false);
     frame.close();
+}
+
+// The strut force on both plots of the example at stage 3 (the results
+// plot's strut and the stability check's rotation strut), metric and US,
+// with the reports' decimal places as the program starts and with one
+// decimal place set in the preferences it starts with: each label writes
+// the force stored (the analysis's, the check's) in the unit shown, rounded
+// to those decimals and with no more of them, on one rule for both plots.
+TEST(StabilityPlotInWindow, StrutForcesReadToTheReportsDecimalsOnBothPlots)
+{
+    using Pelix::Data::CUnit;
+    constexpr int c_stage = 3;
+    for (int decimals : {2, 1}) {
+        ShellFixture::ClearSettings();
+        if (decimals != 2)
+            Pelix::Util::OpenPelixProfile(QStringLiteral("Preferences"))->setValue(QStringLiteral("Decimal Places"), decimals);
+        ShellFixture f(true, false);
+        CMainFrame& frame = f.Frame();
+        frame.show();
+        TolvanGraphicsView* stability = CheckedExampleGraphics(f);
+        ASSERT_NE(stability, nullptr);
+        QWidget* opened = frame.Views().OpenView(f.Doc(), QStringLiteral("Graphical Output"));
+        auto* results = opened ? opened->findChild<GraphicsView*>() : nullptr;
+        ASSERT_NE(results, nullptr);
+        KervData& model = f.Doc().ModelData();
+        const double stored[] = {
+            model.m_setResults[0].m_vResults[c_stage].m_vStrutResults[0].GetStrutForce(),
+            TolvanSetResults(model, 0).Final(c_stage)->m_dStrutForce};
+        for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+            model.Units().SetSystem(system);
+            const double shown = model.Units().Conversion(Pelix::Dimension::ForcePerRun);
+            ASSERT_TRUE(f.Doc().SetCurrentStage(c_stage));
+            f.Doc().UpdateAllViews(nullptr, UpdateHint::StageSelected);
+            Pelix::PlotBase* plots[] = {&results->Plot(), &stability->Plot()};
+            QWidget* views[] = {results, stability};
+            for (int k = 0; k < 2; ++k) {
+                const QString where = QStringLiteral("%1 plot, %2, %3 decimals")
+                                          .arg(k == 0 ? "results" : "stability")
+                                          .arg(system == CUnit::System::Metric ? "metric" : "US")
+                                          .arg(decimals);
+                PaintRecord record(views[k]->size(), views[k]->logicalDpiX());
+                QPainter painter(&record);
+                plots[k]->Render(painter, QRectF(views[k]->rect()), views[k]->logicalDpiX());
+                painter.end();
+                // The strut's label: the texts in the frame in its arrow's colour.
+                QString label;
+                for (const PaintRecord::Text& t : record.Texts())
+                    if (t.clipped && t.colour == Pelix::PlotBase::LineColor(1))
+                        label += t.text + ' ';
+                const QRegularExpression number(QStringLiteral("-?\\d+(\\.(\\d+))?"));
+                QRegularExpressionMatchIterator found = number.globalMatch(label);
+                ASSERT_TRUE(found.hasNext()) << qPrintable(where + ": no force in \"" + label + "\"");
+                const double hand = stored[k] * shown;
+                const QRegularExpressionMatch force = found.peekNext();
+                EXPECT_NEAR(force.captured(0).toDouble(), hand, 0.5 * std::pow(10.0, -decimals) + 1e-9)
+                    << qPrintable(where + ": \"" + label + "\"");
+                while (found.hasNext()) {
+                    const QRegularExpressionMatch value = found.next();
+                    EXPECT_LE(value.captured(2).size(), decimals) << qPrintable(where + ": \"" + label + "\"");
+                }
+            }
+        }
+        f.Doc().SetModifiedFlag(false);
+        frame.close();
+    }
+    ShellFixture::ClearSettings();
 }

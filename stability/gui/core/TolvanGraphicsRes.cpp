@@ -216,7 +216,7 @@ void TolvanGraphicsRes::DrawPlot(PlotCanvas& target)
     // water pressure curve, drawn thin, is a curve too.
     DrawnObstacles canvas(target, 1);
     m_modelLabels.clear();
-    m_toeLabels.clear();
+    m_toeLabel.reset();
     m_forceLabels.clear();
     m_labelBoxes.clear();
     canvas.SetBrush(QColor(), Pelix::PlotBrushStyle::None);
@@ -351,14 +351,14 @@ void TolvanGraphicsRes::DrawWallAndToe(PlotCanvas& canvas)
     const double toe = Result()->m_vRows.back().m_dElevation * f;
     canvas.Line(At(-0.15, top), At(-0.15, toe));
     canvas.Line(At(0.15, top), At(0.15, toe));
-    // Its level under the tick's inner end, "Toe" over it; where curves or
-    // labels stand there, further towards the wall or lower (no curve runs
-    // below the toe). The tick is drawn with them.
+    // Its level under the tick's inner end, "Toe" over it, one label; where
+    // curves or labels stand there, further towards the wall or lower (no
+    // curve runs below the toe), on the wall's side of the tick. The tick is
+    // drawn with it.
     const QPoint mark = At(Shown().xmax, toe) - QPoint(c_toeTick, 0);
     const int lowest = At(0.0, Shown().ymin).y();
     const QString level = ModelDrawing::ReportValueLabel(toe, m_model.Units().Label(Dim::Length, false, false));
-    m_toeLabels.push_back({mark, level, Align::Top | Align::Right, -1, LabelFontSize(), lowest, mark.y()});
-    m_toeLabels.push_back({mark, QStringLiteral("Toe"), Align::Bottom | Align::Right, -1, LabelFontSize(), lowest, mark.y()});
+    m_toeLabel = ModelLabel{mark, level, Align::Top | Align::Right, -1, LabelFontSize(), lowest, QStringLiteral("Toe")};
     SelectStockPen(canvas);
 }
 
@@ -367,20 +367,17 @@ void TolvanGraphicsRes::DrawModelLabels(DrawnObstacles& canvas)
     canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
     canvas.SetTextColor(LineColor(0));
     const QRect area = Mapping().LogicalArea().normalized();
+    // The toe's label first: it stays by its tick, where the zones' labels can go anywhere in their zones.
+    if (m_toeLabel) {
+        m_labelBoxes.push_back(canvas.DrawModelLabel(*m_toeLabel, area));
+        // The tick reaches the label where it moved.
+        const QPoint mark = m_toeLabel->at;
+        SelectPen(canvas, 8, PlotPenStyle::Model, 1);
+        canvas.Line(mark + QPoint(c_toeTick, 0), QPoint(std::min(m_labelBoxes.back().right() + 1, mark.x()), mark.y()));
+        SelectStockPen(canvas);
+    }
     for (const ModelLabel& label : m_modelLabels)
         m_labelBoxes.push_back(canvas.DrawModelLabel(label, area));
-    if (m_toeLabels.empty())
-        return;
-    // The toe's tick reaches the nearer of its labels where they moved.
-    const QPoint mark = m_toeLabels.front().at;
-    int reach = area.left();
-    for (const ModelLabel& label : m_toeLabels) {
-        m_labelBoxes.push_back(canvas.DrawModelLabel(label, area));
-        reach = std::max(reach, m_labelBoxes.back().right() + 1);
-    }
-    SelectPen(canvas, 8, PlotPenStyle::Model, 1);
-    canvas.Line(mark + QPoint(c_toeTick, 0), QPoint(std::min(reach, mark.x()), mark.y()));
-    SelectStockPen(canvas);
 }
 
 void TolvanGraphicsRes::DrawWater(PlotCanvas& canvas)
@@ -440,11 +437,16 @@ QString TolvanGraphicsRes::GroundLevelText(int side) const
     return {};
 }
 
+std::pair<int, int> TolvanGraphicsRes::GroundBetweenMarkers(PlotCanvas& canvas) const
+{
+    return {static_cast<int>(Edge(0) * ScaleX()) + ModelDrawing::GroundMarkerRoom(canvas, GroundLevelText(0)),
+            static_cast<int>(Edge(1) * ScaleX()) - ModelDrawing::GroundMarkerRoom(canvas, GroundLevelText(1))};
+}
+
 std::pair<int, int> TolvanGraphicsRes::SurchargeSpan(PlotCanvas& canvas, const VekSurcharge& surcharge) const
 {
     // Loads reaching the plot's side stop short of the ground marker and its level there.
-    const int left = static_cast<int>(Edge(0) * ScaleX()) + ModelDrawing::GroundMarkerRoom(canvas, GroundLevelText(0));
-    const int right = static_cast<int>(Edge(1) * ScaleX()) - ModelDrawing::GroundMarkerRoom(canvas, GroundLevelText(1));
+    const auto [left, right] = GroundBetweenMarkers(canvas);
     const bool rightSide = surcharge.GetLoadSide() != 0;
     if (surcharge.GetIsUniformLoad() != 0)
         return rightSide ? std::make_pair(0, right) : std::make_pair(left, 0);
@@ -481,8 +483,8 @@ void TolvanGraphicsRes::DrawSurcharges(PlotCanvas& canvas)
         // A load pulling upwards points its arrows up, its label below them.
         const int g = intensity < 0.0 ? -1 : 1;
         canvas.SetTextAlign(g < 0 ? Align::Center : Align::Bottom | Align::Center);
-        canvas.Text(QPoint(x1 + (x2 - x1) / 2, y + g * k),
-                    QString::asprintf("%.3g %s", intensity * Conv(Dim::Stress), qPrintable(unit)));
+        const QString label = QString::asprintf("%.3g %s", intensity * Conv(Dim::Stress), qPrintable(unit));
+        canvas.Text(QPoint(SurchargeLabelX(canvas, label, x1 + (x2 - x1) / 2, s.GetLoadSide() != 0), y + g * k), label);
         if (x1 == x2)
             continue;
         const int barbY = g * static_cast<int>(kCos30 * side);
@@ -504,6 +506,15 @@ void TolvanGraphicsRes::DrawSurcharges(PlotCanvas& canvas)
         arrowAt(x2);
     }
     SelectStockPen(canvas);
+}
+
+int TolvanGraphicsRes::SurchargeLabelX(PlotCanvas& canvas, const QString& label, int middle, bool rightSide) const
+{
+    // A label wider than its load's span would reach over the ground marker's level on the load's side: it
+    // moves in towards the wall beside it.
+    const auto [left, right] = GroundBetweenMarkers(canvas);
+    const int half = canvas.TextWidth(label) / 2;
+    return rightSide ? std::min(middle, right - half) : std::max(middle, left + half);
 }
 
 // A wall load's label: its name, and for a seismic load the force or
@@ -617,7 +628,8 @@ void TolvanGraphicsRes::DrawStruts(PlotCanvas& canvas)
 // without the factor on effects of actions that the shear diagram carries.
 QString TolvanGraphicsRes::RotationStrutLabel() const
 {
-    QString label = Brenn::StringFrom(Result()->m_dStrutForce * Conv(Dim::ForcePerRun), m_format) + ' '
+    // A force is written as on the results plot: the reports' decimals.
+    QString label = ModelDrawing::ReportValue(Result()->m_dStrutForce * Conv(Dim::ForcePerRun)) + ' '
                     + m_model.Units().Label(Dim::ForcePerRun, false, false) + QStringLiteral(" horizontal");
     if (SetResults().EffectsFactor() != 1.0f)
         label += QStringLiteral(", unfactored");

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -94,10 +95,10 @@ private:
     // A side's layer tops and ground marker; their labels wait for DrawModelLabels.
     void DrawLayerTops(Pelix::PlotCanvas& canvas, int side);
     void DrawWallAndToe(Pelix::PlotCanvas& canvas);
-    // The zone labels, ground levels and the toe's labels laid out, each
+    // The toe's label, then the zone labels and ground levels laid out, each
     // moved, when a curve, an arrow or a label drawn before strikes it, to
     // the nearest clear spot on its side (a ground level higher over its
-    // marker, the toe's along its level, the tick reaching them).
+    // marker, the toe's along its level or lower, the tick reaching it).
     void DrawModelLabels(DrawnObstacles& canvas);
     // The water, its table lines broken around the model's labels.
     void DrawWater(Pelix::PlotCanvas& canvas);
@@ -105,6 +106,12 @@ private:
     // The loaded span of a surcharge in logical x, left end first; a load
     // reaching the plot's side stops short of the ground marker there.
     std::pair<int, int> SurchargeSpan(Pelix::PlotCanvas& canvas, const Pelix::Data::VekSurcharge& surcharge) const;
+    // The logical x between the ground markers and their levels, left end first: loads reaching the plot's
+    // sides stop there.
+    std::pair<int, int> GroundBetweenMarkers(Pelix::PlotCanvas& canvas) const;
+    // The logical x a surcharge's label is centred on: over the middle of its span, moved in towards the
+    // wall where it would reach over the ground marker's level on the load's side (the right, or the left).
+    int SurchargeLabelX(Pelix::PlotCanvas& canvas, const QString& label, int middle, bool rightSide) const;
     // The level written at a side's ground marker: its first soil layer's top.
     QString GroundLevelText(int side) const;
     void DrawWallLoads(Pelix::PlotCanvas& canvas);
@@ -179,10 +186,11 @@ private:
     int m_nResultSet;
     Pelix::Util::CNumFormat m_format;
     double m_dFrameHalfWidth = 0.0;   // world half-width of the frame last laid out; 0 before
-    // Of the drawing under way: the model's labels laid out, the toe's, the
-    // boxes where the model's labels went, and the arrows' labels (tail, text, colour).
+    // Of the drawing under way: the model's labels laid out, the toe's (its
+    // level, "Toe" over it), the boxes where the model's labels went, and the
+    // arrows' labels (tail, text, colour).
     std::vector<ModelLabel> m_modelLabels;
-    std::vector<ModelLabel> m_toeLabels;
+    std::optional<ModelLabel> m_toeLabel;
     std::vector<QRect> m_labelBoxes;
     struct ForceLabel
     {
