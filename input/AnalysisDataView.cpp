@@ -65,9 +65,9 @@ AnalysisDataView::AnalysisDataView(CKervDoc& doc, QWidget* parent) : QWidget(par
     m_poisson = AddEdit();
     m_planLength = AddEdit();
     m_planLengthLabel = new QLabel(this);
-    values->addWidget(new QLabel("Wall relaxation (%)", this), 0, 0);
+    values->addWidget(FormFields::BuddyLabel("Wall relaxation (%)", m_relaxation), 0, 0);
     values->addWidget(m_relaxation, 0, 1);
-    values->addWidget(new QLabel("Global Poisson's ratio", this), 1, 0);
+    values->addWidget(FormFields::BuddyLabel("Global Poisson's ratio", m_poisson), 1, 0);
     values->addWidget(m_poisson, 1, 1);
     values->addWidget(m_planLengthLabel, 2, 0);
     values->addWidget(m_planLength, 2, 1);
@@ -170,32 +170,36 @@ void AnalysisDataView::ShowValues()
     m_bLoading = false;
 }
 
-bool AnalysisDataView::ReadValues(AnalysisDataValues& v) const
+FormFields::NumberReader AnalysisDataView::ReadValues(AnalysisDataValues& v) const
 {
-    bool ok = true;
-    auto read = [&ok](const QLineEdit* edit, double& value) { ok = FormFields::Read(edit, value) && ok; };
+    FormFields::NumberReader read;
+    const QString boundary = m_boundaryBox->title();
+    const QString eValue = m_eValueLabel->text();
+    const QString eGradient = m_eGradientLabel->text();
+    const QString depth = m_depthLabel->text();
+    const QString retention = QStringLiteral("Strength retention (%)");
     v.m_nSoilModel = m_soilModel->checkedId();
     v.m_nInterface = m_interface->checkedId();
     v.m_nYoungGenerated = m_young->checkedId();
     v.m_nPeakWinter = m_peak->checkedId();
-    read(m_boundaryLeft, v.m_dBoundaryLeft);
-    read(m_boundaryRight, v.m_dBoundaryRight);
-    read(m_eLeft, v.m_dELeft);
-    read(m_eRight, v.m_dERight);
-    read(m_gradientLeft, v.m_dEGradientLeft);
-    read(m_gradientRight, v.m_dEGradientRight);
-    read(m_relaxation, v.m_dWallRelaxation);
-    read(m_poisson, v.m_dPoisson);
-    read(m_planLength, v.m_dPlanLength);
+    read(m_boundaryLeft, v.m_dBoundaryLeft, boundary + " Left");
+    read(m_boundaryRight, v.m_dBoundaryRight, boundary + " Right");
+    read(m_eLeft, v.m_dELeft, eValue + " Left");
+    read(m_eRight, v.m_dERight, eValue + " Right");
+    read(m_gradientLeft, v.m_dEGradientLeft, eGradient + " Left");
+    read(m_gradientRight, v.m_dEGradientRight, eGradient + " Right");
+    read(m_relaxation, v.m_dWallRelaxation, FormFields::LabelOf(m_relaxation));
+    read(m_poisson, v.m_dPoisson, FormFields::LabelOf(m_poisson));
+    read(m_planLength, v.m_dPlanLength, m_planLengthLabel->text());
     v.m_bRedistribute = m_redistribute->isChecked();
     v.m_bIntegralBridge = m_integralBridge->isChecked();
     v.m_bMefp = m_mefp->isChecked();
     v.m_bSeismic = m_seismic->isChecked();
-    read(m_depthLeft, v.m_dSofteningDepthLeft);
-    read(m_depthRight, v.m_dSofteningDepthRight);
-    read(m_retentionLeft, v.m_dRetentionLeft);
-    read(m_retentionRight, v.m_dRetentionRight);
-    return ok;
+    read(m_depthLeft, v.m_dSofteningDepthLeft, depth + " Left");
+    read(m_depthRight, v.m_dSofteningDepthRight, depth + " Right");
+    read(m_retentionLeft, v.m_dRetentionLeft, retention + " Left");
+    read(m_retentionRight, v.m_dRetentionRight, retention + " Right");
+    return read;
 }
 
 void AnalysisDataView::OnEdited()
@@ -246,10 +250,8 @@ void AnalysisDataView::UpdateControls()
 void AnalysisDataView::Apply()
 {
     AnalysisDataValues v = m_form.Values();
-    if (!ReadValues(v)) {
-        FormFields::ReportNotANumber(m_doc);
+    if (!FormFields::Accepted(m_doc, ReadValues(v)))
         return;
-    }
     m_form.Edit(v);
     m_form.Apply();
     ShowValues();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "input/FormFields.h"
 #include "input/core/AnalysisDataForm.h"
 
 #include <QWidget>
@@ -27,8 +28,8 @@ public:
 private:
     QLineEdit* AddEdit();
     void ShowValues();
-    // The controls' values; false after a message when a field is not a number.
-    bool ReadValues(AnalysisDataValues& values) const;
+    // The controls' values; the reader names the first field that is not a number.
+    FormFields::NumberReader ReadValues(AnalysisDataValues& values) const;
     void OnEdited();
     void UpdateControls();
     void OnViewsUpdated(QObject* sender, long hint);

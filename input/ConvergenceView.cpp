@@ -41,18 +41,23 @@ QLineEdit* ConvergenceView::AddRow(QLabel* label)
 {
     auto* edit = new QLineEdit(this);
     edit->setMaximumWidth(110);
+    label->setBuddy(edit);
     m_rows->addRow(label, edit);
     connect(edit, &QLineEdit::textEdited, this, &ConvergenceView::OnEdited);
     return edit;
 }
 
-bool ConvergenceView::ReadValues(ConvergenceValues& v) const
+FormFields::NumberReader ConvergenceView::ReadValues(ConvergenceValues& v) const
 {
-    bool ok = FormFields::Read(m_iterations, v.m_nMaxIterations);
-    ok = FormFields::Read(m_displacement, v.m_dDisplacementTolerance) && ok;
-    ok = FormFields::Read(m_pressure, v.m_dPressureTolerance) && ok;
-    ok = FormFields::Read(m_damping, v.m_dDamping) && ok;
-    return FormFields::Read(m_increment, v.m_dMaxIncDisplacement) && ok;
+    FormFields::NumberReader read;
+    using FormFields::LabelOf;
+    read(m_iterations, v.m_nMaxIterations, LabelOf(m_iterations));
+    for (auto [edit, value] : {std::pair{m_displacement, &v.m_dDisplacementTolerance},
+                               {m_pressure, &v.m_dPressureTolerance},
+                               {m_damping, &v.m_dDamping},
+                               {m_increment, &v.m_dMaxIncDisplacement}})
+        read(edit, *value, LabelOf(edit));
+    return read;
 }
 
 void ConvergenceView::OnEdited()
@@ -69,10 +74,8 @@ void ConvergenceView::OnEdited()
 void ConvergenceView::Apply()
 {
     ConvergenceValues v = m_form.Values();
-    if (!ReadValues(v)) {
-        FormFields::ReportNotANumber(m_doc);
+    if (!FormFields::Accepted(m_doc, ReadValues(v)))
         return;
-    }
     m_form.Edit(v);
     m_form.Apply();
     Undo();

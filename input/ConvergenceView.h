@@ -1,5 +1,6 @@
 #pragma once
 
+#include "input/FormFields.h"
 #include "input/core/ConvergenceForm.h"
 
 #include <QWidget>
@@ -22,7 +23,8 @@ public:
 
 private:
     QLineEdit* AddRow(QLabel* label);
-    bool ReadValues(ConvergenceValues& values) const;
+    // The controls' values; the reader names the first field that is not a number.
+    FormFields::NumberReader ReadValues(ConvergenceValues& values) const;
     void OnEdited();
 
     CKervDoc& m_doc;

@@ -96,11 +96,13 @@ void CDlgMaterialWizard::SetValues(const MaterialWizardValues& v)
     UpdateControls();
 }
 
-bool CDlgMaterialWizard::ReadValues(MaterialWizardValues& v) const
+FormFields::NumberReader CDlgMaterialWizard::ReadValues(MaterialWizardValues& v) const
 {
-    bool ok = true;
+    FormFields::NumberReader reader;
     // An empty field is not given, which OK refuses by name.
-    auto read = [&ok](const QLineEdit* edit, float& value) { ok = FormFields::ReadOrEmpty(edit, value) && ok; };
+    const auto read = [&reader](const QLineEdit* edit, auto& value) {
+        reader.OrEmpty(edit, value, FormFields::LabelOf(edit));
+    };
     v.m_sDescription = m_description->text();
     read(m_unitWeight, v.m_fUnitWeight);
     read(m_k0, v.m_fK0);
@@ -113,8 +115,8 @@ bool CDlgMaterialWizard::ReadValues(MaterialWizardValues& v) const
     }
     for (size_t i = 0; i < 4; ++i)
         read(m_coefficients[i], v.m_coefficients[i]);
-    ok = FormFields::ReadOrEmpty(m_kr, v.m_dKr) && ok;
-    return ok;
+    read(m_kr, v.m_dKr);
+    return reader;
 }
 
 void CDlgMaterialWizard::UpdateControls()
@@ -137,10 +139,8 @@ void CDlgMaterialWizard::accept()
     MaterialWizardValues v;
     v.m_nStiffness = m_stiffness->checkedId();
     v.m_nCoefficients = m_coefficientChoice->checkedId();
-    if (!ReadValues(v)) {
-        FormFields::ReportNotANumber(m_doc);
+    if (!FormFields::Accepted(m_doc, ReadValues(v)))
         return;
-    }
     if (m_form.Accept(v))
         QDialog::accept();
     else if (const std::optional<MaterialWizardForm::Field> unkept = m_form.Unkept())

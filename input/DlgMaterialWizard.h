@@ -1,5 +1,6 @@
 #pragma once
 
+#include "input/FormFields.h"
 #include "input/core/MaterialWizardForm.h"
 
 #include <QDialog>
@@ -34,7 +35,8 @@ public:
 
 private:
     QLineEdit* AddEdit(const QString& label, int row, QLabel** labelOut = nullptr);
-    bool ReadValues(MaterialWizardValues& values) const;
+    // The controls' values; the reader names the first field that is not a number.
+    FormFields::NumberReader ReadValues(MaterialWizardValues& values) const;
     void UpdateControls();
     QLineEdit* EditOf(MaterialWizardForm::Field field) const;
     // The field's value as the dialog showed it, and the focus in it.

@@ -9,9 +9,12 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -85,15 +88,52 @@ bool ReadLength(const QLineEdit* edit, float& value)
     return Read(edit, value);
 }
 
-void ReportNotANumber(CKervDoc& doc) { ReportNotANumber(doc, {}); }
-
 void ReportNotANumber(CKervDoc& doc, const QString& field)
 {
     doc.UI().MessageBox(Pelix::RecordTable::NamedText(field, "Please enter a number."), IKervDocUIServices::Buttons::Ok,
                         IKervDocUIServices::Icon::Warning);
 }
 
-QString FieldName(const QString& label) { return QString(label).replace('\n', ' ').simplified(); }
+QString FieldName(const QString& label)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression mnemonic(QStringLiteral("&(.)"));
+    QString name = QString(label).replace('\n', ' ');
+    if (Qt::mightBeRichText(name))
+        name.remove(tag);
+    return name.replace(mnemonic, QStringLiteral("\\1")).simplified();
+}
+
+bool NumberReader::Note(bool read, const QString& field)
+{
+    if (!read && m_bAllNumbers)
+        m_refused = FieldName(field);
+    m_bAllNumbers = m_bAllNumbers && read;
+    return read;
+}
+
+QLabel* BuddyLabel(const QString& text, QWidget* buddy)
+{
+    auto* label = new QLabel(text, buddy->parentWidget());
+    label->setBuddy(buddy);
+    return label;
+}
+
+QString LabelOf(const QWidget* field)
+{
+    for (const QLabel* label : field->parentWidget()->findChildren<QLabel*>())
+        if (label->buddy() == field)
+            return label->text();
+    return {};
+}
+
+bool Accepted(CKervDoc& doc, const NumberReader& reader)
+{
+    if (reader.AllNumbers())
+        return true;
+    ReportNotANumber(doc, reader.Refused());
+    return false;
+}
 
 void AddApplyUndo(QBoxLayout* layout, QWidget* form, QPushButton*& apply, QPushButton*& undo)
 {

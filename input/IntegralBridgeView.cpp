@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 
 QLabel* RichLabel(const QString& text, QWidget* parent)
@@ -47,11 +49,14 @@ CIBA_AdvancedOptionsDlg::CIBA_AdvancedOptionsDlg(const IntegralBridgeValues& val
     m_intersection = FormFields::NumberEdit(this);
     m_threshold = FormFields::NumberEdit(this);
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel("Tolerance for intersection of earth pressure profiles (%)", this), 0, 0);
+    auto* intersectionLabel = new QLabel("Tolerance for intersection of earth pressure profiles (%)", this);
+    intersectionLabel->setBuddy(m_intersection);
+    grid->addWidget(intersectionLabel, 0, 0);
     grid->addWidget(m_intersection, 0, 1);
     auto* thresholdLabel =
         new QLabel("Threshold nodal rotational strain below which strain ratcheting effects will be ignored", this);
     thresholdLabel->setWordWrap(true);
+    thresholdLabel->setBuddy(m_threshold);
     grid->addWidget(thresholdLabel, 1, 0);
     grid->addWidget(m_threshold, 1, 1);
     layout->addWidget(m_ocr);
@@ -75,12 +80,11 @@ CIBA_AdvancedOptionsDlg::CIBA_AdvancedOptionsDlg(const IntegralBridgeValues& val
 void CIBA_AdvancedOptionsDlg::accept()
 {
     IntegralBridgeValues v = m_values;
-    const bool intersection = FormFields::Read(m_intersection, v.m_dIntersectionTolerance);
-    const bool threshold = FormFields::Read(m_threshold, v.m_dThresholdStrain);
-    if (!intersection || !threshold) {
-        FormFields::ReportNotANumber(m_doc);
+    FormFields::NumberReader read;
+    read(m_intersection, v.m_dIntersectionTolerance, FormFields::LabelOf(m_intersection));
+    read(m_threshold, v.m_dThresholdStrain, FormFields::LabelOf(m_threshold));
+    if (!FormFields::Accepted(m_doc, read))
         return;
-    }
     v.m_bUseOcrInK0 = m_ocr->isChecked();
     v.m_bAtRestFromLastStage = m_atRest->isChecked();
     v.m_bNodalRotationalStrain = m_nodalStrain->isChecked();
@@ -164,7 +168,9 @@ CIntegralBridgeData::~CIntegralBridgeData() { delete m_grid; }
 QLineEdit* CIntegralBridgeData::AddEdit(QGridLayout* grid, int row, const QString& label, QLabel** unit)
 {
     QLineEdit* edit = FormFields::NumberEdit(this);
-    grid->addWidget(RichLabel(label, this), row, 0);
+    QLabel* text = RichLabel(label, this);
+    text->setBuddy(edit);
+    grid->addWidget(text, row, 0);
     grid->addWidget(edit, row, 1);
     if (unit) {
         *unit = new QLabel(this);
@@ -192,20 +198,23 @@ void CIntegralBridgeData::ShowValues()
     m_bLoading = false;
 }
 
-bool CIntegralBridgeData::ReadValues(IntegralBridgeValues& v) const
+FormFields::NumberReader CIntegralBridgeData::ReadValues(IntegralBridgeValues& v) const
 {
     v.m_nAnalysisType = m_analysisType->checkedId();
     v.m_nLocation = m_location->checkedId();
     v.m_nMethod = m_method->checkedId();
     v.m_bRetainStages = m_retain->isChecked();
-    bool ok = true;
-    for (auto [edit, value] : {std::pair{m_hLeft, &v.m_dHLeft}, std::pair{m_dLeft, &v.m_dDLeft},
-                               std::pair{m_hRight, &v.m_dHRight}, std::pair{m_dRight, &v.m_dDRight},
-                               std::pair{m_tolerance, &v.m_dTolerance}})
-        ok = FormFields::Read(edit, *value) && ok;
-    ok = FormFields::Read(m_iterations, v.m_nMaxIterations) && ok;
-    ok = FormFields::Read(m_deckStrut, v.m_nDeckStrut) && ok;
-    return ok;
+    FormFields::NumberReader read;
+    const std::tuple<QLineEdit*, double*, QLabel*> fields[] = {{m_hLeft, &v.m_dHLeft, m_hLeftUnit},
+                                                               {m_dLeft, &v.m_dDLeft, m_dLeftUnit},
+                                                               {m_hRight, &v.m_dHRight, m_hRightUnit},
+                                                               {m_dRight, &v.m_dDRight, m_dRightUnit},
+                                                               {m_tolerance, &v.m_dTolerance, nullptr}};
+    for (const auto& [edit, value, unit] : fields)
+        read(edit, *value, FormFields::LabelOf(edit) + (unit ? " " + unit->text() : QString()));
+    read(m_iterations, v.m_nMaxIterations, FormFields::LabelOf(m_iterations));
+    read(m_deckStrut, v.m_nDeckStrut, FormFields::LabelOf(m_deckStrut));
+    return read;
 }
 
 void CIntegralBridgeData::OnControlChanged()
@@ -240,10 +249,8 @@ void CIntegralBridgeData::UpdateControls()
 void CIntegralBridgeData::Apply()
 {
     IntegralBridgeValues v = m_form.Values();
-    if (!ReadValues(v)) {
-        FormFields::ReportNotANumber(m_doc);
+    if (!FormFields::Accepted(m_doc, ReadValues(v)))
         return;
-    }
     m_form.Edit(v);
     if (!m_form.Apply() && m_form.IsModified())
         return;  // a refused value: the edits stay to be corrected

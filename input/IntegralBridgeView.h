@@ -1,5 +1,6 @@
 #pragma once
 
+#include "input/FormFields.h"
 #include "input/core/IntBridgeMaterialParams.h"
 #include "input/core/IntegralBridgeForm.h"
 
@@ -59,7 +60,8 @@ public:
 private:
     QLineEdit* AddEdit(QGridLayout* grid, int row, const QString& label, QLabel** unit = nullptr);
     void ShowValues();
-    bool ReadValues(IntegralBridgeValues& values) const;
+    // The controls' values; the reader names the first field that is not a number.
+    FormFields::NumberReader ReadValues(IntegralBridgeValues& values) const;
     void OnControlChanged();
     void OnGridChanged();
     void UpdateControls();

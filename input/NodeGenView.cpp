@@ -38,14 +38,6 @@ QGroupBox* RadioPair(const QString& title, const QString& first, const QString& 
     return box;
 }
 
-// A label whose mnemonic moves the focus to its field.
-QLabel* BuddyLabel(const QString& text, QWidget* buddy)
-{
-    auto* label = new QLabel(text, buddy->parentWidget());
-    label->setBuddy(buddy);
-    return label;
-}
-
 } // namespace
 
 CNodeGenView::CNodeGenView(CKervDoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc), m_form(doc, this)
@@ -59,14 +51,14 @@ CNodeGenView::CNodeGenView(CKervDoc& doc, QWidget* parent) : QWidget(parent), m_
     auto* grid = new QGridLayout;
     m_ratio = AddEdit();
     m_maxNodes = AddEdit();
-    grid->addWidget(BuddyLabel("&Ratio of maximum to minimum element length", m_ratio), 0, 0, 1, 3);
+    grid->addWidget(FormFields::BuddyLabel("&Ratio of maximum to minimum element length", m_ratio), 0, 0, 1, 3);
     grid->addWidget(m_ratio, 0, 3);
     m_maxElementLabel = new QLabel(this);
     m_maxElement = AddEdit();
     m_maxElementLabel->setBuddy(m_maxElement);
     grid->addWidget(m_maxElementLabel, 1, 0, 1, 3);
     grid->addWidget(m_maxElement, 1, 3);
-    grid->addWidget(BuddyLabel("Ma&ximum number of nodes to generate", m_maxNodes), 2, 0, 1, 3);
+    grid->addWidget(FormFields::BuddyLabel("Ma&ximum number of nodes to generate", m_maxNodes), 2, 0, 1, 3);
     grid->addWidget(m_maxNodes, 2, 3);
 
     m_toeLabel = new QLabel(this);
@@ -90,7 +82,7 @@ CNodeGenView::CNodeGenView(CKervDoc& doc, QWidget* parent) : QWidget(parent), m_
     grid->addWidget(m_toLabel, 5, 2, Qt::AlignRight);
     grid->addWidget(m_userToe, 5, 3);
     m_intervals = AddEdit();
-    grid->addWidget(BuddyLabel("Required number of &intervals in toe level range", m_intervals), 6, 0, 1, 3);
+    grid->addWidget(FormFields::BuddyLabel("Required number of &intervals in toe level range", m_intervals), 6, 0, 1, 3);
     grid->addWidget(m_intervals, 6, 3);
     m_rigidLabel = new QLabel(this);
     m_rigid = AddEdit();
@@ -174,24 +166,24 @@ void CNodeGenView::ShowValues()
     m_bLoading = false;
 }
 
-bool CNodeGenView::ReadValues(NodeGenValues& v) const
+FormFields::NumberReader CNodeGenView::ReadValues(NodeGenValues& v) const
 {
-    bool ok = true;
-    const auto read = [&ok](const QLineEdit* edit, auto& value) { ok = FormFields::Read(edit, value) && ok; };
+    FormFields::NumberReader read;
+    using FormFields::LabelOf;
     v.m_nProblemType = m_problem->checkedId();
     v.m_nGenerationType = m_generation->checkedId();
-    read(m_ratio, v.m_dRatio);
-    read(m_maxNodes, v.m_nMaxNodes);
-    read(m_maxElement, v.m_dMaxElement);
+    read(m_ratio, v.m_dRatio, LabelOf(m_ratio));
+    read(m_maxNodes, v.m_nMaxNodes, LabelOf(m_maxNodes));
+    read(m_maxElement, v.m_dMaxElement, m_maxElementLabel->text());
     v.m_bOverrideToe = m_override->isChecked();
     v.m_bToeRange = m_range->isChecked();
-    read(m_rangeLevel, v.m_dRangeLevel);
-    read(m_userToe, v.m_dUserToe);
-    read(m_intervals, v.m_nIntervals);
-    read(m_rigid, v.m_dRigidBoundary);
+    read(m_rangeLevel, v.m_dRangeLevel, m_userToeLabel->text() + " from");
+    read(m_userToe, v.m_dUserToe, m_userToeLabel->text());
+    read(m_intervals, v.m_nIntervals, LabelOf(m_intervals));
+    read(m_rigid, v.m_dRigidBoundary, m_rigidLabel->text());
     v.m_nCode = m_code->currentIndex();
     v.m_bIncludeUnfactored = m_unfactored->isChecked();
-    return ok;
+    return read;
 }
 
 void CNodeGenView::OnChange()
@@ -225,10 +217,8 @@ void CNodeGenView::UpdateControls()
 void CNodeGenView::OnApply()
 {
     NodeGenValues v = m_form.Values();
-    if (!ReadValues(v)) {
-        FormFields::ReportNotANumber(m_doc);
+    if (!FormFields::Accepted(m_doc, ReadValues(v)))
         return;
-    }
     m_form.Edit(v);
     m_form.Apply();
     if (!m_form.IsChanged())

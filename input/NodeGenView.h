@@ -1,5 +1,6 @@
 #pragma once
 
+#include "input/FormFields.h"
 #include "input/core/NodeGenForm.h"
 
 #include <QWidget>
@@ -28,8 +29,8 @@ private:
     QLineEdit* AddEdit();
     QCheckBox* AddCheck(const QString& text);
     void ShowValues();
-    // The controls' values; false when a field is not a number.
-    bool ReadValues(NodeGenValues& values) const;
+    // The controls' values; the reader names the first field that is not a number.
+    FormFields::NumberReader ReadValues(NodeGenValues& values) const;
     void OnChange();
     void UpdateControls();
     void OnUpdate(QObject* sender, long hint);

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 
 QButtonGroup* AddRadios(QGridLayout* grid, int row, int column, const QStringList& texts, QWidget* parent)
@@ -49,13 +51,15 @@ SeismicView::SeismicView(CKervDoc& doc, QWidget* parent) : QWidget(parent), m_do
     m_g = AddEdit();
     m_kvKh = AddEdit();
     m_soilS = AddEdit();
+    m_agLabel->setBuddy(m_ag);
+    m_gLabel->setBuddy(m_g);
     grid->addWidget(m_agLabel, 2, 0);
     grid->addWidget(m_ag, 2, 1);
     grid->addWidget(m_gLabel, 3, 0);
     grid->addWidget(m_g, 3, 1);
-    grid->addWidget(new QLabel("Kv ratio (Kv/Kh)", box), 4, 0);
+    grid->addWidget(FormFields::BuddyLabel("Kv ratio (Kv/Kh)", m_kvKh), 4, 0);
     grid->addWidget(m_kvKh, 4, 1);
-    grid->addWidget(new QLabel("Soil S Value (for calculated Kh)", box), 5, 0);
+    grid->addWidget(FormFields::BuddyLabel("Soil S Value (for calculated Kh)", m_soilS), 5, 0);
     grid->addWidget(m_soilS, 5, 1);
     grid->addWidget(new QLabel("Seismic load application method", box), 6, 0);
     grid->addWidget(new QLabel("Soil:", box), 7, 0);
@@ -98,19 +102,25 @@ QLineEdit* SeismicView::AddEdit()
     return edit;
 }
 
-bool SeismicView::ReadValues(SeismicValues& v) const
+FormFields::NumberReader SeismicView::ReadValues(SeismicValues& v) const
 {
     v.m_nMethod = m_method->checkedId();
     v.m_bUseMOPassive = m_moPassive->isChecked();
     v.m_nSoilLoadMethod = m_soilLoad->checkedId();
     v.m_nWaterLoadMethod = m_waterLoad->checkedId();
     v.m_sLoadType = m_loadType->currentText();
-    bool ok = true;
-    for (auto [edit, value] : {std::pair{m_ag, &v.m_dAg}, {m_g, &v.m_dG}, {m_kvKh, &v.m_dKvKhRatio},
-                               {m_soilS, &v.m_dSoilS}, {m_basePercent, &v.m_dSoilBasePercent},
-                               {m_soilFraction, &v.m_dSoilFraction}, {m_waterFraction, &v.m_dWaterFraction}})
-        ok = FormFields::Read(edit, *value) && ok;
-    return ok;
+    FormFields::NumberReader read;
+    const std::tuple<QLineEdit*, double*, QString> fields[] = {
+        {m_ag, &v.m_dAg, FormFields::LabelOf(m_ag)},
+        {m_g, &v.m_dG, FormFields::LabelOf(m_g)},
+        {m_kvKh, &v.m_dKvKhRatio, FormFields::LabelOf(m_kvKh)},
+        {m_soilS, &v.m_dSoilS, FormFields::LabelOf(m_soilS)},
+        {m_basePercent, &v.m_dSoilBasePercent, QStringLiteral("Soil: distributed load % at base")},
+        {m_soilFraction, &v.m_dSoilFraction, QStringLiteral("Soil: point load f")},
+        {m_waterFraction, &v.m_dWaterFraction, QStringLiteral("Groundwater: point load f")}};
+    for (const auto& [edit, value, field] : fields)
+        read(edit, *value, field);
+    return read;
 }
 
 void SeismicView::OnEdited()
@@ -139,10 +149,8 @@ void SeismicView::UpdateControls()
 void SeismicView::Apply()
 {
     SeismicValues v = m_form.Values();
-    if (!ReadValues(v)) {
-        FormFields::ReportNotANumber(m_doc);
+    if (!FormFields::Accepted(m_doc, ReadValues(v)))
         return;
-    }
     m_form.Edit(v);
     m_form.Apply();
     UpdateControls();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "input/FormFields.h"
 #include "input/core/SeismicForm.h"
 
 #include <QWidget>
@@ -24,7 +25,8 @@ public:
 
 private:
     QLineEdit* AddEdit();
-    bool ReadValues(SeismicValues& values) const;
+    // The controls' values; the reader names the first field that is not a number.
+    FormFields::NumberReader ReadValues(SeismicValues& values) const;
     void OnEdited();
     void UpdateControls();
 

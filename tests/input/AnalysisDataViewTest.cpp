@@ -35,7 +35,7 @@ TEST(AnalysisDataView, ShowsTheStageAndRefusesATextThatIsNotANumber)
     m.AddResults();
     view.Apply();
     ASSERT_FALSE(m.ui.m_messages.isEmpty());
-    EXPECT_EQ(m.ui.m_messages.last(), "Please enter a number.");
+    EXPECT_EQ(m.ui.m_messages.last(), "Boundary distances [m] Left: Please enter a number.");
     EXPECT_EQ(m.Model().m_stages[2].m_Analysis.m_dBoundaryDistLeft, before);
     EXPECT_EQ(m.Model().m_setResults.size(), 1u);
 }

@@ -278,7 +278,7 @@ TEST(IntegralBridgeView, ShowsTheFormAndReloadsOnAMaterialsChange)
     emit hLeft->textEdited("abc");
     m.AddResults();
     view.Apply();
-    EXPECT_EQ(m.ui.m_messages.value(0), "Please enter a number.");
+    EXPECT_EQ(m.ui.m_messages.value(0), "H' at left of wall [m]: Please enter a number.");
     EXPECT_EQ(m.Model().m_setResults.size(), 1u);
 
     // An edit of the materials elsewhere drops the unapplied edits.
