@@ -25,6 +25,8 @@ GraphicsView::GraphicsView(CKervDoc& doc, QWidget* parent) : CPlot(parent), m_do
     DefineCommands();
     connect(&doc.Notifier(), &KervDocNotifier::ViewsUpdated, this,
             [this](QObject* sender, long hint, QObject*) { OnUpdate(sender, hint); });
+    // The graphical output in front is the current one: Print Selection prints it.
+    ViewRegistry::OnActivated(this, [this] { m_doc.m_bFullGraphicalOutput = true; });
 }
 
 GraphicsView::~GraphicsView() = default;

@@ -3,6 +3,7 @@
 #include "app/KervDoc.h"
 #include "graphics/GraphicsCommands.h"
 #include "platform/gui/HelpTopic.h"
+#include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/PageSetup.h"
 #include "platform/gui/core/CommandIds.h"
 #include "stability/gui/CTolvanResFrame.h"
@@ -34,6 +35,8 @@ TolvanGraphicsView::TolvanGraphicsView(CKervDoc& doc, QWidget* parent)
     DefineCommands();
     connect(&doc.Notifier(), &KervDocNotifier::ViewsUpdated, this,
             [this](QObject* sender, long hint, QObject*) { OnUpdate(sender, hint); });
+    // The graphical output in front is the current one: Print Selection prints it.
+    ViewRegistry::OnActivated(this, [this] { m_doc.m_bFullGraphicalOutput = false; });
 }
 
 TolvanGraphicsView::~TolvanGraphicsView() = default;

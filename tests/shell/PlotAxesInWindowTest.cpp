@@ -1,7 +1,7 @@
-// The horizontal axes of the results plot and the stability plot in the
-// program's window: drawn in the frames the window really gives (the Units
-// pane docked beside them, a small main window), metric and US, 8 and 18 pt,
-// every stage, with every curve on.
+// The horizontal axes and the frames of the results plot and the stability
+// plot in the program's window: drawn in the views the window really gives
+// (the Units pane docked beside them, a small main window), metric and US, 8
+// and 18 pt, every stage, with every curve on.
 #include "ShellFixture.h"
 
 #include "common/PaintRecord.h"
@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -96,6 +97,88 @@ QStringList AxisFaults(Pelix::PlotBase& plot, QWidget& view)
     return faults;
 }
 
+// What is wrong with the frame of a plot as the view draws it: under a
+// third of the view's width and under a third of its height (the model's
+// proportions decide which it reaches), or a text drawn outside it (the
+// legend, the stage caption) over it or cut at the view's edge. One line
+// each.
+QStringList FrameFaults(Pelix::PlotBase& plot, QWidget& view)
+{
+    PaintRecord record(view.size(), view.logicalDpiX());
+    QPainter painter(&record);
+    plot.Render(painter, QRectF(view.rect()), view.logicalDpiX());
+    painter.end();
+    const QRectF frame = plot.PlotArea();
+    QStringList faults;
+    if (frame.width() < view.width() / 3.0 && frame.height() < view.height() / 3.0)
+        faults << QStringLiteral("a %1 x %2 frame in a %3 x %4 view")
+                      .arg(frame.width())
+                      .arg(frame.height())
+                      .arg(view.width())
+                      .arg(view.height());
+    // A pixel of rounding at the edges.
+    const QRectF edge = QRectF(view.rect()).adjusted(-1, -1, 1, 1);
+    for (const PaintRecord::Text& text : record.Texts()) {
+        if (text.clipped || text.text.trimmed().isEmpty())
+            continue;
+        if (text.box.adjusted(1, 1, -1, -1).intersects(frame) && text.box.top() >= frame.top())
+            faults << text.text + " over the frame";
+        if (!edge.contains(text.box))
+            faults << text.text + " cut at the view's edge";
+    }
+    return faults;
+}
+
+// A check of a plot as its view draws it: what is wrong, one line each.
+using PlotFaults = std::function<QStringList(Pelix::PlotBase&, QWidget&)>;
+
+// The program in a main window of a size (the Units pane docked beside the
+// plots or not), both plots open, metric and US, 8 and 18 pt, every stage
+// (the stability plot at those it checked): each plot shown as the user
+// brings it forward, its picture kept (named from the prefix) and checked.
+void CheckEachDrawing(const char* prefix, QSize window, bool unitsPane, const PlotFaults& faults)
+{
+    ShellFixture f;
+    CMainFrame& frame = f.Frame();
+    frame.setGeometry(20, 20, window.width(), window.height());
+    frame.show();
+    if (unitsPane) {
+        ASSERT_TRUE(frame.Commands().Execute(ID_GLOBAL_UNITS));
+    }
+    GraphicsView* results = nullptr;
+    TolvanGraphicsView* stability = nullptr;
+    ASSERT_TRUE(OpenBothPlots(f, results, stability)) << prefix;
+    const int stages = static_cast<int>(f.Doc().ModelData().m_stages.size());
+    const auto check = [&](QWidget& view, Pelix::PlotBase& plot, const QString& name) {
+        view.repaint();
+        EXPECT_FALSE(SaveScreenshot(view, name).isEmpty());
+        EXPECT_EQ(faults(plot, view).join("; ").toStdString(), "") << qPrintable(name);
+    };
+    for (Pelix::Data::CUnit::System system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary})
+        for (int font : {80, 180}) {
+            f.Doc().ModelData().Units().SetSystem(system);
+            for (int stage = 0; stage < stages; ++stage) {
+                ASSERT_TRUE(f.Doc().SetCurrentStage(stage));
+                f.Doc().UpdateAllViews(nullptr, UpdateHint::StageSelected);
+                const QString name = QStringLiteral("%1-%2-%3pt-stage%4")
+                                         .arg(prefix)
+                                         .arg(system == Pelix::Data::CUnit::System::Metric ? "m" : "ft")
+                                         .arg(font / 10)
+                                         .arg(stage);
+                frame.Views().OpenView(f.Doc(), QStringLiteral("Graphical Output"));
+                results->SetFontSize(font);
+                check(*results, results->Plot(), name + "-results");
+                if (stage == 0 || stage >= stability->Plot().StagesWithResults() || !stability->Plot().StageSucceeded(stage))
+                    continue;
+                frame.Views().OpenView(f.Doc(), QStringLiteral("Stability Graphical Output"));
+                stability->SetFontSize(font);
+                check(*stability, stability->Plot(), name + "-stability");
+            }
+        }
+    f.Doc().SetModifiedFlag(false);
+    frame.close();
+}
+
 } // namespace
 
 // Every drawn axis of both plots shows at least two labelled ticks, apart
@@ -103,47 +186,18 @@ QStringList AxisFaults(Pelix::PlotBase& plot, QWidget& view)
 // its screen) and one with the Units pane docked beside the plots.
 TEST(PlotAxesInWindow, EveryAxisShowsTwoLabelledTicks)
 {
-    struct Window { const char* name; QSize size; bool unitsPane; };
-    for (const Window& w : {Window{"1260", {1260, 860}, false}, Window{"small", {1080, 780}, false},
-                            Window{"units-pane", {1400, 860}, true}}) {
-        ShellFixture f;
-        CMainFrame& frame = f.Frame();
-        frame.setGeometry(20, 20, w.size.width(), w.size.height());
-        frame.show();
-        if (w.unitsPane) {
-            ASSERT_TRUE(frame.Commands().Execute(ID_GLOBAL_UNITS));
-        }
-        GraphicsView* results = nullptr;
-        TolvanGraphicsView* stability = nullptr;
-        ASSERT_TRUE(OpenBothPlots(f, results, stability)) << w.name;
-        const int stages = static_cast<int>(f.Doc().ModelData().m_stages.size());
-        for (Pelix::Data::CUnit::System system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary})
-            for (int font : {80, 180}) {
-                f.Doc().ModelData().Units().SetSystem(system);
-                for (int stage = 0; stage < stages; ++stage) {
-                    ASSERT_TRUE(f.Doc().SetCurrentStage(stage));
-                    f.Doc().UpdateAllViews(nullptr, UpdateHint::StageSelected);
-                    const QString name = QStringLiteral("axes-%1-%2-%3pt-stage%4")
-                                             .arg(w.name)
-                                             .arg(system == Pelix::Data::CUnit::System::Metric ? "m" : "ft")
-                                             .arg(font / 10)
-                                             .arg(stage);
-                    frame.Views().OpenView(f.Doc(), QStringLiteral("Graphical Output"));
-                    results->SetFontSize(font);
-                    results->repaint();
-                    EXPECT_FALSE(SaveScreenshot(*results, name + "-results").isEmpty());
-                    EXPECT_EQ(AxisFaults(results->Plot(), *results).join("; ").toStdString(), "") << qPrintable(name);
-                    if (stage == 0 || stage >= stability->Plot().StagesWithResults() || !stability->Plot().StageSucceeded(stage))
-                        continue;
-                    frame.Views().OpenView(f.Doc(), QStringLiteral("Stability Graphical Output"));
-                    stability->SetFontSize(font);
-                    stability->repaint();
-                    EXPECT_FALSE(SaveScreenshot(*stability, name + "-stability").isEmpty());
-                    EXPECT_EQ(AxisFaults(stability->Plot(), *stability).join("; ").toStdString(), "")
-                        << qPrintable(name);
-                }
-            }
-        f.Doc().SetModifiedFlag(false);
-        frame.close();
-    }
+    CheckEachDrawing("axes-1260", QSize(1260, 860), false, AxisFaults);
+    CheckEachDrawing("axes-small", QSize(1080, 780), false, AxisFaults);
+    CheckEachDrawing("axes-units-pane", QSize(1400, 860), true, AxisFaults);
+}
+
+// Both plots with the Units pane docked beside them, in a small main window
+// (1100 x 800 on its screen) and the one the tests open, metric and US, 8
+// and 18 pt, every stage: the frame keeps at least a third of the view's
+// width or height, and the legend and the stage caption stand clear of it
+// and whole in the view.
+TEST(PlotAxesInWindow, EveryFrameKeepsItsSizeWithTheUnitsPane)
+{
+    CheckEachDrawing("frame-units-pane-1080x780", QSize(1080, 780), true, FrameFaults);
+    CheckEachDrawing("frame-units-pane-1260x860", QSize(1260, 860), true, FrameFaults);
 }

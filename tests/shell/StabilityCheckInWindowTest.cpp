@@ -20,8 +20,10 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMdiArea>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QComboBox>
 #include <QDialog>
@@ -32,6 +34,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 TEST(StabilityCheckInWindow, CantileverAndProppedExamples)
 {
@@ -122,6 +125,20 @@ std::unique_ptr<QTimer> AcceptEveryDialog()
 CTolvanResFrame* StabilityGraphics(CMainFrame& frame, CKervDoc& doc)
 {
     return qobject_cast<CTolvanResFrame*>(frame.Views().GetView(doc, IDS_STABILITY_GRAPHICAL_OUTPUT));
+}
+
+// Brings a view of the main window forward as a click on its tab does.
+void ClickTab(CMainFrame& frame, const QString& title)
+{
+    QTabBar* tabs = frame.findChild<QMdiArea*>()->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i).endsWith(QStringLiteral(" : ") + title)) {
+            tabs->setCurrentIndex(i);
+            QTest::qWait(20);
+            return;
+        }
+    FAIL() << "no tab " << title.toStdString();
 }
 
 } // namespace
@@ -237,7 +254,8 @@ TEST(StabilityCheckInWindow, FullGraphicalOutputShowsTheResultsPlotAfterTheStabi
 // graphics both open prints from the graphical output that Home > Report
 // chose, and from it alone: the stability graphics (the dialog greying
 // Displacement and Envelope and saying why), then, after Full graphical
-// output, the results plot with its displacements.
+// output, the results plot with its displacements; and from the plot
+// brought forward by its tab.
 TEST(StabilityCheckInWindow, PrintSelectionPrintsTheChosenGraphicalOutput)
 {
     ShellFixture f;
@@ -307,5 +325,21 @@ TEST(StabilityCheckInWindow, PrintSelectionPrintsTheChosenGraphicalOutput)
     EXPECT_TRUE(seen.displacementEnabled);
     EXPECT_TRUE(seen.note.isEmpty()) << seen.note.toStdString();
     EXPECT_EQ(doc.m_bSelNotes, 1);   // the displacement printed
+
+    // The plot brought forward by its tab is the one printed, the other
+    // staying open behind it.
+    for (const auto& [title, printed, other] :
+         {std::tuple("Stability Graphical Output", stabilityPdf, resultsPdf),
+          std::tuple("Graphical Output", resultsPdf, stabilityPdf)}) {
+        QFile::remove(resultsPdf);
+        QFile::remove(stabilityPdf);
+        ClickTab(frame, QString::fromLatin1(title));
+        printTo(results->View().SelectionPrinter(), "results.pdf");
+        printTo(stability->SelectionPrinter(), "stability.pdf");
+        run(ID_PRINT_SELECTION);
+        EXPECT_EQ(doc.m_bPrintSelectionPending, 0) << title;
+        EXPECT_TRUE(QFileInfo::exists(printed)) << title;
+        EXPECT_FALSE(QFileInfo::exists(other)) << title;
+    }
     doc.SetModifiedFlag(false);
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace Pelix {
 
@@ -25,7 +26,11 @@ constexpr double c_captionBesideGain = 1.5;
 // A printed frame takes at least this share of the page's plot rectangle
 // both ways; the text is made smaller for it, down to the smallest size.
 constexpr double c_pageFrameShare = 0.45;
-constexpr int c_smallestPageFont = 60;
+constexpr int c_smallestFont = 60;
+// A frame drawn anywhere else (a window, an image) shows the model at no
+// less than this share of the scale it would have in the whole rectangle
+// without any text: a reader can still use it.
+constexpr double c_viewFrameShare = 1.0 / 3.0;
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
@@ -85,27 +90,38 @@ QSizeF PlotBase::LayOutFrame(PlotCanvas& canvas, const QRectF& device, double dp
     return caption;
 }
 
-void PlotBase::FitPageFont(QPainter& painter, const QRectF& device, double dpi)
+void PlotBase::FitFont(QPainter& painter, const QRectF& device, double dpi, const std::function<bool()>& fills)
 {
     if (m_nScaleMode != 0)
         return;
     PlotPainterCanvas canvas(painter, m_mapping);
-    const auto fills = [&] {
-        const QRectF area = m_mapping.DeviceArea();
-        return area.width() >= c_pageFrameShare * device.width() && area.height() >= c_pageFrameShare * device.height();
-    };
-    while (m_nFontSize > c_smallestPageFont) {
+    while (m_nFontSize > c_smallestFont) {
         LayOutFrame(canvas, device, dpi);
         if (fills())
             return;
-        m_nFontSize = std::max(c_smallestPageFont, m_nFontSize - 10);
+        m_nFontSize = std::max(c_smallestFont, m_nFontSize - 10);
     }
+}
+
+void PlotBase::RenderFitted(QPainter& painter, const QRectF& device, double dpi, const std::function<bool()>& fills)
+{
+    const int viewFont = m_nFontSize;
+    FitFont(painter, device, dpi, fills);
+    PlotPainterCanvas canvas(painter, m_mapping);
+    Draw(canvas, device, dpi);
+    m_nFontSize = viewFont;
 }
 
 void PlotBase::Render(QPainter& painter, const QRectF& device, double dpi)
 {
-    PlotPainterCanvas canvas(painter, m_mapping);
-    Draw(canvas, device, dpi);
+    // The model's scale in the frame against its scale in the whole rectangle (the frame is fitted
+    // unzoomed, so its size is the same zoomed or not).
+    const auto scaleIn = [this](const QSizeF& size) {
+        return std::min(size.width() / m_fullExtents.Width(), size.height() / m_fullExtents.Height());
+    };
+    RenderFitted(painter, device, dpi, [&] {
+        return scaleIn(m_mapping.DeviceArea().size()) >= c_viewFrameShare * scaleIn(device.size());
+    });
 }
 
 void PlotBase::RenderPage(QPainter& painter, const QRectF& page, double dpi, const Data::CTitles& titles,
@@ -145,10 +161,10 @@ void PlotBase::RenderPage(QPainter& painter, const QRectF& page, double dpi, con
                       page.height() - inset - (boxTop + 50) * perLogical);
     // The view's text size, or a smaller one where that leaves the frame a
     // small part of the page; the view keeps its own.
-    const int viewFont = m_nFontSize;
-    FitPageFont(painter, plot, dpi);
-    Render(painter, plot, dpi);
-    m_nFontSize = viewFont;
+    RenderFitted(painter, plot, dpi, [&] {
+        const QRectF area = m_mapping.DeviceArea();
+        return area.width() >= c_pageFrameShare * plot.width() && area.height() >= c_pageFrameShare * plot.height();
+    });
 }
 
 void PlotBase::RenderPage(QPainter& painter, QPagedPaintDevice& device, const Data::CTitles& titles,

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -58,7 +59,10 @@ public:
 
     // A whole drawing into a device rectangle at a resolution (dots per inch).
     void Draw(PlotCanvas& canvas, const QRectF& device, double dpi);
-    // The same on a painter (screen, image, SVG, PDF, printer).
+    // The same on a painter (screen, image, SVG, PDF, printer), in the view's
+    // text size or, where that leaves the frame under a third of the scale
+    // the model would have in the whole rectangle, a smaller one (to 6 pt);
+    // the view keeps its own size.
     void Render(QPainter& painter, const QRectF& device, double dpi);
     // A printed page: the page frame with the job titles, the plot inside.
     void RenderPage(QPainter& painter, const QRectF& page, double dpi, const Data::CTitles& titles,
@@ -139,9 +143,11 @@ private:
     // anything is drawn; returns the size of a caption column beside the
     // frame (empty when the caption is below).
     QSizeF LayOutFrame(PlotCanvas& canvas, const QRectF& device, double dpi);
-    // A page's text size: the view's, one point smaller at a time (to 6 pt)
-    // while the frame it leaves is too small a part of the page either way.
-    void FitPageFont(QPainter& painter, const QRectF& device, double dpi);
+    // A drawing's text size: the view's, one point smaller at a time (to 6
+    // pt) while the frame it leaves is too small (fills says no).
+    void FitFont(QPainter& painter, const QRectF& device, double dpi, const std::function<bool()>& fills);
+    // A drawing on a painter in the text size FitFont finds; the view keeps its own.
+    void RenderFitted(QPainter& painter, const QRectF& device, double dpi, const std::function<bool()>& fills);
     // Places the caption column beside the area the fit left.
     void PlaceCaption(PlotCanvas& canvas, const QRectF& device, const QSizeF& size);
     void DrawAxes(PlotCanvas& canvas) const;

@@ -37,6 +37,12 @@ constexpr int c_toeTick = 50;
 constexpr int c_legendText = 115;
 // A caption column beside the frame is as wide as this many caption text heights, or the legend.
 constexpr int c_captionColumnHeights = 9;
+// A legend under the frame starts this far right of the frame's left side.
+constexpr int c_legendIndent = 20;
+
+// The width a legend text under a frame of a logical width wraps at: the
+// frame's, past the indent and the line before the text.
+int LegendWrapBelow(double frameWidth) { return std::max(1, static_cast<int>(frameWidth) - c_legendIndent - c_legendText); }
 // The seismic loads' colour, apart from the shear curve's.
 const int kSeismicColour = 7;
 
@@ -863,7 +869,7 @@ double TolvanGraphicsRes::ExtraTitleLines(PlotCanvas& canvas, double width) cons
     if (!ValidStage())
         return 0.0;
     canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
-    const std::vector<LegendEntry> legendLines = LegendLines(canvas, 0);
+    const std::vector<LegendEntry> legendLines = LegendLines(canvas, LegendWrapBelow(width));
     const double legend = legendLines.empty() ? 0.0 : LegendGrid(canvas, legendLines, width).first * 1.2;
     // A line and a half to the legend, its rows, half a line, the caption and a line under it.
     const double lines = 1.5 + legend + 0.5 + CaptionLines(canvas, static_cast<int>(width)).size() + 1.0;
@@ -879,7 +885,8 @@ void TolvanGraphicsRes::DrawCaption(PlotCanvas& canvas)
     // Beside, from the column's top; below, from a line and a half under the frame.
     const int legendTop = beside ? area.bottom() - h : area.top() - 3 * h / 2;
     const int rows = beside ? DrawLegend(canvas, QPoint(area.left(), legendTop), 0.0, area.width() - c_legendText)
-                            : DrawLegend(canvas, QPoint(area.left() + 20, legendTop), area.width(), 0);
+                            : DrawLegend(canvas, QPoint(area.left() + c_legendIndent, legendTop), area.width(),
+                                         LegendWrapBelow(area.width()));
     const QStringList lines = CaptionLines(canvas, area.width());
     m_strTitle = CaptionText();
     canvas.SetTextColor(QColor(17, 0, 0));
