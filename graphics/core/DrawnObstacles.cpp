@@ -18,6 +18,8 @@ constexpr int c_curveClearance = 5;
 constexpr int c_labelRoom = 10;
 // The least room: from the middle of a curve's line to just past its edge.
 constexpr int c_curveLineEdge = 3;
+// How far a zone's label stands in from the plot's side, as laid out.
+constexpr int c_inFromTheSide = 20;
 
 // Whether a segment passes through a box (an end inside, or crossing an edge).
 bool SegmentCrossesBox(const QLine& segment, const QRect& box)
@@ -106,9 +108,9 @@ void DrawnObstacles::Text(QPoint at, const QString& text)
     m_target.Text(at, text);
 }
 
-QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area, const std::vector<QRect>& markers)
+std::optional<QPoint> DrawnObstacles::NearestSpot(const ModelLabel& label, const QRect& area, const std::vector<QRect>& markers,
+                                                  int room, bool clearOfCurves, int heightsOver)
 {
-    SetFont(QStringLiteral("Arial"), label.fontSize, false);
     const int step = std::max(1, TextHeight() / 4);
     const bool level = !label.lowest;
     const auto boxAt = [&](QPoint at) {
@@ -127,10 +129,15 @@ QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area,
         return !label.tip || (besideTheWall(box) && area.contains(markerAt(at)) && besideTheWall(markerAt(at)));
     };
     // A label kept to rows within them (a label taller than its zone keeps to the row it was laid out in); a
-    // level over the ground.
+    // level over the ground; a label over its ground close to it, its foot no more than heightsOver text
+    // heights over it, so that its leader is short enough to follow.
     const auto inItsRow = [&](QPoint at) {
         const QRect box = boxAt(at);
-        return area.contains(box) && (level || label.leaderInto.has_value() || box.top() >= *label.lowest || at == label.at);
+        if (!area.contains(box))
+            return false;
+        if (label.leaderInto)
+            return box.top() <= label.leaderInto->yTop + heightsOver * TextHeight();
+        return level || box.top() >= *label.lowest || at == label.at;
     };
     // A label keeps a room around it (a level's marker at least a unit); every label stands clear of the
     // markers given. A label over its ground keeps a text height beside the other texts and the markers, so
@@ -142,68 +149,108 @@ QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area,
         return (clearOfCurves ? IsClear(roomy) : IsClearOfTexts(roomy)) && IsClearOfTexts(beside) &&
                std::none_of(markers.begin(), markers.end(), [&](const QRect& m) { return m.intersects(beside); });
     };
-    // A label over its ground has its leader down into the zone cross no label or marker either.
-    const auto leaderClear = [&](const QRect& box) {
+    // A label over its ground has its leader down into the zone cross no label or marker either, nor, where
+    // it keeps clear of the curves and stands within a text height of its ground, the edge of a curve's line.
+    const auto leaderClear = [&](const QRect& box, bool clearOfCurves) {
         if (!label.leaderInto)
             return true;
         const QLine leader = ModelDrawing::ZoneLeader(box, *label.leaderInto);
         const QRect span = QRect(leader.p1(), leader.p2()).normalized();
-        return IsClearOfTexts(span) &&
+        return IsClearOfTexts(span) && (!clearOfCurves || heightsOver > 1 || IsClearOfLines(span.adjusted(-c_curveLineEdge, 0, c_curveLineEdge, 0))) &&
                std::none_of(markers.begin(), markers.end(), [&](const QRect& m) { return m.intersects(span); });
     };
-    const auto clearAt = [&](QPoint at, int room, bool clearOfCurves) {
+    const auto clearAt = [&](QPoint at) {
         return clear(boxAt(at), room, clearOfCurves) && (!label.tip || clear(markerAt(at), 1, clearOfCurves)) &&
-               leaderClear(boxAt(at));
+               leaderClear(boxAt(at), clearOfCurves);
     };
     // Along its row towards the wall, row by row: a label downwards, a level or a label on its ground upwards
     // (a level over a marker that stays, in the one column).
     const QPoint along = level && !label.tip ? QPoint() : QPoint(label.o * step, 0);
     const QPoint down = level || label.leaderInto.has_value() ? QPoint(0, step) : QPoint(0, -step);
-    const auto nearest = [&](int room, bool clearOfCurves) -> std::optional<QPoint> {
-        for (QPoint row = label.at; inItsRow(row); row += down)
-            for (QPoint tried = row; onItsSide(tried); tried += along) {
-                if (clearAt(tried, room, clearOfCurves))
-                    return tried;
-                if (along.isNull())
-                    break;
-            }
-        return std::nullopt;
-    };
+    // A label over its ground is sought from the plot's side: beyond its ground's level and marker there may
+    // be room.
+    const QPoint first = label.leaderInto ? QPoint((label.o > 0 ? area.left() : area.right()) + label.o * c_inFromTheSide, label.at.y())
+                                          : label.at;
+    for (QPoint row = first; inItsRow(row); row += down)
+        for (QPoint tried = row; onItsSide(tried); tried += along) {
+            if (clearAt(tried))
+                return tried;
+            if (along.isNull())
+                break;
+        }
+    return std::nullopt;
+}
+
+std::optional<QPoint> DrawnObstacles::ClearSpot(const ModelLabel& label, const QRect& area, const std::vector<QRect>& markers,
+                                                int smallest)
+{
     // Clear of everything drawn with a millimetre's room, else a force label's, else with the edge of a
-    // curve's line at least off it.
-    const auto nearestClear = [&]() -> std::optional<QPoint> {
-        for (int room : {c_labelRoom, c_curveClearance, c_curveLineEdge})
-            if (const auto found = nearest(room, true))
-                return found;
-        return std::nullopt;
-    };
-    // A zone's label half a point smaller at a time where it finds no room; else, in its own size, clear of
-    // the labels (a level keeping a force label's room).
-    std::optional<QPoint> found = nearestClear();
-    for (int size = label.fontSize; !found && !level && size > ModelDrawing::c_smallestZoneLabel;) {
-        size = std::max(ModelDrawing::c_smallestZoneLabel, size - 5);
+    // curve's line at least off it; in its size, then half a point smaller at a time.
+    for (int size = label.fontSize;; size = std::max(smallest, size - 5)) {
         SetFont(QStringLiteral("Arial"), size, false);
-        found = nearestClear();
+        for (int room : {c_labelRoom, c_curveClearance, c_curveLineEdge})
+            if (const auto found = NearestSpot(label, area, markers, room, true))
+                return found;
+        if (size <= smallest)
+            return std::nullopt;
     }
+}
+
+std::optional<ModelLabel> DrawnObstacles::InsideItsZone(const ModelLabel& label, const QRect& area)
+{
+    // Laid out as a buried zone's label: in the largest size whose text fits between the zone's levels, a
+    // little in from the plot's side; none where not even the smallest fits.
+    const ModelDrawing::ZoneLabel& zone = *label.leaderInto;
+    const ModelDrawing::ZoneLabel buried{zone.yTop, zone.yBottom, zone.text, false};
+    const int size = ModelDrawing::SetZoneLabelFont(*this, QStringLiteral("Arial"), label.fontSize, buried);
+    // (Over the ground in that size means too thin for it.)
+    if (ModelDrawing::LabelledOverTheGround(*this, zone))
+        return std::nullopt;
+    const int edge = label.o > 0 ? area.left() : area.right();
+    return ModelLabel{QPoint(edge + label.o * c_inFromTheSide, ModelDrawing::ZoneLabelY(*this, buried)), label.text, label.align, label.o,
+                      size, zone.yBottom + 1};
+}
+
+QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area, const std::vector<QRect>& markers)
+{
+    const bool shrinks = label.lowest && !label.leaderInto;
+    std::optional<QPoint> found = ClearSpot(label, area, markers, shrinks ? ModelDrawing::c_smallestZoneLabel : label.fontSize);
+    // A label over its ground without room close to it stands inside its zone, smaller, as a buried zone's
+    // does; else over its ground, smaller.
+    const std::optional<ModelLabel> inside = !found && label.leaderInto ? InsideItsZone(label, area) : std::nullopt;
+    if (inside)
+        found = ClearSpot(*inside, area, markers, ModelDrawing::c_smallestZoneLabel);
+    const ModelLabel& placed = inside && found ? *inside : label;
+    if (!found && label.leaderInto) {
+        found = ClearSpot(label, area, markers, ModelDrawing::c_smallestZoneLabel);
+        // Else, in its size, clear of the curves within two text heights of its ground, its short leader
+        // crossing them.
+        if (!found) {
+            SetFont(QStringLiteral("Arial"), label.fontSize, false);
+            found = NearestSpot(label, area, markers, c_curveLineEdge, true, 2);
+        }
+    }
+    // Else, in its own size, clear of the labels (a level keeping a force label's room).
     if (!found) {
         SetFont(QStringLiteral("Arial"), label.fontSize, false);
-        found = nearest(label.tip ? c_curveClearance : 0, false);
+        found = NearestSpot(label, area, markers, label.tip ? c_curveClearance : 0, false);
     }
-    const QPoint at = found.value_or(label.at);
-    SetTextAlign(label.align);
-    Text(at, label.text);
-    if (label.name) {
-        SetTextAlign(NameAlign(label));
-        Text(NameAt(label, at), *label.name);
+    const QPoint at = found.value_or(placed.at);
+    const QRect box = ModelDrawing::TextBox(*this, at, placed.text, placed.align).united(NameBox(placed, at));
+    SetTextAlign(placed.align);
+    Text(at, placed.text);
+    if (placed.name) {
+        SetTextAlign(NameAlign(placed));
+        Text(NameAt(placed, at), *placed.name);
     }
-    if (label.leaderInto)
-        ModelDrawing::LeaderIntoZone(*this, boxAt(at), *label.leaderInto);
-    if (label.tip) {
-        const QPoint tip = *label.tip + QPoint(at.x() - label.at.x(), 0);
-        Polyline(QPolygon({tip, tip + QPoint(label.o * 20, 20), tip + QPoint(-label.o * 20, 20), tip}));
-        Occupy(markerAt(at));
+    if (placed.leaderInto)
+        ModelDrawing::LeaderIntoZone(*this, box, *placed.leaderInto);
+    if (placed.tip) {
+        const QPoint tip = *placed.tip + QPoint(at.x() - placed.at.x(), 0);
+        Polyline(QPolygon({tip, tip + QPoint(placed.o * 20, 20), tip + QPoint(-placed.o * 20, 20), tip}));
+        Occupy(ModelDrawing::MarkerBox(tip));
     }
-    return boxAt(at);
+    return box;
 }
 
 int DrawnObstacles::NameAlign(const ModelLabel& label)

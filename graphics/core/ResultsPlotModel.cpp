@@ -405,9 +405,12 @@ void ResultsPlot::DrawStruts(PlotCanvas& canvas)
                 force += static_cast<float>(result->m_vStrutResults[static_cast<std::size_t>(j)].GetStrutForce());
                 mark(strut.GetNodeStrut()) = true;
             }
-        QString label = QString::asprintf("%7.2f ", force * cf);
+        // A force is written as on the stability plot: the reports' decimals.
+        QString label = ReportValue(force * cf) + QLatin1Char(' ');
         if (showFactored)
-            label += QString::asprintf("(%.2f) ", force * result->m_vStrutResults[static_cast<std::size_t>(i)].GetFactor() * cf);
+            label += QLatin1Char('(') +
+                     ReportValue(force * result->m_vStrutResults[static_cast<std::size_t>(i)].GetFactor() * cf) +
+                     QStringLiteral(") ");
         m_strutLabels.emplace_back(at, label + UnitLabel(Dimension::ForcePerRun, false));
     }
     SelectStockPen(canvas);

@@ -182,14 +182,22 @@ protected:
     }
 
     // A value refused as its cell is left (Tab, Return, a click on another
-    // cell, a cursor key) stays in the open editor as typed.
+    // cell, a cursor key) stays in the open editor as typed. An editor closed
+    // with the keyboard in it leaves the keyboard with the grid (or the next
+    // cell's editor), the window active or not: after a message a desktop may
+    // give the window its focus back late, or never, and the window's keys
+    // still go where it keeps its keyboard.
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
     {
         if (m_delegate->TakeRefused()) {
             KeepRefusedEditorOpen(editor);
             return;
         }
+        const bool hadKeyboard = editor && window()->focusWidget() == editor;
         QTableView::closeEditor(editor, hint);
+        const QWidget* keeper = window()->focusWidget();
+        if (hadKeyboard && (!keeper || keeper == editor || !keeper->isVisible()))
+            setFocus();
     }
 
     // While the open editor holds a refused value the mouse moves neither the

@@ -627,13 +627,35 @@ std::vector<int> ZoneBoundaries(const PlotRecorder& rec, int o)
     return levels;
 }
 
+// Whether a curve (a polyline two wide) crosses or touches a line.
+bool CurveCrossesLine(const PlotRecorder& rec, const QLine& line)
+{
+    const QLineF crossed(line);
+    for (const PlotPrimitive& p : rec.Primitives())
+        if (p.kind == Kind::Polyline && p.penWidth == 2)
+            for (int k = 0; k + 1 < p.points.size(); ++k) {
+                const QLineF segment(p.points[k], p.points[k + 1]);
+                // The curve's edge, half its width off its middle, touches the line too.
+                const QLineF normal = segment.normalVector().unitVector();
+                const QPointF edge(c_halfCurveLine * (normal.dx()), c_halfCurveLine * (normal.dy()));
+                for (const QLineF& side : {segment, segment.translated(edge), segment.translated(-edge)})
+                    if (side.intersects(crossed, nullptr) == QLineF::BoundedIntersection)
+                        return true;
+            }
+    return false;
+}
+
 // A top zone's label (its box) standing over its ground at yTop, the zone
 // reaching down to yBottom, on side o: clear of the ground by a quarter of
-// its height, half its height at least beside the ground's level, and a
-// leader from its foot down into the zone.
-void ExpectOverTheGroundWithALeader(PlotRecorder& rec, const QRect& box, int o, int yTop, int yBottom, const QString& label)
+// its height and close to it (its foot no more than two of its heights
+// over the ground, so that its leader is short enough to follow), half its
+// height at least beside the ground's level, and a leader from its foot
+// down into the zone (that no curve crosses where clearOfCurves).
+void ExpectOverTheGroundWithALeader(PlotRecorder& rec, const QRect& box, int o, int yTop, int yBottom, const QString& label,
+                                    bool clearOfCurves)
 {
     EXPECT_GE(box.top(), yTop + box.height() / 4) << qPrintable(label + " not clear of its ground");
+    EXPECT_LE(box.top(), yTop + 2 * box.height()) << qPrintable(label + " far over its ground");
     for (const auto& [level, levelBox] : TextBoxes(rec, [o](const PlotPrimitive& p) {
              bool number = false;
              p.text.toDouble(&number);
@@ -651,6 +673,8 @@ void ExpectOverTheGroundWithALeader(PlotRecorder& rec, const QRect& box, int o, 
                std::min(a.y(), b.y()) < yTop && std::min(a.y(), b.y()) > yBottom;
     });
     ASSERT_NE(leader, lines.end()) << qPrintable(label + " without a leader into its zone");
+    EXPECT_FALSE(clearOfCurves && CurveCrossesLine(rec, QLine(leader->points[0], leader->points[1])))
+        << qPrintable(label + "'s leader crossed by a curve");
     // The leader strikes no text drawn before it (the ground's level, a load's label).
     const QRect span = QRect(leader->points[0], leader->points[1]).normalized();
     for (auto p = lines.begin(); p != leader; ++p)
@@ -664,14 +688,18 @@ void ExpectOverTheGroundWithALeader(PlotRecorder& rec, const QRect& box, int o, 
 // A side's zone labels each between its zone's levels. A buried zone too
 // thin for its label has it in a smaller size, centred on the zone where
 // not even the smallest fits. A top zone too thin for the view's size of
-// label (that of its largest zone label) has it over its ground, never
-// shrunk into the zone: clear of the ground by a quarter of the text's
-// height, half a text height at least from the ground's level (so that the
-// two never read as one), with a leader from the label's foot down into the
-// zone. Returns how many labels stood over their ground.
-int ExpectZoneLabelsInTheirZones(const PlotBase& plot, PlotRecorder& rec, const QString& view)
+// label (that of its largest zone label) has it over its ground: clear of
+// the ground by a quarter of the text's height and close to it, half a text
+// height at least from the ground's level (so that the two never read as
+// one), with a short leader from the label's foot down into the zone that
+// no curve crosses (in the frames the window gives, where leadersClear);
+// only in the results plot, where the curves leave it no such room, is it
+// shrunk into the zone as a buried zone's label. Returns how many labels
+// stood over their ground.
+int ExpectZoneLabelsInTheirZones(const PlotBase& plot, PlotRecorder& rec, const QString& view, bool leadersClear)
 {
     const int plotBottom = plot.Mapping().LogicalArea().normalized().top();
+    const bool curvesDrawn = dynamic_cast<const ResultsPlot*>(&plot) != nullptr;
     const auto isZoneLabel = [](const PlotPrimitive& p) { return p.text.startsWith('[') && p.text.endsWith(']'); };
     int viewSize = 0;
     for (const PlotPrimitive& p : rec.Primitives())
@@ -695,9 +723,10 @@ int ExpectZoneLabelsInTheirZones(const PlotBase& plot, PlotRecorder& rec, const 
             const int yTop = levels[k];
             const int yBottom = k + 1 < levels.size() ? levels[k + 1] : plotBottom;
             const QString label = where + ": \"" + text + '"';
-            if (k == 0 && yTop - yBottom - full < 2) {
+            const bool inside = curvesDrawn && box.top() > yBottom && box.bottom() < yTop;
+            if (k == 0 && yTop - yBottom - full < 2 && !inside) {
                 ++overTheGround;
-                ExpectOverTheGroundWithALeader(rec, box, o, yTop, yBottom, label);
+                ExpectOverTheGroundWithALeader(rec, box, o, yTop, yBottom, label, leadersClear);
             } else if (yTop - yBottom - smallest < 2) {
                 EXPECT_TRUE(box.top() + box.bottom() >= 2 * yBottom && box.top() + box.bottom() <= 2 * yTop)
                     << qPrintable(label + " not centred on its zone");
@@ -726,7 +755,7 @@ TEST(PlotLabels, ZoneLabelsStandInsideTheirZones)
 {
     int overTheGround = 0;
     RecordEveryModelView([&](const PlotBase& plot, PlotRecorder& rec, const QString& view) {
-        overTheGround += ExpectZoneLabelsInTheirZones(plot, rec, view);
+        overTheGround += ExpectZoneLabelsInTheirZones(plot, rec, view, true);
     });
     EXPECT_GT(overTheGround, 0);   // the dug side's thin top zone at 18 pt
 }
@@ -735,7 +764,8 @@ namespace {
 
 // The results plot of an analysed model with every curve on, total (and
 // when asked effective) pressures, recorded in the frames the window gives
-// (on a small and on a large screen) and on the pages it is saved on (A4
+// (on a small and on a large screen, wider on the small one, and beside
+// the Units pane docked) and on the pages it is saved on (A4
 // portrait, A5 landscape and portrait) at every stage, metric and US, 8 and
 // 18 pt (the pages left out when not asked); check is told where it looks in words.
 void RecordResultsPlotEverywhere(const std::function<std::unique_ptr<CKervDoc>()>& analysed, const QString& model,
@@ -747,6 +777,8 @@ void RecordResultsPlotEverywhere(const std::function<std::unique_ptr<CKervDoc>()
     const Frame frames[] = {
         {QStringLiteral("1018 x 598"), QSize(1018, 598), std::nullopt},
         {QStringLiteral("1342 x 800"), QSize(1342, 800), std::nullopt},
+        {QStringLiteral("1130 x 645"), QSize(1130, 645), std::nullopt},
+        {QStringLiteral("873 x 639"), QSize(873, 639), std::nullopt},
         {QStringLiteral("A4 portrait"), {}, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Millimeter)},
         {QStringLiteral("A5 landscape"), {}, QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, margins, QPageLayout::Millimeter)},
         {QStringLiteral("A5 portrait"), {}, QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait, margins, QPageLayout::Millimeter)}};
@@ -781,7 +813,8 @@ void RecordResultsPlotEverywhere(const std::function<std::unique_ptr<CKervDoc>()
 TEST(PlotLabels, ResultsPlotZoneLabelsStandInsideTheirZonesOnThePage)
 {
     const auto check = [](const ResultsPlot& plot, CKervDoc&, int, PlotRecorder& rec, const QString& where) {
-        ExpectZoneLabelsInTheirZones(plot, rec, where);
+        // On the screen; a page's smaller frame may leave a leader no way round the curves.
+        ExpectZoneLabelsInTheirZones(plot, rec, where, plot.Mapping().Dpi() == c_plotDpi);
     };
     RecordResultsPlotEverywhere(AnalysedProppedWall, QString(), check);
     RecordResultsPlotEverywhere(AnalysedProppedWallWithThinLayer, QStringLiteral("thin layer, "), check);
@@ -806,9 +839,11 @@ TEST(PlotLabels, ResultsPlotZoneLeadersClearOfLabelsInANarrowWindow)
                     plot->m_bShowEffectivePressure = effective;
                     plot->m_nFontSize = font;
                     PlotRecorder rec = Record(*plot, QSize(640, 860));
-                    overTheGround += ExpectZoneLabelsInTheirZones(*plot, rec, QStringLiteral("%1 pressures, stage %2, %3 pt, %4")
-                                                                                 .arg(effective ? "effective" : "total").arg(stage)
-                                                                                 .arg(font / 10).arg(system == CUnit::System::Metric ? "metric" : "US"));
+                    const QString where = QStringLiteral("%1 pressures, stage %2, %3 pt, %4")
+                                              .arg(effective ? "effective" : "total").arg(stage).arg(font / 10)
+                                              .arg(system == CUnit::System::Metric ? "metric" : "US");
+                    // Short, but with a frame this narrow the curves may leave a leader no way round them.
+                    overTheGround += ExpectZoneLabelsInTheirZones(*plot, rec, where, false);
                 }
     }
     EXPECT_GT(overTheGround, 0);
@@ -1180,4 +1215,3 @@ TEST(PlotLabels, ForceLabelStaysByItsStrut)
         EXPECT_EQ(canvas.TextHeight(), line) << c.crowd;
     }
 }
-

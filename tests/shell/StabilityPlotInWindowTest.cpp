@@ -1,18 +1,20 @@
 // The "Stability Graphical Output" in the program's window: the example
 // analysed and checked, drawn in the frame the window really gives the
 // view, every stage with results, metric and US, 8 and 18 pt, with every
-// diagram on.
+// diagram on; and the strut force of the results plot written as on it.
 #include "ShellFixture.h"
 
 #include "common/PaintRecord.h"
 #include "common/PromptLog.h"
 #include "common/Screenshot.h"
+#include "graphics/GraphicsView.h"
 #include "platform/gui/Ribbon.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/PageSetup.h"
 #include "stability/gui/CTolvanResFrame.h"
 #include "stability/gui/TolvanGraphicsView.h"
+#include "stability/TolvanSetResults.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,6 +26,7 @@
 #include <QLineF>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -491,4 +494,70 @@ TEST(StabilityPlotInWindow, SwitchesGridAndTextSizeComeBackAfterAnalyseAgain)
         EXPECT_EQ(combo->currentText(), QString::number((font + 20) / 10.0));
     f.Doc().SetModifiedFlag(false);
     frame.close();
+}
+
+// The strut force on both plots of the example at stage 3 (the results
+// plot's strut and the stability check's rotation strut), metric and US,
+// with the reports' decimal places as the program starts and with one
+// decimal place set in the preferences it starts with: each label writes
+// the force stored (the analysis's, the check's) in the unit shown, rounded
+// to those decimals and with no more of them, on one rule for both plots.
+TEST(StabilityPlotInWindow, StrutForcesReadToTheReportsDecimalsOnBothPlots)
+{
+    using Pelix::Data::CUnit;
+    constexpr int c_stage = 3;
+    for (int decimals : {2, 1}) {
+        ShellFixture::ClearSettings();
+        if (decimals != 2)
+            Pelix::Util::OpenPelixProfile(QStringLiteral("Preferences"))->setValue(QStringLiteral("Decimal Places"), decimals);
+        ShellFixture f(true, false);
+        CMainFrame& frame = f.Frame();
+        frame.show();
+        TolvanGraphicsView* stability = CheckedExampleGraphics(f);
+        ASSERT_NE(stability, nullptr);
+        QWidget* opened = frame.Views().OpenView(f.Doc(), QStringLiteral("Graphical Output"));
+        auto* results = opened ? opened->findChild<GraphicsView*>() : nullptr;
+        ASSERT_NE(results, nullptr);
+        KervData& model = f.Doc().ModelData();
+        const double stored[] = {
+            model.m_setResults[0].m_vResults[c_stage].m_vStrutResults[0].GetStrutForce(),
+            TolvanSetResults(model, 0).Final(c_stage)->m_dStrutForce};
+        for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+            model.Units().SetSystem(system);
+            const double shown = model.Units().Conversion(Pelix::Dimension::ForcePerRun);
+            ASSERT_TRUE(f.Doc().SetCurrentStage(c_stage));
+            f.Doc().UpdateAllViews(nullptr, UpdateHint::StageSelected);
+            Pelix::PlotBase* plots[] = {&results->Plot(), &stability->Plot()};
+            QWidget* views[] = {results, stability};
+            for (int k = 0; k < 2; ++k) {
+                const QString where = QStringLiteral("%1 plot, %2, %3 decimals")
+                                          .arg(k == 0 ? "results" : "stability")
+                                          .arg(system == CUnit::System::Metric ? "metric" : "US")
+                                          .arg(decimals);
+                PaintRecord record(views[k]->size(), views[k]->logicalDpiX());
+                QPainter painter(&record);
+                plots[k]->Render(painter, QRectF(views[k]->rect()), views[k]->logicalDpiX());
+                painter.end();
+                // The strut's label: the texts in the frame in its arrow's colour.
+                QString label;
+                for (const PaintRecord::Text& t : record.Texts())
+                    if (t.clipped && t.colour == Pelix::PlotBase::LineColor(1))
+                        label += t.text + ' ';
+                const QRegularExpression number(QStringLiteral("-?\\d+(\\.(\\d+))?"));
+                QRegularExpressionMatchIterator found = number.globalMatch(label);
+                ASSERT_TRUE(found.hasNext()) << qPrintable(where + ": no force in \"" + label + "\"");
+                const double hand = stored[k] * shown;
+                const QRegularExpressionMatch force = found.peekNext();
+                EXPECT_NEAR(force.captured(0).toDouble(), hand, 0.5 * std::pow(10.0, -decimals) + 1e-9)
+                    << qPrintable(where + ": \"" + label + "\"");
+                while (found.hasNext()) {
+                    const QRegularExpressionMatch value = found.next();
+                    EXPECT_LE(value.captured(2).size(), decimals) << qPrintable(where + ": \"" + label + "\"");
+                }
+            }
+        }
+        f.Doc().SetModifiedFlag(false);
+        frame.close();
+    }
+    ShellFixture::ClearSettings();
 }

@@ -1212,6 +1212,92 @@ TEST(TablesInWindow, AValueRefusedAsItsCellIsLeftStaysInItsEditor)
     }
 }
 
+// A key as the window system delivers it: to the program window, which hands
+// it to the widget it keeps the keyboard in, active or not (a display without
+// a window manager gives the window no focus back after a message).
+void PressKeyInWindow(QWidget& frame, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(frame.windowHandle(), key, modifiers);
+}
+
+void TypeInWindow(QWidget& frame, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(frame.windowHandle(), c.toLatin1());
+}
+
+// After a refusal's message closed with OK the keyboard stays with the table
+// whichever key then closes the cell's editor: Esc giving the value up, or
+// Return, Down or Tab storing its correction (Tab opens the next cell's
+// editor, closed with Return). Left then moves the cursor and a digit opens
+// the cell's editor with it; the refusal is told once. Keys go to the window
+// as the window system sends them; metric unit weight and US E0.
+TEST(TablesInWindow, TheKeyboardStaysWithTheTableAfterARefusal)
+{
+    using System = Pelix::Data::CUnit::System;
+    using F = MaterialTable::MaterialField;
+    const struct
+    {
+        System units;
+        int field;
+        const char* refused;
+        const char* corrected;  // none: given up with Esc
+        Qt::Key leave;          // the key that stores the correction
+        int record;             // the cursor's record once the editor has closed
+        int column;             // and its field
+    } cases[] = {{System::Metric, F::UnitWeight, "25000", nullptr, Qt::Key_Escape, 1, F::UnitWeight},
+                 {System::USCustomary, F::E0, "2086454", nullptr, Qt::Key_Escape, 1, F::E0},
+                 {System::Metric, F::UnitWeight, "25000", "22", Qt::Key_Return, 1, F::UnitWeight},
+                 {System::USCustomary, F::E0, "2086454", "2080000", Qt::Key_Return, 1, F::E0},
+                 {System::Metric, F::UnitWeight, "25000", "20", Qt::Key_Down, 2, F::UnitWeight},
+                 {System::USCustomary, F::E0, "2086454", "2080000", Qt::Key_Down, 2, F::E0},
+                 {System::Metric, F::UnitWeight, "25000", "21", Qt::Key_Tab, 1, F::K0},
+                 {System::USCustomary, F::E0, "2086454", "2080000", Qt::Key_Tab, 1, F::UnitWeight}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.units)) + " " + c.refused + " then " +
+                     (c.corrected ? c.corrected : "Esc") + " key " + std::to_string(static_cast<int>(c.leave)));
+        ShellFixture f;
+        QWidget& frame = f.Frame();
+        InputTableView* view = ShowTableInUnits(f, c.units, 0, "Materials");
+        ASSERT_NE(view, nullptr);
+        QTableView& grid = view->Grid();
+        const QString shown = view->Table().CellText(1, c.field);
+        view->SetCurrentCell(1, c.field);
+        TypeInWindow(frame, c.refused);
+        QString told;
+        QString toldAgain;
+        {
+            ModalScript script({Answer(QMessageBox::Ok, &told), Answer(QMessageBox::Ok, &toldAgain)});
+            PressKeyInWindow(frame, Qt::Key_Tab);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, kPatientWaitMs)) << "the value is refused";
+
+            if (c.corrected) {
+                PressKeyInWindow(frame, Qt::Key_A, Qt::ControlModifier);
+                TypeInWindow(frame, c.corrected);
+            }
+            PressKeyInWindow(frame, c.leave);
+            if (c.leave == Qt::Key_Tab)
+                PressKeyInWindow(frame, Qt::Key_Return);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+            QTest::qWait(50);
+        }
+        EXPECT_TRUE(toldAgain.isEmpty()) << "told again: " << toldAgain.toStdString();
+        EXPECT_EQ(view->Table().CellText(1, c.field).toDouble(),
+                  c.corrected ? QString(c.corrected).toDouble() : shown.toDouble());
+        EXPECT_EQ(grid.indexWidget(grid.currentIndex()), nullptr) << "the editor is closed";
+        EXPECT_EQ(view->CurrentRecord(), c.record);
+        EXPECT_EQ(view->CurrentField(), c.column);
+
+        PressKeyInWindow(frame, Qt::Key_Left);
+        EXPECT_EQ(view->CurrentField(), c.column - 1) << "Left moves the cursor";
+        TypeInWindow(frame, "7");
+        const auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(grid.currentIndex()));
+        EXPECT_TRUE(editor && editor->text() == "7") << "a digit opens the cell's editor with it";
+        PressKeyInWindow(frame, Qt::Key_Escape);
+        f.Doc().SetModifiedFlag(false);
+    }
+}
+
 // The refusal's message closed and the window not yet active again (as on a
 // desktop whose window manager has not given it back its focus): a click on
 // another cell then moves no focus out of the editor, so no focus change

@@ -634,7 +634,8 @@ void TolvanGraphicsRes::DrawStruts(PlotCanvas& canvas)
 // without the factor on effects of actions that the shear diagram carries.
 QString TolvanGraphicsRes::RotationStrutLabel() const
 {
-    QString label = Brenn::StringFrom(Result()->m_dStrutForce * Conv(Dim::ForcePerRun), m_format) + ' '
+    // A force is written as on the results plot: the reports' decimals.
+    QString label = ModelDrawing::ReportValue(Result()->m_dStrutForce * Conv(Dim::ForcePerRun)) + ' '
                     + m_model.Units().Label(Dim::ForcePerRun, false, false) + QStringLiteral(" horizontal");
     if (SetResults().EffectsFactor() != 1.0f)
         label += QStringLiteral(", unfactored");
