@@ -34,6 +34,15 @@ struct ModelLabel {
     std::optional<ModelDrawing::ZoneLabel> leaderInto = std::nullopt;
 };
 
+// A zone's label laid out as the model drawings lay it out, in Arial of a
+// size (tenths of a point): a little in from the plot's side (edge; o
+// towards the wall) at ZoneLabelY, in its SetZoneLabelFont size, over its
+// ground with a leader in a top zone too thin for it; beside the boxes
+// placed on its side (the ground marker and its level, the labels above),
+// which gain its box. The canvas's font is of the size again on return.
+ModelLabel LaidOutZoneLabel(Pelix::PlotCanvas& canvas, int fontSize, const ModelDrawing::ZoneLabel& zone, int edge, int o,
+                            std::vector<QRect>& placed);
+
 // A canvas that draws on another and remembers where its texts, its curves
 // (polylines of a pen curvePen or more wide) and its arrows (lines but the
 // thin level lines) went, so that a label drawn last can be put where it
@@ -99,6 +108,11 @@ public:
 
 private:
     bool IsClearOfLines(const QRect& box) const;
+    // Where a mark's name is written, in the font set: right over the mark's text anchored at a point,
+    // aligned with it; its box (empty without a name).
+    static int NameAlign(const ModelLabel& label);
+    QPoint NameAt(const ModelLabel& label, QPoint at);
+    QRect NameBox(const ModelLabel& label, QPoint at);
     // The nearest spot of a model label, in the font set, that keeps a room
     // from what is drawn (clear of the texts alone when not clearOfCurves),
     // searched as DrawModelLabel says, a label over its ground no more than
@@ -113,11 +127,6 @@ private:
     // A label over its ground laid out again inside its zone, as a buried
     // zone's label; none where not even the smallest size fits there.
     std::optional<ModelLabel> InsideItsZone(const ModelLabel& label, const QRect& area);
-    // Where a mark's name is written, in the font set: right over the mark's text anchored at a point,
-    // aligned with it; its box (empty without a name).
-    static int NameAlign(const ModelLabel& label);
-    QPoint NameAt(const ModelLabel& label, QPoint at);
-    QRect NameBox(const ModelLabel& label, QPoint at);
     // A box of a size for a label whose arrow's tail is given, inside the
     // area and clear of what is drawn (of the texts alone when not
     // clearOfCurves): beyond the tail, over the arrow or on the wall's other
