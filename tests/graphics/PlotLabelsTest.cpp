@@ -764,8 +764,8 @@ namespace {
 
 // The results plot of an analysed model with every curve on, total (and
 // when asked effective) pressures, recorded in the frames the window gives
-// (on a small and on a large screen, wider on the small one, and beside
-// the Units pane docked) and on the pages it is saved on (A4
+// (on a small and on a large screen, and a window on a 1600 x 1000 screen
+// with and without the Units pane docked) and on the pages it is saved on (A4
 // portrait, A5 landscape and portrait) at every stage, metric and US, 8 and
 // 18 pt (the pages left out when not asked); check is told where it looks in words.
 void RecordResultsPlotEverywhere(const std::function<std::unique_ptr<CKervDoc>()>& analysed, const QString& model,
@@ -777,8 +777,8 @@ void RecordResultsPlotEverywhere(const std::function<std::unique_ptr<CKervDoc>()
     const Frame frames[] = {
         {QStringLiteral("1018 x 598"), QSize(1018, 598), std::nullopt},
         {QStringLiteral("1342 x 800"), QSize(1342, 800), std::nullopt},
-        {QStringLiteral("1130 x 645"), QSize(1130, 645), std::nullopt},
-        {QStringLiteral("873 x 639"), QSize(873, 639), std::nullopt},
+        {QStringLiteral("892 x 678"), QSize(892, 678), std::nullopt},
+        {QStringLiteral("1157 x 678"), QSize(1157, 678), std::nullopt},
         {QStringLiteral("A4 portrait"), {}, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Millimeter)},
         {QStringLiteral("A5 landscape"), {}, QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, margins, QPageLayout::Millimeter)},
         {QStringLiteral("A5 portrait"), {}, QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait, margins, QPageLayout::Millimeter)}};

@@ -418,6 +418,8 @@ TEST(PropertyPanes, AnalysisDataShowsYoungsModulusWithoutAnExponent)
         ChooseUnit(units, D::Stress, c.stress);
         EXPECT_EQ(eLeft()->text().toStdString(), c.shown);
     }
+    // Pictured once the labels' new units are laid out, as the window shows them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     SaveScreenshot(*form, "shell_analysis_data_e_ksf");
     f.Doc().SetModifiedFlag(false);
 }
