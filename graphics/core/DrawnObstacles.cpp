@@ -236,13 +236,13 @@ QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area,
         found = NearestSpot(label, area, markers, label.tip ? c_curveClearance : 0, false);
     }
     const QPoint at = found.value_or(placed.at);
-    const QRect box = ModelDrawing::TextBox(*this, at, placed.text, placed.align).united(NameBox(placed, at));
     SetTextAlign(placed.align);
     Text(at, placed.text);
     if (placed.name) {
         SetTextAlign(NameAlign(placed));
         Text(NameAt(placed, at), *placed.name);
     }
+    const QRect box = ModelDrawing::TextBox(*this, at, placed.text, placed.align).united(NameBox(placed, at));
     if (placed.leaderInto)
         ModelDrawing::LeaderIntoZone(*this, box, *placed.leaderInto);
     if (placed.tip) {

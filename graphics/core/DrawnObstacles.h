@@ -108,11 +108,6 @@ public:
 
 private:
     bool IsClearOfLines(const QRect& box) const;
-    // Where a mark's name is written, in the font set: right over the mark's text anchored at a point,
-    // aligned with it; its box (empty without a name).
-    static int NameAlign(const ModelLabel& label);
-    QPoint NameAt(const ModelLabel& label, QPoint at);
-    QRect NameBox(const ModelLabel& label, QPoint at);
     // The nearest spot of a model label, in the font set, that keeps a room
     // from what is drawn (clear of the texts alone when not clearOfCurves),
     // searched as DrawModelLabel says, a label over its ground no more than
@@ -127,6 +122,11 @@ private:
     // A label over its ground laid out again inside its zone, as a buried
     // zone's label; none where not even the smallest size fits there.
     std::optional<ModelLabel> InsideItsZone(const ModelLabel& label, const QRect& area);
+    // Where a mark's name is written, in the font set: right over the mark's text anchored at a point,
+    // aligned with it; its box (empty without a name).
+    static int NameAlign(const ModelLabel& label);
+    QPoint NameAt(const ModelLabel& label, QPoint at);
+    QRect NameBox(const ModelLabel& label, QPoint at);
     // A box of a size for a label whose arrow's tail is given, inside the
     // area and clear of what is drawn (of the texts alone when not
     // clearOfCurves): beyond the tail, over the arrow or on the wall's other
