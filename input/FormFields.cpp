@@ -2,6 +2,7 @@
 
 #include "app/FieldRules.h"
 #include "app/KervDoc.h"
+#include "platform/gui/core/RecordTable.h"
 #include "input/core/ShownNumber.h"
 
 #include <QAbstractButton>
@@ -84,10 +85,15 @@ bool ReadLength(const QLineEdit* edit, float& value)
     return Read(edit, value);
 }
 
-void ReportNotANumber(CKervDoc& doc)
+void ReportNotANumber(CKervDoc& doc) { ReportNotANumber(doc, {}); }
+
+void ReportNotANumber(CKervDoc& doc, const QString& field)
 {
-    doc.UI().MessageBox("Please enter a number.", IKervDocUIServices::Buttons::Ok, IKervDocUIServices::Icon::Warning);
+    doc.UI().MessageBox(Pelix::RecordTable::NamedText(field, "Please enter a number."), IKervDocUIServices::Buttons::Ok,
+                        IKervDocUIServices::Icon::Warning);
 }
+
+QString FieldName(const QString& label) { return QString(label).replace('\n', ' ').simplified(); }
 
 void AddApplyUndo(QBoxLayout* layout, QWidget* form, QPushButton*& apply, QPushButton*& undo)
 {

@@ -31,6 +31,10 @@ bool ReadOrEmpty(const QLineEdit* edit, double& value);
 bool ReadLength(const QLineEdit* edit, float& value);
 // The message for a field that is not a number.
 void ReportNotANumber(CKervDoc& doc);
+// The same naming the field as the tables name a column ("Level of top node [m]: Please enter a number.").
+void ReportNotANumber(CKervDoc& doc, const QString& field);
+// A field's label on one line, as a message names the field.
+QString FieldName(const QString& label);
 // The right-aligned "Apply" (default) and "Undo" buttons of a form, added to its layout.
 void AddApplyUndo(QBoxLayout* layout, QWidget* form, QPushButton*& apply, QPushButton*& undo);
 // A group box of radio buttons side by side (vertical: one above the other) with ids 0, 1, ...

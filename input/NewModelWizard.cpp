@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 bool RunNewModelWizard(CKervDoc& doc, QWidget* parent)
 {
     CNewModelWizard wizard(doc, parent);
@@ -171,15 +173,19 @@ void CWizardBasic::ShowValues()
     UpdateControls();
 }
 
-bool CWizardBasic::ReadValues(WizardBasicValues& v) const
+QString CWizardBasic::ReadValues(WizardBasicValues& v) const
 {
     v.m_nProblemType = m_problem->checkedId();
     v.m_nGeneration = m_generation->checkedId();
     v.m_nToeChoice = m_toe->checkedId();
-    const bool top = FormFields::ReadLength(m_top, v.m_fTopLevel);
-    const bool rigid = FormFields::ReadLength(m_rigid, v.m_fRigidBoundaryLevel);
-    const bool toe = FormFields::ReadLength(m_toeLevel, v.m_fToeLevel);
-    return top && rigid && toe;
+    QString notANumber;
+    const std::tuple<QLineEdit*, float*, QLabel*> levels[] = {{m_top, &v.m_fTopLevel, m_topLabel},
+                                                             {m_rigid, &v.m_fRigidBoundaryLevel, m_rigidLabel},
+                                                             {m_toeLevel, &v.m_fToeLevel, m_toeLabel}};
+    for (const auto& [edit, value, label] : levels)
+        if (!FormFields::ReadLength(edit, *value) && notANumber.isEmpty())
+            notANumber = FormFields::FieldName(label->text());
+    return notANumber;
 }
 
 void CWizardBasic::KeepTypedValues()
@@ -212,8 +218,8 @@ void CWizardBasic::UpdateControls()
 bool CWizardBasic::validatePage()
 {
     WizardBasicValues v = m_form.Basic().Values();
-    if (!ReadValues(v)) {
-        FormFields::ReportNotANumber(m_form.Document());
+    if (const QString field = ReadValues(v); !field.isEmpty()) {
+        FormFields::ReportNotANumber(m_form.Document(), field);
         return false;
     }
     m_form.Basic().Edit(v);
@@ -369,28 +375,37 @@ void CWizardStage::ShowValues()
     UpdateControls();
 }
 
-bool CWizardStage::ReadValues(WizardStageValues& v) const
+QString CWizardStage::ReadValues(WizardStageValues& v) const
 {
     v.m_nMethod = m_method->checkedId();
     v.m_nInterface = m_interface->checkedId();
     v.m_nYoung = m_young->checkedId();
     v.m_bRedistribute = m_redistribute->isChecked();
-    bool ok = true;
-    const std::pair<QLineEdit*, float*> edits[] = {
-        {m_poisson, &v.m_fPoisson},       {m_eLeft, &v.m_fELeft},
-        {m_eRight, &v.m_fERight},         {m_gradientLeft, &v.m_fEGradientLeft},
-        {m_gradientRight, &v.m_fEGradientRight},
+    QString notANumber;
+    const auto refuse = [&notANumber](bool read, const QString& field) {
+        if (!read && notANumber.isEmpty())
+            notANumber = FormFields::FieldName(field);
     };
-    for (const auto& [edit, value] : edits)
-        ok = FormFields::Read(edit, *value) && ok;
-    ok = FormFields::ReadLength(m_planLength, v.m_fPlanLength) && ok;
+    const QString eValue = m_eValueLabel->text();
+    const QString eGradient = m_eGradientLabel->text();
+    const std::tuple<QLineEdit*, float*, QString> edits[] = {
+        {m_poisson, &v.m_fPoisson, QStringLiteral("Global Poisson's ratio")},
+        {m_eLeft, &v.m_fELeft, eValue + " LEFT"},
+        {m_eRight, &v.m_fERight, eValue + " RIGHT"},
+        {m_gradientLeft, &v.m_fEGradientLeft, eGradient + " LEFT"},
+        {m_gradientRight, &v.m_fEGradientRight, eGradient + " RIGHT"},
+    };
+    for (const auto& [edit, value, field] : edits)
+        refuse(FormFields::Read(edit, *value), field);
+    refuse(FormFields::ReadLength(m_planLength, v.m_fPlanLength), m_planLengthLabel->text());
     // A boundary distance left empty is not given, which Next asks for by name.
-    for (const auto& [edit, value] : {std::pair{m_boundaryLeft, &v.m_fBoundaryLeft},
-                                      std::pair{m_boundaryRight, &v.m_fBoundaryRight}})
-        ok = (edit->text().trimmed().isEmpty() ? FormFields::ReadOrEmpty(edit, *value)
-                                               : FormFields::ReadLength(edit, *value)) &&
-             ok;
-    return ok;
+    const QString distances = m_boundaryBox->title();
+    for (const auto& [edit, value, side] : {std::tuple{m_boundaryLeft, &v.m_fBoundaryLeft, " LEFT"},
+                                            std::tuple{m_boundaryRight, &v.m_fBoundaryRight, " RIGHT"}})
+        refuse(edit->text().trimmed().isEmpty() ? FormFields::ReadOrEmpty(edit, *value)
+                                                : FormFields::ReadLength(edit, *value),
+               distances + side);
+    return notANumber;
 }
 
 void CWizardStage::KeepTypedValues()
@@ -423,8 +438,8 @@ void CWizardStage::UpdateControls()
 bool CWizardStage::validatePage()
 {
     WizardStageValues v = m_form.Stage().Values();
-    if (!ReadValues(v)) {
-        FormFields::ReportNotANumber(m_form.Document());
+    if (const QString field = ReadValues(v); !field.isEmpty()) {
+        FormFields::ReportNotANumber(m_form.Document(), field);
         return false;
     }
     m_form.Stage().Edit(v);

@@ -74,7 +74,9 @@ public:
 private:
     QLineEdit* AddLevel(QGridLayout* grid, int row, QLabel*& label);
     void ShowValues();
-    bool ReadValues(WizardBasicValues& values) const;
+    // The typed values into values; the name of the first field that is not
+    // a number (empty when every one is).
+    QString ReadValues(WizardBasicValues& values) const;
     // The values as typed so far (a text that is no number leaves its value) into the form.
     void KeepTypedValues();
     void OnChoiceChanged();
@@ -110,7 +112,9 @@ public:
 
 private:
     void ShowValues();
-    bool ReadValues(WizardStageValues& values) const;
+    // The typed values into values; the name of the first field that is not
+    // a number (empty when every one is).
+    QString ReadValues(WizardStageValues& values) const;
     // The values as typed so far (a text that is no number leaves its value) into the form.
     void KeepTypedValues();
     void OnChoiceChanged();

@@ -267,6 +267,13 @@ public:
         return true;
     }
 
+    // Whether the open editor holds a value its cell refused, unchanged since
+    // (offered again, it would only be refused again).
+    bool HoldsUnchangedRefusal() const
+    {
+        return HoldsRefusedValue() && EditorText(*m_refusedEditor) == m_refusedText;
+    }
+
 private:
     // The editor holding a refused value stays open on its cell, which stays
     // current, with the keyboard in it: the user corrects the value or gives
@@ -533,8 +540,11 @@ void RecordTableView::RebuildTableView()
 
 void RecordTableView::OnPageChosen(int page)
 {
-    // A record typed but not stored keeps its page unless the user gives it up.
-    if (!ConfirmDiscardPending()) {
+    // The value in the open cell editor goes to its cell first, as Enter gives
+    // it: refused (or refused as it stands by the click's own focus change),
+    // it keeps its page and its editor. A record typed but not stored keeps
+    // its page unless the user gives it up.
+    if (m_grid->HoldsUnchangedRefusal() || !CommitOpenEdit() || !ConfirmDiscardPending()) {
         FillTabs();
         return;
     }

@@ -446,7 +446,7 @@ TEST(NewModelWizard, BasicPageKeepsTheWizardOnATextThatIsNotANumber)
     top->setText("abc");
     wizard.next();
     EXPECT_EQ(wizard.currentId(), NewModelWizardForm::BasicPage);
-    EXPECT_EQ(d.ui.m_messages.value(0), "Please enter a number.");
+    EXPECT_EQ(d.ui.m_messages.value(0), "Level of top node [m]: Please enter a number.");
 }
 
 // The basic page keeps the wizard on a rigid boundary at or above the top

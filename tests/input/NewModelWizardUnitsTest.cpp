@@ -173,3 +173,43 @@ TEST(NewModelWizardUnits, OfferedLengthsShowToTheHundredthAndStayWhole)
         EXPECT_FLOAT_EQ(static_cast<float>(params.m_StageDefaults.m_dBoundaryDistLeft), static_cast<float>(30.0 * foot));
     }
 }
+
+// A text that is not a number keeps the wizard on its page, and the message
+// names the field as the tables name a column (its label and unit, with the
+// side where the page has two), in metres and in feet.
+TEST(NewModelWizardUnits, ATextThatIsNotANumberIsNamedByItsField)
+{
+    enum Page { Basic, Stage };
+    enum Field { Top = 0, Rigid = 1, Poisson = 0, PlanLength = 1, BoundaryRight = 3, ELeft = 4, GradientRight = 7 };
+    const struct
+    {
+        CUnit::System system;
+        Page page;
+        int field;  // the page's fields in order
+        const char* told;
+    } cases[] = {
+        {CUnit::System::Metric, Basic, Top, "Level of top node [m]: Please enter a number."},
+        {CUnit::System::USCustomary, Basic, Rigid, "Level of rigid boundary [ft]: Please enter a number."},
+        {CUnit::System::Metric, Stage, Poisson, "Global Poisson's ratio: Please enter a number."},
+        {CUnit::System::USCustomary, Stage, PlanLength, "Wall plan length [ft]: Please enter a number."},
+        {CUnit::System::Metric, Stage, BoundaryRight, "Boundary distances [m] RIGHT: Please enter a number."},
+        {CUnit::System::USCustomary, Stage, ELeft, "Value (at bottom node) [ksf] LEFT: Please enter a number."},
+        {CUnit::System::Metric, Stage, GradientRight, "Gradient [kPa/m] RIGHT: Please enter a number."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        UnitsTestDocument d(c.system);
+        CNewModelWizard wizard(d.doc);
+        wizard.show();
+        wizard.next();
+        ASSERT_EQ(wizard.currentId(), NewModelWizardForm::BasicPage);
+        const QList<QLineEdit*> fields = c.page == Basic ? wizard.currentPage()->findChildren<QLineEdit*>()
+                                                         : StagePageAfterAMaterial(wizard);
+        ASSERT_GT(fields.size(), c.field);
+        const int page = wizard.currentId();
+        fields[c.field]->setText("abc");
+        wizard.next();
+        EXPECT_EQ(wizard.currentId(), page) << "the wizard stays on the page";
+        EXPECT_EQ(d.ui.m_messages.value(0), c.told);
+    }
+}

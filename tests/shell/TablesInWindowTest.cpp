@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <QTabBar>
 #include <QTableView>
 #include <QTest>
 #include <QDir>
@@ -1224,6 +1225,78 @@ void TypeInWindow(QWidget& frame, const QString& text)
 {
     for (const QChar c : text)
         QTest::keyClick(frame.windowHandle(), c.toLatin1());
+}
+
+// A value in the open cell editor when another page's tab is clicked goes to
+// its cell as Enter gives it, and the page changes; refused, it is told once
+// by its column, and the page and the editor with the typed text stay. The
+// same for a value corrected after a refusal, the window not active again
+// (no focus change offers it). Material layers of stage 1 (Left, then
+// Right), in metres and in feet.
+TEST(TablesInWindow, APageTabTakesTheValueInTheOpenCellEditor)
+{
+    using System = Pelix::Data::CUnit::System;
+    const struct
+    {
+        System units;
+        const char* refusedFirst;  // refused as Tab leaves the cell, then corrected
+        const char* typed;
+        double stored;  // m
+        const char* told;  // none: the typed value is taken
+    } cases[] = {{System::Metric, nullptr, "-7", -7.0, nullptr},
+                 {System::USCustomary, nullptr, "-22", -22 * 0.3048, nullptr},
+                 {System::Metric, "x", "-7", -7.0, nullptr},
+                 {System::USCustomary, "x", "-22", -22 * 0.3048, nullptr},
+                 {System::Metric, nullptr, "x", 0.0, "Level at top [m]: Please enter a number."},
+                 {System::USCustomary, nullptr, "x", 0.0, "Level at top [ft]: Please enter a number."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.units)) + " " + c.typed);
+        ShellFixture f;
+        const std::vector<Pelix::Data::VekLayer>& left = f.Doc().ModelData().m_stages[1].m_vLeftLayers;
+        InputTableView* view = ShowTableInUnits(f, c.units, 1, "Material layers");
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->Table().GetPage(), 0) << "Left";
+        ASSERT_GE(left.size(), 2u);
+        const double level = left[1].GetTopLevel();
+        view->SetCurrentCell(2, 1);
+        if (c.refusedFirst) {
+            TypeText(c.refusedFirst);
+            QString refused;
+            ModalScript script({Answer(QMessageBox::Ok, &refused)});
+            PressKey(Qt::Key_Tab);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !refused.isEmpty(); }, kPatientWaitMs));
+            ASSERT_FALSE(f.Frame().isActiveWindow()) << "the case needs a window not active again";
+            PressKeyInWindow(f.Frame(), Qt::Key_A, Qt::ControlModifier);
+            TypeInWindow(f.Frame(), c.typed);
+        } else {
+            TypeText(c.typed);
+        }
+        auto* tabs = view->findChild<QTabBar*>();
+        ASSERT_NE(tabs, nullptr);
+        QString told;
+        QString toldAgain;
+        {
+            ModalScript script({Answer(QMessageBox::Ok, &told), Answer(QMessageBox::Ok, &toldAgain)});
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+            QTest::qWait(50);
+        }
+        EXPECT_TRUE(toldAgain.isEmpty()) << "told again: " << toldAgain.toStdString();
+        QTableView& grid = view->Grid();
+        if (!c.told) {
+            EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+            EXPECT_NEAR(left[1].GetTopLevel(), c.stored, 1e-4) << "the typed level is stored";
+            EXPECT_EQ(view->Table().GetPage(), 1) << "Right is shown";
+            EXPECT_EQ(tabs->currentIndex(), 1);
+        } else {
+            EXPECT_EQ(told.toStdString(), c.told);
+            EXPECT_EQ(left[1].GetTopLevel(), level) << "nothing stored";
+            EXPECT_EQ(view->Table().GetPage(), 0) << "Left stays";
+            EXPECT_EQ(tabs->currentIndex(), 0);
+            const auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(grid.currentIndex()));
+            EXPECT_TRUE(editor && editor->text() == c.typed) << "the editor keeps the typed text";
+        }
+        f.Doc().SetModifiedFlag(false);
+    }
 }
 
 // After a refusal's message closed with OK the keyboard stays with the table

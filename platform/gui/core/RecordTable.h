@@ -169,6 +169,9 @@ public:
     // An HTML table of the header and every record, for printing.
     QString ToHtml() const;
 
+    // text led by the column's name ("Unit weight [kN/m³]: ..."), or text alone.
+    static QString NamedText(const QString& column, const QString& text);
+
 protected:
     // --- The table's contract ---------------------------------------------------
     virtual void DefineTable() = 0;
@@ -318,8 +321,6 @@ private:
     // Records the refusal of the column's value (none: the record's) and tells it when show; returns 0.
     int RefuseIn(const QString& column, const QString& reason, bool show);
     bool FieldAccepted(int rec, int field);
-    // text led by the column's name ("Unit weight [kN/m³]: ..."), or text alone.
-    static QString NamedText(const QString& column, const QString& text);
     // Validates and saves record rec (appending it when it is the append row).
     bool CommitRecord(int rec);
     bool PasteRecord(int rec, int field, const QStringList& cells);
