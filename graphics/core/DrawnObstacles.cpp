@@ -40,6 +40,22 @@ bool SegmentCrossesBox(const QLine& segment, const QRect& box)
 
 } // namespace
 
+ModelLabel LaidOutZoneLabel(PlotCanvas& canvas, int fontSize, const ModelDrawing::ZoneLabel& zone, int edge, int o,
+                            std::vector<QRect>& placed)
+{
+    const int align = (o > 0 ? PlotAlign::Left : PlotAlign::Right) | PlotAlign::Top;
+    const int size = ModelDrawing::SetZoneLabelFont(canvas, QStringLiteral("Arial"), fontSize, zone);
+    const bool overTheGround = ModelDrawing::LabelledOverTheGround(canvas, zone);
+    const QPoint at = ModelDrawing::BesidePlacedLabels(canvas, QPoint(edge + o * 20, ModelDrawing::ZoneLabelY(canvas, zone)),
+                                                       zone.text, align, o, placed, overTheGround);
+    // Kept to the rows of its zone where it stands inside it, else to its own row.
+    const int ownRow = placed.back().top();
+    const bool inside = ownRow > zone.yBottom && placed.back().bottom() < zone.yTop;
+    canvas.SetFont(QStringLiteral("Arial"), fontSize, false);
+    return {at, zone.text, align, o, size, inside ? zone.yBottom + 1 : ownRow, std::nullopt, std::nullopt,
+            overTheGround ? std::optional(zone) : std::nullopt};
+}
+
 bool DrawnObstacles::IsClearOfTexts(const QRect& box) const
 {
     return std::none_of(m_texts.begin(), m_texts.end(), [&](const QRect& t) { return t.intersects(box); });

@@ -34,6 +34,15 @@ struct ModelLabel {
     std::optional<ModelDrawing::ZoneLabel> leaderInto = std::nullopt;
 };
 
+// A zone's label laid out as the model drawings lay it out, in Arial of a
+// size (tenths of a point): a little in from the plot's side (edge; o
+// towards the wall) at ZoneLabelY, in its SetZoneLabelFont size, over its
+// ground with a leader in a top zone too thin for it; beside the boxes
+// placed on its side (the ground marker and its level, the labels above),
+// which gain its box. The canvas's font is of the size again on return.
+ModelLabel LaidOutZoneLabel(Pelix::PlotCanvas& canvas, int fontSize, const ModelDrawing::ZoneLabel& zone, int edge, int o,
+                            std::vector<QRect>& placed);
+
 // A canvas that draws on another and remembers where its texts, its curves
 // (polylines of a pen curvePen or more wide) and its arrows (lines but the
 // thin level lines) went, so that a label drawn last can be put where it

@@ -114,7 +114,6 @@ void ResultsPlot::DrawSoilZones(PlotCanvas& background, PlotCanvas& canvas)
                 const double level = c * ZoneTop(i);
                 const int y = Trunc(level * sy);
                 canvas.Line(QPoint(x, y), QPoint(0, y));
-                const int align = (side == 0 ? PlotAlign::Left : PlotAlign::Right) | PlotAlign::Top;
                 int below = i + 1;
                 while (below < n && stage->m_vNodes[static_cast<std::size_t>(below)].GetZone(side) == zone)
                     ++below;
@@ -129,16 +128,8 @@ void ResultsPlot::DrawSoilZones(PlotCanvas& background, PlotCanvas& canvas)
                                              QPoint(x + o * 80, y)});
                 }
                 // Placed as the input views place it: inside its zone, in a smaller size in a thin one.
-                const ZoneLabel zoneLabel{y, yZoneBottom, QString::asprintf("[%d]", zone), i == topNode};
-                const int size = SetZoneLabelFont(canvas, QStringLiteral("Arial"), m_nFontSize, zoneLabel);
-                const bool overTheGround = LabelledOverTheGround(canvas, zoneLabel);
-                const QPoint at = BesidePlacedLabels(canvas, QPoint(x + o * 20, ZoneLabelY(canvas, zoneLabel)),
-                                                     zoneLabel.text, align, o, placed, overTheGround);
-                const int ownRow = placed.back().top();
-                const bool inside = ownRow > yZoneBottom && placed.back().bottom() < y;
-                m_modelLabels.push_back({at, zoneLabel.text, align, o, size, inside ? yZoneBottom + 1 : ownRow, std::nullopt,
-                                         std::nullopt, overTheGround ? std::optional(zoneLabel) : std::nullopt});
-                canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
+                m_modelLabels.push_back(LaidOutZoneLabel(
+                    canvas, m_nFontSize, ZoneLabel{y, yZoneBottom, QString::asprintf("[%d]", zone), i == topNode}, x, o, placed));
             }
             previous = zone;
         }

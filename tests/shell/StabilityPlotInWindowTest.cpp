@@ -35,6 +35,7 @@
 #include <functional>
 #include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "KervTestPaths.h"
@@ -189,14 +190,56 @@ double DiagramReach(const PaintRecord& record, double wallX, int colour)
     return reach;
 }
 
+// The height of a label of the plot in its full size (a quarter larger than the plot's text), as the
+// record measures it.
+double FullLabelHeight(const TolvanGraphicsRes& plot, const PaintRecord& record)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(1.25 * plot.DrawnFontSize() / 10.0);
+    const QFontMetricsF metrics(font, &record);
+    return metrics.ascent() + metrics.descent();
+}
+
+// The fault of a zone's label (its text and box as drawn) on its side of a stage: neither inside its zone nor
+// over the ground of the side's top zone; over the ground in a size smaller than the plot's labels (full, a
+// label's height in that size, a percent of rounding). Empty without one.
+QString ZoneLabelFault(const TolvanGraphicsRes& plot, const KervData& model, const PaintRecord::Text& label, int side,
+                       double full)
+{
+    const double conv = model.Units().Conversion(Pelix::Dimension::Length);
+    const auto deviceY = [&](double level) { return plot.Mapping().WorldToDevice(QPointF(0.0, level * conv)).y(); };
+    const std::vector<Pelix::Data::VekLayer>& layers = model.m_stages.at(static_cast<std::size_t>(plot.Stage())).Layers(side);
+    const double frameBottom = plot.PlotArea().bottom();
+    bool top = true;   // no soil above yet: a dug side starts with removed layers
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        const int material = layers[i].GetMaterial();
+        if (material <= 0)
+            continue;
+        const bool ground = std::exchange(top, false);
+        if (label.text != QStringLiteral("[%1]").arg(material))
+            continue;
+        // A pixel of rounding.
+        const double yTop = deviceY(layers[i].GetTopLevel());
+        const double yBottom = i + 1 < layers.size() ? std::min(frameBottom, deviceY(layers[i + 1].GetTopLevel())) : frameBottom;
+        if (label.box.top() >= yTop - 1.0 && label.box.bottom() <= yBottom + 1.0)
+            return {};
+        if (ground && label.box.bottom() <= yTop + 1.0)
+            return label.box.height() < 0.99 * full ? QStringLiteral("%1 over its ground %2 px high").arg(label.text).arg(label.box.height())
+                                                   : QString();
+    }
+    return label.text + " outside its zone";
+}
+
 // The faults of the model's labels (the texts in the model's colour in the frame): one standing across the
 // wall's line; the toe's level and "Toe" not reading as one label ("Toe" right over its level, both in the
-// one size). One line each.
-QStringList ModelLabelFaults(const TolvanGraphicsRes& plot, const PaintRecord& record)
+// one size); a zone's label neither inside its zone nor over the ground of its side's top zone, or over the
+// ground smaller than the plot's labels. One line each.
+QStringList ModelLabelFaults(const TolvanGraphicsRes& plot, const PaintRecord& record, const KervData& model)
 {
     QStringList faults;
     const QColor colour = Pelix::PlotBase::LineColor(0);
     const double wallX = plot.Mapping().WorldToDevice(QPointF(0.0, 0.0)).x();
+    const double full = FullLabelHeight(plot, record);
     const PaintRecord::Text* toe = nullptr;
     const PaintRecord::Text* toeLevel = nullptr;
     for (const PaintRecord::Text& t : record.Texts()) {
@@ -209,20 +252,28 @@ QStringList ModelLabelFaults(const TolvanGraphicsRes& plot, const PaintRecord& r
             toe = &t;
         else if (t.text.endsWith(QLatin1String(" m")) || t.text.endsWith(QLatin1String(" ft")))
             toeLevel = &t;
+        else if (t.text.startsWith(QLatin1Char('[')))
+            if (const QString fault = ZoneLabelFault(plot, model, t, t.box.center().x() < wallX ? 0 : 1, full); !fault.isEmpty())
+                faults << fault;
     }
     if (!toe || !toeLevel)
         return faults << QStringLiteral("no toe label");
     if (std::abs(toe->box.height() - toeLevel->box.height()) > 0.5 || std::abs(toe->box.right() - toeLevel->box.right()) > 1.5 ||
         std::abs(toe->box.bottom() - toeLevel->box.top()) > 1.5)
         faults << QStringLiteral("Toe apart from %1").arg(toeLevel->text);
+    // The other labels half a text height of its beside it at least, so that none reads as part of it.
+    const QRectF toeLabel = toe->box.united(toeLevel->box);
+    const double apart = toeLevel->box.height() / 2.0 - 1.0;
+    for (const PaintRecord::Text& t : record.Texts())
+        if (t.clipped && &t != toe && &t != toeLevel && !t.text.trimmed().isEmpty() &&
+            toeLabel.adjusted(-apart, 0.0, apart, 0.0).intersects(t.box))
+            faults << t.text + " beside the toe's label";
     return faults;
 }
 
 // What is wrong with the labels in the frame: a text cut at the frame, a label over another label, a curve
-// or an arrow, a fault of the model's labels, the rotation strut's label off its arrow's level; only the
-// faults of the labels concerned, where given. One line each.
-QStringList LabelFaults(const TolvanGraphicsRes& plot, const PaintRecord& record,
-                        const std::function<bool(const PaintRecord::Text&)>& concerned = {})
+// or an arrow, a fault of the model's labels, the rotation strut's label off its arrow's level. One line each.
+QStringList LabelFaults(const TolvanGraphicsRes& plot, const PaintRecord& record, const KervData& model)
 {
     QStringList faults;
     const QRectF frame = plot.PlotArea();
@@ -231,7 +282,7 @@ QStringList LabelFaults(const TolvanGraphicsRes& plot, const PaintRecord& record
     for (const PaintRecord::Text& text : record.Texts())
         if (!text.text.trimmed().isEmpty() && text.clipped && !inFrame.contains(text.box))
             faults << text.text + " cut at the frame";
-    return faults + LabelsOverOthers(record, frame, concerned) + ModelLabelFaults(plot, record) + ForceLabelOffItsArrow(plot, record);
+    return faults + LabelsOverOthers(record, frame) + ModelLabelFaults(plot, record, model) + ForceLabelOffItsArrow(plot, record);
 }
 
 // What is wrong with a drawing of the plot: a frame under a third of the
@@ -239,7 +290,7 @@ QStringList LabelFaults(const TolvanGraphicsRes& plot, const PaintRecord& record
 // under a third of the frame's half-width, the legend or the stage caption
 // in the frame, a text cut at the edge of the view or the page, and the
 // faults of its labels. One line each.
-QStringList Faults(const TolvanGraphicsRes& plot, const Drawn& drawing)
+QStringList Faults(const TolvanGraphicsRes& plot, const Drawn& drawing, const KervData& model)
 {
     const PaintRecord& record = drawing.record;
     QStringList faults;
@@ -267,7 +318,7 @@ QStringList Faults(const TolvanGraphicsRes& plot, const Drawn& drawing)
         if (caption && text.box.intersects(frame))
             faults << text.text + " in the frame";
     }
-    return faults + LabelFaults(plot, record);
+    return faults + LabelFaults(plot, record, model);
 }
 
 // Draws the plot as the window does, and (with pages) as Print Selection
@@ -339,11 +390,12 @@ void EachDrawing(TolvanGraphicsView& view, const Pelix::Data::CTitles& titles, c
 // clear of the frame, every text whole inside the drawn rectangle, and the
 // labels sound: those drawn in the frame inside the frame, none over another
 // label, a curve or an arrow, none of the model's across the wall, "Toe"
-// right over its level in its size, and the rotation strut's label within
-// its own height of its arrow's level, the texts measured as they are drawn.
-// In a small window (1100 x 800 on its screen) and in the 1400 x 860 window
-// with the Units pane docked beside the view, the labels but the zones' are
-// as sound.
+// right over its level in its size, a zone's label inside its zone or over
+// the ground of its side's top zone in the plot's label size, and the
+// rotation strut's label within its own height of its arrow's level, the
+// texts measured as they are drawn. In a small window (1100 x 800 on its
+// screen) and in the 1400 x 860 window with the Units pane docked beside the
+// view, the labels are as sound.
 TEST(StabilityPlotInWindow, PicturesWithEveryDiagramOn)
 {
     ShellFixture f;
@@ -361,7 +413,6 @@ TEST(StabilityPlotInWindow, PicturesWithEveryDiagramOn)
         bool labelsOnly;
     } windows[] = {{QSize(1260, 860), false, false}, {QSize(1080, 780), false, true}, {QSize(1400, 860), false, false},
                    {QSize(1400, 860), true, true}};
-    const auto notAZone = [](const PaintRecord::Text& text) { return !text.text.startsWith(QLatin1Char('[')); };
     for (const auto& [window, unitsPane, labelsOnly] : windows) {
         if (unitsPane) {
             ASSERT_TRUE(frame.Commands().Execute(ID_GLOBAL_UNITS));
@@ -391,7 +442,8 @@ TEST(StabilityPlotInWindow, PicturesWithEveryDiagramOn)
                                              .arg(stage)
                                              .arg(tag);
                     EachDrawing(*view, f.Doc().ModelData().Titles(), name, first, [&](const Drawn& drawn) {
-                        const QStringList faults = labelsOnly ? LabelFaults(plot, drawn.record, notAZone) : Faults(plot, drawn);
+                        const KervData& model = f.Doc().ModelData();
+                        const QStringList faults = labelsOnly ? LabelFaults(plot, drawn.record, model) : Faults(plot, drawn, model);
                         EXPECT_EQ(faults.join(QStringLiteral("; ")).toStdString(), "") << qPrintable(drawn.name);
                     });
                 }

@@ -307,9 +307,8 @@ void TolvanGraphicsRes::DrawLayerTops(PlotCanvas& canvas, int side)
     const double f = Conv(Dim::Length);
     const int s = side == 0 ? 1 : -1; // offsets point into the plot
     const double edge = Edge(side);
-    const int align = (side == 0 ? Align::Left : Align::Right) | Align::Top;
     bool ground = true; // the first layer with soil (a dug side starts with removed ones)
-    std::vector<QRect> placed;   // a thin layer's label stands beside the one above
+    std::vector<QRect> placed;   // the ground marker and its level, then the labels: a label stands beside them
     SelectPen(canvas, 0, PlotPenStyle::Solid, 1);
     for (int i = 0; i < static_cast<int>(layers.size()); ++i) {
         const int material = layers[i].GetMaterial();
@@ -320,20 +319,24 @@ void TolvanGraphicsRes::DrawLayerTops(PlotCanvas& canvas, int side)
             break;
         const QPoint p = At(edge, top);
         canvas.Line(p, At(0.0, top));
-        // The label stays within its layer: above the next layer's top, or the plot's bottom.
-        const double below = i + 1 < static_cast<int>(layers.size()) ? layers[i + 1].GetTopLevel() * f : Shown().ymin;
-        const QString label = QStringLiteral("[%1]").arg(material);
-        m_modelLabels.push_back({ModelDrawing::BesidePlacedLabels(canvas, p + QPoint(20 * s, -10), label, align, s, placed),
-                                 label, align, s, LabelFontSize(), At(0.0, std::max(below, Shown().ymin)).y() + 1});
         if (ground) {
-            ground = false;
             const int h = c_groundMarkerHeight;
             canvas.Polygon(QPolygon({p + QPoint(80 * s, 0), p + QPoint(100 * s, h), p + QPoint(60 * s, h)}));
-            // Centred over the marker, but never past the plot's side in a large font.
+            // Centred over the marker, but never past the plot's side in a large font; laid out before the
+            // zone's label, which keeps apart from it.
             const QString level = GroundLevelText(side);
+            const std::vector<QRect> marker = ModelDrawing::GroundMarkerBoxes(canvas, p.x(), s, p.y(), level);
+            placed.insert(placed.end(), marker.begin(), marker.end());
             m_modelLabels.push_back({p + QPoint(ModelDrawing::GroundMarkerOffset(canvas, level) * s, h), level,
                                      Align::Bottom | Align::Center, s, LabelFontSize(), std::nullopt});
         }
+        // The label stays within its layer (above the next layer's top, or the plot's bottom), or over the
+        // ground of a top layer too thin for it.
+        const double below = i + 1 < static_cast<int>(layers.size()) ? layers[i + 1].GetTopLevel() * f : Shown().ymin;
+        const ModelDrawing::ZoneLabel zone{p.y(), At(0.0, std::max(below, Shown().ymin)).y(),
+                                           QStringLiteral("[%1]").arg(material), ground};
+        m_modelLabels.push_back(LaidOutZoneLabel(canvas, LabelFontSize(), zone, p.x(), s, placed));
+        ground = false;
     }
 }
 
@@ -370,6 +373,9 @@ void TolvanGraphicsRes::DrawModelLabels(DrawnObstacles& canvas)
     // The toe's label first: it stays by its tick, where the zones' labels can go anywhere in their zones.
     if (m_toeLabel) {
         m_labelBoxes.push_back(canvas.DrawModelLabel(*m_toeLabel, area));
+        // The labels after it keep half a text height beside it, so that none reads as part of it.
+        const int apart = canvas.TextHeight() / 2;
+        canvas.Occupy(m_labelBoxes.back().adjusted(-apart, 0, apart, 0));
         // The tick reaches the label where it moved.
         const QPoint mark = m_toeLabel->at;
         SelectPen(canvas, 8, PlotPenStyle::Model, 1);
