@@ -65,7 +65,7 @@ AnalysisDataView::AnalysisDataView(CKervDoc& doc, QWidget* parent) : QWidget(par
     m_poisson = AddEdit();
     m_planLength = AddEdit();
     m_planLengthLabel = new QLabel(this);
-    values->addWidget(FormFields::BuddyLabel("Wall relaxation (%)", m_relaxation), 0, 0);
+    values->addWidget(FormFields::BuddyLabel(AnalysisDataForm::kRelaxationField, m_relaxation), 0, 0);
     values->addWidget(m_relaxation, 0, 1);
     values->addWidget(FormFields::BuddyLabel("Global Poisson's ratio", m_poisson), 1, 0);
     values->addWidget(m_poisson, 1, 1);
@@ -102,7 +102,7 @@ AnalysisDataView::AnalysisDataView(CKervDoc& doc, QWidget* parent) : QWidget(par
     softening->addWidget(m_depthLabel, 2, 0);
     softening->addWidget(m_depthLeft, 2, 1);
     softening->addWidget(m_depthRight, 2, 2);
-    softening->addWidget(new QLabel("Strength retention (%)", this), 3, 0);
+    softening->addWidget(new QLabel(AnalysisDataForm::kRetentionField, this), 3, 0);
     softening->addWidget(m_retentionLeft, 3, 1);
     softening->addWidget(m_retentionRight, 3, 2);
     softening->addWidget(new QLabel("Nodes in Softening zone =>", this), 4, 0);
@@ -177,7 +177,7 @@ FormFields::NumberReader AnalysisDataView::ReadValues(AnalysisDataValues& v) con
     const QString eValue = m_eValueLabel->text();
     const QString eGradient = m_eGradientLabel->text();
     const QString depth = m_depthLabel->text();
-    const QString retention = QStringLiteral("Strength retention (%)");
+    const QString& retention = AnalysisDataForm::kRetentionField;
     v.m_nSoilModel = m_soilModel->checkedId();
     v.m_nInterface = m_interface->checkedId();
     v.m_nYoungGenerated = m_young->checkedId();

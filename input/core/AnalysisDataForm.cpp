@@ -4,9 +4,11 @@
 #include "app/KervDoc.h"
 #include "input/core/ResultsDeletion.h"
 #include "input/core/ShownNumber.h"
+#include "platform/gui/core/RecordTable.h"
 #include "platform/util/Dimension.h"
 
 #include <cmath>
+#include <utility>
 
 using Pelix::Data::VekKervAnalysis;
 using Pelix::Data::VekKervStage;
@@ -18,7 +20,7 @@ using Answer = IKervDocUIServices::Answer;
 using Buttons = IKervDocUIServices::Buttons;
 using Icon = IKervDocUIServices::Icon;
 
-const QString kRangeMessage = QStringLiteral("Please enter a number between 0 and 100.");
+const QString kPercentRange = QStringLiteral("Please enter a number between 0 and 100.");
 const QString kNegativeDepth = QStringLiteral("Softening depth must be a positive value.");
 const QString kRelaxationQuestion = QStringLiteral(
     "Wall relaxation cannot be applied to a stage in which EI values have already been changed.  Those changes "
@@ -31,6 +33,9 @@ bool IsPercent(double value) { return value >= 0.0 && value <= 100.0; }
 float Rounded(double value) { return static_cast<float>(value); }
 
 } // namespace
+
+const QString AnalysisDataForm::kRelaxationField = QStringLiteral("Wall relaxation (%)");
+const QString AnalysisDataForm::kRetentionField = QStringLiteral("Strength retention (%)");
 
 AnalysisDataForm::AnalysisDataForm(CKervDoc& doc, QObject* sender) : m_doc(doc), m_pSender(sender) {}
 
@@ -254,9 +259,12 @@ QString AnalysisDataForm::ModulusRefusal() const
 
 QString AnalysisDataForm::ValidationMessage() const
 {
-    if (!IsPercent(m_values.m_dWallRelaxation) || !IsPercent(m_values.m_dRetentionLeft) ||
-        !IsPercent(m_values.m_dRetentionRight))
-        return kRangeMessage;
+    const std::pair<double, QString> percents[] = {{m_values.m_dWallRelaxation, kRelaxationField},
+                                                   {m_values.m_dRetentionLeft, kRetentionField + " Left"},
+                                                   {m_values.m_dRetentionRight, kRetentionField + " Right"}};
+    for (const auto& [value, field] : percents)
+        if (!IsPercent(value))
+            return Pelix::RecordTable::NamedText(field, kPercentRange);
     if (m_values.m_dSofteningDepthLeft < 0.0 || m_values.m_dSofteningDepthRight < 0.0)
         return kNegativeDepth;
     if (const QString refusal = ModulusRefusal(); !refusal.isEmpty())

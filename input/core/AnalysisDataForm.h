@@ -56,6 +56,10 @@ struct AnalysisDataEnables
 class AnalysisDataForm
 {
 public:
+    // The percentage fields as the form labels them (the messages name them).
+    static const QString kRelaxationField;
+    static const QString kRetentionField; // followed by " Left" or " Right"
+
     // sender: the view that broadcasts the change (may be null).
     AnalysisDataForm(CKervDoc& doc, QObject* sender = nullptr);
 
