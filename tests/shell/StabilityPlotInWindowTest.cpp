@@ -97,7 +97,10 @@ bool IsGridLine(const PaintRecord::Stroke& s, const QRectF& frame, double wide)
     return span.width() >= frame.width() - 2.0 || span.height() >= frame.height() - 2.0;
 }
 
-// The labels drawn in the frame that stand over another label, a curve or
+// The labels drawn in the frame that stand over another label or beside one
+// of another colour (another label: the words of one are recorded apart) on
+// its line less than half a text height of the taller from it (the two
+// would read as one), over a water marker, a curve or
 // an arrow (a line of a pen two or more quarter millimetres wide, or one not
 // level: surcharge arrows, barbs, the wall's sides; the grid aside) other
 // than the arrows they name, drawn in their colour, the pen as wide as it is
@@ -117,14 +120,30 @@ QStringList LabelsOverOthers(const PaintRecord& record, const QRectF& frame,
     const auto meet = [&](const QRectF& a, const QRectF& b) {
         return a.adjusted(unit, unit, -unit, -unit).intersects(b);
     };
+    // Half a text height apart on a line, a pixel of rounding.
+    const auto close = [&](const QRectF& a, const QRectF& b) {
+        const double apart = std::max(a.height(), b.height()) / 2.0 - 1.0;
+        return a.top() < b.bottom() && b.top() < a.bottom() && a.adjusted(-apart, 0.0, apart, 0.0).intersects(b);
+    };
+    const QColor water = Pelix::PlotBase::LineColor(2);
     QStringList clashes;
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const PaintRecord::Text& label = *labels[i];
-        for (std::size_t j = i + 1; j < labels.size(); ++j)
-            if ((concerns(label) || concerns(*labels[j])) && meet(label.box, labels[j]->box))
+        for (std::size_t j = i + 1; j < labels.size(); ++j) {
+            if (!concerns(label) && !concerns(*labels[j]))
+                continue;
+            if (meet(label.box, labels[j]->box))
                 clashes << label.text + " over " + labels[j]->text;
+            else if (label.colour != labels[j]->colour && close(label.box, labels[j]->box))
+                clashes << label.text + " close beside " + labels[j]->text;
+        }
         if (!concerns(label))
             continue;
+        for (const PaintRecord::Stroke& s : record.Strokes())
+            if (s.clipped && s.kind == PaintRecord::Kind::Shape && s.colour == water && meet(label.box, s.points.boundingRect())) {
+                clashes << label.text + " over a water marker";
+                break;
+            }
         for (const PaintRecord::Stroke& s : record.Strokes()) {
             const bool curve = s.kind == PaintRecord::Kind::Polyline;
             const bool arrow = s.kind == PaintRecord::Kind::Line && !IsGridLine(s, frame, wide) &&

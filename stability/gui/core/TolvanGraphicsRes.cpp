@@ -370,12 +370,12 @@ void TolvanGraphicsRes::DrawModelLabels(DrawnObstacles& canvas)
     canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
     canvas.SetTextColor(LineColor(0));
     const QRect area = Mapping().LogicalArea().normalized();
+    // The water markers are drawn after the labels, which keep clear of them.
+    const std::vector<QRect> waterMarkers = WaterMarkerBoxes();
     // The toe's label first: it stays by its tick, where the zones' labels can go anywhere in their zones.
     if (m_toeLabel) {
-        m_labelBoxes.push_back(canvas.DrawModelLabel(*m_toeLabel, area));
-        // The labels after it keep half a text height beside it, so that none reads as part of it.
-        const int apart = canvas.TextHeight() / 2;
-        canvas.Occupy(m_labelBoxes.back().adjusted(-apart, 0, apart, 0));
+        m_labelBoxes.push_back(canvas.DrawModelLabel(*m_toeLabel, area, waterMarkers));
+        KeepApart(canvas, m_labelBoxes.back());
         // The tick reaches the label where it moved.
         const QPoint mark = m_toeLabel->at;
         SelectPen(canvas, 8, PlotPenStyle::Model, 1);
@@ -383,16 +383,23 @@ void TolvanGraphicsRes::DrawModelLabels(DrawnObstacles& canvas)
         SelectStockPen(canvas);
     }
     for (const ModelLabel& label : m_modelLabels)
-        m_labelBoxes.push_back(canvas.DrawModelLabel(label, area));
+        m_labelBoxes.push_back(canvas.DrawModelLabel(label, area, waterMarkers));
+    // The arrows' labels written next keep clear of the markers too.
+    for (const QRect& marker : waterMarkers)
+        canvas.Occupy(marker);
 }
 
-void TolvanGraphicsRes::DrawWater(PlotCanvas& canvas)
+void TolvanGraphicsRes::KeepApart(DrawnObstacles& canvas, const QRect& box)
 {
+    const int apart = canvas.TextHeight() / 2;
+    canvas.Occupy(box.adjusted(-apart, 0, apart, 0));
+}
+
+std::vector<TolvanGraphicsRes::WaterMark> TolvanGraphicsRes::WaterMarks() const
+{
+    std::vector<WaterMark> marks;
     const auto& stage = m_model.m_stages.at(m_nStage);
     const double f = Conv(Dim::Length);
-    SelectPen(canvas, 2, PlotPenStyle::Solid, 1);
-    canvas.SetTextColor(LineColor(2));
-    canvas.SetTextAlign(Align::Bottom | Align::Center);
     const float step = static_cast<float>((m_extents.xmax - m_extents.xmin) / 6.0);
     for (int side = 0; side < 2; ++side) {
         const auto& water = stage.Water(side);
@@ -406,23 +413,44 @@ void TolvanGraphicsRes::DrawWater(PlotCanvas& canvas)
             if (!std::isfinite(level) || At(0.0, level).y() < At(0.0, Shown().ymin).y())
                 continue;
             const QString pressure = Brenn::StringFrom(p.m_dPressure * Conv(Dim::Stress), m_format);
-            if (table) {
-                const QPoint c = At(0.5 * m_extents.xmax * s, level);
-                ModelDrawing::LineAroundLabels(canvas, At(Edge(side), level).x(), 0, c.y(), m_labelBoxes);
-                canvas.Polygon(QPolygon({c, c + QPoint(-20, 20), c + QPoint(20, 20)}));
-                // The first point standing for a profile of several gives its pressure over the marker.
-                if (water.NumPoints() > 1) {
-                    canvas.SetTextAlign(Align::Bottom | Align::Center);
-                    canvas.Text(c + QPoint(0, 25), pressure);
-                }
-            } else {
-                const QPoint c = At(((j % 2) + 1) * step * s, level);
-                canvas.Ellipse(c - QPoint(10, 10), c + QPoint(10, 10));
-                canvas.SetTextAlign(Align::Top | Align::Center);
-                canvas.Text(c - QPoint(0, 15), pressure);
-            }
+            // The first point standing for a profile of several gives its pressure over the marker.
+            if (table)
+                marks.push_back({side, At(0.5 * m_extents.xmax * s, level), true,
+                                  water.NumPoints() > 1 ? std::optional<QString>(pressure) : std::nullopt});
+            else
+                marks.push_back({side, At(((j % 2) + 1) * step * s, level), false, pressure});
             if (m_model.m_tolvanOptions.m_bFirstWaterPointOnly != 0)
                 break;
+        }
+    }
+    return marks;
+}
+
+std::vector<QRect> TolvanGraphicsRes::WaterMarkerBoxes() const
+{
+    std::vector<QRect> boxes;
+    for (const WaterMark& mark : WaterMarks())
+        boxes.push_back(mark.table ? ModelDrawing::MarkerBox(mark.at) : QRect(mark.at - QPoint(10, 10), mark.at + QPoint(10, 10)));
+    return boxes;
+}
+
+void TolvanGraphicsRes::DrawWater(PlotCanvas& canvas)
+{
+    SelectPen(canvas, 2, PlotPenStyle::Solid, 1);
+    canvas.SetTextColor(LineColor(2));
+    for (const WaterMark& mark : WaterMarks()) {
+        const QPoint c = mark.at;
+        if (mark.table) {
+            ModelDrawing::LineAroundLabels(canvas, At(Edge(mark.side), 0.0).x(), 0, c.y(), m_labelBoxes);
+            canvas.Polygon(QPolygon({c, c + QPoint(-20, 20), c + QPoint(20, 20)}));
+            if (mark.pressure) {
+                canvas.SetTextAlign(Align::Bottom | Align::Center);
+                canvas.Text(c + QPoint(0, 25), *mark.pressure);
+            }
+        } else {
+            canvas.Ellipse(c - QPoint(10, 10), c + QPoint(10, 10));
+            canvas.SetTextAlign(Align::Top | Align::Center);
+            canvas.Text(c - QPoint(0, 15), *mark.pressure);
         }
     }
     SelectStockPen(canvas);
@@ -465,7 +493,7 @@ std::pair<int, int> TolvanGraphicsRes::SurchargeSpan(PlotCanvas& canvas, const V
     return {std::max(-nearEdge - width, left), -nearEdge};
 }
 
-void TolvanGraphicsRes::DrawSurcharges(PlotCanvas& canvas)
+void TolvanGraphicsRes::DrawSurcharges(DrawnObstacles& canvas)
 {
     const double f = Conv(Dim::Length);
     canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), false);
@@ -490,7 +518,10 @@ void TolvanGraphicsRes::DrawSurcharges(PlotCanvas& canvas)
         const int g = intensity < 0.0 ? -1 : 1;
         canvas.SetTextAlign(g < 0 ? Align::Center : Align::Bottom | Align::Center);
         const QString label = QString::asprintf("%.3g %s", intensity * Conv(Dim::Stress), qPrintable(unit));
-        canvas.Text(QPoint(SurchargeLabelX(canvas, label, x1 + (x2 - x1) / 2, s.GetLoadSide() != 0), y + g * k), label);
+        const QPoint at(SurchargeLabelX(canvas, label, x1 + (x2 - x1) / 2, s.GetLoadSide() != 0), y + g * k);
+        canvas.Text(at, label);
+        // The arrows' labels keep apart from it, so that none reads as its continuation.
+        KeepApart(canvas, ModelDrawing::TextBox(canvas, at, label, g < 0 ? Align::Center : Align::Bottom | Align::Center));
         if (x1 == x2)
             continue;
         const int barbY = g * static_cast<int>(kCos30 * side);

@@ -100,9 +100,25 @@ private:
     // the nearest clear spot on its side (a ground level higher over its
     // marker, the toe's along its level or lower, the tick reaching it).
     void DrawModelLabels(DrawnObstacles& canvas);
+    // Takes a label's box as drawn with half a text height of room beside
+    // it, so that no label written later reads as part of it.
+    static void KeepApart(DrawnObstacles& canvas, const QRect& box);
+    // A water point's marker as drawn: its side, its tip (a table's
+    // triangle) or centre (a profile's circle), and the pressure written
+    // by it, if any.
+    struct WaterMark
+    {
+        int side;
+        QPoint at;
+        bool table;
+        std::optional<QString> pressure;
+    };
+    std::vector<WaterMark> WaterMarks() const;
+    // The boxes of the water markers, which the model's labels keep clear of.
+    std::vector<QRect> WaterMarkerBoxes() const;
     // The water, its table lines broken around the model's labels.
     void DrawWater(Pelix::PlotCanvas& canvas);
-    void DrawSurcharges(Pelix::PlotCanvas& canvas);
+    void DrawSurcharges(DrawnObstacles& canvas);
     // The loaded span of a surcharge in logical x, left end first; a load
     // reaching the plot's side stops short of the ground marker there.
     std::pair<int, int> SurchargeSpan(Pelix::PlotCanvas& canvas, const Pelix::Data::VekSurcharge& surcharge) const;
