@@ -88,10 +88,14 @@ bool ReadLength(const QLineEdit* edit, float& value)
     return Read(edit, value);
 }
 
+QString NotANumberText(const QString& field)
+{
+    return Pelix::RecordTable::NamedText(FieldName(field), "Please enter a number.");
+}
+
 void ReportNotANumber(CKervDoc& doc, const QString& field)
 {
-    doc.UI().MessageBox(Pelix::RecordTable::NamedText(field, "Please enter a number."), IKervDocUIServices::Buttons::Ok,
-                        IKervDocUIServices::Icon::Warning);
+    doc.UI().MessageBox(NotANumberText(field), IKervDocUIServices::Buttons::Ok, IKervDocUIServices::Icon::Warning);
 }
 
 QString FieldName(const QString& label)
@@ -101,7 +105,10 @@ QString FieldName(const QString& label)
     QString name = QString(label).replace('\n', ' ');
     if (Qt::mightBeRichText(name))
         name.remove(tag);
-    return name.replace(mnemonic, QStringLiteral("\\1")).simplified();
+    name = name.replace(mnemonic, QStringLiteral("\\1")).simplified();
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name.trimmed();
 }
 
 bool NumberReader::Note(bool read, const QString& field)

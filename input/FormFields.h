@@ -30,11 +30,14 @@ bool ReadOrEmpty(const QLineEdit* edit, double& value);
 // A length shown by ShowLength: value unchanged while the field still shows
 // it, else as Read.
 bool ReadLength(const QLineEdit* edit, float& value);
-// The message for a field that is not a number, naming the field as the
-// tables name a column ("Level of top node [m]: Please enter a number.").
+// The message for a field that is not a number, naming the field (its label
+// or prompt) as the tables name a column ("Level of top node [m]: Please
+// enter a number.").
+QString NotANumberText(const QString& field);
+// Shows that message.
 void ReportNotANumber(CKervDoc& doc, const QString& field);
 // A field's label on one line, as a message names the field (no mnemonic
-// marks nor rich-text tags: "d'd at left of wall [mm]").
+// marks, rich-text tags nor closing colon: "d'd at left of wall [mm]").
 QString FieldName(const QString& label);
 
 // Reads a form's fields in their order, keeping the name of the first that is

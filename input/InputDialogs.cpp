@@ -1,5 +1,6 @@
 #include "input/InputDialogs.h"
 
+#include "input/FormFields.h"
 #include "input/core/ShownNumber.h"
 #include "platform/gui/Prompter.h"
 
@@ -40,6 +41,7 @@ QLabel* SmallInputDialog::AddText(const QString& text, const QString& name)
     auto* label = new QLabel(text, this);
     label->setObjectName(name);
     m_pForm->addRow(label);
+    m_sLastText = text;
     return label;
 }
 
@@ -52,7 +54,7 @@ QLineEdit* SmallInputDialog::AddNumber(const QString& label, float value, const 
         m_pForm->addRow(edit);
     else
         m_pForm->addRow(label, edit);
-    m_numbers.push_back(edit);
+    m_numbers.push_back({edit, label.isEmpty() ? m_sLastText : label});
     return edit;
 }
 
@@ -96,9 +98,9 @@ void SmallInputDialog::Refuse(QLineEdit* edit, const QString& text)
 
 void SmallInputDialog::accept()
 {
-    for (QLineEdit* edit : m_numbers) {
-        if (!IsNumber(edit)) {
-            Refuse(edit, QStringLiteral("Please enter a number."));
+    for (const Number& number : m_numbers) {
+        if (!IsNumber(number.m_pEdit)) {
+            Refuse(number.m_pEdit, FormFields::NotANumberText(number.m_sName));
             return;
         }
     }

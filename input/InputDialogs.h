@@ -13,7 +13,8 @@ class QLineEdit;
 
 // The base of the small input dialogs: a caption, rows of statics and number
 // edits, OK and Cancel. OK refuses an edit that holds no number (with a
-// message; the dialog stays open).
+// message naming it by its label, or by the static text above it when it has
+// none; the dialog stays open).
 class SmallInputDialog : public QDialog
 {
     Q_OBJECT
@@ -46,8 +47,16 @@ private:
     // Tells text and puts the cursor into the edit.
     void Refuse(QLineEdit* edit, const QString& text);
 
+    struct Number
+    {
+        QLineEdit* m_pEdit;
+        QString m_sName;
+    };
+
     QFormLayout* m_pForm;
-    std::vector<QLineEdit*> m_numbers;
+    // The last static text, naming an unlabelled edit below it.
+    QString m_sLastText;
+    std::vector<Number> m_numbers;
     std::vector<Minimum> m_minimums;
 };
 

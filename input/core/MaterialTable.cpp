@@ -109,10 +109,12 @@ void MaterialTable::DefineTable()
     AddComboField(10, drainages, {});
     AddFloatField(7, 2, 'f', "Shape factor for failure envelope - 1 for Mohr-Coulomb, 0 for Mod CamClay");
     AddIntField(13, "Material from which to obtain effective stress parameters");
-    // A new row starts as a new material does (calculated and drained).
+    // A new row starts as a new material does (calculated, drained, and a
+    // Mohr-Coulomb envelope should it be made undrained).
     const VekKervMaterial fresh;
     SetFieldDefault(F::Mode, modes.value(fresh.m_nIEpc - 1));
     SetFieldDefault(F::Drainage, drainages.value(fresh.m_nDrain_Undrain - 1));
+    SetFieldDefault(F::ShapeFactor, QString::number(fresh.m_dShapeFac, 'f', 2));
 
     SetUp("Materials", static_cast<int>(Model().m_materials.size()), false, NoResults());
 }

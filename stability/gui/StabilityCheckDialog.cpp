@@ -1,5 +1,6 @@
 #include "stability/gui/StabilityCheckDialog.h"
 
+#include "input/FormFields.h"
 #include "platform/gui/HelpTopic.h"
 #include "platform/gui/Prompter.h"
 #include "platform/gui/RecordTableView.h"
@@ -29,10 +30,11 @@ StabilityCheckDialog::StabilityCheckDialog(StabilityCheckChoices& choices, QWidg
     m_pGenerateNodes->setEnabled(choices.GenerateNodesEnabled());
 
     auto* fields = new QGridLayout;
-    fields->addWidget(
-        new QLabel(QStringLiteral("Default calculation interval [%1] :").arg(choices.m_sLengthUnit), this), 0, 0);
+    fields->addWidget(FormFields::BuddyLabel(
+                          QStringLiteral("Default calculation interval [%1] :").arg(choices.m_sLengthUnit), m_pInterval),
+                      0, 0);
     fields->addWidget(m_pInterval, 0, 1);
-    fields->addWidget(new QLabel(QStringLiteral("Iteration limit:"), this), 1, 0);
+    fields->addWidget(FormFields::BuddyLabel(QStringLiteral("Iteration limit:"), m_pIterationLimit), 1, 0);
     fields->addWidget(m_pIterationLimit, 1, 1);
     fields->setColumnStretch(0, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
@@ -72,8 +74,8 @@ void StabilityCheckDialog::accept()
     QString problem;
     QLineEdit* field = nullptr;
     if (!intervalOk || !limitOk) {
-        problem = QStringLiteral("Please enter a number.");
         field = intervalOk ? m_pIterationLimit : m_pInterval;
+        problem = FormFields::NotANumberText(FormFields::LabelOf(field));
     } else if (problem = entered.IntervalProblem(m_choices.m_dLengthFactor, m_choices.m_sLengthUnit);
                !problem.isEmpty()) {
         field = m_pInterval;

@@ -2,6 +2,12 @@
 // the model, and that Cancel, a refused value or an edit that changes
 // nothing leaves model and results alone.
 #include "DataEntryFixture.h"
+#include "common/PromptLog.h"
+
+#include "input/InputDialogs.h"
+
+#include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -368,4 +374,51 @@ TEST(DataEntryEdit, FeetUnitsConvertLevels)
     m.RightPress(0.0, 27.0);
     EXPECT_EQ(m.dialogs.m_level.m_shown.at(0).m_sPrompt, "Level of node 2 [ft]");
     EXPECT_NEAR(m.Levels(1)[1], 30.0f / conv, 1e-6);
+}
+
+// A text that is not a number, typed into the level or EI dialog the view
+// opens, is refused with a message that names the value and its unit as the
+// dialog's prompt line does, in metres and in feet.
+TEST(DataEntryEdit, DialogsNameTheValueThatIsNotANumber)
+{
+    const auto typed = [](SmallInputDialog& dialog, const char* field) {
+        dialog.show();
+        PromptLog log;
+        auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(field));
+        if (!edit)
+            return std::string("<no field>");
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("abc"));
+        dialog.accept();
+        return (dialog.isVisible() ? log.Messages().join('|') : QStringLiteral("<closed>")).toStdString();
+    };
+    const struct
+    {
+        CUnit::System system;
+        const char* level;
+        const char* ei;
+    } cases[] = {
+        {CUnit::System::Metric, "Level of node 2 [m]: Please enter a number.",
+         "EI value for selected nodes [kNm ²/m]: Please enter a number."},
+        {CUnit::System::USCustomary, "Level of node 2 [ft]: Please enter a number.",
+         "EI value for selected nodes [kipft ²/ft]: Please enter a number."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        DataEntryModel m;
+        m.Model().Units().SetSystem(c.system);
+        const double conv = m.Model().Units().Conversion(Pelix::Dimension::Length);
+        m.doc.m_graphicalInputMode = Mode::NodeLevels;
+        m.RightPress(0.0, 8.0 * conv);
+        ASSERT_EQ(m.dialogs.m_level.m_shown.size(), 1u);
+        LevelDlg level(m.dialogs.m_level.m_shown.back());
+        EXPECT_EQ(typed(level, "level"), c.level);
+        m.doc.m_graphicalInputMode = Mode::WallEI;
+        m.Press(0.0, 8.0 * conv);
+        m.RightPress(0.0, 8.0 * conv);
+        ASSERT_EQ(m.dialogs.m_ei.m_shown.size(), 1u);
+        EIDlg ei(m.dialogs.m_ei.m_shown.back());
+        EXPECT_EQ(typed(ei, "ei"), c.ei);
+    }
 }

@@ -1,4 +1,5 @@
 #include "InputTestModel.h"
+#include "common/PromptLog.h"
 #include "common/Screenshot.h"
 
 #include "input/AxesScaleDlg.h"
@@ -15,6 +16,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -232,6 +236,42 @@ TEST(InputDialogs, AxesScaleReturnsItsCheckBoxAsABool)
     Type(dialog, "moment", "x");
     EXPECT_FALSE(dialog.Read(p, d, m, s, noAdjustment));
     SaveScreenshot(dialog, "input_axes_scale_dialog");
+}
+
+// A text that is not a number is refused with a message naming the field by
+// its label, without the label's closing colon.
+TEST(InputDialogs, NonNumberIsNamedByItsLabel)
+{
+    PiezoValues water;
+    water.m_fUnitWeight = 9.81f;
+    const auto params = [] { return std::make_unique<Params>(ParamsValues()); };
+    const auto axes = [] {
+        auto dialog = std::make_unique<AxesScaleDlg>();
+        dialog->Set(100.0f, 0.05f, 250.0f, 80.0f, false);
+        return dialog;
+    };
+    const auto piezo = [&water] { return std::make_unique<PiezoDlg>(water); };
+    const struct
+    {
+        std::function<std::unique_ptr<SmallInputDialog>()> open;
+        const char* field;
+        const char* told;
+    } cases[] = {
+        {params, "snap", "Snap interval: Please enter a number."},
+        {params, "minimum", "Minimum node level: Please enter a number."},
+        {axes, "moment", "Bending Moment: Please enter a number."},
+        {piezo, "unitWeight", "Unit weight of water: Please enter a number."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        const std::unique_ptr<SmallInputDialog> dialog = c.open();
+        dialog->show();
+        PromptLog log;
+        Type(*dialog, c.field, QStringLiteral("abc"));
+        dialog->accept();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(log.Messages().join('|').toStdString(), c.told);
+    }
 }
 
 TEST(InputDialogs, ModalRunnerReadsBackOnOkOnly)

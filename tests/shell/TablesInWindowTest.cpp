@@ -1071,8 +1071,8 @@ InputTableView* ShowTableInUnits(ShellFixture& f, Pelix::Data::CUnit::System uni
 
 // A new material typed along its row, Tab after each value and Tab over the
 // cells that take none (the mode, the computed Ka to Kpc), as a user types:
-// the row starts Calculated and Drained, the keyboard stays in the table and
-// every value typed is stored; in metres and in feet.
+// the row starts Calculated and Drained (shape factor 1), the keyboard stays
+// in the table and every value typed is stored; in metres and in feet.
 TEST(TablesInWindow, ANewMaterialTypedThroughWithTabKeepsEveryValue)
 {
     using System = Pelix::Data::CUnit::System;
@@ -1111,6 +1111,8 @@ TEST(TablesInWindow, ANewMaterialTypedThroughWithTabKeepsEveryValue)
         EXPECT_NEAR(m.m_dUnitWeight, c.weightStored, c.weightStored * 1e-6);
         EXPECT_EQ(m.GetIEpc(), 1) << "Calculated";
         EXPECT_EQ(m.GetDrain_Undrain(), 1) << "Drained";
+        // A shape factor passed over is a new material's: Mohr-Coulomb, should the soil be made undrained.
+        EXPECT_EQ(m.m_dShapeFac, 1.0);
         EXPECT_FLOAT_EQ(static_cast<float>(m.m_dPhi), 35.0f);
         EXPECT_FLOAT_EQ(static_cast<float>(m.m_dWallSoilfric_Ratio), 0.5f);
         EXPECT_FLOAT_EQ(static_cast<float>(m.m_dKratio), 0.6f);

@@ -3,6 +3,7 @@
 // stage stepping and the printing of a selection to PDF.
 #include "app/KervDoc.h"
 #include "common/PdfText.h"
+#include "common/PromptLog.h"
 #include "common/Screenshot.h"
 #include "platform/gui/Prompter.h"
 #include "platform/gui/RecordTableView.h"
@@ -76,6 +77,38 @@ struct Checked
 };
 
 } // namespace
+
+// An entry that is not a number is refused with a message naming it and its
+// unit as its label does, in metres and in feet.
+TEST(StabilityCheckDialogWindow, NamesTheEntryThatIsNotANumber)
+{
+    const struct
+    {
+        Pelix::Data::CUnit::System system;
+        bool interval; // else the iteration limit
+        const char* told;
+    } cases[] = {
+        {Pelix::Data::CUnit::System::Metric, true, "Default calculation interval [m]: Please enter a number."},
+        {Pelix::Data::CUnit::System::USCustomary, true, "Default calculation interval [ft]: Please enter a number."},
+        {Pelix::Data::CUnit::System::USCustomary, false, "Iteration limit: Please enter a number."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        StabilityTestModel m = Staged();
+        m.model.Units().SetSystem(c.system);
+        StabilityCheckChoices choices(m.model, StabilityCheckSettings());
+        StabilityCheckDialog dialog(choices);
+        dialog.show();
+        PromptLog log;
+        QLineEdit& field = c.interval ? dialog.IntervalEdit() : dialog.IterationLimitEdit();
+        field.setFocus();
+        field.selectAll();
+        QTest::keyClicks(&field, QStringLiteral("abc"));
+        dialog.accept();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(log.Messages().join('|').toStdString(), c.told);
+    }
+}
 
 TEST(StabilityCheckDialogWindow, OkTakesTheEntriesAndBadNumbersKeepItOpen)
 {
