@@ -107,7 +107,7 @@ int EIProfileTable::ValidateField(int rec, int field)
 {
     if (StringCheck(field, 1) == 0)
         return 0;
-    return field == 2 || LevelInOrder(rec, true) ? 1 : 0;
+    return field == 2 || (RuleAccepts(1, FieldRules::Level, true) && LevelInOrder(rec, true)) ? 1 : 0;
 }
 
 int EIProfileTable::ValidateRec(int rec)
@@ -116,7 +116,7 @@ int EIProfileTable::ValidateRec(int rec)
     // the same order test as typed ones.
     if (StringCheck(1, 0) == 0 || StringCheck(2, 0) == 0)
         return 0;
-    return LevelInOrder(rec, false) ? 1 : 0;
+    return RuleAccepts(1, FieldRules::Level, false) && LevelInOrder(rec, false) ? 1 : 0;
 }
 
 bool EIProfileTable::OnStartEditing(int rec, int /*field*/)

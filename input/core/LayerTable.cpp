@@ -1,5 +1,6 @@
 #include "input/core/LayerTable.h"
 
+#include "app/FieldRules.h"
 #include "app/KervDoc.h"
 
 using namespace Pelix;
@@ -96,13 +97,13 @@ int LayerTable::ValidateField(int /*rec*/, int field)
         // Retry edits the cell again; Cancel gives up the edit (nothing blank is stored).
         return RefuseBlankField(field);
     }
-    return 1;
+    return field != 1 || IsBlank(field) || RuleAccepts(1, FieldRules::Level, true) ? 1 : 0;
 }
 
 int LayerTable::ValidateRec(int /*rec*/)
 {
     // A new layer is stored once both its level and its material are chosen.
-    if (StringCheck(1, 0) == 0)
+    if (StringCheck(1, 0) == 0 || !RuleAccepts(1, FieldRules::Level, false))
         return 0;
     return IsBlank(2) ? Refuse(kNoMaterial, false) : 1;
 }

@@ -28,15 +28,15 @@ int NodeTableBase::ValidateField(int rec, int field)
     // A blank is refused by its field's name (a blank EI would store 0 and cut the wall).
     if (IsBlank(field))
         return Refuse(QString("Please enter a value for %1.").arg(FieldName(field)), true);
-    if (field == 1 && !LevelIsNew(rec, true))
+    if (field == 1 && (!RuleAccepts(1, FieldRules::Level, true) || !LevelIsNew(rec, true)))
         return 0;
     return CheckField(field, true) ? 1 : 0;
 }
 
 int NodeTableBase::ValidateRec(int rec)
 {
-    // A blank level is never stored, nor one another node stands at.
-    if (StringCheck(1, 0) == 0 || !LevelIsNew(rec, false))
+    // A blank level is never stored, nor one out of range or another node stands at.
+    if (StringCheck(1, 0) == 0 || !RuleAccepts(1, FieldRules::Level, false) || !LevelIsNew(rec, false))
         return 0;
     for (int field = 1; field <= FieldsChecked(); ++field)
         if (!CheckField(field, false))

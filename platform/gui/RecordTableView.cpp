@@ -631,7 +631,19 @@ void RecordTableView::OnEditInsert()
     const auto [first, last] = SelectedRecords();
     const int rec = std::max(1, first);
     const int count = first >= 1 ? last - first + 1 : 1;
-    m_model->Change([&](RecordTable& t) { return t.OnEditInsert(rec, count); });
+    if (m_model->Change([&](RecordTable& t) { return t.OnEditInsert(rec, count); }))
+        GoToFirstEditableCell(rec);
+}
+
+// Typing goes to the record's first cell that takes it (never its record number).
+void RecordTableView::GoToFirstEditableCell(int rec)
+{
+    const RecordTable& table = m_model->Table();
+    for (int field = 1; field <= table.FieldCount(); ++field)
+        if (table.IsCellEditable(rec, field)) {
+            SetCurrentCell(rec, field);
+            return;
+        }
 }
 
 void RecordTableView::OnEditDelete()

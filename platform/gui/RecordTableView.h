@@ -89,6 +89,7 @@ private:
     void OnFileExport();
     // The selected cells' bounding block (x: column, y: row); empty without a selection.
     QRect SelectedBlock() const;
+    void GoToFirstEditableCell(int rec);
 
     std::unique_ptr<RecordTableModel> m_model;
     QLabel* m_note;

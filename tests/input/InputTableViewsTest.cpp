@@ -5,12 +5,14 @@
 #include "common/Screenshot.h"
 #include "input/InputTableView.h"
 #include "input/core/MaterialTable.h"
+#include "input/core/SurchargeTables.h"
 #include "platform/data/FactorParam.h"
 #include "platform/gui/core/PageSetup.h"
 #include "platform/gui/core/RecordTable.h"
 #include "platform/gui/core/RecordTableModel.h"
 #include "platform/util/Dimension.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QItemSelectionModel>
@@ -693,4 +695,112 @@ TEST(InputTableViews, TheMaterialsTableTakesTheRangeItsRefusalWrites)
             const double conversion = c.dimension == D::None ? 1.0 : m.Model().Units().Conversion(c.dimension);
             EXPECT_NEAR(m.Model().m_materials[0].*c.stored * conversion, limit, std::fabs(limit) * 1e-6);
         }
+}
+
+// Every level lies within 10 km of the datum, as the data check holds it
+// (10 km = 32808.4 ft, written 32800, inwards): each table that takes a level
+// refuses one beyond, typed or pasted, in its cell and in its column's words,
+// and keeps what it had. Typed at the top row above 10 km, or at the bottom
+// row below -10 km, the level is otherwise in order.
+TEST(InputTableViews, ALevelOutOfRangeIsRefusedInItsCell)
+{
+    // Every stage's node, layer, EI profile and water levels, then the surcharges'.
+    const auto EveryLevel = [](const KervData& model) {
+        std::vector<double> levels;
+        for (const auto& stage : model.m_stages) {
+            for (const auto& node : stage.m_vNodes)
+                levels.push_back(node.m_dLevel);
+            for (int side = 0; side < 2; ++side) {
+                for (const auto& layer : stage.Layers(side))
+                    levels.push_back(layer.GetTopLevel());
+                for (const auto& point : stage.Water(side).m_vPoints)
+                    levels.push_back(point.m_dLevel);
+            }
+            for (const auto& point : stage.m_vWallEIProfile)
+                levels.push_back(point.m_dLevel);
+        }
+        for (const auto& surcharge : model.m_surcharges)
+            levels.push_back(surcharge.m_dLevelLoad);
+        return levels;
+    };
+    struct Case
+    {
+        const char* title;
+        int field;
+        const char* column;  // the header's words before the unit
+    };
+    const Case cases[] = {
+        {"Node Data", 1, "Level"},           {"Node Levels", 1, "Level"},
+        {"Wall EI profile", 1, "Level"},     {"Material layers", 1, "Level at top"},
+        {"Water data", 1, "Level"},          {"Surcharges", LoadTable::Level, "Level"},
+    };
+    const struct
+    {
+        Pelix::Data::CUnit::System system;
+        const char* unit;
+        const char* bound;
+        const char* far;
+    } unitSets[] = {{Pelix::Data::CUnit::System::Metric, "[m]", "10000", "20000"},
+                    {Pelix::Data::CUnit::System::USCustomary, "[ft]", "32800", "70000"}};
+    for (const auto& units : unitSets)
+        for (const Case& c : cases)
+            for (bool top : {true, false})
+                for (bool paste : {false, true}) {
+                    SCOPED_TRACE(std::string(c.title) + " " + units.unit + (top ? " top" : " bottom") +
+                                 (paste ? " pasted" : " typed"));
+                    InputTestModel m;
+                    m.Model().Units().SetSystem(units.system);
+                    AddLoadsWaterAndFactors(m.Model());
+                    const KervData before = m.Model();
+                    std::unique_ptr<InputTableView> view = ShowTable(m.doc, c.title);
+                    ASSERT_TRUE(view);
+                    const int rec = top ? 1 : view->Table().RecordCount();
+                    const QString value = QString(top ? "" : "-") + units.far;
+                    const QString shown = view->Table().CellText(rec, c.field);
+                    if (paste) {
+                        QApplication::clipboard()->setText(value + "\n");
+                        view->SetCurrentCell(rec, c.field);
+                        view->OnEditPaste();
+                    } else {
+                        TypeIntoCell(*view, rec, c.field, value);
+                    }
+                    // A paste may name the record it refuses first.
+                    const QString refusal = QString("%1 %2: Please enter a value between -%3 and %3.")
+                                                .arg(c.column, units.unit, units.bound);
+                    EXPECT_TRUE(m.ui.m_messages.value(0).endsWith(refusal))
+                        << m.ui.m_messages.join('|').toStdString();
+                    EXPECT_EQ(view->Table().CellText(rec, c.field), shown);
+                    EXPECT_FALSE(m.doc.IsModified());
+                    EXPECT_EQ(EveryLevel(m.Model()), EveryLevel(before));
+                }
+}
+
+// Insert record chosen from the menu of a row's Node cell (read-only) leaves
+// the cursor on the new row's first cell that takes typing: a level typed
+// there and Return store the node, which takes its place in order.
+TEST(InputTableViews, TypingAfterInsertGoesToTheNewRowsFirstEditableCell)
+{
+    InputTestModel m;
+    std::unique_ptr<InputTableView> view = ShowTable(m.doc, "Node Data");
+    ASSERT_TRUE(view);
+    view->SetCurrentCell(3, 0);
+    QAction* insert = nullptr;
+    for (QAction* action : view->Grid().actions())
+        if (action->text() == "Insert record")
+            insert = action;
+    ASSERT_TRUE(insert);
+    insert->trigger();
+    ASSERT_TRUE(view->Table().IsPending(3));
+    EXPECT_EQ(view->CurrentRecord(), 3);
+    EXPECT_EQ(view->CurrentField(), 1);
+    // The first key opens the cell's editor, which takes the rest.
+    QTest::keyClick(&view->Grid(), Qt::Key_Minus);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != &view->Grid()) << "no editor opened";
+    QTest::keyClicks(editor, "15.5");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_TRUE(m.ui.m_messages.isEmpty()) << m.ui.m_messages.join('|').toStdString();
+    for (const auto& stage : m.Model().m_stages)
+        EXPECT_EQ(Levels(stage), (std::vector<double>{10, 8, 5, 0, -15.5}));
 }
