@@ -1,6 +1,7 @@
 // Labels of the plot views stay inside the plot area: on the bundled
 // example and on the same model five times taller, in both unit systems,
 // at every stage; and no curve strikes through a strut label or the legend.
+#include "PaintedTextRecorder.h"
 #include "PlotRecording.h"
 #include "ResultsFixture.h"
 
@@ -25,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -1214,4 +1216,126 @@ TEST(PlotLabels, ForceLabelStaysByItsStrut)
         // The font set stays for what is drawn next.
         EXPECT_EQ(canvas.TextHeight(), line) << c.crowd;
     }
+}
+
+namespace {
+
+// Where the frame of the results plot is drawn: a window's plot view of a
+// size, or a page.
+struct PlotFrame {
+    QString name;
+    QSize window;
+    std::optional<QPageLayout> page;
+};
+
+// The results plot drawn as the window (or the page) draws it, again on a
+// recorder with the painter's text metrics in a font family.
+std::unique_ptr<PaintedTextRecorder> RecordAsPainted(ResultsPlot& plot, const PlotFrame& frame, const QString& family)
+{
+    const int viewFont = plot.m_nFontSize;
+    if (frame.page) {
+        QBuffer file;
+        file.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&file);
+        pdf.setResolution(QPrinter(QPrinter::HighResolution).resolution());
+        pdf.setPageLayout(*frame.page);
+        QPainter painter(&pdf);
+        plot.RenderPage(painter, pdf, Data::CTitles(), plot.GetTitle());
+    } else {
+        QImage shot(frame.window, QImage::Format_RGB32);
+        QPainter painter(&shot);
+        plot.Render(painter, QRectF(QPointF(0, 0), QSizeF(frame.window)), c_plotDpi);
+    }
+    auto rec = std::make_unique<PaintedTextRecorder>(plot.Mapping(), plot.Mapping().Dpi(), family);
+    // In the size the frame was drawn in (smaller where the view's leaves the frame too little room).
+    plot.m_nFontSize = plot.DrawnFontSize();
+    plot.Draw(*rec, plot.DrawnRect(), plot.Mapping().Dpi());
+    plot.m_nFontSize = viewFont;
+    return rec;
+}
+
+} // namespace
+
+// The dug side's thin top zone of the example at stage 3 (-5 m to -6 m)
+// and its ground level, every curve on, 8 and 18 pt, metric and US, laid
+// out with the text metrics of the painter in Liberation Sans (the metric
+// twin of the Arial the plots ask for) and in the wider DejaVu Sans (which
+// a machine without Liberation draws): in the plot view of the window on
+// an 1100 x 800 and of a 1080 x 780 window, with and without the Units
+// pane docked, and on an A5 landscape page. The zone's
+// label stands inside its zone or just over its ground, its foot no more
+// than 5 mm over it (in text heights the limit would be metres in a small
+// frame), its leader down into the zone crossed by no curve; the ground
+// level stands within a text height over its marker; no curve runs
+// through either.
+TEST(PlotLabels, ThinZoneLabelAndLevelStayByTheirGroundInEitherFont)
+{
+    constexpr int c_mostOverTheGround = 50;   // logical units: 5 mm on the screen or the page
+    const QMarginsF margins(10, 10, 10, 10);
+    const PlotFrame frames[] = {
+        {QStringLiteral("839 x 565 (1100 x 800 window)"), QSize(839, 565), std::nullopt},
+        {QStringLiteral("574 x 565 (1100 x 800 window, Units pane docked)"), QSize(574, 565), std::nullopt},
+        {QStringLiteral("819 x 545 (1080 x 780 window)"), QSize(819, 545), std::nullopt},
+        {QStringLiteral("554 x 545 (1080 x 780 window, Units pane docked)"), QSize(554, 545), std::nullopt},
+        {QStringLiteral("A5 landscape"), {}, QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, margins, QPageLayout::Millimeter)}};
+    int overTheGround = 0;
+    for (const QString& family : {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")})
+        for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+            auto doc = AnalysedProppedWall();
+            doc->ModelData().Units().SetSystem(system);
+            doc->m_nCurrentStage = 3;
+            const auto plot = WallCurvesPlot(*doc);
+            const QString level = ModelDrawing::ReportValue(doc->ModelData().Units().Conversion(Dimension::Length) * -5.0);
+            for (int font : {80, 180})
+                for (const PlotFrame& frame : frames) {
+                    plot->m_nFontSize = font;
+                    const auto painted = RecordAsPainted(*plot, frame, family);
+                    PaintedTextRecorder& rec = *painted;
+                    const QString where = QStringLiteral("%1, %2, %3 pt, %4")
+                                              .arg(frame.name, family).arg(font / 10)
+                                              .arg(system == CUnit::System::Metric ? "metric" : "US");
+                    ASSERT_EQ(rec.MeasuredFamily(), family) << qPrintable(where);
+                    // The dug side's top zone: between its two highest levels.
+                    const std::vector<int> levels = ZoneBoundaries(rec, 1);
+                    ASSERT_GE(levels.size(), 2u) << qPrintable(where);
+                    const int ground = levels[0];
+                    const auto labels = TextBoxes(rec, [](const PlotPrimitive& p) { return p.text == "[1]" && p.points.front().x() > 0; });
+                    const auto levelTexts = TextBoxes(rec, [&](const PlotPrimitive& p) { return p.text == level && p.points.front().x() > 0; });
+                    ASSERT_EQ(labels.size(), 1u) << qPrintable(where);
+                    ASSERT_EQ(levelTexts.size(), 1u) << qPrintable(where);
+                    const QRect box = labels.front().second;
+                    const QRect levelBox = levelTexts.front().second;
+                    // y runs up: a box's top() is its foot.
+                    const bool inside = box.top() > levels[1] && box.bottom() < ground;
+                    EXPECT_TRUE(inside || (box.top() >= ground && box.top() <= ground + c_mostOverTheGround))
+                        << qPrintable(where) << ": \"[1]\" from y " << box.top() << " to " << box.bottom() << ", its zone from "
+                        << levels[1] << " to " << ground;
+                    for (const QRect& b : {box, levelBox})
+                        EXPECT_FALSE(CrossesBox(rec, b.adjusted(-c_halfCurveLine, -c_halfCurveLine, c_halfCurveLine, c_halfCurveLine), 0))
+                            << qPrintable(where) << ": a curve through the label from y " << b.top() << " to " << b.bottom();
+                    if (!inside) {
+                        ++overTheGround;
+                        const auto lines = rec.Primitives();
+                        const auto leader = std::find_if(lines.begin(), lines.end(), [&](const PlotPrimitive& p) {
+                            const QPoint a = p.points.value(0), b = p.points.value(1);
+                            return p.kind == Kind::Line && a.x() == b.x() && a.x() > box.left() && a.x() < box.right() &&
+                                   std::max(a.y(), b.y()) <= box.top() && std::min(a.y(), b.y()) < ground;
+                        });
+                        ASSERT_NE(leader, lines.end()) << qPrintable(where) << ": \"[1]\" without a leader";
+                        EXPECT_FALSE(CurveCrossesLine(rec, QLine(leader->points[0], leader->points[1])))
+                            << qPrintable(where) << ": \"[1]\"'s leader crossed by a curve";
+                    }
+                    // The ground's marker: the model's triangle on the dug side with its tip on the ground.
+                    const auto markers = rec.WithPen(Kind::Polyline, PlotBase::LineColor(0));
+                    const auto marker = std::find_if(markers.begin(), markers.end(), [&](const PlotPrimitive& p) {
+                        return IsGroundMarker(p) && p.points.front().x() > 0 && p.points.front().y() == ground;
+                    });
+                    ASSERT_NE(marker, markers.end()) << qPrintable(where);
+                    const int markerTop = marker->points.boundingRect().bottom();
+                    EXPECT_TRUE(levelBox.top() >= markerTop - 1 && levelBox.top() <= markerTop + levelBox.height())
+                        << qPrintable(where) << ": \"" << qPrintable(level) << "\" from y " << levelBox.top() << ", its marker's top at "
+                        << markerTop;
+                }
+        }
+    EXPECT_GT(overTheGround, 0);
 }
