@@ -20,6 +20,9 @@ constexpr int c_labelRoom = 10;
 constexpr int c_curveLineEdge = 3;
 // How far a zone's label stands in from the plot's side, as laid out.
 constexpr int c_inFromTheSide = 20;
+// The most a label over its ground stands over it (its foot), logical units: 5 mm on the screen or the page,
+// whatever the frame's scale, so that the label reads as its zone's and its leader stays short.
+constexpr int c_mostOverTheGround = 50;
 
 // Whether a segment passes through a box (an end inside, or crossing an edge).
 bool SegmentCrossesBox(const QLine& segment, const QRect& box)
@@ -109,7 +112,7 @@ void DrawnObstacles::Text(QPoint at, const QString& text)
 }
 
 std::optional<QPoint> DrawnObstacles::NearestSpot(const ModelLabel& label, const QRect& area, const std::vector<QRect>& markers,
-                                                  int room, bool clearOfCurves, int heightsOver)
+                                                  int room, bool clearOfCurves, bool leaderClearOfCurves)
 {
     const int step = std::max(1, TextHeight() / 4);
     const bool level = !label.lowest;
@@ -129,15 +132,19 @@ std::optional<QPoint> DrawnObstacles::NearestSpot(const ModelLabel& label, const
         return !label.tip || (besideTheWall(box) && area.contains(markerAt(at)) && besideTheWall(markerAt(at)));
     };
     // A label kept to rows within them (a label taller than its zone keeps to the row it was laid out in); a
-    // level over the ground; a label over its ground close to it, its foot no more than heightsOver text
-    // heights over it, so that its leader is short enough to follow.
+    // level by its marker, no more than a text height (or, in a small font, as far as a label over its ground)
+    // over where it was laid out; a label over its ground close to it, its foot no more than
+    // c_mostOverTheGround over it, so that its leader is short.
+    const int laidOutFoot = boxAt(label.at).top();
     const auto inItsRow = [&](QPoint at) {
         const QRect box = boxAt(at);
         if (!area.contains(box))
             return false;
         if (label.leaderInto)
-            return box.top() <= label.leaderInto->yTop + heightsOver * TextHeight();
-        return level || box.top() >= *label.lowest || at == label.at;
+            return box.top() <= label.leaderInto->yTop + c_mostOverTheGround;
+        if (level)
+            return box.top() <= laidOutFoot + std::max(TextHeight(), c_mostOverTheGround);
+        return box.top() >= *label.lowest || at == label.at;
     };
     // A label keeps a room around it (a level's marker at least a unit); every label stands clear of the
     // markers given. A label over its ground keeps a text height beside the other texts and the markers, so
@@ -150,13 +157,14 @@ std::optional<QPoint> DrawnObstacles::NearestSpot(const ModelLabel& label, const
                std::none_of(markers.begin(), markers.end(), [&](const QRect& m) { return m.intersects(beside); });
     };
     // A label over its ground has its leader down into the zone cross no label or marker either, nor, where
-    // it keeps clear of the curves and stands within a text height of its ground, the edge of a curve's line.
+    // it keeps clear of the curves with its leader, the edge of a curve's line.
     const auto leaderClear = [&](const QRect& box, bool clearOfCurves) {
         if (!label.leaderInto)
             return true;
         const QLine leader = ModelDrawing::ZoneLeader(box, *label.leaderInto);
         const QRect span = QRect(leader.p1(), leader.p2()).normalized();
-        return IsClearOfTexts(span) && (!clearOfCurves || heightsOver > 1 || IsClearOfLines(span.adjusted(-c_curveLineEdge, 0, c_curveLineEdge, 0))) &&
+        return IsClearOfTexts(span) &&
+               (!clearOfCurves || !leaderClearOfCurves || IsClearOfLines(span.adjusted(-c_curveLineEdge, 0, c_curveLineEdge, 0))) &&
                std::none_of(markers.begin(), markers.end(), [&](const QRect& m) { return m.intersects(span); });
     };
     const auto clearAt = [&](QPoint at) {
@@ -167,9 +175,11 @@ std::optional<QPoint> DrawnObstacles::NearestSpot(const ModelLabel& label, const
     // (a level over a marker that stays, in the one column).
     const QPoint along = level && !label.tip ? QPoint() : QPoint(label.o * step, 0);
     const QPoint down = level || label.leaderInto.has_value() ? QPoint(0, step) : QPoint(0, -step);
-    // A label over its ground is sought from the plot's side: beyond its ground's level and marker there may
-    // be room.
-    const QPoint first = label.leaderInto ? QPoint((label.o > 0 ? area.left() : area.right()) + label.o * c_inFromTheSide, label.at.y())
+    // A label over its ground is sought from the plot's side (beyond its ground's level and marker there may
+    // be room), from its lowest row: its foot a quarter of a text height clear of the ground.
+    const int lowestFoot = label.leaderInto ? label.leaderInto->yTop + (TextHeight() + 3) / 4 : laidOutFoot;
+    const QPoint first = label.leaderInto ? QPoint((label.o > 0 ? area.left() : area.right()) + label.o * c_inFromTheSide,
+                                                   label.at.y() + lowestFoot - laidOutFoot)
                                           : label.at;
     for (QPoint row = first; inItsRow(row); row += down)
         for (QPoint tried = row; onItsSide(tried); tried += along) {
@@ -182,14 +192,14 @@ std::optional<QPoint> DrawnObstacles::NearestSpot(const ModelLabel& label, const
 }
 
 std::optional<QPoint> DrawnObstacles::ClearSpot(const ModelLabel& label, const QRect& area, const std::vector<QRect>& markers,
-                                                int smallest)
+                                                int smallest, bool leaderClearOfCurves)
 {
     // Clear of everything drawn with a millimetre's room, else a force label's, else with the edge of a
     // curve's line at least off it; in its size, then half a point smaller at a time.
     for (int size = label.fontSize;; size = std::max(smallest, size - 5)) {
         SetFont(QStringLiteral("Arial"), size, false);
         for (int room : {c_labelRoom, c_curveClearance, c_curveLineEdge})
-            if (const auto found = NearestSpot(label, area, markers, room, true))
+            if (const auto found = NearestSpot(label, area, markers, room, true, leaderClearOfCurves))
                 return found;
         if (size <= smallest)
             return std::nullopt;
@@ -213,8 +223,8 @@ std::optional<ModelLabel> DrawnObstacles::InsideItsZone(const ModelLabel& label,
 
 QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area, const std::vector<QRect>& markers)
 {
-    const bool shrinks = label.lowest && !label.leaderInto;
-    std::optional<QPoint> found = ClearSpot(label, area, markers, shrinks ? ModelDrawing::c_smallestZoneLabel : label.fontSize);
+    // A label over its ground tries inside its zone before it shrinks.
+    std::optional<QPoint> found = ClearSpot(label, area, markers, label.leaderInto ? label.fontSize : ModelDrawing::c_smallestZoneLabel);
     // A label over its ground without room close to it stands inside its zone, smaller, as a buried zone's
     // does; else over its ground, smaller.
     const std::optional<ModelLabel> inside = !found && label.leaderInto ? InsideItsZone(label, area) : std::nullopt;
@@ -223,12 +233,9 @@ QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area,
     const ModelLabel& placed = inside && found ? *inside : label;
     if (!found && label.leaderInto) {
         found = ClearSpot(label, area, markers, ModelDrawing::c_smallestZoneLabel);
-        // Else, in its size, clear of the curves within two text heights of its ground, its short leader
-        // crossing them.
-        if (!found) {
-            SetFont(QStringLiteral("Arial"), label.fontSize, false);
-            found = NearestSpot(label, area, markers, c_curveLineEdge, true, 2);
-        }
+        // Else clear of the curves close over its ground, smaller if need be, its short leader crossing them.
+        if (!found)
+            found = ClearSpot(label, area, markers, ModelDrawing::c_smallestZoneLabel, false);
     }
     // Else, in its own size, clear of the labels (a level keeping a force label's room).
     if (!found) {

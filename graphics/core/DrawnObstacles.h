@@ -62,19 +62,22 @@ public:
     // Writes a model label, in its text size, where it covers no curve,
     // arrow or label drawn before, inside the area: a label kept to a row
     // further along it towards the wall, row by row downwards while it
-    // stays above its lowest; a label over its ground row by row upwards,
-    // its foot no more than its height over the ground; a level with its
-    // marker along the ground towards the wall, row by row higher, keeping
-    // a curve's clearance (the marker drawn where the level goes); a level
-    // without one further above its marker. Every label keeps clear of the
+    // stays above its lowest; a label over its ground row by row upwards
+    // from a quarter of its height over the ground, its foot no more than
+    // 5 mm over it (however few metres that is in the frame); a level with
+    // its marker along the ground towards the wall, row by row higher, but
+    // no more than a text height (5 mm in a small font) over where it was
+    // laid out, keeping a curve's clearance (the marker drawn where the
+    // level goes); a level without one so far above its marker. Every label keeps clear of the
     // markers given; one over its ground a text height beside the texts and
     // markers, its leader crossing none of them nor a curve. Where no such
     // spot is clear, a label kept to a row half a point smaller at a time,
     // down to the smallest zone label (a mark and its name together); a
     // label over its ground inside its zone as a buried zone's label (where
-    // the smallest fits there), else over its ground smaller; else, in its
-    // size, the nearest that covers no label; else as laid out. Returns the
-    // label's box (with its name's).
+    // the smallest fits there), else over its ground smaller, else in its
+    // size with its short leader crossing a curve; else, in its size, the
+    // nearest that covers no label; else as laid out. Returns the label's
+    // box (with its name's).
     QRect DrawModelLabel(const ModelLabel& label, const QRect& area, const std::vector<QRect>& markers = {});
     // Writes a force label by the tail of its arrow, no further off the
     // arrow's level than its own height in the font set, in the first of
@@ -110,15 +113,17 @@ private:
     bool IsClearOfLines(const QRect& box) const;
     // The nearest spot of a model label, in the font set, that keeps a room
     // from what is drawn (clear of the texts alone when not clearOfCurves),
-    // searched as DrawModelLabel says, a label over its ground no more than
-    // heightsOver text heights over it (its leader crossing the curves where
-    // that is more than one); none without one.
+    // searched as DrawModelLabel says (a label over its ground with its
+    // leader clear of the curves too unless not leaderClearOfCurves); none
+    // without one.
     std::optional<QPoint> NearestSpot(const ModelLabel& label, const QRect& area, const std::vector<QRect>& markers, int room,
-                                      bool clearOfCurves, int heightsOver = 1);
-    // The nearest spot clear of everything drawn, in the label's size, else
-    // half a point smaller at a time down to smallest; the size found (or
-    // the smallest) stays set.
-    std::optional<QPoint> ClearSpot(const ModelLabel& label, const QRect& area, const std::vector<QRect>& markers, int smallest);
+                                      bool clearOfCurves, bool leaderClearOfCurves = true);
+    // The nearest spot clear of everything drawn (a label over its ground
+    // with its leader clear of the curves too unless not
+    // leaderClearOfCurves), in the label's size, else half a point smaller
+    // at a time down to smallest; the size found (or the smallest) stays set.
+    std::optional<QPoint> ClearSpot(const ModelLabel& label, const QRect& area, const std::vector<QRect>& markers, int smallest,
+                                    bool leaderClearOfCurves = true);
     // A label over its ground laid out again inside its zone, as a buried
     // zone's label; none where not even the smallest size fits there.
     std::optional<ModelLabel> InsideItsZone(const ModelLabel& label, const QRect& area);
