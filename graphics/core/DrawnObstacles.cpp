@@ -112,7 +112,7 @@ void DrawnObstacles::Text(QPoint at, const QString& text)
 }
 
 std::optional<QPoint> DrawnObstacles::NearestSpot(const ModelLabel& label, const QRect& area, const std::vector<QRect>& markers,
-                                                  int room, bool clearOfCurves, bool leaderClearOfCurves)
+                                                  int room, bool clearOfCurves, bool strictly)
 {
     const int step = std::max(1, TextHeight() / 4);
     const bool level = !label.lowest;
@@ -132,8 +132,8 @@ std::optional<QPoint> DrawnObstacles::NearestSpot(const ModelLabel& label, const
         return !label.tip || (besideTheWall(box) && area.contains(markerAt(at)) && besideTheWall(markerAt(at)));
     };
     // A label kept to rows within them (a label taller than its zone keeps to the row it was laid out in); a
-    // level by its marker, no more than a text height (or, in a small font, as far as a label over its ground)
-    // over where it was laid out; a label over its ground close to it, its foot no more than
+    // level by its marker, strictly no more than a text height (or, in a small font, as far as a label over
+    // its ground) over where it was laid out; a label over its ground close to it, its foot no more than
     // c_mostOverTheGround over it, so that its leader is short.
     const int laidOutFoot = boxAt(label.at).top();
     const auto inItsRow = [&](QPoint at) {
@@ -143,7 +143,7 @@ std::optional<QPoint> DrawnObstacles::NearestSpot(const ModelLabel& label, const
         if (label.leaderInto)
             return box.top() <= label.leaderInto->yTop + c_mostOverTheGround;
         if (level)
-            return box.top() <= laidOutFoot + std::max(TextHeight(), c_mostOverTheGround);
+            return !strictly || box.top() <= laidOutFoot + std::max(TextHeight(), c_mostOverTheGround);
         return box.top() >= *label.lowest || at == label.at;
     };
     // A label keeps a room around it (a level's marker at least a unit); every label stands clear of the
@@ -157,14 +157,14 @@ std::optional<QPoint> DrawnObstacles::NearestSpot(const ModelLabel& label, const
                std::none_of(markers.begin(), markers.end(), [&](const QRect& m) { return m.intersects(beside); });
     };
     // A label over its ground has its leader down into the zone cross no label or marker either, nor, where
-    // it keeps clear of the curves with its leader, the edge of a curve's line.
+    // it keeps clear of the curves strictly, the edge of a curve's line.
     const auto leaderClear = [&](const QRect& box, bool clearOfCurves) {
         if (!label.leaderInto)
             return true;
         const QLine leader = ModelDrawing::ZoneLeader(box, *label.leaderInto);
         const QRect span = QRect(leader.p1(), leader.p2()).normalized();
         return IsClearOfTexts(span) &&
-               (!clearOfCurves || !leaderClearOfCurves || IsClearOfLines(span.adjusted(-c_curveLineEdge, 0, c_curveLineEdge, 0))) &&
+               (!clearOfCurves || !strictly || IsClearOfLines(span.adjusted(-c_curveLineEdge, 0, c_curveLineEdge, 0))) &&
                std::none_of(markers.begin(), markers.end(), [&](const QRect& m) { return m.intersects(span); });
     };
     const auto clearAt = [&](QPoint at) {
@@ -192,14 +192,14 @@ std::optional<QPoint> DrawnObstacles::NearestSpot(const ModelLabel& label, const
 }
 
 std::optional<QPoint> DrawnObstacles::ClearSpot(const ModelLabel& label, const QRect& area, const std::vector<QRect>& markers,
-                                                int smallest, bool leaderClearOfCurves)
+                                                int smallest, bool strictly)
 {
     // Clear of everything drawn with a millimetre's room, else a force label's, else with the edge of a
     // curve's line at least off it; in its size, then half a point smaller at a time.
     for (int size = label.fontSize;; size = std::max(smallest, size - 5)) {
         SetFont(QStringLiteral("Arial"), size, false);
         for (int room : {c_labelRoom, c_curveClearance, c_curveLineEdge})
-            if (const auto found = NearestSpot(label, area, markers, room, true, leaderClearOfCurves))
+            if (const auto found = NearestSpot(label, area, markers, room, true, strictly))
                 return found;
         if (size <= smallest)
             return std::nullopt;
@@ -225,6 +225,9 @@ QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area,
 {
     // A label over its ground tries inside its zone before it shrinks.
     std::optional<QPoint> found = ClearSpot(label, area, markers, label.leaderInto ? label.fontSize : ModelDrawing::c_smallestZoneLabel);
+    // A level without room close to its marker in any size rises further, in its size.
+    if (!found && !label.lowest)
+        found = ClearSpot(label, area, markers, label.fontSize, false);
     // A label over its ground without room close to it stands inside its zone, smaller, as a buried zone's
     // does; else over its ground, smaller.
     const std::optional<ModelLabel> inside = !found && label.leaderInto ? InsideItsZone(label, area) : std::nullopt;

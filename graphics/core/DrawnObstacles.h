@@ -68,7 +68,8 @@ public:
     // its marker along the ground towards the wall, row by row higher, but
     // no more than a text height (5 mm in a small font) over where it was
     // laid out, keeping a curve's clearance (the marker drawn where the
-    // level goes); a level without one so far above its marker. Every label keeps clear of the
+    // level goes); a level without one so far above its marker. A level
+    // with no room so close in any size rises further in its size. Every label keeps clear of the
     // markers given; one over its ground a text height beside the texts and
     // markers, its leader crossing none of them nor a curve. Where no such
     // spot is clear, a label kept to a row half a point smaller at a time,
@@ -113,17 +114,17 @@ private:
     bool IsClearOfLines(const QRect& box) const;
     // The nearest spot of a model label, in the font set, that keeps a room
     // from what is drawn (clear of the texts alone when not clearOfCurves),
-    // searched as DrawModelLabel says (a label over its ground with its
-    // leader clear of the curves too unless not leaderClearOfCurves); none
-    // without one.
+    // searched as DrawModelLabel says, strictly (a label over its ground
+    // with its leader clear of the curves too, a level close over its
+    // marker) or not (the leader may cross a curve, the level rise
+    // further); none without one.
     std::optional<QPoint> NearestSpot(const ModelLabel& label, const QRect& area, const std::vector<QRect>& markers, int room,
-                                      bool clearOfCurves, bool leaderClearOfCurves = true);
-    // The nearest spot clear of everything drawn (a label over its ground
-    // with its leader clear of the curves too unless not
-    // leaderClearOfCurves), in the label's size, else half a point smaller
-    // at a time down to smallest; the size found (or the smallest) stays set.
+                                      bool clearOfCurves, bool strictly = true);
+    // The nearest spot clear of everything drawn, sought strictly or not as
+    // NearestSpot does, in the label's size, else half a point smaller at a
+    // time down to smallest; the size found (or the smallest) stays set.
     std::optional<QPoint> ClearSpot(const ModelLabel& label, const QRect& area, const std::vector<QRect>& markers, int smallest,
-                                    bool leaderClearOfCurves = true);
+                                    bool strictly = true);
     // A label over its ground laid out again inside its zone, as a buried
     // zone's label; none where not even the smallest size fits there.
     std::optional<ModelLabel> InsideItsZone(const ModelLabel& label, const QRect& area);

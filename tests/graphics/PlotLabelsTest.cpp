@@ -1268,8 +1268,9 @@ std::unique_ptr<PaintedTextRecorder> RecordAsPainted(ResultsPlot& plot, const Pl
 // it (in text heights the limit would be metres in a small frame), with a
 // leader down into the zone (short: a curve there may cross it); the ground
 // level stands within a text height over its marker (5 mm in a small
-// font); no curve runs through either (but beside the docked pane at 18 pt,
-// where the curves leave no room by the dug ground).
+// font); no curve runs through either. Beside the docked pane at 18 pt,
+// where the curves leave no room by the dug ground, either may stand on a
+// curve, the level up to two text heights over its marker.
 TEST(PlotLabels, ThinZoneLabelAndLevelStayByTheirGroundInEitherFont)
 {
     constexpr int c_mostOverTheGround = 50;   // logical units: 5 mm on the screen or the page
@@ -1313,11 +1314,14 @@ TEST(PlotLabels, ThinZoneLabelAndLevelStayByTheirGroundInEitherFont)
                         << qPrintable(where) << ": \"[1]\" from y " << box.top() << " to " << box.bottom() << ", its zone from "
                         << levels[1] << " to " << ground;
                     // Beside a docked pane at 18 pt the frame is a fifth of the screen wide and the curves fill
-                    // the dug ground's rows: a label may have to stand on one there.
+                    // the dug ground's rows: a label may have to stand on one there, the level rising two text
+                    // heights at most in search of room.
                     const bool roomForLabels = !(frame.docked && font == 180);
-                    for (const auto& [text, b] : {labels.front(), levelTexts.front()})
-                        EXPECT_FALSE(roomForLabels &&CrossesBox(rec, b.adjusted(-c_halfCurveLine, -c_halfCurveLine, c_halfCurveLine, c_halfCurveLine), 0))
-                            << qPrintable(where) << ": a curve through \"" << qPrintable(text) << '"';
+                    const auto struck = [&](const QRect& b) {
+                        return CrossesBox(rec, b.adjusted(-c_halfCurveLine, -c_halfCurveLine, c_halfCurveLine, c_halfCurveLine), 0);
+                    };
+                    EXPECT_FALSE(roomForLabels && struck(box)) << qPrintable(where) << ": a curve through \"[1]\"";
+                    EXPECT_FALSE(roomForLabels && struck(levelBox)) << qPrintable(where) << ": a curve through \"" << qPrintable(level) << '"';
                     if (!inside) {
                         ++overTheGround;
                         const auto lines = rec.Primitives();
@@ -1337,7 +1341,8 @@ TEST(PlotLabels, ThinZoneLabelAndLevelStayByTheirGroundInEitherFont)
                     });
                     ASSERT_NE(marker, markers.end()) << qPrintable(where);
                     const int markerTop = marker->points.boundingRect().bottom();
-                    EXPECT_TRUE(levelBox.top() >= markerTop - 1 && levelBox.top() <= markerTop + std::max(levelBox.height(), c_mostOverTheGround))
+                    const int highest = roomForLabels ? std::max(levelBox.height(), c_mostOverTheGround) : 2 * levelBox.height();
+                    EXPECT_TRUE(levelBox.top() >= markerTop - 1 && levelBox.top() <= markerTop + highest)
                         << qPrintable(where) << ": \"" << qPrintable(level) << "\" from y " << levelBox.top() << ", its marker's top at "
                         << markerTop;
                 }
