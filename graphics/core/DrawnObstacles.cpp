@@ -133,8 +133,8 @@ std::optional<QPoint> DrawnObstacles::NearestSpot(const ModelLabel& label, const
     };
     // A label kept to rows within them (a label taller than its zone keeps to the row it was laid out in); a
     // level by its marker, strictly no more than a text height (or, in a small font, as far as a label over
-    // its ground) over where it was laid out; a label over its ground close to it, its foot no more than
-    // c_mostOverTheGround over it, so that its leader is short.
+    // its ground) over its anchor as laid out (the marker's top); a label over its ground close to it, its
+    // foot no more than c_mostOverTheGround over it, so that its leader is short.
     const int laidOutFoot = boxAt(label.at).top();
     const auto inItsRow = [&](QPoint at) {
         const QRect box = boxAt(at);
@@ -143,7 +143,7 @@ std::optional<QPoint> DrawnObstacles::NearestSpot(const ModelLabel& label, const
         if (label.leaderInto)
             return box.top() <= label.leaderInto->yTop + c_mostOverTheGround;
         if (level)
-            return !strictly || box.top() <= laidOutFoot + std::max(TextHeight(), c_mostOverTheGround);
+            return !strictly || box.top() <= label.at.y() + std::max(TextHeight(), c_mostOverTheGround);
         return box.top() >= *label.lowest || at == label.at;
     };
     // A label keeps a room around it (a level's marker at least a unit); every label stands clear of the
@@ -167,9 +167,18 @@ std::optional<QPoint> DrawnObstacles::NearestSpot(const ModelLabel& label, const
                (!clearOfCurves || !strictly || IsClearOfLines(span.adjusted(-c_curveLineEdge, 0, c_curveLineEdge, 0))) &&
                std::none_of(markers.begin(), markers.end(), [&](const QRect& m) { return m.intersects(span); });
     };
+    // A level risen close over its marker has no curve between the two (nor at their edges): it would read as
+    // naming the curve.
+    const auto nothingUnder = [&](QPoint at) {
+        const QRect box = boxAt(at);
+        const int markerTop = markerAt(at).bottom() + 1;   // y runs up: a box's bottom() is its upper edge
+        return !label.tip || !clearOfCurves || !strictly || box.top() <= markerTop ||
+               IsClearOfLines(QRect(QPoint(box.left(), markerTop), QPoint(box.right(), box.top() + room))
+                                  .adjusted(-room, -room, room, 0));
+    };
     const auto clearAt = [&](QPoint at) {
         return clear(boxAt(at), room, clearOfCurves) && (!label.tip || clear(markerAt(at), 1, clearOfCurves)) &&
-               leaderClear(boxAt(at), clearOfCurves);
+               nothingUnder(at) && leaderClear(boxAt(at), clearOfCurves);
     };
     // Along its row towards the wall, row by row: a label downwards, a level or a label on its ground upwards
     // (a level over a marker that stays, in the one column).

@@ -66,10 +66,11 @@ public:
     // from a quarter of its height over the ground, its foot no more than
     // 5 mm over it (however few metres that is in the frame); a level with
     // its marker along the ground towards the wall, row by row higher, but
-    // no more than a text height (5 mm in a small font) over where it was
-    // laid out, keeping a curve's clearance (the marker drawn where the
-    // level goes); a level without one so far above its marker. A level
-    // with no room so close in any size rises further in its size. Every label keeps clear of the
+    // no more than a text height (5 mm in a small font) over its marker
+    // with no curve between the two, keeping a curve's clearance (the
+    // marker drawn where the level goes), half a point smaller at a time
+    // where it finds no room so close, else further up in its size; a level
+    // without one so far above its marker. Every label keeps clear of the
     // markers given; one over its ground a text height beside the texts and
     // markers, its leader crossing none of them nor a curve. Where no such
     // spot is clear, a label kept to a row half a point smaller at a time,
