@@ -321,13 +321,14 @@ void TolvanGraphicsRes::DrawLayerTops(PlotCanvas& canvas, int side)
         canvas.Line(p, At(0.0, top));
         if (ground) {
             // Centred over the marker, but never past the plot's side in a large font; laid out before the
-            // zone's label, which keeps apart from it. The marker goes with its level (drawn with it), so
-            // that a curve never runs between the two.
+            // zone's label, which keeps apart from it. The marker goes with its level (drawn with it), and the
+            // level keeps to the ground's row, smaller where the curves leave no room there in its size, so
+            // that no curve runs between the two.
             const QString level = GroundLevelText(side);
             const std::vector<QRect> marker = ModelDrawing::GroundMarkerBoxes(canvas, p.x(), s, p.y(), level);
             placed.insert(placed.end(), marker.begin(), marker.end());
             m_modelLabels.push_back({p + QPoint(ModelDrawing::GroundMarkerOffset(canvas, level) * s, c_groundMarkerHeight), level,
-                                     Align::Bottom | Align::Center, s, LabelFontSize(), std::nullopt, std::nullopt,
+                                     Align::Bottom | Align::Center, s, LabelFontSize(), p.y() + c_groundMarkerHeight, std::nullopt,
                                      p + QPoint(80 * s, 0)});
         }
         // The label stays within its layer (above the next layer's top, or the plot's bottom), or over the
