@@ -364,11 +364,12 @@ bool RoomOnTheGround(const PaintRecord& record, const QRectF& frame, double wall
     return false;
 }
 
-// The ground levels (the model's colour's texts that are numbers) without their marker (its colour's triangle
-// under the level), or with a curve between them and it where they would find room on their ground in the
-// smallest label size (six points; the plot's labels are a quarter larger than its text): the level then
+// The model's leaders (its colour's upright lines, from a zone's label over its ground down into its zone)
+// that a curve crosses; the ground levels (its colour's texts that are numbers) without their marker (its
+// colour's triangle under the level), or with a curve between them and it where they would find room on their
+// ground in the smallest label size (six points; the plot's labels are a quarter larger than its text): each
 // reads as naming the curve. One line each.
-QStringList GroundLevelsOffTheirMarkers(const TolvanGraphicsRes& plot, const PaintRecord& record)
+QStringList ModelLabelsOffTheirMarks(const TolvanGraphicsRes& plot, const PaintRecord& record)
 {
     QStringList faults;
     const QColor model = Pelix::PlotBase::LineColor(0);
@@ -377,6 +378,10 @@ QStringList GroundLevelsOffTheirMarkers(const TolvanGraphicsRes& plot, const Pai
     // The smallest label's height against the full labels'.
     const double smallestShare = 60.0 / (1.25 * plot.DrawnFontSize());
     const double full = FullLabelHeight(plot, record);
+    for (const PaintRecord::Stroke& s : record.Strokes())
+        if (s.clipped && s.kind == PaintRecord::Kind::Line && s.colour == model && s.points.front().x() == s.points.back().x() &&
+            CurveThrough(curves, QRectF(s.points.front(), s.points.back()).normalized()))
+            faults << QStringLiteral("a zone label's leader crossed by a curve");
     for (const PaintRecord::Text& t : record.Texts()) {
         bool number = false;
         t.text.toDouble(&number);
@@ -413,7 +418,7 @@ QStringList LabelFaults(const TolvanGraphicsRes& plot, const PaintRecord& record
     for (const PaintRecord::Text& text : record.Texts())
         if (!text.text.trimmed().isEmpty() && text.clipped && !inFrame.contains(text.box))
             faults << text.text + " cut at the frame";
-    return faults + LabelsOverOthers(record, frame) + ModelLabelFaults(plot, record, model) + GroundLevelsOffTheirMarkers(plot, record) +
+    return faults + LabelsOverOthers(record, frame) + ModelLabelFaults(plot, record, model) + ModelLabelsOffTheirMarks(plot, record) +
            ForceLabelOffItsArrow(plot, record);
 }
 
@@ -523,13 +528,14 @@ void EachDrawing(TolvanGraphicsView& view, const Pelix::Data::CTitles& titles, c
 // labels sound: those drawn in the frame inside the frame, none over another
 // label, a curve or an arrow, none of the model's across the wall, "Toe"
 // right over its level in its size, a zone's label inside its zone or over
-// the ground of its side's top zone in the plot's label size, a ground level
-// right over its marker wherever its ground has room for it in the smallest
-// label size, and the rotation strut's label within its own height of its
-// arrow's level, the texts measured as they are drawn. In a small window
-// (1100 x 800 on its screen) and in the 1400 x 860 and 1260 x 860 windows
-// with the Units pane docked beside the view, the labels are as sound. The
-// plots' Arial is drawn as Liberation Sans and as DejaVu Sans (wider), as
+// the ground of its side's top zone in the plot's label size, its leader
+// there crossing no curve, a ground level right over its marker wherever its
+// ground has room for it in the smallest label size, and the rotation strut's
+// label within its own height of its arrow's level, the texts measured as
+// they are drawn. In a small window (1100 x 800 on its screen) and in the
+// 1400 x 860 and 1260 x 860 windows with the Units pane docked beside the
+// view, the labels are as sound. The plots' Arial is drawn as Liberation
+// Sans and as DejaVu Sans (wider), as
 // the real window may find it.
 TEST(StabilityPlotInWindow, PicturesWithEveryDiagramOn)
 {
