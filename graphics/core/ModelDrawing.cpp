@@ -4,10 +4,12 @@
 #include "calc/KervHostServices.h"
 #include "platform/gui/core/PlotCanvas.h"
 #include "platform/util/StringFrom.h"
+#include "reports/core/ReportNumbers.h"
 
 #include <QColor>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace ModelDrawing {
@@ -38,15 +40,32 @@ void TextOnWhite(PlotCanvas& canvas, QPoint at, const QString& text, int align)
     canvas.Text(at, text);
 }
 
-QString ReportValue(double shown)
+namespace {
+
+// The reports' decimal format.
+Util::CNumFormat ReportFormat()
 {
     const CKervPrefData* prefs = KervHost().GetPrefData();
-    const Util::CNumFormat format =
-        prefs ? prefs->NumFormat(Util::NumFormat::Decimal) : CKervPrefData().NumFormat(Util::NumFormat::Decimal);
+    return prefs ? prefs->NumFormat(Util::NumFormat::Decimal) : CKervPrefData().NumFormat(Util::NumFormat::Decimal);
+}
+
+} // namespace
+
+QString ReportValue(double shown)
+{
+    Util::CNumFormat format = ReportFormat();
+    const QString text = Brenn::StringFrom(shown, format);
+    if (text != QLatin1String("0") || std::fabs(shown) < format.Zero())
+        return text;
+    // A value too small for the places keeps them (0.00): a bare 0 would read as none at all.
+    format.SetDecDecPla(format.DecDecPla(), true);
     return Brenn::StringFrom(shown, format);
 }
 
-QString ReportValueLabel(double shown, const QString& unit) { return ReportValue(shown) + QLatin1Char(' ') + unit; }
+QString ReportValueLabel(double shown, const QString& unit)
+{
+    return ReportNumberShowing(shown, ReportFormat()) + QLatin1Char(' ') + unit;
+}
 
 QMarginsF SurchargeLabelRoom(PlotCanvas& canvas, int fontSize, int arrowLength)
 {

@@ -131,10 +131,13 @@ void LineAroundLabels(Pelix::PlotCanvas& canvas, int x1, int x2, int y, const st
 QPoint AbovePlacedLabels(Pelix::PlotCanvas& canvas, QPoint at, const QString& text, int align,
                          const std::vector<QRect>& placed);
 
-// A value of a model label written as the reports write it (the decimal
-// format of the preferences), followed by its unit.
+// A value of a model label (a surcharge's pressure, a toe level) written as
+// the reports write a value they must not hide: to their decimal places,
+// with more where these would drop its third significant figure (11.11 kPa,
+// 0.232 ksf, 10 kPa), followed by its unit.
 QString ReportValueLabel(double shown, const QString& unit);
-// The value alone, as the reports write it.
+// A value written to the reports' decimal places; one too small for them
+// (not below the format's zero) reads 0.00 rather than 0.
 QString ReportValue(double shown);
 
 // Room above the highest level of an input view for a surcharge arrow of a

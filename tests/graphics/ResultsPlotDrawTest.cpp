@@ -197,7 +197,9 @@ TEST(ResultsPlotDraw, EnvelopeModeAndItsTitle)
     doc->ModelData().m_setResults[0].m_vResults[3].SetError(6);
     EXPECT_TRUE(Record(plot).Texts().contains("Envelope for stages 0 to 2 ONLY.  Stage 3 failed"));
     plot.OnPlotEnvelope();
-    EXPECT_EQ(plot.m_bShowDisplacement, 1);   // switches stay as they are
+    // Off again, the curves shown before: the total pressure alone.
+    EXPECT_EQ(plot.m_bShowTotalPressure, 1);
+    EXPECT_EQ(plot.m_bShowDisplacement + plot.m_bShowBending + plot.m_bShowShear, 0);
 }
 
 TEST(ResultsPlotDraw, MovingOneNodeMovesOneVertexPerCurve)
@@ -235,6 +237,27 @@ TEST(ResultsPlotDraw, UnitsChangeTheLabels)
         for (const QString& title : c.titles)
             EXPECT_TRUE(texts.contains(title)) << qPrintable(title) << " in " << qPrintable(texts.join("|"));
         EXPECT_TRUE(texts.join("|").contains(c.strut)) << qPrintable(c.strut);
+    }
+}
+
+// A strut force is written to the reports' two decimals in every unit
+// system. At stage 2 the prop has only just been installed and carries next
+// to nothing: 0.01 kN/m, which is 0.01 x 0.3048 / 4.4482 = 0.0007 kip/ft; in
+// US units it read "0 (0) kip/ft", as if the prop carried no force at all.
+TEST(ResultsPlotDraw, StrutForceTooSmallForItsDecimalsKeepsThem)
+{
+    struct Case { Pelix::Data::CUnit::System system; const char* label; };
+    for (const Case& c : {Case{Pelix::Data::CUnit::System::Metric, "0.01 (0.01) kN/m"},
+                          Case{Pelix::Data::CUnit::System::USCustomary, "0.00 (0.00) kip/ft"}}) {
+        auto doc = AnalysedProppedWall();
+        doc->ModelData().Units().SetSystem(c.system);
+        const auto& strut = doc->ModelData().m_setResults[0].m_vResults[2].m_vStrutResults.front();
+        ASSERT_GT(std::fabs(strut.GetStrutForce()), 0.0);   // a force, too small for the decimals in kip/ft
+        doc->m_nCurrentStage = 2;
+        ResultsPlot plot(doc.get());
+        plot.OnInitialUpdate(false);
+        const QStringList texts = Record(plot).Texts();
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(c.label))) << c.label << " in " << qPrintable(texts.join("|"));
     }
 }
 
@@ -353,17 +376,18 @@ TEST(ResultsPlotDraw, ExternalCurvesWithMarkersAndLegend)
 
 // The surcharge arrows and their label keep their size on paper in any unit
 // system: in feet they once grew 3.28 times and pushed the label out of the
-// plot. The label gives the pressure the shown set's analysis applied, rounded
-// as the report rounds it: the 10 kPa surcharge times 1.5 / 1.35 under DA1-1
-// (effects of actions factored) is 11.11 kPa, 0.23 ksf; times 1.3 under DA1-2
-// is 13 kPa, 0.27 ksf.
+// plot. The label gives the pressure the shown set's analysis applied,
+// written as on the stability plot: to the reports' two decimals, with more
+// where these would drop the third significant figure (0.23 ksf once). The
+// 10 kPa surcharge times 1.5 / 1.35 under DA1-1 (effects of actions factored)
+// is 11.111 kPa, 0.23206 ksf; times 1.3 under DA1-2 is 13 kPa, 0.27151 ksf.
 TEST(ResultsPlotDraw, SurchargeLabelGivesTheAppliedPressureAtOneSizeInEveryUnitSystem)
 {
     struct Case { int set; Pelix::Data::CUnit::System system; QString label; };
     for (const Case& c : {Case{0, Pelix::Data::CUnit::System::Metric, "11.11 kPa"},
-                          Case{0, Pelix::Data::CUnit::System::USCustomary, "0.23 ksf"},
+                          Case{0, Pelix::Data::CUnit::System::USCustomary, "0.232 ksf"},
                           Case{1, Pelix::Data::CUnit::System::Metric, "13 kPa"},
-                          Case{1, Pelix::Data::CUnit::System::USCustomary, "0.27 ksf"}}) {
+                          Case{1, Pelix::Data::CUnit::System::USCustomary, "0.272 ksf"}}) {
         auto doc = AnalysedProppedWall();
         doc->ModelData().Units().SetSystem(c.system);
         doc->m_nCurrentResultSet = c.set;

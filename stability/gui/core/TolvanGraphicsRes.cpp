@@ -521,7 +521,7 @@ void TolvanGraphicsRes::DrawSurcharges(DrawnObstacles& canvas)
         // A load pulling upwards points its arrows up, its label below them.
         const int g = intensity < 0.0 ? -1 : 1;
         canvas.SetTextAlign(g < 0 ? Align::Center : Align::Bottom | Align::Center);
-        const QString label = QString::asprintf("%.3g %s", intensity * Conv(Dim::Stress), qPrintable(unit));
+        const QString label = ModelDrawing::ReportValueLabel(intensity * Conv(Dim::Stress), unit);
         const QPoint at(SurchargeLabelX(canvas, label, x1 + (x2 - x1) / 2, s.GetLoadSide() != 0), y + g * k);
         canvas.Text(at, label);
         // The arrows' labels keep apart from it, so that none reads as its continuation.

@@ -75,10 +75,15 @@ struct SetCase
     double pressureAtGround; // kPa
     double momentBelow;      // kN.m/m, 0.1 m down
     double surcharge;        // kPa, as applied
+    // Its label as the results plot and the reports write it: two decimals,
+    // more where they would drop the third significant figure.
+    const char* metricLabel;
+    const char* usLabel;
 };
+// 10 x 1.5 / 1.35 = 11.111 kPa = 0.23206 ksf; 13 kPa = 0.27151 ksf.
 const SetCase c_sets[] = {
-    {"DA1-1", 3.0040, -0.021433, 10.0 * 1.5 / 1.35},
-    {"DA1-2", 4.4201, -0.023177, 13.0},
+    {"DA1-1", 3.0040, -0.021433, 10.0 * 1.5 / 1.35, "11.11 kPa", "0.232 ksf"},
+    {"DA1-2", 4.4201, -0.023177, 13.0, "13 kPa", "0.272 ksf"},
 };
 
 const double c_kip = 4448.2216152605;                 // N
@@ -163,8 +168,7 @@ TEST(TolvanExampleSets, PlotLabelsTheAppliedSurcharge)
             Pelix::PlotRecorder rec(96.0);
             plot.Draw(rec, QRectF(0, 0, 1000, 800), 96.0);
             const QStringList texts = rec.Texts();
-            const QString label = us ? QString::asprintf("%.3g ksf", c.surcharge * c_kPaToKsf)
-                                     : QString::asprintf("%.3g kPa", c.surcharge);
+            const QString label = QString::fromUtf8(us ? c.usLabel : c.metricLabel);
             EXPECT_TRUE(texts.contains(label)) << label.toStdString() << ": " << texts.join('|').toStdString();
             EXPECT_FALSE(texts.contains(us ? QStringLiteral("0.209 ksf") : QStringLiteral("10 kPa")));
 
@@ -249,7 +253,7 @@ TEST(TolvanExampleSets, UsSheetDrawsTheMetricSheetsLoadsAndPressures)
     const Sheet metric(example, CUnit::System::Metric);
     const Sheet us(example, CUnit::System::USCustomary);
 
-    const Pelix::PlotPrimitive* metricLabel = metric.Text(QStringLiteral("11.1 kPa"));
+    const Pelix::PlotPrimitive* metricLabel = metric.Text(QStringLiteral("11.11 kPa"));
     const Pelix::PlotPrimitive* usLabel = us.Text(QStringLiteral("0.232 ksf"));
     ASSERT_TRUE(metricLabel && usLabel);
     EXPECT_NEAR(usLabel->points[0].x() / us.perMetreX, metricLabel->points[0].x() / metric.perMetreX, 0.01);
