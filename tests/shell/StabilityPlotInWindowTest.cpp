@@ -535,8 +535,7 @@ void EachDrawing(TolvanGraphicsView& view, const Pelix::Data::CTitles& titles, c
 // they are drawn. In a small window (1100 x 800 on its screen) and in the
 // 1400 x 860 and 1260 x 860 windows with the Units pane docked beside the
 // view, the labels are as sound. The plots' Arial is drawn as Liberation
-// Sans and as DejaVu Sans (wider), as
-// the real window may find it.
+// Sans and as DejaVu Sans (wider), as the real window may find it.
 TEST(StabilityPlotInWindow, PicturesWithEveryDiagramOn)
 {
     ShellFixture f;
