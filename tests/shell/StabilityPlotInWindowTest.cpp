@@ -65,6 +65,28 @@ TolvanGraphicsView* CheckedGraphics(ShellFixture& f)
 // graphics open; null when any step fails.
 TolvanGraphicsView* CheckedExampleGraphics(ShellFixture& f) { return f.Analyse() ? CheckedGraphics(f) : nullptr; }
 
+// The plots' "Arial" drawn in another family while it lives (the real window finds another font for it
+// than the test's painters do); the substitutions there were before come back after.
+class ArialDrawnAs
+{
+public:
+    explicit ArialDrawnAs(const QString& family) : m_before(QFont::substitutes(QStringLiteral("Arial")))
+    {
+        QFont::removeSubstitutions(QStringLiteral("Arial"));
+        QFont::insertSubstitution(QStringLiteral("Arial"), family);
+    }
+    ~ArialDrawnAs()
+    {
+        QFont::removeSubstitutions(QStringLiteral("Arial"));
+        QFont::insertSubstitutions(QStringLiteral("Arial"), m_before);
+    }
+    ArialDrawnAs(const ArialDrawnAs&) = delete;
+    ArialDrawnAs& operator=(const ArialDrawnAs&) = delete;
+
+private:
+    QStringList m_before;
+};
+
 // A plot as the window or a page of a print draws it, with the name its
 // picture goes by and the rectangle it was given (the view's, or the page's).
 struct Drawn {
@@ -102,8 +124,8 @@ bool IsGridLine(const PaintRecord::Stroke& s, const QRectF& frame, double wide)
 // its line less than half a text height of the taller from it (the two
 // would read as one), over a water marker, a curve or
 // an arrow (a line of a pen two or more quarter millimetres wide, or one not
-// level: surcharge arrows, barbs, the wall's sides; the grid aside) other
-// than the arrows they name, drawn in their colour, the pen as wide as it is
+// level: surcharge arrows, barbs, the wall's sides; the grid aside) or a
+// ground marker other than those they name, drawn in their colour, the pen as wide as it is
 // drawn; one line each. Only the clashes of the labels concerned, where given.
 QStringList LabelsOverOthers(const PaintRecord& record, const QRectF& frame,
                              const std::function<bool(const PaintRecord::Text&)>& concerned = {})
@@ -145,9 +167,11 @@ QStringList LabelsOverOthers(const PaintRecord& record, const QRectF& frame,
                 break;
             }
         for (const PaintRecord::Stroke& s : record.Strokes()) {
-            const bool curve = s.kind == PaintRecord::Kind::Polyline;
-            const bool arrow = s.kind == PaintRecord::Kind::Line && !IsGridLine(s, frame, wide) &&
-                               (s.width >= wide || s.points.front().y() != s.points.back().y());
+            // A ground marker (outlined in the model's colour) belongs to its level; the others are curves.
+            const bool marker = s.kind == PaintRecord::Kind::Polyline && s.colour == Pelix::PlotBase::LineColor(0);
+            const bool curve = s.kind == PaintRecord::Kind::Polyline && !marker;
+            const bool arrow = marker || (s.kind == PaintRecord::Kind::Line && !IsGridLine(s, frame, wide) &&
+                                          (s.width >= wide || s.points.front().y() != s.points.back().y()));
             // The stroke's pen, as wide as it is drawn, reaches into the box.
             const QRectF reached = label.box.adjusted(-s.width / 2, -s.width / 2, s.width / 2, s.width / 2);
             if (s.clipped && (curve || (arrow && s.colour != label.colour)) && Strikes(s.points, reached)) {
@@ -290,6 +314,88 @@ QStringList ModelLabelFaults(const TolvanGraphicsRes& plot, const PaintRecord& r
     return faults;
 }
 
+// The curves drawn in the frame (the diagrams: polylines not in the model's colour).
+std::vector<const PaintRecord::Stroke*> Curves(const PaintRecord& record)
+{
+    std::vector<const PaintRecord::Stroke*> curves;
+    for (const PaintRecord::Stroke& s : record.Strokes())
+        if (s.clipped && s.kind == PaintRecord::Kind::Polyline && s.colour != Pelix::PlotBase::LineColor(0))
+            curves.push_back(&s);
+    return curves;
+}
+
+// Whether a curve's line, as wide as it is drawn, reaches into a box.
+bool CurveThrough(const std::vector<const PaintRecord::Stroke*>& curves, const QRectF& box)
+{
+    return std::any_of(curves.begin(), curves.end(), [&](const PaintRecord::Stroke* s) {
+        return Strikes(s->points, box.adjusted(-s->width / 2, -s->width / 2, s->width / 2, s->width / 2));
+    });
+}
+
+// Whether a ground level (its text and its marker's box as drawn) would find room on its ground, on its side
+// of the wall inside the frame: a spot as wide as the wider of the two and as high as both together, standing
+// on the ground, that no other text or water marker reaches into nor a curve within two pixels (the least room
+// the labels keep from a curve's line).
+bool RoomOnTheGround(const PaintRecord& record, const QRectF& frame, double wallX, const PaintRecord::Text& level,
+                     const QRectF& marker)
+{
+    const std::vector<const PaintRecord::Stroke*> curves = Curves(record);
+    const QColor water = Pelix::PlotBase::LineColor(2);
+    std::vector<QRectF> taken;
+    for (const PaintRecord::Text& t : record.Texts())
+        if (t.clipped && &t != &level && !t.text.trimmed().isEmpty())
+            taken.push_back(t.box);
+    for (const PaintRecord::Stroke& s : record.Strokes())
+        if (s.clipped && s.kind == PaintRecord::Kind::Shape && s.colour == water)
+            taken.push_back(s.points.boundingRect());
+    const double width = std::max(level.box.width(), marker.width());
+    const double height = level.box.height() + marker.height();
+    const bool left = level.box.center().x() < wallX;
+    // A pixel clear of the frame and the wall.
+    const double from = left ? frame.left() + 1.0 : wallX + 1.0;
+    const double to = (left ? wallX : frame.right()) - 1.0 - width;
+    for (double x = from; x <= to; x += 1.0) {
+        const QRectF spot(x, marker.bottom() - height, width, height);
+        if (!CurveThrough(curves, spot.adjusted(-2.0, -2.0, 2.0, 0.0)) &&
+            std::none_of(taken.begin(), taken.end(), [&](const QRectF& t) { return t.intersects(spot); }))
+            return true;
+    }
+    return false;
+}
+
+// The ground levels (the model's colour's texts that are numbers) without their marker (its colour's triangle
+// under the level), or with a curve between them and it where they would find room on their ground: the level
+// then reads as naming the curve. One line each.
+QStringList GroundLevelsOffTheirMarkers(const TolvanGraphicsRes& plot, const PaintRecord& record)
+{
+    QStringList faults;
+    const QColor model = Pelix::PlotBase::LineColor(0);
+    const std::vector<const PaintRecord::Stroke*> curves = Curves(record);
+    const double wallX = plot.Mapping().WorldToDevice(QPointF(0.0, 0.0)).x();
+    for (const PaintRecord::Text& t : record.Texts()) {
+        bool number = false;
+        t.text.toDouble(&number);
+        if (!t.clipped || t.colour != model || !number)
+            continue;
+        // The marker: the nearest triangle under the level whose middle stands under it.
+        std::optional<QRectF> marker;
+        for (const PaintRecord::Stroke& s : record.Strokes()) {
+            const QRectF box = s.points.boundingRect();
+            if (s.clipped && s.colour == model && s.kind != PaintRecord::Kind::Line && s.points.size() >= 3 && s.points.size() <= 4 &&
+                box.top() >= t.box.bottom() - 1.0 && box.center().x() >= t.box.left() && box.center().x() <= t.box.right() &&
+                (!marker || box.top() < marker->top()))
+                marker = box;
+        }
+        if (!marker)
+            faults << t.text + " without its marker";
+        else if (marker->top() > t.box.bottom() + 1.0 &&
+                 CurveThrough(curves, QRectF(QPointF(t.box.left(), t.box.bottom()), QPointF(t.box.right(), marker->top()))) &&
+                 RoomOnTheGround(record, plot.PlotArea(), wallX, t, *marker))
+            faults << t.text + " parted from its marker by a curve, with room on its ground";
+    }
+    return faults;
+}
+
 // What is wrong with the labels in the frame: a text cut at the frame, a label over another label, a curve
 // or an arrow, a fault of the model's labels, the rotation strut's label off its arrow's level. One line each.
 QStringList LabelFaults(const TolvanGraphicsRes& plot, const PaintRecord& record, const KervData& model)
@@ -301,7 +407,8 @@ QStringList LabelFaults(const TolvanGraphicsRes& plot, const PaintRecord& record
     for (const PaintRecord::Text& text : record.Texts())
         if (!text.text.trimmed().isEmpty() && text.clipped && !inFrame.contains(text.box))
             faults << text.text + " cut at the frame";
-    return faults + LabelsOverOthers(record, frame) + ModelLabelFaults(plot, record, model) + ForceLabelOffItsArrow(plot, record);
+    return faults + LabelsOverOthers(record, frame) + ModelLabelFaults(plot, record, model) + GroundLevelsOffTheirMarkers(plot, record) +
+           ForceLabelOffItsArrow(plot, record);
 }
 
 // What is wrong with a drawing of the plot: a frame under a third of the
@@ -431,7 +538,7 @@ TEST(StabilityPlotInWindow, PicturesWithEveryDiagramOn)
         bool unitsPane;
         bool labelsOnly;
     } windows[] = {{QSize(1260, 860), false, false}, {QSize(1080, 780), false, true}, {QSize(1400, 860), false, false},
-                   {QSize(1400, 860), true, true}};
+                   {QSize(1400, 860), true, true},   {QSize(1260, 860), true, true}};
     for (const auto& [window, unitsPane, labelsOnly] : windows) {
         if (unitsPane) {
             ASSERT_TRUE(frame.Commands().Execute(ID_GLOBAL_UNITS));
@@ -441,32 +548,38 @@ TEST(StabilityPlotInWindow, PicturesWithEveryDiagramOn)
         QApplication::processEvents();
         std::printf("Stability Graphical Output frame in %d x %d%s: %d x %d\n", window.width(), window.height(),
                     unitsPane ? " with the Units pane" : "", view->width(), view->height());
-        // The pages once: they do not follow the window.
-        const bool first = &window == &windows[0].window;
-        const QString tag = first ? QString() : QStringLiteral("-%1w%2").arg(window.width()).arg(unitsPane ? "-units" : "");
-        for (Pelix::Data::CUnit::System system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary})
-            for (int font : {80, 180}) {
-                f.Doc().ModelData().Units().SetSystem(system);
-                view->SetFontSize(font);
-                for (int stage = 1; stage < plot.StagesWithResults(); ++stage) {
-                    if (!plot.StageSucceeded(stage))
-                        continue;
-                    ASSERT_TRUE(f.Doc().SetCurrentStage(stage));
-                    f.Doc().UpdateAllViews(nullptr, UpdateHint::StageSelected);
-                    view->repaint();
-                    ASSERT_EQ(plot.Stage(), stage);
-                    const QString name = QStringLiteral("stability-plot-%1-%2pt-stage%3%4")
-                                             .arg(system == Pelix::Data::CUnit::System::Metric ? "m" : "ft")
-                                             .arg(font / 10)
-                                             .arg(stage)
-                                             .arg(tag);
-                    EachDrawing(*view, f.Doc().ModelData().Titles(), name, first, [&](const Drawn& drawn) {
-                        const KervData& model = f.Doc().ModelData();
-                        const QStringList faults = labelsOnly ? LabelFaults(plot, drawn.record, model) : Faults(plot, drawn, model);
-                        EXPECT_EQ(faults.join(QStringLiteral("; ")).toStdString(), "") << qPrintable(drawn.name);
-                    });
+        // The plots' Arial as the test's painters draw it, and as the real window does (wider).
+        for (const QString& arial : {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}) {
+            const ArialDrawnAs fonts(arial);
+            // The pages once: they do not follow the window.
+            const bool first = &window == &windows[0].window;
+            const QString tag = QStringLiteral("%1%2")
+                                    .arg(first ? QString() : QStringLiteral("-%1w%2").arg(window.width()).arg(unitsPane ? "-units" : ""))
+                                    .arg(arial.startsWith(QLatin1String("DejaVu")) ? "-dejavu" : "");
+            for (Pelix::Data::CUnit::System system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary})
+                for (int font : {80, 180}) {
+                    f.Doc().ModelData().Units().SetSystem(system);
+                    view->SetFontSize(font);
+                    for (int stage = 1; stage < plot.StagesWithResults(); ++stage) {
+                        if (!plot.StageSucceeded(stage))
+                            continue;
+                        ASSERT_TRUE(f.Doc().SetCurrentStage(stage));
+                        f.Doc().UpdateAllViews(nullptr, UpdateHint::StageSelected);
+                        view->repaint();
+                        ASSERT_EQ(plot.Stage(), stage);
+                        const QString name = QStringLiteral("stability-plot-%1-%2pt-stage%3%4")
+                                                 .arg(system == Pelix::Data::CUnit::System::Metric ? "m" : "ft")
+                                                 .arg(font / 10)
+                                                 .arg(stage)
+                                                 .arg(tag);
+                        EachDrawing(*view, f.Doc().ModelData().Titles(), name, first && tag.isEmpty(), [&](const Drawn& drawn) {
+                            const KervData& model = f.Doc().ModelData();
+                            const QStringList faults = labelsOnly ? LabelFaults(plot, drawn.record, model) : Faults(plot, drawn, model);
+                            EXPECT_EQ(faults.join(QStringLiteral("; ")).toStdString(), "") << qPrintable(drawn.name);
+                        });
+                    }
                 }
-            }
+        }
     }
     f.Doc().SetModifiedFlag(false);
     frame.close();

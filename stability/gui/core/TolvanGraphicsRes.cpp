@@ -320,15 +320,15 @@ void TolvanGraphicsRes::DrawLayerTops(PlotCanvas& canvas, int side)
         const QPoint p = At(edge, top);
         canvas.Line(p, At(0.0, top));
         if (ground) {
-            const int h = c_groundMarkerHeight;
-            canvas.Polygon(QPolygon({p + QPoint(80 * s, 0), p + QPoint(100 * s, h), p + QPoint(60 * s, h)}));
             // Centred over the marker, but never past the plot's side in a large font; laid out before the
-            // zone's label, which keeps apart from it.
+            // zone's label, which keeps apart from it. The marker goes with its level (drawn with it), so
+            // that a curve never runs between the two.
             const QString level = GroundLevelText(side);
             const std::vector<QRect> marker = ModelDrawing::GroundMarkerBoxes(canvas, p.x(), s, p.y(), level);
             placed.insert(placed.end(), marker.begin(), marker.end());
-            m_modelLabels.push_back({p + QPoint(ModelDrawing::GroundMarkerOffset(canvas, level) * s, h), level,
-                                     Align::Bottom | Align::Center, s, LabelFontSize(), std::nullopt});
+            m_modelLabels.push_back({p + QPoint(ModelDrawing::GroundMarkerOffset(canvas, level) * s, c_groundMarkerHeight), level,
+                                     Align::Bottom | Align::Center, s, LabelFontSize(), std::nullopt, std::nullopt,
+                                     p + QPoint(80 * s, 0)});
         }
         // The label stays within its layer (above the next layer's top, or the plot's bottom), or over the
         // ground of a top layer too thin for it.
@@ -382,8 +382,11 @@ void TolvanGraphicsRes::DrawModelLabels(DrawnObstacles& canvas)
         canvas.Line(mark + QPoint(c_toeTick, 0), QPoint(std::min(m_labelBoxes.back().right() + 1, mark.x()), mark.y()));
         SelectStockPen(canvas);
     }
+    // The ground markers go with their levels, in the layer tops' pen.
+    SelectPen(canvas, 0, PlotPenStyle::Solid, 1);
     for (const ModelLabel& label : m_modelLabels)
         m_labelBoxes.push_back(canvas.DrawModelLabel(label, area, waterMarkers));
+    SelectStockPen(canvas);
     // The arrows' labels written next keep clear of the markers too.
     for (const QRect& marker : waterMarkers)
         canvas.Occupy(marker);
@@ -547,11 +550,20 @@ void TolvanGraphicsRes::DrawSurcharges(DrawnObstacles& canvas)
 
 int TolvanGraphicsRes::SurchargeLabelX(PlotCanvas& canvas, const QString& label, int middle, bool rightSide) const
 {
-    // A label wider than its load's span would reach over the ground marker's level on the load's side: it
-    // moves in towards the wall beside it.
+    // A label wider than its load's span would reach over the ground marker's level on the load's side, or
+    // come within half a text height of it and read as one with it: it moves in towards the wall beside it.
     const auto [left, right] = GroundBetweenMarkers(canvas);
+    const int apart = canvas.TextHeight() / 2;
     const int half = canvas.TextWidth(label) / 2;
-    return rightSide ? std::min(middle, right - half) : std::max(middle, left + half);
+    return rightSide ? std::min({middle, right - half, GroundLevelEnd(canvas, 1) - apart - half})
+                     : std::max({middle, left + half, GroundLevelEnd(canvas, 0) + apart + half});
+}
+
+int TolvanGraphicsRes::GroundLevelEnd(PlotCanvas& canvas, int side) const
+{
+    const QString level = GroundLevelText(side);
+    const int reach = ModelDrawing::GroundMarkerOffset(canvas, level) + canvas.TextWidth(level) / 2;
+    return static_cast<int>(Edge(side) * ScaleX()) + (side == 0 ? reach : -reach);
 }
 
 // A wall load's label: its name, and for a seismic load the force or

@@ -126,8 +126,11 @@ private:
     // sides stop there.
     std::pair<int, int> GroundBetweenMarkers(Pelix::PlotCanvas& canvas) const;
     // The logical x a surcharge's label is centred on: over the middle of its span, moved in towards the
-    // wall where it would reach over the ground marker's level on the load's side (the right, or the left).
+    // wall where it would reach over the ground marker's level on the load's side (the right, or the left)
+    // or come within half a text height of it.
     int SurchargeLabelX(Pelix::PlotCanvas& canvas, const QString& label, int middle, bool rightSide) const;
+    // The logical x where the level written at a side's ground marker ends towards the wall, as laid out.
+    int GroundLevelEnd(Pelix::PlotCanvas& canvas, int side) const;
     // The level written at a side's ground marker: its first soil layer's top.
     QString GroundLevelText(int side) const;
     void DrawWallLoads(Pelix::PlotCanvas& canvas);

@@ -133,11 +133,14 @@ TEST(TolvanGraphicsRes, ProppedWall)
         EXPECT_TRUE(texts.contains(QLatin1String(entry))) << entry;
     // The rotation strut (a shaft and two barbs) and the legend line share a pen.
     EXPECT_EQ(rec.WithPen(PlotPrimitive::Kind::Line, Pelix::PlotBase::LineColor(1)).size(), 4u);
-    // Pressures (two sides, twice), moment and shear: six polylines.
+    // Pressures (two sides, twice), moment and shear: six polylines; the ground markers, outlined in the
+    // model's colour, one a side.
+    const QColor model = Pelix::PlotBase::LineColor(0);
     int polylines = 0;
     for (const auto& p : rec.Primitives())
-        polylines += p.kind == PlotPrimitive::Kind::Polyline ? 1 : 0;
+        polylines += p.kind == PlotPrimitive::Kind::Polyline && p.pen != model ? 1 : 0;
     EXPECT_EQ(polylines, 6);
+    EXPECT_EQ(rec.WithPen(PlotPrimitive::Kind::Polyline, model).size(), 2u);
     // Three axes, each a rounded value.
     for (int slot = 0; slot < 3; ++slot)
         EXPECT_TRUE(plot.m_axes[slot].m_bShown) << slot;
@@ -246,8 +249,9 @@ TEST(TolvanGraphicsRes, StageWithoutRows)
         TolvanGraphicsRes plot(m.model, 0, set);
         const PlotRecorder rec = Record(plot);
         EXPECT_FALSE(rec.Texts().contains(QStringLiteral("Toe"))) << set;
+        // No curve: the only polylines are the ground markers, in the model's colour.
         for (const auto& p : rec.Primitives())
-            EXPECT_NE(p.kind, PlotPrimitive::Kind::Polyline) << set;
+            EXPECT_FALSE(p.kind == PlotPrimitive::Kind::Polyline && p.pen != Pelix::PlotBase::LineColor(0)) << set;
         EXPECT_TRUE(plot.m_extents.IsValid()) << set;
     }
 }
