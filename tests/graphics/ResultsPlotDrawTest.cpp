@@ -258,6 +258,8 @@ TEST(ResultsPlotDraw, StrutForceTooSmallForItsDecimalsKeepsThem)
         plot.OnInitialUpdate(false);
         const QStringList texts = Record(plot).Texts();
         EXPECT_TRUE(texts.contains(QString::fromUtf8(c.label))) << c.label << " in " << qPrintable(texts.join("|"));
+        const bool us = c.system == Pelix::Data::CUnit::System::USCustomary;
+        EXPECT_FALSE(SavePicture(plot, us ? "graphics-stage2-us" : "graphics-stage2-metric").isEmpty());
     }
 }
 

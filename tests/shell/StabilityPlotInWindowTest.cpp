@@ -332,12 +332,13 @@ bool CurveThrough(const std::vector<const PaintRecord::Stroke*>& curves, const Q
     });
 }
 
-// Whether a ground level (its text and its marker's box as drawn) would find room on its ground, on its side
-// of the wall inside the frame: a spot as wide as the wider of the two and as high as both together, standing
-// on the ground, that no other text or water marker reaches into nor a curve within two pixels (the least room
-// the labels keep from a curve's line).
+// Whether a ground level (its text as drawn, the size of its text in the smallest label size, and its
+// marker's box) would find room on its ground, on its side of the wall inside the frame: a spot as wide as the
+// wider of the smallest text and the marker and as high as both together, standing on the ground, that no
+// other text or water marker reaches into nor a curve within two pixels (the least room the labels keep from a
+// curve's line).
 bool RoomOnTheGround(const PaintRecord& record, const QRectF& frame, double wallX, const PaintRecord::Text& level,
-                     const QRectF& marker)
+                     const QSizeF& smallest, const QRectF& marker)
 {
     const std::vector<const PaintRecord::Stroke*> curves = Curves(record);
     const QColor water = Pelix::PlotBase::LineColor(2);
@@ -348,8 +349,8 @@ bool RoomOnTheGround(const PaintRecord& record, const QRectF& frame, double wall
     for (const PaintRecord::Stroke& s : record.Strokes())
         if (s.clipped && s.kind == PaintRecord::Kind::Shape && s.colour == water)
             taken.push_back(s.points.boundingRect());
-    const double width = std::max(level.box.width(), marker.width());
-    const double height = level.box.height() + marker.height();
+    const double width = std::max(smallest.width(), marker.width());
+    const double height = smallest.height() + marker.height();
     const bool left = level.box.center().x() < wallX;
     // A pixel clear of the frame and the wall.
     const double from = left ? frame.left() + 1.0 : wallX + 1.0;
@@ -363,15 +364,25 @@ bool RoomOnTheGround(const PaintRecord& record, const QRectF& frame, double wall
     return false;
 }
 
-// The ground levels (the model's colour's texts that are numbers) without their marker (its colour's triangle
-// under the level), or with a curve between them and it where they would find room on their ground: the level
-// then reads as naming the curve. One line each.
-QStringList GroundLevelsOffTheirMarkers(const TolvanGraphicsRes& plot, const PaintRecord& record)
+// The model's leaders (its colour's upright lines, from a zone's label over its ground down into its zone)
+// that a curve crosses; the ground levels (its colour's texts that are numbers) without their marker (its
+// colour's triangle under the level), or with a curve between them and it where they would find room on their
+// ground in the smallest label size (six points; the plot's labels are a quarter larger than its text): each
+// reads as naming the curve; and the ground levels drawn smaller than the plot's labels where their ground has
+// room for them in that size. One line each.
+QStringList ModelLabelsOffTheirMarks(const TolvanGraphicsRes& plot, const PaintRecord& record)
 {
     QStringList faults;
     const QColor model = Pelix::PlotBase::LineColor(0);
     const std::vector<const PaintRecord::Stroke*> curves = Curves(record);
     const double wallX = plot.Mapping().WorldToDevice(QPointF(0.0, 0.0)).x();
+    // The smallest label's height against the full labels'.
+    const double smallestShare = 60.0 / (1.25 * plot.DrawnFontSize());
+    const double full = FullLabelHeight(plot, record);
+    for (const PaintRecord::Stroke& s : record.Strokes())
+        if (s.clipped && s.kind == PaintRecord::Kind::Line && s.colour == model && s.points.front().x() == s.points.back().x() &&
+            CurveThrough(curves, QRectF(s.points.front(), s.points.back()).normalized()))
+            faults << QStringLiteral("a zone label's leader crossed by a curve");
     for (const PaintRecord::Text& t : record.Texts()) {
         bool number = false;
         t.text.toDouble(&number);
@@ -386,12 +397,16 @@ QStringList GroundLevelsOffTheirMarkers(const TolvanGraphicsRes& plot, const Pai
                 (!marker || box.top() < marker->top()))
                 marker = box;
         }
+        const double shrink = smallestShare * full / t.box.height();
         if (!marker)
             faults << t.text + " without its marker";
         else if (marker->top() > t.box.bottom() + 1.0 &&
                  CurveThrough(curves, QRectF(QPointF(t.box.left(), t.box.bottom()), QPointF(t.box.right(), marker->top()))) &&
-                 RoomOnTheGround(record, plot.PlotArea(), wallX, t, *marker))
+                 RoomOnTheGround(record, plot.PlotArea(), wallX, t, t.box.size() * shrink, *marker))
             faults << t.text + " parted from its marker by a curve, with room on its ground";
+        // A percent of rounding.
+        else if (t.box.height() < 0.99 * full && RoomOnTheGround(record, plot.PlotArea(), wallX, t, t.box.size() * (full / t.box.height()), *marker))
+            faults << t.text + " smaller than the plot's labels, with room on its ground for them";
     }
     return faults;
 }
@@ -407,7 +422,7 @@ QStringList LabelFaults(const TolvanGraphicsRes& plot, const PaintRecord& record
     for (const PaintRecord::Text& text : record.Texts())
         if (!text.text.trimmed().isEmpty() && text.clipped && !inFrame.contains(text.box))
             faults << text.text + " cut at the frame";
-    return faults + LabelsOverOthers(record, frame) + ModelLabelFaults(plot, record, model) + GroundLevelsOffTheirMarkers(plot, record) +
+    return faults + LabelsOverOthers(record, frame) + ModelLabelFaults(plot, record, model) + ModelLabelsOffTheirMarks(plot, record) +
            ForceLabelOffItsArrow(plot, record);
 }
 
@@ -517,11 +532,14 @@ void EachDrawing(TolvanGraphicsView& view, const Pelix::Data::CTitles& titles, c
 // labels sound: those drawn in the frame inside the frame, none over another
 // label, a curve or an arrow, none of the model's across the wall, "Toe"
 // right over its level in its size, a zone's label inside its zone or over
-// the ground of its side's top zone in the plot's label size, and the
-// rotation strut's label within its own height of its arrow's level, the
-// texts measured as they are drawn. In a small window (1100 x 800 on its
-// screen) and in the 1400 x 860 window with the Units pane docked beside the
-// view, the labels are as sound.
+// the ground of its side's top zone in the plot's label size, its leader
+// there crossing no curve, a ground level right over its marker wherever its
+// ground has room for it in the smallest label size, and the rotation strut's
+// label within its own height of its arrow's level, the texts measured as
+// they are drawn. In a small window (1100 x 800 on its screen) and in the
+// 1400 x 860 and 1260 x 860 windows with the Units pane docked beside the
+// view, the labels are as sound. The plots' Arial is drawn as Liberation
+// Sans and as DejaVu Sans (wider), as the real window may find it.
 TEST(StabilityPlotInWindow, PicturesWithEveryDiagramOn)
 {
     ShellFixture f;

@@ -39,6 +39,8 @@ constexpr int c_legendText = 115;
 constexpr int c_captionColumnHeights = 9;
 // A legend under the frame starts this far right of the frame's left side.
 constexpr int c_legendIndent = 20;
+// The room the model's labels keep around them where they can: a millimetre.
+constexpr int c_labelRoom = 10;
 
 // The width a legend text under a frame of a logical width wraps at: the
 // frame's, past the indent and the line before the text.
@@ -321,13 +323,14 @@ void TolvanGraphicsRes::DrawLayerTops(PlotCanvas& canvas, int side)
         canvas.Line(p, At(0.0, top));
         if (ground) {
             // Centred over the marker, but never past the plot's side in a large font; laid out before the
-            // zone's label, which keeps apart from it. The marker goes with its level (drawn with it), so
-            // that a curve never runs between the two.
+            // zone's label, which keeps apart from it. The marker goes with its level (drawn with it), and the
+            // level keeps to the ground's row, smaller where the curves leave no room there in its size, so
+            // that no curve runs between the two.
             const QString level = GroundLevelText(side);
             const std::vector<QRect> marker = ModelDrawing::GroundMarkerBoxes(canvas, p.x(), s, p.y(), level);
             placed.insert(placed.end(), marker.begin(), marker.end());
             m_modelLabels.push_back({p + QPoint(ModelDrawing::GroundMarkerOffset(canvas, level) * s, c_groundMarkerHeight), level,
-                                     Align::Bottom | Align::Center, s, LabelFontSize(), std::nullopt, std::nullopt,
+                                     Align::Bottom | Align::Center, s, LabelFontSize(), p.y() + c_groundMarkerHeight, std::nullopt,
                                      p + QPoint(80 * s, 0)});
         }
         // The label stays within its layer (above the next layer's top, or the plot's bottom), or over the
@@ -551,9 +554,10 @@ void TolvanGraphicsRes::DrawSurcharges(DrawnObstacles& canvas)
 int TolvanGraphicsRes::SurchargeLabelX(PlotCanvas& canvas, const QString& label, int middle, bool rightSide) const
 {
     // A label wider than its load's span would reach over the ground marker's level on the load's side, or
-    // come within half a text height of it and read as one with it: it moves in towards the wall beside it.
+    // come within half a text height of it and read as one with it: it moves in towards the wall beside it,
+    // leaving the level its room there.
     const auto [left, right] = GroundBetweenMarkers(canvas);
-    const int apart = canvas.TextHeight() / 2;
+    const int apart = canvas.TextHeight() / 2 + c_labelRoom;
     const int half = canvas.TextWidth(label) / 2;
     return rightSide ? std::min({middle, right - half, GroundLevelEnd(canvas, 1) - apart - half})
                      : std::max({middle, left + half, GroundLevelEnd(canvas, 0) + apart + half});
