@@ -190,13 +190,20 @@ std::optional<QPoint> DrawnObstacles::NearestSpot(const ModelLabel& label, const
     const QPoint first = label.leaderInto ? QPoint((label.o > 0 ? area.left() : area.right()) + label.o * c_inFromTheSide,
                                                    label.at.y() + lowestFoot - laidOutFoot)
                                           : label.at;
-    for (QPoint row = first; inItsRow(row); row += down)
+    // A level with its marker tries its row out towards the plot's side too, where the wall's side of it has
+    // no room: the ground there may be clear.
+    const QPoint outwards = label.tip ? -along : QPoint();
+    for (QPoint row = first; inItsRow(row); row += down) {
         for (QPoint tried = row; onItsSide(tried); tried += along) {
             if (clearAt(tried))
                 return tried;
             if (along.isNull())
                 break;
         }
+        for (QPoint tried = row + outwards; !outwards.isNull() && onItsSide(tried); tried += outwards)
+            if (clearAt(tried))
+                return tried;
+    }
     return std::nullopt;
 }
 
@@ -239,9 +246,15 @@ QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area,
         found = ClearSpot(label, area, markers, label.fontSize, false);
     // A label over its ground without room close to it stands inside its zone, smaller, as a buried zone's
     // does; else over its ground, smaller.
-    const std::optional<ModelLabel> inside = !found && label.leaderInto ? InsideItsZone(label, area) : std::nullopt;
+    std::optional<ModelLabel> inside = !found && label.leaderInto ? InsideItsZone(label, area) : std::nullopt;
     if (inside)
         found = ClearSpot(*inside, area, markers, ModelDrawing::c_smallestZoneLabel);
+    // Where curves run along both its levels, from its highest row down: its box reaching over the zone's top
+    // by less than a curve's line edge (the text's ascent there stands clear of its letters).
+    if (inside && !found) {
+        inside->at.setY(label.leaderInto->yTop + c_curveLineEdge - 1);
+        found = ClearSpot(*inside, area, markers, ModelDrawing::c_smallestZoneLabel);
+    }
     const ModelLabel& placed = inside && found ? *inside : label;
     if (!found && label.leaderInto) {
         found = ClearSpot(label, area, markers, ModelDrawing::c_smallestZoneLabel);
