@@ -65,7 +65,8 @@ public:
     // stays above its lowest; a label over its ground row by row upwards
     // from a quarter of its height over the ground, its foot no more than
     // 5 mm over it (however few metres that is in the frame); a level with
-    // its marker along the ground towards the wall, row by row higher, but
+    // its marker along the ground towards the wall (then out towards the
+    // plot's side), row by row higher, but
     // no more than a text height (5 mm in a small font) over its marker
     // with no curve between the two, keeping a curve's clearance (the
     // marker drawn where the level goes), half a point smaller at a time
@@ -76,7 +77,8 @@ public:
     // spot is clear, a label kept to a row half a point smaller at a time,
     // down to the smallest zone label (a mark and its name together); a
     // label over its ground inside its zone as a buried zone's label (where
-    // the smallest fits there), else over its ground smaller, else in its
+    // the smallest fits there; where curves run along both its levels, its
+    // box from the zone's top), else over its ground smaller, else in its
     // size with its short leader crossing a curve; else, in its size, the
     // nearest that covers no label; else as laid out. Returns the label's
     // box (with its name's).
