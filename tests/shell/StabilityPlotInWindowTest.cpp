@@ -428,9 +428,9 @@ QStringList LabelFaults(const TolvanGraphicsRes& plot, const PaintRecord& record
 
 // What is wrong with a drawing of the plot: a frame under a third of the
 // drawn rectangle's height or width, a diagram whose largest value reaches
-// under a third of the frame's half-width, the legend or the stage caption
-// in the frame, a text cut at the edge of the view or the page, and the
-// faults of its labels. One line each.
+// under a third of the frame's half-width, a curve at a side of the frame,
+// the legend or the stage caption in the frame, a text cut at the edge of
+// the view or the page, and the faults of its labels. One line each.
 QStringList Faults(const TolvanGraphicsRes& plot, const Drawn& drawing, const KervData& model)
 {
     const PaintRecord& record = drawing.record;
@@ -445,6 +445,12 @@ QStringList Faults(const TolvanGraphicsRes& plot, const Drawn& drawing, const Ke
     for (const auto& [colour, what] : {std::pair(1, "pressure"), std::pair(3, "moment"), std::pair(5, "shear")})
         if (DiagramReach(record, wallX, colour) < half / 3.0)
             faults << QStringLiteral("a short %1 diagram").arg(what);
+    // Every curve's line, as wide as it is drawn, a pixel clear of the frame's sides.
+    for (const PaintRecord::Stroke* s : Curves(record))
+        if (std::any_of(s->points.begin(), s->points.end(), [&](const QPointF& q) {
+                return std::abs(q.x() - wallX) + s->width / 2.0 + 1.0 >= (q.x() < wallX ? wallX - frame.left() : frame.right() - wallX);
+            }))
+            faults << QStringLiteral("a curve at the frame's side");
     const QStringList legend = {"Actual Pressures", "Water Pressure", "Moment", "Shear"};
     // A pixel of rounding at the edges.
     const QRectF page = drawing.bounds.adjusted(-1, -1, 1, 1);
@@ -527,8 +533,8 @@ void EachDrawing(TolvanGraphicsView& view, const Pelix::Data::CTitles& titles, c
 // and in a 1400 x 860 window) and as Print Selection puts it on A4 upright
 // and A5 across pages; on each: a frame at least a third of the drawn
 // rectangle's height and width, each diagram's largest value across at
-// least a third of the frame's half-width, the legend and the stage caption
-// clear of the frame, every text whole inside the drawn rectangle, and the
+// least a third of the frame's half-width and every curve clear of the
+// frame's sides, the legend and the stage caption clear of the frame, every text whole inside the drawn rectangle, and the
 // labels sound: those drawn in the frame inside the frame, none over another
 // label, a curve or an arrow, none of the model's across the wall, "Toe"
 // right over its level in its size, a zone's label inside its zone or over

@@ -195,7 +195,15 @@ void TolvanGraphicsRes::FitToFrame(const Pelix::PlotExtents& frame)
     SetAxisScales();
 }
 
-double TolvanGraphicsRes::HalfWidth() const { return m_dFrameHalfWidth > 0.0 ? m_dFrameHalfWidth : m_extents.xmax; }
+double TolvanGraphicsRes::HalfWidth() const
+{
+    if (!(m_dFrameHalfWidth > 0.0))
+        return m_extents.xmax;
+    // The largest value stops short of the frame's side by the room the labels keep, so that a curve's line
+    // (its cap half a line past its end) never runs along the side or into the ticks drawn from it.
+    const double room = ScaleX() > 0.0 ? c_labelRoom / ScaleX() : 0.0;
+    return m_dFrameHalfWidth > 2.0 * room ? m_dFrameHalfWidth - room : m_dFrameHalfWidth;
+}
 
 QMarginsF TolvanGraphicsRes::LabelRoom(PlotCanvas& canvas) const
 {

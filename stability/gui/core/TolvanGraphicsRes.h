@@ -178,7 +178,8 @@ private:
     QStringList CaptionLines(Pelix::PlotCanvas& canvas, int width) const;
     // The legend and the caption under the frame, or in the column beside it.
     void DrawCaption(Pelix::PlotCanvas& canvas);
-    // The half-width the diagrams' largest values are scaled to.
+    // The half-width the diagrams' largest values are scaled to: the frame's
+    // less a millimetre at its side.
     double HalfWidth() const;
     void DrawOutcomeNote(Pelix::PlotCanvas& canvas);
 
