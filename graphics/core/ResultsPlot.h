@@ -233,9 +233,6 @@ private:
     // The switches of the plotted quantities: displacement, total and
     // effective pressure, bending and shear.
     std::array<int*, 5> QuantitySwitches();
-    // Switches set by other means than envelope mode's command (a template,
-    // the defaults, a print selection) stay when it is switched off.
-    void ForgetSwitchesBeforeEnvelope() { m_quantitiesBeforeEnvelope.reset(); }
     struct LegendEntry
     {
         int colour;

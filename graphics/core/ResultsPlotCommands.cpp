@@ -124,7 +124,6 @@ bool ResultsPlot::ApplyTemplate(int index)
     m_bShowEnvelope = t.m_bShowEnvelope;
     m_bShowStrata = t.m_bShowStrata;
     m_bShowEffectivePressure = 0;
-    ForgetSwitchesBeforeEnvelope();
     // A stored file may hold anything: scales must be positive and finite,
     // extents finite and increasing, maxima finite; others keep the view's.
     if (Finite({t.m_dScaleX, t.m_dScaleY}) && t.m_dScaleX > 0.0 && t.m_dScaleY > 0.0) {
@@ -205,7 +204,6 @@ void ResultsPlot::ResetDefaults()
 {
     m_bShowTotalPressure = m_bShowStrata = 1;
     m_bShowDisplacement = m_bShowEffectivePressure = m_bShowBending = m_bShowShear = m_bShowEnvelope = 0;
-    ForgetSwitchesBeforeEnvelope();
     m_bGridLines = m_nPlotOption1 = m_nPlotOption2 = 1;
     m_nPlotOption3 = m_nPlotOption4 = m_nPlotOption6 = 0;
     m_fPlotOption5 = 0.0f;
@@ -234,7 +232,6 @@ void ResultsPlot::TakePrintSwitches()
     m_bShowBending = m_pDoc->m_bSelSoilProperties;
     m_bShowShear = m_pDoc->m_bSelSurcharges;
     m_bShowEnvelope = m_pDoc->m_bSelStruts;
-    ForgetSwitchesBeforeEnvelope();
 }
 
 std::vector<int> ResultsPlot::StagesToPrint(QString* skipped) const

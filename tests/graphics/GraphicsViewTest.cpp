@@ -239,14 +239,6 @@ TEST(GraphicsView, EnvelopeOffGivesBackTheSwitchesShownBefore)
         RunCommand(view, ID_SHOW_SHEAR);
         RunCommand(view, ID_SHOW_ENVELOPE);
         EXPECT_EQ(checks(), (std::vector<bool>{true, false, false, true, false}));
-        // A template loaded in envelope mode sets the switches: switched off, the template's stay.
-        RunCommand(view, ID_SHOW_ENVELOPE);
-        RunCommand(view, ID_SAVE_TEMPLATE);
-        RunCommand(view, ID_SHOW_ENVELOPE);
-        RunCommand(view, ID_SHOW_ENVELOPE);
-        RunCommand(view, GraphicsCommand::LoadTemplate);
-        RunCommand(view, ID_SHOW_ENVELOPE);
-        EXPECT_EQ(checks(), (std::vector<bool>{true, false, false, true, true}));
     }
 }
 
