@@ -36,29 +36,15 @@ void ResultsPlot::OnPlotEffectivePressure()
 
 void ResultsPlot::OnPlotEnvelope()
 {
-    // The envelope draws displacements, bending moments and shear forces: its quantity switches.
-    constexpr std::array<int, 5> envelopeQuantities{1, 0, 0, 1, 1};
-    const std::array<int*, 5> quantities = QuantitySwitches();
-    const auto current = [&] {
-        std::array<int, 5> values{};
-        std::transform(quantities.begin(), quantities.end(), values.begin(), [](const int* q) { return *q; });
-        return values;
-    };
     m_bShowEnvelope = !m_bShowEnvelope;
     if (!m_bShowEnvelope) {
         m_nStage = m_nStageBeforeEnvelope;
-        // Switching it off gives back the quantities shown before, unless the user has chosen others since.
-        if (m_quantitiesBeforeEnvelope && current() == envelopeQuantities)
-            for (std::size_t i = 0; i < quantities.size(); ++i)
-                *quantities[i] = (*m_quantitiesBeforeEnvelope)[i];
-        m_quantitiesBeforeEnvelope.reset();
         return;
     }
     m_nStageBeforeEnvelope = m_nStage;
     m_nStage = std::max(0, AnalysedRun(m_pDoc->m_nCurrentResultSet, false, nullptr) - 1);
-    m_quantitiesBeforeEnvelope = current();
-    for (std::size_t i = 0; i < quantities.size(); ++i)
-        *quantities[i] = envelopeQuantities[i];
+    m_bShowTotalPressure = m_bShowEffectivePressure = 0;
+    m_bShowDisplacement = m_bShowBending = m_bShowShear = 1;
 }
 
 void ResultsPlot::SetAxisMaxima(float pressure, float displacement, float moment, float shear, bool noAdjustment)

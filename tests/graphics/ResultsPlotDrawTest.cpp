@@ -197,9 +197,7 @@ TEST(ResultsPlotDraw, EnvelopeModeAndItsTitle)
     doc->ModelData().m_setResults[0].m_vResults[3].SetError(6);
     EXPECT_TRUE(Record(plot).Texts().contains("Envelope for stages 0 to 2 ONLY.  Stage 3 failed"));
     plot.OnPlotEnvelope();
-    // Off again, the curves shown before: the total pressure alone.
-    EXPECT_EQ(plot.m_bShowTotalPressure, 1);
-    EXPECT_EQ(plot.m_bShowDisplacement + plot.m_bShowBending + plot.m_bShowShear, 0);
+    EXPECT_EQ(plot.m_bShowDisplacement, 1);   // switches stay as they are
 }
 
 TEST(ResultsPlotDraw, MovingOneNodeMovesOneVertexPerCurve)
