@@ -119,11 +119,6 @@ std::array<int*, 9> ResultsPlot::Switches()
             &m_bShowShear, &m_bShowEnvelope, &m_bShowStrata, &m_bGridLines, &m_nFontSize};
 }
 
-std::array<int*, 5> ResultsPlot::QuantitySwitches()
-{
-    return {&m_bShowDisplacement, &m_bShowTotalPressure, &m_bShowEffectivePressure, &m_bShowBending, &m_bShowShear};
-}
-
 void ResultsPlot::KeepSwitches() { m_pDoc->Notifier().KeepViewSwitches(c_keptSwitches, Switches()); }
 
 void ResultsPlot::CalcExtents()

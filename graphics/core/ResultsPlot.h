@@ -203,9 +203,6 @@ public:
     QString m_strTemplateName;
     int m_nStage = 0;
     int m_nStageBeforeEnvelope = 0;
-    // The quantity switches as envelope mode found them when its command
-    // switched it on; none once it is off again.
-    std::optional<std::array<int, 5>> m_quantitiesBeforeEnvelope;
     int m_nTemplate = -1;
     int m_bStageFailed = 0;
     bool m_bEffParamRefZone = false;
@@ -230,12 +227,6 @@ public:
 private:
     // The Show switches, the grid and the text size in the order the document keeps them.
     std::array<int*, 9> Switches();
-    // The switches of the plotted quantities: displacement, total and
-    // effective pressure, bending and shear.
-    std::array<int*, 5> QuantitySwitches();
-    // Switches set by other means than envelope mode's command (a template,
-    // the defaults, a print selection) stay when it is switched off.
-    void ForgetSwitchesBeforeEnvelope() { m_quantitiesBeforeEnvelope.reset(); }
     struct LegendEntry
     {
         int colour;

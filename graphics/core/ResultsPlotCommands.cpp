@@ -36,29 +36,15 @@ void ResultsPlot::OnPlotEffectivePressure()
 
 void ResultsPlot::OnPlotEnvelope()
 {
-    // The envelope draws displacements, bending moments and shear forces: its quantity switches.
-    constexpr std::array<int, 5> envelopeQuantities{1, 0, 0, 1, 1};
-    const std::array<int*, 5> quantities = QuantitySwitches();
-    const auto current = [&] {
-        std::array<int, 5> values{};
-        std::transform(quantities.begin(), quantities.end(), values.begin(), [](const int* q) { return *q; });
-        return values;
-    };
     m_bShowEnvelope = !m_bShowEnvelope;
     if (!m_bShowEnvelope) {
         m_nStage = m_nStageBeforeEnvelope;
-        // Switching it off gives back the quantities shown before, unless the user has chosen others since.
-        if (m_quantitiesBeforeEnvelope && current() == envelopeQuantities)
-            for (std::size_t i = 0; i < quantities.size(); ++i)
-                *quantities[i] = (*m_quantitiesBeforeEnvelope)[i];
-        m_quantitiesBeforeEnvelope.reset();
         return;
     }
     m_nStageBeforeEnvelope = m_nStage;
     m_nStage = std::max(0, AnalysedRun(m_pDoc->m_nCurrentResultSet, false, nullptr) - 1);
-    m_quantitiesBeforeEnvelope = current();
-    for (std::size_t i = 0; i < quantities.size(); ++i)
-        *quantities[i] = envelopeQuantities[i];
+    m_bShowTotalPressure = m_bShowEffectivePressure = 0;
+    m_bShowDisplacement = m_bShowBending = m_bShowShear = 1;
 }
 
 void ResultsPlot::SetAxisMaxima(float pressure, float displacement, float moment, float shear, bool noAdjustment)
@@ -124,7 +110,6 @@ bool ResultsPlot::ApplyTemplate(int index)
     m_bShowEnvelope = t.m_bShowEnvelope;
     m_bShowStrata = t.m_bShowStrata;
     m_bShowEffectivePressure = 0;
-    ForgetSwitchesBeforeEnvelope();
     // A stored file may hold anything: scales must be positive and finite,
     // extents finite and increasing, maxima finite; others keep the view's.
     if (Finite({t.m_dScaleX, t.m_dScaleY}) && t.m_dScaleX > 0.0 && t.m_dScaleY > 0.0) {
@@ -205,7 +190,6 @@ void ResultsPlot::ResetDefaults()
 {
     m_bShowTotalPressure = m_bShowStrata = 1;
     m_bShowDisplacement = m_bShowEffectivePressure = m_bShowBending = m_bShowShear = m_bShowEnvelope = 0;
-    ForgetSwitchesBeforeEnvelope();
     m_bGridLines = m_nPlotOption1 = m_nPlotOption2 = 1;
     m_nPlotOption3 = m_nPlotOption4 = m_nPlotOption6 = 0;
     m_fPlotOption5 = 0.0f;
@@ -234,7 +218,6 @@ void ResultsPlot::TakePrintSwitches()
     m_bShowBending = m_pDoc->m_bSelSoilProperties;
     m_bShowShear = m_pDoc->m_bSelSurcharges;
     m_bShowEnvelope = m_pDoc->m_bSelStruts;
-    ForgetSwitchesBeforeEnvelope();
 }
 
 std::vector<int> ResultsPlot::StagesToPrint(QString* skipped) const

@@ -196,60 +196,6 @@ TEST(GraphicsView, SwitchesAndTemplateCommands)
     EXPECT_FALSE(view.Plot().ApplyTemplate(7));
 }
 
-// Envelope mode shows the displacement, bending and shear envelopes; switched
-// off again it gives back the curves shown before (Total Pressure was left off
-// once), and a switch the user changed in between stays as set.
-TEST(GraphicsView, EnvelopeOffGivesBackTheSwitchesShownBefore)
-{
-    const std::vector<int> quantities{ID_SHOW_DISPLACEMENTS, ID_SHOW_TOTAL_PRESSURE, ID_SHOW_EFFECTIVE_PRESSURE,
-                                      ID_SHOW_BENDING, ID_SHOW_SHEAR};
-    for (const auto system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary}) {
-        auto doc = AnalysedProppedWall();
-        doc->ModelData().Units().SetSystem(system);
-        GraphicsFrame frame(*doc);
-        frame.resize(1100, 800);
-        GraphicsView& view = frame.View();
-        const auto checks = [&] {
-            std::vector<bool> on;
-            for (int id : quantities)
-                on.push_back(State(view, id).m_bChecked);
-            return on;
-        };
-        const auto legend = [&] {
-            Pelix::PlotRecorder rec(view.Plot().Mapping().Dpi());
-            view.Plot().Draw(rec, QRectF(0, 0, 1100, 800), 96.0);
-            return rec.Texts();
-        };
-        // Total pressure and displacements, clicked on as the user would.
-        for (int id : {ID_SHOW_DISPLACEMENTS, ID_SHOW_TOTAL_PRESSURE})
-            if (!State(view, id).m_bChecked)
-                RunCommand(view, id);
-        const std::vector<bool> before{true, true, false, false, false};
-        ASSERT_EQ(checks(), before);
-        RunCommand(view, ID_SHOW_ENVELOPE);
-        EXPECT_EQ(checks(), (std::vector<bool>{true, false, false, true, true}));
-        EXPECT_FALSE(legend().contains("Total Stress"));
-        RunCommand(view, ID_SHOW_ENVELOPE);
-        EXPECT_FALSE(State(view, ID_SHOW_ENVELOPE).m_bChecked);
-        EXPECT_EQ(checks(), before);
-        EXPECT_TRUE(legend().contains("Total Stress"));
-        EXPECT_TRUE(legend().filter(QRegularExpression("^Moment")).isEmpty());
-        // Shear switched off in envelope mode stays off, and the others as they are.
-        RunCommand(view, ID_SHOW_ENVELOPE);
-        RunCommand(view, ID_SHOW_SHEAR);
-        RunCommand(view, ID_SHOW_ENVELOPE);
-        EXPECT_EQ(checks(), (std::vector<bool>{true, false, false, true, false}));
-        // A template loaded in envelope mode sets the switches: switched off, the template's stay.
-        RunCommand(view, ID_SHOW_ENVELOPE);
-        RunCommand(view, ID_SAVE_TEMPLATE);
-        RunCommand(view, ID_SHOW_ENVELOPE);
-        RunCommand(view, ID_SHOW_ENVELOPE);
-        RunCommand(view, GraphicsCommand::LoadTemplate);
-        RunCommand(view, ID_SHOW_ENVELOPE);
-        EXPECT_EQ(checks(), (std::vector<bool>{true, false, false, true, true}));
-    }
-}
-
 TEST(GraphicsView, PrintSelectionToAPdfPrinter)
 {
     QTemporaryDir dir;

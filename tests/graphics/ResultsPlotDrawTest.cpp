@@ -180,6 +180,7 @@ TEST(ResultsPlotDraw, EnvelopeModeAndItsTitle)
     auto doc = AnalysedProppedWall();
     ResultsPlot plot(doc.get());
     plot.OnInitialUpdate(false);
+    plot.m_nStage = 1;
     plot.OnPlotEnvelope();
     EXPECT_EQ(plot.m_bShowTotalPressure + plot.m_bShowEffectivePressure, 0);
     EXPECT_EQ(plot.m_bShowDisplacement + plot.m_bShowBending + plot.m_bShowShear, 3);
@@ -197,9 +198,10 @@ TEST(ResultsPlotDraw, EnvelopeModeAndItsTitle)
     doc->ModelData().m_setResults[0].m_vResults[3].SetError(6);
     EXPECT_TRUE(Record(plot).Texts().contains("Envelope for stages 0 to 2 ONLY.  Stage 3 failed"));
     plot.OnPlotEnvelope();
-    // Off again, the curves shown before: the total pressure alone.
-    EXPECT_EQ(plot.m_bShowTotalPressure, 1);
-    EXPECT_EQ(plot.m_bShowDisplacement + plot.m_bShowBending + plot.m_bShowShear, 0);
+    // Switched off: the stage shown before comes back, the switches stay as they are (the pressures off).
+    EXPECT_EQ(plot.m_nStage, 1);
+    EXPECT_EQ(plot.m_bShowDisplacement + plot.m_bShowBending + plot.m_bShowShear, 3);
+    EXPECT_EQ(plot.m_bShowTotalPressure + plot.m_bShowEffectivePressure, 0);
 }
 
 TEST(ResultsPlotDraw, MovingOneNodeMovesOneVertexPerCurve)
