@@ -18,6 +18,16 @@ namespace {
 // Text colour of the stage title and the automatic-nodes note (a dark red).
 const QColor c_titleColour(17, 0, 0);
 
+// The side of a surcharge arrow's head (2 mm, whatever the length unit) and its half-width (the head at 30 degrees).
+float ArrowHeadSide()
+{
+    return static_cast<float>(20.0 / c_cos30);
+}
+int ArrowHeadHalfWidth()
+{
+    return Trunc(ArrowHeadSide() * static_cast<float>(c_sin30));
+}
+
 } // namespace
 
 DataEntryPlot::DataEntryPlot(CKervDoc& doc) : m_doc(doc) {}
@@ -317,9 +327,8 @@ void DataEntryPlot::DrawWater(PlotCanvas& canvas)
 void DataEntryPlot::DrawSurchargeArrow(PlotCanvas& canvas, int x, int y, int d) const
 {
     // Arrows of a paper size (8 mm, heads of 2 mm), whatever the length unit.
-    const float side = static_cast<float>(20.0 / c_cos30);
-    const int k = Trunc(side * static_cast<float>(c_sin30));
-    const int j = Trunc(side * static_cast<float>(c_cos30));
+    const int k = ArrowHeadHalfWidth();
+    const int j = Trunc(ArrowHeadSide() * static_cast<float>(c_cos30));
     canvas.Line(QPoint(x, y + d * c_inputSurchargeArrow), QPoint(x, y));
     canvas.Line(QPoint(x, y), QPoint(x - k, y + d * j));
     canvas.Line(QPoint(x, y), QPoint(x + k, y + d * j));
@@ -362,10 +371,7 @@ void DataEntryPlot::DrawSurcharges(PlotCanvas& canvas)
         canvas.SetTextAlign(PlotAlign::Center | (d > 0 ? PlotAlign::Bottom : PlotAlign::Top));
         canvas.Text(QPoint(b + (a - b) / 2, y + d * c_inputSurchargeArrow),
                     ReportValueLabel(pressure * units.Conversion(Dimension::Stress), units.Label(Dimension::Stress, false)));
-        // Arrows at both ends and at most 80 logical units apart between them.
-        int step = std::max(1, span / 5);
-        while (step > 80)
-            step /= 2;
+        const int step = SurchargeArrowStep(span, ArrowHeadHalfWidth());
         const int towardsA = a > b ? 1 : -1;
         DrawSurchargeArrow(canvas, b, y, d);
         for (int q = 1; q < span / step; ++q)

@@ -73,6 +73,15 @@ QMarginsF SurchargeLabelRoom(PlotCanvas& canvas, int fontSize, int arrowLength)
     return QMarginsF(0.0, arrowLength + canvas.TextHeight() + 20.0, 0.0, 0.0);
 }
 
+int SurchargeArrowStep(int span, int headHalfWidth)
+{
+    int step = std::max(1, span / 5);
+    while (step > 80)
+        step /= 2;
+    // Heads side by side with a millimetre between them.
+    return std::max(step, 2 * headHalfWidth + 10);
+}
+
 int GroundMarkerOffset(PlotCanvas& canvas, const QString& level)
 {
     return std::max(80, canvas.TextWidth(level) / 2 + 5);

@@ -144,4 +144,10 @@ QString ReportValue(double shown);
 // length (logical units) and its label in the views' enlarged font.
 QMarginsF SurchargeLabelRoom(Pelix::PlotCanvas& canvas, int fontSize, int arrowLength);
 
+// How far apart the arrows of a surcharge stand across a span (logical
+// units), arrows at both its ends: a fifth of it, halved while more than
+// 80, but never so close that the heads (of a half-width) run into each
+// other, so that a short span has fewer arrows.
+int SurchargeArrowStep(int span, int headHalfWidth);
+
 } // namespace ModelDrawing

@@ -303,12 +303,10 @@ void ResultsPlot::DrawSurcharges(PlotCanvas& canvas)
         canvas.Text(QPoint(b + (a - b) / 2, y + o * d),
                     ReportValueLabel(intensity * Conversion(Dimension::Stress), UnitLabel(Dimension::Stress, false)));
         arrow(b);
-        int step = (a - b) / 5;
-        while (step > 80)
-            step /= 2;
-        const int count = step != 0 ? (a - b) / step : 0;
+        const int step = SurchargeArrowStep(std::abs(a - b), k);
+        const int count = std::abs(a - b) / step;
         for (int j = 1; j < count; ++j)
-            arrow(b + j * step);
+            arrow(b + (a > b ? j : -j) * step);
         arrow(a);
     }
     SelectStockPen(canvas);

@@ -386,12 +386,7 @@ void TolvanGraphicsDataPlot::DrawSurcharges(PlotCanvas& canvas)
         canvas.Text(QPoint(from + (to - from) / 2, y + d * a),
                     ModelDrawing::ReportValueLabel(intensity * Conversion(Dimension::Stress), unit));
         const int span = std::abs(to - from);
-        int step = span / 5;
-        if (step < 1)
-            step = 1;
-        else
-            while (step > 80)
-                step /= 2;
+        const int step = ModelDrawing::SurchargeArrowStep(span, k);
         const int count = span / step;
         const int towards = to > from ? step : -step;
         DrawSurchargeArrow(canvas, from, y, d, a, j, k);

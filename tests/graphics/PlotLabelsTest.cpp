@@ -1350,3 +1350,59 @@ TEST(PlotLabels, ThinZoneLabelAndLevelStayByTheirGroundInEitherFont)
         }
     EXPECT_GT(overTheGround, 0);
 }
+
+// The surcharge's arrows of the example in the frames of a crowded window
+// and page (the plot view beside the docked Units pane, where the arrows
+// have a short stretch of ground between the ground marker and the wall),
+// stages 1 and 3, 8 and 18 pt, metric and US: in the results plot drawn
+// with the painter's metrics, and in the two input views, no two arrows
+// stand so close that their heads touch (a zigzag of heads); a short
+// stretch has fewer arrows.
+TEST(PlotLabels, SurchargeArrowHeadsStandApartInCrowdedFrames)
+{
+    const PlotFrame frames[] = {
+        {QStringLiteral("554 x 545 (1080 x 780 window, Units pane docked)"), QSize(554, 545), std::nullopt, true},
+        {QStringLiteral("574 x 565 (1100 x 800 window, Units pane docked)"), QSize(574, 565), std::nullopt, true},
+        {QStringLiteral("A5 landscape"), {}, QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter)}};
+    // Every arrow's shaft (a vertical line in the surcharge's colour) and the widest reach of a barb from it.
+    const auto headsApart = [](const PlotRecorder& rec, const QString& where) {
+        const auto lines = rec.WithPen(Kind::Line, PlotBase::LineColor(5));
+        std::vector<int> shafts;
+        std::vector<QPoint> heads;
+        for (const PlotPrimitive& p : lines)
+            if (p.points[0].x() == p.points[1].x()) {
+                shafts.push_back(p.points[0].x());
+                heads.push_back(p.points[1]);
+            }
+        int halfWidth = 0;
+        for (const PlotPrimitive& p : lines)
+            if (p.points[0].x() != p.points[1].x() && std::find(heads.begin(), heads.end(), p.points[0]) != heads.end())
+                halfWidth = std::max(halfWidth, std::abs(p.points[1].x() - p.points[0].x()));
+        ASSERT_GT(halfWidth, 0) << qPrintable(where);
+        ASSERT_GE(shafts.size(), 2u) << qPrintable(where);
+        std::sort(shafts.begin(), shafts.end());
+        for (std::size_t k = 1; k < shafts.size(); ++k)
+            EXPECT_GT(shafts[k] - shafts[k - 1], 2 * halfWidth)
+                << qPrintable(where) << ": arrows at x " << shafts[k - 1] << " and " << shafts[k] << ", heads " << 2 * halfWidth << " wide";
+    };
+    for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary})
+        for (int stage : {1, 3}) {
+            auto doc = AnalysedProppedWall();
+            doc->ModelData().Units().SetSystem(system);
+            doc->m_nCurrentStage = stage;
+            const auto plot = WallCurvesPlot(*doc);
+            TolvanGraphicsDataPlot input(*doc);
+            DataEntryPlot entry(*doc);
+            for (int font : {80, 180}) {
+                const QString setting = QStringLiteral("stage %1, %2 pt, %3").arg(stage).arg(font / 10)
+                                            .arg(system == CUnit::System::Metric ? "metric" : "US");
+                plot->m_nFontSize = font;
+                for (const PlotFrame& frame : frames)
+                    headsApart(*RecordAsPainted(*plot, frame, QStringLiteral("Liberation Sans")), frame.name + ", " + setting);
+                for (PlotBase* view : std::initializer_list<PlotBase*>{&input, &entry}) {
+                    view->m_nFontSize = font;
+                    headsApart(Record(*view, frames[0].window), view->GetTitle() + ", 554 x 545, " + setting);
+                }
+            }
+        }
+}
