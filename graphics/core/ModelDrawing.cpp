@@ -78,8 +78,9 @@ int SurchargeArrowStep(int span, int headHalfWidth)
     int step = std::max(1, span / 5);
     while (step > 80)
         step /= 2;
-    // Heads side by side with a millimetre between them.
-    return std::max(step, 2 * headHalfWidth + 10);
+    // Heads side by side with a millimetre between them; where that leaves fewer arrows, spread evenly.
+    const int closest = 2 * headHalfWidth + 10;
+    return step >= closest ? step : std::max(1, span / std::max(1, span / closest));
 }
 
 int GroundMarkerOffset(PlotCanvas& canvas, const QString& level)

@@ -147,7 +147,7 @@ QMarginsF SurchargeLabelRoom(Pelix::PlotCanvas& canvas, int fontSize, int arrowL
 // How far apart the arrows of a surcharge stand across a span (logical
 // units), arrows at both its ends: a fifth of it, halved while more than
 // 80, but never so close that the heads (of a half-width) run into each
-// other, so that a short span has fewer arrows.
+// other, so that a short span has fewer arrows, evenly spread.
 int SurchargeArrowStep(int span, int headHalfWidth);
 
 } // namespace ModelDrawing
