@@ -22,6 +22,7 @@ CKervAnalysis::CKervAnalysis(IAnalysisCallback* callback, KervData* model, int f
       m_nResultSet(resultSet),
       m_nFactorSet(factorSet)
 {
+    Pelix::Matrix::UseMachineIndependentBlocking();
 }
 
 CKervAnalysis::~CKervAnalysis() = default;

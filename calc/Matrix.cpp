@@ -2,6 +2,12 @@
 
 namespace Pelix::Matrix {
 
+void UseMachineIndependentBlocking()
+{
+    // A 48 KiB first-level data cache, 1.25 MiB second level, 32 MiB third.
+    Eigen::setCpuCacheSizes(48 * 1024, 1280 * 1024, 32 * 1024 * 1024);
+}
+
 bool InvertFullPivoting(CMatrix<1>& matrix, Eigen::Index* rank)
 {
     if (static_cast<int>(matrix.rows()) != static_cast<int>(matrix.cols()))

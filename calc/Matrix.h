@@ -39,6 +39,13 @@ public:
     CMatrix TopLeftCopy(int rows, int cols) const { return CMatrix(topLeftCorner(rows, cols)); }
 };
 
+// Eigen cuts large products and triangular solves into blocks sized to the
+// processor's caches, and the order of their additions follows the blocks:
+// a wall of a few hundred nodes would give results differing in their last
+// bits from one machine to the next. Fixing the sizes once (those of a
+// common processor) before each analysis makes them alike everywhere.
+void UseMachineIndependentBlocking();
+
 // Replaces a square matrix by its inverse through a full-pivoting LU with
 // Eigen's default zero-pivot threshold. Rows of the result that belong to
 // zero pivots are 0, so a singular matrix inverts without failing; rank

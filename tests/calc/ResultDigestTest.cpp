@@ -5,6 +5,7 @@
 
 #include "platform/fileio/DataFile.h"
 
+#include <Eigen/Core>
 #include <QCryptographicHash>
 #include <gtest/gtest.h>
 
@@ -68,16 +69,25 @@ TEST(ResultDigest, BenchmarkWallsGiveTheirKnownResults)
         {"ZENF, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelZenf); }, "dd0a3bab9b8533fd5606d9bb6d1d3969e43f6c43678086798f16adb53b55bd0c"},
         {"design job", DesignJobResults, "7378f1c427d8cfefdda69c5f852607f4b27e39e94cd74d70e9ff302992e08cbb"},
     };
-    for (const DigestCase& c : cases) {
-        const KervData model = c.run();
-        for (size_t k = 0; k < model.m_setResults.size(); ++k)
-            for (size_t s = 0; s < model.m_setResults[k].m_vResults.size(); ++s) {
-                const Pelix::Data::VekKervResult& r = model.m_setResults[k].m_vResults[s];
-                RecordProperty(std::string(c.name) + " set " + std::to_string(k) + " stage " + std::to_string(s),
-                               std::to_string(r.m_nError) + "/" + std::to_string(r.m_nNumIt));
-            }
-        EXPECT_EQ(ResultDigest(model).toStdString(), c.digest) << c.name;
-    }
+    // Eigen sizes its blocks by the caches it finds on the processor; the engine must give the same bits
+    // whatever they are: as this processor's are, and as two others' would be.
+    const struct { const char* caches; std::ptrdiff_t l1, l2, l3; } machines[] = {
+        {"this processor's caches", 0, 0, 0},
+        {"caches of 32 KiB, 512 KiB, 256 MiB", 32 << 10, 512 << 10, 256 << 20},
+        {"caches of 32 KiB, 256 KiB, 8 MiB", 32 << 10, 256 << 10, 8 << 20}};
+    for (const auto& machine : machines)
+        for (const DigestCase& c : cases) {
+            if (machine.l1 > 0)
+                Eigen::setCpuCacheSizes(machine.l1, machine.l2, machine.l3);
+            const KervData model = c.run();
+            for (size_t k = 0; k < model.m_setResults.size(); ++k)
+                for (size_t s = 0; s < model.m_setResults[k].m_vResults.size(); ++s) {
+                    const Pelix::Data::VekKervResult& r = model.m_setResults[k].m_vResults[s];
+                    RecordProperty(std::string(c.name) + " set " + std::to_string(k) + " stage " + std::to_string(s),
+                                   std::to_string(r.m_nError) + "/" + std::to_string(r.m_nNumIt));
+                }
+            EXPECT_EQ(ResultDigest(model).toStdString(), c.digest) << c.name << ", " << machine.caches;
+        }
     CKervAnalysis::DataFileDir.clear();
 }
 
