@@ -241,9 +241,17 @@ QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area,
 {
     // A label over its ground tries inside its zone before it shrinks.
     std::optional<QPoint> found = ClearSpot(label, area, markers, label.leaderInto ? label.fontSize : ModelDrawing::c_smallestZoneLabel);
-    // A level without room close to its marker in any size rises further, in its size.
-    if (!found && !label.lowest)
-        found = ClearSpot(label, area, markers, label.fontSize, false);
+    // A level without room close to its marker in any size rises further, in its size, else smaller; a leader
+    // then runs down to its marker, so that it never reads as naming a curve between the two.
+    const bool risen = !found && !label.lowest;
+    if (risen)
+        found = ClearSpot(label, area, markers, ModelDrawing::c_smallestZoneLabel, false);
+    // Where its marker finds no room on the ground, the marker stays as laid out and the level rises over it.
+    if (risen && !found && label.tip) {
+        ModelLabel overItsMarker = label;
+        overItsMarker.tip.reset();
+        found = ClearSpot(overItsMarker, area, markers, ModelDrawing::c_smallestZoneLabel, false);
+    }
     // A label over its ground without room close to it stands inside its zone, smaller, as a buried zone's
     // does; else over its ground, smaller.
     std::optional<ModelLabel> inside = !found && label.leaderInto ? InsideItsZone(label, area) : std::nullopt;
@@ -280,7 +288,11 @@ QRect DrawnObstacles::DrawModelLabel(const ModelLabel& label, const QRect& area,
     if (placed.tip) {
         const QPoint tip = *placed.tip + QPoint(at.x() - placed.at.x(), 0);
         Polyline(QPolygon({tip, tip + QPoint(placed.o * 20, 20), tip + QPoint(-placed.o * 20, 20), tip}));
-        Occupy(ModelDrawing::MarkerBox(tip));
+        const QRect marker = ModelDrawing::MarkerBox(tip);
+        Occupy(marker);
+        // y runs up: the box's top() is its foot, the marker's bottom() its upper edge.
+        if (risen && box.top() > marker.bottom() + c_labelRoom)
+            Line(QPoint(std::clamp(tip.x(), box.left() + 2, box.right() - 2), box.top() - 2), QPoint(tip.x(), marker.bottom() + 2));
     }
     return box;
 }

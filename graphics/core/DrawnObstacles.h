@@ -70,8 +70,9 @@ public:
     // no more than a text height (5 mm in a small font) over its marker
     // with no curve between the two, keeping a curve's clearance (the
     // marker drawn where the level goes), half a point smaller at a time
-    // where it finds no room so close, else further up in its size; a level
-    // without one so far above its marker. Every label keeps clear of the
+    // where it finds no room so close, else further up in its size (then
+    // smaller) with a leader down to its marker; a level without one so far
+    // above its marker. Every label keeps clear of the
     // markers given; one over its ground a text height beside the texts and
     // markers, its leader crossing none of them nor a curve. Where no such
     // spot is clear, a label kept to a row half a point smaller at a time,

@@ -1269,8 +1269,9 @@ std::unique_ptr<PaintedTextRecorder> RecordAsPainted(ResultsPlot& plot, const Pl
 // leader down into the zone (short: a curve there may cross it); the ground
 // level stands within two text heights over its marker; no curve runs
 // through either. Beside the docked pane at 18 pt,
-// where the curves leave no room by the dug ground, either may stand on a
-// curve, the level further over its marker.
+// where the curves leave no room by the dug ground, the label may stand on
+// a curve; the level rises further, clear of them, with a leader down to
+// its marker. No curve runs between a level and its marker without one.
 TEST(PlotLabels, ThinZoneLabelAndLevelStayByTheirGroundInEitherFont)
 {
     constexpr int c_mostOverTheGround = 50;   // logical units: 5 mm on the screen or the page
@@ -1321,7 +1322,7 @@ TEST(PlotLabels, ThinZoneLabelAndLevelStayByTheirGroundInEitherFont)
                         return CrossesBox(rec, b.adjusted(-c_halfCurveLine, -c_halfCurveLine, c_halfCurveLine, c_halfCurveLine), 0);
                     };
                     EXPECT_FALSE(roomForLabels && struck(box)) << qPrintable(where) << ": a curve through \"[1]\"";
-                    EXPECT_FALSE(roomForLabels && struck(levelBox)) << qPrintable(where) << ": a curve through \"" << qPrintable(level) << '"';
+                    EXPECT_FALSE(struck(levelBox)) << qPrintable(where) << ": a curve through \"" << qPrintable(level) << '"';
                     if (!inside) {
                         ++overTheGround;
                         const auto lines = rec.Primitives();
@@ -1341,11 +1342,26 @@ TEST(PlotLabels, ThinZoneLabelAndLevelStayByTheirGroundInEitherFont)
                     });
                     ASSERT_NE(marker, markers.end()) << qPrintable(where);
                     const int markerTop = marker->points.boundingRect().bottom();
-                    // Within a text height or 5 mm where it finds room so close, else two text heights.
+                    // A leader from the level's foot down to its marker's top.
+                    const auto& drawn = rec.Primitives();
+                    const bool joined = std::any_of(drawn.begin(), drawn.end(), [&](const PlotPrimitive& p) {
+                        const QPoint a = p.points.value(0), b = p.points.value(1);
+                        return p.kind == Kind::Line && p.pen == PlotBase::LineColor(0) && a.x() >= levelBox.left() &&
+                               a.x() <= levelBox.right() && a.y() <= levelBox.top() && a.y() >= levelBox.top() - 5 &&
+                               b.y() >= markerTop && b.y() <= markerTop + 5;
+                    });
+                    // Within a text height or 5 mm where it finds room so close, else two text heights; where the
+                    // curves leave no room by the ground (beside the docked pane at 18 pt), further up with a
+                    // leader down to its marker.
                     const int highest = 2 * levelBox.height();
-                    EXPECT_TRUE(levelBox.top() >= markerTop - 1 && (!roomForLabels || levelBox.top() <= markerTop + highest))
+                    EXPECT_TRUE(levelBox.top() >= markerTop - 1 && (levelBox.top() <= markerTop + highest || (!roomForLabels && joined)))
                         << qPrintable(where) << ": \"" << qPrintable(level) << "\" from y " << levelBox.top() << " (" << levelBox.height() << " high), its marker's top at "
                         << markerTop;
+                    // No curve between the two unless a leader joins them: the level would read as naming it.
+                    const QRect between(QPoint(levelBox.left(), markerTop + 1), QPoint(levelBox.right(), levelBox.top() - 1));
+                    EXPECT_FALSE(levelBox.top() > markerTop + 2 && CrossesBox(rec, between, 0) && !joined)
+                        << qPrintable(where) << ": a curve between \"" << qPrintable(level) << "\" (from y " << levelBox.top()
+                        << ") and its marker (top at " << markerTop << ')';
                 }
         }
     EXPECT_GT(overTheGround, 0);
