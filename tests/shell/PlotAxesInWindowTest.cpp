@@ -97,6 +97,50 @@ QStringList AxisFaults(Pelix::PlotBase& plot, QWidget& view)
     return faults;
 }
 
+// What is wrong with the grid of a plot as the view draws it: off, a labelled
+// tick of the axis next to the frame without an upright grid line through
+// it, or two upright grid lines apart by other than the step between the
+// labelled ticks: a value counted along the grid would read other than the
+// labels say.
+QStringList GridFaults(Pelix::PlotBase& plot, QWidget& view)
+{
+    if (!plot.m_bGridLines)
+        return {QStringLiteral("the grid off")};
+    PaintRecord record(view.size(), view.logicalDpiX());
+    QPainter painter(&record);
+    plot.Render(painter, QRectF(view.rect()), view.logicalDpiX());
+    painter.end();
+    const QRectF frame = plot.PlotArea();
+    // The labelled ticks of the row next to the frame: the lowest row of numbers above it.
+    std::map<int, std::vector<double>> rows;
+    for (const PaintRecord::Text& text : record.Texts()) {
+        bool number = false;
+        text.text.toDouble(&number);
+        if (number && !text.clipped && text.box.bottom() <= frame.top() + 1.0)
+            rows[qRound(text.box.bottom())].push_back(text.box.center().x());
+    }
+    std::vector<double> grid;
+    for (const PaintRecord::Stroke& s : record.Strokes())
+        if (s.kind == PaintRecord::Kind::Line && s.colour == QColor(205, 205, 205) &&
+            std::abs(s.points.front().x() - s.points.back().x()) < 0.5 &&
+            std::abs(s.points.front().y() - s.points.back().y()) >= frame.height() - 2.0)
+            grid.push_back(s.points.front().x());
+    if (rows.empty() || rows.rbegin()->second.size() < 2 || grid.size() < 2)
+        return {QStringLiteral("%1 grid lines and no two labelled ticks next to the frame").arg(grid.size())};
+    std::vector<double> ticks = rows.rbegin()->second;
+    std::sort(ticks.begin(), ticks.end());
+    std::sort(grid.begin(), grid.end());
+    QStringList faults;
+    for (double x : ticks)
+        if (std::none_of(grid.begin(), grid.end(), [x](double g) { return std::abs(g - x) <= 1.5; }))
+            faults << QStringLiteral("no grid line through the tick at x %1").arg(x);
+    const double step = ticks[1] - ticks[0];
+    for (std::size_t k = 1; k < grid.size(); ++k)
+        if (std::abs(grid[k] - grid[k - 1] - step) > 1.5)
+            faults << QStringLiteral("grid lines at x %1 and %2, the ticks %3 apart").arg(grid[k - 1]).arg(grid[k]).arg(step);
+    return faults;
+}
+
 // What is wrong with the frame of a plot as the view draws it: under a
 // third of the view's width and under a third of its height (the model's
 // proportions decide which it reaches), or a text drawn outside it (the
@@ -134,9 +178,10 @@ using PlotFaults = std::function<QStringList(Pelix::PlotBase&, QWidget&)>;
 
 // The program in a main window of a size (the Units pane docked beside the
 // plots or not), both plots open, metric and US, 8 and 18 pt, every stage
-// (the stability plot at those it checked): each plot shown as the user
-// brings it forward, its picture kept (named from the prefix) and checked.
-void CheckEachDrawing(const char* prefix, QSize window, bool unitsPane, const PlotFaults& faults)
+// (the stability plot at those it checked), the grid switched on where
+// asked: each plot shown as the user brings it forward, its picture kept
+// (named from the prefix) and checked.
+void CheckEachDrawing(const char* prefix, QSize window, bool unitsPane, const PlotFaults& faults, bool gridOn = false)
 {
     ShellFixture f;
     CMainFrame& frame = f.Frame();
@@ -148,6 +193,13 @@ void CheckEachDrawing(const char* prefix, QSize window, bool unitsPane, const Pl
     GraphicsView* results = nullptr;
     TolvanGraphicsView* stability = nullptr;
     ASSERT_TRUE(OpenBothPlots(f, results, stability)) << prefix;
+    // The grid switched on in each plot as the user does, by its button.
+    for (const char* plot : {"Graphical Output", "Stability Graphical Output"})
+        if (gridOn) {
+            frame.Views().OpenView(f.Doc(), QString::fromLatin1(plot));
+            frame.Commands().UpdateAll();
+            ASSERT_TRUE(frame.Commands().Execute(ID_SHOW_GRID)) << plot;
+        }
     const int stages = static_cast<int>(f.Doc().ModelData().m_stages.size());
     const auto check = [&](QWidget& view, Pelix::PlotBase& plot, const QString& name) {
         view.repaint();
@@ -189,6 +241,16 @@ TEST(PlotAxesInWindow, EveryAxisShowsTwoLabelledTicks)
     CheckEachDrawing("axes-1260", QSize(1260, 860), false, AxisFaults);
     CheckEachDrawing("axes-small", QSize(1080, 780), false, AxisFaults);
     CheckEachDrawing("axes-units-pane", QSize(1400, 860), true, AxisFaults);
+}
+
+// The upright grid lines of both plots stand at the ticks of the axis next
+// to the frame, as many as its labels' step gives (fewer where the labels
+// thin out in a small frame), in a small main window and beside the Units
+// pane, metric and US, 8 and 18 pt, every stage.
+TEST(PlotAxesInWindow, GridLinesStandAtTheTicksOfTheAxisNextToTheFrame)
+{
+    CheckEachDrawing("grid-small", QSize(1080, 780), false, GridFaults, true);
+    CheckEachDrawing("grid-units-pane", QSize(1080, 780), true, GridFaults, true);
 }
 
 // Both plots with the Units pane docked beside them, in a small main window

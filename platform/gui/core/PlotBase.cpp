@@ -312,9 +312,20 @@ void PlotBase::DrawGridlines(PlotCanvas& canvas) const
         const int ly = m_mapping.WorldToLogical(QPointF(0.0, y)).y();
         canvas.Line(QPoint(area.left(), ly), QPoint(area.right(), ly));
     }
-    const double step = PlotTicks::NiceStep(e.Width(), 10);
-    for (double x : PlotTicks::Values(e.xmin, e.xmax, step)) {
-        const int lx = m_mapping.WorldToLogical(QPointF(x, 0.0)).x();
+    // Upright lines at every step of the axis next to the area, labelled or not, so that a value counted along
+    // the grid reads as its labels say; a tenth of the width apart where no axis is shown.
+    const auto next = std::find_if(m_axes.begin(), m_axes.end(), [](const PlotAxisSlot& slot) { return slot.m_bShown; });
+    double valuePerWorld = 1.0;
+    double step = PlotTicks::NiceStep(e.Width(), 10);
+    if (next != m_axes.end() && std::isfinite(next->m_dValuePerWorld) && next->m_dValuePerWorld > 0.0) {
+        double axisStep = 0.0;
+        if (!LabelledTicks(canvas, next->m_dValuePerWorld, 0, &axisStep).empty()) {
+            valuePerWorld = next->m_dValuePerWorld;
+            step = axisStep;
+        }
+    }
+    for (double t : PlotTicks::Values(e.xmin * valuePerWorld, e.xmax * valuePerWorld, step)) {
+        const int lx = m_mapping.WorldToLogical(QPointF(t / valuePerWorld, 0.0)).x();
         canvas.Line(QPoint(lx, area.top()), QPoint(lx, area.bottom()));
     }
     SelectStockPen(canvas);
@@ -331,7 +342,7 @@ void PlotBase::DrawAxes(PlotCanvas& canvas) const
     DrawLevelAxis(canvas);
 }
 
-std::vector<PlotBase::AxisTick> PlotBase::LabelledTicks(PlotCanvas& canvas, double valuePerWorld, int row) const
+std::vector<PlotBase::AxisTick> PlotBase::LabelledTicks(PlotCanvas& canvas, double valuePerWorld, int row, double* step) const
 {
     if (!std::isfinite(valuePerWorld) || valuePerWorld <= 0.0)
         return {};
@@ -366,19 +377,23 @@ std::vector<PlotBase::AxisTick> PlotBase::LabelledTicks(PlotCanvas& canvas, doub
     const int width = std::max(canvas.TextWidth(PlotTicks::Label(lo, roughStep)),
                                canvas.TextWidth(PlotTicks::Label(hi, roughStep)));
     const int maxTicks = std::max(2, static_cast<int>(area.width() / (width + 1.5 * hA)));
-    const double step = PlotTicks::NiceStep(hi - lo, maxTicks);
-    std::vector<AxisTick> ticks = labelled(step, left, area.right());
+    double taken = PlotTicks::NiceStep(hi - lo, maxTicks);
+    std::vector<AxisTick> ticks = labelled(taken, left, area.right());
     // One labelled tick gives no scale. Where the outer ticks of that step
     // fall on the area's edges, a finer step whose labels keep apart; in an
     // area too narrow for two labels, the outer labels reach into the
     // margins beside it (the lowest row's not over the level axis title).
     const int beyondLeft = row == 0 ? left : area.left() - hA;
     for (const auto& [from, to] : {std::pair(left, area.right()), std::pair(beyondLeft, Round(area.right() + 1.5 * hA))})
-        for (double finer = step; ticks.size() < 2 && finer > (hi - lo) / 100.0; finer = PlotTicks::FinerStep(finer)) {
+        for (double finer = taken; ticks.size() < 2 && finer > (hi - lo) / 100.0; finer = PlotTicks::FinerStep(finer)) {
             std::vector<AxisTick> more = labelled(finer, from, to);
-            if (more.size() >= 2 && apart(more))
+            if (more.size() >= 2 && apart(more)) {
                 ticks = std::move(more);
+                taken = finer;
+            }
         }
+    if (step)
+        *step = taken;
     return ticks;
 }
 

@@ -160,7 +160,8 @@ private:
     // a row (0 next to the area): a step whose labels fit the area's width;
     // where that leaves fewer than two, a finer step whose labels keep
     // apart, its outer labels reaching into the margins beside if need be.
-    std::vector<AxisTick> LabelledTicks(PlotCanvas& canvas, double valuePerWorld, int row) const;
+    // The step taken, in the axis's values, goes to step when given.
+    std::vector<AxisTick> LabelledTicks(PlotCanvas& canvas, double valuePerWorld, int row, double* step = nullptr) const;
     void DrawHorizontalAxis(PlotCanvas& canvas, const PlotAxisSlot& slot, int row) const;
     void DrawLevelAxis(PlotCanvas& canvas) const;
     int ShownAxisCount() const;
