@@ -56,6 +56,8 @@ public:
     bool IsClear(const QRect& box) const { return IsClearOfTexts(box) && IsClearOfLines(box); }
     // Whether it is clear of every text drawn so far.
     bool IsClearOfTexts(const QRect& box) const;
+    // Whether it is clear of every curve and arrow drawn so far.
+    bool IsClearOfLines(const QRect& box) const;
     // Takes a box as drawn (a label placed after the others).
     void Occupy(const QRect& box) { m_texts.push_back(box); }
 
@@ -115,7 +117,6 @@ public:
     void ClearClip() override { m_target.ClearClip(); }
 
 private:
-    bool IsClearOfLines(const QRect& box) const;
     // The nearest spot of a model label, in the font set, that keeps a room
     // from what is drawn (clear of the texts alone when not clearOfCurves),
     // searched as DrawModelLabel says, strictly (a label over its ground

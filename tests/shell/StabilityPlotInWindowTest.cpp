@@ -332,6 +332,20 @@ bool CurveThrough(const std::vector<const PaintRecord::Stroke*>& curves, const Q
     });
 }
 
+// The toe's tick (a level line in the wall's colour from the frame's side) run into by a curve: the
+// diagrams end at the toe's level, and the tick would read as marking a curve's end. One line, or none.
+QStringList ToeTickFaults(const PaintRecord& record, const QRectF& frame)
+{
+    for (const PaintRecord::Stroke& s : record.Strokes()) {
+        const QPointF a = s.points.front(), b = s.points.back();
+        if (s.kind == PaintRecord::Kind::Line && s.colour == Pelix::PlotBase::LineColor(8) && a.y() == b.y() &&
+            std::abs(std::max(a.x(), b.x()) - frame.right()) <= 1.5 &&
+            CurveThrough(Curves(record), QRectF(a, b).normalized().adjusted(0.0, -0.5, 0.0, 0.5)))
+            return {QStringLiteral("a curve runs into the toe's tick from x %1 to %2").arg(std::min(a.x(), b.x())).arg(std::max(a.x(), b.x()))};
+    }
+    return {};
+}
+
 // Whether a ground level (its text as drawn, the size of its text in the smallest label size, and its
 // marker's box) would find room on its ground, on its side of the wall inside the frame: a spot as wide as the
 // wider of the smallest text and the marker and as high as both together, standing on the ground, that no
@@ -412,7 +426,8 @@ QStringList ModelLabelsOffTheirMarks(const TolvanGraphicsRes& plot, const PaintR
 }
 
 // What is wrong with the labels in the frame: a text cut at the frame, a label over another label, a curve
-// or an arrow, a fault of the model's labels, the rotation strut's label off its arrow's level. One line each.
+// or an arrow, a fault of the model's labels, the rotation strut's label off its arrow's level, a curve
+// running into the toe's tick. One line each.
 QStringList LabelFaults(const TolvanGraphicsRes& plot, const PaintRecord& record, const KervData& model)
 {
     QStringList faults;
@@ -423,7 +438,7 @@ QStringList LabelFaults(const TolvanGraphicsRes& plot, const PaintRecord& record
         if (!text.text.trimmed().isEmpty() && text.clipped && !inFrame.contains(text.box))
             faults << text.text + " cut at the frame";
     return faults + LabelsOverOthers(record, frame) + ModelLabelFaults(plot, record, model) + ModelLabelsOffTheirMarks(plot, record) +
-           ForceLabelOffItsArrow(plot, record);
+           ForceLabelOffItsArrow(plot, record) + ToeTickFaults(record, frame);
 }
 
 // What is wrong with a drawing of the plot: a frame under a third of the

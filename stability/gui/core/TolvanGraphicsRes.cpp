@@ -31,8 +31,11 @@ const double kSin30 = 0.5;
 // Logical length of a surcharge arrow's shaft, and height of a ground marker.
 constexpr int c_surchargeArrow = 50;
 constexpr int c_groundMarkerHeight = 20;
-// Logical length of the toe's tick at the plot's side.
+// Logical length of the toe's tick at the plot's side; the least it is drawn where a curve comes close to
+// the side; the room it keeps from a curve.
 constexpr int c_toeTick = 50;
+constexpr int c_shortestToeTick = 10;
+constexpr int c_tickClearance = 5;
 // Logical offset of a legend entry's text from its line's start.
 constexpr int c_legendText = 115;
 // A caption column beside the frame is as wide as this many caption text heights, or the legend.
@@ -387,10 +390,19 @@ void TolvanGraphicsRes::DrawModelLabels(DrawnObstacles& canvas)
     if (m_toeLabel) {
         m_labelBoxes.push_back(canvas.DrawModelLabel(*m_toeLabel, area, waterMarkers));
         KeepApart(canvas, m_labelBoxes.back());
-        // The tick reaches the label where it moved.
+        // The tick reaches the label where it moved, but stops short of a curve on the way: the diagrams end at
+        // the toe's level, and a tick running into one would read as marking its end.
         const QPoint mark = m_toeLabel->at;
+        const int side = mark.x() + c_toeTick;
+        int inner = std::min(m_labelBoxes.back().right() + 1, mark.x());
+        const auto clearFrom = [&](int x) {
+            return canvas.IsClearOfLines(QRect(QPoint(x - c_tickClearance, mark.y() - c_tickClearance),
+                                               QPoint(side, mark.y() + c_tickClearance)));
+        };
+        while (inner < side - c_shortestToeTick && !clearFrom(inner))
+            inner += c_tickClearance;
         SelectPen(canvas, 8, PlotPenStyle::Model, 1);
-        canvas.Line(mark + QPoint(c_toeTick, 0), QPoint(std::min(m_labelBoxes.back().right() + 1, mark.x()), mark.y()));
+        canvas.Line(QPoint(side, mark.y()), QPoint(std::min(inner, side - c_shortestToeTick), mark.y()));
         SelectStockPen(canvas);
     }
     // The ground markers go with their levels, in the layer tops' pen.
