@@ -99,9 +99,10 @@ QStringList AxisFaults(Pelix::PlotBase& plot, QWidget& view)
 
 // What is wrong with the grid of a plot as the view draws it: off, a labelled
 // tick of the axis next to the frame without an upright grid line through
-// it, or two upright grid lines apart by other than the step between the
-// labelled ticks: a value counted along the grid would read other than the
-// labels say.
+// it, an upright grid line without a tick mark of that axis over it, or two
+// upright grid lines apart by other than the step between the labelled
+// ticks: a value counted along the grid would read other than the labels
+// say.
 QStringList GridFaults(Pelix::PlotBase& plot, QWidget& view)
 {
     if (!plot.m_bGridLines)
@@ -119,12 +120,18 @@ QStringList GridFaults(Pelix::PlotBase& plot, QWidget& view)
         if (number && !text.clipped && text.box.bottom() <= frame.top() + 1.0)
             rows[qRound(text.box.bottom())].push_back(text.box.center().x());
     }
+    // The upright grid lines, and the axis's tick marks: short upright lines rising from the frame's top.
     std::vector<double> grid;
-    for (const PaintRecord::Stroke& s : record.Strokes())
-        if (s.kind == PaintRecord::Kind::Line && s.colour == QColor(205, 205, 205) &&
-            std::abs(s.points.front().x() - s.points.back().x()) < 0.5 &&
-            std::abs(s.points.front().y() - s.points.back().y()) >= frame.height() - 2.0)
-            grid.push_back(s.points.front().x());
+    std::vector<double> marks;
+    for (const PaintRecord::Stroke& s : record.Strokes()) {
+        const QPointF a = s.points.front(), b = s.points.back();
+        if (s.kind != PaintRecord::Kind::Line || std::abs(a.x() - b.x()) >= 0.5)
+            continue;
+        if (s.colour == QColor(205, 205, 205) && std::abs(a.y() - b.y()) >= frame.height() - 2.0)
+            grid.push_back(a.x());
+        else if (std::abs(std::max(a.y(), b.y()) - frame.top()) <= 1.0 && std::abs(a.y() - b.y()) < frame.height() / 4)
+            marks.push_back(a.x());
+    }
     if (rows.empty() || rows.rbegin()->second.size() < 2 || grid.size() < 2)
         return {QStringLiteral("%1 grid lines and no two labelled ticks next to the frame").arg(grid.size())};
     std::vector<double> ticks = rows.rbegin()->second;
@@ -134,6 +141,9 @@ QStringList GridFaults(Pelix::PlotBase& plot, QWidget& view)
     for (double x : ticks)
         if (std::none_of(grid.begin(), grid.end(), [x](double g) { return std::abs(g - x) <= 1.5; }))
             faults << QStringLiteral("no grid line through the tick at x %1").arg(x);
+    for (double x : grid)
+        if (std::none_of(marks.begin(), marks.end(), [x](double m) { return std::abs(m - x) <= 1.5; }))
+            faults << QStringLiteral("no tick mark over the grid line at x %1").arg(x);
     const double step = ticks[1] - ticks[0];
     for (std::size_t k = 1; k < grid.size(); ++k)
         if (std::abs(grid[k] - grid[k - 1] - step) > 1.5)

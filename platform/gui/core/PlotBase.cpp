@@ -405,9 +405,16 @@ void PlotBase::DrawHorizontalAxis(PlotCanvas& canvas, const PlotAxisSlot& slot, 
     SelectStockPen(canvas);
     canvas.Line(QPoint(area.left(), y), QPoint(area.right(), y));
     canvas.SetTextAlign(PlotAlign::Center | PlotAlign::Bottom);
-    for (const AxisTick& tick : LabelledTicks(canvas, slot.m_dValuePerWorld, row)) {
-        canvas.Line(QPoint(tick.x, y), QPoint(tick.x, Round(y + 0.3 * hA)));
+    double step = 0.0;
+    for (const AxisTick& tick : LabelledTicks(canvas, slot.m_dValuePerWorld, row, &step))
         canvas.Text(QPoint(tick.x, Round(y + 0.35 * hA)), tick.label);
+    // A tick at every step, labelled or not (an end label without room is left out): the grid's lines stand on them.
+    if (step > 0.0) {
+        const PlotExtents& e = m_mapping.Extents();
+        for (double t : PlotTicks::Values(e.xmin * slot.m_dValuePerWorld, e.xmax * slot.m_dValuePerWorld, step)) {
+            const int x = m_mapping.WorldToLogical(QPointF(t / slot.m_dValuePerWorld, 0.0)).x();
+            canvas.Line(QPoint(x, y), QPoint(x, Round(y + 0.3 * hA)));
+        }
     }
     canvas.Text(QPoint((area.left() + area.right()) / 2, Round(y + 1.35 * hA)), slot.m_sTitle);
 }
