@@ -332,18 +332,43 @@ bool CurveThrough(const std::vector<const PaintRecord::Stroke*>& curves, const Q
     });
 }
 
-// The toe's tick (a level line in the wall's colour from the frame's side) run into by a curve: the
-// diagrams end at the toe's level, and the tick would read as marking a curve's end. One line, or none.
+// The faults of the toe's tick (a level line in the wall's colour from the frame's side): a curve running
+// into it (the diagrams end at the toe's level, and the tick would read as marking a curve's end); the toe's
+// label ("Toe" over its level) neither on the tick's level (or just under it) nor joined to it by a leader.
+// One line each.
 QStringList ToeTickFaults(const PaintRecord& record, const QRectF& frame)
 {
-    for (const PaintRecord::Stroke& s : record.Strokes()) {
-        const QPointF a = s.points.front(), b = s.points.back();
-        if (s.kind == PaintRecord::Kind::Line && s.colour == Pelix::PlotBase::LineColor(8) && a.y() == b.y() &&
-            std::abs(std::max(a.x(), b.x()) - frame.right()) <= 1.5 &&
-            CurveThrough(Curves(record), QRectF(a, b).normalized().adjusted(0.0, -0.5, 0.0, 0.5)))
-            return {QStringLiteral("a curve runs into the toe's tick from x %1 to %2").arg(std::min(a.x(), b.x())).arg(std::max(a.x(), b.x()))};
-    }
-    return {};
+    const QColor wall = Pelix::PlotBase::LineColor(8);
+    // A screen's pixel in the record's (a page's finer) pixels.
+    const double pixel = record.Dpi() / 96.0;
+    const auto tick = std::find_if(record.Strokes().begin(), record.Strokes().end(), [&](const PaintRecord::Stroke& s) {
+        return s.kind == PaintRecord::Kind::Line && s.colour == wall && s.points.front().y() == s.points.back().y() &&
+               std::abs(std::max(s.points.front().x(), s.points.back().x()) - frame.right()) <= pixel * 1.5;
+    });
+    if (tick == record.Strokes().end())
+        return {QStringLiteral("no toe's tick")};
+    QStringList faults;
+    const QPointF a = tick->points.front(), b = tick->points.back();
+    if (CurveThrough(Curves(record), QRectF(a, b).normalized().adjusted(0.0, -0.5, 0.0, 0.5)))
+        faults << QStringLiteral("a curve runs into the toe's tick from x %1 to %2").arg(std::min(a.x(), b.x())).arg(std::max(a.x(), b.x()));
+    QRectF label;
+    for (const PaintRecord::Text& t : record.Texts())
+        if (t.clipped && t.colour == Pelix::PlotBase::LineColor(0) &&
+            (t.text == QLatin1String("Toe") || t.text.endsWith(QLatin1String(" m")) || t.text.endsWith(QLatin1String(" ft"))))
+            label = label.united(t.box);
+    const QPointF inner = a.x() < b.x() ? a : b;
+    // Two pixels of rounding.
+    const double r = 2.0 * pixel;
+    // On the tick's level, or hanging under it by a millimetre and a half at most.
+    const bool onItsLevel = label.top() - 1.5 * record.Dpi() / 25.4 <= inner.y() && inner.y() <= label.bottom() + r;
+    const bool joined = std::any_of(record.Strokes().begin(), record.Strokes().end(), [&](const PaintRecord::Stroke& s) {
+        const QPointF from = s.points.front();
+        return s.kind == PaintRecord::Kind::Line && s.colour == wall && &s != &*tick && std::abs(from.y() - inner.y()) <= r &&
+               from.x() >= inner.x() - r && from.x() <= std::max(a.x(), b.x()) && label.adjusted(-r, -r, r, r).contains(s.points.back());
+    });
+    if (!onItsLevel && !joined)
+        faults << QStringLiteral("the toe's label apart from its tick");
+    return faults;
 }
 
 // Whether a ground level (its text as drawn, the size of its text in the smallest label size, and its

@@ -36,6 +36,8 @@ constexpr int c_groundMarkerHeight = 20;
 constexpr int c_toeTick = 50;
 constexpr int c_shortestToeTick = 10;
 constexpr int c_tickClearance = 5;
+// How far under the toe's tick its label hangs: a millimetre, clear of a diagram's end on the toe's level.
+constexpr int c_toeLabelGap = 10;
 // Logical offset of a legend entry's text from its line's start.
 constexpr int c_legendText = 115;
 // A caption column beside the frame is as wide as this many caption text heights, or the legend.
@@ -368,14 +370,21 @@ void TolvanGraphicsRes::DrawWallAndToe(PlotCanvas& canvas)
     const double toe = Result()->m_vRows.back().m_dElevation * f;
     canvas.Line(At(-0.15, top), At(-0.15, toe));
     canvas.Line(At(0.15, top), At(0.15, toe));
-    // Its level under the tick's inner end, "Toe" over it, one label; where
-    // curves or labels stand there, further towards the wall or lower (no
-    // curve runs below the toe), on the wall's side of the tick. The tick is
-    // drawn with it.
-    const QPoint mark = At(Shown().xmax, toe) - QPoint(c_toeTick, 0);
+    // "Toe" over its level, one label hanging a millimetre under the tick's
+    // inner end, where no curve runs (the diagrams end at the toe), else where the frame
+    // leaves no room under the toe for it, its level under the tick and "Toe"
+    // over it; where curves or labels stand there, further towards the wall
+    // or lower, on the wall's side of the tick. The tick is drawn with it.
+    m_toeMark = At(Shown().xmax, toe) - QPoint(c_toeTick, 0);
     const int lowest = At(0.0, Shown().ymin).y();
     const QString level = ModelDrawing::ReportValueLabel(toe, m_model.Units().Label(Dim::Length, false, false));
-    m_toeLabel = ModelLabel{mark, level, Align::Top | Align::Right, -1, LabelFontSize(), lowest, QStringLiteral("Toe")};
+    canvas.SetFont(QStringLiteral("Arial"), LabelFontSize(), false);
+    const int name = canvas.TextHeight();
+    // y runs up: the frame's lowest edge is its top().
+    const int hanging = name + c_toeLabelGap;
+    const bool roomUnder = m_toeMark.y() - hanging - name >= Mapping().LogicalArea().normalized().top();
+    m_toeLabel = ModelLabel{m_toeMark - QPoint(0, roomUnder ? hanging : 0), level, Align::Top | Align::Right, -1, LabelFontSize(),
+                            lowest, QStringLiteral("Toe")};
     SelectStockPen(canvas);
 }
 
@@ -388,11 +397,11 @@ void TolvanGraphicsRes::DrawModelLabels(DrawnObstacles& canvas)
     const std::vector<QRect> waterMarkers = WaterMarkerBoxes();
     // The toe's label first: it stays by its tick, where the zones' labels can go anywhere in their zones.
     if (m_toeLabel) {
+        const QPoint mark = m_toeMark;
         m_labelBoxes.push_back(canvas.DrawModelLabel(*m_toeLabel, area, waterMarkers));
         KeepApart(canvas, m_labelBoxes.back());
         // The tick reaches the label where it moved, but stops short of a curve on the way: the diagrams end at
         // the toe's level, and a tick running into one would read as marking its end.
-        const QPoint mark = m_toeLabel->at;
         const int side = mark.x() + c_toeTick;
         int inner = std::min(m_labelBoxes.back().right() + 1, mark.x());
         const auto clearFrom = [&](int x) {
@@ -401,8 +410,16 @@ void TolvanGraphicsRes::DrawModelLabels(DrawnObstacles& canvas)
         };
         while (inner < side - c_shortestToeTick && !clearFrom(inner))
             inner += c_tickClearance;
+        const QPoint tickEnd(std::min(inner, side - c_shortestToeTick), mark.y());
         SelectPen(canvas, 8, PlotPenStyle::Model, 1);
-        canvas.Line(QPoint(side, mark.y()), QPoint(std::min(inner, side - c_shortestToeTick), mark.y()));
+        canvas.Line(QPoint(side, mark.y()), tickEnd);
+        // A label pushed lower by the labels there has a leader from the tick down to its upper corner, so that
+        // it reads as the tick's (y runs up: the box's bottom() is its upper edge).
+        const QRect& label = m_labelBoxes.back();
+        if (label.bottom() + c_toeLabelGap + c_tickClearance < mark.y()) {
+            const QPoint corner(label.right() + c_tickClearance, label.bottom() + c_tickClearance);
+            canvas.Line(QPoint(std::max(tickEnd.x(), corner.x()), mark.y()), corner);
+        }
         SelectStockPen(canvas);
     }
     // The ground markers go with their levels, in the layer tops' pen.

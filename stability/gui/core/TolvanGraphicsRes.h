@@ -207,10 +207,11 @@ private:
     Pelix::Util::CNumFormat m_format;
     double m_dFrameHalfWidth = 0.0;   // world half-width of the frame last laid out; 0 before
     // Of the drawing under way: the model's labels laid out, the toe's (its
-    // level, "Toe" over it), the boxes where the model's labels went, and the
-    // arrows' labels (tail, text, colour).
+    // level, "Toe" over it) and its tick's inner end, the boxes where the
+    // model's labels went, and the arrows' labels (tail, text, colour).
     std::vector<ModelLabel> m_modelLabels;
     std::optional<ModelLabel> m_toeLabel;
+    QPoint m_toeMark;
     std::vector<QRect> m_labelBoxes;
     struct ForceLabel
     {
