@@ -146,7 +146,7 @@ std::optional<QPoint> DrawnObstacles::NearestSpot(const ModelLabel& label, const
             return !strictly || box.top() <= label.at.y() + std::max(TextHeight(), c_mostOverTheGround);
         return box.top() >= *label.lowest || at == label.at;
     };
-    // A label keeps a room around it (a level's marker at least a unit); every label stands clear of the
+    // A label keeps a room around it (a level's marker the edge of a curve's line); every label stands clear of the
     // markers given. A label over its ground keeps a text height beside the other texts and the markers, so
     // that it never reads as part of the ground's level.
     const auto clear = [&](const QRect& box, int room, bool clearOfCurves) {
@@ -177,7 +177,7 @@ std::optional<QPoint> DrawnObstacles::NearestSpot(const ModelLabel& label, const
                                   .adjusted(-room, -room, room, 0));
     };
     const auto clearAt = [&](QPoint at) {
-        return clear(boxAt(at), room, clearOfCurves) && (!label.tip || clear(markerAt(at), 1, clearOfCurves)) &&
+        return clear(boxAt(at), room, clearOfCurves) && (!label.tip || clear(markerAt(at), c_curveLineEdge, clearOfCurves)) &&
                nothingUnder(at) && leaderClear(boxAt(at), clearOfCurves);
     };
     // Along its row towards the wall, row by row: a label downwards, a level or a label on its ground upwards

@@ -407,8 +407,9 @@ bool RoomOnTheGround(const PaintRecord& record, const QRectF& frame, double wall
 // that a curve crosses; the ground levels (its colour's texts that are numbers) without their marker (its
 // colour's triangle under the level), or with a curve between them and it where they would find room on their
 // ground in the smallest label size (six points; the plot's labels are a quarter larger than its text): each
-// reads as naming the curve; and the ground levels drawn smaller than the plot's labels where their ground has
-// room for them in that size. One line each.
+// reads as naming the curve; the ground levels drawn smaller than the plot's labels where their ground has
+// room for them in that size; and a marker that a curve's line touches where its ground has room. One line
+// each.
 QStringList ModelLabelsOffTheirMarks(const TolvanGraphicsRes& plot, const PaintRecord& record)
 {
     QStringList faults;
@@ -446,6 +447,8 @@ QStringList ModelLabelsOffTheirMarks(const TolvanGraphicsRes& plot, const PaintR
         // A percent of rounding.
         else if (t.box.height() < 0.99 * full && RoomOnTheGround(record, plot.PlotArea(), wallX, t, t.box.size() * (full / t.box.height()), *marker))
             faults << t.text + " smaller than the plot's labels, with room on its ground for them";
+        if (marker && CurveThrough(curves, *marker) && RoomOnTheGround(record, plot.PlotArea(), wallX, t, t.box.size() * shrink, *marker))
+            faults << t.text + "'s marker touched by a curve, with room on its ground";
     }
     return faults;
 }
