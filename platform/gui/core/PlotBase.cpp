@@ -317,17 +317,13 @@ void PlotBase::DrawGridlines(PlotCanvas& canvas) const
     const auto next = std::find_if(m_axes.begin(), m_axes.end(), [](const PlotAxisSlot& slot) { return slot.m_bShown; });
     double valuePerWorld = 1.0;
     double step = PlotTicks::NiceStep(e.Width(), 10);
-    if (next != m_axes.end() && std::isfinite(next->m_dValuePerWorld) && next->m_dValuePerWorld > 0.0) {
-        double axisStep = 0.0;
-        if (!LabelledTicks(canvas, next->m_dValuePerWorld, 0, &axisStep).empty()) {
-            valuePerWorld = next->m_dValuePerWorld;
-            step = axisStep;
-        }
+    double axisStep = 0.0;
+    if (next != m_axes.end() && !LabelledTicks(canvas, next->m_dValuePerWorld, 0, &axisStep).empty()) {
+        valuePerWorld = next->m_dValuePerWorld;
+        step = axisStep;
     }
-    for (double t : PlotTicks::Values(e.xmin * valuePerWorld, e.xmax * valuePerWorld, step)) {
-        const int lx = m_mapping.WorldToLogical(QPointF(t / valuePerWorld, 0.0)).x();
+    for (int lx : StepPositions(valuePerWorld, step))
         canvas.Line(QPoint(lx, area.top()), QPoint(lx, area.bottom()));
-    }
     SelectStockPen(canvas);
 }
 
@@ -340,6 +336,15 @@ void PlotBase::DrawAxes(PlotCanvas& canvas) const
         if (slot.m_bShown)
             DrawHorizontalAxis(canvas, slot, row++);
     DrawLevelAxis(canvas);
+}
+
+std::vector<int> PlotBase::StepPositions(double valuePerWorld, double step) const
+{
+    const PlotExtents& e = m_mapping.Extents();
+    std::vector<int> xs;
+    for (double t : PlotTicks::Values(e.xmin * valuePerWorld, e.xmax * valuePerWorld, step))
+        xs.push_back(m_mapping.WorldToLogical(QPointF(t / valuePerWorld, 0.0)).x());
+    return xs;
 }
 
 std::vector<PlotBase::AxisTick> PlotBase::LabelledTicks(PlotCanvas& canvas, double valuePerWorld, int row, double* step) const
@@ -409,13 +414,9 @@ void PlotBase::DrawHorizontalAxis(PlotCanvas& canvas, const PlotAxisSlot& slot, 
     for (const AxisTick& tick : LabelledTicks(canvas, slot.m_dValuePerWorld, row, &step))
         canvas.Text(QPoint(tick.x, Round(y + 0.35 * hA)), tick.label);
     // A tick at every step, labelled or not (an end label without room is left out): the grid's lines stand on them.
-    if (step > 0.0) {
-        const PlotExtents& e = m_mapping.Extents();
-        for (double t : PlotTicks::Values(e.xmin * slot.m_dValuePerWorld, e.xmax * slot.m_dValuePerWorld, step)) {
-            const int x = m_mapping.WorldToLogical(QPointF(t / slot.m_dValuePerWorld, 0.0)).x();
+    if (step > 0.0)
+        for (int x : StepPositions(slot.m_dValuePerWorld, step))
             canvas.Line(QPoint(x, y), QPoint(x, Round(y + 0.3 * hA)));
-        }
-    }
     canvas.Text(QPoint((area.left() + area.right()) / 2, Round(y + 1.35 * hA)), slot.m_sTitle);
 }
 

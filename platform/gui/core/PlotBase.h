@@ -162,6 +162,8 @@ private:
     // apart, its outer labels reaching into the margins beside if need be.
     // The step taken, in the axis's values, goes to step when given.
     std::vector<AxisTick> LabelledTicks(PlotCanvas& canvas, double valuePerWorld, int row, double* step = nullptr) const;
+    // The logical x of every multiple of a step (in an axis's values) across the extents.
+    std::vector<int> StepPositions(double valuePerWorld, double step) const;
     void DrawHorizontalAxis(PlotCanvas& canvas, const PlotAxisSlot& slot, int row) const;
     void DrawLevelAxis(PlotCanvas& canvas) const;
     int ShownAxisCount() const;

@@ -371,8 +371,8 @@ void TolvanGraphicsRes::DrawWallAndToe(PlotCanvas& canvas)
     canvas.Line(At(-0.15, top), At(-0.15, toe));
     canvas.Line(At(0.15, top), At(0.15, toe));
     // "Toe" over its level, one label hanging a millimetre under the tick's
-    // inner end, where no curve runs (the diagrams end at the toe), else where the frame
-    // leaves no room under the toe for it, its level under the tick and "Toe"
+    // inner end, where no curve runs (the diagrams end at the toe); where the
+    // frame leaves no room under the toe, its level under the tick and "Toe"
     // over it; where curves or labels stand there, further towards the wall
     // or lower, on the wall's side of the tick. The tick is drawn with it.
     m_toeMark = At(Shown().xmax, toe) - QPoint(c_toeTick, 0);
@@ -397,30 +397,9 @@ void TolvanGraphicsRes::DrawModelLabels(DrawnObstacles& canvas)
     const std::vector<QRect> waterMarkers = WaterMarkerBoxes();
     // The toe's label first: it stays by its tick, where the zones' labels can go anywhere in their zones.
     if (m_toeLabel) {
-        const QPoint mark = m_toeMark;
         m_labelBoxes.push_back(canvas.DrawModelLabel(*m_toeLabel, area, waterMarkers));
         KeepApart(canvas, m_labelBoxes.back());
-        // The tick reaches the label where it moved, but stops short of a curve on the way: the diagrams end at
-        // the toe's level, and a tick running into one would read as marking its end.
-        const int side = mark.x() + c_toeTick;
-        int inner = std::min(m_labelBoxes.back().right() + 1, mark.x());
-        const auto clearFrom = [&](int x) {
-            return canvas.IsClearOfLines(QRect(QPoint(x - c_tickClearance, mark.y() - c_tickClearance),
-                                               QPoint(side, mark.y() + c_tickClearance)));
-        };
-        while (inner < side - c_shortestToeTick && !clearFrom(inner))
-            inner += c_tickClearance;
-        const QPoint tickEnd(std::min(inner, side - c_shortestToeTick), mark.y());
-        SelectPen(canvas, 8, PlotPenStyle::Model, 1);
-        canvas.Line(QPoint(side, mark.y()), tickEnd);
-        // A label pushed lower by the labels there has a leader from the tick down to its upper corner, so that
-        // it reads as the tick's (y runs up: the box's bottom() is its upper edge).
-        const QRect& label = m_labelBoxes.back();
-        if (label.bottom() + c_toeLabelGap + c_tickClearance < mark.y()) {
-            const QPoint corner(label.right() + c_tickClearance, label.bottom() + c_tickClearance);
-            canvas.Line(QPoint(std::max(tickEnd.x(), corner.x()), mark.y()), corner);
-        }
-        SelectStockPen(canvas);
+        DrawToeTick(canvas, m_labelBoxes.back());
     }
     // The ground markers go with their levels, in the layer tops' pen.
     SelectPen(canvas, 0, PlotPenStyle::Solid, 1);
@@ -430,6 +409,30 @@ void TolvanGraphicsRes::DrawModelLabels(DrawnObstacles& canvas)
     // The arrows' labels written next keep clear of the markers too.
     for (const QRect& marker : waterMarkers)
         canvas.Occupy(marker);
+}
+
+void TolvanGraphicsRes::DrawToeTick(DrawnObstacles& canvas, const QRect& label)
+{
+    // The tick reaches the label where it moved, but stops short of a curve on the way: the diagrams end at the
+    // toe's level, and a tick running into one would read as marking its end.
+    const int y = m_toeMark.y();
+    const int side = m_toeMark.x() + c_toeTick;
+    int inner = std::min(label.right() + 1, m_toeMark.x());
+    const auto clearFrom = [&](int x) {
+        return canvas.IsClearOfLines(QRect(QPoint(x - c_tickClearance, y - c_tickClearance), QPoint(side, y + c_tickClearance)));
+    };
+    while (inner < side - c_shortestToeTick && !clearFrom(inner))
+        inner += c_tickClearance;
+    const QPoint tickEnd(std::min(inner, side - c_shortestToeTick), y);
+    SelectPen(canvas, 8, PlotPenStyle::Model, 1);
+    canvas.Line(QPoint(side, y), tickEnd);
+    // A label pushed lower by the labels there has a leader from the tick down to its upper corner, so that it
+    // reads as the tick's (y runs up: the box's bottom() is its upper edge).
+    if (label.bottom() + c_toeLabelGap + c_tickClearance < y) {
+        const QPoint corner(label.right() + c_tickClearance, label.bottom() + c_tickClearance);
+        canvas.Line(QPoint(std::max(tickEnd.x(), corner.x()), y), corner);
+    }
+    SelectStockPen(canvas);
 }
 
 void TolvanGraphicsRes::KeepApart(DrawnObstacles& canvas, const QRect& box)

@@ -100,6 +100,9 @@ private:
     // the nearest clear spot on its side (a ground level higher over its
     // marker, the toe's along its level or lower, the tick reaching it).
     void DrawModelLabels(DrawnObstacles& canvas);
+    // The toe's tick from the plot's side towards its label as drawn (short
+    // of a curve on the way), with a leader to a label pushed lower.
+    void DrawToeTick(DrawnObstacles& canvas, const QRect& label);
     // Takes a label's box as drawn with half a text height of room beside
     // it, so that no label written later reads as part of it.
     static void KeepApart(DrawnObstacles& canvas, const QRect& box);
