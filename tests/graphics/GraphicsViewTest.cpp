@@ -1,5 +1,6 @@
-// The results plot window: its frame's result-set choice, its commands and
-// the printing of a print selection.
+// The results plot window: its frame's result-set choice, its commands, the
+// printing of a print selection and the envelope read against the Output report.
+#include "PlotRecording.h"
 #include "ResultsFixture.h"
 
 #include "common/PromptLog.h"
@@ -14,7 +15,11 @@
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandRegistry.h"
 #include "platform/gui/core/PageSetup.h"
+#include "platform/data/CPrefData.h"
 #include "platform/gui/core/PlotRecorder.h"
+#include "platform/gui/core/ReportDocument.h"
+#include "reports/core/ReportContext.h"
+#include "reports/core/ResultsReport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +32,10 @@
 
 #include <gtest/gtest.h>
 #include "KervTestPaths.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -64,6 +73,96 @@ struct GraphicsWindow
         area.show();
     }
 };
+
+// A horizontal axis read off a drawing: its tick labels, drawn after the
+// axis line and before the tick marks and the title, fitted to their x as
+// value = a + b x.
+struct AxisReading
+{
+    double a = 0.0;
+    double b = 0.0;
+    int ticks = 0;
+    double At(int x) const { return a + b * x; }
+};
+
+AxisReading ReadAxis(const Pelix::PlotRecorder& rec, const QString& title)
+{
+    using Kind = Pelix::PlotPrimitive::Kind;
+    const auto& drawn = rec.Primitives();
+    const auto titled = std::find_if(drawn.begin(), drawn.end(),
+                                     [&](const Pelix::PlotPrimitive& p) { return p.kind == Kind::Text && p.text == title; });
+    AxisReading axis;
+    if (titled == drawn.end())
+        return axis;
+    auto k = titled;
+    while (k != drawn.begin() && (k - 1)->kind == Kind::Line)
+        --k;
+    double sx = 0.0, sv = 0.0, sxx = 0.0, sxv = 0.0;
+    for (bool number = true; number && k != drawn.begin() && (k - 1)->kind == Kind::Text;) {
+        --k;
+        const double v = k->text.toDouble(&number);
+        const double x = k->points[0].x();
+        if (number) {
+            sx += x, sv += v, sxx += x * x, sxv += x * v;
+            ++axis.ticks;
+        }
+    }
+    if (axis.ticks >= 2) {
+        axis.b = (axis.ticks * sxv - sx * sv) / (axis.ticks * sxx - sx * sx);
+        axis.a = (sv - axis.b * sx) / axis.ticks;
+    }
+    return axis;
+}
+
+// The largest displacement, either way, of the results envelope of the
+// Output report with Full results chosen: its value, half a unit of its
+// last shown digit and the heading of its column.
+struct ReportedDisplacement
+{
+    double value = 0.0;
+    double rounding = 0.0;
+    QString heading;
+};
+
+ReportedDisplacement ReportedLargestDisplacement(CKervDoc& doc)
+{
+    struct Ignored : IReportMessages
+    {
+        void ReportMessage(const QString&) override {}
+    } messages;
+    const Pelix::Data::CPrefData prefs;
+    ReportContext context = ReportContext::Of(doc, prefs, &messages);
+    context.selection.m_bSelFullResults = 1;
+    ReportViewState view;
+    view.summary = 0;
+    Pelix::ReportDocument report;
+    ResultsReport(prefs).WriteOutput(report, context, view);
+    ReportedDisplacement largest;
+    bool seen = false;
+    for (const Pelix::ReportBlock& block : report.Blocks()) {
+        seen = seen || (block.kind == Pelix::ReportBlock::Kind::Heading && block.text == "Results Envelope");
+        if (!seen || block.kind != Pelix::ReportBlock::Kind::Table)
+            continue;
+        for (const Pelix::ReportRow& row : block.table.rows) {
+            if (row.cells.size() < 4)
+                continue;
+            if (row.cells[2].header) {
+                largest.heading = largest.heading.isEmpty() ? row.cells[2].text : largest.heading;
+                continue;
+            }
+            for (std::size_t c : {2u, 3u}) {
+                const QString& text = row.cells[c].text;
+                if (std::fabs(text.toDouble()) <= largest.value)
+                    continue;
+                largest.value = std::fabs(text.toDouble());
+                const int point = static_cast<int>(text.indexOf('.'));
+                largest.rounding = 0.5 * std::pow(10.0, point < 0 ? 0 : -(text.size() - point - 1));
+            }
+        }
+        break;
+    }
+    return largest;
+}
 
 } // namespace
 
@@ -403,4 +502,43 @@ TEST(GraphicsView, SaveThatFailsTellsTheUser)
     EXPECT_FALSE(frame.View().OnSave(bad));
     EXPECT_TRUE(frame.View().OnSave(good));
     EXPECT_EQ(log.Messages().filter("could not be written"), QStringList{"The file " + bad + " could not be written."});
+}
+
+// Envelope switched on as its button does, in a model in US units analysed
+// for real and in the metric one: the displacement envelope's extreme read
+// off the drawing through its axis is the Output report's largest
+// displacement, in the report's unit (inches, millimetres).
+TEST(GraphicsView, EnvelopeReadsTheReportsLargestDisplacementInItsUnit)
+{
+    struct Case
+    {
+        std::unique_ptr<CKervDoc> (*model)();
+        const char* axis;
+        const char* column;
+        const char* picture;
+    };
+    for (const Case& c : {Case{AnalysedProppedWallInUSUnits, "Displacement [in]", "Displacements [in]", "graphics-envelope-us"},
+                          Case{AnalysedProppedWall, "Displacement [mm]", "Displacements [mm]", "graphics-envelope-metric"}}) {
+        auto doc = c.model();
+        GraphicsFrame frame(*doc);
+        frame.resize(1100, 800);
+        GraphicsView& view = frame.View();
+        RunCommand(view, ID_SHOW_ENVELOPE);
+        ASSERT_TRUE(State(view, ID_SHOW_ENVELOPE).m_bChecked);
+        EXPECT_FALSE(SaveScreenshot(frame, c.picture).isEmpty());
+        const Pelix::PlotRecorder drawn = RecordPlot(view.Plot(), view.size());
+        const AxisReading axis = ReadAxis(drawn, c.axis);
+        ASSERT_GE(axis.ticks, 2) << c.axis;
+        double extreme = 0.0;
+        for (const Pelix::PlotPrimitive& p :
+             drawn.WithPen(Pelix::PlotPrimitive::Kind::Polyline, Pelix::PlotBase::LineColor(1)))
+            if (p.penWidth == 2 && p.clipped)
+                for (const QPoint& q : p.points)
+                    extreme = std::max(extreme, std::fabs(axis.At(q.x())));
+        const ReportedDisplacement reported = ReportedLargestDisplacement(*doc);
+        EXPECT_EQ(reported.heading, c.column);
+        ASSERT_GT(reported.value, 0.0) << c.column;
+        // Within the report's rounding and a pixel's reading of the curve.
+        EXPECT_NEAR(extreme, reported.value, reported.rounding + 0.005 * reported.value) << c.axis;
+    }
 }

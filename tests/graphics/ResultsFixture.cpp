@@ -46,6 +46,13 @@ std::unique_ptr<CKervDoc> AnalysedProppedWall()
     return DocumentOf(model);
 }
 
+std::unique_ptr<CKervDoc> AnalysedProppedWallInUSUnits()
+{
+    static const KervData model =
+        AnalysedModel([](KervData& data) { data.Units().SetSystem(Pelix::Data::CUnit::System::USCustomary); });
+    return DocumentOf(model);
+}
+
 std::unique_ptr<CKervDoc> AnalysedProppedWallWithThinLayer()
 {
     static const KervData model = AnalysedModel([](KervData& data) {

@@ -12,6 +12,9 @@ std::unique_ptr<CKervDoc> AnalysedProppedWall();
 // buried in the last on both sides at every stage, analysed.
 std::unique_ptr<CKervDoc> AnalysedProppedWallWithThinLayer();
 
+// The same model in US units (feet, inches, kips), analysed.
+std::unique_ptr<CKervDoc> AnalysedProppedWallInUSUnits();
+
 // A results plot of the document as its view starts it, showing the
 // displacement, bending moment and shear curves.
 std::unique_ptr<ResultsPlot> WallCurvesPlot(CKervDoc& doc);
