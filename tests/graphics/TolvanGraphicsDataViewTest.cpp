@@ -1,6 +1,8 @@
 // The "Graphical input" window driven with QTest mouse and key scripts and
-// scripted dialogs; screenshots of it on the bundled example and on a
-// stability-only model; a model drawn from an empty stage and analysed.
+// scripted dialogs or its own typed into; screenshots of it on the bundled
+// example and on a stability-only model; a model drawn from an empty stage
+// and analysed.
+#include "PlotRecording.h"
 #include "ResultsFixture.h"
 #include "TolvanInputFixture.h"
 
@@ -14,12 +16,19 @@
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/CommandRegistry.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMap>
 #include <QMdiArea>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace Pelix::Data;
 using Mode = TolvanInputEditMode;
@@ -30,7 +39,10 @@ namespace {
 class Window
 {
 public:
-    Window(CKervDoc& doc, IInputDialogs& dialogs) : m_frame(doc, &dialogs)
+    Window(CKervDoc& doc, IInputDialogs& dialogs) : Window(doc, &dialogs) {}
+    // With the program's own dialogs.
+    explicit Window(CKervDoc& doc) : Window(doc, nullptr) {}
+    Window(CKervDoc& doc, IInputDialogs* dialogs) : m_frame(doc, dialogs)
     {
         m_frame.resize(760, 900);
         m_frame.show();
@@ -88,6 +100,50 @@ public:
 
 private:
     TolvanDataFrame m_frame;
+};
+
+// Answers the next modal dialog as a user does: keeps what its edits show,
+// types each text over the edit of that name (select all, the keys) and
+// presses Enter.
+class TypeIntoNextDialog
+{
+public:
+    // (edit name, text) in the order typed.
+    using Typed = std::vector<std::pair<QString, QString>>;
+
+    explicit TypeIntoNextDialog(Typed typed = {}) : m_typed(std::move(typed))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
+        m_timer.start(10);
+    }
+    bool Done() const { return m_bDone; }
+    QString Shown(const QString& name) const { return m_shown.value(name); }
+
+private:
+    void Poll()
+    {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (m_bDone || !dialog || !dialog->isVisible())
+            return;
+        m_bDone = true;
+        for (const QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+            m_shown[edit->objectName()] = edit->text();
+        for (const auto& [name, text] : m_typed) {
+            QLineEdit* edit = dialog->findChild<QLineEdit*>(name);
+            if (!edit) {
+                dialog->reject();
+                return;
+            }
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+        }
+        QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return);
+    }
+
+    Typed m_typed;
+    QMap<QString, QString> m_shown;
+    bool m_bDone = false;
+    QTimer m_timer;
 };
 
 // Stage k's zone tops and materials of one side, as "top:material" texts.
@@ -406,4 +462,99 @@ TEST(TolvanGraphicsData, DeactivatedViewLetsTheMouseGo)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     EXPECT_FALSE(w.View().Editor().m_bCaptured);
     EXPECT_EQ(w.View().cursor().shape(), Qt::ArrowCursor);
+}
+
+// The problem range typed in the dialog, as the ribbon's Limits command
+// opens it, in the model's length unit: stored in metres, drawn as typed and
+// shown as typed when the dialog opens again. Stage 0 has ground on one
+// side only, so the range sets the drawing's height.
+TEST(TolvanGraphicsData, ProblemRangeTypedInTheModelsLengthUnit)
+{
+    struct Case
+    {
+        CUnit::System system;
+        double metresPerUnit;
+    };
+    for (const Case& c : {Case{CUnit::System::USCustomary, 0.3048}, Case{CUnit::System::Metric, 1.0}}) {
+        TolvanInputFixture f;
+        f.Model().Units().SetSystem(c.system);
+        f.Stage(0).m_vRightLayers.clear();
+        Window w(f.doc);
+        {
+            TypeIntoNextDialog typing(TypeIntoNextDialog::Typed{{"maximum", "40"}, {"minimum", "-70"}, {"snap", "0.5"}});
+            w.Run(ID_PROBLEM_RANGE);
+            ASSERT_TRUE(typing.Done());
+            // It opened on the range drawn: the document's, in the model's unit.
+            EXPECT_NEAR(typing.Shown("maximum").toDouble(), 0.0, 1e-6);
+            EXPECT_NEAR(typing.Shown("minimum").toDouble(), -15.0 / c.metresPerUnit, 0.01);
+        }
+        EXPECT_NEAR(f.doc.m_fProblemTop, 40.0 * c.metresPerUnit, 1e-4);
+        EXPECT_NEAR(f.doc.m_fProblemBottom, -70.0 * c.metresPerUnit, 1e-4);
+        EXPECT_FLOAT_EQ(w.View().Editor().m_fSnapInterval, 0.5f);
+        w.View().grab();
+        EXPECT_NEAR(w.View().Plot().FullExtents().ymax, 40.0, 1e-4);
+        EXPECT_NEAR(w.View().Plot().FullExtents().ymin, -70.0, 1e-4);
+        // Opened again it shows what was typed; Enter keeps it.
+        TypeIntoNextDialog again;
+        w.Run(ID_PROBLEM_RANGE);
+        ASSERT_TRUE(again.Done());
+        EXPECT_NEAR(again.Shown("maximum").toDouble(), 40.0, 1e-3);
+        EXPECT_NEAR(again.Shown("minimum").toDouble(), -70.0, 1e-3);
+        EXPECT_NEAR(f.doc.m_fProblemTop, 40.0 * c.metresPerUnit, 1e-4);
+        EXPECT_NEAR(f.doc.m_fProblemBottom, -70.0 * c.metresPerUnit, 1e-4);
+    }
+}
+
+// Struts added with the mouse on either side of the wall, pushing and
+// pulling, their forces typed in the program's dialog: a pushing strut's
+// head is at the wall, a pulling one's at its far end, pointing away.
+TEST(TolvanGraphicsData, StrutsAreDrawnPushingOrPulling)
+{
+    TolvanInputFixture f;
+    Window w(f.doc);
+    w.SetMode(Mode::Struts);
+    struct Case
+    {
+        double x;
+        double level;
+        const char* force;
+    };
+    const Case cases[] = {{-2.0, 9.0, "50"}, {-2.0, 7.0, "-30"}, {2.0, 4.0, "40"}, {2.0, 2.0, "-20"}};
+    for (const Case& c : cases) {
+        TypeIntoNextDialog typing(TypeIntoNextDialog::Typed{{"force", c.force}});
+        w.Click({c.x, c.level});
+        ASSERT_TRUE(typing.Done()) << c.force;
+    }
+    ASSERT_EQ(f.Model().m_struts.size(), 4u);
+    EXPECT_FALSE(SaveScreenshot(w.Frame(), "graphical-input-struts").isEmpty());
+    w.View().grab();
+    const TolvanGraphicsDataPlot& plot = w.View().Plot();
+    const Pelix::PlotRecorder drawn = RecordPlot(w.View().Plot(), w.View().size());
+    for (std::size_t k = 0; k < 4; ++k) {
+        const VekKervStrut& strut = f.Model().m_struts[k];
+        const bool pulling = strut.GetHorizontalForce() < 0.0;
+        EXPECT_EQ(pulling, QString(cases[k].force).startsWith('-')) << k;
+        const int y = static_cast<int>(strut.GetLevelStrut() * plot.ScaleY());
+        // The shaft: the horizontal line at the strut's level from the wall;
+        // the head: two lines from its tip, out of that level.
+        int far = 0;
+        std::vector<QLine> barbs;
+        for (const Pelix::PlotPrimitive& p : drawn.WithPen(Pelix::PlotPrimitive::Kind::Line, Pelix::PlotBase::LineColor(1))) {
+            const QPoint a = p.points[0], b = p.points[1];
+            if (a.y() == y && b.y() == y && std::min(a.x(), b.x()) == 0)
+                far = std::max(a.x(), b.x());
+            else if (a.y() == y && b.y() != y)
+                barbs.emplace_back(a, b);
+            else if (b.y() == y && a.y() != y)
+                barbs.emplace_back(b, a);
+        }
+        ASSERT_GT(far, 0) << k;
+        ASSERT_EQ(barbs.size(), 2u) << k;
+        const int tip = pulling ? far : 0;
+        for (const QLine& barb : barbs) {
+            EXPECT_EQ(barb.x1(), tip) << k << (pulling ? ": a pulling strut's head at its far end" : ": at the wall");
+            // The barbs trail back along the shaft: towards the wall when pulling.
+            EXPECT_EQ(barb.x2() < tip, pulling) << k;
+        }
+    }
 }
