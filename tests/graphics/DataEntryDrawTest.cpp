@@ -18,19 +18,6 @@ PlotRecorder Record(DataEntryPlot& plot)
     return RecordPlot(plot, QSizeF(600, 900));
 }
 
-VekSurcharge Strip(int side, double offset, double width, double pressure = 10000.0)
-{
-    VekSurcharge s;
-    s.m_nStageIn = 0;
-    s.m_nStageOut = -1;
-    s.m_nLoadSide = side;
-    s.m_dOffsetLoad = offset;
-    s.m_dWidthLoad = width;
-    s.m_dLevelLoad = 10.0;
-    s.m_dVertLoadIntensity = pressure;
-    return s;
-}
-
 // Vertical surcharge shafts: lines of the surcharge colour with equal x.
 int SurchargeArrows(const PlotRecorder& rec)
 {
@@ -64,15 +51,15 @@ TEST(DataEntryDraw, ExtentsFollowNodesRangesAndStrips)
     EXPECT_DOUBLE_EQ(m.plot.m_extents.ymin, -5.0);
     EXPECT_DOUBLE_EQ(m.plot.m_extents.ymax, 4.0);
 
-    m.Model().m_surcharges = {Strip(1, 20.0, 5.0)};
+    m.Model().m_surcharges = {SurchargeStrip(1, 20.0, 5.0)};
     m.plot.CalcExtents();
     EXPECT_DOUBLE_EQ(m.plot.m_extents.xmax, 25.0);
     EXPECT_DOUBLE_EQ(m.plot.m_extents.xmin, -25.0);
-    m.Model().m_surcharges = {Strip(0, 20.0, 5.0)};
+    m.Model().m_surcharges = {SurchargeStrip(0, 20.0, 5.0)};
     m.plot.CalcExtents();
     EXPECT_DOUBLE_EQ(m.plot.m_extents.xmin, -25.0);
     EXPECT_DOUBLE_EQ(m.plot.m_extents.xmax, 25.0);
-    m.Model().m_surcharges = {Strip(0, -1.0, 0.0)};
+    m.Model().m_surcharges = {SurchargeStrip(0, -1.0, 0.0)};
     m.plot.CalcExtents();
     EXPECT_NEAR(m.plot.m_extents.xmax, 0.65 * 9.0 / 2.0, 1e-4) << "a whole-side surcharge keeps the width";
 }
@@ -82,14 +69,14 @@ TEST(DataEntryDraw, StripsDrawTheSameArrowsOnEitherSide)
     int counts[2] = {0, 0};
     for (int side = 0; side < 2; ++side) {
         DataEntryModel m;
-        m.Model().m_surcharges = {Strip(side, 2.0, 2.0)};
+        m.Model().m_surcharges = {SurchargeStrip(side, 2.0, 2.0)};
         counts[side] = SurchargeArrows(Record(m.plot));
         EXPECT_GT(counts[side], 2) << side;
     }
     EXPECT_EQ(counts[0], counts[1]);
 
     DataEntryModel m;
-    m.Model().m_surcharges = {Strip(1, 2.0, 2.0, 1e-7), Strip(0, 2.0, 0.0001)};
+    m.Model().m_surcharges = {SurchargeStrip(1, 2.0, 2.0, 1e-7), SurchargeStrip(0, 2.0, 0.0001)};
     EXPECT_EQ(SurchargeArrows(Record(m.plot)), 0) << "tiny pressure or width";
 }
 

@@ -67,3 +67,16 @@ QList<long> DataEntryModel::TakeHints()
     hints.clear();
     return taken;
 }
+
+Pelix::Data::VekSurcharge SurchargeStrip(int side, double offset, double width, double pressure)
+{
+    Pelix::Data::VekSurcharge s;
+    s.m_nStageIn = 0;
+    s.m_nStageOut = -1;
+    s.m_nLoadSide = side;
+    s.m_dOffsetLoad = offset;
+    s.m_dWidthLoad = width;
+    s.m_dLevelLoad = 10.0;
+    s.m_dVertLoadIntensity = pressure;
+    return s;
+}

@@ -1,17 +1,25 @@
 // The "Data Entry View" on screen: mouse scripts through its frame, the
-// status pane, the frame's commands, and pictures of the bundled example.
+// status pane, the frame's commands, pictures of the bundled example, and
+// surcharge arrows in metres and in feet.
 #include "DataEntryFixture.h"
+#include "PlotRecording.h"
 #include "ResultsFixture.h"
 #include "common/Screenshot.h"
 
 #include "graphics/DataFrame.h"
 #include "graphics/DataStatusPane.h"
 #include "graphics/GraphicsData.h"
+#include "graphics/core/ModelDrawing.h"
+#include "platform/gui/core/PlotRecorder.h"
+#include "platform/util/CUnit.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 using Mode = CKervDoc::GraphicalInputMode;
 
@@ -140,4 +148,49 @@ TEST(DataEntryView, PicturesOfTheBundledExample)
     doc->m_nCurrentStage = 1;
     frame.grab();
     SaveScreenshot(frame, "graphics_data_entry_propped_wall_manual");
+}
+
+// A surcharge's arrows keep their paper length in feet (8 mm: the same
+// logical length as in metres) and end below their pressure label, which
+// none of them reaches into.
+TEST(DataEntryView, SurchargeArrowsKeepTheirPaperLengthInFeet)
+{
+    using Pelix::PlotPrimitive;
+    using Pelix::Data::CUnit;
+    struct Case
+    {
+        CUnit::System system;
+        const char* label;
+        const char* picture;
+    };
+    for (const Case& c : {Case{CUnit::System::Metric, "10 kPa", "graphics_data_entry_surcharge_metric"},
+                          Case{CUnit::System::USCustomary, "0.209 ksf", "graphics_data_entry_surcharge_us"}}) {
+        DataEntryModel m;
+        m.Model().Units().SetSystem(c.system);
+        m.Model().m_surcharges = {SurchargeStrip(1, 1.0, 3.0)};
+        DataFrame frame(m.doc);
+        ShowFrame(frame);
+        SaveScreenshot(frame, c.picture);
+        const Pelix::PlotRecorder drawn = RecordPlot(frame.View().Plot(), frame.View().size());
+        const auto& primitives = drawn.Primitives();
+        const auto label = std::find_if(primitives.begin(), primitives.end(), [&](const PlotPrimitive& p) {
+            return p.kind == PlotPrimitive::Kind::Text && p.text == c.label;
+        });
+        ASSERT_NE(label, primitives.end()) << c.label;
+        Pelix::PlotRecorder measure(c_plotDpi);
+        measure.SetFont(QStringLiteral("Arial"), label->fontSize, label->italic);
+        const QRect box = ModelDrawing::TextBox(measure, label->points[0], label->text, label->align);
+        int shafts = 0;
+        for (const PlotPrimitive& p : drawn.WithPen(PlotPrimitive::Kind::Line, Pelix::PlotBase::LineColor(5))) {
+            const QPoint a = p.points[0], b = p.points[1];
+            if (a.x() != b.x())
+                continue;
+            ++shafts;
+            EXPECT_EQ(std::abs(a.y() - b.y()), ModelDrawing::c_inputSurchargeArrow) << c.label;
+            if (a.x() >= box.left() && a.x() <= box.right()) {
+                EXPECT_LE(std::max(a.y(), b.y()), box.top()) << c.label << ": an arrow reaches into its label";
+            }
+        }
+        EXPECT_GT(shafts, 2) << c.label;
+    }
 }
