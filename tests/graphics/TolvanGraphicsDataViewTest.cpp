@@ -474,8 +474,10 @@ TEST(TolvanGraphicsData, ProblemRangeTypedInTheModelsLengthUnit)
     {
         CUnit::System system;
         double metresPerUnit;
+        const char* picture;
     };
-    for (const Case& c : {Case{CUnit::System::USCustomary, 0.3048}, Case{CUnit::System::Metric, 1.0}}) {
+    for (const Case& c : {Case{CUnit::System::USCustomary, 0.3048, "graphical-input-range-ft"},
+                          Case{CUnit::System::Metric, 1.0, "graphical-input-range-m"}}) {
         TolvanInputFixture f;
         f.Model().Units().SetSystem(c.system);
         f.Stage(0).m_vRightLayers.clear();
@@ -491,7 +493,7 @@ TEST(TolvanGraphicsData, ProblemRangeTypedInTheModelsLengthUnit)
         EXPECT_NEAR(f.doc.m_fProblemTop, 40.0 * c.metresPerUnit, 1e-4);
         EXPECT_NEAR(f.doc.m_fProblemBottom, -70.0 * c.metresPerUnit, 1e-4);
         EXPECT_FLOAT_EQ(w.View().Editor().m_fSnapInterval, 0.5f);
-        w.View().grab();
+        EXPECT_FALSE(SaveScreenshot(w.Frame(), c.picture).isEmpty());
         EXPECT_NEAR(w.View().Plot().FullExtents().ymax, 40.0, 1e-4);
         EXPECT_NEAR(w.View().Plot().FullExtents().ymin, -70.0, 1e-4);
         // Opened again it shows what was typed; Enter keeps it.
