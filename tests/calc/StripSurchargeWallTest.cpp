@@ -64,23 +64,21 @@ wallmodel::Soil Sand()
     return sand;
 }
 
-// Undrained clay of the same weight and stiffness whose pore pressures the
-// analysis works out from the sand's drained values (material `drained`):
-// Ka = Kp = 1, cu 100 kPa, Kr 1.
-Pelix::Data::VekKervMaterial UndrainedClay(int drained)
+// Undrained clay of the same weight and stiffness, whose pore pressures the
+// analysis works out from the drained values of material `drained`: Ka = Kp
+// = 1, Kac = Kpc = 2, cu 100 kPa, Kr 1. Returns its material number.
+int AddUndrainedClay(wallmodel::WallModel& w, int drained)
 {
-    Pelix::Data::VekKervMaterial clay;
-    clay.m_nIEpc = 2;
-    clay.m_dUnitWeight = 18000.0;
-    clay.m_dEref = kModulus;
-    clay.m_dKref = 1.0;
-    clay.m_dKa = clay.m_dKp = 1.0;
-    clay.m_dKac = clay.m_dKpc = 2.0;
-    clay.m_dKratio = 1.0;
-    clay.m_dRefCohesion = 100e3;
-    clay.m_nDrain_Undrain = 2;
-    clay.m_nEffParamRef = drained;
-    return clay;
+    wallmodel::Soil clay;
+    clay.unitWeight = 18000.0;
+    clay.E = kModulus;
+    clay.K0 = clay.Kr = clay.Ka = clay.Kp = 1.0;
+    clay.c = 100e3;
+    clay.Kac = clay.Kpc = 2.0;
+    const int m = w.AddMaterial(clay);
+    w.model.m_materials.back().m_nDrain_Undrain = 2;
+    w.model.m_materials.back().m_nEffParamRef = drained;
+    return m;
 }
 
 struct StripWallCase
@@ -102,12 +100,8 @@ wallmodel::WallModel StripWall(int loaded, const StripWallCase& c)
     const int dug = w.AddStage();
     w.SetWall(dug, 50, 1e8); // toe node 50, at -10 m
     w.SetSoil(dug, 1 - loaded, 0, 9, 0); // formation -2 m (node 10)
-    if (c.undrained) {
-        w.model.m_materials.push_back(UndrainedClay(sand));
-        for (Pelix::Data::VekKervStage& stage : w.model.m_stages)
-            stage.m_vMefp.resize(w.model.m_materials.size());
-        w.SetSoil(dug, loaded, 0, nodes - 1, static_cast<int>(w.model.m_materials.size()));
-    }
+    if (c.undrained)
+        w.SetSoil(dug, loaded, 0, nodes - 1, AddUndrainedClay(w, sand));
     w.AddStage();
     w.AddStage();
     for (Pelix::Data::VekKervStage& stage : w.model.m_stages)
