@@ -74,9 +74,11 @@ bool ActsBeyondRemoval(const Surcharge& s, int stage)
     return s.IsUniform() || stage != s.stageOut;
 }
 
-// Trial widths: the strips' edges and, from the angle 40 - phi'd/2 to the
-// vertical in steps of 1 degree, the widths below each far edge. Empty when
-// the node lies at or above a loaded level.
+// Trial widths: the strips' edges and the slip planes from the angle
+// 40 - phi'd/2 to the vertical in steps of 1 degree, up to the plane that
+// reaches the far edge and at least past the unloaded soil's critical plane
+// (45 - phi'/2 from the vertical). Empty when the node lies at or above a
+// loaded level.
 std::set<float> TrialWidths(const std::vector<const Surcharge*>& acting, const NodeZone& zone,
                             double designPhiDegrees)
 {
@@ -94,9 +96,10 @@ std::set<float> TrialWidths(const std::vector<const Surcharge*>& acting, const N
         const float farEdge = static_cast<float>(s->offset + s->width);
         insertPositive(static_cast<float>(s->offset));
         insertPositive(farEdge);
-        for (float angle = 40.0f - static_cast<float>(designPhiDegrees) / 2.0f; angle < 90.0f; angle += 1.0f) {
+        const float first = 40.0f - static_cast<float>(designPhiDegrees) / 2.0f;
+        for (float angle = first; angle < 90.0f; angle += 1.0f) {
             const float x = h * std::tan(angle * std::numbers::pi_v<float> / 180.0f);
-            if (x >= farEdge)
+            if (x >= farEdge && angle > first + 10.0f)
                 break;
             insertPositive(x);
         }
@@ -224,14 +227,23 @@ Stresses TrialWedgeMethod(const std::vector<Surcharge>& surcharges, int stage, i
         if (!Acts(s, stage, side, zone))
             continue;
         const double hs = AddElasticTerms(s, stage, zone, out);
-        if (hs <= 0.0)
+        if (hs <= 0.0 || widths.empty())
             continue;
-        float largest = kNoWedge;
+        // The strip's thrust down to the node: the largest wedge thrust with
+        // every acting load less the largest without this strip, so that
+        // neither the soil's own weight nor the other loads count as the strip's.
+        float withStrip = kNoWedge, withoutStrip = kNoWedge;
         for (float x : widths) {
-            largest = std::max(largest, WedgeThrust(x, static_cast<float>(hs), static_cast<float>(soil.unitWeight),
-                                                    surchargeForce(x), tanPhi, tanDelta, c, cw));
+            const auto thrust = [&](float load) {
+                return WedgeThrust(x, static_cast<float>(hs), static_cast<float>(soil.unitWeight), load, tanPhi,
+                                   tanDelta, c, cw);
+            };
+            const float all = surchargeForce(x);
+            withStrip = std::max(withStrip, thrust(all));
+            withoutStrip = std::max(withoutStrip, thrust(all - static_cast<float>(s.pressure) * CoveredWidth(s, x)));
         }
-        AssignIncrement(largest, std::abs(s.pressure) * T * soil.Ka, s.pressure, assignedForce[i], out);
+        const double stripThrust = std::copysign(1.0, s.pressure) * (static_cast<double>(withStrip) - withoutStrip);
+        AssignIncrement(stripThrust, std::abs(s.pressure) * T * soil.Ka, s.pressure, assignedForce[i], out);
     }
     return out;
 }

@@ -71,7 +71,9 @@ bool Acts(const Surcharge& s, int stage, int side, const NodeZone& zone);
 Stresses StripLoadMethod(const std::vector<Surcharge>& surcharges, int stage, int side, const NodeZone& zone,
                          double Ka, std::vector<double>& kaDepthSum, std::vector<double>& assignedForce);
 
-// Trial-wedge method with the node's soil.
+// Trial-wedge method with the node's soil: a strip's force down to the node
+// is the largest wedge thrust with every acting load less the largest
+// without the strip.
 Stresses TrialWedgeMethod(const std::vector<Surcharge>& surcharges, int stage, int side, const NodeZone& zone,
                           const WedgeSoil& soil, std::vector<double>& assignedForce);
 
