@@ -35,6 +35,16 @@ const char* const kPreferencesSection = "Preferences";
 const char* const kTimedBackupKey = "Timed Backup Interval";
 const char* const kRecentSection = "Recent File List";
 
+// Whether path names the file other names, however either is spelled
+// (relative, with "..", through a symbolic link).
+bool IsSameFile(const QString& path, const QString& other)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical.isEmpty()) // not there (yet): as spelled, made absolute
+        return QFileInfo(path).absoluteFilePath() == QFileInfo(other).absoluteFilePath();
+    return canonical == QFileInfo(other).canonicalFilePath();
+}
+
 } // namespace
 
 // The calculation library's host: message boxes through the prompter, the
@@ -270,9 +280,11 @@ CKervDoc* CKervApp::OpenDocumentFile(const QString& path)
         OpenTemplateFile(absolute);
         return nullptr;
     }
-    // An automation client's document is its own: the user's open makes another.
+    // A file already open shows its document: a second one of the same file
+    // would overwrite the first one's edits. An automation client's document
+    // is its own: the user's open makes another.
     for (const auto& doc : m_docs)
-        if (doc->AutomationMode() == m_bAutomationMode && QFileInfo(doc->GetPathName()).absoluteFilePath() == absolute) {
+        if (doc->AutomationMode() == m_bAutomationMode && IsSameFile(absolute, doc->GetPathName())) {
             m_pMainFrame->ShowDocument(*doc);
             return doc.get();
         }
@@ -362,7 +374,7 @@ void CKervApp::CloseDocument(CKervDoc* doc)
 
 void CKervApp::AddToRecentFiles(const QString& path)
 {
-    m_recentFiles.removeAll(path);
+    m_recentFiles.removeIf([&](const QString& listed) { return IsSameFile(path, listed); });
     m_recentFiles.prepend(path);
     while (m_recentFiles.size() > kRecentFileCount)
         m_recentFiles.removeLast();

@@ -9,6 +9,7 @@
 #include "platform/util/Profile.h"
 #include "shell/AnalysisCommands.h"
 #include "shell/KervApp.h"
+#include "shell/LockKeyIndicators.h"
 #include "shell/ViewKinds.h"
 
 #include <QCloseEvent>
@@ -26,6 +27,18 @@
 
 namespace {
 constexpr int kStagePaneWidth = 80;
+// How often the lock-key panes look at the keyboard's lights.
+constexpr int kLockKeyPollMs = 200;
+// The lock-key panes: each shows its word while its key's light is on.
+struct LockKeyPane
+{
+    int id;
+    const char* word;
+    bool LockKeyIndicators::State::*lit;
+};
+constexpr LockKeyPane kLockKeyPanes[] = {{ID_INDICATOR_CAPS, "CAP", &LockKeyIndicators::State::caps},
+                                         {ID_INDICATOR_NUM, "NUM", &LockKeyIndicators::State::num},
+                                         {ID_INDICATOR_SCRL, "SCRL", &LockKeyIndicators::State::scroll}};
 // The program's name, as the application names itself to the desktop.
 const QString kProgramName = QStringLiteral("Kerv");
 } // namespace
@@ -165,14 +178,34 @@ void CMainFrame::UpdateCaption()
 void CMainFrame::CreateStatusBar()
 {
     const std::pair<int, QString> panes[] = {
-        {ID_INDICATOR_HINT, QStringLiteral("  ")},
-        {ID_INDICATOR_STAGE, QStringLiteral("Stage 0")},
+        {ID_INDICATOR_HINT, QStringLiteral("  ")}, {ID_INDICATOR_CAPS, {}}, {ID_INDICATOR_NUM, {}},
+        {ID_INDICATOR_SCRL, {}}, {ID_INDICATOR_STAGE, QStringLiteral("Stage 0")},
     };
     for (const auto& [id, text] : panes) {
         auto* label = new QLabel(text, this);
         statusBar()->addPermanentWidget(label);
         m_statusPanes[id] = label;
     }
+    // The lock-key panes keep the width of their word, lit or not, so the
+    // stage pane does not move as a key changes.
+    for (const LockKeyPane& pane : kLockKeyPanes) {
+        QLabel* label = m_statusPanes[pane.id];
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QLatin1String(pane.word)) + 8);
+    }
+    // Where the platform tells no lock keys (Wayland, offscreen) the panes stay blank.
+    m_pLockKeys = LockKeyIndicators::OfDisplay();
+    if (m_pLockKeys) {
+        connect(&m_lockKeyTimer, &QTimer::timeout, this, &CMainFrame::UpdateLockKeyPanes);
+        m_lockKeyTimer.start(kLockKeyPollMs);
+        UpdateLockKeyPanes();
+    }
+}
+
+void CMainFrame::UpdateLockKeyPanes()
+{
+    const LockKeyIndicators::State lit = m_pLockKeys->Read();
+    for (const LockKeyPane& pane : kLockKeyPanes)
+        m_statusPanes[pane.id]->setText(lit.*pane.lit ? QLatin1String(pane.word) : QString());
 }
 
 QString CMainFrame::StatusPaneText(int id) const

@@ -12,6 +12,7 @@
 #include <memory>
 
 class CKervApp;
+class LockKeyIndicators;
 class CKervDoc;
 class HelpWindow;
 class QDockWidget;
@@ -155,6 +156,8 @@ protected:
 
 private:
     void CreateStatusBar();
+    // Each lock-key pane shows its word while its key's light is on.
+    void UpdateLockKeyPanes();
     void CreateRibbon();
     void CreatePanes();
     void RegisterCommands();
@@ -186,6 +189,8 @@ private:
     std::unique_ptr<Pelix::ViewRegistry> m_pViews;
     CQtDocUIServices m_docUI;
     QMap<int, QLabel*> m_statusPanes;
+    std::unique_ptr<LockKeyIndicators> m_pLockKeys; // null: the platform tells no lock keys
+    QTimer m_lockKeyTimer;
     QTimer m_autosave;
     Pelix::Ribbon* m_pRibbon = nullptr;
     CGateway* m_pGateway = nullptr;

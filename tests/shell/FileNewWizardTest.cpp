@@ -11,7 +11,9 @@
 using Pelix::Data::CUnit;
 
 // File New runs the wizard in the program's units; the finished wizard's
-// values reach the new model and its units become the program's.
+// values reach the new model and its units become the program's, and the
+// soil zones' graphical input opens on it (nodes typed: the node table beside
+// the Data Entry View).
 TEST(FileNew, LeadsThroughTheWizardToTheNewModel)
 {
     ShellFixture f(false);
@@ -32,6 +34,10 @@ TEST(FileNew, LeadsThroughTheWizardToTheNewModel)
     EXPECT_EQ(model.m_nodeGenParams.m_nNodeGeneration, 0);
     EXPECT_EQ(model.m_stages.front().m_vNodes.size(), 3u);
     EXPECT_TRUE(f.Frame().WizardNewModel());
+    EXPECT_EQ(f.Doc().m_graphicalInputMode, CKervDoc::GraphicalInputMode::SoilZones);
+    EXPECT_TRUE(f.Frame().Views().IsViewOpen(f.Doc(), IDS_NODE_DATA));
+    QWidget* active = f.Frame().Views().ActiveView();
+    EXPECT_EQ(active ? f.Frame().Views().TitleOf(active) : QString(), "Data Entry View");
 }
 
 // A cancelled wizard leaves the new model open as File New makes it: one

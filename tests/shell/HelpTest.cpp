@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QMenu>
+#include <QToolButton>
 
 #include <set>
 #include "KervTestPaths.h"
@@ -320,4 +322,30 @@ TEST(Help, EveryCommandAPageNamesIsWhereItSaysAndWorks)
     }
     EXPECT_GT(named, 20);
     f.Doc().SetModifiedFlag(false);
+}
+
+// The Help menu's items that the program leaves out (online services of the
+// maker) are named with the reason where a user reads: the main window's
+// help page and the README's list of what the program does not do.
+TEST(Help, TheHelpItemsLeftOutAreNamedWithTheReason)
+{
+    QuietShellFixture f(false);
+    QMenu* help = nullptr;
+    for (auto* button : f.Frame().Ribbon().findChildren<QToolButton*>())
+        if (button->text() == "Help")
+            help = button->menu();
+    ASSERT_NE(help, nullptr);
+    const QString page = ReadAll(kPages + "/main-window.md").simplified();
+    const QString readme = ReadAll(QStringLiteral(KERV_SOURCE_DIR "/README.md")).simplified();
+    const QString notDone = readme.section("## What the program does not do", 1).section(" ## ", 0, 0);
+    for (const int id : {ID_HELP_USER_FEEDBACK, ID_HELP_SEND_MAIL, ID_HELP_CHECK_UPDATES}) {
+        QAction* item = f.Frame().Commands().Action(id);
+        const QString label = item->text().remove('&').remove("...");
+        EXPECT_FALSE(help->actions().contains(item)) << qPrintable(label);
+        EXPECT_TRUE(page.contains(label)) << "the main window's page names " << qPrintable(label);
+        EXPECT_TRUE(notDone.contains(label)) << "the README names " << qPrintable(label);
+    }
+    for (const QString& text : {page, notDone})
+        EXPECT_TRUE(text.contains("online services of the maker") && text.contains("no address"))
+            << "the reason: " << qPrintable(text.left(200));
 }

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
+#include <QStatusBar>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -144,6 +146,21 @@ TEST(MainFrameRules, StageNavigationMovesAndBroadcastsAndTheStatusBarFollows)
     ASSERT_TRUE(frame.Commands().Execute(ID_FILE_CLOSE));
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.app.Documents().empty(); }, kPatientWaitMs));
     EXPECT_EQ(frame.StatusPaneText(ID_INDICATOR_STAGE), "");
+}
+
+// Offscreen the platform tells no lock keys: the CAP, NUM and SCRL panes
+// stand between the hint and the stage, and stay blank when a lock key is pressed.
+TEST(MainFrameRules, WithoutLockKeyStateTheLockKeyPanesStayBlank)
+{
+    ShellFixture f;
+    QTest::keyClick(&f.Frame(), Qt::Key_CapsLock);
+    QTest::keyClick(&f.Frame(), Qt::Key_NumLock);
+    QStringList panes;
+    for (const QLabel* pane : f.Frame().statusBar()->findChildren<QLabel*>())
+        panes << pane->text();
+    EXPECT_EQ(panes, (QStringList{"  ", "", "", "", "Stage 0"}));
+    for (const int id : {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL})
+        EXPECT_EQ(f.Frame().StatusPaneText(id), "");
 }
 
 TEST(MainFrameRules, PlacementAndLookClamps)

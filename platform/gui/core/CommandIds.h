@@ -139,4 +139,7 @@ inline constexpr int IDS_STABILITY_GRAPHICAL_OUTPUT = 62047;
 
 // Status-bar panes.
 inline constexpr int ID_INDICATOR_HINT = 49017;
+inline constexpr int ID_INDICATOR_CAPS = 59137;
+inline constexpr int ID_INDICATOR_NUM = 59138;
+inline constexpr int ID_INDICATOR_SCRL = 59139;
 inline constexpr int ID_INDICATOR_STAGE = 48913;
