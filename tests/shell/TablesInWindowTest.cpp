@@ -1087,7 +1087,7 @@ TEST(TablesInWindow, ALayerChangedDeletesTheMeshAndAnalyseMeshesTheGroundAsChang
         InputTableView* view = ShowTableOfStage(f, 0, "Material layers");
         ASSERT_NE(view, nullptr);
         ASSERT_EQ(model.m_stages[0].m_vNodes.size(), 15u);
-        ASSERT_EQ(ExplorerText(f, "Node levels"), "Node levels (15)");
+        ASSERT_EQ(ExplorerText(f, "Node levels").toStdString(), "Node levels (15)");
         ASSERT_TRUE(NodesOutsideTheirLayers(model).isEmpty());
 
         way.edit(*view);
@@ -1097,7 +1097,7 @@ TEST(TablesInWindow, ALayerChangedDeletesTheMeshAndAnalyseMeshesTheGroundAsChang
         ASSERT_EQ(left, way.left);
         for (size_t s = 0; s < model.m_stages.size(); ++s)
             EXPECT_EQ(model.m_stages[s].m_vNodes.size(), 0u) << "stage " << s << ": the old mesh is gone";
-        EXPECT_EQ(ExplorerText(f, "Node levels"), "Node levels");
+        EXPECT_EQ(ExplorerText(f, "Node levels").toStdString(), "Node levels");
 
         RunAnswers answers;
         ASSERT_TRUE(f.Frame().Commands().Execute(ID_ANALYSIS_ANALYSE));
@@ -1107,7 +1107,8 @@ TEST(TablesInWindow, ALayerChangedDeletesTheMeshAndAnalyseMeshesTheGroundAsChang
         EXPECT_EQ(doc.ResultsExist(), way.analysed) << answers.texts.join('|').toStdString();
         EXPECT_EQ(NodesOutsideTheirLayers(model).join('\n').toStdString(), "");
         if (way.analysed) {
-            EXPECT_EQ(ExplorerText(f, "Node levels"), QString("Node levels (%1)").arg(model.m_stages[0].m_vNodes.size()));
+            EXPECT_EQ(ExplorerText(f, "Node levels").toStdString(),
+                      QString("Node levels (%1)").arg(model.m_stages[0].m_vNodes.size()).toStdString());
         } else {
             EXPECT_TRUE(answers.texts.contains("Nodes have not been generated or specified."))
                 << answers.texts.join('|').toStdString();
@@ -1145,7 +1146,11 @@ TEST(TablesInWindow, ALayerMergedIntoTheOneAboveItIsTold)
 
         QString told;
         {
-            ModalScript script({Answer(QMessageBox::Ok, &told)});
+            const QString shot = QStringLiteral("shell_layer_merged_told_box_%1").arg(paste ? "pasted" : "typed");
+            ModalScript script({[&](QWidget& box) {
+                SaveScreenshot(box, shot);
+                return Answer(QMessageBox::Ok, &told)(box);
+            }});
             if (paste)
                 PasteWithCtrlV(*view, 4, 1, "-3\tGravel\n");
             else
@@ -1188,10 +1193,10 @@ TEST(TablesInWindow, DeletingAnAnalysedFactorSetDeletesTheResults)
     ASSERT_TRUE(ShowActive(f.Frame()));
     InputTableView* view = OpenTable(f, "Eurocode 7 Partial factor sets");
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(FactorHeadings(*view),
-              QStringList({"Variable action: favourable", "Variable action: unfavourable",
-                           "Permanent action: favourable", "Permanent action: unfavourable", "Unfactored",
-                           "Soil: tan phi'", "Soil: c'", "Soil: cu", "Soil: unit weight", "Soil: E"}));
+    EXPECT_EQ(FactorHeadings(*view).join(" | ").toStdString(),
+              "Variable action: favourable | Variable action: unfavourable | Permanent action: favourable | "
+              "Permanent action: unfavourable | Unfactored | Soil: tan phi' | Soil: c' | Soil: cu | Soil: unit weight | "
+              "Soil: E");
     const int rec = view->Table().RowCount();
     TypeIntoCell(*view, rec, 1, "Mine");
     ASSERT_EQ(view->Table().RecordCount(), rec);
@@ -1223,11 +1228,11 @@ TEST(TablesInWindow, NodesDeletedAreCountedOffInTheExplorer)
         ASSERT_NE(OpenNodeDataOfStage1WithManualNodes(f), nullptr);
         InputTableView* view = OpenTable(f, title);
         ASSERT_NE(view, nullptr);
-        ASSERT_EQ(ExplorerText(f, "Node levels"), "Node levels (15)");
+        ASSERT_EQ(ExplorerText(f, "Node levels").toStdString(), "Node levels (15)");
         SelectRecordsByMouse(*view, 3, 4);
         QTest::keyClick(&view->Grid(), Qt::Key_Delete, Qt::ControlModifier);
         ASSERT_EQ(f.Doc().ModelData().m_stages[0].m_vNodes.size(), 13u);
-        EXPECT_EQ(ExplorerText(f, "Node levels"), "Node levels (13)");
+        EXPECT_EQ(ExplorerText(f, "Node levels").toStdString(), "Node levels (13)");
         f.Doc().SetModifiedFlag(false);
     }
 }
