@@ -106,13 +106,14 @@ bool CKervDoc::OnOpenDocument(const QString& path)
     int timer = 0;
     StartTimer(timer);
     ResetModel();
+    m_sOpenFailure.clear();
 
     QString reason;
     const QString working = QFileInfo(path).isDir() ? QString() : MakeWorkingCopy(path, reason);
     if (QFileInfo(path).isDir())
         reason = QStringLiteral("a folder, not a file");
     if (working.isEmpty()) {
-        Tell(DetailedMessage(QStringLiteral("Cannot open file"), path, reason));
+        TellOpenFailure(DetailedMessage(QStringLiteral("Cannot open file"), path, reason), UI::Icon::Information);
         StopTimer(timer);
         return false;
     }
@@ -127,7 +128,12 @@ bool CKervDoc::OnOpenDocument(const QString& path)
     if (ok)
         comparison = CheckFileVersion(ok, running);
     if (ok && !ReadData(file)) {
-        Tell(ReadError(), UI::Buttons::Ok, UI::Icon::Error);
+        // The program writes a binary file whole: one that fails inside a module is damaged or cut short.
+        TellOpenFailure(file.IsJson() ? ReadError()
+                                      : DetailedMessage(QStringLiteral("The file is damaged or cut short: it cannot be "
+                                                                       "opened."),
+                                                        path, ReadError()),
+                        UI::Icon::Error);
         ok = false;
     }
     if (ok && !file.Warnings().isEmpty())
@@ -154,10 +160,16 @@ bool CKervDoc::ReadHeader(CDataFile& file)
         return true;
     // Only a file of another kind is called so; a damaged one says what is wrong.
     const bool otherKind = file.Error().startsWith(QLatin1String("not a Kerv data file"));
-    Tell(DetailedMessage(otherKind ? QStringLiteral("Not a Pelix file") : QStringLiteral("Cannot read file"),
-                         file.RealFilePath(), file.Error()),
-         UI::Buttons::Ok, UI::Icon::Error);
+    TellOpenFailure(DetailedMessage(otherKind ? QStringLiteral("Not a Pelix file") : QStringLiteral("Cannot read file"),
+                                    file.RealFilePath(), file.Error()),
+                    UI::Icon::Error);
     return false;
+}
+
+void CKervDoc::TellOpenFailure(const QString& text, UI::Icon icon)
+{
+    m_sOpenFailure = text;
+    Tell(text, UI::Buttons::Ok, icon);
 }
 
 int CKervDoc::CheckFileVersion(bool& ok, const Pelix::Data::CProgTitles& running)

@@ -56,6 +56,8 @@ public:
     // Opens a binary or JSON data file; false, after a message, when the
     // file cannot be read whole (the model is then left empty).
     bool OnOpenDocument(const QString& path);
+    // Why the last open failed, as its message said it; empty when it opened.
+    const QString& OpenFailure() const { return m_sOpenFailure; }
     // Writes the model to path through a temporary file renamed over it;
     // false, after a message, when anything fails (the file at path is then
     // unchanged).
@@ -237,6 +239,8 @@ protected:
     // The working copy of source; empty with the reason when it cannot be made.
     QString MakeWorkingCopy(const QString& source, QString& reason);
     bool ReadHeader(Pelix::FileIO::CDataFile& file);
+    // Tells why the file does not open and keeps it for OpenFailure.
+    void TellOpenFailure(const QString& text, IKervDocUIServices::Icon icon);
     int CheckFileVersion(bool& ok, const Pelix::Data::CProgTitles& running);
     void WarnOldVersion(int comparison, const Pelix::FileIO::CDataFile& file);
     void AfterRead(int comparison, const Pelix::Data::CProgTitles& running);
@@ -279,6 +283,7 @@ private:
     std::unique_ptr<SilentDocUIServices> m_ownUI;
     IKervDocUIServices* m_pUI;
     bool m_bAutomationMode = false;
+    QString m_sOpenFailure;
     QString m_sPathName;
     QString m_sTitle;
     bool m_bModified = false;

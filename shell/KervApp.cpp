@@ -299,17 +299,20 @@ CKervDoc* CKervApp::OpenDocumentFile(const QString& path)
     return opened;
 }
 
-CKervDoc* CKervApp::OpenAutomationDocument(const QString& path)
+CKervDoc* CKervApp::OpenAutomationDocument(const QString& path, QString* why)
 {
-    return OpenNewDocument(QFileInfo(path).absoluteFilePath(), true);
+    return OpenNewDocument(QFileInfo(path).absoluteFilePath(), true, why);
 }
 
-CKervDoc* CKervApp::OpenNewDocument(const QString& absolute, bool automation)
+CKervDoc* CKervApp::OpenNewDocument(const QString& absolute, bool automation, QString* why)
 {
     auto doc = std::make_unique<CKervDoc>(&m_pMainFrame->DocUI());
     doc->SetAutomationMode(automation);
-    if (!doc->OnOpenDocument(absolute))
+    if (!doc->OnOpenDocument(absolute)) {
+        if (why)
+            *why = doc->OpenFailure();
         return nullptr;
+    }
     m_docs.push_back(std::move(doc));
     CKervDoc* opened = m_docs.back().get();
     m_pMainFrame->ShowDocument(*opened);

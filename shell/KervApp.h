@@ -62,8 +62,9 @@ public:
     CKervDoc* OpenDocumentFile(const QString& path);
     // Opens a data file as a document of its own for one automation client:
     // never shared with another document of the same file, quiet, and kept
-    // out of the recent documents. Null when it did not open.
-    CKervDoc* OpenAutomationDocument(const QString& path);
+    // out of the recent documents. Null when it did not open, with why in
+    // why (when given).
+    CKervDoc* OpenAutomationDocument(const QString& path, QString* why = nullptr);
     void OnFileNew();
     void OnFileOpen();
     // The start-up dialog, and what its choice opens.
@@ -102,8 +103,9 @@ private:
     void LogStartEvents();
     void ReadSettings();
     void WriteSettings();
-    // A new document of the file at absolute, shown in the main frame.
-    CKervDoc* OpenNewDocument(const QString& absolute, bool automation);
+    // A new document of the file at absolute, shown in the main frame; null,
+    // with why the open failed in why (when given), when it did not open.
+    CKervDoc* OpenNewDocument(const QString& absolute, bool automation, QString* why = nullptr);
     // Starts this program again on the file; false when it did not start.
     bool OpenInNewProcess(const QString& path);
     // Tells of a crash dump written since the last start that told of one.

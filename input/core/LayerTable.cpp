@@ -56,11 +56,12 @@ void LayerTable::SaveRec(int rec)
         m_doc.PropagateStageData(StageDataKind::SoilZones, m_doc.m_nCurrentStage, limit);
         return;
     }
-    SettleLayers(limit);
+    const QString merged = SettleLayers(limit);
     AfterLayersChanged();
+    Tell(merged);
 }
 
-void LayerTable::SettleLayers(int limit)
+QString LayerTable::SettleLayers(int limit)
 {
     std::vector<VekLayer>& layers = Layers();
     // Highest top level first: each position takes any later layer above it.
@@ -68,9 +69,44 @@ void LayerTable::SettleLayers(int limit)
         for (size_t j = i + 1; j < layers.size(); ++j)
             if (layers[j].GetTopLevel() > layers[i].GetTopLevel())
                 std::swap(layers[i], layers[j]);
+    const std::vector<VekLayer> sorted = layers;
     m_doc.MergeRepeatedSoilZones(m_doc.m_nCurrentStage, GetPage() == 0);
     // The stages that shared this stage's soil follow it, as they do for every kind of stage data.
     m_doc.PropagateStageData(StageDataKind::SoilZones, m_doc.m_nCurrentStage, limit);
+    return MergedLayersNotice(sorted, Layers());
+}
+
+QString LayerTable::MergedLayersNotice(const std::vector<VekLayer>& sorted, const std::vector<VekLayer>& kept) const
+{
+    // The merge keeps the upper layer of each run of one material: a layer
+    // that is gone became part of the last one kept above it.
+    std::vector<QStringList> levels(kept.size());
+    size_t next = 0;
+    for (const VekLayer& layer : sorted) {
+        if (next < kept.size() && kept[next].GetTopLevel() == layer.GetTopLevel() &&
+            kept[next].GetMaterial() == layer.GetMaterial())
+            ++next;
+        if (next > 0)
+            levels[next - 1] << QString::number(layer.GetTopLevel() * D(Dimension::Length), 'f', 2) + ' ' +
+                                    BareLabel(Dimension::Length);
+    }
+    const QStringList materials = MaterialEntries();
+    QStringList notices;
+    for (size_t k = 0; k < kept.size(); ++k) {
+        QStringList merged = levels[k];
+        if (merged.size() < 2)
+            continue;
+        const QString last = merged.takeLast();
+        notices << QString("The layers at %1 and %2 have the same material (%3) and are merged into one layer from %4.")
+                       .arg(merged.join(", "), last, materials.value(kept[k].GetMaterial()), levels[k].front());
+    }
+    return notices.join('\n');
+}
+
+void LayerTable::Tell(const QString& notice)
+{
+    if (!notice.isEmpty())
+        Ask(notice, ITablePrompter::Buttons::Ok);
 }
 
 void LayerTable::ChangeRecs(int kind, int first, int last, int count)
@@ -112,9 +148,10 @@ bool LayerTable::OnEditPaste(const QString& text, int rec, int field)
 {
     const int limit = m_doc.NextStageWithChange(StageDataKind::SoilZones);
     const bool pasted = Paste(text, rec, field);
-    SettleLayers(limit);
+    const QString merged = SettleLayers(limit);
     AfterLayersChanged();
     Refresh();
+    Tell(merged);
     return pasted;
 }
 

@@ -29,8 +29,15 @@ protected:
 private:
     std::vector<Pelix::Data::VekLayer>& Layers();
     // Sorts the shown side's layers from the top down, merges repeated ones and
-    // copies them to the later stages up to limit.
-    void SettleLayers(int limit);
+    // copies them to the later stages up to limit; what was merged, told as
+    // MergedLayersNotice tells it (empty when nothing was).
+    QString SettleLayers(int limit);
+    // The layers of one material, one under the other, that became one layer
+    // (sorted: before the merge; kept: after it), by their levels.
+    QString MergedLayersNotice(const std::vector<Pelix::Data::VekLayer>& sorted,
+                               const std::vector<Pelix::Data::VekLayer>& kept) const;
+    // Tells the notice when there is one.
+    void Tell(const QString& notice);
     // Broadcasts the change and regenerates the table.
     void AfterLayersChanged();
 };

@@ -16,7 +16,10 @@ class AppAutomationHost : public IKervAutomationHost
 public:
     explicit AppAutomationHost(CKervApp& app) : m_app(app) {}
 
-    CKervDoc* OpenDocument(const QString& path) override { return m_app.OpenAutomationDocument(path); }
+    CKervDoc* OpenDocument(const QString& path, QString& why) override
+    {
+        return m_app.OpenAutomationDocument(path, &why);
+    }
 
     void CloseDocument(CKervDoc& doc) override
     {

@@ -199,9 +199,10 @@ short CKervComAuto::Open(const QString& path)
         throw KervAutomationError(QStringLiteral("%1 is a folder, not a data file").arg(path));
     if (!info.isFile())
         throw KervAutomationError(QStringLiteral("The file %1 does not exist").arg(path));
-    CKervDoc* doc = m_host.OpenDocument(path);
+    QString why;
+    CKervDoc* doc = m_host.OpenDocument(path, why);
     if (!doc)
-        throw KervAutomationError(QStringLiteral("The file %1 could not be opened").arg(path));
+        throw KervAutomationError(why.isEmpty() ? QStringLiteral("The file %1 could not be opened").arg(path) : why);
     CloseOwnDocument();
     m_pDoc = doc;
     m_docAlive = &doc->Notifier();

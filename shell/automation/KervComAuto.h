@@ -26,9 +26,9 @@ class IKervAutomationHost
 public:
     virtual ~IKervAutomationHost() = default;
     // A new document of the file for this client alone, never shared with
-    // another document of the same file (kept by the host); null when it
-    // did not open.
-    virtual CKervDoc* OpenDocument(const QString& path) = 0;
+    // another document of the same file (kept by the host); null, with why
+    // when it is known, when it did not open.
+    virtual CKervDoc* OpenDocument(const QString& path, QString& why) = 0;
     // Closes the document's views and deletes it.
     virtual void CloseDocument(CKervDoc& doc) = 0;
     virtual void ShowMainWindow() = 0;

@@ -175,6 +175,34 @@ TEST(AnalysisRoads, AcceptAndRefuseTheSameModels)
     }
 }
 
+// The example cut short inside its stages (its first 3000 bytes): the
+// automation object's Open and kerv_run_model tell why as the window does,
+// first that the file is damaged or cut short, then where its data ran out.
+TEST(AnalysisRoads, AFileCutShortIsToldDamagedAlike)
+{
+    QTemporaryDir dir;
+    const QString cut = dir.filePath(QStringLiteral("Cut.kvd"));
+    {
+        QFile whole(kExample);
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        QFile part(cut);
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        part.write(whole.read(3000));
+    }
+    const QString told = QStringLiteral("The file is damaged or cut short: it cannot be opened.\n") + cut +
+                         QStringLiteral(": module \"Stages\": the module claims 5406 bytes, 1761 remain");
+    AutomationTestHost host;
+    CKervComAuto automation(host);
+    try {
+        automation.Open(cut);
+        ADD_FAILURE() << "the cut file opened";
+    } catch (const KervAutomationError& error) {
+        EXPECT_EQ(error.Message().toStdString(), told.toStdString()) << "automation";
+    }
+    const QString printed = RunnerOutput(cut);
+    EXPECT_TRUE(printed.contains(told)) << "kerv_run_model: " << printed.toStdString();
+}
+
 // A generated seismic load acts only in the analysis that generated it: a file
 // whose last stage is no longer seismic analyses as the wall never shaken.
 TEST(AnalysisRoads, AGeneratedSeismicLoadNeverOutlivesItsAnalysis)

@@ -15,12 +15,14 @@ struct AutomationTestHost : IKervAutomationHost
     std::vector<std::unique_ptr<CKervDoc>> docs;
     int shown = 0;
 
-    CKervDoc* OpenDocument(const QString& path) override
+    CKervDoc* OpenDocument(const QString& path, QString& why) override
     {
         auto doc = std::make_unique<CKervDoc>(&ui);
         doc->SetAutomationMode(true);
-        if (!doc->OnOpenDocument(path))
+        if (!doc->OnOpenDocument(path)) {
+            why = doc->OpenFailure();
             return nullptr;
+        }
         docs.push_back(std::move(doc));
         return docs.back().get();
     }

@@ -215,6 +215,26 @@ TEST(Help, F1InTheViewsOfTheExampleOpensTheirPages)
     SaveScreenshot(*help, "shell_help_getting_started");
 }
 
+// Node Data opened by the command that shows nodes, the wall or the soil
+// zones (nodes entered by hand): F1 opens the page of what it shows.
+TEST(Help, F1InNodeDataOpensThePageOfWhatItShows)
+{
+    ShellFixture f;
+    CMainFrame& frame = f.Frame();
+    CKervDoc& doc = f.Doc();
+    doc.ModelData().m_nodeGenParams.m_nNodeGeneration = 0;
+    doc.m_nCurrentStage = 1;
+    const std::pair<int, const char*> commands[] = {
+        {ID_STAGE_WALL, "wall.md"}, {ID_STAGE_SOIL_ZONES, "soil-zones.md"}, {ID_LEVELS_AT_NODES, "nodes.md"}};
+    for (const auto& [command, page] : commands) {
+        ASSERT_TRUE(frame.Commands().Execute(command)) << command;
+        QWidget* view = frame.Views().GetView(doc, QStringLiteral("Node Data"));
+        ASSERT_NE(view, nullptr) << command;
+        QTest::qWait(10);
+        EXPECT_EQ(PageAfterF1(FocusTarget(*view)), page) << command;
+    }
+}
+
 TEST(Help, F1InEveryFormAndDialogOpensItsOwnPage)
 {
     QuietShellFixture f;

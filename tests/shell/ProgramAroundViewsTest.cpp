@@ -16,6 +16,7 @@
 #include "shell/CrashNotice.h"
 #include "shell/PropertyPanes.h"
 #include "shell/WelcomeDialog.h"
+#include "ModalScript.h"
 #include "ShellFixture.h"
 
 #include <QApplication>
@@ -423,6 +424,32 @@ TEST(ProgramAroundViews, AStartWithAFileThatFailsToOpenShowsTheWindowAndTheStart
     EXPECT_TRUE(app.MainFrame()->isVisible());
     EXPECT_TRUE(welcomed);
     app.ExitInstance();
+}
+
+// The example cut short inside its stages (its first 3000 bytes) and opened
+// with File Open: the message says first that the file is damaged or cut
+// short, then where the data ran out. Nothing opens.
+TEST(ProgramAroundViews, AFileCutShortIsToldDamagedOrCutShortFirst)
+{
+    ShellFixture f(false);
+    const QString cut = f.dir.filePath("Cut.kvd");
+    {
+        QFile whole(f.model);
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        QFile part(cut);
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        part.write(whole.read(3000));
+    }
+    QString told;
+    {
+        ModalScript script({TypeName(f.dir.path(), "Cut.kvd"), Answer(QMessageBox::Ok, &told)});
+        ASSERT_TRUE(f.Frame().Commands().Execute(ID_FILE_OPEN));
+        EXPECT_TRUE(script.Done());
+    }
+    EXPECT_EQ(told.toStdString(), ("The file is damaged or cut short: it cannot be opened.\n" + cut +
+                                   ": module \"Stages\": the module claims 5406 bytes, 1761 remain")
+                                      .toStdString());
+    EXPECT_TRUE(f.app.Documents().empty());
 }
 
 // File Open starts in the folder of the file last opened; a recent file that

@@ -5,9 +5,11 @@
 
 #include "common/CellTyping.h"
 #include "common/Screenshot.h"
+#include "input/Gateway.h"
 #include "input/InputTableView.h"
 #include "input/StageTreeDlg.h"
 #include "platform/gui/Prompter.h"
+#include "platform/gui/TreeControlEx.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
 #include "shell/KvdcalView.h"
@@ -38,9 +40,11 @@
 #include <QAbstractItemDelegate>
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "KervTestPaths.h"
@@ -420,9 +424,9 @@ void ChooseMaterial(const QString& letter)
     PressKey(Qt::Key_Return);
 }
 
-// A new layer typed in part stays the table's new row, as typed and without
-// a word, when an edit of another layer in the same table merges two layers
-// of one material (the table then has a record fewer).
+// A new layer typed in part stays the table's new row, as typed, when an
+// edit of another layer in the same table merges two layers of one material
+// (the table then has a record fewer, and says why).
 TEST(TablesInWindow, ALayerTypedInPartOutlivesAnEditThatMergesLayers)
 {
     const struct
@@ -464,7 +468,10 @@ TEST(TablesInWindow, ALayerTypedInPartOutlivesAnEditThatMergesLayers)
             ASSERT_TRUE(QTest::qWaitFor([&] { return layers.size() == before - 1; }, kPatientWaitMs));
             QTest::qWait(50);
         }
-        EXPECT_EQ(told, "") << "nothing given up, so nothing to tell";
+        // The merge is told; the row typed is not given up, so that is not.
+        EXPECT_EQ(told, QString("The layers at 0.00 m and -6.00 m have the same material (%1) and are merged into one "
+                                "layer from 0.00 m.")
+                            .arg(secondMaterial));
         EXPECT_EQ(view->Table().CellText(1, 2), secondMaterial);
         const int moved = view->Table().RowCount();
         EXPECT_EQ(moved, rec - 1);
@@ -978,6 +985,256 @@ TEST(TablesInWindow, AnInsertedNodeWaitsForItsLevelAndIsNotGivenUpUnasked)
     EXPECT_EQ(view->Table().PendingRecord(), 0);
     EXPECT_EQ(NodeLevels(f.Doc().ModelData()), before);
     EXPECT_FALSE(f.Doc().IsModified());
+}
+
+} // namespace tables_in_window
+
+namespace tables_in_window {
+
+// The explorer's item that starts with text, as the pane shows it ("" for none).
+QString ExplorerText(ShellFixture& f, const QString& text)
+{
+    const auto found = f.Frame().Explorer().Tree().findItems(text, Qt::MatchStartsWith | Qt::MatchRecursive);
+    return found.isEmpty() ? QString() : found.front()->text(0);
+}
+
+// The material of the layer a level lies in (a level at a layer's top is in that layer).
+int MaterialAt(const std::vector<Pelix::Data::VekLayer>& layers, double level)
+{
+    int material = 0;
+    for (const Pelix::Data::VekLayer& layer : layers)
+        if (layer.GetTopLevel() >= level - 1e-6)
+            material = layer.GetMaterial();
+    return material;
+}
+
+// Every node whose material on a side is not that of the layer it stands in
+// on that side of its stage, as "stage s, node n (level): left m, layer k".
+QStringList NodesOutsideTheirLayers(const KervData& model)
+{
+    QStringList wrong;
+    for (size_t s = 0; s < model.m_stages.size(); ++s) {
+        const Pelix::Data::VekKervStage& stage = model.m_stages[s];
+        for (size_t n = 0; n < stage.m_vNodes.size(); ++n) {
+            const Pelix::Data::VekKervNode& node = stage.m_vNodes[n];
+            const int zones[] = {node.m_nLeftZone, node.m_nRightZone};
+            for (int side = 0; side < 2; ++side) {
+                const int layer = MaterialAt(stage.Layers(side), node.m_dLevel);
+                if (zones[side] != layer)
+                    wrong << QString("stage %1, node %2 (%3 m): %4 material %5, layer's %6")
+                                 .arg(s).arg(n + 1).arg(node.m_dLevel).arg(side == 0 ? "left" : "right")
+                                 .arg(zones[side]).arg(layer);
+            }
+        }
+    }
+    return wrong;
+}
+
+// Answers the message boxes a run shows, keeping their texts: Cancel to the
+// question on levels in close proximity (node generation stops), OK to the rest.
+struct RunAnswers
+{
+    RunAnswers()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            texts << box->text();
+            const bool stop = box->text().contains("close proximity") && box->button(QMessageBox::Cancel);
+            box->button(stop ? QMessageBox::Cancel : QMessageBox::Ok)->click();
+        });
+        timer.start(10);
+    }
+    QTimer timer;
+    QStringList texts;
+};
+
+// The ground of stage 0 (left and right: Sand from 0 m, Gravel from -6 m,
+// 15 generated nodes) changed in the Material layers table: by a level
+// typed, a row pasted or a row deleted. The generated mesh goes at once (the
+// explorer no longer counts 15 nodes), and Analyse as the ribbon runs it
+// meshes the ground as it now is: every node of every stage takes the
+// material of the layer it stands in. Where the new level stops node
+// generation (close to the toe, at -11 m, and the user cancels), nothing
+// is analysed: the old mesh, with Gravel from -6 m, never is.
+TEST(TablesInWindow, ALayerChangedDeletesTheMeshAndAnalyseMeshesTheGroundAsChanged)
+{
+    const struct
+    {
+        const char* way;
+        std::function<void(InputTableView&)> edit;
+        std::vector<std::pair<double, int>> left;  // stage 0's left layers after the edit: top level, material
+        bool analysed;
+    } ways[] = {
+        {"level typed", [](InputTableView& view) { TypeIntoCell(view, 2, 1, "-7"); }, {{0.0, 1}, {-7.0, 2}}, true},
+        {"row pasted", [](InputTableView& view) { PasteWithCtrlV(view, 3, 1, "-12\tSand\n"); },
+         {{0.0, 1}, {-6.0, 2}, {-12.0, 1}}, true},
+        {"row deleted",
+         [](InputTableView& view) {
+             SelectRecordsByMouse(view, 2, 2);
+             QTest::keyClick(&view.Grid(), Qt::Key_Delete, Qt::ControlModifier);
+         },
+         {{0.0, 1}}, true},
+        {"level typed near the toe", [](InputTableView& view) { TypeIntoCell(view, 2, 1, "-10.95"); },
+         {{0.0, 1}, {-10.95, 2}}, false},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        ShellFixture f;
+        CKervDoc& doc = f.Doc();
+        const KervData& model = doc.ModelData();
+        InputTableView* view = ShowTableOfStage(f, 0, "Material layers");
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(model.m_stages[0].m_vNodes.size(), 15u);
+        ASSERT_EQ(ExplorerText(f, "Node levels").toStdString(), "Node levels (15)");
+        ASSERT_TRUE(NodesOutsideTheirLayers(model).isEmpty());
+
+        way.edit(*view);
+        std::vector<std::pair<double, int>> left;
+        for (const auto& layer : model.m_stages[0].m_vLeftLayers)
+            left.emplace_back(std::round(layer.GetTopLevel() * 100.0) / 100.0, layer.GetMaterial());
+        ASSERT_EQ(left, way.left);
+        for (size_t s = 0; s < model.m_stages.size(); ++s)
+            EXPECT_EQ(model.m_stages[s].m_vNodes.size(), 0u) << "stage " << s << ": the old mesh is gone";
+        EXPECT_EQ(ExplorerText(f, "Node levels").toStdString(), "Node levels");
+
+        RunAnswers answers;
+        ASSERT_TRUE(f.Frame().Commands().Execute(ID_ANALYSIS_ANALYSE));
+        auto* progress = qobject_cast<KvdcalView*>(f.Frame().Views().GetView(doc, KvdcalView::Title()));
+        ASSERT_NE(progress, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return doc.ResultsExist() || progress->CheckStatus() > 0; }, kPatientWaitMs));
+        EXPECT_EQ(doc.ResultsExist(), way.analysed) << answers.texts.join('|').toStdString();
+        EXPECT_EQ(NodesOutsideTheirLayers(model).join('\n').toStdString(), "");
+        if (way.analysed) {
+            EXPECT_EQ(ExplorerText(f, "Node levels").toStdString(),
+                      QString("Node levels (%1)").arg(model.m_stages[0].m_vNodes.size()).toStdString());
+        } else {
+            EXPECT_TRUE(answers.texts.contains("Nodes have not been generated or specified."))
+                << answers.texts.join('|').toStdString();
+            EXPECT_TRUE(model.m_stages[0].m_vNodes.empty());
+        }
+        doc.SetModifiedFlag(false);
+    }
+}
+
+// Material layers of stage 0, left side Sand from 0 m and Gravel from -6 m:
+// Sand typed from -12 m, then Gravel from -3 m. The table then reads Sand,
+// Gravel from -3 m, Sand from -12 m: the Gravel from -6 m lies under the
+// Gravel typed and is merged into it, and the user is told so. A pasted row
+// that merges is told too.
+TEST(TablesInWindow, ALayerMergedIntoTheOneAboveItIsTold)
+{
+    const QString merged =
+        "The layers at -3.00 m and -6.00 m have the same material (Gravel) and are merged into one layer from -3.00 m.";
+    for (const bool paste : {false, true}) {
+        SCOPED_TRACE(paste ? "pasted" : "typed");
+        ShellFixture f;
+        const std::vector<Pelix::Data::VekLayer>& layers = f.Doc().ModelData().m_stages[0].m_vLeftLayers;
+        InputTableView* view = ShowTableOfStage(f, 0, "Material layers");
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(layers.size(), 2u);
+        const auto typeLayer = [&](const QString& level, const QString& material) {
+            const int rec = view->Table().RowCount();
+            view->SetCurrentCell(rec, 1);
+            TypeText(level);
+            PressKey(Qt::Key_Tab);
+            ChooseMaterial(material);
+        };
+        typeLayer("-12", "S");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return layers.size() == 3u; }, kPatientWaitMs));
+
+        QString told;
+        {
+            const QString shot = QStringLiteral("shell_layer_merged_told_box_%1").arg(paste ? "pasted" : "typed");
+            ModalScript script({[&](QWidget& box) {
+                SaveScreenshot(box, shot);
+                return Answer(QMessageBox::Ok, &told)(box);
+            }});
+            if (paste)
+                PasteWithCtrlV(*view, 4, 1, "-3\tGravel\n");
+            else
+                typeLayer("-3", "G");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return script.Done(); }, kPatientWaitMs)) << "nothing told";
+        }
+        EXPECT_EQ(told, merged);
+        const QStringList rows = {"0.00 Sand", "-3.00 Gravel", "-12.00 Sand"};
+        ASSERT_EQ(view->Table().RecordCount(), rows.size());
+        for (int rec = 1; rec <= rows.size(); ++rec)
+            EXPECT_EQ(view->Table().CellText(rec, 1) + ' ' + view->Table().CellText(rec, 2), rows[rec - 1]) << rec;
+        ASSERT_EQ(layers.size(), 3u);
+        EXPECT_NEAR(layers[1].GetTopLevel(), -3.0, 1e-6);
+        SaveScreenshot(*view, QStringLiteral("shell_layer_merged_told_%1").arg(paste ? "pasted" : "typed"));
+        f.Doc().SetModifiedFlag(false);
+    }
+}
+
+// The headings of the factor columns (row 2 of the header, over a number column), in order.
+QStringList FactorHeadings(InputTableView& view)
+{
+    QStringList headings;
+    for (int field = 1; field <= view.Table().FieldCount(); ++field)
+        for (const auto& cell : view.Table().HeaderCells())
+            if (cell.m_nFirstRow == 2 && cell.m_nFirstCol == field &&
+                view.Table().Field(field).m_kind == Pelix::FieldKind::Float)
+                headings << cell.m_sText;
+    return headings;
+}
+
+// A second Eurocode 7 factor set typed in the table ("Mine", used in the
+// analysis by default) is analysed with the two built-in ones. Deleting it
+// (Ctrl+Delete on its row) asks first; after OK the results go with it, none
+// left tied to the sets as they were. The table shows the factors of
+// Eurocode 7 alone.
+TEST(TablesInWindow, DeletingAnAnalysedFactorSetDeletesTheResults)
+{
+    ShellFixture f;
+    CKervDoc& doc = f.Doc();
+    ASSERT_TRUE(ShowActive(f.Frame()));
+    InputTableView* view = OpenTable(f, "Eurocode 7 Partial factor sets");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(FactorHeadings(*view).join(" | ").toStdString(),
+              "Variable action: favourable | Variable action: unfavourable | Permanent action: favourable | "
+              "Permanent action: unfavourable | Unfactored | Soil: tan phi' | Soil: c' | Soil: cu | Soil: unit weight | "
+              "Soil: E");
+    const int rec = view->Table().RowCount();
+    TypeIntoCell(*view, rec, 1, "Mine");
+    ASSERT_EQ(view->Table().RecordCount(), rec);
+    ASSERT_TRUE(f.Analyse());
+    ASSERT_EQ(doc.ModelData().m_setResults.size(), 3u);
+
+    QString asked;
+    {
+        ModalScript script({Answer(QMessageBox::Ok, &asked)});
+        ASSERT_TRUE(ShowActive(*view->window()));
+        SelectRecordsByMouse(*view, rec, rec);
+        QTest::keyClick(&view->Grid(), Qt::Key_Delete, Qt::ControlModifier);
+    }
+    EXPECT_EQ(asked, "This change will invalidate your results and they will be deleted.");
+    EXPECT_EQ(view->Table().RecordCount(), rec - 1);
+    EXPECT_FALSE(doc.ResultsExist());
+    EXPECT_TRUE(doc.ModelData().m_setResults.empty());
+    doc.SetModifiedFlag(false);
+}
+
+// Nodes entered by hand: records deleted from Node Data or Node Levels
+// (Ctrl+Delete on a row chosen by mouse) are counted off in the explorer at once.
+TEST(TablesInWindow, NodesDeletedAreCountedOffInTheExplorer)
+{
+    for (const char* title : {"Node Data", "Node Levels"}) {
+        SCOPED_TRACE(title);
+        ShellFixture f;
+        ASSERT_TRUE(ShowActive(f.Frame()));
+        ASSERT_NE(OpenNodeDataOfStage1WithManualNodes(f), nullptr);
+        InputTableView* view = OpenTable(f, title);
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(ExplorerText(f, "Node levels").toStdString(), "Node levels (15)");
+        SelectRecordsByMouse(*view, 3, 4);
+        QTest::keyClick(&view->Grid(), Qt::Key_Delete, Qt::ControlModifier);
+        ASSERT_EQ(f.Doc().ModelData().m_stages[0].m_vNodes.size(), 13u);
+        EXPECT_EQ(ExplorerText(f, "Node levels").toStdString(), "Node levels (13)");
+        f.Doc().SetModifiedFlag(false);
+    }
 }
 
 } // namespace tables_in_window
