@@ -35,6 +35,20 @@ WallModel CleanWall()
     return w;
 }
 
+// An undrained clay of user-given coefficients (Ka = Kp = 1).
+VekKervMaterial UndrainedClay()
+{
+    VekKervMaterial clay;
+    clay.SetName(QStringLiteral("Clay"));
+    clay.m_nIEpc = 2;
+    clay.m_dEref = 20e6;
+    clay.m_dUnitWeight = 19000.0;
+    clay.m_dKa = clay.m_dKp = 1.0;
+    clay.m_dKref = 1.0;
+    clay.m_nDrain_Undrain = 2;
+    return clay;
+}
+
 struct Checked
 {
     int status = 99;
@@ -302,14 +316,7 @@ TEST(CheckData, StrutAnglesFollowTheExcavatedSide)
 TEST(CheckData, UndrainedMaterialsShareTheirNotesButKeepTheirOwnKrCheck)
 {
     WallModel w = CleanWall();
-    VekKervMaterial clay;
-    clay.SetName(QStringLiteral("Clay"));
-    clay.m_nIEpc = 2;
-    clay.m_dEref = 20e6;
-    clay.m_dUnitWeight = 19000.0;
-    clay.m_dKa = clay.m_dKp = 1.0;
-    clay.m_dKref = 1.0;
-    clay.m_nDrain_Undrain = 2;
+    VekKervMaterial clay = UndrainedClay();
     clay.m_dShapeFac = 0.5;
     clay.m_dKratio = 0.8;
     w.model.m_materials.push_back(clay);
@@ -332,15 +339,8 @@ TEST(CheckData, UndrainedMaterialsShareTheirNotesButKeepTheirOwnKrCheck)
 TEST(CheckData, UndrainedPorePressuresAreRefusedInStageZeroAsTheHelpSays)
 {
     WallModel w = CleanWall();
-    VekKervMaterial clay;
-    clay.SetName(QStringLiteral("Clay"));
-    clay.m_nIEpc = 2;
-    clay.m_dEref = 20e6;
-    clay.m_dUnitWeight = 19000.0;
-    clay.m_dKa = clay.m_dKp = 1.0;
-    clay.m_dKref = 1.0;
+    VekKervMaterial clay = UndrainedClay();
     clay.m_dKratio = 1.0;
-    clay.m_nDrain_Undrain = 2;
     clay.m_nEffParamRef = 1; // the sand's effective-stress parameters
     w.model.m_materials.push_back(clay);
     const QString refusal = QStringLiteral("ERROR : Undrained pore pressures can not be calculated for Stage 0.");

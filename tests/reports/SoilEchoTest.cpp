@@ -343,17 +343,14 @@ TEST(SoilEcho, DesignValuesOfAUserFactorSet)
             set = resultSet;
     ASSERT_GE(set, 0);
 
+    // The Output report with the soil properties chosen, showing the set's results.
+    doc.m_nCurrentResultSet = set;
+    doc.m_bSelSoilProperties = 1;
     Pelix::Data::CPrefData prefs;
     RecordedMessages messages;
-    ReportContext context;
-    context.model = &model;
-    context.units = &model.Units();
-    context.prefs = &prefs;
-    context.messages = &messages;
-    context.resultSet = set;
-    context.selection.m_bSelSoilProperties = 1;
     ReportViewState view;
     Pelix::ReportDocument report;
+    ReportContext context = ReportContext::Of(doc, prefs, &messages);
     ResultsReport(prefs).WriteOutput(report, context, view);
     const Pelix::ReportTable* factors = NthTableAfter(report, "Soil Strength Partial Factors", 0);
     ASSERT_TRUE(factors);
