@@ -4,6 +4,7 @@
 #include "stability/TolvanFactorKind.h"
 #include "stability/TolvanPointStruts.h"
 #include "stability/TolvanResultCode.h"
+#include "stability/TolvanRetainedSide.h"
 
 #include "calc/KervData.h"
 
@@ -215,15 +216,11 @@ void TolvanStageCalculation::BuildFactoredCopy()
 {
     m_model.m_setResults[m_nResultSet].m_vStabCalcData.resize(m_nStage + 1);
     VekStabilityCalcData& copy = Copy();
-    FillCopySides(0);
+    const int backSide = TolvanBackSide(Stage());
+    m_bBackIsLeft = backSide == 0;
+    FillCopySides(backSide);
     copy.m_vSurcharges.clear();
     copy.m_vSurchargeOrigins.clear();
-    // The side with the higher ground is the back side; equal tops keep the left.
-    if (!copy.m_vBackLayers.empty() && !copy.m_vFrontLayers.empty()
-        && copy.m_vBackLayers.front().GetTopLevel() < copy.m_vFrontLayers.front().GetTopLevel()) {
-        FillCopySides(1);
-        m_bBackIsLeft = false;
-    }
     copy.m_BackWater.ApplyWaterFactor(Factor(KindWater));
     copy.m_FrontWater.ApplyWaterFactor(Factor(KindWater));
     DryWaterAtRigidBoundary(copy.m_BackWater);

@@ -3,6 +3,10 @@
 #include "app/KervDoc.h"
 #include "tests/calc/WallModel.h"
 
+#include "KervTestPaths.h"
+
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -29,6 +33,20 @@ WallModel CleanWall()
     w.SetWall(s1, Toe, 5e7);
     w.SetSoil(s1, 1, 0, 7, 0);
     return w;
+}
+
+// An undrained clay of user-given coefficients (Ka = Kp = 1).
+VekKervMaterial UndrainedClay()
+{
+    VekKervMaterial clay;
+    clay.SetName(QStringLiteral("Clay"));
+    clay.m_nIEpc = 2;
+    clay.m_dEref = 20e6;
+    clay.m_dUnitWeight = 19000.0;
+    clay.m_dKa = clay.m_dKp = 1.0;
+    clay.m_dKref = 1.0;
+    clay.m_nDrain_Undrain = 2;
+    return clay;
 }
 
 struct Checked
@@ -298,14 +316,7 @@ TEST(CheckData, StrutAnglesFollowTheExcavatedSide)
 TEST(CheckData, UndrainedMaterialsShareTheirNotesButKeepTheirOwnKrCheck)
 {
     WallModel w = CleanWall();
-    VekKervMaterial clay;
-    clay.SetName(QStringLiteral("Clay"));
-    clay.m_nIEpc = 2;
-    clay.m_dEref = 20e6;
-    clay.m_dUnitWeight = 19000.0;
-    clay.m_dKa = clay.m_dKp = 1.0;
-    clay.m_dKref = 1.0;
-    clay.m_nDrain_Undrain = 2;
+    VekKervMaterial clay = UndrainedClay();
     clay.m_dShapeFac = 0.5;
     clay.m_dKratio = 0.8;
     w.model.m_materials.push_back(clay);
@@ -318,6 +329,41 @@ TEST(CheckData, UndrainedMaterialsShareTheirNotesButKeepTheirOwnKrCheck)
                                     "effective stresses for undrained behaviour.", "Check accompanying spreadsheet.",
                                     "NOTE : Missing material(s) for effective stress params",
                                     "in undrained pore pressure calcs. (ignore if not using feature)"}));
+}
+
+// Stage 0 is the ground at rest: an undrained material whose pore pressures
+// the program calculates (it names its effective-stress material) cannot
+// stand in it. The analysis-messages help page lists the refusal with its
+// remedy, and the remedy clears it: the drained material in stage 0, the
+// undrained one from the first dig.
+TEST(CheckData, UndrainedPorePressuresAreRefusedInStageZeroAsTheHelpSays)
+{
+    WallModel w = CleanWall();
+    VekKervMaterial clay = UndrainedClay();
+    clay.m_dKratio = 1.0;
+    clay.m_nEffParamRef = 1; // the sand's effective-stress parameters
+    w.model.m_materials.push_back(clay);
+    const QString refusal = QStringLiteral("ERROR : Undrained pore pressures can not be calculated for Stage 0.");
+    for (int stage : {0, 1})
+        w.SetSoil(stage, 0, 0, Nodes - 1, 2);
+    Checked c = Check(w.model);
+    EXPECT_EQ(c.status, CheckDataErrors);
+    EXPECT_TRUE(c.lines.contains(refusal)) << c.report.toStdString();
+
+    QFile help(QStringLiteral(KERV_SOURCE_DIR "/res/help/analysis.md"));
+    ASSERT_TRUE(help.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(help.readAll());
+    const qsizetype row = page.indexOf(QStringLiteral("| ") + refusal + QStringLiteral(" |"));
+    ASSERT_GE(row, 0) << "the help lists the refusal";
+    const QString remedy = page.mid(row, page.indexOf(QLatin1Char('\n'), row) - row);
+    EXPECT_TRUE(remedy.contains(QStringLiteral("give stage 0 the drained material"))
+                && remedy.contains(QStringLiteral("from the first stage that digs")))
+        << remedy.toStdString();
+
+    w.SetSoil(0, 0, 0, Nodes - 1, 1);
+    c = Check(w.model);
+    EXPECT_FALSE(c.lines.contains(refusal)) << c.report.toStdString();
+    EXPECT_NE(c.status, CheckDataErrors) << c.report.toStdString();
 }
 
 TEST(CheckData, NamesAppearUnchanged)

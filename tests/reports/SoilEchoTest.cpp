@@ -3,8 +3,11 @@
 // of the factor-set tables.
 #include "ReportFixtures.h"
 
+#include "input/core/PartialFactorTable.h"
 #include "platform/data/FactorParam.h"
 #include "reports/core/ResultsReport.h"
+
+#include "KervTestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -259,5 +262,117 @@ TEST(SoilEcho, SeismicParametersOfTheLastStage)
         for (const auto& b : r.doc.Blocks())
             named = named || b.text == c.named;
         EXPECT_TRUE(named) << c.named;
+    }
+}
+
+namespace {
+
+// A material of user-given coefficients that the example's ground does not use.
+Pelix::Data::VekKervMaterial UnusedMaterial(const char* name, double ka, double kp, double c0, double cGradient,
+                                            double e0, double eGradient)
+{
+    Pelix::Data::VekKervMaterial m;
+    m.SetName(QString::fromLatin1(name));
+    m.m_dUnitWeight = 20000.0;
+    m.m_dKref = 0.6;
+    m.m_dKratio = 0.6;
+    m.m_nIEpc = 2;
+    m.m_dKa = ka;
+    m.m_dKp = kp;
+    m.m_dKac = 2.0 * std::sqrt(ka);
+    m.m_dKpc = 2.0 * std::sqrt(kp);
+    m.m_dRefCohesion = c0;
+    m.m_dCohesionGradient = cGradient;
+    m.m_dEref = e0;
+    m.m_dEGradient = eGradient;
+    return m;
+}
+
+// The n-th table after a heading.
+const Pelix::ReportTable* NthTableAfter(const Pelix::ReportDocument& doc, const QString& heading, int n)
+{
+    bool seen = false;
+    for (const Pelix::ReportBlock& b : doc.Blocks()) {
+        seen = seen || (b.kind == Pelix::ReportBlock::Kind::Heading && b.text == heading);
+        if (seen && b.kind == Pelix::ReportBlock::Kind::Table && n-- == 0)
+            return &b.table;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// A factor set that the user adds to the bundled example in the partial
+// factor table, dividing c' by 1.25, cu by 1.4 and E by 1.6: the input echo
+// of the Output report for its result set divides each material's c0 and c
+// gradient by the factor on its strength (cu only for Ka = Kp = 1) and its E0
+// and E gradient by 1.6. The example's sand and gravel: E0 30 and 80 MPa ->
+// 18750 and 50000 kPa. Added, outside its ground: stiff clay (Ka 0.4,
+// Kp 2.5): c' 10 kPa and 2 kPa/m -> 8 and 1.6; E0 30 MPa and 3 MPa/m ->
+// 18750 and 1875. Ka = 1 with Kp = 2 is not undrained: 30 kPa / 1.25 = 24.
+// Ka = Kp = 1: cu 40 kPa and 5 kPa/m / 1.4 -> 28.571 and 3.5714.
+TEST(SoilEcho, DesignValuesOfAUserFactorSet)
+{
+    SilentDocUIServices ui;
+    CKervDoc doc(&ui);
+    ASSERT_TRUE(doc.OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd")));
+    KervData& model = doc.ModelData();
+    model.m_materials.push_back(UnusedMaterial("Stiff clay", 0.4, 2.5, 10000.0, 2000.0, 30e6, 3e6));
+    model.m_materials.push_back(UnusedMaterial("Ka one", 1.0, 2.0, 30000.0, 0.0, 20e6, 0.0));
+    model.m_materials.push_back(UnusedMaterial("Undrained", 1.0, 1.0, 40000.0, 5000.0, 20e6, 0.0));
+    PartialFactorTable table(doc, 1);
+    table.Rebuild();
+    const int rec = table.RecordCount() + 1;
+    ASSERT_TRUE(table.SetCellText(rec, 1, "Site")) << table.LastRefusal().toStdString();
+    ASSERT_TRUE(table.SetCellText(rec, 2, "Yes")) << table.LastRefusal().toStdString();
+    const auto fieldOf = [&table](int type) {
+        const QString heading = FactorParam::Description(FactorType(type));
+        for (const auto& cell : table.HeaderCells())
+            if (cell.m_nFirstRow == 2 && cell.m_sText == heading)
+                return cell.m_nFirstCol;
+        return 0;
+    };
+    for (const auto& [type, value] : {std::pair{1, "1.25"}, std::pair{2, "1.4"}, std::pair{4, "1.6"}}) {
+        ASSERT_GT(fieldOf(type), 0) << type;
+        ASSERT_TRUE(table.SetCellText(rec, fieldOf(type), value)) << table.LastRefusal().toStdString();
+    }
+    // The result set the analysis would give the set.
+    int set = -1;
+    for (const auto& [resultSet, factorSet] : model.m_resultSetToPFSetMap)
+        if (model.m_factorSets[std::size_t(factorSet)].Name() == QStringLiteral("Site"))
+            set = resultSet;
+    ASSERT_GE(set, 0);
+
+    // The Output report with the soil properties chosen, showing the set's results.
+    doc.m_nCurrentResultSet = set;
+    doc.m_bSelSoilProperties = 1;
+    Pelix::Data::CPrefData prefs;
+    RecordedMessages messages;
+    ReportViewState view;
+    Pelix::ReportDocument report;
+    ReportContext context = ReportContext::Of(doc, prefs, &messages);
+    ResultsReport(prefs).WriteOutput(report, context, view);
+    const Pelix::ReportTable* factors = NthTableAfter(report, "Soil Strength Partial Factors", 0);
+    ASSERT_TRUE(factors);
+    EXPECT_EQ(factors->rows.at(1).cells.at(0).text, QStringLiteral("Site"));
+    const Pelix::ReportTable* design = NthTableAfter(report, "Design Soil properties after applying Partial Factors", 1);
+    ASSERT_TRUE(design);
+    ASSERT_EQ(design->rows.size(), 8u); // three header rows, five materials
+    // Columns: c0, y0, gradient of c, E0, gradient of E (kPa, m, kPa/m).
+    const struct { const char* name; double c0, cGradient, e0, eGradient; } cases[] = {
+        {"Sand", 0.0, 0.0, 18750.0, 0.0},
+        {"Gravel", 0.0, 0.0, 50000.0, 0.0},
+        {"Stiff clay", 8.0, 1.6, 18750.0, 1875.0},
+        {"Ka one", 24.0, 0.0, 12500.0, 0.0},
+        {"Undrained", 40.0 / 1.4, 5.0 / 1.4, 12500.0, 0.0},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        const auto& cells = design->rows[3 + i].cells;
+        const auto value = [&](int column) { return cells.at(std::size_t(column)).text.toDouble(); };
+        EXPECT_NEAR(value(1), c.c0, 5e-4 * c.c0 + 1e-9) << c.name << " c0 " << cells[1].text.toStdString();
+        EXPECT_NEAR(value(3), c.cGradient, 5e-4 * c.cGradient + 1e-9) << c.name << " c gradient " << cells[3].text.toStdString();
+        EXPECT_NEAR(value(4), c.e0, 5e-4 * c.e0) << c.name << " E0 " << cells[4].text.toStdString();
+        EXPECT_NEAR(value(5), c.eGradient, 5e-4 * c.eGradient + 1e-9) << c.name << " E gradient " << cells[5].text.toStdString();
     }
 }

@@ -10,6 +10,7 @@
 #include "stability/TolvanEarthCoefficients.h"
 #include "stability/TolvanResultCode.h"
 #include "stability/TolvanPointStruts.h"
+#include "stability/TolvanRetainedSide.h"
 #include "stability/TolvanStageResult.h"
 
 #include <algorithm>
@@ -220,7 +221,7 @@ void TolvanReport::WriteAnalysisOptions(int stage)
     }
     // The check's base: the back ground level less its count of intervals.
     const double h = m_results->FinalInterval(stage);
-    const double backTop = std::max(FirstLayerTop(s.m_vLeftLayers), FirstLayerTop(s.m_vRightLayers));
+    const double backTop = TolvanGroundLevel(s.Layers(TolvanBackSide(s))).value_or(FirstLayerTop(s.m_vLeftLayers));
     const float base = static_cast<float>(backTop - TolvanStageResult::LevelCountFor(static_cast<float>(h)) * h);
     Line(QStringLiteral("Base of problem %1 %2").arg(length, NumF(base, Dim::Length)));
     Line(QStringLiteral("Water pressure balance : ")
@@ -633,18 +634,12 @@ void TolvanReport::Line(const QString& text, int style)
     CVutFormat::AddBlankLine(*m_buf);
 }
 
-bool TolvanReport::BackIsRight(int stage) const
-{
-    const VekKervStage& s = m_model->m_stages[stage];
-    return !s.m_vLeftLayers.empty() && !s.m_vRightLayers.empty()
-           && FirstLayerTop(s.m_vLeftLayers) < FirstLayerTop(s.m_vRightLayers);
-}
+bool TolvanReport::BackIsRight(int stage) const { return TolvanBackSide(m_model->m_stages[stage]) == 1; }
 
+// A copy's side value 0 is the check's back side.
 QString TolvanReport::SurchargeSide(int stage, int side) const
 {
-    const VekKervStage& s = m_model->m_stages[stage];
-    const bool rightHigher = FirstLayerTop(s.m_vRightLayers) > FirstLayerTop(s.m_vLeftLayers);
-    const bool right = (side == 0) == rightHigher;
+    const bool right = (side == 0) == BackIsRight(stage);
     return right ? QStringLiteral("Right") : QStringLiteral("Left");
 }
 

@@ -8,6 +8,7 @@
 #include "platform/gui/core/ReportRender.h"
 #include "stability/gui/core/StabilityCheckChoices.h"
 #include "stability/gui/core/TolvanReport.h"
+#include "stability/TolvanResultCode.h"
 
 #include <gtest/gtest.h>
 
@@ -318,4 +319,98 @@ TEST(StabilityCheckCommand, EnabledForStagedOrCheckOnlyModels)
     f.Model().m_nodeGenParams.m_bStabilityCheckOnly = 0;
     f.Model().m_stages.push_back(f.Model().m_stages[0]);
     EXPECT_TRUE(StabilityCheckCommand::CanExecute(&f.doc));
+}
+
+namespace {
+
+// A uniform surcharge on the left (retained) ground from stage stageIn until stageOut.
+Pelix::Data::VekSurcharge RetainedSurcharge(double pressure, int stageIn, int stageOut)
+{
+    Pelix::Data::VekSurcharge load;
+    load.SetVertLoadIntensity(pressure);
+    load.SetLoadSide(0);
+    load.SetLevelLoad(0.0);
+    load.SetIsUniformLoad(1);
+    load.SetStageIn(stageIn);
+    load.SetStageOut(stageOut);
+    return load;
+}
+
+} // namespace
+
+// A stage whose ground is that of the stage before but whose loads or props
+// differ is checked: its toe is found under what it carries, never skipped
+// as unchanged. Dry sand (20 kN/m3, Ka 1/3, Kp 3) dug 3 m on the right.
+// Fixed earth: force and moment balance with the pressures reversed between
+// pivot and toe. Without surcharge the toe is 5.9443 m down (pivot 5.6332);
+// 10 kPa on the retained ground adds Ka q to the active pressure and Kp q to
+// the back's passive below the pivot: toe 6.3982 m (pivot 6.0423). Free
+// earth about a prop 1 m down: the moment of Ka g z over the toe depth D
+// about the prop equals that of Kp g (z - 3):
+// Ka g (D^3/3 - D^2/2) = Kp g ((D - 3)^3/3 + (D - 3)^2), D = 4.0823 m.
+TEST(StabilityCheckCommand, StagesThatOnlyChangeLoadsOrPropsAreChecked)
+{
+    StabilityTestModel m;
+    m.AddStage(0.0, 0.0);
+    for (int s = 1; s <= 6; ++s)
+        m.AddStage(0.0, -3.0);
+    m.model.m_surcharges = {RetainedSurcharge(10000.0, 2, 3)};
+    m.AddStrut(-1.0, 4);
+    m.model.m_struts[0].m_nStageOut = 5;
+    Fixture f(m.model);
+    ASSERT_TRUE(f.Run()) << f.ui.m_messages.join('\n').toStdString();
+
+    const struct { int stage; const char* change; int code; double toe; } cases[] = {
+        {1, "dig", 0, -5.9443},
+        {2, "surcharge applied", 0, -6.3982},
+        {3, "surcharge removed", 0, -5.9443},
+        {4, "prop inserted (free earth about it)", 0, -4.0823},
+        {5, "prop removed", 0, -5.9443},
+        {6, "nothing", static_cast<int>(TolvanResultCode::SkippedNoChange), 0.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(f.Block(c.stage).m_nResultCode, c.code) << c.change;
+        if (c.code == 0) {
+            EXPECT_NEAR(f.Model().m_setResults[0].m_vStabResults[c.stage].GetToeLevel(), c.toe, 0.01) << c.change;
+        }
+    }
+    EXPECT_FALSE(f.Block(4).m_bFixedEarth);
+    // Nodes come from the deepest toe: the surcharged stage's.
+    EXPECT_EQ(f.Model().m_nLowestStabilityToeStage, 2);
+}
+
+// A model set up for the stability check only has no analysed initial
+// stage: its stage 0 is the first one checked, skipped when it has no dig
+// and refused as free earth when no prop acts in it.
+TEST(StabilityCheckCommand, StageZeroOfACheckOnlyModelIsTheFirstChecked)
+{
+    const struct { const char* name; double front; bool freeEarth; int code; QString message; } cases[] = {
+        {"dug 3 m", -3.0, false, 0, {}},
+        {"no dig", 0.0, false, static_cast<int>(TolvanResultCode::SkippedNoDigOrFill), {}},
+        {"free earth without a prop", -3.0, true, 0,
+         QStringLiteral("Stage 0 : For free earth mechanism, there should be at least one active strut.")},
+    };
+    for (const auto& c : cases) {
+        StabilityTestModel m;
+        m.AddStage(0.0, c.front);
+        m.model.m_nodeGenParams.m_bStabilityCheckOnly = 1;
+        Fixture f(m.model);
+        if (c.freeEarth)
+            f.prompter.m_script = [](StabilityCheckChoices& choices) {
+                choices.Table().SetCellText(1, Table::FieldMechanism, QStringLiteral("Free Earth"));
+            };
+        const bool ran = f.Run();
+        if (!c.message.isEmpty()) {
+            EXPECT_FALSE(ran) << c.name;
+            EXPECT_EQ(f.ui.m_messages, QStringList{c.message}) << c.name;
+            EXPECT_TRUE(f.Model().m_setResults.empty()) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(ran) << c.name;
+        EXPECT_EQ(f.Block(0).m_nResultCode, c.code) << c.name;
+        EXPECT_EQ(f.Model().m_setResults[0].m_vStabResults[0].m_nResultCode, c.code) << c.name;
+        if (c.code == 0) {
+            EXPECT_NEAR(f.Model().m_setResults[0].m_vStabResults[0].GetToeLevel(), -5.9443, 0.01) << c.name;
+        }
+    }
 }

@@ -281,3 +281,26 @@ TEST(TolvanExampleSets, UsSheetDrawsTheMetricSheetsLoadsAndPressures)
         EXPECT_NEAR(usLine[i].y() / us.perMetreY, metricLine[i].y() / metric.perMetreY, 0.01) << i;
     }
 }
+
+// The example digs the right side to -1.5 m and then to -5 m, keeping the
+// dug soil as a layer without material at the top of the right side: each
+// checked stage reads its ground levels from the soil that is there.
+TEST(TolvanExampleSets, ReportReadsEachSidesGroundFromItsSoil)
+{
+    CheckedExample example;
+    const int set = example.ResultSet(QStringLiteral("DA1-1"));
+    ASSERT_GE(set, 0);
+    TolvanReport report;
+    Pelix::ReportDocument doc;
+    report.WriteOutput(doc, example.Model(), example.Model().Units(), set, QString());
+    const QString text = Pelix::ReportToPlainText(doc);
+    QStringList active, passive;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("Ground level active side [m] = ")))
+            active << line.section(QLatin1Char('='), 1).trimmed();
+        if (line.startsWith(QStringLiteral("Ground level passive side [m] = ")))
+            passive << line.section(QLatin1Char('='), 1).trimmed();
+    }
+    EXPECT_EQ(active, (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
+    EXPECT_EQ(passive, (QStringList{QStringLiteral("-1.5"), QStringLiteral("-5")}));
+}

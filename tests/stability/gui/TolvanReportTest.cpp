@@ -188,20 +188,36 @@ TEST(TolvanReport, BaseOfProblemIsWhereTheChecksLevelsEnd)
 }
 
 // Higher ground on the right: the check's back side is the right one, and
-// the report still puts each side's values under its own heading.
+// the report still puts each side's values under its own heading, however
+// the dug left side is written: one layer at the dig, or the soil dug away
+// above it kept as a layer without material (which may stand above the
+// retained ground). The check's base is 100 intervals below the retained
+// ground; the toe of the 3 m dig is 5.944 m down.
 TEST(TolvanReport, SwappedSidesStayInTheirColumns)
 {
-    StabilityTestModel m;
-    m.model.m_tolvanOptions.m_dInterval = 1.0;
-    m.AddStage(0.0, 0.0);
-    m.AddStage(-3.0, 0.0);
-    Check(m);
-    const auto& row = m.Final(1).m_vRows[1]; // 1 m below ground, retained side only
-    ASSERT_GT(row.m_dBackEffectiveEarthPressure, 0.0);
-    const QString text = Report(m.model);
-    EXPECT_TRUE(text.contains(QStringLiteral("Ground level active side [m] = 0\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("Ground level passive side [m] = -3\n")));
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\n +-1 +0 +0 +0 +1 +6.667 +0"))));
+    using Pelix::Data::VekLayer;
+    const struct { const char* name; std::vector<VekLayer> left; } cases[] = {
+        {"left dug to -3", {VekLayer(-3.0, 1)}},
+        {"left dug away to -3", {VekLayer(0.0, 0), VekLayer(-3.0, 1)}},
+        {"left dug away from +2 to -3", {VekLayer(2.0, 0), VekLayer(-3.0, 1)}},
+    };
+    for (const auto& c : cases) {
+        StabilityTestModel m;
+        m.model.m_tolvanOptions.m_dInterval = 1.0;
+        m.AddStage(0.0, 0.0);
+        m.AddStage(-3.0, 0.0);
+        m.model.m_stages[1].m_vLeftLayers = c.left;
+        Check(m);
+        ASSERT_EQ(m.Final(1).m_nResultCode, 0) << c.name;
+        EXPECT_NEAR(m.Final(1).GetToeLevel(), -5.9443, 0.01) << c.name;
+        const auto& row = m.Final(1).m_vRows[1]; // 1 m below ground, retained side only
+        ASSERT_GT(row.m_dBackEffectiveEarthPressure, 0.0) << c.name;
+        const QString text = Report(m.model);
+        EXPECT_TRUE(text.contains(QStringLiteral("Ground level active side [m] = 0\n"))) << c.name;
+        EXPECT_TRUE(text.contains(QStringLiteral("Ground level passive side [m] = -3\n"))) << c.name;
+        EXPECT_TRUE(text.contains(QStringLiteral("Base of problem [m] -100\n"))) << c.name;
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\n +-1 +0 +0 +0 +1 +6.667 +0")))) << c.name;
+    }
 }
 
 // The note on how undrained layers near the ground are treated appears
@@ -334,6 +350,9 @@ TEST(TolvanReport, SurchargesShowTheirInputAndFactor)
     ASSERT_NE(design, nullptr);
     ASSERT_EQ(input->rows.size(), 4u);   // titles, units, two loads
     ASSERT_EQ(design->rows.size(), 4u);
+    // Uniform loads: no offset or width cells.
+    EXPECT_EQ(input->rows[2].cells.size(), 6u);
+    EXPECT_EQ(design->rows[2].cells.size(), 4u);
     const auto cell = [](const Pelix::ReportTable* t, int row, int col) { return t->rows[row].cells[col]; };
     EXPECT_EQ(cell(input, 2, 1).text, QStringLiteral("Left"));
     EXPECT_EQ(cell(input, 2, 3).text, QStringLiteral("10"));
@@ -348,15 +367,19 @@ TEST(TolvanReport, SurchargesShowTheirInputAndFactor)
 // check retains the right side (and so turns its copies' sides).
 TEST(TolvanReport, SurchargeSidesAreThoseOfTheInput)
 {
-    const struct { const char* name; double left, right; int side; double level; const char* text; } cases[] = {
-        {"left retained, load on the left", 0.0, -3.0, 0, 0.0, "Left"},
-        {"right retained, load on the right", -3.0, 0.0, 1, 0.0, "Right"},
-        {"right retained, load on the dug left", -3.0, 0.0, 0, -3.0, "Left"},
+    const struct { const char* name; double left, right; int side; double level; const char* text; bool dugAway; } cases[] = {
+        {"left retained, load on the left", 0.0, -3.0, 0, 0.0, "Left", false},
+        {"right retained, load on the right", -3.0, 0.0, 1, 0.0, "Right", false},
+        {"right retained, load on the dug left", -3.0, 0.0, 0, -3.0, "Left", false},
+        {"left dug away to -3, load on the right", -3.0, 0.0, 1, 0.0, "Right", true},
     };
     for (const auto& c : cases) {
         StabilityTestModel m;
         m.AddStage(0.0, 0.0);
         m.AddStage(c.left, c.right);
+        if (c.dugAway) // the soil above the dig kept as a layer without material
+            m.model.m_stages[1].m_vLeftLayers.insert(m.model.m_stages[1].m_vLeftLayers.begin(),
+                                                     Pelix::Data::VekLayer(0.0, 0));
         m.model.m_nodeGenParams.SetFactorSetType(Pelix::VekGlobal::FactorSetEurocode7);
         m.model.m_factorSets = {StabilityTestModel::Eurocode7Set(QStringLiteral("DA1-1"))};
         Pelix::Data::VekSurcharge load;
@@ -662,6 +685,53 @@ TEST(TolvanReport, EffectsFactorWhereTheSetAppliesIt)
 }
 
 
+// A wall load's type is the factor it takes: shown where the model's code
+// factors wall loads by type, "-" without factors and under Direct Kp,
+// whose sets factor only the passive coefficients.
+TEST(TolvanReport, WallLoadTypeWhereTheCodeFactorsIt)
+{
+    using namespace Pelix::VekGlobal;
+    const FactorType variable = static_cast<FactorType>(37);
+    const struct { FactorSetType code; QString type; } cases[] = {
+        {FactorSetNone, QStringLiteral("-")},
+        {FactorSetEurocode7, FactorParam::Description(variable)},
+        {FactorSetDirectKp, QStringLiteral("-")},
+    };
+    for (const auto& c : cases) {
+        StabilityTestModel m = Cantilever();
+        m.model.m_nodeGenParams.SetFactorSetType(c.code);
+        m.model.m_factorSets[0].m_nType = c.code;
+        m.model.m_factorSets[0].SetNullFactors();
+        Pelix::Data::VekKervWallLoad load = StabilityTestModel::WallPressure(1, 0.0, -1.0, 1000.0, 1000.0);
+        load.m_nStageIn = 1;
+        load.m_nLoadType = variable;
+        m.model.m_wallLoads = {load};
+        Check(m);
+        const Pelix::ReportDocument doc = Written(m.model);
+        const Pelix::ReportTable* table = TableAfter(doc, QStringLiteral("Wall Loads"));
+        ASSERT_NE(table, nullptr) << c.code;
+        ASSERT_EQ(table->rows.size(), 3u) << c.code; // titles, units, the load
+        ASSERT_EQ(table->rows[2].cells.size(), 8u) << c.code;
+        EXPECT_EQ(table->rows[2].cells[7].text, c.type) << c.code;
+    }
+}
+
+// Options without a collapse mechanism (-1) write no "Analysis Options"
+// block, and so never end a stage early, even one without left-side layers.
+TEST(TolvanReport, NoAnalysisOptionsWithoutACollapseMechanism)
+{
+    StabilityTestModel m = Cantilever();
+    Check(m);
+    EXPECT_TRUE(Report(m.model).contains(QStringLiteral("Analysis Options")));
+    m.model.m_tolvanOptions.m_nCollapseMechanism = -1;
+    m.model.m_stages[1].m_vLeftLayers.clear();
+    const QString text = Report(m.model);
+    EXPECT_FALSE(text.contains(QStringLiteral("Analysis Options")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Collapse mechanism")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Base of problem")));
+    EXPECT_TRUE(From(text, QStringLiteral("Stage 1: Dig")).contains(QStringLiteral("Material Layers : RIGHT")));
+}
+
 // The input echo of a stage: struts by their numbers in the model, only the
 // first water point when the options ask for it, and a stage without
 // layers on its left side ends after the options' note.
@@ -795,6 +865,12 @@ TEST(TolvanReportUnits, EveryConvertedInputReadsAsItsInputField)
     const QString strutHeading = QStringLiteral("Strut properties");
     const QString waterLeft = QStringLiteral("Water data : at Left side of Wall");
     const QString waterRight = QStringLiteral("Water data : at Right side of Wall");
+    // The unit weight of water, on a line of its own: 10 kN/m3 = 63.66 pcf.
+    const QRegularExpressionMatch waterWeight =
+        QRegularExpression(QStringLiteral("Unit weight of water +(\\S+) (\\S+)\n")).match(Pelix::ReportToPlainText(written));
+    ASSERT_TRUE(waterWeight.hasMatch());
+    EXPECT_NEAR(waterWeight.captured(1).toDouble(), 63.66, 0.005);
+    EXPECT_EQ(waterWeight.captured(2), model.Units().Label(Dim::UnitWeight, false, false));
     const Pair pairs[] = {
         {"unit weight", cell(materialsHeading, 2, 2), materials->CellText(1, M::UnitWeight)},
         {"c'", cell(materialsHeading, 2, 7), materials->CellText(1, M::C0)},
@@ -802,6 +878,7 @@ TEST(TolvanReportUnits, EveryConvertedInputReadsAsItsInputField)
         {"left layer top", cell(QStringLiteral("Material Layers : LEFT"), 2, 1), layers->CellText(1, 1)},
         {"left water level", cell(waterLeft, 2, 1), water->CellText(1, 1)},
         {"right water level", cell(waterRight, 2, 1), rightWater->CellText(1, 1)},
+        {"water unit weight", waterWeight.captured(1), water->CellText(1, 3)},
         {"surcharge level", cell(surchargeHeading, 2, 2), surcharges->CellText(1, S::Level)},
         {"surcharge pressure", cell(surchargeHeading, 2, 3), surcharges->CellText(1, S::Pressure)},
         {"surcharge offset", cell(surchargeHeading, 2, 6), surcharges->CellText(1, S::Offset)},
