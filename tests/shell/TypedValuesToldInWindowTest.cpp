@@ -31,13 +31,28 @@ InputTableView* ShowTable(ShellFixture& f, const QString& title)
     return view;
 }
 
-// Types text into the cell and answers the message it brings with OK; the message's text.
-QString TypeAndHearWhy(InputTableView& view, int rec, int field, const QString& text)
+// A value typed into a field of a table's first record, and what the table tells.
+struct TypedCase
 {
+    const char* table;
+    int field;
+    const char* typed;
+    const char* told;
+};
+
+// Types the case's value into its table, answers the message it brings with
+// OK and expects its text; the record keeps nothing of the value.
+void ExpectTold(ShellFixture& f, const TypedCase& c)
+{
+    InputTableView* view = ShowTable(f, QString::fromUtf8(c.table));
+    ASSERT_NE(view, nullptr);
     QString told;
-    ModalScript script({Answer(QMessageBox::Ok, &told)});
-    TypeIntoCell(view, rec, field, text);
-    return told;
+    {
+        ModalScript script({Answer(QMessageBox::Ok, &told)});
+        TypeIntoCell(*view, 1, c.field, QString::fromUtf8(c.typed));
+    }
+    EXPECT_EQ(told, QString::fromUtf8(c.told));
+    EXPECT_FALSE(view->Table().IsPending(1));
 }
 
 // The stages in and out of every strut, surcharge and wall load.
@@ -60,13 +75,7 @@ std::vector<int> StagesOfTheLoads(const KervData& model)
 // is a stage number too large for a whole number.
 TEST(TypedValuesToldInWindow, AStagePastTheLastIsRefusedWithTheRange)
 {
-    const struct
-    {
-        const char* table;
-        int field;
-        const char* typed;
-        const char* told;
-    } cases[] = {
+    const TypedCase cases[] = {
         {"Struts", StrutTable::SIn, "9", "Stage In: Please enter a value between 0 and 3."},
         {"Struts", StrutTable::SIn, "99999999999", "Stage In: Please enter a value between 0 and 3."},
         {"Struts", StrutTable::SOut, "4", "Stage Out: Please enter a value between 1 and 3."},
@@ -87,13 +96,10 @@ TEST(TypedValuesToldInWindow, AStagePastTheLastIsRefusedWithTheRange)
     model.m_surcharges[0].SetStageOut(-1);
     ASSERT_FALSE(model.m_struts.empty());
     const std::vector<int> before = StagesOfTheLoads(model);
-    for (const auto& c : cases) {
+    for (const TypedCase& c : cases) {
         SCOPED_TRACE(std::string(c.table) + " field " + std::to_string(c.field) + " " + c.typed);
-        InputTableView* view = ShowTable(f, QString::fromUtf8(c.table));
-        ASSERT_NE(view, nullptr);
-        EXPECT_EQ(TypeAndHearWhy(*view, 1, c.field, QString::fromUtf8(c.typed)), QString::fromUtf8(c.told));
+        ExpectTold(f, c);
         EXPECT_EQ(StagesOfTheLoads(model), before);
-        EXPECT_FALSE(view->Table().IsPending(1));
     }
     f.Doc().SetModifiedFlag(false);
 }
@@ -104,13 +110,7 @@ TEST(TypedValuesToldInWindow, AStagePastTheLastIsRefusedWithTheRange)
 TEST(TypedValuesToldInWindow, ANumberTooLargeIsToldItsRange)
 {
     using F = MaterialTable::MaterialField;
-    const struct
-    {
-        const char* table;
-        int field;
-        const char* typed;
-        const char* told;
-    } cases[] = {
+    const TypedCase cases[] = {
         {"Materials", F::E0, "1e9", "E0 [kPa]: Please enter a value between 0.1 and 99900000."},
         {"Materials", F::E0, "1e300", "E0 [kPa]: Please enter a value between 0.1 and 99900000."},
         {"Materials", F::E0, "1e400", "E0 [kPa]: Please enter a value between 0.1 and 99900000."},
@@ -122,11 +122,9 @@ TEST(TypedValuesToldInWindow, ANumberTooLargeIsToldItsRange)
     KervData& model = f.Doc().ModelData();
     const double e0 = model.m_materials[0].m_dEref;
     const double prestress = model.m_struts[0].m_dPrestress;
-    for (const auto& c : cases) {
+    for (const TypedCase& c : cases) {
         SCOPED_TRACE(std::string(c.table) + " " + c.typed);
-        InputTableView* view = ShowTable(f, QString::fromUtf8(c.table));
-        ASSERT_NE(view, nullptr);
-        EXPECT_EQ(TypeAndHearWhy(*view, 1, c.field, QString::fromUtf8(c.typed)), QString::fromUtf8(c.told));
+        ExpectTold(f, c);
         EXPECT_EQ(model.m_materials[0].m_dEref, e0);
         EXPECT_EQ(model.m_struts[0].m_dPrestress, prestress);
     }
