@@ -76,7 +76,8 @@ TEST(RefusedAnalyseInWindow, TheReasonStandsAtTheTopOfALogThatFillsTheView)
     ASSERT_NE(opened, nullptr);
     CKervDoc& doc = *opened;
     EXPECT_EQ(doc.ModelData().m_struts[0].GetStageIn(), 9) << "the file opens as it was stored";
-    f.Frame().resize(1100, 650);
+    // A window too low for the whole report in the log.
+    f.Frame().resize(1100, 500);
     f.Frame().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.Frame()));
 
@@ -89,13 +90,9 @@ TEST(RefusedAnalyseInWindow, TheReasonStandsAtTheTopOfALogThatFillsTheView)
     ASSERT_NE(log, nullptr);
     QTest::qWait(50);
     ASSERT_TRUE(view->LogText().contains(kStrutError)) << view->LogText().toStdString();
-    QStringList shown = LinesInView(*log);
-    ASSERT_FALSE(shown.isEmpty());
-    EXPECT_EQ(shown.front(), kStrutError) << shown.join('\n').toStdString();
-    // The log has the view's room, not eight lines with the rest of the view left empty.
-    EXPECT_GT(shown.size(), 8) << shown.join('\n').toStdString();
-    EXPECT_GE(log->geometry().bottom(), view->height() - 3 * log->fontMetrics().lineSpacing());
-    SaveScreenshot(f.Frame(), "shell_analyse_refused");
+    ASSERT_GT(log->verticalScrollBar()->maximum(), 0) << "the report is longer than the log";
+    EXPECT_EQ(LinesInView(*log).value(0), kStrutError);
+    SaveScreenshot(f.Frame(), "shell_analyse_refused_low_window");
 
     // Scrolled away, the reason comes back with the refusal.
     log->verticalScrollBar()->setValue(log->verticalScrollBar()->maximum());
@@ -112,6 +109,15 @@ TEST(RefusedAnalyseInWindow, TheReasonStandsAtTheTopOfALogThatFillsTheView)
     EXPECT_EQ(told, "Must correct errors before proceeding");
     EXPECT_EQ(LinesInView(*log).value(0), kStrutError);
     EXPECT_TRUE(doc.ModelData().m_setResults.empty());
+
+    // The log has the view's room, not eight lines with the rest of the view left empty.
+    f.Frame().resize(1100, 650);
+    QTest::qWait(50);
+    const QStringList shown = LinesInView(*log);
+    EXPECT_EQ(shown.value(0), kStrutError);
+    EXPECT_GT(shown.size(), 8);
+    EXPECT_GE(log->geometry().bottom(), view->height() - 3 * log->fontMetrics().lineSpacing());
+    SaveScreenshot(f.Frame(), "shell_analyse_refused");
 
     // The wheel moves the text, not only the bar, in a log longer than its box.
     for (int line = 0; line < 60; ++line)
