@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextCursor>
 
@@ -30,6 +31,14 @@ QString ForDisplay(QString text)
     text.remove(QLatin1Char('\r'));
     return text;
 }
+
+// The log: eight lines tall, or as tall as the view has room for.
+class LogBox : public QPlainTextEdit
+{
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    QSize sizeHint() const override { return {QPlainTextEdit::sizeHint().width(), minimumHeight()}; }
+};
 
 } // namespace
 
@@ -52,7 +61,7 @@ KvdcalView::KvdcalView(CKervDoc* doc, QWidget* parent)
     m_columnHeader->setPalette(headerColours);
     m_columnHeader->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_columnHeader->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_log = new QPlainTextEdit(this);
+    m_log = new LogBox(this);
     m_log->setObjectName(QStringLiteral("log"));
     m_log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -67,7 +76,7 @@ KvdcalView::KvdcalView(CKervDoc* doc, QWidget* parent)
     layout->addWidget(m_columnHeader, 2, 0, 1, 4);
     layout->addWidget(m_log, 3, 0, 1, 4);
     layout->setColumnStretch(2, 1);
-    layout->setRowStretch(4, 1); // a larger frame leaves room below the form
+    layout->setRowStretch(3, 1); // a larger frame gives the log the room
 
     m_startTimer.setInterval(kStartDelayMs);
     connect(&m_startTimer, &QTimer::timeout, this, &KvdcalView::OnProceed);
@@ -87,6 +96,8 @@ void KvdcalView::OnInitialUpdate()
     QString report;
     m_pDoc->CheckData(m_nCheckStatus, report);
     AppendToLog(report + QStringLiteral("\r\n"));
+    if (m_nCheckStatus > 0)
+        ShowFirstError();
     if (m_nCheckStatus <= 0)
         m_checkResult->setText(QStringLiteral("OK"));
     if (m_nCheckStatus == 0) {
@@ -101,6 +112,7 @@ void KvdcalView::OnProceed()
         return;
     const LongWorkGuard busy;
     if (m_nCheckStatus > 0) {
+        ShowFirstError();
         m_pDoc->UI().MessageBox(QStringLiteral("Must correct errors before proceeding"));
         return;
     }
@@ -184,6 +196,16 @@ void KvdcalView::AppendToLog(const QString& text)
         m_log->verticalScrollBar()->setValue(lines - kLogLinesInView);
 }
 
+// The errors that refuse the run stand above the check's warnings and notes:
+// the log shows them from the first.
+void KvdcalView::ShowFirstError()
+{
+    static const QRegularExpression error(QStringLiteral("^ERROR"));
+    const QTextCursor found = m_log->document()->find(error);
+    if (!found.isNull())
+        m_log->verticalScrollBar()->setValue(found.blockNumber());
+}
+
 // The header and the log are text boxes alike (font, margins, tab stops):
 // the header's cells stand over the columns of the tab-separated rows, also
 // when the log is scrolled sideways.
@@ -206,8 +228,8 @@ void KvdcalView::LayOutColumns()
                2 * box->frameWidth();
     };
     m_columnHeader->setFixedHeight(linesHigh(m_columnHeader, AnalysisProgressText::kHeaderLines));
-    // The box shows eight lines.
-    m_log->setFixedHeight(linesHigh(m_log, kLogLinesInView) + m_log->horizontalScrollBar()->sizeHint().height());
+    // The box shows eight lines at least.
+    m_log->setMinimumHeight(linesHigh(m_log, kLogLinesInView) + m_log->horizontalScrollBar()->sizeHint().height());
     // The header scrolls sideways with the log, as far as the log's longest line.
     QScrollBar* logBar = m_log->horizontalScrollBar();
     QScrollBar* headerBar = m_columnHeader->horizontalScrollBar();

@@ -29,7 +29,7 @@ public:
     void OnInitialUpdate();
     // The run: after the check allowed it, the analysis and the after-run steps.
     void OnProceed();
-    // The one way text reaches the log; the last eight lines stay in view.
+    // The one way text reaches the log; its last lines stay in view.
     void AppendToLog(const QString& text);
 
     void LogFeature(const QString& tag) override;
@@ -54,6 +54,8 @@ public:
 private:
     void ShowText(QLabel* label, const QString& text);
     void LayOutColumns();
+    // Scrolls the log to its first ERROR line.
+    void ShowFirstError();
     void RunAnalysis();
     void AfterRun();
     void SaveAfterAnalysisIfChosen();

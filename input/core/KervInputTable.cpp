@@ -3,8 +3,10 @@
 #include "app/FieldRules.h"
 #include "app/KervDoc.h"
 #include "input/core/ShownNumber.h"
+#include "platform/util/LimitText.h"
 
 #include <algorithm>
+#include <utility>
 
 using Pelix::ITablePrompter;
 
@@ -99,6 +101,29 @@ bool KervInputTable::RuleAccepts(int field, const FieldRule& rule, bool show)
 {
     const FieldRule::Limits l = rule.Shown(Units());
     return RangeCheck(FieldFloat(field), field, l.min, l.lowWarn, l.highWarn, l.max, show, l.minExcluded) != 0;
+}
+
+namespace {
+
+// The stage numbers a stage column takes: first up to the model's last stage.
+std::pair<int, int> StageRange(const KervData& model, int first)
+{
+    const int last = static_cast<int>(model.m_stages.size()) - 1;
+    return {std::min(first, last), last};
+}
+
+} // namespace
+
+bool KervInputTable::StageAccepted(int field, int first, bool show)
+{
+    const auto [low, high] = StageRange(Model(), first);
+    return IsBlank(field) || RangeCheck(FieldInt(field), field, low, low, high, high, show) != 0;
+}
+
+QString KervInputTable::StageRefusal(const KervData& model, int stage, int first)
+{
+    const auto [low, high] = StageRange(model, first);
+    return stage >= low && stage <= high ? QString() : Pelix::Util::RangeRequest(low, high);
 }
 
 double KervInputTable::StoredLength(float shown) const

@@ -50,6 +50,9 @@ public:
     QString RecordsOwner() const override;
     // Rebuild when the hint is one of hints, else ignore it.
     static UpdateAction RebuildFor(long hint, std::initializer_list<long> hints);
+    // Why a stage column that takes first up to the model's last stage refuses
+    // stage (as the table tells it, without the column); empty when it takes it.
+    static QString StageRefusal(const KervData& model, int stage, int first);
 
 protected:
     KervData& Model();
@@ -72,6 +75,9 @@ protected:
     double StoredLength(float shown) const;
     // The range check of the field's cell by the field's rule (in the model's units).
     bool RuleAccepts(int field, const FieldRule& rule, bool show);
+    // A stage number in the field (blank passes) names a stage from first up
+    // to the model's last stage; refused with that range otherwise.
+    bool StageAccepted(int field, int first, bool show);
     // Every view, then the explorer; the table's view is the sender when fromTable.
     void Broadcast(long hint, bool fromTable);
     // A paste stored whole or not at all: when a record of the block is

@@ -31,6 +31,11 @@ int StagedRecordTable::StageOut() const
     return IsBlank(2) ? -1 : FieldInt(2);
 }
 
+bool StagedRecordTable::StageInAccepted(bool show)
+{
+    return StageAccepted(1, 0, show);
+}
+
 bool StagedRecordTable::StageOutAccepted(const QString& what, bool show)
 {
     if (IsBlank(2))
@@ -46,5 +51,5 @@ bool StagedRecordTable::StageOutAccepted(const QString& what, bool show)
         return Refuse(QString("Cannot apply and remove %1 in same stage").arg(what), show) != 0;
     if (!IsBlank(1) && out < FieldInt(1))
         return Refuse(QString("Cannot remove %1 before the stage it is applied in").arg(what), show) != 0;
-    return true;
+    return StageAccepted(2, 1, show);
 }

@@ -144,6 +144,8 @@ bool LoadTable::CheckField(int field, bool show)
 {
     auto range = [&](const FieldRule& rule) { return RuleAccepts(field, rule, show); };
     switch (field) {
+    case S::In:
+        return StageInAccepted(show);
     case S::Out:
         return StageOutAccepted("surcharge", show);
     case S::Level:
@@ -293,6 +295,8 @@ void StrutTable::ChangeRecs(int kind, int first, int last, int count)
 bool StrutTable::CheckField(int field, bool show)
 {
     switch (field) {
+    case SIn:
+        return StageInAccepted(show);
     case SOut:
         return StageOutAccepted("strut", show);
     case Place: {

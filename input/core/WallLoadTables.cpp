@@ -161,7 +161,7 @@ bool WallLoadsTab::StagesAccepted(int field, bool show)
         return ask("Wall loads cannot be applied before Stage 1");
     if (field == W::Out && !IsBlank(W::Out) && !IsBlank(W::In) && FieldInt(W::Out) <= FieldInt(W::In))
         return ask("Cannot remove wall load at the same stage or earlier stage than application");
-    return true;
+    return (field != W::In && field != W::Out) || StageAccepted(field, 1, show);
 }
 
 bool WallLoadsTab::LevelAccepted(int field, bool show)

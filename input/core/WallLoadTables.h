@@ -25,7 +25,7 @@ protected:
 private:
     bool GeneratedNodes() const;
     void SetCellStates(int rec, int distribution);
-    // The stage rules: applied from stage 1 on, removed after it is applied.
+    // The stage rules: applied from stage 1 on, removed after it is applied, both stages of the model.
     bool StagesAccepted(int field, bool show);
     // A typed level lies where a wall can be.
     bool LevelAccepted(int field, bool show);

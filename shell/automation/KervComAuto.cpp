@@ -7,6 +7,7 @@
 #include "input/core/MaterialTable.h"
 #include "input/core/NodeTables.h"
 #include "input/core/SurchargeTables.h"
+#include "input/core/WallLoadTables.h"
 #include "platform/gui/core/BusyGuard.h"
 #include "platform/gui/core/UsageLog.h"
 #include "platform/util/Dimension.h"
@@ -719,15 +720,24 @@ void SetStrut(CKervDoc& doc, short strut, const StrutField& f, double value)
 }
 
 // A strut's or wall load's stages: in from firstIn, out -1 (never removed) or after in; both name a stage.
-void CheckStages(const KervData& model, int in, int out, int firstIn, const QString& where)
+// A stage past the last one is refused as the table's column (inField, outField) refuses it.
+template <class Table>
+void CheckStages(CKervDoc& doc, int in, int out, int firstIn, int inField, int outField, const QString& where)
 {
+    const KervData& model = doc.ModelData();
     const int last = static_cast<int>(model.m_stages.size()) - 1;
-    if (in < firstIn || in > last)
+    const auto refusePastLast = [&](int stage, int first, int field) {
+        if (stage > last)
+            throw KervAutomationError(where + QStringLiteral(": ") +
+                                      Pelix::RecordTable::NamedText(ColumnOf<Table>(doc, field),
+                                                                    KervInputTable::StageRefusal(model, stage, first)));
+    };
+    refusePastLast(in, firstIn, inField);
+    refusePastLast(out, 1, outField);
+    if (in < firstIn)
         throw KervAutomationError(QStringLiteral("%1: stage in %2 is out of range (%3 to %4)")
                                       .arg(where).arg(in).arg(firstIn).arg(last));
-    if (out == -1)
-        return;
-    if (out <= in || out > last)
+    if (out != -1 && out <= in)
         throw KervAutomationError(QStringLiteral("%1: stage out %2 must name a stage after stage in %3 (up to %4), "
                                                  "or be -1 for never")
                                       .arg(where).arg(out).arg(in).arg(last));
@@ -759,7 +769,7 @@ short CKervComAuto::SetStrutStageIn(short s, short value)
 {
     KervData& model = Model();
     VekKervStrut& strut = StrutAt(model, s);
-    CheckStages(model, value, strut.GetStageOut(), 0, StrutName(s));
+    CheckStages<StrutTable>(Doc(), value, strut.GetStageOut(), 0, StrutTable::SIn, StrutTable::SOut, StrutName(s));
     strut.SetStageIn(value);
     Changed();
     return 0;
@@ -768,7 +778,7 @@ short CKervComAuto::SetStrutStageOut(short s, short value)
 {
     KervData& model = Model();
     VekKervStrut& strut = StrutAt(model, s);
-    CheckStages(model, strut.GetStageIn(), value, 0, StrutName(s));
+    CheckStages<StrutTable>(Doc(), strut.GetStageIn(), value, 0, StrutTable::SIn, StrutTable::SOut, StrutName(s));
     strut.SetStageOut(value);
     Changed();
     return 0;
@@ -1040,9 +1050,11 @@ void CheckLoadNode(const KervData& model, int node, const QString& where)
 
 // A wall load as the wall loads table accepts it: applied from stage 1, removed after it or never, a
 // load factor type, finite values.
-void CheckLoad(const KervData& model, const VekKervWallLoad& load, const QString& where)
+void CheckLoad(CKervDoc& doc, const VekKervWallLoad& load, const QString& where)
 {
-    CheckStages(model, load.GetStageIn(), load.GetStageOut(), 1, where);
+    const KervData& model = doc.ModelData();
+    CheckStages<WallLoadsTab>(doc, load.GetStageIn(), load.GetStageOut(), 1, WallLoadsTab::In, WallLoadsTab::Out,
+                              where);
     const int type = load.GetLoadType();
     if (type < c_firstLoadType || type > c_lastLoadType)
         throw KervAutomationError(where + QStringLiteral(": load type %1 is not a load factor type (%2 to %3)")
@@ -1060,17 +1072,17 @@ void CheckLoad(const KervData& model, const VekKervWallLoad& load, const QString
 }
 
 // Appends the load once it is accepted.
-void AppendLoad(KervData& model, const VekKervWallLoad& load)
+void AppendLoad(CKervDoc& doc, const VekKervWallLoad& load)
 {
-    CheckLoad(model, load, QStringLiteral("New wall load"));
-    model.m_wallLoads.push_back(load);
+    CheckLoad(doc, load, QStringLiteral("New wall load"));
+    doc.ModelData().m_wallLoads.push_back(load);
 }
 
 // Puts the load in place of load number index (from 1), which must exist, once it is accepted.
-void ReplaceLoad(KervData& model, const VekKervWallLoad& load, int index)
+void ReplaceLoad(CKervDoc& doc, const VekKervWallLoad& load, int index)
 {
-    VekKervWallLoad& stored = LoadAt(model, index);
-    CheckLoad(model, load, Named("Wall load", index));
+    VekKervWallLoad& stored = LoadAt(doc.ModelData(), index);
+    CheckLoad(doc, load, Named("Wall load", index));
     stored = load;
 }
 } // namespace
@@ -1078,7 +1090,7 @@ void ReplaceLoad(KervData& model, const VekKervWallLoad& load, int index)
 short CKervComAuto::AddPointLoadAtLevel(const QString& name, short in, short out, double level, double force,
                                         short type)
 {
-    AppendLoad(Model(), PointAtLevel(name, in, out, level, force, type));
+    AppendLoad(Doc(), PointAtLevel(name, in, out, level, force, type));
     Changed();
     return 0;
 }
@@ -1086,28 +1098,28 @@ short CKervComAuto::AddPointLoadAtNode(const QString& name, short in, short out,
 {
     KervData& model = Model();
     CheckLoadNode(model, node, QStringLiteral("New wall load"));
-    AppendLoad(model, PointAtNode(name, in, out, node, force, type));
+    AppendLoad(Doc(), PointAtNode(name, in, out, node, force, type));
     Changed();
     return 0;
 }
 short CKervComAuto::AddUniformLoad(const QString& name, short in, short out, double top, double bottom,
                                    double pressure, short type)
 {
-    AppendLoad(Model(), Pressure(name, in, out, 1, top, bottom, pressure, 0.0, type));
+    AppendLoad(Doc(), Pressure(name, in, out, 1, top, bottom, pressure, 0.0, type));
     Changed();
     return 0;
 }
 short CKervComAuto::AddLinearLoad(const QString& name, short in, short out, double top, double bottom,
                                   double topPressure, double bottomPressure, short type)
 {
-    AppendLoad(Model(), Pressure(name, in, out, 2, top, bottom, topPressure, bottomPressure, type));
+    AppendLoad(Doc(), Pressure(name, in, out, 2, top, bottom, topPressure, bottomPressure, type));
     Changed();
     return 0;
 }
 short CKervComAuto::SetPointLoadAtLevel(short load, const QString& name, short in, short out, double level,
                                         double force, short type)
 {
-    ReplaceLoad(Model(), PointAtLevel(name, in, out, level, force, type), load);
+    ReplaceLoad(Doc(), PointAtLevel(name, in, out, level, force, type), load);
     Changed();
     return 0;
 }
@@ -1117,21 +1129,21 @@ short CKervComAuto::SetPointLoadAtNode(short load, const QString& name, short in
     KervData& model = Model();
     LoadAt(model, load);
     CheckLoadNode(model, node, Named("Wall load", load));
-    ReplaceLoad(model, PointAtNode(name, in, out, node, force, type), load);
+    ReplaceLoad(Doc(), PointAtNode(name, in, out, node, force, type), load);
     Changed();
     return 0;
 }
 short CKervComAuto::SetUniformLoad(short load, const QString& name, short in, short out, double top, double bottom,
                                    double pressure, short type)
 {
-    ReplaceLoad(Model(), Pressure(name, in, out, 1, top, bottom, pressure, 0.0, type), load);
+    ReplaceLoad(Doc(), Pressure(name, in, out, 1, top, bottom, pressure, 0.0, type), load);
     Changed();
     return 0;
 }
 short CKervComAuto::SetLinearLoad(short load, const QString& name, short in, short out, double top, double bottom,
                                   double topPressure, double bottomPressure, short type)
 {
-    ReplaceLoad(Model(), Pressure(name, in, out, 2, top, bottom, topPressure, bottomPressure, type), load);
+    ReplaceLoad(Doc(), Pressure(name, in, out, 2, top, bottom, topPressure, bottomPressure, type), load);
     Changed();
     return 0;
 }

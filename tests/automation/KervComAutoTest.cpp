@@ -533,6 +533,17 @@ TEST_F(Example, SettersRefuseWhatTheirFieldRefuses)
     doc().SetModifiedFlag(false);
     CKervComAuto& a = auto_;
     const QString u = QStringLiteral("U");
+    // A stage past the last one: refused with the range the tables' stage columns tell.
+    const auto pastLast = [&](const char* item, const char* column, int first) {
+        return QStringLiteral("%1: %2: Please enter a value between %3 and %4.")
+            .arg(QString::fromUtf8(item), QString::fromUtf8(column))
+            .arg(first)
+            .arg(stages - 1)
+            .toStdString();
+    };
+    const std::string pastLastStrutIn = pastLast("Strut 1", "Stage In", 0);
+    const std::string pastLastStrutOut = pastLast("Strut 1", "Stage Out", 1);
+    const std::string pastLastLoadIn = pastLast(qPrintable(QStringLiteral("Wall load %1").arg(load)), "Stage In", 1);
     struct Case
     {
         const char* name;
@@ -566,11 +577,11 @@ TEST_F(Example, SettersRefuseWhatTheirFieldRefuses)
         {"strut angle 181", [&] { a.SetStrutAngle(0, 181.0); }, "Angle [°] 181 is out of range (-180 to 180)"},
         {"strut prestress NaN", [&] { a.SetStrutPrestress(0, c_nan); }, "Prestress [kN/m] nan"},
         {"strut lever arm inf", [&] { a.SetStrutLeverArm(0, c_inf); }, "Lever arm [m] inf"},
-        {"strut installed after the last stage", [&] { a.SetStrutStageIn(0, stages); }, "stage in"},
+        {"strut installed after the last stage", [&] { a.SetStrutStageIn(0, stages); }, pastLastStrutIn.c_str()},
         {"strut installed in stage -2", [&] { a.SetStrutStageIn(0, -2); }, "stage in -2"},
         {"strut removed where it is installed", [&] { a.SetStrutStageOut(0, static_cast<short>(strutIn)); },
          "stage out"},
-        {"strut removed after the last stage", [&] { a.SetStrutStageOut(0, stages); }, "stage out"},
+        {"strut removed after the last stage", [&] { a.SetStrutStageOut(0, stages); }, pastLastStrutOut.c_str()},
         {"strut node", [&] { a.SetStrutNode(0, generated ? 1 : static_cast<short>(nodes + 1)); }, "Strut 1: "},
         {"E at the rigid boundary NaN", [&] { a.SetLeftERigidBoundary(1, c_nan); }, "Stage 1: E at the rigid boundary nan"},
         {"stage E gradient inf", [&] { a.SetRightEGradient(1, c_inf); }, "E gradient inf"},
@@ -579,7 +590,7 @@ TEST_F(Example, SettersRefuseWhatTheirFieldRefuses)
         {"wall load before stage 1", [&] { a.AddPointLoadAtLevel(u, 0, -1, 1.0, 1000.0, 40); }, "stage in 0"},
         {"wall load removed where applied", [&] { a.AddUniformLoad(u, 2, 2, 0.0, -1.0, 1000.0, 40); }, "stage out 2"},
         {"wall load after the last stage", [&] { a.SetUniformLoad(load, u, stages, -1, 0.0, -1.0, 1000.0, 40); },
-         "stage in"},
+         pastLastLoadIn.c_str()},
         {"wall load type", [&] { a.AddLinearLoad(u, 1, -1, 0.0, -1.0, 1.0, 2.0, 5); }, "load type 5"},
         {"wall load force NaN", [&] { a.AddPointLoadAtLevel(u, 1, -1, 1.0, c_nan, 40); }, "Wall load force nan"},
         {"wall load pressure inf", [&] { a.SetLinearLoad(load, u, 1, -1, 0.0, -1.0, 1.0, c_inf, 40); },

@@ -162,7 +162,7 @@ TEST(MaterialTable, PasteChecksRecordsAndNamesTheRecomputedOnes)
     EXPECT_DOUBLE_EQ(m.Model().m_materials[2].m_dPhi, 27.0);
     EXPECT_NEAR(m.Model().m_materials[1].m_dKa, m.Model().m_materials[0].m_dKa, 1e-6);
 
-    // Out-of-range values never get in by paste: the paste stops at that record, told as when typed.
+    // Out-of-range values never get in by paste: the paste stops at that record, told as when typed, with the record.
     struct Case
     {
         const char* name;
@@ -171,9 +171,9 @@ TEST(MaterialTable, PasteChecksRecordsAndNamesTheRecomputedOnes)
         const char* message;
     };
     const Case cases[] = {
-        {"unit weight", F::Description, "X\t1e4\t2000", "Unit weight [kN/m³]: Please enter a value between 0 and 999."},
-        {"user-specified Ka", F::Mode, "User Specified\t\t\t\t\t12", "Ka: Please enter a value between 0 and 9.99."},
-        {"K0", F::K0, "12", "K0: Please enter a value greater than 0 and at most 9.99."},
+        {"unit weight", F::Description, "X\t1e4\t2000", "Record 4 was not pasted: Unit weight [kN/m³]: Please enter a value between 0 and 999."},
+        {"user-specified Ka", F::Mode, "User Specified\t\t\t\t\t12", "Record 4 was not pasted: Ka: Please enter a value between 0 and 9.99."},
+        {"K0", F::K0, "12", "Record 4 was not pasted: K0: Please enter a value greater than 0 and at most 9.99."},
     };
     for (const Case& c : cases) {
         InputTestModel fresh;

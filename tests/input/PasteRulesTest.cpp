@@ -119,7 +119,7 @@ TEST(PasteRules, APastedCellObeysTheRulesOfATypedOne)
          [](InputTestModel& m, const KervData& before) {
              EXPECT_EQ(m.Model().m_stages[1].m_vNodes[1].m_dEIVal, before.m_stages[1].m_vNodes[1].m_dEIVal);
              EXPECT_EQ(m.Model().m_stages[1].m_vNodes[1].m_dLevel, 8.0);
-             EXPECT_EQ(m.ui.m_messages.value(0), "Please enter a value for EI below node.");
+             EXPECT_EQ(m.ui.m_messages.value(0), "Record 2 was not pasted: Please enter a value for EI below node.");
          }},
         {"materials: a computed Ka keeps the computed value", Pelix::CellReadOnly, nullptr,
          [](InputTestModel& m) { return Paste<MaterialTable>(m, "0.999", 2, F::Ka, Pelix::CellReadOnly); }, true,
@@ -137,7 +137,7 @@ TEST(PasteRules, APastedCellObeysTheRulesOfATypedOne)
          [](InputTestModel& m) { return Paste<MaterialTable>(m, "30", 1, F::UnitWeight, Pelix::CellEditable); }, false,
          [](InputTestModel& m, const KervData& before) {
              EXPECT_EQ(m.Model().m_materials[0].m_dUnitWeight, before.m_materials[0].m_dUnitWeight);
-             EXPECT_TRUE(m.ui.m_messages.value(0).startsWith("Unit weight [kN/m³]: The value 30 lies outside the usual range"));
+             EXPECT_TRUE(m.ui.m_messages.value(0).startsWith("Record 1: Unit weight [kN/m³]: The value 30 lies outside the usual range"));
          }},
         {"surcharges: a UDL's offset is not applicable", Pelix::CellNotApplicable,
          [](InputTestModel& m) {

@@ -902,7 +902,7 @@ TEST(TablesInWindow, ALevelAnotherNodeStandsAtIsRefusedWhereItIsTyped)
             ModalScript script({Answer(QMessageBox::Ok, &told)});
             PasteWithCtrlV(*view, append, 1, QString("%1\n%2\n").arg(c.below, c.repeated));
         }
-        EXPECT_EQ(told, c.refusal);
+        EXPECT_EQ(told, QString("Record %1 was not pasted: %2").arg(append + 1).arg(c.refusal));
         EXPECT_EQ(NodeLevels(doc.ModelData()), before) << "the paste is refused whole";
         EXPECT_EQ(view->Table().RowCount(), append);
         SaveScreenshot(*view, QStringLiteral("shell_node_data_repeated_level_%1").arg(static_cast<int>(c.units)));
@@ -1863,7 +1863,7 @@ QString GridText(InputTableView& view)
 // 999 kN/m³ = 6359.5 pcf, or a new material with no K0) and the Water table of stage 1 (a level above the
 // point pasted before it) keep neither the rows before it nor anything else.
 // The table and the model are as before, nothing is modified, and the
-// refusal names the column refused; in metres and in feet. While the refusal
+// refusal names the record and the column refused; in metres and in feet. While the refusal
 // is on screen the grid already shows the rows as they stay, and the model
 // is already as before.
 TEST(TablesInWindow, APasteWithARefusedLastRowChangesNothing)
@@ -1878,9 +1878,9 @@ TEST(TablesInWindow, APasteWithARefusedLastRowChangesNothing)
         const char* refusal;
     } cases[] = {
         {"Materials", 0, System::Metric, "Clay A\t30000\t19\nClay B\t40000\t20\nClay C\t50000\t7000\n",
-         "Unit weight [kN/m³]: Please enter a value between 0 and 999."},
+         "Record 3 was not pasted: Unit weight [kN/m³]: Please enter a value between 0 and 999."},
         {"Materials", 0, System::USCustomary, "Clay A\t600\t120\nClay B\t800\t125\nClay C\t900\t7000\n",
-         "Unit weight [pcf]: Please enter a value between 0 and 6350."},
+         "Record 3 was not pasted: Unit weight [pcf]: Please enter a value between 0 and 6350."},
         // A new material without its K0 (the records pasted over keep theirs).
         {"Materials", 0, System::Metric, "Clay A\t30000\t19\nClay B\t40000\t20\nClay C\t50000\t19\n",
          "Record 3 was not pasted: K0: Please enter a value greater than 0 and at most 9.99."},

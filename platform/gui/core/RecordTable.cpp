@@ -5,8 +5,10 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <utility>
 
 namespace Pelix {
 
@@ -24,6 +26,51 @@ std::vector<QStringList> SplitClipboardText(QString text)
     for (const QString& line : text.split('\n'))
         lines.push_back(line.split('\t'));
     return lines;
+}
+
+// The number text writes, in double precision: one too large for a double
+// ("1e400") is infinite, one too small is 0. None for text that is no number.
+std::optional<double> Number(const QString& text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (ok || std::isinf(value))
+        return std::isnan(value) ? std::nullopt : std::optional<double>(value);
+    static const QRegularExpression tiny(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)[eE]-\\d+$"));
+    if (tiny.match(text).hasMatch())
+        return 0.0;
+    return std::nullopt;
+}
+
+// The whole number text writes, also one beyond the range of an int; none for other text.
+std::optional<double> WholeNumber(const QString& text)
+{
+    static const QRegularExpression whole(QStringLiteral("^[+-]?\\d+$"));
+    return whole.match(text).hasMatch() ? Number(text) : std::nullopt;
+}
+
+// value as a single-precision cell holds it: beyond its range, infinite.
+double SinglePrecision(double value)
+{
+    if (std::abs(value) > std::numeric_limits<float>::max())
+        return std::copysign(std::numeric_limits<double>::infinity(), value);
+    return static_cast<float>(value);
+}
+
+// The values a cell of that kind holds: single precision, or an int.
+bool WithinCell(FieldKind kind, double value)
+{
+    if (kind == FieldKind::Float)
+        return std::isfinite(value);
+    return kind != FieldKind::Int ||
+           (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max());
+}
+
+std::pair<double, double> CellLimits(FieldKind kind)
+{
+    if (kind == FieldKind::Int)
+        return {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    return {-std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
 }
 
 } // namespace
@@ -373,7 +420,7 @@ QString RecordTable::FormatCell(int field, const Cell& cell) const
     case FieldKind::String:
         return cell.m_sText;
     case FieldKind::Int:
-        return QString::number(static_cast<int>(cell.m_dValue));
+        return QString::number(std::trunc(cell.m_dValue), 'f', 0);  // also a number typed beyond an int's range
     case FieldKind::Combo:
         return def.m_entries.value(static_cast<int>(cell.m_dValue) - 1);
     case FieldKind::Float:
@@ -500,7 +547,11 @@ float RecordTable::FieldFloat(int field) const
 int RecordTable::FieldInt(int field) const
 {
     const Cell& cell = HandCell(field);
-    return cell.m_bBlank ? 0 : static_cast<int>(std::lround(cell.m_dValue));
+    if (cell.m_bBlank)
+        return 0;
+    // A number typed beyond an int's range reads as the nearest int, which the field's checks then range-test.
+    const auto [low, high] = CellLimits(FieldKind::Int);
+    return static_cast<int>(std::lround(std::clamp(cell.m_dValue, low, high)));
 }
 
 QString RecordTable::FieldText(int field) const
@@ -526,9 +577,12 @@ bool RecordTable::ParseInto(int field, const QString& input, Cell& cell)
         return true;
     bool ok = false;
     switch (def.m_kind) {
-    case FieldKind::Int:
-        cell.m_dValue = text.toInt(&ok);
+    case FieldKind::Int: {
+        const std::optional<double> number = WholeNumber(text);
+        ok = number.has_value();
+        cell.m_dValue = number.value_or(0.0);
         break;
+    }
     case FieldKind::Combo: {
         const int entry = def.m_entries.indexOf(QRegularExpression("^" + QRegularExpression::escape(text) + "$",
                                                                      QRegularExpression::CaseInsensitiveOption));
@@ -540,9 +594,9 @@ bool RecordTable::ParseInto(int field, const QString& input, Cell& cell)
         return true;
     }
     case FieldKind::Float: {
-        const float value = text.toFloat(&ok);
-        ok = ok && std::isfinite(value);
-        cell.m_dValue = value;
+        const std::optional<double> number = Number(text);
+        ok = number.has_value();
+        cell.m_dValue = SinglePrecision(number.value_or(0.0));
         break;
     }
     case FieldKind::String:
@@ -608,7 +662,7 @@ int RecordTable::RefuseBlankField(int field)
 {
     const QString blank = QStringLiteral("A blank entry is not acceptable");
     const QString column = ColumnName(field);
-    Ask(NamedText(column, blank), ITablePrompter::Buttons::RetryCancel);
+    Ask(AboutPastedRecord(NamedText(column, blank)), ITablePrompter::Buttons::RetryCancel);
     return RefuseIn(column, blank, false);
 }
 
@@ -621,12 +675,18 @@ int RecordTable::RefuseIn(const QString& column, const QString& reason, bool sho
 {
     m_sLastRefusal = reason;
     m_sLastRefusedColumn = column;
-    m_bRefusalShown = show;
+    // A paste tells a refusal once, with the record it refused (Paste).
+    m_bRefusalShown = show && !m_bPasting;
     if (!m_refusals.contains(LastRefusalNamed()))
         m_refusals << LastRefusalNamed();
-    if (show)
+    if (m_bRefusalShown)
         Ask(LastRefusalNamed(), ITablePrompter::Buttons::Ok);
     return 0;
+}
+
+QString RecordTable::AboutPastedRecord(const QString& text) const
+{
+    return m_bPasting ? QString("Record %1: %2").arg(m_nPasteRow).arg(text) : text;
 }
 
 ITablePrompter::Answer RecordTable::Ask(const QString& text, ITablePrompter::Buttons buttons)
@@ -656,7 +716,8 @@ int RecordTable::RangeCheck(double value, int field, double min, double lowWarn,
         return 1;
     const QString column = ColumnName(field);
     const QString question = Util::UsualRangeQuestion(value, lowWarn, highWarn);
-    if (Ask(NamedText(column, question), ITablePrompter::Buttons::OkCancel) == ITablePrompter::Answer::Cancel) {
+    if (Ask(AboutPastedRecord(NamedText(column, question)), ITablePrompter::Buttons::OkCancel) ==
+        ITablePrompter::Answer::Cancel) {
         m_sLastRefusal = question;
         m_sLastRefusedColumn = column;
         m_bRefusalShown = true;
@@ -676,7 +737,14 @@ bool RecordTable::FieldAccepted(int rec, int field)
             return false;
     }
     m_nRec = rec;
-    return ValidateField(rec, field) != 0;
+    if (ValidateField(rec, field) == 0)
+        return false;
+    // A number that no check of the table refused still has to fit its cell.
+    m_nRec = rec;
+    if (IsBlank(field) || WithinCell(def.m_kind, HandCell(field).m_dValue))
+        return true;
+    const auto [low, high] = CellLimits(def.m_kind);
+    return RefuseField(field, Util::RangeRequest(low, high), true) != 0;
 }
 
 bool RecordTable::CommitRecord(int rec)
@@ -835,14 +903,15 @@ bool RecordTable::Paste(const QString& text, int rec, int field)
     {
         PasteScope scope(*this, rec, last);
         for (int i = 0; i < static_cast<int>(lines.size()) && ok; ++i) {
+            m_nPasteRow = rec + i;
             m_bRefusalShown = false;
             ClearRefusals();
-            ok = PasteRecord(rec + i, field, lines[static_cast<size_t>(i)]);
-            // A refusal the checks told already is not told twice.
-            if (!ok && !m_bRefusalShown)
-                Refuse(WithReasons(QString("Record %1 was not pasted").arg(rec + i), m_refusals), true);
+            ok = PasteRecord(m_nPasteRow, field, lines[static_cast<size_t>(i)]);
         }
     }
+    // The refused record is named; a refusal the checks told already (a question answered) is not told twice.
+    if (!ok && !m_bRefusalShown)
+        Refuse(WithReasons(QString("Record %1 was not pasted").arg(m_nPasteRow), m_refusals), true);
     Refresh();
     return ok;
 }

@@ -241,7 +241,7 @@ protected:
     void RegenerateTableView() { m_bRegenerate = true; }
     // Loads the records again, or rebuilds the table when asked to.
     void Refresh();
-    // Records reason and tells it when show; returns 0.
+    // Records reason and tells it when show (a paste tells it with its record); returns 0.
     int Refuse(const QString& reason, bool show);
     // Refuse, noting the column whose value was refused (a record's refusal names it).
     int RefuseField(int field, const QString& reason, bool show);
@@ -251,6 +251,8 @@ protected:
     // again) or Cancel (give the edit up); refuses the value and returns 0.
     int RefuseBlankField(int field);
     ITablePrompter::Answer Ask(const QString& text, ITablePrompter::Buttons buttons);
+    // A question about a cell's value, naming the record while a paste runs.
+    QString AboutPastedRecord(const QString& text) const;
     // Keeps the notices the table tells (messages with OK alone) while it
     // lives and tells them in order when the outermost hold ends: an edit
     // taken back in part or whole tells why once the table shows what it
@@ -341,6 +343,7 @@ private:
     bool m_bPasting = false;
     int m_nPasteFirst = 0;
     int m_nPasteLast = 0;
+    int m_nPasteRow = 0;   // the row the running (or last) paste is at
     QString m_sLastRefusal;
     QString m_sLastRefusedColumn;  // the column of the last refused value; empty for a record's refusal
     QStringList m_refusals;        // every refusal since ClearRefusals, each named

@@ -217,8 +217,8 @@ TEST(RecordTable, PasteValidatesEveryRecordAsTypingDoes)
          "Record 2 was not pasted: Data Value: Please enter a value between 0 and 100."},
         {"too many columns stores nothing", 1, 2, "11\tOne\textra\n", false, {20, 30, 40}, 3,
          "The pasted block has more columns than the table."},
-        {"not a number", 1, 2, "x\n", false, {20, 30, 40}, 3, "Data Value: Please enter a number."},
-        {"an unknown combo entry", 1, 3, "Three\n", false, {20, 30, 40}, 3, "Data Kind: Choose one of: One, Two."},
+        {"not a number", 1, 2, "x\n", false, {20, 30, 40}, 3, "Record 1 was not pasted: Data Value: Please enter a number."},
+        {"an unknown combo entry", 1, 3, "Three\n", false, {20, 30, 40}, 3, "Record 1 was not pasted: Data Kind: Choose one of: One, Two."},
         {"a blank value", 1, 2, "\n12\n", false, {20, 30, 40}, 3, "Record 1 was not pasted: Data Value: Please enter a value."},
     };
     for (const Case& c : cases) {
