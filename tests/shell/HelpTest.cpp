@@ -344,8 +344,8 @@ TEST(Help, EveryCommandAPageNamesIsWhereItSaysAndWorks)
     f.Doc().SetModifiedFlag(false);
 }
 
-// The Help menu's items that the program leaves out (online services of the
-// maker) are named with the reason where a user reads: the main window's
+// The Help menu's items that the program leaves out (online services of
+// Pelix) are named with the reason where a user reads: the main window's
 // help page and the README's list of what the program does not do.
 TEST(Help, TheHelpItemsLeftOutAreNamedWithTheReason)
 {
@@ -366,6 +366,6 @@ TEST(Help, TheHelpItemsLeftOutAreNamedWithTheReason)
         EXPECT_TRUE(notDone.contains(label)) << "the README names " << qPrintable(label);
     }
     for (const QString& text : {page, notDone})
-        EXPECT_TRUE(text.contains("online services of the maker") && text.contains("no address"))
+        EXPECT_TRUE(text.contains("online services of Pelix") && text.contains("no address"))
             << "the reason: " << qPrintable(text.left(200));
 }
