@@ -287,7 +287,7 @@ TEST(WaterDataTable, ALevelOutOfOrderIsRefusedWhereEntered)
         {"a block replacing points 2 and 3", [](WaterDataTable& t) { return t.OnEditPaste("6\t30\n2\t60\n", 2, 1); },
          true, {8, 6, 2}, ""},
         {"a block that rises, refused whole", [](WaterDataTable& t) { return t.OnEditPaste("2\t30\n6\t60\n", 2, 1); },
-         false, {8, 4, 0}, "Record 3 was not pasted: Level [m]: Water points run downwards: please enter a level at or below 2.00 m."},
+         false, {8, 4, 0}, "Record 3 was refused, so nothing was pasted: Level [m]: Water points run downwards: please enter a level at or below 2.00 m."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

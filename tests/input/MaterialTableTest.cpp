@@ -171,9 +171,9 @@ TEST(MaterialTable, PasteChecksRecordsAndNamesTheRecomputedOnes)
         const char* message;
     };
     const Case cases[] = {
-        {"unit weight", F::Description, "X\t1e4\t2000", "Record 4 was not pasted: Unit weight [kN/m³]: Please enter a value between 0 and 999."},
-        {"user-specified Ka", F::Mode, "User Specified\t\t\t\t\t12", "Record 4 was not pasted: Ka: Please enter a value between 0 and 9.99."},
-        {"K0", F::K0, "12", "Record 4 was not pasted: K0: Please enter a value greater than 0 and at most 9.99."},
+        {"unit weight", F::Description, "X\t1e4\t2000", "Record 4 was refused, so nothing was pasted: Unit weight [kN/m³]: Please enter a value between 0 and 999."},
+        {"user-specified Ka", F::Mode, "User Specified\t\t\t\t\t12", "Record 4 was refused, so nothing was pasted: Ka: Please enter a value between 0 and 9.99."},
+        {"K0", F::K0, "12", "Record 4 was refused, so nothing was pasted: K0: Please enter a value greater than 0 and at most 9.99."},
     };
     for (const Case& c : cases) {
         InputTestModel fresh;

@@ -119,7 +119,7 @@ TEST(PasteRules, APastedCellObeysTheRulesOfATypedOne)
          [](InputTestModel& m, const KervData& before) {
              EXPECT_EQ(m.Model().m_stages[1].m_vNodes[1].m_dEIVal, before.m_stages[1].m_vNodes[1].m_dEIVal);
              EXPECT_EQ(m.Model().m_stages[1].m_vNodes[1].m_dLevel, 8.0);
-             EXPECT_EQ(m.ui.m_messages.value(0), "Record 2 was not pasted: Please enter a value for EI below node.");
+             EXPECT_EQ(m.ui.m_messages.value(0), "Record 2 was refused, so nothing was pasted: Please enter a value for EI below node.");
          }},
         {"materials: a computed Ka keeps the computed value", Pelix::CellReadOnly, nullptr,
          [](InputTestModel& m) { return Paste<MaterialTable>(m, "0.999", 2, F::Ka, Pelix::CellReadOnly); }, true,
@@ -199,7 +199,7 @@ TEST(PasteRules, NewRowsNeverStoreABlankMaterial)
         EXPECT_EQ(m.Model().m_stages[1].m_vLeftLayers.back().GetMaterial(), 1);
         EXPECT_FALSE(table->OnEditPaste("0.5\t", 5, 1));
         EXPECT_EQ(m.ui.m_messages.value(0),
-                  "Record 5 was not pasted: Choose the layer's material (column \"Material\"); \"None\" for no soil.");
+                  "Record 5 was refused, so nothing was pasted: Choose the layer's material (column \"Material\"); \"None\" for no soil.");
         for (const auto& layer : m.Model().m_stages[1].m_vLeftLayers)
             EXPECT_GE(layer.GetMaterial(), 0);
     }

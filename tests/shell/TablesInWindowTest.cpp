@@ -902,7 +902,7 @@ TEST(TablesInWindow, ALevelAnotherNodeStandsAtIsRefusedWhereItIsTyped)
             ModalScript script({Answer(QMessageBox::Ok, &told)});
             PasteWithCtrlV(*view, append, 1, QString("%1\n%2\n").arg(c.below, c.repeated));
         }
-        EXPECT_EQ(told, QString("Record %1 was not pasted: %2").arg(append + 1).arg(c.refusal));
+        EXPECT_EQ(told, QString("Record %1 was refused, so nothing was pasted: %2").arg(append + 1).arg(c.refusal));
         EXPECT_EQ(NodeLevels(doc.ModelData()), before) << "the paste is refused whole";
         EXPECT_EQ(view->Table().RowCount(), append);
         SaveScreenshot(*view, QStringLiteral("shell_node_data_repeated_level_%1").arg(static_cast<int>(c.units)));
@@ -1878,16 +1878,16 @@ TEST(TablesInWindow, APasteWithARefusedLastRowChangesNothing)
         const char* refusal;
     } cases[] = {
         {"Materials", 0, System::Metric, "Clay A\t30000\t19\nClay B\t40000\t20\nClay C\t50000\t7000\n",
-         "Record 3 was not pasted: Unit weight [kN/m³]: Please enter a value between 0 and 999."},
+         "Record 3 was refused, so nothing was pasted: Unit weight [kN/m³]: Please enter a value between 0 and 999."},
         {"Materials", 0, System::USCustomary, "Clay A\t600\t120\nClay B\t800\t125\nClay C\t900\t7000\n",
-         "Record 3 was not pasted: Unit weight [pcf]: Please enter a value between 0 and 6350."},
+         "Record 3 was refused, so nothing was pasted: Unit weight [pcf]: Please enter a value between 0 and 6350."},
         // A new material without its K0 (the records pasted over keep theirs).
         {"Materials", 0, System::Metric, "Clay A\t30000\t19\nClay B\t40000\t20\nClay C\t50000\t19\n",
-         "Record 3 was not pasted: K0: Please enter a value greater than 0 and at most 9.99."},
+         "Record 3 was refused, so nothing was pasted: K0: Please enter a value greater than 0 and at most 9.99."},
         {"Water data", 1, System::Metric, "-1\t\n-5\t40\n-3\t60\n",
-         "Record 3 was not pasted: Level [m]: Water points run downwards: please enter a level at or below -5.00 m."},
+         "Record 3 was refused, so nothing was pasted: Level [m]: Water points run downwards: please enter a level at or below -5.00 m."},
         {"Water data", 1, System::USCustomary, "-3\t\n-15\t0.8\n-10\t1.2\n",
-         "Record 3 was not pasted: Level [ft]: Water points run downwards: please enter a level at or below -15.00 "
+         "Record 3 was refused, so nothing was pasted: Level [ft]: Water points run downwards: please enter a level at or below -15.00 "
          "ft."},
     };
     for (const auto& c : cases) {

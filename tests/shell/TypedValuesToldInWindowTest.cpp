@@ -148,7 +148,7 @@ TEST(TypedValuesToldInWindow, ARefusedPasteNamesTheRecord)
         QTest::keyClick(&view->Grid(), Qt::Key_V, Qt::ControlModifier);
         EXPECT_TRUE(script.Done());
     }
-    EXPECT_EQ(told, QStringLiteral("Record %1 was not pasted: K0: Please enter a number.").arg(rows + 2));
+    EXPECT_EQ(told, QStringLiteral("Record %1 was refused, so nothing was pasted: K0: Please enter a number.").arg(rows + 2));
     EXPECT_EQ(f.Doc().ModelData().m_materials.size(), materials);
     f.Doc().SetModifiedFlag(false);
 }

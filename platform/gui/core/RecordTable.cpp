@@ -911,7 +911,7 @@ bool RecordTable::Paste(const QString& text, int rec, int field)
     }
     // The refused record is named; a refusal the checks told already (a question answered) is not told twice.
     if (!ok && !m_bRefusalShown)
-        Refuse(WithReasons(QString("Record %1 was not pasted").arg(m_nPasteRow), m_refusals), true);
+        Refuse(WithReasons(QString("Record %1 was refused, so nothing was pasted").arg(m_nPasteRow), m_refusals), true);
     Refresh();
     return ok;
 }

@@ -214,12 +214,12 @@ TEST(RecordTable, PasteValidatesEveryRecordAsTypingDoes)
     const Case cases[] = {
         {"two records and one appended", 2, 1, "p\t11\tTwo\r\nq\t12\tOne\r\nr\t13\t2\r\n", true, {20, 11, 12, 13}, 4, nullptr},
         {"an out-of-range value stops the paste there", 1, 2, "11\n200\n12\n", false, {11, 30, 40}, 3,
-         "Record 2 was not pasted: Data Value: Please enter a value between 0 and 100."},
+         "Record 2 was refused, so nothing was pasted: Data Value: Please enter a value between 0 and 100."},
         {"too many columns stores nothing", 1, 2, "11\tOne\textra\n", false, {20, 30, 40}, 3,
          "The pasted block has more columns than the table."},
-        {"not a number", 1, 2, "x\n", false, {20, 30, 40}, 3, "Record 1 was not pasted: Data Value: Please enter a number."},
-        {"an unknown combo entry", 1, 3, "Three\n", false, {20, 30, 40}, 3, "Record 1 was not pasted: Data Kind: Choose one of: One, Two."},
-        {"a blank value", 1, 2, "\n12\n", false, {20, 30, 40}, 3, "Record 1 was not pasted: Data Value: Please enter a value."},
+        {"not a number", 1, 2, "x\n", false, {20, 30, 40}, 3, "Record 1 was refused, so nothing was pasted: Data Value: Please enter a number."},
+        {"an unknown combo entry", 1, 3, "Three\n", false, {20, 30, 40}, 3, "Record 1 was refused, so nothing was pasted: Data Kind: Choose one of: One, Two."},
+        {"a blank value", 1, 2, "\n12\n", false, {20, 30, 40}, 3, "Record 1 was refused, so nothing was pasted: Data Value: Please enter a value."},
     };
     for (const Case& c : cases) {
         Fixture f;
