@@ -280,8 +280,9 @@ bool DataTable::CheckField(int field, bool show)
 
 KervInputTable::UpdateAction DataTable::DoUpdateTableView(long hint)
 {
-    return RebuildFor(hint, {1, 2, 3, 5, 7, 257, 42001, 42002, 42003, 42103, 42104, 42110, 48913, 50161, 205020,
-                             42021, 42022});
+    // The generated nodes deleted (a changed layer deletes the mesh) leave no row of them behind.
+    return RebuildFor(hint, {1, 2, 3, 5, 7, 257, 42001, 42002, 42003, 42103, 42104, 42105, 42110, 48913, 50161,
+                             205020, 42021, 42022});
 }
 
 int DataTable::HelpTopic() const
@@ -343,5 +344,5 @@ bool NodesTable::CheckField(int /*field*/, bool /*show*/)
 
 KervInputTable::UpdateAction NodesTable::DoUpdateTableView(long hint)
 {
-    return RebuildFor(hint, {5, 7, 257, 42003, 42021, 42022, 48913, 50161});
+    return RebuildFor(hint, {5, 7, 257, 42003, 42021, 42022, 42105, 48913, 50161});
 }

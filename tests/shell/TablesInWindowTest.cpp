@@ -1053,7 +1053,8 @@ struct RunAnswers
 // The ground of stage 0 (left and right: Sand from 0 m, Gravel from -6 m,
 // 15 generated nodes) changed in the Material layers table: by a level
 // typed, a row pasted or a row deleted. The generated mesh goes at once (the
-// explorer no longer counts 15 nodes), and Analyse as the ribbon runs it
+// explorer no longer counts 15 nodes, and the node tables open beside the
+// layers list none of them), and Analyse as the ribbon runs it
 // meshes the ground as it now is: every node of every stage takes the
 // material of the layer it stands in. Where the new level stops node
 // generation (close to the toe, at -11 m, and the user cancels), nothing
@@ -1089,6 +1090,14 @@ TEST(TablesInWindow, ALayerChangedDeletesTheMeshAndAnalyseMeshesTheGroundAsChang
         ASSERT_EQ(model.m_stages[0].m_vNodes.size(), 15u);
         ASSERT_EQ(ExplorerText(f, "Node levels").toStdString(), "Node levels (15)");
         ASSERT_TRUE(NodesOutsideTheirLayers(model).isEmpty());
+        QList<InputTableView*> nodeTables;
+        for (const QString& title : {QStringLiteral("Node Data"), QStringLiteral("Node Levels")}) {
+            nodeTables << OpenTable(f, title);
+            ASSERT_NE(nodeTables.back(), nullptr) << title.toStdString();
+            ASSERT_EQ(nodeTables.back()->Table().RecordCount(), 15) << title.toStdString();
+        }
+        view = OpenTable(f, "Material layers");
+        ASSERT_NE(view, nullptr);
 
         way.edit(*view);
         std::vector<std::pair<double, int>> left;
@@ -1098,6 +1107,8 @@ TEST(TablesInWindow, ALayerChangedDeletesTheMeshAndAnalyseMeshesTheGroundAsChang
         for (size_t s = 0; s < model.m_stages.size(); ++s)
             EXPECT_EQ(model.m_stages[s].m_vNodes.size(), 0u) << "stage " << s << ": the old mesh is gone";
         EXPECT_EQ(ExplorerText(f, "Node levels").toStdString(), "Node levels");
+        for (InputTableView* nodeTable : nodeTables)
+            EXPECT_EQ(nodeTable->Table().RecordCount(), 0) << "no row of the old mesh is left to edit";
 
         RunAnswers answers;
         ASSERT_TRUE(f.Frame().Commands().Execute(ID_ANALYSIS_ANALYSE));
