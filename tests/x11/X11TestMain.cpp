@@ -60,6 +60,9 @@ int main(int argc, char** argv)
     }
     setenv("DISPLAY", display.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // No session bus: with a display and none named, the D-Bus library would
+    // start one of its own for the display, a program outliving the tests.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     int result = 1;
     {
         PrivateFolders folders;
