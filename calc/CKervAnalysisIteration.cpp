@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 using namespace Pelix::Data;
 
@@ -56,6 +57,79 @@ double StillToComeFactor(double displacementError, double previousError)
 
 // The most the corrections' step is ever stretched: a step ratio of 0.9.
 constexpr double MaxRelaxation = 10.0;
+
+// A stage that runs out of iterations is judged by the rate at which its
+// errors fell: the largest of each over its last RateWindow iterations
+// against the largest over the RateWindow before (an error can rise for an
+// iteration as a node takes or leaves its limit).
+constexpr int RateWindow = 20;
+
+// The displacement and pressure errors of one iteration.
+struct IterationErrors
+{
+    double displacement = 0.0;
+    double pressure = 0.0;
+};
+
+// Iterations still needed for one error to pass the stop test, at the steady
+// ratio rho by which it fell per iteration: the test takes the error times
+// StillToComeFactor, and each iteration multiplies it by rho. -1 when it did
+// not fall and does not pass.
+int MoreIterationsFor(double now, double then, double tolerance)
+{
+    if (!(then > now))
+        return now <= tolerance ? 0 : -1;
+    const double rho = std::pow(now / then, 1.0 / RateWindow);
+    const double still = StillToComeFactor(rho, 1.0) * now;
+    if (still <= tolerance)
+        return 0;
+    // Held to a count an int and a user can take.
+    return static_cast<int>(std::min(1e6, std::ceil(std::log(tolerance / still) / std::log(rho))));
+}
+
+// The largest errors of the iterations [first, first + RateWindow).
+IterationErrors LargestOver(const std::vector<IterationErrors>& history, std::size_t first)
+{
+    IterationErrors largest;
+    for (std::size_t k = first; k < first + RateWindow; ++k) {
+        largest.displacement = std::max(largest.displacement, history[k].displacement);
+        largest.pressure = std::max(largest.pressure, history[k].pressure);
+    }
+    return largest;
+}
+
+// The iterations in all that a stage out of iterations would need, at the
+// rate its errors fell; 0 when that cannot be told (too few iterations, or
+// errors that did not fall).
+int IterationsNeeded(const std::vector<IterationErrors>& history, double displacementTolerance,
+                     double pressureTolerance)
+{
+    const std::size_t done = history.size();
+    if (done < 2 * RateWindow)
+        return 0;
+    const IterationErrors now = LargestOver(history, done - RateWindow);
+    const IterationErrors then = LargestOver(history, done - 2 * RateWindow);
+    const int displacement = MoreIterationsFor(now.displacement, then.displacement, displacementTolerance);
+    const int pressure = MoreIterationsFor(now.pressure, then.pressure, pressureTolerance);
+    if (displacement < 0 || pressure < 0)
+        return 0;
+    return static_cast<int>(done) + std::max(displacement, pressure);
+}
+
+// What a stage out of iterations tells: how many it would need, where its
+// errors were falling steadily enough to say.
+QString MoreIterationsAdvice(const std::vector<IterationErrors>& history, double displacementTolerance,
+                             double pressureTolerance)
+{
+    const int needed = IterationsNeeded(history, displacementTolerance, pressureTolerance);
+    if (needed <= 0)
+        return QStringLiteral("Raise the maximum number of iterations");
+    // Rounded up to tens: the rate is an estimate.
+    return QStringLiteral("Raise the maximum number of iterations: at the rate its errors fell over its last %1 "
+                          "iterations, this stage needs about %2 (a finer mesh needs more)")
+        .arg(2 * RateWindow)
+        .arg((needed + 9) / 10 * 10);
+}
 
 } // namespace
 
@@ -156,6 +230,8 @@ void CKervAnalysis::Iterate(Matrix& totalFlexibility, Matrix& leftSoil, Matrix& 
     } else {
         bool converged = false;
         double previousError = 0.0;
+        std::vector<IterationErrors> history;
+        history.reserve(static_cast<std::size_t>(std::min(maxIterations, 100000)));
         for (k = 1;; ++k) {
             m_pCallback->BetweenSteps();
             m_dPressureError = 0.0;
@@ -189,6 +265,7 @@ void CKervAnalysis::Iterate(Matrix& totalFlexibility, Matrix& leftSoil, Matrix& 
             // is within the tolerances.
             const double stillToCome = StillToComeFactor(displacementError, previousError);
             previousError = displacementError;
+            history.push_back({displacementError, m_dPressureError});
             if (pass == 1 && stillToCome * displacementError <= settings.m_dDisplacementTolerance &&
                 stillToCome * m_dPressureError <= settings.m_dPressureTolerance) {
                 converged = true;
@@ -205,7 +282,7 @@ void CKervAnalysis::Iterate(Matrix& totalFlexibility, Matrix& leftSoil, Matrix& 
             m_pCallback->ShowError(QStringLiteral("Failed to converge\r\nCalculation terminating"));
             AppendStageMessage(QStringLiteral("Failed to Converge"));
             krvl4c(k, 0, 0);
-            Advise(QStringLiteral("Raise the maximum number of iterations"));
+            Advise(MoreIterationsAdvice(history, settings.m_dDisplacementTolerance, settings.m_dPressureTolerance));
             m_bContinue = false;
         }
     }

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include "KervTestPaths.h"
@@ -109,6 +112,92 @@ TEST(ContinuumConvergence, ZenfWallOnItsShippedMeshGivesTheInterpolatedAnswers)
     const VekKervResult& last = model.m_setResults[0].m_vResults[3];
     ASSERT_FALSE(last.m_vStrutResults.empty());
     EXPECT_NEAR(last.m_vStrutResults[0].GetFactStrutForce(), 123.7e3, 0.005 * 123.7e3);
+}
+
+// The Mindlin cantilever of tests/app/models/MindlinCantileverTwoDigs.json
+// (dug to -1.5 and then -3.5 m in sand, water at -1 m, EI 200 then 80 MN·m²/m
+// from -6 m, toe -8 m, rigid boundary -25 m), meshed with elements of at most
+// `element` m and analysed as kerv_run_model does; the edit changes the model
+// after its open. Its last stage holds the wall near its limit: the retained
+// soil is active down to the pivot and passive at the toe, a change from one
+// limit to the other within about 0.3 m that the mesh must resolve.
+KervData AnalysedToeAtItsLimit(double element, const std::function<void(KervData&)>& edit = {})
+{
+    SilentDocUIServices ui;
+    CKervDoc doc(&ui);
+    doc.SetAutomationMode(true);
+    EXPECT_TRUE(doc.OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/MindlinCantileverTwoDigs.json")))
+        << qPrintable(ui.m_log.join('\n'));
+    KervData& model = doc.ModelData();
+    model.m_nodeGenParams.m_dMaxElementLength = element;
+    if (edit)
+        edit(model);
+    QString report;
+    EXPECT_NE(doc.AnalyseChecked(nullptr, report), CheckDataErrors) << qPrintable(report);
+    return model;
+}
+
+const VekKervResult& LastStage(const KervData& model)
+{
+    return model.m_setResults.at(0).m_vResults.back();
+}
+
+// The number of iterations a stage that ran out of them says it needs; 0
+// when it names none.
+int AdvisedIterations(const VekKervResult& stage)
+{
+    static const QRegularExpression needs(QStringLiteral("needs about (\\d+)"));
+    for (const QString& message : stage.m_vIterLog) {
+        const QRegularExpressionMatch match = needs.match(message);
+        if (match.hasMatch())
+            return match.captured(1).toInt();
+    }
+    return 0;
+}
+
+// Refining the mesh converges, and a finer mesh that needs more iterations
+// than the stage allows says how many. Top displacement of the last stage,
+// run to the end (mm): 67.9 (0.2 m, 126 nodes), 77.5 (0.1 m, 274), 78.4
+// (0.05 m, 508), 79.2 (0.035 m), 79.8 (0.026 m, 964): the displacement rises
+// towards its fine-mesh value, by 9.6 mm from 0.2 to 0.1 m and by 0.9 mm from
+// 0.1 to 0.05 m. The 0.2 m mesh is short by the toe: the same mesh with
+// 0.025 m elements within 0.6 m of the toe gives 79.3 (see
+// docs/verification.md). The largest moment is the limit pressures' and
+// stays within 0.3 % (89.7 - 89.9 kN·m/m). The 0.05 m mesh needs 239
+// iterations of the stage's 200; the count it names is checked against what
+// the stage then takes (the rate is an estimate: within twice).
+TEST(ContinuumConvergence, RefiningAToeAtItsLimitConvergesAndAFineMeshSaysHowManyIterationsItNeeds)
+{
+    std::vector<VekKervResult> stages;
+    for (const double element : {0.2, 0.1}) {
+        stages.push_back(LastStage(AnalysedToeAtItsLimit(element)));
+        EXPECT_EQ(stages.back().m_nError, 0) << element << " m";
+    }
+    const VekKervResult outOfIterations = LastStage(AnalysedToeAtItsLimit(0.05));
+    ASSERT_NE(outOfIterations.m_nError, 0) << "the 0.05 m mesh needs more than 200 iterations";
+    const int advised = AdvisedIterations(outOfIterations);
+    ASSERT_GT(advised, 0) << qPrintable(outOfIterations.m_vIterLog.join('\n'));
+    stages.push_back(LastStage(AnalysedToeAtItsLimit(0.05, [advised](KervData& model) {
+        for (VekKervStage& stage : model.m_stages)
+            stage.m_Converge.m_nMaxIterations = advised;
+    })));
+    ASSERT_EQ(stages.back().m_nError, 0) << "with the " << advised << " iterations it named";
+    EXPECT_GE(advised, stages.back().GetNumIt());
+    EXPECT_LE(advised, 2 * stages.back().GetNumIt());
+
+    std::vector<double> top, moment;
+    for (const VekKervResult& r : stages) {
+        top.push_back(r.m_vNodeResults.at(0).m_fDisplacement);
+        double largest = 0.0;
+        for (const VekKervNodeResult& n : r.m_vNodeResults)
+            largest = std::max(largest, std::abs(double(n.m_fBendingMoment)));
+        moment.push_back(largest);
+    }
+    for (const double m : moment)
+        EXPECT_NEAR(m, moment.back(), 0.01 * moment.back());
+    EXPECT_NEAR(top[1], top[2], 0.02 * top[2]) << "0.1 m against 0.05 m";
+    // Each halving of the elements moves the answer by less than a quarter of the halving before.
+    EXPECT_LT(std::abs(top[2] - top[1]), 0.25 * std::abs(top[1] - top[0]));
 }
 
 } // namespace
