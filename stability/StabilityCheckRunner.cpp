@@ -2,6 +2,7 @@
 
 #include "stability/TolvanIntervalRetry.h"
 #include "stability/TolvanResultCode.h"
+#include "stability/TolvanRotationStrut.h"
 #include "stability/TolvanStageCalculation.h"
 
 #include "calc/KervData.h"
@@ -54,6 +55,7 @@ bool StabilityCheckRunner::Execute()
     }
     if (!CheckFreeEarthStruts() || !CheckSlopingGround() || !RunChecks(settings))
         return restore();
+    ShowRefusals();
     m_ui.ShowResults();
     GenerateNodesIfAsked(settings.m_bGenerateNodes);
     m_ui.MarkModified();
@@ -167,6 +169,7 @@ bool StabilityCheckRunner::RunChecks(const StabilityCheckSettings& settings)
     m_bAllSucceeded = true;
     m_bNoneSucceeded = true;
     m_bNoHardFailure = true;
+    m_refusals.clear();
     m_model.m_nodeGenParams.m_nStabilityRunFlag = 0;
     m_model.m_dLowestStabilityToeLevel = kNoToeLevel;
     // Each check finds its own lowest toe levels.
@@ -298,10 +301,21 @@ void StabilityCheckRunner::RecordOutcome(int resultSet, int stage, int code)
         return;
     }
     m_bAllSucceeded = false;
+    if (code == static_cast<int>(TolvanResultCode::FreeStrutBelowDig)) {
+        const QString refusal = TolvanRotationStrutProblem(m_model, stage, block);
+        if (!m_refusals.contains(refusal))
+            m_refusals.append(refusal);
+    }
     if (code > 0 && code != static_cast<int>(TolvanResultCode::FreeToeAbovePassive))
         m_bNoHardFailure = false;
     params.m_nStabilityRunFlag = 0;
     block.m_dLowestToeLevel = std::min(block.m_dLowestToeLevel, kNoToeLevel);
+}
+
+void StabilityCheckRunner::ShowRefusals()
+{
+    if (!m_refusals.isEmpty())
+        m_ui.ShowMessage(m_refusals.join(QLatin1Char('\n')));
 }
 
 bool StabilityCheckRunner::ToeLevelFound() const { return m_model.m_dLowestStabilityToeLevel < kNoToeLevel; }

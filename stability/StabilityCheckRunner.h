@@ -2,6 +2,8 @@
 
 #include "stability/IStabilityUiServices.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <vector>
 
@@ -69,10 +71,13 @@ private:
     int CheckStage(const Pelix::Data::VekPartialFactorSet& factorSet, int resultSet, int stage, float interval,
                    const std::function<bool()>& goOn);
     void RecordOutcome(int resultSet, int stage, int code);
+    // One message naming every stage whose choices the check refused.
+    void ShowRefusals();
 
     KervData& m_model;
     IStabilityUiServices& m_ui;
     bool m_bAllSucceeded = true;
     bool m_bNoneSucceeded = true;
     bool m_bNoHardFailure = true;
+    QStringList m_refusals; // why stages were refused, once each
 };

@@ -24,6 +24,9 @@ QString GetFailureReason(int code)
         return QStringLiteral("Zero bending moment at top of wall");
     case TolvanResultCode::NoMomentSignChange:
         return QStringLiteral("Change in sign of bending moment not detected. Reduce calculation interval");
+    case TolvanResultCode::FreeStrutBelowDig:
+        return QStringLiteral("The rotation strut is below the dig level. Free earth needs a support above the dig; "
+                              "choose fixed earth for this stage");
     }
     return QString();
 }

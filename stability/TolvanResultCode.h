@@ -18,6 +18,7 @@ enum class TolvanResultCode : int
     FreeNoSolution = 6,
     ZeroMomentAtTop = 7,
     NoMomentSignChange = 8,
+    FreeStrutBelowDig = 9,
 };
 
 // The reason text shown for a result code; empty for an unknown code.

@@ -1,6 +1,7 @@
 #include "stability/TolvanRetainedSide.h"
 
 #include "platform/data/VekKervStage.h"
+#include "platform/util/Level.h"
 
 #include <algorithm>
 
@@ -17,5 +18,5 @@ int TolvanBackSide(const Pelix::Data::VekKervStage& stage)
 {
     const std::optional<double> left = TolvanGroundLevel(stage.m_vLeftLayers);
     const std::optional<double> right = TolvanGroundLevel(stage.m_vRightLayers);
-    return left && right && *left < *right ? 1 : 0;
+    return left && right && Pelix::BelowLevel(*left, *right) ? 1 : 0;
 }

@@ -14,6 +14,6 @@ class VekLayer;
 std::optional<double> TolvanGroundLevel(const std::vector<Pelix::Data::VekLayer>& layers);
 
 // The side the stability check of the stage retains, its back side (0 left,
-// 1 right): the side of higher ground; equal ground, or a side without soil,
-// keeps the left.
+// 1 right): the side of higher ground; ground level within a millimetre on
+// both sides, or a side without soil, keeps the left.
 int TolvanBackSide(const Pelix::Data::VekKervStage& stage);

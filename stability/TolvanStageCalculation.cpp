@@ -5,8 +5,10 @@
 #include "stability/TolvanPointStruts.h"
 #include "stability/TolvanResultCode.h"
 #include "stability/TolvanRetainedSide.h"
+#include "stability/TolvanRotationStrut.h"
 
 #include "calc/KervData.h"
+#include "platform/util/Level.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,8 +28,9 @@ using Pelix::Data::VekSurcharge;
 namespace {
 
 const float kCutAllowance = 0.01f; // the cut wall starts this far above the lowest strut
-const double kSameLevelTolerance = 0.001; // m: levels this close are one level
 const float kUniformOffset = 1.0e20f;
+// Water points and loads this close to an entry's level are at that entry.
+const float kOneLevel = static_cast<float>(Pelix::kLevelTolerance);
 
 bool IsUniform(const VekSurcharge& s) { return s.GetIsUniformLoad() != 0; }
 
@@ -167,6 +170,8 @@ void TolvanStageCalculation::ResetRecord()
     m_r.m_nStage = m_nStage;
     m_r.m_pFactorSet = &m_factorSet;
     m_r.m_bFactored = m_model.m_nodeGenParams.GetFactorSetType() != Pelix::VekGlobal::FactorSetNone;
+    m_bBackIsLeft = TolvanBackSide(Stage()) == 0;
+    m_r.m_bBackIsLeft = m_bBackIsLeft;
     if (static_cast<int>(m_model.m_setResults.size()) <= m_nResultSet)
         m_model.m_setResults.resize(m_nResultSet + 1);
     Pelix::Data::VekKervSetResult& setResult = m_model.m_setResults[m_nResultSet];
@@ -216,9 +221,7 @@ void TolvanStageCalculation::BuildFactoredCopy()
 {
     m_model.m_setResults[m_nResultSet].m_vStabCalcData.resize(m_nStage + 1);
     VekStabilityCalcData& copy = Copy();
-    const int backSide = TolvanBackSide(Stage());
-    m_bBackIsLeft = backSide == 0;
-    FillCopySides(backSide);
+    FillCopySides(m_bBackIsLeft ? 0 : 1);
     copy.m_vSurcharges.clear();
     copy.m_vSurchargeOrigins.clear();
     copy.m_BackWater.ApplyWaterFactor(Factor(KindWater));
@@ -235,7 +238,7 @@ void TolvanStageCalculation::DryWaterAtRigidBoundary(VekGroundWater& water) cons
     if (water.m_vPoints.empty())
         return;
     const VekGroundWater::Point& top = water.m_vPoints.front();
-    if (top.m_dPressure == 0.0 && top.m_dLevel <= m_model.m_nodeGenParams.GetBaseLevel() + kSameLevelTolerance)
+    if (top.m_dPressure == 0.0 && Pelix::AtOrBelowLevel(top.m_dLevel, m_model.m_nodeGenParams.GetBaseLevel()))
         water.m_vPoints.clear();
 }
 
@@ -396,17 +399,23 @@ float TolvanStageCalculation::SoilWeightAboveCut(float cutLevel) const
 }
 
 // A run needs a positive interval, soil with a material on both sides and,
-// in free earth about one strut, an existing rotation strut.
+// in free earth about one strut, an existing rotation strut; free earth
+// refuses a rotation strut below the dig.
 bool TolvanStageCalculation::CanRun()
 {
     const VekStabilityCalcData& copy = Copy();
     const int strut = Stage().m_StabilityParams.GetRotationStrutIndex();
     const bool strutMissing =
         m_r.m_nMechanism == 2 && !m_bMultiProp && (strut < 0 || strut >= static_cast<int>(m_model.m_struts.size()));
-    if (m_r.m_nLevelCount > 0 && !copy.m_vBackLayers.empty() && !copy.m_vFrontLayers.empty() && !strutMissing)
+    const bool strutBelowDig =
+        m_r.m_nMechanism == 2 && !TolvanRotationStrutProblem(m_model, m_nStage, Stage().m_StabilityParams).isEmpty();
+    if (m_r.m_nLevelCount > 0 && !copy.m_vBackLayers.empty() && !copy.m_vFrontLayers.empty() && !strutMissing
+        && !strutBelowDig)
         return true;
-    m_r.m_nResultCode = static_cast<int>(m_r.m_nMechanism == 1 ? TolvanResultCode::FixedNoSolution
-                                                                  : TolvanResultCode::FreeNoSolution);
+    TolvanResultCode code = TolvanResultCode::FreeStrutBelowDig;
+    if (!strutBelowDig)
+        code = m_r.m_nMechanism == 1 ? TolvanResultCode::FixedNoSolution : TolvanResultCode::FreeNoSolution;
+    m_r.m_nResultCode = static_cast<int>(code);
     FinalEntry().m_vRows.clear();
     FirstPassEntry().m_vRows.clear();
     return false;
@@ -418,8 +427,8 @@ void TolvanStageCalculation::FinishSetUp()
     m_r.m_fToeLevel = 0.0f;
     m_r.m_fToePorePressure = 0.0f;
     m_r.m_bBalancePorePressure = Stage().m_StabilityParams.IsBalancePorePressure();
-    m_r.m_fBaseLevel = static_cast<float>(Copy().m_vBackLayers.front().GetTopLevel())
-                       - static_cast<float>(m_r.m_nLevelCount) * m_fInterval;
+    m_r.m_fBaseLevel =
+        TolvanStageResult::BaseLevelBelow(static_cast<float>(Copy().m_vBackLayers.front().GetTopLevel()), m_fInterval);
 }
 
 void TolvanStageCalculation::StoreMaterialKa()
@@ -551,7 +560,7 @@ void TolvanStageCalculation::AddWaterEntries(const VekGroundWater& water, int si
 {
     std::vector<TolvanLayer>& entries = side == 0 ? m_r.m_BackLayers : m_r.m_FrontLayers;
     for (const VekGroundWater::Point& point : water.m_vPoints) {
-        int index = m_r.FindLayerAtLevel(static_cast<float>(point.m_dLevel), 0.001f, side);
+        int index = m_r.FindLayerAtLevel(static_cast<float>(point.m_dLevel), kOneLevel, side);
         if (index < 0) {
             entries.push_back(EntryAt(point.m_dLevel));
             ++m_r.m_EntryCounts[side];
@@ -587,7 +596,7 @@ void TolvanStageCalculation::BuildLayerEntries()
         if (!IsUniform(s) || s.UserSpecFactoredIntensity(m_r.m_bFactored) == 0.0)
             continue;
         const int side = s.GetLoadSide() == 0 ? 0 : 1;
-        if (m_r.FindLayerAtLevel(static_cast<float>(s.GetLevelLoad()), 0.001f, side) < 0) {
+        if (m_r.FindLayerAtLevel(static_cast<float>(s.GetLevelLoad()), kOneLevel, side) < 0) {
             (side == 0 ? m_r.m_BackLayers : m_r.m_FrontLayers).push_back(EntryAt(s.GetLevelLoad()));
             ++m_r.m_EntryCounts[side];
         }
@@ -683,7 +692,7 @@ float TolvanStageCalculation::UniformSurchargeAbove(int side, float level) const
     return q;
 }
 
-float TolvanStageCalculation::Cohesion(const VekKervMaterial& material, float level, int side) const
+float TolvanStageCalculation::Cohesion(const VekKervMaterial& material, float level) const
 {
     if (!IsCohesive(material))
         return 0.0f;
@@ -693,11 +702,10 @@ float TolvanStageCalculation::Cohesion(const VekKervMaterial& material, float le
     if (!m_r.m_bFactored)
         return c;
     if (material.GetIEpc() == 2) {
-        const float left = static_cast<float>(Factor(KindPassiveLeft));
-        const float right = static_cast<float>(Factor(KindPassiveRight));
-        if (side == 0)
-            return c * std::sqrt(m_bBackIsLeft ? left : right);
-        return c * (m_bBackIsLeft ? right : std::sqrt(left));
+        // The passive factor applies once to the whole passive pressure, on
+        // either side: Kpc and c each take its square root.
+        const float passive = static_cast<float>(Factor(m_bBackIsLeft ? KindPassiveLeft : KindPassiveRight));
+        return c * std::sqrt(passive);
     }
     const bool undrained = std::fabs(material.GetKa() - 1.0) < 1e-6 && std::fabs(material.GetKp() - 1.0) < 1e-6;
     return c * static_cast<float>(Factor(undrained ? KindUndrainedStrength : KindCohesion));
@@ -730,7 +738,7 @@ void TolvanStageCalculation::ComputeEarthPressures(int side)
                 u = m_r.m_EntryPorePressures[2 * i + 2 + side];
                 sv += (level - next) * static_cast<float>(material->GetUnitWeight()) * unitWeightFactor;
             }
-            const float c = Cohesion(*material, z, side);
+            const float c = Cohesion(*material, z);
             const float effective = sv - u + q;
             m_r.m_ActivePressures[4 * i + 2 * side + k] = std::max(effective * ka - kac * c, 0.0f);
             m_r.m_PassivePressures[4 * i + 2 * side + k] = std::max(effective * kp + kpc * c, 0.0f);

@@ -76,7 +76,7 @@ private:
     const Pelix::Data::VekKervMaterial* MaterialOf(int materialNumber) const;
     bool IsCohesive(const Pelix::Data::VekKervMaterial& material) const;
     float UniformSurchargeAbove(int side, float level) const;
-    float Cohesion(const Pelix::Data::VekKervMaterial& material, float level, int side) const;
+    float Cohesion(const Pelix::Data::VekKervMaterial& material, float level) const;
     Pelix::Data::VekKervStage& Stage() const;
     Pelix::Data::VekStabilityCalcData& Copy() const;
     Pelix::Data::VekKervStabilityResult& FinalEntry() const;

@@ -45,6 +45,11 @@ int TolvanStageResult::LevelCountFor(float interval)
     return static_cast<int>(std::ceil(quotient));
 }
 
+float TolvanStageResult::BaseLevelBelow(float backGround, float interval)
+{
+    return backGround - static_cast<float>(LevelCountFor(interval)) * interval;
+}
+
 int TolvanStageResult::FindLayerAtLevel(float level, float tolerance, int side) const
 {
     if (side != 0 && side != 1)
@@ -113,7 +118,7 @@ void TolvanStageResult::ComputeWallLoadForces()
         if (load.GetLoadDistribution() == Pelix::Data::VekKervWallLoad::PointLoad) {
             const double factor =
                 m_pFactorSet->GetFactor(static_cast<Pelix::VekGlobal::FactorType>(load.GetLoadType()), true);
-            force = static_cast<float>(-load.m_dLoad * factor);
+            force = static_cast<float>(StoredLoadSense() * load.m_dLoad * factor);
         }
         m_WallLoads.push_back(&load);
         m_WallLoadForces.push_back(force);
@@ -342,8 +347,8 @@ void TolvanStageResult::WallLoadsAbove(float topLimit, float lowerLimit, float c
         if (bottom <= topLimit && top > lowerLimit && top > cutLevel) {
             const float zoneBottom = std::max({bottom, lowerLimit, cutLevel});
             const float zoneTop = std::min(top, topLimit);
-            moment += static_cast<float>(load.GetLoadMomentInZone(zoneTop, zoneBottom, cutLevel));
-            force -= static_cast<float>(load.GetLoadForceInZone(zoneTop, zoneBottom));
+            moment -= StoredLoadSense() * static_cast<float>(load.GetLoadMomentInZone(zoneTop, zoneBottom, cutLevel));
+            force += StoredLoadSense() * static_cast<float>(load.GetLoadForceInZone(zoneTop, zoneBottom));
         }
     }
 }
@@ -410,8 +415,8 @@ float TolvanStageResult::WallLoadsBelowStrut(float lowerLevel, float strutLevel)
         }
         const float bottom = static_cast<float>(load.m_dBaseLevel);
         if (top >= lowerLevel && bottom <= strutLevel) {
-            moment -= static_cast<float>(
-                load.GetLoadMomentInZone(std::min(strutLevel, top), std::max(lowerLevel, bottom), strutLevel));
+            moment += StoredLoadSense() * static_cast<float>(load.GetLoadMomentInZone(
+                                              std::min(strutLevel, top), std::max(lowerLevel, bottom), strutLevel));
         }
     }
     return moment;

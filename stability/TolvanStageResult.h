@@ -25,6 +25,9 @@ class TolvanStageResult
 public:
     // Number of calculation intervals reaching 100 m below the back ground.
     static int LevelCountFor(float interval);
+    // The base of the check's ground: that many intervals below the top of
+    // the back ground it analyses (the check and its report share this rule).
+    static float BaseLevelBelow(float backGround, float interval);
 
     // Index of the last layer entry of a side (0 back, 1 front) within the
     // tolerance (at least 0.001) of the level; -1 for none.
@@ -37,8 +40,13 @@ public:
     float PorePressureAt(float unitWeight, float level, const Pelix::Data::VekGroundWater& profile) const;
 
     // Collects the wall loads acting in the stage with the factored force of
-    // each point load (a stored load P counts as -P x its partial factor).
+    // each point load (a stored load P counts as P x its partial factor in
+    // the sense of StoredLoadSense).
     void ComputeWallLoadForces();
+    // A positive stored wall load pushes the wall towards the left: from the
+    // front towards the back when the back is the left side (-1), from the
+    // back towards the front when it is the right side (+1).
+    float StoredLoadSense() const { return m_bBackIsLeft ? -1.0f : 1.0f; }
 
     // Lateral force and pressure of the strip surcharges at each calculation
     // level; clamps negative active pressures to 0.
@@ -122,6 +130,7 @@ public:
     const Pelix::Data::VekPartialFactorSet* m_pFactorSet = nullptr; // the set of the run (caller's copy)
     KervData* m_pModel = nullptr;                                    // the model checked
     bool m_bFactored = false;     // the model's factor-set type is not "no factoring"
+    bool m_bBackIsLeft = true;    // the stage's left side is the back (retained) side
     std::vector<Pelix::Data::TolvanLayer> m_FrontLayers; // front entries, highest first, closed at the base
     std::vector<Pelix::Data::TolvanLayer> m_BackLayers;  // back entries, same order
 

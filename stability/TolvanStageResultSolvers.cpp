@@ -11,6 +11,15 @@ const float kNone = 1.0e20f; // no upper limit
 
 bool IsOdd(int k) { return k % 2 != 0; }
 
+// The moment changes sign from scanned level j to level j + 1: opposite signs
+// there, or a moment of exactly 0 at j + 1 between opposite signs at j and
+// j + 2 (a zero at a level is a change of sign, counted once).
+bool ChangesSignBelow(const std::vector<float>& m, int j, int scanned)
+{
+    const bool zeroBetween = j + 2 < scanned && m[j + 1] == 0.0f && m[j] * m[j + 2] < 0.0f;
+    return m[j] * m[j + 1] < 0.0f || zeroBetween;
+}
+
 } // namespace
 
 void TolvanStageResult::NetMomentAndForceBothWays(int j, float pivot, float toe, float cutLevel, float& moment,
@@ -83,7 +92,7 @@ void TolvanStageResult::FixedEarthSolve()
     }
     int signChanges = 0;
     for (int j = 0; j + 1 < scanned; ++j) {
-        if (m_BendingMoments[j] * m_BendingMoments[j + 1] < 0.0f)
+        if (ChangesSignBelow(m_BendingMoments, j, scanned))
             ++signChanges;
     }
     if (scanned > 0 && m_BendingMoments[0] < 0.0f)

@@ -72,7 +72,7 @@ void StabilityCheckDialog::accept()
     entered.m_bGenerateNodes = m_pGenerateNodes->isChecked();
     // The first entry that cannot be used keeps the dialog open with a message.
     QString problem;
-    QLineEdit* field = nullptr;
+    QWidget* field = nullptr;
     if (!intervalOk || !limitOk) {
         field = intervalOk ? m_pIterationLimit : m_pInterval;
         problem = FormFields::NotANumberText(FormFields::LabelOf(field));
@@ -81,6 +81,8 @@ void StabilityCheckDialog::accept()
         field = m_pInterval;
     } else if (problem = entered.IterationLimitProblem(); !problem.isEmpty()) {
         field = m_pIterationLimit;
+    } else if (problem = m_choices.Table().ChoiceProblem(); !problem.isEmpty()) {
+        field = m_pGrid;
     }
     if (field) {
         Pelix::Prompter::Message(problem, Pelix::Prompter::Buttons::Ok, Pelix::Prompter::Icon::Warning,

@@ -17,8 +17,10 @@ TEST(TolvanResultCode, ReasonTexts)
         {6, "Solution not found within maximum number of iterations"},
         {7, "Zero bending moment at top of wall"},
         {8, "Change in sign of bending moment not detected. Reduce calculation interval"},
+        {9, "The rotation strut is below the dig level. Free earth needs a support above the dig; choose fixed "
+            "earth for this stage"},
         {-4, ""},
-        {9, ""},
+        {10, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetFailureReason(c.code), QString::fromUtf8(c.text)) << "code " << c.code;

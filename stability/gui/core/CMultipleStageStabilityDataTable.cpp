@@ -1,6 +1,7 @@
 #include "stability/gui/core/CMultipleStageStabilityDataTable.h"
 
 #include "calc/KervData.h"
+#include "stability/TolvanRotationStrut.h"
 
 using Pelix::Data::VekKervStabilityCheckParams;
 
@@ -103,4 +104,16 @@ void CMultipleStageStabilityDataTable::Commit(KervData& model)
         block.m_bBalancePorePressure = edited.m_bBalancePorePressure;
         block.m_nRotationStrutIndex = edited.m_nRotationStrutIndex;
     }
+}
+
+QString CMultipleStageStabilityDataTable::ChoiceProblem() const
+{
+    for (int rec = 1; rec <= RecordCount(); ++rec) {
+        if (!ValidRecord(rec))
+            continue;
+        const int stage = StageOf(rec);
+        if (const QString problem = TolvanRotationStrutProblem(m_model, stage, m_blocks[stage]); !problem.isEmpty())
+            return problem;
+    }
+    return QString();
 }

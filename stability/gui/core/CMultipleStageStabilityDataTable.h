@@ -29,6 +29,10 @@ public:
     // Saves every record into the copy, then writes the mechanism, rotation
     // strut and balance of each record's stage into the model.
     void Commit(KervData& model);
+    // Why the records' choices cannot be checked (a free-earth stage whose
+    // rotation strut stands below its dig), the first record that cannot;
+    // empty when all can.
+    QString ChoiceProblem() const;
 
 protected:
     void DefineTable() override;

@@ -5,12 +5,14 @@
 #include "platform/gui/core/ReportWriter.h"
 #include "platform/util/CUnit.h"
 #include "platform/util/Dimension.h"
+#include "platform/util/Level.h"
 #include "platform/util/StringFrom.h"
 #include "reports/core/ReportRows.h"
 #include "stability/TolvanEarthCoefficients.h"
 #include "stability/TolvanResultCode.h"
 #include "stability/TolvanPointStruts.h"
 #include "stability/TolvanRetainedSide.h"
+#include "stability/TolvanRotationStrut.h"
 #include "stability/TolvanStageResult.h"
 
 #include <algorithm>
@@ -219,10 +221,13 @@ void TolvanReport::WriteAnalysisOptions(int stage)
                  .arg(stage));
         return;
     }
-    // The check's base: the back ground level less its count of intervals.
-    const double h = m_results->FinalInterval(stage);
-    const double backTop = TolvanGroundLevel(s.Layers(TolvanBackSide(s))).value_or(FirstLayerTop(s.m_vLeftLayers));
-    const float base = static_cast<float>(backTop - TolvanStageResult::LevelCountFor(static_cast<float>(h)) * h);
+    // The check's base: its back ground (cut at the lowest of several props)
+    // less its count of intervals.
+    const float h = static_cast<float>(m_results->FinalInterval(stage));
+    const auto* data = m_results->CalcData(stage);
+    const double backGround = TolvanGroundLevel(s.Layers(TolvanBackSide(s))).value_or(FirstLayerTop(s.m_vLeftLayers));
+    const double backTop = data && !data->m_vBackLayers.empty() ? data->m_vBackLayers.front().GetTopLevel() : backGround;
+    const float base = TolvanStageResult::BaseLevelBelow(static_cast<float>(backTop), h);
     Line(QStringLiteral("Base of problem %1 %2").arg(length, NumF(base, Dim::Length)));
     Line(QStringLiteral("Water pressure balance : ")
          + (block.IsBalancePorePressure() ? QStringLiteral("ON") : QStringLiteral("OFF")));
@@ -450,6 +455,17 @@ void TolvanReport::WriteStruts(int stage)
     CVutFormat::EndTable(*m_buf);
 }
 
+// A refused rotation strut is named as the check refused it.
+QString TolvanReport::FailureLine(int stage, int code) const
+{
+    if (code == static_cast<int>(TolvanResultCode::FreeStrutBelowDig)) {
+        const QString refusal = TolvanRotationStrutProblem(*m_model, stage, m_model->m_stages[stage].m_StabilityParams);
+        if (!refusal.isEmpty())
+            return refusal;
+    }
+    return QStringLiteral("Stage %1 : %2").arg(stage).arg(GetFailureReason(code));
+}
+
 void TolvanReport::WriteResults(int stage)
 {
     const VekKervStabilityResult* final = m_results->Final(stage);
@@ -459,7 +475,7 @@ void TolvanReport::WriteResults(int stage)
         CVutFormat::AddBlankLine(*m_buf);
         Heading(QStringLiteral("Results of Analysis"));
         CVutFormat::AddBlankLine(*m_buf);
-        Line(QStringLiteral("Stage %1 : %2").arg(stage).arg(GetFailureReason(final->m_nResultCode)), 1);
+        Line(FailureLine(stage, final->m_nResultCode), 1);
         return;
     }
     if (m_model->m_stages[stage].m_StabilityParams.IsBalancePorePressure()) {
@@ -548,7 +564,7 @@ bool TolvanReport::WriteResultsHeader(int stage, bool firstPass)
 void TolvanReport::WriteToeBelowRigidBoundary(double toe)
 {
     const double boundary = m_model->m_nodeGenParams.GetBaseLevel();
-    if (!(toe < boundary - 0.001))
+    if (!Pelix::BelowLevel(toe, boundary))
         return;
     Line(QStringLiteral("Warning: the required toe level lies below the rigid boundary of the model %1 = %2")
              .arg(Label(Dim::Length), Num(boundary, Dim::Length)),

@@ -48,6 +48,7 @@ private:
     QString SeismicKvText(int stage) const;
     void WriteStruts(int stage);
     void WriteResults(int stage);
+    QString FailureLine(int stage, int code) const;
     // Writes the heading lines and starts the level table; false when the
     // pass has no rows (no table started).
     bool WriteResultsHeader(int stage, bool firstPass);

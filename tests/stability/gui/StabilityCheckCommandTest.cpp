@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -413,4 +415,308 @@ TEST(StabilityCheckCommand, StageZeroOfACheckOnlyModelIsTheFirstChecked)
             EXPECT_NEAR(f.Model().m_setResults[0].m_vStabResults[0].GetToeLevel(), -5.9443, 0.01) << c.name;
         }
     }
+}
+
+namespace {
+
+using Pelix::Data::VekLayer;
+
+// A stored wall load pushing towards the dig of a wall retained on the left
+// (stored loads push towards the left when positive).
+Pelix::Data::VekKervWallLoad TowardsTheDig(Pelix::Data::VekKervWallLoad load)
+{
+    load.m_nStageIn = 1;
+    load.m_dLoad = -load.m_dLoad;
+    load.m_dTopPressure = -load.m_dTopPressure;
+    load.m_dBasePressure = -load.m_dBasePressure;
+    return load;
+}
+
+// A cantilever (stage 0 undug, stage 1 dug on the right) by fixed earth at
+// the interval given.
+StabilityTestModel Cantilever(double dig, double interval)
+{
+    StabilityTestModel m;
+    m.AddStage(0.0, 0.0);
+    m.AddStage(0.0, dig);
+    m.model.m_tolvanOptions.m_dInterval = interval;
+    return m;
+}
+
+// Dry sand dug 3.1 m, 28 kN/m 2 m down pushing towards the dig.
+StabilityTestModel PointLoadWall()
+{
+    StabilityTestModel m = Cantilever(-3.1, 0.5);
+    Pelix::Data::VekKervWallLoad load;
+    load.m_dTopLevel = -2.0;
+    load.m_dLoad = 28000.0;
+    m.model.m_wallLoads = {TowardsTheDig(load)};
+    return m;
+}
+
+// Sand 3 m thick over a clay (c' 9 kPa with Kac and Kpc given) dug 5.45 m,
+// one Eurocode 7 set whose only factors are a direct 0.7 on Kp, either side.
+StabilityTestModel ClayWithAPassiveFactor()
+{
+    StabilityTestModel m = Cantilever(-5.45, 0.5);
+    Pelix::Data::VekKervMaterial clay = StabilityTestModel::Sand(0.5, 2.0);
+    clay.SetName(QStringLiteral("Clay"));
+    clay.m_dUnitWeight = 19000.0;
+    clay.m_dRefCohesion = 9000.0;
+    clay.m_dKac = 2.0 * std::sqrt(0.5);
+    clay.m_dKpc = 2.0 * std::sqrt(2.0);
+    m.model.m_materials.push_back(clay);
+    for (auto& stage : m.model.m_stages)
+        stage.m_vLeftLayers = {VekLayer(0.0, 1), VekLayer(-3.0, 2)};
+    m.model.m_stages[0].m_vRightLayers = m.model.m_stages[0].m_vLeftLayers;
+    m.model.m_stages[1].m_vRightLayers = {VekLayer(-5.45, 2)};
+    m.model.m_nodeGenParams.SetFactorSetType(Pelix::VekGlobal::FactorSetEurocode7);
+    Pelix::Data::VekPartialFactorSet set = StabilityTestModel::Eurocode7Set(QStringLiteral("Kp 0.7"));
+    set.SetFactor(Pelix::VekGlobal::FactorDirectKpLeft, 0.7);
+    set.SetFactor(Pelix::VekGlobal::FactorDirectKpRight, 0.7);
+    m.model.m_factorSets = {set};
+    return m;
+}
+
+// Dug 3 m with the water table 1 m down behind the wall and at the dig in front.
+StabilityTestModel WaterBothSides()
+{
+    StabilityTestModel m = Cantilever(-3.0, 0.5);
+    for (auto& stage : m.model.m_stages)
+        StabilityTestModel::SetWaterTable(stage.m_LeftWater, -1.0);
+    StabilityTestModel::SetWaterTable(m.model.m_stages[0].m_RightWater, -1.0);
+    StabilityTestModel::SetWaterTable(m.model.m_stages[1].m_RightWater, -3.0);
+    return m;
+}
+
+// Dug 6 m, free earth about a prop 1 m down, a wall pressure falling from
+// 10 kPa at -2 m to 0 at -5 m pushing towards the dig.
+StabilityTestModel ProppedWithAPressure()
+{
+    StabilityTestModel m = Cantilever(-6.0, 0.5);
+    m.UseFreeEarth(1, m.AddStrut(-1.0, 1));
+    m.model.m_wallLoads = {TowardsTheDig(StabilityTestModel::WallPressure(2, -2.0, -5.0, 10000.0, 0.0))};
+    return m;
+}
+
+// Ka 0.375, Kp 3, 17 kN/m3 dug 3.55 m at 0.05 m: Kp / 8 = Ka, so the moment
+// at twice the dig (-7.1 m, a calculation level) is 0 between a positive and
+// a negative one.
+StabilityTestModel ZeroMomentAtALevel()
+{
+    StabilityTestModel m = Cantilever(-3.55, 0.05);
+    m.model.m_materials[0] = StabilityTestModel::Sand(0.375, 3.0);
+    m.model.m_materials[0].m_dUnitWeight = 17000.0;
+    return m;
+}
+
+// The same model seen another way: every level moved by shift, the sides
+// swapped (a wall load then stored with the other sign, to push the same
+// way), in US units.
+KervData Varied(const KervData& written, double shift, bool mirrored, bool us)
+{
+    KervData model = written;
+    for (auto& stage : model.m_stages) {
+        for (int side = 0; side < 2; ++side) {
+            for (VekLayer& layer : stage.Layers(side))
+                layer.SetTopLevel(layer.GetTopLevel() + shift);
+            for (auto& point : stage.Water(side).m_vPoints)
+                point.m_dLevel += shift;
+        }
+        if (mirrored) {
+            std::swap(stage.m_vLeftLayers, stage.m_vRightLayers);
+            std::swap(stage.m_LeftWater, stage.m_RightWater);
+        }
+    }
+    for (auto& strut : model.m_struts)
+        strut.m_dLevelStrut += shift;
+    const double sign = mirrored ? -1.0 : 1.0;
+    for (auto& load : model.m_wallLoads) {
+        load.m_dTopLevel += shift;
+        load.m_dBaseLevel += shift;
+        load.m_dLoad *= sign;
+        load.m_dTopPressure *= sign;
+        load.m_dBasePressure *= sign;
+    }
+    for (auto& material : model.m_materials)
+        material.m_dRefLevel += shift;
+    model.m_nodeGenParams.m_dRigidBoundaryLevel += shift;
+    if (us)
+        model.Units().SetSystem(Pelix::Data::CUnit::System::USCustomary);
+    return model;
+}
+
+// The report of the first result set as plain text.
+QString ReportText(const KervData& model)
+{
+    TolvanReport writer;
+    Pelix::ReportDocument out;
+    writer.WriteOutput(out, model, model.Units(), 0, QString());
+    return Pelix::ReportToPlainText(out);
+}
+
+// What the check of stage 1 answers, in the wall's own terms.
+struct Answer
+{
+    int code = -100;
+    double toeDepth = 0.0;      // below the dig, m
+    double largestMoment = 0.0; // N.m/m
+    double strutForce = 0.0;    // N/m
+};
+
+Answer CheckStage1(const KervData& model, double dig)
+{
+    Fixture f(model);
+    Answer a;
+    if (!f.Run())
+        return a;
+    const Pelix::Data::VekKervStabilityResult& result = f.Model().m_setResults[0].m_vStabResults[1];
+    a.code = result.m_nResultCode;
+    a.toeDepth = dig - result.GetToeLevel();
+    for (const auto& row : result.m_vRows)
+        a.largestMoment = std::max(a.largestMoment, std::abs(row.m_dBendingMoment));
+    a.strutForce = result.m_dStrutForce;
+    return a;
+}
+
+} // namespace
+
+// One wall gives one answer however it is typed: mirrored, at a site datum,
+// in US units. Toe depth below the dig, largest moment and strut force of
+// walls with a wall load (point and pressure), cohesion under a passive
+// factor, water, a prop (free earth) and a moment of 0 at a calculation level.
+TEST(StabilityCheckCommand, OneWallOneAnswerMirroredAtAnyDatumInAnyUnits)
+{
+    const struct { const char* name; StabilityTestModel (*build)(); double dig; } walls[] = {
+        {"point wall load", PointLoadWall, -3.1},
+        {"cohesion under a Kp factor", ClayWithAPassiveFactor, -5.45},
+        {"water", WaterBothSides, -3.0},
+        {"prop and wall pressure, free earth", ProppedWithAPressure, -6.0},
+        {"moment of 0 at a level", ZeroMomentAtALevel, -3.55},
+    };
+    const struct { const char* name; double shift; bool mirrored; bool us; } views[] = {
+        {"mirrored", 0.0, true, false},      {"at +0.1 m", 0.1, false, false},
+        {"at -0.7 m", -0.7, false, false},   {"at +23.7 m", 23.7, false, false},
+        {"at +101.35 m", 101.35, false, false}, {"in US units", 0.0, false, true},
+        {"mirrored at +23.7 m in US units", 23.7, true, true},
+    };
+    for (const auto& wall : walls) {
+        SCOPED_TRACE(wall.name);
+        const KervData written = wall.build().model;
+        const Answer as = CheckStage1(written, wall.dig);
+        ASSERT_EQ(as.code, 0);
+        for (const auto& view : views) {
+            SCOPED_TRACE(view.name);
+            const Answer seen = CheckStage1(Varied(written, view.shift, view.mirrored, view.us), wall.dig + view.shift);
+            ASSERT_EQ(seen.code, 0);
+            EXPECT_NEAR(seen.toeDepth, as.toeDepth, 0.001);
+            EXPECT_NEAR(seen.largestMoment, as.largestMoment, 1.0e-5 * as.largestMoment);
+            EXPECT_NEAR(seen.strutForce, as.strutForce, 1.0e-5 * std::abs(as.strutForce) + 1.0);
+        }
+    }
+}
+
+// The moment at -7.1 m is exactly 0 at every interval that has a level
+// there; a zero is a change of sign, so the toe is found as it is when the
+// wall stands 0.1 m higher (where no level meets the zero): 3.765 m below
+// the dig.
+TEST(StabilityCheckCommand, AMomentOfZeroAtALevelIsAChangeOfSign)
+{
+    for (const double interval : {0.05, 0.025, 0.0125, 0.01}) {
+        SCOPED_TRACE(interval);
+        StabilityTestModel m = ZeroMomentAtALevel();
+        m.model.m_tolvanOptions.m_dInterval = interval;
+        const Answer a = CheckStage1(m.model, -3.55);
+        ASSERT_EQ(a.code, 0);
+        EXPECT_NEAR(a.toeDepth, 3.765, 0.01);
+    }
+}
+
+namespace {
+
+// Dug 5 m in dry sand, free earth about the props at the levels given
+// (each put in at stage 1).
+StabilityTestModel FreeEarthAbout(std::initializer_list<double> props)
+{
+    StabilityTestModel m = Cantilever(-5.0, 0.5);
+    for (const double level : props)
+        m.UseFreeEarth(1, m.AddStrut(level, 1));
+    // Free earth rotates about the lowest.
+    m.model.m_stages[1].m_StabilityParams.m_nRotationStrutIndex = static_cast<int>(props.size()) - 1;
+    return m;
+}
+
+} // namespace
+
+// Free earth about a strut below the dig is no propped wall: the stage is
+// refused with a message naming the strut, its level and the remedy, in the
+// command, the report and the dialog's grid alike; the other stages are
+// checked, fixed earth remains, and a strut at the dig (a base slab) or
+// above it is free earth's to answer.
+TEST(StabilityCheckCommand, FreeEarthAboutAStrutBelowTheDigIsRefused)
+{
+    const QString refused = QStringLiteral(
+        "Stage 1 : Strut %1 at %2 is below the dig level of the stage (-5.000 m). Free earth needs a support above "
+        "the dig; choose fixed earth for this stage.");
+    const int below = static_cast<int>(TolvanResultCode::FreeStrutBelowDig);
+    // A slab at the dig (to the millimetre) props the whole retained height: no embedment is needed.
+    const int slab = static_cast<int>(TolvanResultCode::FreeToeAbovePassive);
+    const struct { const char* name; std::initializer_list<double> props; int code; QString message; } cases[] = {
+        {"strut 15 m below the dig", {-20.0}, below, refused.arg(1).arg(QStringLiteral("-20.000 m"))},
+        {"strut 3 m below the dig", {-8.0}, below, refused.arg(1).arg(QStringLiteral("-8.000 m"))},
+        {"the lower of two props below the dig", {-1.0, -8.0}, below, refused.arg(2).arg(QStringLiteral("-8.000 m"))},
+        {"a base slab at the dig", {-5.0}, slab, {}},
+        {"a base slab half a millimetre below the dig", {-5.0005}, slab, {}},
+        {"a prop above the dig", {-1.0}, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f(FreeEarthAbout(c.props).model);
+        QString grid;
+        f.prompter.m_script = [&grid](StabilityCheckChoices& choices) { grid = choices.Table().ChoiceProblem(); };
+        ASSERT_TRUE(f.Run());
+        EXPECT_EQ(grid, c.message);
+        const QString report = ReportText(f.Model());
+        EXPECT_EQ(f.Block(1).m_nResultCode, c.code);
+        if (c.message.isEmpty()) {
+            EXPECT_FALSE(report.contains(QStringLiteral("below the dig")));
+            if (c.code == 0) {
+                EXPECT_GT(f.Model().m_setResults[0].m_vStabResults[1].m_dStrutForce, 0.0);
+            }
+            continue;
+        }
+        EXPECT_TRUE(f.Model().m_setResults[0].m_vStabResults[1].m_vRows.empty());
+        EXPECT_TRUE(f.ui.m_messages.contains(c.message)) << f.ui.m_messages.join('\n').toStdString();
+        EXPECT_TRUE(report.contains(c.message)) << report.toStdString();
+        EXPECT_EQ(f.prompter.m_nNodeGenerations, 0);
+
+        // Fixed earth remains for the stage.
+        f.ui.m_messages.clear();
+        f.prompter.m_script = [&grid](StabilityCheckChoices& choices) {
+            choices.Table().SetCellText(1, Table::FieldMechanism, QStringLiteral("Fixed Earth"));
+            grid = choices.Table().ChoiceProblem();
+        };
+        ASSERT_TRUE(f.Run());
+        EXPECT_EQ(grid, QString());
+        EXPECT_EQ(f.Block(1).m_nResultCode, 0);
+        EXPECT_FALSE(f.ui.m_messages.join('\n').contains(QStringLiteral("below the dig")));
+    }
+}
+
+// A free-earth stage held by several props is checked below its lowest,
+// the retained ground cut there (1 cm above it): the report's base of
+// problem is that of the cut ground, 100 m of intervals below -3.99 m
+// (-103.99, printed to the report's figures), not below the ground (-100).
+TEST(StabilityCheckCommand, ReportedBaseOfAMultiPropStageIsTheChecksOwn)
+{
+    StabilityTestModel m = Cantilever(-6.0, 0.5);
+    m.AddStrut(-1.0, 1);
+    m.UseFreeEarth(1, m.AddStrut(-4.0, 1));
+    Fixture f(m.model);
+    ASSERT_TRUE(f.Run());
+    ASSERT_EQ(f.Block(1).m_nResultCode, 0);
+    ASSERT_TRUE(f.Block(1).IsMultiPropFreeEarth());
+    const QString report = ReportText(f.Model());
+    const QString stage1 = report.mid(report.indexOf(QStringLiteral("Stage 1:")));
+    EXPECT_TRUE(stage1.contains(QStringLiteral("Base of problem [m] -104\n"))) << stage1.left(1500).toStdString();
 }

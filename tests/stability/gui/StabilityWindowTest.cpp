@@ -200,6 +200,35 @@ TEST(StabilityCheckDialogWindow, IntervalInTheModelsLengthUnit)
 
 // The list holds exactly the analysed sets; choosing one shows it everywhere
 // (hint 21), and the report follows.
+// Free earth about a strut below the dig keeps the dialog open with the
+// message that names the strut (in the model's unit) and the remedy; fixed
+// earth for that stage is accepted.
+TEST(StabilityCheckDialogWindow, FreeEarthAboutAStrutBelowTheDigKeepsItOpen)
+{
+    StabilityTestModel m;
+    m.AddStage(0.0, 0.0);
+    m.AddStage(0.0, -5.0);
+    m.UseFreeEarth(1, m.AddStrut(-8.0, 1));
+    m.model.Units().SetSystem(Pelix::Data::CUnit::System::USCustomary);
+    StabilityCheckChoices choices(m.model, StabilityCheckSettings());
+    StabilityCheckDialog dialog(choices);
+    dialog.show();
+    ASSERT_TRUE(choices.Table().SetCellText(1, Table::FieldMechanism, QStringLiteral("Free Earth")));
+    {
+        PromptLog log;
+        dialog.accept();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(log.Messages().join('|'),
+                  QStringLiteral("Stage 1 : Strut 1 at -26.247 ft is below the dig level of the stage (-16.404 ft). "
+                                 "Free earth needs a support above the dig; choose fixed earth for this stage."));
+    }
+    Pelix::Prompter::SetQuiet(true);
+    ASSERT_TRUE(choices.Table().SetCellText(1, Table::FieldMechanism, QStringLiteral("Fixed Earth")));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    Pelix::Prompter::SetQuiet(false);
+}
+
 TEST(CTolvanResFrame, FactorSetListFollowsTheAnalysedSets)
 {
     Checked c(Staged());

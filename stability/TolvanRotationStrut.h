@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class KervData;
+
+namespace Pelix::Data {
+class VekKervStabilityCheckParams;
+} // namespace Pelix::Data
+
+// Free earth props the wall at its rotation strut and lets the embedded
+// length turn about it. A strut below the dug (front) ground of the stage
+// props no retained height, so free earth has nothing to answer there; a
+// strut at the dig level (a base slab) still props the wall. Fixed earth
+// remains for such a stage.
+
+// The strut a free-earth check of the stage rotates about under the block's
+// choices: the lowest active strut when several props hold the wall, else the
+// block's rotation strut; none for fixed earth or a strut that does not exist.
+std::optional<int> TolvanRotationStrut(const KervData& model, int stage,
+                                       const Pelix::Data::VekKervStabilityCheckParams& block);
+
+// Why free earth cannot check the stage under the block's choices (its
+// rotation strut stands below the dig), naming the strut and both levels in
+// the model's length unit; empty when it can.
+QString TolvanRotationStrutProblem(const KervData& model, int stage,
+                                   const Pelix::Data::VekKervStabilityCheckParams& block);
