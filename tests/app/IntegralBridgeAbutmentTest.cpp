@@ -27,6 +27,8 @@ using namespace Pelix::Data;
 namespace {
 
 const QString kAbutment = QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/IntegralBridgeAbutment.json");
+const QString kRetainedOnTheLeft =
+    QStringLiteral("ERROR : In Integral bridge analysis stage, retained side should be on the left.");
 
 QJsonObject AbutmentModel()
 {
@@ -89,6 +91,13 @@ QJsonObject AbutmentAtDatum(QJsonObject model, double dz)
     return model;
 }
 
+// Sets one field of the integral-bridge data.
+QJsonObject WithBridgeData(QJsonObject model, const QString& field, int value)
+{
+    EachJsonRecord(model, QStringLiteral("Integral Bridge Data"), [&](QJsonObject& r) { r[field] = value; });
+    return model;
+}
+
 // Every stage's wall EI.
 QJsonObject WithWallEI(QJsonObject model, double ei)
 {
@@ -96,6 +105,22 @@ QJsonObject WithWallEI(QJsonObject model, double ei)
         EachJsonEntry(stage, QStringLiteral("WallEIProfile"),
                       [ei](QJsonObject& e) { e[QStringLiteral("Value")] = ei; });
     });
+    return model;
+}
+
+// The same abutment retained on the right: the sides of every stage swapped, the deck strut turned round.
+QJsonObject RetainedOnTheRight(QJsonObject model)
+{
+    EachJsonRecord(model, QStringLiteral("Stages"), [](QJsonObject& stage) {
+        for (const char* pair : {"%1Layers", "%1Water"}) {
+            const QString left = QString::fromLatin1(pair).arg(QStringLiteral("Left"));
+            const QString right = QString::fromLatin1(pair).arg(QStringLiteral("Right"));
+            const QJsonValue l = stage[left];
+            stage[left] = stage[right];
+            stage[right] = l;
+        }
+    });
+    EachJsonRecord(model, QStringLiteral("Struts"), [](QJsonObject& r) { r[QStringLiteral("Angle")] = 180; });
     return model;
 }
 
@@ -274,4 +299,32 @@ TEST(IntegralBridgeAbutment, TheDHIterationSettlesOrFailsAsNotConverged)
             EXPECT_TRUE(ReturnsToADepthItLeft(right));
         }
     }
+}
+
+// The abutment's retained side is the left: the same abutment typed
+// retained on the right is refused, as the help says, and "Right of wall"
+// (a legacy analysis) iterates the ground in front of a wall retained on the left.
+TEST(IntegralBridgeAbutment, RetainedOnTheRightIsRefusedAndRightOfWallIsTheFront)
+{
+    const AnalysedFile mirrored(RetainedOnTheRight(AbutmentModel()));
+    EXPECT_EQ(mirrored.status, CheckDataErrors);
+    EXPECT_TRUE(mirrored.report.contains(kRetainedOnTheLeft)) << mirrored.report.toStdString();
+
+    QFile help(QStringLiteral(KERV_SOURCE_DIR "/res/help/integral-bridge.md"));
+    ASSERT_TRUE(help.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(help.readAll()).simplified();
+    EXPECT_TRUE(page.contains(kRetainedOnTheLeft)) << "the help quotes the refusal";
+    const qsizetype row = page.indexOf(QStringLiteral("| Analysis location |"));
+    ASSERT_GE(row, 0);
+    const QString location = page.mid(row, page.indexOf(QStringLiteral(" | "), row + 21) - row);
+    EXPECT_FALSE(location.contains(QStringLiteral("retained side"))) << location.toStdString();
+    EXPECT_TRUE(location.contains(QStringLiteral("*Legacy*")) && location.contains(QStringLiteral("front")))
+        << location.toStdString();
+
+    const AnalysedFile front(WithBridgeData(WithBridgeData(AbutmentModel(), QStringLiteral("FullPD6694"), 0),
+                                   QStringLiteral("AnalysisAtWallBack"), 0));
+    ASSERT_EQ(front.status, CheckDataClean) << front.report.toStdString();
+    EXPECT_TRUE(front.Set().m_vIBIterLeft.empty());
+    EXPECT_GE(front.Set().m_vIBIterRight.size(), 2u) << "the front's d'/H' was measured";
+    EXPECT_EQ(front.doc.ModelData().m_stages.at(2).Name(), QStringLiteral("INITIAL WINTER CONTRACTION"));
 }
