@@ -319,8 +319,8 @@ private:
     void GiveIBValues(bool back, bool front);
     void SetZoneNodes(bool left, bool right);
     void MeasureSide(bool leftSide);
-    float FormationLevel(bool leftSide) const;
-    int NodeAtOrAbove(float level) const;
+    double FormationLevel(bool leftSide) const;
+    int NodeAtOrAbove(double level) const;
     Pelix::Data::VekKervStrut& DeckStrut() const;
 
     // Integral-bridge stage operations.
@@ -330,8 +330,8 @@ private:
     void CalculateDandH(Pelix::Data::VekKervResult& current, const Pelix::Data::VekKervResult& previous,
                         bool leftSide, float& d, float& H);
     void NodalRotationalStrains(Pelix::Data::VekKervResult& current, const Pelix::Data::VekKervResult& previous,
-                                bool leftSide, float F);
-    float SearchH(const Pelix::Data::VekKervResult& current, bool leftSide, float F) const;
+                                bool leftSide, double F);
+    double SearchH(const Pelix::Data::VekKervResult& current, bool leftSide, double F) const;
     void RemoveIBAGeneratedStages(bool keepLeftPair);
     void CacheIBAResultVariables();
     void RestoreIBAResultVariables();

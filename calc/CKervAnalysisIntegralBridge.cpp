@@ -5,6 +5,7 @@
 
 #include "calc/CKervAnalysisStatus.h"
 #include "calc/KervData.h"
+#include "platform/util/Level.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,16 +48,16 @@ VekKervStrut& CKervAnalysis::DeckStrut() const
     return m_pModel->m_struts[m_pModel->m_integralBridgeData.GetDeckStrutIndex() - 1];
 }
 
-float CKervAnalysis::FormationLevel(bool leftSide) const
+double CKervAnalysis::FormationLevel(bool leftSide) const
 {
-    return static_cast<float>(m_pModel->GetExcavLevel(static_cast<int>(m_pModel->m_stages.size()) - 1, leftSide));
+    return m_pModel->GetExcavLevel(static_cast<int>(m_pModel->m_stages.size()) - 1, leftSide);
 }
 
-int CKervAnalysis::NodeAtOrAbove(float level) const
+int CKervAnalysis::NodeAtOrAbove(double level) const
 {
     const std::vector<VekKervNode>& nodes = m_pModel->m_stages[0].m_vNodes;
     for (size_t i = 0; i < nodes.size(); ++i)
-        if (nodes[i].m_dLevel < level)
+        if (Pelix::BelowLevel(nodes[i].m_dLevel, level))
             return static_cast<int>(i) - 1;
     return static_cast<int>(nodes.size()) - 1;
 }
@@ -341,12 +342,12 @@ void CKervAnalysis::GiveIBValues(bool back, bool front)
 void CKervAnalysis::SetZoneNodes(bool left, bool right)
 {
     if (left) {
-        const float L = FormationLevel(true);
+        const double L = FormationLevel(true);
         m_pModel->m_nIBLeftExcavNode = NodeAtOrAbove(L);
         m_pModel->m_nIBLeftDensifiedNode = NodeAtOrAbove(L - IBHBack);
     }
     if (right) {
-        const float R = FormationLevel(false);
+        const double R = FormationLevel(false);
         m_pModel->m_nIBRightExcavNode = NodeAtOrAbove(R);
         m_pModel->m_nIBRightDensifiedNode = NodeAtOrAbove(R - IBHFront);
     }
@@ -358,7 +359,7 @@ void CKervAnalysis::MeasureSide(bool leftSide)
     float d = 0.0f, H = 0.0f;
     CalculateDandH(StageResult(last), StageResult(last - 1), leftSide, d, H);
     const std::vector<VekKervNode>& nodes = m_pModel->m_stages[0].m_vNodes;
-    if (!nodes.empty() && H == FormationLevel(leftSide) - static_cast<float>(nodes.back().m_dLevel))
+    if (!nodes.empty() && Pelix::SameLevel(FormationLevel(leftSide) - H, nodes.back().m_dLevel))
         // Say why a d'/H' may come out near 0: where the pressures never come back to the
         // at-rest profile (as in ground the dig has unloaded), the search ends at the bottom node.
         m_pCallback->AddMessage(QString::asprintf(

@@ -6,6 +6,7 @@
 #include "calc/CKervAnalysisStatus.h"
 #include "calc/KervData.h"
 #include "platform/data/CEdge.h"
+#include "platform/util/Level.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,16 +14,26 @@
 
 using namespace Pelix::Data;
 
+namespace {
+
+// How far node k moved from the previous result to the current one.
+double Movement(const VekKervResult& current, const VekKervResult& previous, int k)
+{
+    return static_cast<double>(current.m_vNodeResults[k].m_fDisplacement) - previous.m_vNodeResults[k].m_fDisplacement;
+}
+
+} // namespace
+
 void CKervAnalysis::ApplyThermalLoad(bool halfCycle, bool expansion)
 {
     float P = IBDeckPrestress;
     if (halfCycle)
         P = 0.5f * P;
     // The deck pushes towards the lower formation level in expansion and pulls away in contraction.
-    const float L = FormationLevel(true);
-    const float R = FormationLevel(false);
+    const double L = FormationLevel(true);
+    const double R = FormationLevel(false);
     P = std::abs(P);
-    if ((expansion && L < R) || (!expansion && L >= R))
+    if ((expansion && Pelix::BelowLevel(L, R)) || (!expansion && Pelix::AtOrAboveLevel(L, R)))
         P = -P;
     VekKervStrut thermal = DeckStrut();
     thermal.SetStageIn(static_cast<int>(m_pModel->m_stages.size()) - 1);
@@ -92,15 +103,12 @@ void CKervAnalysis::AnalyseIBStage(int stage, bool atRest, bool contraction)
 }
 
 void CKervAnalysis::NodalRotationalStrains(VekKervResult& current, const VekKervResult& previous, bool leftSide,
-                                           float F)
+                                           double F)
 {
     const std::vector<VekKervNode>& nodes = m_pModel->m_stages[0].m_vNodes;
     const int n = static_cast<int>(current.m_vNodeResults.size());
     const bool everyPair = m_pModel->m_integralBridgeData.GetAnalysisFull_PD6694();
-    auto movement = [&](int k) {
-        return static_cast<double>(current.m_vNodeResults[k].m_fDisplacement) -
-               previous.m_vNodeResults[k].m_fDisplacement;
-    };
+    auto movement = [&](int k) { return Movement(current, previous, k); };
     auto record = [&](int k, double strain) {
         VekKervNodeResult& r = current.m_vNodeResults[k];
         r.m_dAssumedRotationalStrain = IBNodeRotationalStrain[k];
@@ -110,7 +118,7 @@ void CKervAnalysis::NodalRotationalStrains(VekKervResult& current, const VekKerv
     bool first = true;
     double before = 0.0;
     for (int k = 0; k + 1 < n; ++k) {
-        if (!everyPair && nodes[k + 1].m_dLevel > F)
+        if (!everyPair && Pelix::AboveLevel(nodes[k + 1].m_dLevel, F))
             continue;
         // Rotational strain of the element: the change of its tilt between the two results.
         double s = (movement(k) - movement(k + 1)) / (nodes[k].m_dLevel - nodes[k + 1].m_dLevel);
@@ -124,20 +132,20 @@ void CKervAnalysis::NodalRotationalStrains(VekKervResult& current, const VekKerv
     }
 }
 
-float CKervAnalysis::SearchH(const VekKervResult& current, bool leftSide, float F) const
+double CKervAnalysis::SearchH(const VekKervResult& current, bool leftSide, double F) const
 {
     const std::vector<VekKervNode>& nodes = m_pModel->m_stages[0].m_vNodes;
     const VekKervIntegralBridgeData& ib = m_pModel->m_integralBridgeData;
     const int n = static_cast<int>(current.m_vNodeResults.size());
-    auto level = [&](int k) { return static_cast<float>(nodes[k].m_dLevel); };
+    auto level = [&](int k) { return nodes[k].m_dLevel; };
     // The least H' that counts: down to the first node below the formation level.
     double Hmin = 0.001;
-    for (int k = 0; k + 1 < n && nodes[k].m_dLevel >= F; ++k)
-        Hmin = F - nodes[k + 1].m_dLevel;
-    float H = 0.0f;
+    for (int k = 0; k + 1 < n && Pelix::AtOrAboveLevel(level(k), F); ++k)
+        Hmin = F - level(k + 1);
+    double H = 0.0;
     for (int j = 0; j + 1 < n; ++j) {
-        const float zj = level(j), zk = level(j + 1);
-        if (zj > F)
+        const double zj = level(j), zk = level(j + 1);
+        if (Pelix::AboveLevel(zj, F))
             continue;
         const VekKervNodeResult& a = current.m_vNodeResults[j];
         const VekKervNodeResult& b = current.m_vNodeResults[j + 1];
@@ -152,7 +160,7 @@ float CKervAnalysis::SearchH(const VekKervResult& current, bool leftSide, float 
                     z = zj;
                 else if (sb == t)
                     z = zk;
-                return static_cast<float>(F - z);
+                return F - z;
             }
             if (j == n - 2)
                 return F - zk;
@@ -170,16 +178,17 @@ float CKervAnalysis::SearchH(const VekKervResult& current, bool leftSide, float 
         if (pe.Intersect(k0, at, true)) {
             const bool risesThrough = (peJ < k0J && peK >= k0K) || (peJ == k0J && peK > k0K);
             if (!risesThrough)
-                H = static_cast<float>(F - at.x());
+                H = F - at.x();
         } else if (k0J > peJ && k0K > peK) {
             continue;
         } else if (k0K > (1.0 - 0.01 * ib.m_dIntersectionTolerance) * peK) {
             H = F - zk;
         }
-        if (H > Hmin)
+        // H' is a depth below F: deeper than Hmin by more than the level tolerance.
+        if (Pelix::BelowLevel(F - H, F - Hmin))
             return H;
     }
-    return n > 0 ? F - level(n - 1) : 0.0f;
+    return n > 0 ? F - level(n - 1) : 0.0;
 }
 
 void CKervAnalysis::CalculateDandH(VekKervResult& current, const VekKervResult& previous, bool leftSide, float& d,
@@ -189,21 +198,20 @@ void CKervAnalysis::CalculateDandH(VekKervResult& current, const VekKervResult& 
     const int n = static_cast<int>(current.m_vNodeResults.size());
     if (n < 2 || static_cast<int>(previous.m_vNodeResults.size()) < n)
         return;
-    const float F = FormationLevel(leftSide);
+    const double F = FormationLevel(leftSide);
     if (m_pModel->m_integralBridgeData.UseNodalRotationalStrain())
         NodalRotationalStrains(current, previous, leftSide, F);
-    H = SearchH(current, leftSide, F);
+    const double depth = SearchH(current, leftSide, F);
+    H = static_cast<float>(depth);
 
     // d': the change of displacement between the two results at mid-depth of H'.
     const std::vector<VekKervNode>& nodes = m_pModel->m_stages[0].m_vNodes;
-    const float zm = F - 0.5f * H;
+    const double zm = F - 0.5 * depth;
     int i = 0;
-    while (i < n && nodes[i].m_dLevel > zm)
+    while (i < n && Pelix::AboveLevel(nodes[i].m_dLevel, zm))
         ++i;
     i = std::clamp(i, 1, n - 1); // beyond the nodes: the end pair
-    auto movement = [&](int k) {
-        return current.m_vNodeResults[k].m_fDisplacement - previous.m_vNodeResults[k].m_fDisplacement;
-    };
+    auto movement = [&](int k) { return Movement(current, previous, k); };
     const double z0 = nodes[i - 1].m_dLevel;
     const double z1 = nodes[i].m_dLevel;
     d = static_cast<float>(std::abs((zm - z0) * (movement(i) - movement(i - 1)) / (z1 - z0) + movement(i - 1)));

@@ -6,6 +6,7 @@
 #include "calc/IntegralBridgeCoefficients.h"
 #include "platform/data/EarthPressureCoefficients.h"
 #include "platform/util/Degree.h"
+#include "platform/util/Level.h"
 
 #include <algorithm>
 #include <cmath>
@@ -247,7 +248,7 @@ bool KervData::IsNodeinIBADensifiedZone(int stage, int node, int side, double de
     if ((side == 0 && !densifyLeft) || (side == 1 && !densifyRight))
         return false;
     const bool left = side == 0;
-    return nodes[node].GetLevel() >= GetExcavLevel(stage, left) - (left ? depthLeft : depthRight);
+    return Pelix::AtOrAboveLevel(nodes[node].GetLevel(), GetExcavLevel(stage, left) - (left ? depthLeft : depthRight));
 }
 
 void KervData::CalculateEarthPressuresAtRest(const Pelix::Data::VekKervStage& stage,
