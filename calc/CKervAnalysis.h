@@ -261,6 +261,7 @@ private:
     void CalculateForces(Matrix& momentTransfer, Matrix& wallStiffness, Matrix& rotationFlexibility,
                          Matrix& couplingBand, Matrix& rotationBand, Matrix& translationBand);
     void WallIncrementForces(const Matrix& couplingBand, const Matrix& rotationBand, const Matrix& translationBand);
+    bool BottomNodeReadByNothing() const;
     void StrutForcesIntoNodalForces();
     void ShearAndBendingMoment();
     // The stage log's message of the status, followed by where (may be empty).

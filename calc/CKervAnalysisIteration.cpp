@@ -656,6 +656,19 @@ void CKervAnalysis::WallIncrementForces(const Matrix& C, const Matrix& R, const 
     }
 }
 
+// Below the wall's toe the mesh's bottom node is reported at rest unless a
+// strut is fixed to it. A wall that reaches it keeps what the solve gave: its
+// springs alone hold it, or a continuum's rigid base through its stiffness
+// there, whose reaction is the soil force of that node.
+bool CKervAnalysis::BottomNodeReadByNothing() const
+{
+    if (m_nWallNodes >= m_nNodes)
+        return false;
+    const std::vector<VekKervStrut>& struts = m_pModel->m_struts;
+    return std::none_of(struts.begin(), struts.end(),
+                        [&](const VekKervStrut& strut) { return strut.m_nNodeStrut == m_nNodes; });
+}
+
 void CKervAnalysis::StrutForcesIntoNodalForces()
 {
     VekKervResult& result = StageResult(m_nStage);
@@ -725,7 +738,8 @@ void CKervAnalysis::CalculateForces(Matrix& momentTransfer, Matrix&, Matrix& rot
     if (m_nStage > 0) {
         WallIncrementForces(couplingBand, rotationBand, translationBand);
         m_vDisplacement += m_vIncrement;
-        m_vDisplacement[n - 1] = 0.0;
+        if (BottomNodeReadByNothing())
+            m_vDisplacement[n - 1] = 0.0;
     }
     for (int c = 0; c < n; ++c) {
         for (int side = 0; side < 2; ++side) {

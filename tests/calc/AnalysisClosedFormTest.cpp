@@ -141,11 +141,8 @@ TEST(AnalysisClosedForm, ProppedWallMatchesDirectStiffnessSolution)
             if (c < toe) {
                 EXPECT_NEAR(r.m_vNodeResults[c].m_fBendingMoment, moment, 1e-4 * P * h) << "node " << c;
             }
-            // The last node of the mesh is held by the rigid boundary.
-            if (c + 1 < w.Nodes()) {
-                EXPECT_NEAR(r.m_vNodeResults[c].m_fDisplacement, x(2 * c), 1e-6 * std::abs(x(0)) + 1e-9)
-                    << "node " << c;
-            }
+            // The toe too, also where it is the mesh's last node: its springs hold it.
+            EXPECT_NEAR(r.m_vNodeResults[c].m_fDisplacement, x(2 * c), 1e-6 * std::abs(x(0)) + 1e-9) << "node " << c;
         }
     }
 }

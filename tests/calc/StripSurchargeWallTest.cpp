@@ -233,9 +233,9 @@ TEST_F(StripSurchargeWall, PushesTowardsTheDigWhileItActsOnEitherSide)
 // carries its active limit (sigma'v Ka + s3 / b) b, with s3 the strip's
 // lateral force given to the node and b its length (half an element at the
 // top and at the toe). With those forces the wall is a beam on two supports:
-// its prop forces and moments follow by statics, and its top moves by the
-// top prop's force / its stiffness (the toe, the mesh's last node, is
-// reported as not moving).
+// its prop forces and moments follow by statics, and each end moves by its
+// prop's force / the prop's stiffness (the toe, the mesh's last node, too:
+// its prop holds it, not the rigid boundary).
 
 constexpr double kSpacing = 0.25, kDepth = 6.0, kProp = 5e5, kGamma = 18e3;
 constexpr int kToe = 24, kNodes = kToe + 1;
@@ -442,9 +442,12 @@ TEST_F(StripSurchargeWall, RetainedSoilAtItsActiveLimitCarriesTheStripsLateralFo
             aboutToe += force[node] * (kDepth - Depth(node));
         }
         const double top = aboutToe / kDepth;
-        EXPECT_GT(total - top, 0.3 * total) << "the toe prop takes the rest";
+        const double toe = total - top;
+        EXPECT_GT(toe, 0.3 * total) << "the toe prop takes the rest";
         EXPECT_NEAR(r.m_vStrutResults[0].m_dStrutForce, top, 1e-4 * top);
         EXPECT_NEAR(r.m_vNodeResults[0].m_fDisplacement, top / kProp, 1e-4 * top / kProp);
+        EXPECT_NEAR(r.m_vStrutResults[1].m_dStrutForce, toe, 1e-4 * total);
+        EXPECT_NEAR(r.m_vNodeResults[kToe].m_fDisplacement, toe / kProp, 1e-4 * total / kProp);
         double largest = 0.0;
         for (int c2 = 1; c2 < kToe; ++c2) {
             double moment = -top * Depth(c2); // the top prop pushes left, the soil right
