@@ -4,6 +4,7 @@
 #include "app/KervDoc.h"
 #include "platform/fileio/FieldIO.h"
 #include "platform/util/Dimension.h"
+#include "platform/util/Level.h"
 #include "platform/util/LimitText.h"
 
 #include <algorithm>
@@ -20,14 +21,9 @@ namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
 
-// Bounds held in single precision.
-const double kExcavationStep = static_cast<double>(0.001f);
-
 // Below this a node's EI means no wall.
 constexpr double kNoWallEI = 1e-4;
 constexpr double kNoLevel = -9e99;
-// Levels closer than this are the same level (m).
-constexpr double kNodeLevelTolerance = 0.001;
 
 bool OutOf(double value, double low, double high) { return value < low || value > high; }
 
@@ -525,7 +521,7 @@ void KervDataCheck::CheckNodeOrder()
 {
     const std::vector<VekKervNode>& nodes = m_model.m_stages[0].m_vNodes;
     for (std::size_t k = 1; k < nodes.size(); ++k)
-        if (nodes[k].m_dLevel > nodes[k - 1].m_dLevel + kNodeLevelTolerance) {
+        if (Pelix::AboveLevel(nodes[k].m_dLevel, nodes[k - 1].m_dLevel)) {
             Error(QStringLiteral("ERROR : Node levels are not in order from the top of the wall down (Stage 0): %1 is "
                                  "above %2")
                       .arg(NodeAt(0, static_cast<int>(k)), NodeAt(0, static_cast<int>(k) - 1)));
@@ -538,7 +534,7 @@ void KervDataCheck::CheckNodeLevelsMatch(int n)
     const std::vector<VekKervNode>& first = m_model.m_stages[0].m_vNodes;
     const std::vector<VekKervNode>& nodes = m_model.m_stages[n].m_vNodes;
     for (std::size_t k = 0; k < nodes.size(); ++k)
-        if (std::abs(nodes[k].m_dLevel - first[k].m_dLevel) > kNodeLevelTolerance) {
+        if (!Pelix::SameLevel(nodes[k].m_dLevel, first[k].m_dLevel)) {
             Error(QStringLiteral("ERROR : Node %1 of stage %2 is at %3 but at %4 in stage 0: every stage takes the "
                                  "node levels of stage 0")
                       .arg(k + 1)
@@ -632,7 +628,7 @@ void KervDataCheck::CheckDigAboveToe(int n)
     for (int side = 0; side < 2; ++side) {
         // Below the toe a node dug on one side only has nothing to hold it.
         const double dig = m_model.GetExcavLevel(n, side == 0);
-        if (dig < toeLevel - kNodeLevelTolerance)
+        if (Pelix::BelowLevel(dig, toeLevel))
             Error(QStringLiteral("ERROR : Stage %1 digs the %2 side to %3, below the wall's toe at %4: the dig must "
                                  "stay at or above the toe")
                       .arg(n)
@@ -720,7 +716,7 @@ void KervDataCheck::CheckWater(int n)
         Warning(Numbered("WARNING: Zero unit weight of water (Stage %d)", n));
     const auto rises = [](const VekGroundWater& water) {
         for (std::size_t i = 1; i < water.m_vPoints.size(); ++i)
-            if (water.m_vPoints[i].m_dLevel > water.m_vPoints[i - 1].m_dLevel)
+            if (Pelix::AboveLevel(water.m_vPoints[i].m_dLevel, water.m_vPoints[i - 1].m_dLevel))
                 return true;
         return false;
     };
@@ -845,7 +841,7 @@ void KervDataCheck::CheckSoftening(int n, int side, bool& excavated)
     };
     const int zoneNow = zoneBelow(now, formationNow);
     const bool unchanged = SofteningUnchanged(before, now, side);
-    if (formationBefore - formationNow > kExcavationStep) {
+    if (Pelix::BelowLevel(formationNow, formationBefore)) {
         excavated = true;
         if (unchanged && IsUndrainedZone(zoneNow))
             Warning(QStringLiteral("WARNING: Softening parameters in Stage %1 are unchanged in spite of excavation on "
@@ -1085,7 +1081,7 @@ void KervDataCheck::CheckIntegralBridge()
     }
     if (!m_model.m_stages[last].m_Analysis.GetIntegralBridgeCalcs())
         return;
-    if (!earlierFlag && m_model.GetExcavLevel(last, true) <= m_model.GetExcavLevel(last, false))
+    if (!earlierFlag && Pelix::AtOrBelowLevel(m_model.GetExcavLevel(last, true), m_model.GetExcavLevel(last, false)))
         Error(Numbered("ERROR : In Integral bridge analysis stage, retained side should be on the left.\r\nPlease check "
                        "stage %d",
                        last));

@@ -1,6 +1,7 @@
 // Keeping the nodes of every stage, the soil zones and layers, the wall EI
 // profile, the struts' nodes and the nodes of the seismic struts in agreement.
 #include "app/KervDoc.h"
+#include "platform/util/Level.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,36 +16,35 @@ using Pelix::Data::VekLevelRelatedParameter;
 
 namespace {
 
-// A strut snaps to a node this close to its level.
-constexpr double kStrutSnapTolerance = 0.001;
 // EI values closer than this belong to one entry of the wall EI profile.
 constexpr double kEIProfileTolerance = 0.001;
 // A seismic strut needs a node this close to its level.
 constexpr double kSeismicNodeTolerance = 0.01;
 
-// EI at a level from a wall EI profile (top first): an entry holds from its
-// level down to the next entry's; 0 above the profile.
+// The entry of a list (top first) that holds a level: an entry holds from its
+// level down to the next entry's, so a level within kLevelTolerance of an
+// entry's is that entry's; -1 above the first entry (or for an empty list).
+template <class Entry, class LevelOf>
+int EntryHolding(const std::vector<Entry>& entries, double level, LevelOf levelOf)
+{
+    int holding = -1;
+    for (std::size_t k = 0; k < entries.size() && Pelix::AtOrAboveLevel(levelOf(entries[k]), level); ++k)
+        holding = static_cast<int>(k);
+    return holding;
+}
+
+// EI at a level from a wall EI profile (top first); 0 above the profile.
 double ProfileEI(const std::vector<VekLevelRelatedParameter>& profile, double level)
 {
-    if (profile.empty() || level > profile.front().GetLevel())
-        return 0.0;
-    for (std::size_t l = 0; l + 1 < profile.size(); ++l)
-        if (profile[l].GetLevel() >= level && level > profile[l + 1].GetLevel())
-            return profile[l].GetValue();
-    return profile.back().GetValue();
+    const int k = EntryHolding(profile, level, [](const VekLevelRelatedParameter& p) { return p.GetLevel(); });
+    return k < 0 ? 0.0 : profile[static_cast<std::size_t>(k)].GetValue();
 }
 
 // Material of the layer (top first) that holds a level; 0 above the layers.
 int ZoneAt(const std::vector<VekLayer>& layers, double level)
 {
-    if (layers.empty())
-        return 0;
-    if (layers.back().GetTopLevel() >= level)
-        return layers.back().GetMaterial();
-    for (std::size_t m = 0; m + 1 < layers.size(); ++m)
-        if (layers[m].GetTopLevel() >= level && level > layers[m + 1].GetTopLevel())
-            return layers[m].GetMaterial();
-    return 0;
+    const int k = EntryHolding(layers, level, [](const VekLayer& layer) { return layer.GetTopLevel(); });
+    return k < 0 ? 0 : layers[static_cast<std::size_t>(k)].GetMaterial();
 }
 
 // Layers of one side from the nodes' zones: a new layer wherever the zone
@@ -97,11 +97,8 @@ void CarryTypedValues(const std::vector<VekKervNode>& before, VekKervNode& node)
 // that of the lowest node at or above the level (the top node's above them all).
 double NodeEIAt(const std::vector<VekKervNode>& nodes, double level)
 {
-    double ei = nodes.front().GetEIVal();
-    for (const VekKervNode& node : nodes)
-        if (node.GetLevel() >= level)
-            ei = node.GetEIVal();
-    return ei;
+    const int k = EntryHolding(nodes, level, [](const VekKervNode& node) { return node.GetLevel(); });
+    return nodes[static_cast<std::size_t>(std::max(k, 0))].GetEIVal();
 }
 
 bool HasNodeNear(const VekKervStage& stage, double level, double tolerance)
@@ -139,7 +136,7 @@ void CKervDoc::SyncStrutNodes(bool fromLevels)
         if (fromLevels) {
             strut.SetNodeStrut(-1);
             for (int m = 0; m < count; ++m) {
-                if (std::abs(nodes[m].GetLevel() - strut.GetLevelStrut()) <= kStrutSnapTolerance) {
+                if (Pelix::SameLevel(nodes[m].GetLevel(), strut.GetLevelStrut())) {
                     strut.SetNodeStrut(m + 1);
                     break;
                 }
@@ -154,14 +151,14 @@ void CKervDoc::SyncStrutNodes(bool fromLevels)
 
 void CKervDoc::ApplyGeneratedNodes(int toeStep)
 {
-    const float toe = static_cast<float>(m_model.m_nodeGenParams.ToeLevel(toeStep));
+    const double toe = m_model.m_nodeGenParams.ToeLevel(toeStep);
     for (VekKervStage& stage : m_model.m_stages) {
         const std::vector<VekKervNode> before = std::move(stage.m_vNodes);
         stage.m_vNodes.clear();
         for (const float generated : m_model.m_nodeLevels) {
             const double level = generated;
             // No wall below the toe.
-            const double ei = level <= static_cast<double>(toe) + 0.001
+            const double ei = Pelix::AtOrBelowLevel(level, toe)
                                   ? 0.0
                                   : static_cast<float>(ProfileEI(stage.m_vWallEIProfile, level));
             stage.m_vNodes.emplace_back(level, ei, ZoneAt(stage.m_vLeftLayers, level),

@@ -2,6 +2,7 @@
 // toe level into every stage, or one data file per level of a toe range.
 #include "app/CNodeGenerator.h"
 #include "app/KervDoc.h"
+#include "platform/util/Level.h"
 
 #include <algorithm>
 
@@ -34,7 +35,7 @@ bool CKervDoc::CheckToeForNodeGeneration()
 {
     const Pelix::Data::VekKervNodeGenParam& params = m_model.m_nodeGenParams;
     if (params.m_bOverrideToeLevel) {
-        if (params.m_dRigidBoundaryLevel <= params.m_dUserToeLevel)
+        if (Pelix::AtOrBelowLevel(params.m_dRigidBoundaryLevel, params.m_dUserToeLevel))
             return true;
         Tell(QStringLiteral("Rigid boundary level cannot be above user specified toe level.\nTo allow node "
                             "generation, please set a suitable rigid boundary level in the Specification dialog.\n"),
@@ -50,7 +51,7 @@ bool CKervDoc::CheckToeForNodeGeneration()
              UI::Buttons::Ok, UI::Icon::Warning);
         return false;
     }
-    if (params.m_dRigidBoundaryLevel > params.m_dCalculatedToeLevel) {
+    if (Pelix::AboveLevel(params.m_dRigidBoundaryLevel, params.m_dCalculatedToeLevel)) {
         Tell(QStringLiteral("Rigid boundary level is above calculated toe level.\nTo allow node generation, please "
                             "set a suitable rigid boundary level in the Specification dialog.\n"),
              UI::Buttons::Ok, UI::Icon::Warning);

@@ -2,6 +2,7 @@
 #include "app/KervDoc.h"
 
 #include "app/KervDocArgs.h"
+#include "platform/util/Level.h"
 
 #include <QSet>
 
@@ -197,7 +198,7 @@ void CopyFactorSetsIntoResultSets(KervData& model)
 void ReverseOldSeismicDirection(KervData& model)
 {
     const int last = static_cast<int>(model.m_stages.size()) - 1;
-    if (model.IsStageSeismic(last) && model.GetExcavLevel(last, false) > model.GetExcavLevel(last, true))
+    if (model.IsStageSeismic(last) && Pelix::AboveLevel(model.GetExcavLevel(last, false), model.GetExcavLevel(last, true)))
         model.m_stages[last].m_Seismic.m_dAg = -model.m_stages[last].m_Seismic.m_dAg;
 }
 

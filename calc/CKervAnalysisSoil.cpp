@@ -4,6 +4,7 @@
 #include "calc/CKervAnalysisStatus.h"
 #include "calc/KervData.h"
 #include "platform/util/Dimension.h"
+#include "platform/util/Level.h"
 
 #include <algorithm>
 #include <cmath>
@@ -199,7 +200,7 @@ void CKervAnalysis::SoilMatrixSide(int side, bool contraction)
             if (K == 0) {
                 // Node 0 carries a quarter of its element's weight.
                 sv = gamma * m_vElementLength[0] / 4.0 + t;
-                if (level < m_Stage.TopWaterLevel(side)) {
+                if (Pelix::BelowLevel(level, m_Stage.TopWaterLevel(side))) {
                     if (u > 0.0)
                         M -= u - m_vPorePressure[side][0];
                 } else {

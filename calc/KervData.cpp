@@ -1,5 +1,7 @@
 #include "calc/KervData.h"
 
+#include "platform/util/Level.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -116,7 +118,7 @@ int KervData::FindNodeBelow(double level) const
 {
     const std::vector<VekKervNode>& nodes = m_stages.empty() ? kNoNodes : m_stages[0].m_vNodes;
     const auto it = std::find_if(nodes.begin(), nodes.end(),
-                                 [level](const VekKervNode& n) { return n.GetLevel() <= level; });
+                                 [level](const VekKervNode& n) { return Pelix::AtOrBelowLevel(n.GetLevel(), level); });
     return static_cast<int>(it - nodes.begin());
 }
 
@@ -125,7 +127,7 @@ int KervData::FindLowestNodeAboveLevel(double level) const
     const std::vector<VekKervNode>& nodes = m_stages.empty() ? kNoNodes : m_stages[0].m_vNodes;
     int found = -1;
     for (size_t i = 0; i < nodes.size(); ++i) {
-        if (nodes[i].GetLevel() >= level)
+        if (Pelix::AtOrAboveLevel(nodes[i].GetLevel(), level))
             found = static_cast<int>(i);
     }
     return found;
@@ -162,11 +164,10 @@ bool KervData::IsExcavationorFillinStage(int stage) const
         const VekKervStage& first = m_stages[0];
         if (first.m_vLeftLayers.empty() || first.m_vRightLayers.empty())
             return false;
-        return std::abs(TopLayerLevel(first.m_vLeftLayers) - TopLayerLevel(first.m_vRightLayers)) > 1e-4;
+        return !Pelix::SameLevel(TopLayerLevel(first.m_vLeftLayers), TopLayerLevel(first.m_vRightLayers));
     }
-    const double tolerance = static_cast<double>(0.001f);
     for (bool left : {true, false}) {
-        if (std::abs(GetExcavLevel(stage, left) - GetExcavLevel(stage - 1, left)) > tolerance)
+        if (!Pelix::SameLevel(GetExcavLevel(stage, left), GetExcavLevel(stage - 1, left)))
             return true;
     }
     return false;

@@ -5,6 +5,7 @@
 #include "calc/KervHostServices.h"
 #include "calc/SeismicCoefficients.h"
 #include "platform/util/Degree.h"
+#include "platform/util/Level.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,6 @@ using Pelix::Data::VekPartialFactorSet;
 namespace {
 
 constexpr double kNoR = 9.9e50; // shown for a calculated kh whose r is 0
-constexpr double kLevelMatch = 0.001;
 constexpr double kSmallForce = 0.001;
 const QString kSoilLoadName = QStringLiteral("Generated Soil Seismic Load");
 const QString kWaterLoadName = QStringLiteral("Generated Water Seismic Load");
@@ -83,7 +83,7 @@ VekKervWallLoad DistributedLoad(const QString& name, double top, double bottom, 
 int NodeAtLevel(const std::vector<Pelix::Data::VekKervNode>& nodes, double level)
 {
     for (int i = static_cast<int>(nodes.size()) - 1; i >= 0; --i) {
-        if (std::abs(nodes[i].GetLevel() - level) <= kLevelMatch)
+        if (Pelix::SameLevel(nodes[i].GetLevel(), level))
             return i;
     }
     return -1;
@@ -256,7 +256,7 @@ double KervData::CalculateKp(int node, int stage, bool leftSide, const VekPartia
         return 0.0;
     }
     const auto& water = s.Water(side);
-    const bool belowWater = water.NumPoints() > 0 && s.m_vNodes[node].GetLevel() <= water.m_vPoints.front().m_dLevel;
+    const bool belowWater = water.NumPoints() > 0 && Pelix::AtOrBelowLevel(s.m_vNodes[node].GetLevel(), water.m_vPoints.front().m_dLevel);
     const double kv = m_nSeisDirection * *kh * s.m_Seismic.m_dKvKhRatio;
     double ratio = 1.0;
     if (belowWater) {
@@ -430,7 +430,7 @@ void KervData::CreateSeismicStruts(int stage, int a, int b, int retainedLeft)
         if (water.NumPoints() == 0 || total <= kSmallForce)
             return;
         const double zw = water.m_vPoints.front().m_dLevel;
-        if (zw <= zBot)
+        if (Pelix::AtOrBelowLevel(zw, zBot))
             return;
         const double level = zBot + settings.m_dWaterFraction * (zw - zBot);
         int node = NodeAtLevel(s.m_vNodes, level);
@@ -493,7 +493,7 @@ std::vector<SeismicWallForces::Layer> KervData::TolvanLayers(int stage, int side
     const auto& zones = m_stages[stage].Layers(side);
     std::vector<std::pair<int, double>> soil; // material, top
     for (const auto& zone : zones) {
-        if (zone.GetTopLevel() > formation && zone.GetMaterial() != 0)
+        if (Pelix::AboveLevel(zone.GetTopLevel(), formation) && zone.GetMaterial() != 0)
             soil.emplace_back(zone.GetMaterial(), zone.GetTopLevel());
     }
     bool belowWater = false;
@@ -504,9 +504,9 @@ std::vector<SeismicWallForces::Layer> KervData::TolvanLayers(int stage, int side
         const auto add = [&](double t, double b, bool wet) {
             layers.push_back({t, b, SeismicKh(material - 1, stage).value_or(0.0), material - 1, wet});
         };
-        if (!belowWater && std::abs(top - waterLevel) <= kLevelMatch) {
+        if (!belowWater && Pelix::SameLevel(top, waterLevel)) {
             belowWater = true;
-        } else if (!belowWater && bottom < waterLevel && waterLevel < top) {
+        } else if (!belowWater && Pelix::BelowLevel(bottom, waterLevel) && Pelix::BelowLevel(waterLevel, top)) {
             add(top, waterLevel, false);
             add(waterLevel, bottom, true);
             belowWater = true;
@@ -522,7 +522,7 @@ KervData::TolvanRetainedColumn KervData::TolvanRetained(int stage) const
     const VekKervStage& s = m_stages[stage];
     const double eL = GetExcavLevel(stage, true);
     const double eR = GetExcavLevel(stage, false);
-    const bool retainedLeft = eR < eL;
+    const bool retainedLeft = Pelix::BelowLevel(eR, eL);
     TolvanRetainedColumn column;
     column.side = retainedLeft ? 0 : 1;
     column.formation = std::min(eL, eR);

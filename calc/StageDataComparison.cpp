@@ -3,6 +3,7 @@
 #include "calc/StageDataComparison.h"
 
 #include "calc/StageDataKind.h"
+#include "platform/util/Level.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +13,8 @@ using namespace Pelix::Data;
 
 namespace {
 
-constexpr double c_dLevelTolerance = 0.001; // m: layer tops and EI-profile levels
-constexpr double c_dEITolerance = 0.01;     // EI value of an EI-profile pair
-constexpr double c_dWaterTolerance = 1e-6;  // water: unit weight, point levels and pressures
+constexpr double c_dEITolerance = 0.01;    // EI value of an EI-profile pair
+constexpr double c_dWaterTolerance = 1e-6; // water: unit weight, point levels and pressures (an edit of any)
 
 // Apart by more than the tolerance; a NaN is apart from every number. A value
 // not yet set (NaN) in both stages is the same unset value, so that a record
@@ -23,6 +23,12 @@ constexpr double c_dWaterTolerance = 1e-6;  // water: unit weight, point levels 
 bool Differs(double a, double b, double tolerance)
 {
     return !(std::abs(a - b) <= tolerance) && !(std::isnan(a) && std::isnan(b));
+}
+
+// Two levels differ unless they are one level (or both not yet set).
+bool LevelsDiffer(double a, double b)
+{
+    return Differs(a, b, Pelix::kLevelTolerance);
 }
 
 bool AutomaticNodes(const KervData& model) { return model.m_nodeGenParams.IsNodeGenerationAutomatic() != 0; }
@@ -62,7 +68,7 @@ bool LayersDiffer(const std::vector<VekLayer>& a, const std::vector<VekLayer>& b
     if (a.size() != b.size())
         return true;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (Differs(a[i].GetTopLevel(), b[i].GetTopLevel(), c_dLevelTolerance) ||
+        if (LevelsDiffer(a[i].GetTopLevel(), b[i].GetTopLevel()) ||
             a[i].GetMaterial() != b[i].GetMaterial())
             return true;
     }
@@ -76,7 +82,7 @@ bool EIProfilesDiffer(const VekKervStage& a, const VekKervStage& b)
     if (pa.size() != pb.size())
         return true;
     for (size_t i = 0; i < pa.size(); ++i) {
-        if (Differs(pa[i].GetLevel(), pb[i].GetLevel(), c_dLevelTolerance) ||
+        if (LevelsDiffer(pa[i].GetLevel(), pb[i].GetLevel()) ||
             Differs(pa[i].GetValue(), pb[i].GetValue(), c_dEITolerance))
             return true;
     }

@@ -1,5 +1,7 @@
 #include "calc/SurchargeStress.h"
 
+#include "platform/util/Level.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -9,7 +11,6 @@ namespace SurchargeStress {
 
 namespace {
 
-constexpr double kLevelTolerance = 1e-6;
 constexpr float kNoWedge = -1e20f;
 
 bool NeverRemoved(const Surcharge& s)
@@ -88,9 +89,9 @@ std::set<float> TrialWidths(const std::vector<const Surcharge*>& acting, const N
             widths.insert(x);
     };
     for (const Surcharge* s : acting) {
-        const float h = static_cast<float>(s->level - zone.level);
-        if (h < static_cast<float>(kLevelTolerance))
+        if (Pelix::AtOrAboveLevel(zone.level, s->level))
             return {};
+        const float h = static_cast<float>(s->level - zone.level);
         if (s->IsUniform())
             continue;
         const float farEdge = static_cast<float>(s->offset + s->width);
@@ -131,7 +132,8 @@ bool Acts(const Surcharge& s, int stage, int side, const NodeZone& zone)
         return false;
     const bool present = s.IsUniform() ? (NeverRemoved(s) || s.stageOut > stage)
                                        : (NeverRemoved(s) || s.stageOut >= stage);
-    return present && zone.level - zone.below + kLevelTolerance <= s.level;
+    // The zone's bottom lies below the loaded level.
+    return present && Pelix::BelowLevel(zone.level - zone.below, s.level);
 }
 
 double StripCumulativeForce(double d, double K, double absPressure, double offset, double width)
@@ -174,7 +176,7 @@ Stresses StripLoadMethod(const std::vector<Surcharge>& surcharges, int stage, in
         if (!Acts(s, stage, side, zone) || AddElasticTerms(s, stage, zone, out) <= 0.0)
             continue;
         // Depth of the zone's bottom below the load and the mean Ka over it.
-        const double d = s.level - (zone.level - zone.below + kLevelTolerance);
+        const double d = s.level - (zone.level - zone.below);
         if (d <= 0.0)
             continue;
         kaDepthSum[i] += std::min(d, T) * Ka;

@@ -328,8 +328,8 @@ void DataEntryEditor::EditNodeLevel()
     if (level == shown(r))
         return;
     // Levels run downwards; a level equal to a neighbour's is accepted.
-    if ((r > 0 && IsLevelAbove(level, shown(r - 1))) ||
-        (r + 1 < Stage().NumNodes() && IsLevelAbove(shown(r + 1), level))) {
+    if ((r > 0 && IsLevelAbove(level, shown(r - 1), conv)) ||
+        (r + 1 < Stage().NumNodes() && IsLevelAbove(shown(r + 1), level, conv))) {
         m_doc.UI().MessageBox(QStringLiteral("Nodes should be in descending order."), UI::Buttons::Ok,
                               UI::Icon::Warning);
         return;

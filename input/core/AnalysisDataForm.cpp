@@ -3,6 +3,7 @@
 #include "app/FieldRules.h"
 #include "app/KervDoc.h"
 #include "input/core/ResultsDeletion.h"
+#include "platform/util/Level.h"
 #include "input/core/ShownNumber.h"
 #include "platform/gui/core/RecordTable.h"
 #include "platform/util/Dimension.h"
@@ -117,7 +118,7 @@ bool AnalysisDataForm::SideMaySoften(bool left) const
     bool dropped = false;
     // The side softens only after an excavation on it.
     for (int i = 1; i <= n && !dropped; ++i)
-        dropped = model.GetExcavLevel(i - 1, left) - model.GetExcavLevel(i, left) > static_cast<double>(0.001f);
+        dropped = Pelix::BelowLevel(model.GetExcavLevel(i, left), model.GetExcavLevel(i - 1, left));
     if (!dropped)
         return false;
     const VekKervStage& stage = model.m_stages[static_cast<size_t>(n)];

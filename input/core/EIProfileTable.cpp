@@ -90,13 +90,13 @@ bool EIProfileTable::LevelInOrder(int rec, bool show)
     auto set = [&](int point) { return point >= 1 && point <= points && !std::isnan(ShownLevel(point)); };
     bool above = false;
     if (IsPasting() && rec > PasteFirstRecord())
-        above = IsLevelAbove(level, m_fLastLevel);
+        above = IsLevelAbove(level, m_fLastLevel, D(Dimension::Length));
     else
-        above = set(rec - 1) && IsLevelAbove(level, ShownLevel(rec - 1));
+        above = set(rec - 1) && IsLevelAbove(level, ShownLevel(rec - 1), D(Dimension::Length));
     // The point below: the next one, or while pasting the point after the pasted block.
     const int below = IsPasting() ? PasteLastRecord() + 1 : rec + 1;
     if (!above && set(below))
-        above = IsLevelAbove(ShownLevel(below), level);
+        above = IsLevelAbove(ShownLevel(below), level, D(Dimension::Length));
     if (above)
         return RefuseField(1, "Enter levels in descending order.", show) != 0;
     m_fLastLevel = level;

@@ -4,6 +4,7 @@
 #include "app/KervDoc.h"
 #include "input/core/ShownNumber.h"
 #include "platform/util/LimitText.h"
+#include "platform/util/Level.h"
 
 #include <algorithm>
 #include <utility>
@@ -161,8 +162,7 @@ KervInputTable::UpdateAction KervInputTable::RebuildFor(long hint, std::initiali
     return std::find(hints.begin(), hints.end(), hint) != hints.end() ? UpdateAction::Rebuild : UpdateAction::Ignore;
 }
 
-bool IsLevelAbove(float level, float other)
+bool IsLevelAbove(float level, float other, double shownPerMetre)
 {
-    const float sign = other > 0.0f ? 1.0f : (other < 0.0f ? -1.0f : 0.0f);
-    return level > other * (1.0f + sign * 1e-6f);
+    return Pelix::AboveLevel(level / shownPerMetre, other / shownPerMetre);
 }

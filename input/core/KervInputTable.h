@@ -110,6 +110,6 @@ void ChangeRecords(std::vector<T>& list, int kind, int first, int last, int coun
         list.insert(at(first), static_cast<size_t>(count), fresh);
 }
 
-// Whether level (shown) lies above other (shown): level > other (1 + s 1e-6)
-// with s the sign of other, so that equal levels within rounding pass.
-bool IsLevelAbove(float level, float other);
+// Whether level lies clearly above other, both shown in a length unit of
+// shownPerMetre to the metre: levels closer than Pelix::kLevelTolerance are one.
+bool IsLevelAbove(float level, float other, double shownPerMetre);

@@ -2,6 +2,7 @@
 
 #include "app/FieldRules.h"
 #include "app/KervDoc.h"
+#include "platform/util/Level.h"
 
 using namespace Pelix;
 using Pelix::Data::VekLayer;
@@ -222,8 +223,8 @@ bool CInitialSoilLevelsTable::LevelBelowLayerAbove(int rec, bool show)
 {
     if (rec < 2 || rec - 1 > static_cast<int>(Layers().size()))
         return true;
-    const float above = static_cast<float>(Layers()[static_cast<size_t>(rec - 2)].GetTopLevel() * LengthConversion());
-    if (FieldFloat(1) < above)
+    const double above = Layers()[static_cast<size_t>(rec - 2)].GetTopLevel();
+    if (Pelix::BelowLevel(FieldFloat(1) / LengthConversion(), above))
         return true;
     return RefuseField(1, "Coordinates must be entered in \norder of decreasing x", show) != 0;
 }

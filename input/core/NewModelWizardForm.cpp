@@ -2,6 +2,7 @@
 
 #include "app/KervDoc.h"
 #include "platform/util/Dimension.h"
+#include "platform/util/Level.h"
 
 #include <algorithm>
 #include <functional>
@@ -102,7 +103,7 @@ int MaterialBelow(const std::vector<VekLayer>& layers, double level)
 {
     int material = 0;
     for (const VekLayer& layer : layers)
-        if (layer.GetTopLevel() >= level)
+        if (Pelix::AtOrAboveLevel(layer.GetTopLevel(), level))
             material = layer.GetMaterial();
     return material;
 }
@@ -120,11 +121,12 @@ void NewModelWizardForm::AddManualNodes()
     // A soil boundary between the top and the rigid boundary gets a node, as generated nodes do.
     for (int side : {0, 1})
         for (const VekLayer& layer : initial.Layers(side))
-            if (layer.GetTopLevel() < params.m_dTopLevel && layer.GetTopLevel() > params.m_dRigidBoundaryLevel)
+            if (Pelix::BelowLevel(layer.GetTopLevel(), params.m_dTopLevel) &&
+                Pelix::AboveLevel(layer.GetTopLevel(), params.m_dRigidBoundaryLevel))
                 levels.push_back(layer.GetTopLevel());
     // Nodes run from the top down, one per level, with the soil of the layers on each side.
     std::sort(levels.begin(), levels.end(), std::greater<>());
-    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+    levels.erase(std::unique(levels.begin(), levels.end(), Pelix::SameLevel), levels.end());
     for (double level : levels)
         initial.m_vNodes.emplace_back(level, 0.0, MaterialBelow(initial.Layers(0), level),
                                       MaterialBelow(initial.Layers(1), level));

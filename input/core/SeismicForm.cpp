@@ -5,6 +5,7 @@
 #include "input/core/ShownNumber.h"
 #include "platform/data/FactorParam.h"
 #include "platform/util/Dimension.h"
+#include "platform/util/Level.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,7 +113,7 @@ bool SeismicForm::HasNodeAt(double level) const
 {
     const auto& nodes = m_doc.ModelData().m_stages[static_cast<size_t>(m_nStage)].m_vNodes;
     return std::any_of(nodes.begin(), nodes.end(),
-                       [level](const auto& node) { return std::fabs(node.GetLevel() - level) < 1e-4; });
+                       [level](const auto& node) { return Pelix::SameLevel(node.GetLevel(), level); });
 }
 
 bool SeismicForm::HasSoilPointLoadNode() const
@@ -138,7 +139,7 @@ bool SeismicForm::HasWaterPointLoadNode() const
     const double bottom = std::min(model.GetExcavLevel(m_nStage, true), model.GetExcavLevel(m_nStage, false));
     const int side = stage.TopLevel(0) >= stage.TopLevel(1) ? 0 : 1;
     const double water = stage.Water(side).NumPoints() > 0 ? stage.TopWaterLevel(side) : bottom - 1.0;
-    if (water <= bottom)
+    if (Pelix::AtOrBelowLevel(water, bottom))
         return true;
     const bool anyPervious = std::any_of(model.m_materials.begin(), model.m_materials.end(),
                                          [](const auto& m) { return m.m_Seismic.m_cPervious != 0; });

@@ -309,7 +309,8 @@ bool WaterDataTable::LevelInOrder(int rec, bool show)
     const float level = FieldFloat(1);
     const bool hasAbove = !std::isnan(above);
     const bool hasBelow = !std::isnan(below);
-    if ((!hasAbove || !IsLevelAbove(level, above)) && (!hasBelow || !IsLevelAbove(below, level)))
+    if ((!hasAbove || !IsLevelAbove(level, above, D(Dimension::Length))) &&
+        (!hasBelow || !IsLevelAbove(below, level, D(Dimension::Length))))
         return true;
     const QString unit = " " + BareLabel(Dimension::Length);
     QString range;

@@ -1,4 +1,5 @@
 #include "platform/data/VekKervStage.h"
+#include "platform/util/Level.h"
 
 namespace Pelix::Data {
 
@@ -34,7 +35,7 @@ int VekKervStage::TopWaterNode(int side) const
 {
     const double waterLevel = TopWaterLevel(side);
     for (int i = 0; i < NumNodes(); ++i) {
-        if (m_vNodes[i].GetLevel() <= waterLevel)
+        if (AtOrBelowLevel(m_vNodes[i].GetLevel(), waterLevel))
             return i;
     }
     return NumNodes();

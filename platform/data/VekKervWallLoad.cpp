@@ -1,6 +1,7 @@
 #include "platform/data/VekKervWallLoad.h"
 
 #include "platform/data/FactorParam.h"
+#include "platform/util/Level.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,7 +86,7 @@ double VekKervWallLoad::GetNodeForce(int node) const
 double VekKervWallLoad::GetLoadForceInZone(double top, double bottom) const
 {
     if (m_nLoadDistribution == PointLoad)
-        return m_dTopLevel <= top && m_dTopLevel >= bottom ? m_dLoad : 0.0;
+        return AtOrBelowLevel(m_dTopLevel, top) && AtOrAboveLevel(m_dTopLevel, bottom) ? m_dLoad : 0.0;
     const double a = std::min(top, std::max(m_dTopLevel, m_dBaseLevel));
     const double b = std::max(bottom, std::min(m_dTopLevel, m_dBaseLevel));
     if (!(a > b))

@@ -6,6 +6,7 @@
 #include "calc/EnvelopeSearch.h"
 #include "calc/KervData.h"
 #include "platform/gui/core/ReportWriter.h"
+#include "platform/util/Level.h"
 #include "reports/core/ReportNumbers.h"
 #include "reports/core/ReportRows.h"
 
@@ -302,7 +303,7 @@ QString ResultsReport::DigLevelLabel(int d, int side) const
     const double dig = m_ctx->model->GetExcavLevel(d, side == 0);
     const int node = data.TopNode(side);
     // The dig lies between nodes: the row shows the first node in the soil below it.
-    const bool atNode = node < data.NumNodes() && std::fabs(data.m_vNodes[std::size_t(node)].GetLevel() - dig) < 1e-6;
+    const bool atNode = node < data.NumNodes() && Pelix::SameLevel(data.m_vNodes[std::size_t(node)].GetLevel(), dig);
     return QString::asprintf(atNode ? "Dig level (%s) %.2f" : "Below dig level (%s) %.2f", side == 0 ? "L" : "R",
                              dig * m_ctx->units->Conversion(Dim::Length));
 }

@@ -284,6 +284,11 @@ TEST(WaterDataTable, ALevelOutOfOrderIsRefusedWhereEntered)
          {8, 4, 0}, "Level [m]: Water points run downwards: please enter a level at or above 4.00 m."},
         {"a new last level above the last", [](WaterDataTable& t) { return t.SetCellText(4, 1, "1"); }, false,
          {8, 4, 0}, "Level [m]: Water points run downwards: please enter a level at or below 0.00 m."},
+        // Levels less than 1 mm apart are one level, as the data check takes them, at any datum.
+        {"a level within 1 mm above the point before it", [](WaterDataTable& t) { return t.SetCellText(3, 1, "4.0005"); },
+         true, {8, 4, static_cast<float>(4.0005)}, ""},
+        {"a level 2 mm above the point before it", [](WaterDataTable& t) { return t.SetCellText(3, 1, "4.002"); }, false,
+         {8, 4, 0}, "Level [m]: Water points run downwards: please enter a level at or below 4.00 m."},
         {"a block replacing points 2 and 3", [](WaterDataTable& t) { return t.OnEditPaste("6\t30\n2\t60\n", 2, 1); },
          true, {8, 6, 2}, ""},
         {"a block that rises, refused whole", [](WaterDataTable& t) { return t.OnEditPaste("2\t30\n6\t60\n", 2, 1); },
