@@ -10,6 +10,8 @@
 #include "platform/util/Level.h"
 #include "tests/calc/AnalysisTestSupport.h"
 
+#include "KervTestPaths.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
