@@ -139,6 +139,8 @@ constexpr FieldRule MaterialReferenceLevel = Headed(Stored("Reference level", D:
 constexpr FieldRule MaterialCohesionGradient = AnyFinite("Cohesion gradient", D::Stress, true);
 constexpr FieldRule MaterialEGradient = AnyFinite("E gradient", D::Stress, true);
 constexpr FieldRule MaterialDrainage = Stored("Drainage", D::None, {-0.1, 0, 1, 1});
+// Undrained pore pressures: 1 Mohr-Coulomb, 0 modified Cam clay, or between.
+constexpr FieldRule MaterialShapeFactor = Stored("Shape factor", D::None, {0, 0, 1, 1});
 
 constexpr FieldRule SeismicDryDensity = Headed(Stored("Dry density", D::UnitWeight, {0, 0, 24000, 999000}), "Dry unit weight");
 constexpr FieldRule SeismicSaturatedDensity =

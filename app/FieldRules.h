@@ -73,6 +73,7 @@ extern const FieldRule MaterialReferenceLevel;
 extern const FieldRule MaterialCohesionGradient;
 extern const FieldRule MaterialEGradient;
 extern const FieldRule MaterialDrainage;  // the drainage entry's number
+extern const FieldRule MaterialShapeFactor;
 
 // Seismic material values
 extern const FieldRule SeismicDryDensity;

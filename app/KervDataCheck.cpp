@@ -249,11 +249,15 @@ void KervDataCheck::CheckStoredValues()
     for (std::size_t k = 0; k < m_model.m_surcharges.size(); ++k) {
         const VekSurcharge& surcharge = m_model.m_surcharges[k];
         CheckStoredValue(StorageProblem(surcharge), QStringLiteral("Surcharge %1").arg(k + 1));
-        // A strip's Ks scales its elastic horizontal stress; the -1 a record
-        // holds until one is given marks a uniform load and would turn that
-        // stress round.
-        if (surcharge.GetIsUniformLoad() == 0)
-            CheckStoredRange(FieldRules::SurchargeKs, surcharge.m_dKs, QStringLiteral("Surcharge %1 (a strip)").arg(k + 1));
+        // A strip needs where it starts, how wide it is and its Ks, which scales
+        // its elastic horizontal stress: the -1 a record holds until each is
+        // given marks a uniform load (and a Ks of -1 would turn that stress round).
+        if (surcharge.GetIsUniformLoad() == 0) {
+            const QString strip = QStringLiteral("Surcharge %1 (a strip)").arg(k + 1);
+            CheckStoredRange(FieldRules::SurchargeOffset, surcharge.m_dOffsetLoad, strip);
+            CheckStoredRange(FieldRules::SurchargeWidth, surcharge.m_dWidthLoad, strip);
+            CheckStoredRange(FieldRules::SurchargeKs, surcharge.m_dKs, strip);
+        }
     }
     for (std::size_t k = 0; k < m_model.m_wallLoads.size(); ++k) {
         const QString item = QStringLiteral("Wall load %1").arg(k + 1);
@@ -420,6 +424,7 @@ void KervDataCheck::CheckMaterialRanges(const VekKervMaterial& m, int i, bool se
                                     : nullptr);
     check(R::MaterialCohesion, m.GetRefCohesion());
     check(R::MaterialReferenceLevel, m.m_dRefLevel);
+    check(R::MaterialShapeFactor, m.GetShapeFac());
     if (!seismic)
         return;
     const VekKervSeisMat& s = m.m_Seismic;

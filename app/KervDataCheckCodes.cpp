@@ -39,6 +39,11 @@ void KervDataCheck::CheckCodes()
         const QString item = MaterialItem(i);
         CheckCode(item, "Earth pressure coefficients", m.GetIEpc(), {{1, "Calculated"}, {2, "User Specified"}});
         CheckCode(item, "Drained/undrained", m.GetDrain_Undrain(), {{1, "Drained"}, {2, "Undrained"}});
+        CheckCode(item, "IBCohesive", m.m_cIBCohesive, {{0, "granular"}, {1, "cohesive"}});
+        CheckCode(item, "IBUseBulkUnitWeight", m.m_cIBUseBulkUnitWeight, {{0, "no"}, {1, "yes"}});
+        CheckCode(item, "IBExcludeStiffness", m.m_cIBExcludeStiffness, {{0, "no"}, {1, "yes"}});
+        CheckCode(item, "Seismic.Pervious", m.m_Seismic.m_cPervious, {{0, "no"}, {1, "yes"}});
+        CheckCode(item, "Seismic.KhCalculated", m.m_Seismic.m_cKhCalculated, {{0, "given"}, {1, "calculated"}});
     }
     for (int n = 0; n < StageCount(); ++n) {
         const VekKervStage& stage = m_model.m_stages[n];
@@ -49,8 +54,12 @@ void KervDataCheck::CheckCodes()
         CheckCode(item, "Wall/soil interface", a.m_nWallSoilInterface, {{0, "Free"}, {1, "Fixed"}});
         CheckCode(item, "Analysis.Redistribute", a.m_nRedistribute, {{0, "no"}, {1, "yes"}});
         CheckCode(item, "Analysis.Mefp", a.m_nMefp, {{0, "off"}, {1, "on"}});
+        CheckCode(item, "Analysis.IntegralBridgeCalcs", a.m_cIntegralBridgeCalcs, {{0, "off"}, {1, "on"}});
+        CheckCode(item, "Analysis.PeakWinter", a.m_cPeakWinter, {{0, "peak summer"}, {1, "peak winter"}});
+        CheckCode(item, "Seismic.DoSeismic", stage.m_Seismic.m_cDoSeismic, {{0, "off"}, {1, "on"}});
         if (!stage.m_Seismic.GetDoSeismic())
             continue;
+        CheckCode(item, "Seismic.UseMOPassive", stage.m_Seismic.m_cUseMOPassive, {{0, "no"}, {1, "yes"}});
         CheckCode(item, "Seismic.Method", stage.m_Seismic.m_nMethod, {{0, "Mononobe-Okabe"}, {1, "Wood"}});
         CheckCode(item, "Seismic.SoilLoadMethod", stage.m_Seismic.m_nSoilLoadMethod,
                   {{0, "distributed"}, {1, "point load"}});
@@ -72,8 +81,19 @@ void KervDataCheck::CheckCodes()
                    {VekKervWallLoad::UniformPressure, "uniform pressure"},
                    {VekKervWallLoad::LinearPressure, "linear pressure"}});
     const VekKervNodeGenParam& g = m_model.m_nodeGenParams;
-    CheckCode(QStringLiteral("Node generation data"), "NodeGeneration", g.m_nNodeGeneration,
-              {{0, "nodes entered by hand"}, {1, "generated"}});
-    CheckCode(QStringLiteral("Node generation data"), "FactorSetType", g.GetFactorSetType(),
+    const QString nodeGeneration = QStringLiteral("Node generation data");
+    CheckCode(nodeGeneration, "NodeGeneration", g.m_nNodeGeneration, {{0, "nodes entered by hand"}, {1, "generated"}});
+    CheckCode(nodeGeneration, "FactorSetType", g.GetFactorSetType(),
               {{0, "no factoring"}, {1, "Eurocode 7"}, {2, "AASHTO"}, {3, "Direct Kp"}, {4, "CIRIA C580"}});
+    CheckCode(nodeGeneration, "StabilityCheckOnly", g.m_bStabilityCheckOnly, {{0, "no"}, {1, "yes"}});
+    CheckCode(nodeGeneration, "OverrideToeLevel", g.m_bOverrideToeLevel,
+              {{0, "the stability check's toe"}, {1, "UserToeLevel"}});
+    CheckCode(nodeGeneration, "VaryingToeLevel", g.m_nVaryingToeLevel, {{0, "no"}, {1, "yes"}});
+    const VekKervIntegralBridgeData& ib = m_model.m_integralBridgeData;
+    const QString bridge = QStringLiteral("Integral bridge data");
+    CheckCode(bridge, "AnalysisAtWallBack", ib.m_cAnalysisAtWallBack, {{0, "no"}, {1, "yes"}});
+    CheckCode(bridge, "FullPD6694", ib.m_cFullPD6694, {{0, "legacy"}, {1, "full PD 6694-1"}});
+    CheckCode(bridge, "UseOCRInK0", ib.m_cUseOCRInK0, {{0, "no"}, {1, "yes"}});
+    CheckCode(bridge, "UseNodalRotationalStrain", ib.m_cUseNodalRotationalStrain,
+              {{0, "average rotational strain"}, {1, "nodal rotational strain"}});
 }

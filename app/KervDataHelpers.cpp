@@ -193,8 +193,17 @@ int DataHelperVekUnit::ReadDataElementRecord(CDataFile& file, int, int)
 {
     const int dimension = file.ReadInt("Dimension");
     const int unit = file.ReadInt("Unit");
-    if (!file.Failed())
-        Model().Units().SetCurSel(dimension, unit); // an unknown dimension or unit keeps the default
+    if (file.Failed())
+        return 1;
+    // A choice the model cannot show would be read as its metric one without a word.
+    const int choices = static_cast<int>(Model().Units().Choices(dimension).size());
+    if (choices == 0)
+        file.Fail(QStringLiteral("field \"Dimension\" holds %1, which is not a dimension with units").arg(dimension));
+    else if (!Model().Units().SetCurSel(dimension, unit))
+        file.Fail(QStringLiteral("field \"Unit\" holds %1, outside the units 0 to %2 of dimension %3")
+                      .arg(unit)
+                      .arg(choices - 1)
+                      .arg(dimension));
     return 1;
 }
 

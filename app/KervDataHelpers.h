@@ -292,11 +292,6 @@ public:
     {
     }
     bool CanWrite() const override { return !OldFormat(); }
-    int ReadDataElements(Pelix::FileIO::CDataFile& file, int i, int version) override
-    {
-        m_args.m_nodeGenerationRead = true;
-        return KervElementHelper::ReadDataElements(file, i, version);
-    }
 
 protected:
     Pelix::Data::VekKervNodeGenParam& Element() const override { return Model().m_nodeGenParams; }

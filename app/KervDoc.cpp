@@ -228,11 +228,18 @@ int CKervDoc::ReadData(CDataFile& file)
     if (!CVuDoc::ReadData(file))
         return 0;
     const auto& args = static_cast<const CKervDocArgs&>(*CurrentArgs());
+    const auto read = [&args](int key) { return args.m_modulesRead.contains(key); };
+    // A model written by hand (JSON) needs its materials, stages and
+    // node-generation values: without one it would open as something else.
+    for (const int key : {KervModuleKey::Materials, KervModuleKey::Stages, KervModuleKey::NodeGeneration})
+        if (file.IsJson() && !read(key))
+            return RefuseRead(file, QStringLiteral("the module \"%1\" is missing: a model needs it")
+                                        .arg(KervModuleDescription(key)));
     if (args.m_oldPartialFactorsRead)
         MapOldPartialFactors();
     // A binary file without node-generation values predates the maximum
     // element length: its mesh is generated as it was, without one.
-    if (!args.m_nodeGenerationRead && !file.IsJson())
+    if (!read(KervModuleKey::NodeGeneration) && !file.IsJson())
         m_model.m_nodeGenParams.m_dMaxElementLength = 0.0;
     if (args.m_loadsRecordVersion > 0)
         m_nFileGeneration = args.m_loadsRecordVersion < 2 ? 3 : 4;
@@ -262,6 +269,7 @@ int CKervDoc::ReadModule(CDataFile& file, const ModuleHeader& header, Pelix::CVu
         file.ReadToEnd(Pelix::FileIO::Scope::Module);
         return 1;
     }
+    static_cast<CKervDocArgs&>(args).m_modulesRead.insert(header.key);
     return helper->ReadData(file, header.count, header.version);
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <set>
 #include <vector>
 
 class KervData;
@@ -35,7 +36,7 @@ public:
     bool* m_pOldResults;
     bool m_oldPartialFactorsRead = false;
     bool m_historyRead = false;
-    bool m_nodeGenerationRead = false;
+    std::set<int> m_modulesRead;  // the keys of the modules read
     const bool* m_pWriteOldFormat;
     bool m_automation;
     Pelix::Data::CHistory* m_pHistory;

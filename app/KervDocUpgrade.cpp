@@ -55,16 +55,23 @@ template <class Items> void ClearInvalidRemovalStages(Items& items, int stageCou
     }
 }
 
-// A negative offset makes a surcharge uniform. Loads records before version
-// 2 had no factor of their own: they take the old safety record's factor.
-void UpgradeSurcharges(KervData& model, bool loadsWithoutFactors)
+// Loads records before version 2 had no factor of their own: they take the
+// old safety record's factor for their side and kind.
+void TakeOldSurchargeFactors(KervData& model)
 {
-    for (VekSurcharge& surcharge : model.m_surcharges) {
-        const bool uniform = surcharge.GetOffsetLoad() < 0.0;
-        surcharge.SetIsUniformLoad(uniform ? 1 : 0);
-        if (loadsWithoutFactors)
-            surcharge.SetLoadFactor(model.m_factSafetyValues.SurchargeFactor(surcharge.GetLoadSide(), uniform));
-    }
+    for (VekSurcharge& surcharge : model.m_surcharges)
+        surcharge.SetLoadFactor(
+            model.m_factSafetyValues.SurchargeFactor(surcharge.GetLoadSide(), surcharge.GetIsUniformLoad() != 0));
+}
+
+// A stage with minimum equivalent fluid pressure on needs one record per
+// material; the materials a file leaves without one take the records the
+// Analysis form gives them.
+void SizeMefpLists(KervData& model)
+{
+    for (VekKervStage& stage : model.m_stages)
+        if (stage.m_Analysis.m_nMefp != 0 && stage.m_vMefp.size() < model.m_materials.size())
+            stage.m_vMefp.resize(model.m_materials.size());
 }
 
 // The wall ends at the last node: no EI below it. True when any was cleared.
@@ -259,7 +266,9 @@ void CKervDoc::UpgradeAfterLoad()
     ClearInvalidRemovalStages(m_model.m_surcharges, stageCount);
     const auto* args = dynamic_cast<const CKervDocArgs*>(CurrentArgs());
     const int loadsVersion = args ? args->m_loadsRecordVersion : 0;
-    UpgradeSurcharges(m_model, loadsVersion > 0 && loadsVersion < 2);
+    if (loadsVersion > 0 && loadsVersion < 2)
+        TakeOldSurchargeFactors(m_model);
+    SizeMefpLists(m_model);
     if (!m_model.m_stages.empty())
         TakeProblemLevelsFromNodes();
     if (ClearEIBelowLastNodes(m_model))

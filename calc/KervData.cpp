@@ -210,8 +210,8 @@ bool KervData::SurchargeActive(int stage, int surcharge) const
         return false;
     if (s.GetStageOut() == -1)
         return true;
-    // A surcharge with an offset is still present in its removal stage.
-    return s.GetOffsetLoad() < 0 ? s.GetStageOut() > stage : s.GetStageOut() >= stage;
+    // A strip is still present in its removal stage.
+    return s.GetIsUniformLoad() != 0 ? s.GetStageOut() > stage : s.GetStageOut() >= stage;
 }
 
 int KervData::NumRecord(EModuleID module, int stage) const

@@ -71,6 +71,13 @@ public:
         io.Double("WidthLoad", s.m_dWidthLoad, "m");
         io.Double("Ks", s.m_dKs);
         io.Int("IsUniformLoad", s.m_nIsUniformLoad);
+        // A record that states its kind keeps it. One that leaves it out, and
+        // one of version 1 (older programs, which kept the kind in the offset
+        // alone), take it from the offset: a negative one marks a load over
+        // the whole side.
+        if constexpr (Io::Reading)
+            if (!io.Present("IsUniformLoad") || io.Version() < 2)
+                s.m_nIsUniformLoad = s.m_dOffsetLoad < 0.0 ? 1 : 0;
         if (io.Version() >= 2) {
             io.Double("LoadFactor", s.m_dLoadFactor);
             io.Int("LoadFactoring", s.m_nLoadFactoring);

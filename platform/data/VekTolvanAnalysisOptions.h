@@ -17,7 +17,7 @@ public:
     double GetInterval() const { return m_dInterval; }
     int GetIterationLimit() const { return m_nIterationLimit; }
 
-    int m_nCollapseMechanism = 0;       // not 0: store strut level and force per stage
+    int m_nCollapseMechanism = 0;       // 1: store strut level and force per stage; -1 none chosen (no options in the report)
     double m_dStrutLevel = 0.0;         // strut level of the multi-prop free-earth case, m
     double m_dInterval = 0.1;           // calculation interval, m
     int m_nIterationLimit = 20;         // largest number of passes of one run
@@ -28,9 +28,9 @@ public:
     {
         io.Double("Interval", s.m_dInterval, "m");
         io.Int("IterationLimit", s.m_nIterationLimit);
-        io.Int("CollapseMechanism", s.m_nCollapseMechanism);
+        FileIO::TransferCode(io, "CollapseMechanism", s.m_nCollapseMechanism, {-1, 0, 1});
         io.Double("StrutLevel", s.m_dStrutLevel, "m");
-        io.Int("FirstWaterPointOnly", s.m_bFirstWaterPointOnly);
+        FileIO::TransferCode(io, "FirstWaterPointOnly", s.m_bFirstWaterPointOnly, {0, 1});
     }
     PELIX_DATA_RECORD(VekTolvanAnalysisOptions)
 };

@@ -2,7 +2,9 @@
 
 #include "platform/fileio/DataFile.h"
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <climits>
 #include <type_traits>
 #include <vector>
@@ -38,7 +40,18 @@ public:
 
     void Int(const char* name, int& v) { if (Present(name)) v = m_file.ReadInt(name); }
     void Unsigned(const char* name, unsigned& v) { if (Present(name)) v = static_cast<unsigned>(m_file.ReadInt(name)); }
-    void Byte(const char* name, unsigned char& v) { if (Present(name)) v = static_cast<unsigned char>(m_file.ReadInt(name)); }
+    // A byte is stored as an int: one outside 0 to 255 fails the read rather than wrap (257 is not 1).
+    void Byte(const char* name, unsigned char& v)
+    {
+        if (!Present(name))
+            return;
+        const int read = m_file.ReadInt(name);
+        if (read < 0 || read > UCHAR_MAX) {
+            m_file.Fail(QStringLiteral("field \"%1\" holds %2, outside 0 to %3").arg(QString::fromUtf8(name)).arg(read).arg(UCHAR_MAX));
+            return;
+        }
+        v = static_cast<unsigned char>(read);
+    }
     void Float(const char* name, float& v, const char* = nullptr) { if (Present(name)) v = m_file.ReadFloat(name); }
     void Double(const char* name, double& v, const char* = nullptr) { if (Present(name)) v = m_file.ReadDouble(name); }
     // A double whose NaN means "not set".
@@ -274,6 +287,23 @@ template <class Io, class E> void TransferEnum(Io& io, const char* name, E& valu
         value = static_cast<E>(v);
     } else {
         io.Int(name, static_cast<int>(value));
+    }
+}
+
+// An int that holds one of its codes; another value fails the read.
+template <class Io, class Int> void TransferCode(Io& io, const char* name, Int& value, std::initializer_list<int> codes)
+{
+    io.Int(name, value);
+    if constexpr (Io::Reading) {
+        if (std::find(codes.begin(), codes.end(), value) != codes.end())
+            return;
+        QStringList texts;
+        for (const int code : codes)
+            texts << QString::number(code);
+        io.File().Fail(QStringLiteral("field \"%1\" holds %2, not one of its codes %3")
+                           .arg(QString::fromUtf8(name))
+                           .arg(value)
+                           .arg(texts.join(QStringLiteral(", "))));
     }
 }
 

@@ -33,4 +33,10 @@ int CVuDoc::ReadData(FileIO::CDataFile& file)
     return 0;
 }
 
+int CVuDoc::RefuseRead(const FileIO::CDataFile& file, const QString& why)
+{
+    m_readError = QStringLiteral("%1: %2").arg(file.RealFilePath(), why);
+    return 0;
+}
+
 } // namespace Pelix

@@ -38,6 +38,10 @@ protected:
     // The name of a module in messages.
     virtual QString ModuleDescription(int key) const { return QString::number(key); }
 
+    // Refuses a read whose modules were each read: the file and the reason
+    // become the read error. Returns 0, the failed read's result.
+    int RefuseRead(const FileIO::CDataFile& file, const QString& why);
+
     // The argument block of the read in progress (or the last one).
     CVuDocArgs* CurrentArgs() const { return m_args.get(); }
 

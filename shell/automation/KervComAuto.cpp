@@ -82,6 +82,37 @@ void CheckStoredValue(const FieldRule& rule, double stored, const KervData& mode
 
 QString Named(const char* what, int index) { return QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(index); }
 
+// The stored value of a shown one: the value a getter gave (stored x conversion) gives back the stored value
+// itself, so that setting back what was read leaves the file's bytes as they were.
+double StoredOf(double shown, double conversion, double stored)
+{
+    return shown == stored * conversion ? stored : shown / conversion;
+}
+
+// A record's bytes in the binary form.
+template <class Entity> QByteArray RecordBytes(const Entity& entity)
+{
+    Pelix::FileIO::CDataFile file(Pelix::FileIO::FileType::Binary);
+    entity.Write(file);
+    return file.Finish();
+}
+
+// The model's input records as bytes: an edit that leaves them as they were changed nothing.
+QByteArray InputRecords(const KervData& model)
+{
+    QByteArray bytes;
+    const auto add = [&bytes](const auto& list) {
+        for (const auto& item : list)
+            bytes += RecordBytes(item);
+    };
+    add(model.m_materials);
+    add(model.m_stages);
+    add(model.m_struts);
+    add(model.m_surcharges);
+    add(model.m_wallLoads);
+    return bytes + RecordBytes(model.m_nodeGenParams);
+}
+
 // Stage numbers of struts and surcharges after a stage was inserted after
 // stage after (shift +1 from after + 1) or stage was deleted.
 template <class Record> void ShiftStagesUp(std::vector<Record>& records, int first)
@@ -143,6 +174,14 @@ void CKervComAuto::RefuseWhileBusy()
 KervData& CKervComAuto::Model() const { return Doc().ModelData(); }
 
 double CKervComAuto::Conversion(int dimension) const { return Model().Units().Conversion(dimension); }
+
+template <class Edit> void CKervComAuto::Apply(Edit&& edit)
+{
+    const QByteArray before = InputRecords(Model());
+    edit();
+    if (InputRecords(Model()) != before)
+        Changed();
+}
 
 void CKervComAuto::Changed()
 {
@@ -396,7 +435,7 @@ void SetMaterial(CKervDoc& doc, short material, const MaterialField& f, double v
 {
     VekKervMaterial& m = Item(doc.ModelData().m_materials, material, "Material");
     CheckColumnValue<MaterialTable>(doc, f.rule, f.column, value, m.ItemName(material + 1));
-    m.*f.field = value / f.rule.Conversion(doc.ModelData().Units());
+    m.*f.field = StoredOf(value, f.rule.Conversion(doc.ModelData().Units()), m.*f.field);
 }
 } // namespace
 
@@ -415,8 +454,7 @@ double CKervComAuto::GetMaterialKr(short m) { return GetMaterial(Model(), m, c_k
 #define KERV_MATERIAL_SETTER(Method, field)                                                                       \
     short CKervComAuto::Method(short m, double value)                                                             \
     {                                                                                                              \
-        SetMaterial(Doc(), m, field, value);                                                                     \
-        Changed();                                                                                                 \
+        Apply([&] { SetMaterial(Doc(), m, field, value); });                                                     \
         return 0;                                                                                                  \
     }
 KERV_MATERIAL_SETTER(SetMaterialUnitWeight, c_unitWeight)
@@ -431,14 +469,12 @@ KERV_MATERIAL_SETTER(SetMaterialEGradient, c_modulusGradient)
 
 void CKervComAuto::SetMaterialDeltaPhiRatio(short m, double value)
 {
-    SetMaterial(Doc(), m, c_deltaPhi, value);
-    Changed();
+    Apply([&] { SetMaterial(Doc(), m, c_deltaPhi, value); });
 }
 
 void CKervComAuto::SetMaterialKr(short m, double value)
 {
-    SetMaterial(Doc(), m, c_kr, value);
-    Changed();
+    Apply([&] { SetMaterial(Doc(), m, c_kr, value); });
 }
 
 QString CKervComAuto::GetMaterialName(short material)
@@ -558,6 +594,8 @@ void SetZoneInLayers(CKervDoc& doc, int node, int stage, bool left, int material
 void SetZone(CKervDoc& doc, int node, int stage, bool left, int material)
 {
     VekKervNode& n = ZoneNode(doc.ModelData(), node, stage, material);
+    if ((left ? n.GetLeftZone() : n.GetRightZone()) == material)
+        return;
     if (doc.ModelData().m_nodeGenParams.IsNodeGenerationAutomatic() != 0)
         SetZoneInLayers(doc, node, stage, left, material);
     if (left)
@@ -577,14 +615,12 @@ short CKervComAuto::GetNodeRightZone(short node, short stage)
 }
 short CKervComAuto::SetNodeLeftZone(short node, short stage, short value)
 {
-    SetZone(Doc(), node, stage, true, value);
-    Changed();
+    Apply([&] { SetZone(Doc(), node, stage, true, value); });
     return 0;
 }
 short CKervComAuto::SetNodeRightZone(short node, short stage, short value)
 {
-    SetZone(Doc(), node, stage, false, value);
-    Changed();
+    Apply([&] { SetZone(Doc(), node, stage, false, value); });
     return 0;
 }
 double CKervComAuto::GetNodeEI(short node, short stage)
@@ -593,24 +629,27 @@ double CKervComAuto::GetNodeEI(short node, short stage)
 }
 short CKervComAuto::SetNodeEI(short node, short stage, double value)
 {
-    VekKervNode& n = EditableNode<DataTable>(Doc(), node, stage, FieldRules::NodeEI, DataTable::EI, value);
-    n.SetEIVal(value / Conversion(D::NodeEI));
-    Changed();
+    Apply([&] {
+        VekKervNode& n = EditableNode<DataTable>(Doc(), node, stage, FieldRules::NodeEI, DataTable::EI, value);
+        n.SetEIVal(StoredOf(value, Conversion(D::NodeEI), n.GetEIVal()));
+    });
     return 0;
 }
 void CKervComAuto::SetNodeLeftSpringLength(short stage, short node, double value)
 {
-    VekKervNode& n =
-        EditableNode<SpringLengthsTable>(Doc(), node, stage, FieldRules::SpringLength, SpringLengthsTable::Left, value);
-    n.SetLeftSpringLength(value / Conversion(D::Length));
-    Changed();
+    Apply([&] {
+        VekKervNode& n = EditableNode<SpringLengthsTable>(Doc(), node, stage, FieldRules::SpringLength,
+                                                          SpringLengthsTable::Left, value);
+        n.SetLeftSpringLength(StoredOf(value, Conversion(D::Length), n.GetLeftSpringLength()));
+    });
 }
 void CKervComAuto::SetNodeRightSpringLength(short stage, short node, double value)
 {
-    VekKervNode& n =
-        EditableNode<SpringLengthsTable>(Doc(), node, stage, FieldRules::SpringLength, SpringLengthsTable::Right, value);
-    n.SetRightSpringLength(value / Conversion(D::Length));
-    Changed();
+    Apply([&] {
+        VekKervNode& n = EditableNode<SpringLengthsTable>(Doc(), node, stage, FieldRules::SpringLength,
+                                                          SpringLengthsTable::Right, value);
+        n.SetRightSpringLength(StoredOf(value, Conversion(D::Length), n.GetRightSpringLength()));
+    });
 }
 double CKervComAuto::GetNodeLeftSpringLength(short stage, short node)
 {
@@ -628,20 +667,16 @@ short CKervComAuto::IsEProfileGenerated(short stage)
     return StageAt(Model(), stage).m_Analysis.GetGenerate() != 0 ? 1 : 0;
 }
 
-namespace {
-// Left or right modulus at the rigid boundary: the analysis's value for a generated profile.
-double RigidBoundaryE(KervData& model, int stage, bool left)
+// The stage's own modulus at the rigid boundary, the value its setter writes (a generated profile keeps one
+// too, unused until the stage's modulus is specified); the analysis's value is in the stage's results.
+double CKervComAuto::GetLeftERigidBoundary(short stage)
 {
-    const VekKervAnalysis& analysis = StageAt(model, stage).m_Analysis;
-    if (analysis.GetGenerate() == 0)
-        return left ? analysis.m_dELeft : analysis.m_dERight;
-    const VekKervCalcDetail& detail = StageResult(model, stage).m_CalcDetail;
-    return left ? detail.GetEBLeft() : detail.GetEBRight();
+    return StageAt(Model(), stage).m_Analysis.m_dELeft * Conversion(D::Stress);
 }
-} // namespace
-
-double CKervComAuto::GetLeftERigidBoundary(short stage) { return RigidBoundaryE(Model(), stage, true) * Conversion(D::Stress); }
-double CKervComAuto::GetRightERigidBoundary(short stage) { return RigidBoundaryE(Model(), stage, false) * Conversion(D::Stress); }
+double CKervComAuto::GetRightERigidBoundary(short stage)
+{
+    return StageAt(Model(), stage).m_Analysis.m_dERight * Conversion(D::Stress);
+}
 // Modulus gradients are stress per length.
 double CKervComAuto::GradientConversion() const { return Conversion(D::Stress) / Conversion(D::Length); }
 
@@ -668,8 +703,7 @@ double CKervComAuto::GetRightResultE(short stage)
         KervData& model = Model();                                                                                 \
         VekKervAnalysis& analysis = StageAt(model, stage).m_Analysis;                                              \
         CheckValue(rule, value, model, Named("Stage", stage));                                                     \
-        analysis.field = value / rule.Conversion(model.Units());                                                   \
-        Changed();                                                                                                 \
+        Apply([&] { analysis.field = StoredOf(value, rule.Conversion(model.Units()), analysis.field); });          \
         return 0;                                                                                                  \
     }
 KERV_ANALYSIS_SETTER(SetLeftERigidBoundary, m_dELeft, FieldRules::StageERigidBoundary)
@@ -682,8 +716,7 @@ void CKervComAuto::SetStageSoilModel(short stage, short model)
 {
     if (model < 0 || model > 2)
         throw KervAutomationError(QStringLiteral("Soil model %1 is out of range (0 to 2)").arg(model));
-    StageAt(Model(), stage).m_Analysis.SetAnalysisMethod(model);
-    Changed();
+    Apply([&] { StageAt(Model(), stage).m_Analysis.SetAnalysisMethod(model); });
 }
 
 short CKervComAuto::IsAutomationMode() const { return m_host.IsAutomationMode() ? 1 : 0; }
@@ -716,7 +749,7 @@ void SetStrut(CKervDoc& doc, short strut, const StrutField& f, double value)
 {
     VekKervStrut& s = StrutAt(doc.ModelData(), strut);
     CheckColumnValue<StrutTable>(doc, f.rule, f.column, value, StrutName(strut));
-    s.*f.field = value / f.rule.Conversion(doc.ModelData().Units());
+    s.*f.field = StoredOf(value, f.rule.Conversion(doc.ModelData().Units()), s.*f.field);
 }
 
 // A strut's or wall load's stages: in from firstIn, out -1 (never removed) or after in; both name a stage.
@@ -755,8 +788,7 @@ short CKervComAuto::GetStrutStageOut(short s) { return static_cast<short>(StrutA
 #define KERV_STRUT_SETTER(Method, field)                                                                          \
     short CKervComAuto::Method(short s, double value)                                                             \
     {                                                                                                              \
-        SetStrut(Doc(), s, field, value);                                                                          \
-        Changed();                                                                                                 \
+        Apply([&] { SetStrut(Doc(), s, field, value); });                                                          \
         return 0;                                                                                                  \
     }
 KERV_STRUT_SETTER(SetStrutPrestress, c_prestress)
@@ -770,8 +802,7 @@ short CKervComAuto::SetStrutStageIn(short s, short value)
     KervData& model = Model();
     VekKervStrut& strut = StrutAt(model, s);
     CheckStages<StrutTable>(Doc(), value, strut.GetStageOut(), 0, StrutTable::SIn, StrutTable::SOut, StrutName(s));
-    strut.SetStageIn(value);
-    Changed();
+    Apply([&] { strut.SetStageIn(value); });
     return 0;
 }
 short CKervComAuto::SetStrutStageOut(short s, short value)
@@ -779,8 +810,7 @@ short CKervComAuto::SetStrutStageOut(short s, short value)
     KervData& model = Model();
     VekKervStrut& strut = StrutAt(model, s);
     CheckStages<StrutTable>(Doc(), strut.GetStageIn(), value, 0, StrutTable::SIn, StrutTable::SOut, StrutName(s));
-    strut.SetStageOut(value);
-    Changed();
+    Apply([&] { strut.SetStageOut(value); });
     return 0;
 }
 
@@ -805,9 +835,10 @@ void CKervComAuto::SetStrutNode(short strut, short node)
     if (node < 0 || node > nodes)
         throw KervAutomationError(
             StrutName(strut) + QStringLiteral(": node %1 is out of range (1 to %2, 0 for none)").arg(node).arg(nodes));
-    s.SetNodeStrut(node);
-    Doc().SyncStrutNodes(false); // the strut's level is its node's
-    Changed();
+    Apply([&] {
+        s.SetNodeStrut(node);
+        Doc().SyncStrutNodes(false); // the strut's level is its node's
+    });
 }
 
 double CKervComAuto::GetStrutForce(short stage, short strut)
@@ -882,23 +913,31 @@ VekGroundWater::Point& WaterPressurePoint(KervData& model, int stage, bool left,
 
 void CKervComAuto::SetLeftWaterLevel(short stage, double value)
 {
-    WaterPoint(Model(), stage, true, FieldRules::WaterLevel, value).m_dLevel = value / Conversion(D::Length);
-    Changed();
+    Apply([&] {
+        double& level = WaterPoint(Model(), stage, true, FieldRules::WaterLevel, value).m_dLevel;
+        level = StoredOf(value, Conversion(D::Length), level);
+    });
 }
 void CKervComAuto::SetLeftWaterPressure(short stage, double value)
 {
-    WaterPressurePoint(Model(), stage, true, value).m_dPressure = value / Conversion(D::Stress);
-    Changed();
+    Apply([&] {
+        double& pressure = WaterPressurePoint(Model(), stage, true, value).m_dPressure;
+        pressure = StoredOf(value, Conversion(D::Stress), pressure);
+    });
 }
 void CKervComAuto::SetRightWaterLevel(short stage, double value)
 {
-    WaterPoint(Model(), stage, false, FieldRules::WaterLevel, value).m_dLevel = value / Conversion(D::Length);
-    Changed();
+    Apply([&] {
+        double& level = WaterPoint(Model(), stage, false, FieldRules::WaterLevel, value).m_dLevel;
+        level = StoredOf(value, Conversion(D::Length), level);
+    });
 }
 void CKervComAuto::SetRightWaterPressure(short stage, double value)
 {
-    WaterPressurePoint(Model(), stage, false, value).m_dPressure = value / Conversion(D::Stress);
-    Changed();
+    Apply([&] {
+        double& pressure = WaterPressurePoint(Model(), stage, false, value).m_dPressure;
+        pressure = StoredOf(value, Conversion(D::Stress), pressure);
+    });
 }
 double CKervComAuto::GetLeftWaterLevel(short stage)
 {
@@ -1083,7 +1122,13 @@ void ReplaceLoad(CKervDoc& doc, const VekKervWallLoad& load, int index)
 {
     VekKervWallLoad& stored = LoadAt(doc.ModelData(), index);
     CheckLoad(doc, load, Named("Wall load", index));
-    stored = load;
+    // The load as it was given back (what the analysis works out from its values aside) stays as it is.
+    VekKervWallLoad same = load;
+    same.m_bGenerated = stored.m_bGenerated;
+    same.m_vNodeForces = stored.m_vNodeForces;
+    same.m_nPointLoadNode = stored.m_nPointLoadNode;
+    if (RecordBytes(same) != RecordBytes(stored))
+        stored = load;
 }
 } // namespace
 
@@ -1119,8 +1164,7 @@ short CKervComAuto::AddLinearLoad(const QString& name, short in, short out, doub
 short CKervComAuto::SetPointLoadAtLevel(short load, const QString& name, short in, short out, double level,
                                         double force, short type)
 {
-    ReplaceLoad(Doc(), PointAtLevel(name, in, out, level, force, type), load);
-    Changed();
+    Apply([&] { ReplaceLoad(Doc(), PointAtLevel(name, in, out, level, force, type), load); });
     return 0;
 }
 short CKervComAuto::SetPointLoadAtNode(short load, const QString& name, short in, short out, short node,
@@ -1129,22 +1173,19 @@ short CKervComAuto::SetPointLoadAtNode(short load, const QString& name, short in
     KervData& model = Model();
     LoadAt(model, load);
     CheckLoadNode(model, node, Named("Wall load", load));
-    ReplaceLoad(Doc(), PointAtNode(name, in, out, node, force, type), load);
-    Changed();
+    Apply([&] { ReplaceLoad(Doc(), PointAtNode(name, in, out, node, force, type), load); });
     return 0;
 }
 short CKervComAuto::SetUniformLoad(short load, const QString& name, short in, short out, double top, double bottom,
                                    double pressure, short type)
 {
-    ReplaceLoad(Doc(), Pressure(name, in, out, 1, top, bottom, pressure, 0.0, type), load);
-    Changed();
+    Apply([&] { ReplaceLoad(Doc(), Pressure(name, in, out, 1, top, bottom, pressure, 0.0, type), load); });
     return 0;
 }
 short CKervComAuto::SetLinearLoad(short load, const QString& name, short in, short out, double top, double bottom,
                                   double topPressure, double bottomPressure, short type)
 {
-    ReplaceLoad(Doc(), Pressure(name, in, out, 2, top, bottom, topPressure, bottomPressure, type), load);
-    Changed();
+    Apply([&] { ReplaceLoad(Doc(), Pressure(name, in, out, 2, top, bottom, topPressure, bottomPressure, type), load); });
     return 0;
 }
 

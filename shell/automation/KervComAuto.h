@@ -222,6 +222,9 @@ private:
     KervData& Model() const;
     double Conversion(int dimension) const;
     double GradientConversion() const;
+    // A setter's edit: when it changed the model's input, Changed follows; setting back a value as it was
+    // read changes nothing.
+    template <class Edit> void Apply(Edit&& edit);
     // After a setter: the document is modified and its results are gone.
     void Changed();
     // Closes the object's document, if it is still open.

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -975,4 +977,128 @@ TEST(KervComAutoIntegralBridge, FailureInAnAddedStageFailsAnalyse)
     EXPECT_NO_THROW(automation.GetDisplacement(1, short(failed - 1)));
     EXPECT_REFUSED(automation.GetDisplacement(1, short(failed)));
     EXPECT_REFUSED(automation.GetBendingMoment(1, short(failed)));
+}
+
+namespace {
+
+// A getter and the setter of the same stored value.
+struct Pair
+{
+    const char* name;
+    std::function<void(CKervComAuto&)> setBack; // sets what the getter reads
+};
+
+#define KERV_PAIR(Get, Set, ...) {#Get "/" #Set, [](CKervComAuto& a) { a.Set(__VA_ARGS__, a.Get(__VA_ARGS__)); }}
+
+const Pair kPairs[] = {
+    KERV_PAIR(GetMaterialUnitWeight, SetMaterialUnitWeight, 0),
+    KERV_PAIR(GetMaterialE, SetMaterialE, 0),
+    KERV_PAIR(GetMaterialK0, SetMaterialK0, 0),
+    KERV_PAIR(GetMaterialPhi, SetMaterialPhi, 0),
+    KERV_PAIR(GetMaterialCohesion, SetMaterialCohesion, 0),
+    KERV_PAIR(GetMaterialReferenceLevel, SetMaterialReferenceLevel, 0),
+    KERV_PAIR(GetMaterialCohesionGradient, SetMaterialCohesionGradient, 0),
+    KERV_PAIR(GetMaterialEGradient, SetMaterialEGradient, 0),
+    KERV_PAIR(GetMaterialDeltaPhiRatio, SetMaterialDeltaPhiRatio, 0),
+    KERV_PAIR(GetMaterialKr, SetMaterialKr, 0),
+    KERV_PAIR(GetNodeLeftZone, SetNodeLeftZone, 5, 1),
+    KERV_PAIR(GetNodeRightZone, SetNodeRightZone, 5, 2),
+    KERV_PAIR(GetNodeEI, SetNodeEI, 3, 1),
+    KERV_PAIR(GetNodeLeftSpringLength, SetNodeLeftSpringLength, 0, 3),
+    KERV_PAIR(GetNodeRightSpringLength, SetNodeRightSpringLength, 0, 3),
+    KERV_PAIR(GetLeftERigidBoundary, SetLeftERigidBoundary, 2),
+    KERV_PAIR(GetRightERigidBoundary, SetRightERigidBoundary, 2),
+    KERV_PAIR(GetLeftERigidBoundary, SetLeftERigidBoundary, 1),
+    KERV_PAIR(GetRightERigidBoundary, SetRightERigidBoundary, 1),
+    KERV_PAIR(GetLeftEGradient, SetLeftEGradient, 1),
+    KERV_PAIR(GetRightEGradient, SetRightEGradient, 1),
+    KERV_PAIR(GetStrutPrestress, SetStrutPrestress, 0),
+    KERV_PAIR(GetStrutStiffness, SetStrutStiffness, 0),
+    KERV_PAIR(GetStrutAngle, SetStrutAngle, 0),
+    KERV_PAIR(GetStrutLeverArm, SetStrutLeverArm, 0),
+    KERV_PAIR(GetStrutStageIn, SetStrutStageIn, 0),
+    KERV_PAIR(GetStrutStageOut, SetStrutStageOut, 0),
+    KERV_PAIR(GetStrutNode, SetStrutNode, 0),
+    KERV_PAIR(GetLeftWaterLevel, SetLeftWaterLevel, 1),
+    KERV_PAIR(GetLeftWaterPressure, SetLeftWaterPressure, 1),
+    KERV_PAIR(GetRightWaterLevel, SetRightWaterLevel, 1),
+    KERV_PAIR(GetRightWaterPressure, SetRightWaterPressure, 1),
+    {"GetWallLoad/SetUniformLoad",
+     [](CKervComAuto& a) {
+         const KervWallLoadInfo l = a.GetWallLoad(1);
+         a.SetUniformLoad(1, l.name, l.stageIn, l.stageOut, a.GetUniformLoadTop(1), a.GetUniformLoadBottom(1),
+                          a.GetUniformLoadPressure(1), l.loadType);
+     }},
+    {"GetWallLoad/SetPointLoadAtNode",
+     [](CKervComAuto& a) {
+         const KervWallLoadInfo l = a.GetWallLoad(2);
+         a.SetPointLoadAtNode(2, l.name, l.stageIn, l.stageOut, a.GetWallLoadNode(2), a.GetPointLoadForce(2),
+                              l.loadType);
+     }},
+};
+#undef KERV_PAIR
+
+} // namespace
+
+// Every getter reads the stored value its setter writes: setting back what
+// was read, in either unit system, leaves the saved file's bytes, the
+// results and the modified flag as they were; also on a stage whose modulus
+// is generated (stage 1), whose own modulus at the rigid boundary is kept
+// unused, and read as kept.
+TEST_F(Example, SettingBackWhatWasReadChangesNothing)
+{
+    UseNodesByHand();
+    KervData& m = model();
+    ASSERT_GE(m.m_stages.size(), 3u);
+    ASSERT_FALSE(m.m_struts.empty());
+    // Stage 2's modulus is specified (its own 20 MPa at the rigid boundary); stage 1's is generated.
+    m.m_stages[2].m_Analysis.m_nGenerate = 0;
+    m.m_stages[2].m_Analysis.m_dELeft = m.m_stages[2].m_Analysis.m_dERight = 2e7;
+    m.m_stages[1].m_Analysis.m_nGenerate = 1;
+    m.m_stages[1].m_Analysis.m_dEGradientLeft = 1234.5;
+    m.m_stages[1].m_Analysis.m_dEGradientRight = 0.1;
+    for (Pelix::Data::VekKervNode& node : m.m_stages[0].m_vNodes) {
+        node.SetLeftSpringLength(1.0 / 3.0);
+        node.SetRightSpringLength(0.7);
+    }
+    m.m_struts[0].m_dLeverArm = 0.3;
+    ASSERT_EQ(auto_.AddUniformLoad(QStringLiteral("band"), 1, -1, -1.0 / 3.0, -2.0, 1.0e4 / 3.0, 40), 0);
+    ASSERT_EQ(auto_.AddPointLoadAtNode(QStringLiteral("point"), 1, -1, 3, 7.0e3 / 3.0, 40), 0);
+
+    QTemporaryDir dir;
+    for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        const bool metric = system == CUnit::System::Metric;
+        m.Units().SetSystem(system);
+        ASSERT_EQ(auto_.Analyse(0), 0);
+        const QString path = dir.filePath(metric ? QStringLiteral("metric.kvd") : QStringLiteral("us.kvd"));
+        ASSERT_EQ(auto_.SaveAs(path), 0);
+        doc().SetModifiedFlag(false);
+        const QByteArray saved = FileBytes(path);
+        for (const Pair& pair : kPairs) {
+            SCOPED_TRACE(std::string(pair.name) + (metric ? ", metric" : ", US customary"));
+            pair.setBack(auto_);
+            EXPECT_TRUE(doc().ResultsExist());
+            EXPECT_FALSE(doc().IsModified());
+            ASSERT_EQ(auto_.SaveAs(path), 0);
+            EXPECT_TRUE(FileBytes(path) == saved) << "the file as it was saved";
+        }
+    }
+}
+
+// A file that the reader refuses is refused by Open, naming the module.
+TEST(KervComAutoOpen, AFileWithoutAModuleItNeedsIsRefusedNamingIt)
+{
+    QTemporaryDir dir;
+    QFile source(QStringLiteral(KERV_SOURCE_DIR "/examples/models/Cantilever.json"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QJsonObject model = QJsonDocument::fromJson(source.readAll()).object();
+    ASSERT_TRUE(model.contains(QStringLiteral("Materials")));
+    model.remove(QStringLiteral("Materials"));
+    const QString path = dir.filePath(QStringLiteral("no-materials.json"));
+    WriteFileBytes(path, QJsonDocument(model).toJson());
+    AutomationTestHost host;
+    CKervComAuto auto_(host);
+    const QString reason = Refusal("open", [&] { auto_.Open(path); });
+    EXPECT_TRUE(reason.contains(QStringLiteral("the module \"Materials\" is missing"))) << qPrintable(reason);
+    EXPECT_EQ(auto_.Document(), nullptr);
 }

@@ -232,8 +232,10 @@ TEST(KervData, StrutsAndSurchargesInAStage)
     model.m_surcharges[0].m_nStageIn = 1;
     model.m_surcharges[0].m_nStageOut = 3;
     model.m_surcharges[0].m_dOffsetLoad = 0.0;
+    model.m_surcharges[0].m_nIsUniformLoad = 0; // a strip, still present in its removal stage
     model.m_surcharges[1] = model.m_surcharges[0];
     model.m_surcharges[1].m_dOffsetLoad = -1.0;
+    model.m_surcharges[1].m_nIsUniformLoad = 1; // uniform, gone in its removal stage
     model.m_surcharges[2].m_nStageIn = 2;
     model.m_surcharges[2].m_nStageOut = -1;
     const std::tuple<int, int, bool> surcharged[] = {{0, 0, false}, {3, 0, true}, {4, 0, false},
