@@ -26,8 +26,10 @@ protected:
         SilentDocUIServices ui;
         CKervDoc doc(&ui);
         ASSERT_TRUE(doc.OnOpenDocument(kRefusedBase));
-        // The coarse mesh of element ratio 2, whose nodes the cases name.
+        // The coarse mesh of element ratio 2 alone (a maximum element length
+        // longer than the wall), whose nodes the cases name.
         doc.ModelData().m_nodeGenParams.m_dElementRatio = 2.0;
+        doc.ModelData().m_nodeGenParams.m_dMaxElementLength = 1000.0;
         ASSERT_TRUE(doc.GenerateNodes());
         doc.ModelData().m_nodeGenParams.m_nNodeGeneration = 0;
         handNodes = doc.ModelData();
