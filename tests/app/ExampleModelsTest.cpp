@@ -172,7 +172,37 @@ TEST(ExampleModels, WallForcesEndAtTheToe)
     }
 }
 
-} // namespace
+const QString kNoLimitRecord = QStringLiteral("\"RecordVersion\": 2, \"Records\": [\n    { \"NodeGeneration\": 1,");
+
+// examples/models/ProppedWall.json with its prop moved from -1 m to the wall top.
+QString PropAtTheTop()
+{
+    QFile file(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString example = QString::fromUtf8(file.readAll());
+    const QString strut = QStringLiteral("\"LevelStrut\": -1,");
+    EXPECT_TRUE(example.contains(strut) && example.contains(kNoLimitRecord));
+    return QString(example).replace(strut, QStringLiteral("\"LevelStrut\": 0,"));
+}
+
+// The model with a node-generation record of version 3 that sets the limit.
+QString WithMaxElementLength(const QString& model, const char* limit)
+{
+    return QString(model).replace(kNoLimitRecord,
+                                  QStringLiteral("\"RecordVersion\": 3, \"Records\": [\n    { \"MaxElementLength\": %1, "
+                                                 "\"NodeGeneration\": 1,")
+                                      .arg(QString::fromLatin1(limit)));
+}
+
+// The text written as the file name in dir: its path.
+QString Written(const QTemporaryDir& dir, const char* name, const QString& text)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text.toUtf8());
+    return path;
+}
 
 // The propped example with its prop moved to the wall top: its file sets no
 // maximum element length (record version 2), and its nodes are generated to
@@ -181,21 +211,11 @@ TEST(ExampleModels, WallForcesEndAtTheToe)
 // largest moment and the prop force come within 5 % of the 0.1 m mesh's.
 TEST(ExampleModels, PropAtTheTopWithoutAMaxElementLengthGivesTheFineMeshAnswer)
 {
-    QFile file(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString example = QString::fromUtf8(file.readAll());
-    const QString strut = QStringLiteral("\"LevelStrut\": -1,");
-    const QString record = QStringLiteral("\"RecordVersion\": 2, \"Records\": [\n    { \"NodeGeneration\": 1,");
-    ASSERT_TRUE(example.contains(strut) && example.contains(record));
-    const QString propAtTop = QString(example).replace(strut, QStringLiteral("\"LevelStrut\": 0,"));
+    const QString propAtTop = PropAtTheTop();
     QTemporaryDir dir;
     const auto analysed = [&dir](QString text, int method, const char* name) {
         text.replace(QStringLiteral("\"AnalysisMethod\": 0"), QStringLiteral("\"AnalysisMethod\": %1").arg(method));
-        const QString path = dir.filePath(QString::fromLatin1(name));
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(text.toUtf8());
-        out.close();
+        const QString path = Written(dir, name, text);
         CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
         SilentDocUIServices ui;
         CKervDoc doc(&ui);
@@ -206,8 +226,7 @@ TEST(ExampleModels, PropAtTheTopWithoutAMaxElementLengthGivesTheFineMeshAnswer)
         CKervAnalysis::DataFileDir.clear();
         return doc.ModelData();
     };
-    const QString fine = QString(propAtTop).replace(
-        record, QStringLiteral("\"RecordVersion\": 3, \"Records\": [\n    { \"MaxElementLength\": 0.1, \"NodeGeneration\": 1,"));
+    const QString fine = WithMaxElementLength(propAtTop, "0.1");
     for (const int method : {0, 2}) {
         SCOPED_TRACE(method == 0 ? "ZENF" : "springs");
         const KervData none = analysed(propAtTop, method, "none.json");
@@ -236,19 +255,8 @@ TEST(ExampleModels, PropAtTheTopWithoutAMaxElementLengthGivesTheFineMeshAnswer)
 // the runner: no result is reported as a success.
 TEST(ExampleModels, AWallMeshedInOneElementIsRefusedBeforeTheAnalysis)
 {
-    QFile file(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString coarse =
-        QString::fromUtf8(file.readAll())
-            .replace(QStringLiteral("\"LevelStrut\": -1,"), QStringLiteral("\"LevelStrut\": 0,"))
-            .replace(QStringLiteral("\"RecordVersion\": 2, \"Records\": [\n    { \"NodeGeneration\": 1,"),
-                     QStringLiteral("\"RecordVersion\": 3, \"Records\": [\n    { \"MaxElementLength\": 20, \"NodeGeneration\": 1,"));
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("coarse.json"));
-    QFile out(path);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(coarse.toUtf8());
-    out.close();
+    const QString path = Written(dir, "coarse.json", WithMaxElementLength(PropAtTheTop(), "20"));
     const ModelRun run = RunModel({path});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.output.contains(QStringLiteral(
@@ -259,3 +267,5 @@ TEST(ExampleModels, AWallMeshedInOneElementIsRefusedBeforeTheAnalysis)
     EXPECT_TRUE(run.output.contains(QLatin1String("Must correct errors before proceeding")));
     EXPECT_FALSE(run.output.contains(QLatin1String("Factor set")));
 }
+
+} // namespace
