@@ -3,6 +3,7 @@
 #include "calc/KervData.h"
 #include "platform/util/CUnit.h"
 #include "platform/util/Dimension.h"
+#include "platform/util/Level.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +15,8 @@ using UI = IKervDocUIServices;
 
 namespace {
 
-// Ground levels and wall tops agree within the single-precision 0.001.
-constexpr double kLevelTolerance = static_cast<double>(0.001f);
-// Levels closer than this are one level.
-constexpr double kSameLevel = 0.001;
+constexpr double kDefaultMaxElement = Pelix::Data::VekKervNodeGenParam::kDefaultMaxElementLength;
+
 // Proximity: the smallest gap is the wall height over this, a third less
 // between a fixed level and a soil boundary.
 constexpr double kProximityDivisor = 150.0;
@@ -32,7 +31,7 @@ bool Above(double a, double b) { return a > b && !RoundOffApart(a, b); }
 bool HasLevelNear(const std::vector<double>& levels, double level)
 {
     return std::any_of(levels.begin(), levels.end(),
-                       [level](double other) { return std::abs(other - level) < kSameLevel; });
+                       [level](double other) { return Pelix::SameLevel(other, level); });
 }
 
 double WallTop(const VekKervStage& stage) { return stage.m_vWallEIProfile.front().GetLevel(); }
@@ -48,7 +47,7 @@ CNodeGenerator::CNodeGenerator(KervData* model, Pelix::Data::CUnit* units, int t
     }
     m_dRatio = m_pModel->m_nodeGenParams.m_dElementRatio;
     m_nMaxNodes = m_pModel->m_nodeGenParams.m_nMaxNodes;
-    m_dMaxElement = m_pModel->m_nodeGenParams.m_dMaxElementLength;
+    const double maxElement = m_pModel->m_nodeGenParams.m_dMaxElementLength;
     // No element can be shorter than the shortest: a ratio below 1 has no grading.
     if (!(m_dRatio >= 1.0)) {
         Tell(QStringLiteral("Node generation error: The ratio of the longest to the shortest element (ElementRatio) "
@@ -57,15 +56,21 @@ CNodeGenerator::CNodeGenerator(KervData* model, Pelix::Data::CUnit* units, int t
         m_bOk = false;
         return;
     }
-    // 0 is no limit; a negative or non-finite length has no meaning.
-    if (!(m_dMaxElement >= 0.0) || !std::isfinite(m_dMaxElement)) {
+    // 0 sets none; a negative or non-finite length has no meaning.
+    if (!(maxElement >= 0.0) || !std::isfinite(maxElement)) {
         Tell(QStringLiteral("Node generation error: The maximum element length (MaxElementLength) is %1 %2; it must "
-                            "be 0 (no limit) or more.")
-                 .arg(LengthShown(m_dMaxElement))
-                 .arg(LengthLabel()));
+                            "be 0 (the default, %3 %2) or more.")
+                 .arg(LengthShown(maxElement))
+                 .arg(LengthLabel())
+                 .arg(LengthShown(kDefaultMaxElement)));
         m_bOk = false;
         return;
     }
+    // The grading alone leaves a long stretch between levels a whole number of
+    // elements apart in a handful of elements (a 10 m wall in one): a model
+    // that sets no limit is meshed to a new model's.
+    m_bDefaultMaxElement = maxElement == 0.0;
+    m_dMaxElement = m_bDefaultMaxElement ? kDefaultMaxElement : maxElement;
     m_vMerged.reserve(m_vFixed.size() + m_vSoil.size());
     m_nNodeCount = static_cast<int>(m_vFixed.size());
 }
@@ -92,7 +97,7 @@ QString CNodeGenerator::LengthLabel() const { return m_pUnits->Label(Pelix::Dime
 QString CNodeGenerator::ToeProblem(const KervData& model, double toe, const Pelix::Data::CUnit& units)
 {
     const std::vector<VekKervStage>& stages = model.m_stages;
-    if (stages.size() < 2 || stages[1].m_vWallEIProfile.empty() || toe < WallTop(stages[1]) - kLevelTolerance)
+    if (stages.size() < 2 || stages[1].m_vWallEIProfile.empty() || Pelix::BelowLevel(toe, WallTop(stages[1])))
         return {};
     const double shown = units.Conversion(Pelix::Dimension::Length);
     const QString unit = units.Label(Pelix::Dimension::Length);
@@ -130,8 +135,8 @@ bool CNodeGenerator::CheckLayersAndWallTop()
             return false;
         }
     }
-    if (count > 0 && std::abs(stages[0].m_vLeftLayers.front().GetTopLevel() -
-                              stages[0].m_vRightLayers.front().GetTopLevel()) > kLevelTolerance) {
+    if (count > 0 && !Pelix::SameLevel(stages[0].m_vLeftLayers.front().GetTopLevel(),
+                                       stages[0].m_vRightLayers.front().GetTopLevel())) {
         Tell(QStringLiteral("Node generation error: In the initial stage, ground levels on the left and right side "
                             "should be same."));
         return false;
@@ -145,7 +150,7 @@ bool CNodeGenerator::CheckLayersAndWallTop()
         }
     }
     for (int w = 1; w + 1 < count; ++w) {
-        if (std::abs(WallTop(stages[w]) - WallTop(stages[w + 1])) > kLevelTolerance) {
+        if (!Pelix::SameLevel(WallTop(stages[w]), WallTop(stages[w + 1]))) {
             Tell(QStringLiteral("Node generation error: Level of the wall top( as entered in the first record of "
                                 "\"Wall Data\" table) should be the \nsame across all stages starting from Stage 1. "
                                 "Check stage %1 and stage %2.")
@@ -157,7 +162,7 @@ bool CNodeGenerator::CheckLayersAndWallTop()
     for (int s = 1; s < count; ++s) {
         const double ground = std::max(stages[s].m_vLeftLayers.front().GetTopLevel(),
                                        stages[s].m_vRightLayers.front().GetTopLevel());
-        if (WallTop(stages[s]) < ground - kLevelTolerance) {
+        if (Pelix::BelowLevel(WallTop(stages[s]), ground)) {
             Tell(QStringLiteral("Node generation error: Level of the wall top( as entered in the first record of "
                                 "\"Wall Data\" table) should be the \ngreater than the ground level on left and right "
                                 "side of the wall. Check stage %1.")
@@ -170,7 +175,7 @@ bool CNodeGenerator::CheckLayersAndWallTop()
 
 bool CNodeGenerator::AddFixedLevel(double level)
 {
-    if (level < m_dRigidBoundary - kSameLevel || HasLevelNear(m_vFixed, level))
+    if (Pelix::BelowLevel(level, m_dRigidBoundary) || HasLevelNear(m_vFixed, level))
         return false;
     m_vFixed.push_back(level);
     return true;
@@ -259,7 +264,7 @@ bool CNodeGenerator::CollectSoilLevels(int side)
             // at that level, whichever unit set its level was typed in.
             const double level = SnappedToFixed(layers[j].GetTopLevel());
             if (Above(level, m_dLowestFixed) && Above(m_dHighestFixed, level) &&
-                level >= m_dRigidBoundary - kSameLevel && !HasLevelNear(m_vSoil, level))
+                Pelix::AtOrAboveLevel(level, m_dRigidBoundary) && !HasLevelNear(m_vSoil, level))
                 m_vSoil.push_back(level);
         }
     }
@@ -407,6 +412,13 @@ void CNodeGenerator::BuildSegments()
 
 void CNodeGenerator::BuildNodeLevels()
 {
+    LayOutLevels();
+    std::vector<float>& levels = m_pModel->m_nodeLevels;
+    levels.assign(m_vOutput.rbegin(), m_vOutput.rend());
+}
+
+void CNodeGenerator::LayOutLevels()
+{
     m_vOutput.clear();
     const std::size_t count = m_vSegments.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -452,7 +464,4 @@ void CNodeGenerator::BuildNodeLevels()
     }
     if (count > 0)
         m_vOutput.push_back(m_vSegments.back().m_upper);
-
-    std::vector<float>& levels = m_pModel->m_nodeLevels;
-    levels.assign(m_vOutput.rbegin(), m_vOutput.rend());
 }

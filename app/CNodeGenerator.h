@@ -30,6 +30,7 @@ struct NodeSegment
     double m_upper = 0.0;
     double m_length = 0.0;        // upper - lower
     int m_count = 0;              // nodes inside the segment
+    int m_minCount = 0;           // the fewest that keep its elements within the maximum element length
     double m_endLength = 0.0;     // end-element length
     double m_elementLength = 0.0;
     int m_kind = -1;              // Kind; either order for FixedToSoil
@@ -81,6 +82,8 @@ private:
     };
 
     // Levels (CNodeGenerator.cpp).
+    // The node levels of the segments as balanced, bottom up.
+    void LayOutLevels();
     bool CollectLevels();
     bool CheckLayersAndWallTop();
     void CollectFixedLevels(double toe);
@@ -104,8 +107,13 @@ private:
     bool Fail(int needed);
     // The balancing up to the node limit; false when the limit is exceeded.
     bool Balance();
-    // Gives every fixed-bounded segment the fewest nodes that keep its
-    // elements within the maximum element length.
+    // The balancing, started again with more nodes in the segments that
+    // hold an element longer than the maximum element length; false when
+    // the limit is exceeded.
+    bool BalanceWithinMaxElement();
+    std::vector<bool> SegmentsOverMaxElement();
+    // Gives every segment at least the fewest nodes that keep its elements
+    // within the maximum element length.
     void SeedWithinMaxElement();
     // The node count the balancing of the checked segments reaches without
     // the user's limit, 0 when it exceeds even the counting limit.
@@ -143,7 +151,8 @@ private:
     std::vector<NodeSegment> m_vSegments;
     std::vector<double> m_vOutput;
     double m_dRatio = 1.0;                   // maximum / minimum element length
-    double m_dMaxElement = 0.0;              // longest element, m; 0 no limit
+    double m_dMaxElement = 0.0;              // longest element, m
+    bool m_bDefaultMaxElement = false;       // the model sets none: a new model's
     int m_nMaxNodes = 0;
     double m_dRigidBoundary = 0.0;
     double m_dLowestFixed = 0.0;             // fixed levels' range for the soil levels

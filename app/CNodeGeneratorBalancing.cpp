@@ -32,11 +32,14 @@ bool CriticalLonger(double critical, double b) { return critical - kCriticalSlac
 bool CNodeGenerator::Fail(int needed)
 {
     const QString count = needed > 0 ? QString::number(needed) : QStringLiteral("more than %1").arg(kCountingLimit);
+    // A maximum element length longer than the whole mesh adds no node and goes unnamed.
+    const bool limited = m_dMaxElement < m_dHighestFixed - m_dLowestFixed;
     const QString limitedBy =
-        m_dMaxElement > 0.0 ? QStringLiteral("the element ratio %1 and the maximum element length %2 %3 need")
-                                  .arg(QString::number(m_dRatio, 'g', 6), QString::number(LengthShown(m_dMaxElement), 'g', 6),
-                                       LengthLabel())
-                            : QStringLiteral("the element ratio %1 needs").arg(QString::number(m_dRatio, 'g', 6));
+        limited ? QStringLiteral("the element ratio %1 and the maximum element length %2 %3%4 need")
+                      .arg(QString::number(m_dRatio, 'g', 6), QString::number(LengthShown(m_dMaxElement), 'g', 6),
+                           LengthLabel(),
+                           m_bDefaultMaxElement ? QStringLiteral(" (the default: the model sets none)") : QString())
+                : QStringLiteral("the element ratio %1 needs").arg(QString::number(m_dRatio, 'g', 6));
     Tell(QStringLiteral("Total number of nodes exceeds the user specified limit (%1 %2 nodes; the limit is %3).\n"
                         "Stopping node generation.")
              .arg(limitedBy, count)
@@ -51,7 +54,7 @@ bool CNodeGenerator::Generate()
     if (!m_bOk || m_vSegments.empty())
         return false;
     const std::vector<NodeSegment> checked = m_vSegments;
-    if (Balance())
+    if (BalanceWithinMaxElement())
         return true;
     return Fail(NodesNeeded(checked));
 }
@@ -61,9 +64,45 @@ int CNodeGenerator::NodesNeeded(const std::vector<NodeSegment>& checked)
     const int limit = m_nMaxNodes;
     m_vSegments = checked;
     m_nMaxNodes = kCountingLimit;
-    const int needed = Balance() ? m_nNodeCount : 0;
+    const int needed = BalanceWithinMaxElement() ? m_nNodeCount : 0;
     m_nMaxNodes = limit;
     return needed;
+}
+
+// The grading can stretch an element past the maximum element length where
+// it spreads a stretch's length over its nodes (between two soil boundaries,
+// or after a short end element): the segments that hold one start again
+// with a node more, until none does or the node limit is exceeded.
+bool CNodeGenerator::BalanceWithinMaxElement()
+{
+    std::vector<NodeSegment> start = m_vSegments;
+    for (;;) {
+        if (!Balance())
+            return false;
+        const std::vector<bool> over = SegmentsOverMaxElement();
+        if (std::none_of(over.begin(), over.end(), [](bool o) { return o; }))
+            return true;
+        for (std::size_t i = 0; i < start.size(); ++i)
+            start[i].m_minCount = std::max(start[i].m_minCount, m_vSegments[i].m_minCount) + (over[i] ? 1 : 0);
+        m_vSegments = start;
+    }
+}
+
+// Per segment: it holds an element longer than the maximum element length,
+// or is next to the soil boundary that such an element straddles.
+std::vector<bool> CNodeGenerator::SegmentsOverMaxElement()
+{
+    LayOutLevels();
+    std::vector<bool> over(m_vSegments.size(), false);
+    for (std::size_t i = 1; i < m_vOutput.size(); ++i) {
+        if (m_vOutput[i] - m_vOutput[i - 1] <= m_dMaxElement * (1.0 + kMaxElementSlack))
+            continue;
+        const double middle = 0.5 * (m_vOutput[i] + m_vOutput[i - 1]);
+        for (std::size_t s = 0; s < m_vSegments.size(); ++s)
+            if (middle > m_vSegments[s].m_lower - kAdjacent && middle < m_vSegments[s].m_upper + kAdjacent)
+                over[s] = true;
+    }
+    return over;
 }
 
 bool CNodeGenerator::Balance()
@@ -99,19 +138,17 @@ bool CNodeGenerator::Balance()
 
 void CNodeGenerator::SeedWithinMaxElement()
 {
-    if (m_dMaxElement <= 0.0)
-        return;
     for (NodeSegment& s : m_vSegments) {
-        if (s.m_kind == NodeSegment::SoilToSoil)
-            continue;
-        // A fixed end holds a whole element, a soil boundary half of one:
-        // n nodes make elements of length / (n + ends). Lengths within the
-        // slack of the limit need no extra node.
-        const double ends = s.m_kind == NodeSegment::FixedToFixed ? 1.0 : 0.5;
+        // A fixed end holds a whole element, a soil boundary half of one; a
+        // soil-to-soil segment's first node is counted apart, so it too has
+        // one element more than its count: n nodes make elements of
+        // length / (n + ends). Lengths within the slack of the limit need no
+        // extra node.
+        const double ends = s.m_kind == NodeSegment::FixedToSoil ? 0.5 : 1.0;
         const double nodes = s.m_length / m_dMaxElement * (1.0 - kMaxElementSlack) - ends;
-        const int seeded = static_cast<int>(std::ceil(std::clamp(nodes, 0.0, double(kCountingLimit))));
-        s.m_count += seeded;
-        m_nNodeCount += seeded;
+        s.m_minCount = std::max(s.m_minCount, static_cast<int>(std::ceil(std::clamp(nodes, 0.0, double(kCountingLimit)))));
+        s.m_count += s.m_minCount;
+        m_nNodeCount += s.m_minCount;
     }
 }
 
@@ -172,12 +209,14 @@ void CNodeGenerator::MatchEndLengths(int k)
     }
 }
 
+// The chain sweep grades the soil-to-soil segments afresh from the fewest
+// nodes that keep their elements within the maximum element length.
 void CNodeGenerator::GiveBackSoilCounts()
 {
     for (NodeSegment& s : m_vSegments) {
         if (s.m_kind == NodeSegment::SoilToSoil) {
-            m_nNodeCount -= s.m_count;
-            s.m_count = 0;
+            m_nNodeCount -= s.m_count - s.m_minCount;
+            s.m_count = s.m_minCount;
         }
     }
 }

@@ -158,7 +158,7 @@ constexpr FieldRule WallProfileEI = Shown("EI", D::ProfileEI, {1e-6, 1e-6, 1e20,
 
 // No element is shorter than the shortest: below 1 there is no grading.
 constexpr FieldRule ElementRatio = Stored("Element ratio", D::None, {1, 1, c_inf, c_inf});
-// 0 is no limit; no element can be shorter than nothing.
+// 0 sets none (generated to the default); no element can be shorter than nothing.
 constexpr FieldRule MaxElementLength = Stored("Maximum element length", D::Length, {0, 0, c_inf, c_inf});
 
 constexpr FieldRule StageERigidBoundary = Stored("E at the rigid boundary", D::Stress, c_moduli);

@@ -24,6 +24,13 @@ const QString kLineEnd = QStringLiteral("\r\n");
 // Below this a node's EI means no wall.
 constexpr double kNoWallEI = 1e-4;
 constexpr double kNoLevel = -9e99;
+// The fewest elements a wall can be analysed in. Fewer cannot follow its
+// bending: one element carries no moment between a prop and a free toe, two
+// only the one value at the node they share. The propped example wall (10 m,
+// propped at its top, dug 5 m) gives a largest moment of 0, 168 and 188
+// kN·m/m in 1, 3 and 5 elements against 184 on a fine mesh: three are the
+// least that show its bending, and a mesh fit to sign off has many more.
+constexpr int kMinWallElements = 3;
 
 bool OutOf(double value, double low, double high) { return value < low || value > high; }
 
@@ -552,6 +559,7 @@ void KervDataCheck::CheckNodeLevelsMatch(int n)
 void KervDataCheck::CheckStages()
 {
     bool bottomWarned = false;
+    bool coarseTold = false;
     bool leftExcavated = false;
     bool rightExcavated = false;
     const int nodes = m_model.m_stages[0].NumNodes();
@@ -565,8 +573,10 @@ void KervDataCheck::CheckStages()
             CheckNodeLevelsMatch(n);
             const bool wall = CheckWall(n);
             CorrectBottomEI(n, bottomWarned);
-            if (wall)
+            if (wall) {
                 CheckDigAboveToe(n);
+                CheckWallElements(n, coarseTold);
+            }
             CheckSoilZonesPresent(n);
             CheckWater(n);
         }
@@ -624,6 +634,23 @@ bool KervDataCheck::CheckWall(int n)
         whole = false;
     }
     return whole;
+}
+
+void KervDataCheck::CheckWallElements(int n, bool& told)
+{
+    const int toe = m_model.GetToeNode(n);
+    if (told || toe >= kMinWallElements)
+        return;
+    const bool generated = m_model.m_nodeGenParams.IsNodeGenerationAutomatic() != 0;
+    Error(QStringLiteral("ERROR : The wall is meshed too coarsely to be analysed (Stage %1): %2 from %3 down to its "
+                         "toe, %4, cannot follow its bending; it needs at least %5 elements. %6")
+              .arg(n)
+              .arg(toe == 1 ? QStringLiteral("one element") : QStringLiteral("%1 elements").arg(toe))
+              .arg(NodeAt(n, 0), NodeAt(n, toe))
+              .arg(kMinWallElements)
+              .arg(generated ? QStringLiteral("Lower the maximum element length of the node generation.")
+                             : QStringLiteral("Add nodes between the wall top and the toe.")));
+    told = true;
 }
 
 void KervDataCheck::CheckDigAboveToe(int n)

@@ -75,6 +75,9 @@ private:
     void CheckBoundaryDistances(int n);
     // False when the wall of stage n is not whole (an error names why).
     bool CheckWall(int n);
+    // The wall of stage n has enough elements to follow its bending; told:
+    // one error for the model.
+    void CheckWallElements(int n, bool& told);
     // No side of stage n is dug below the wall's toe.
     void CheckDigAboveToe(int n);
     // False, after naming each one, when an EI the wall takes is negative.

@@ -109,7 +109,8 @@ QStringList NodeGenForm::CodeNames()
 QString NodeGenForm::MeshNote()
 {
     return QStringLiteral(
-        "No element is longer than the maximum element length (0: no limit), and a ratio nearer 1 gives a finer "
+        "No element is longer than the maximum element length (0: none set, generated to 0.2 m), and a ratio nearer 1 "
+        "gives a finer "
         "mesh; the node limit only refuses a mesh that needs more nodes. To refine, lower the maximum element length "
         "or the ratio (1.005 gives about three times the nodes of 1.015; exactly 1 can need thousands) and raise the "
         "limit, or add a wall EI-profile level with the same EI where the mesh should be finer.");

@@ -47,8 +47,8 @@ public:
     // the shortest; closer to 1, more and shorter elements.
     double m_dElementRatio = 1.015;
     int m_nMaxNodes = 1000;                 // generation refuses a mesh that needs more
-    // No element longer than this, m; 0 no limit (records before version 3
-    // and files without a node-generation record: they keep their meshes).
+    // No element longer than this, m; 0 none set (records before version 3
+    // and files without a node-generation record), generated to the default.
     double m_dMaxElementLength = kDefaultMaxElementLength;
     double m_dCalculatedToeLevel = 0.0;     // lowest toe level from the stability check, m
     int m_bOverrideToeLevel = 0;            // 1 the user's toe level, 0 the calculated one
@@ -85,7 +85,7 @@ public:
         io.Bool("IncludeUnfactored", s.m_bIncludeUnfactored);
         if (io.Version() >= 2)
             FileIO::TransferNested(io, "StageDefaults", s.m_StageDefaults);
-        // A record from before the limit keeps the mesh it had: no limit.
+        // A record from before the limit sets none.
         if (io.Version() >= 3)
             io.Double("MaxElementLength", s.m_dMaxElementLength, "m");
         else if constexpr (Io::Reading)

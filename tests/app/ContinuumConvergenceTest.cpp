@@ -45,8 +45,10 @@ std::vector<std::vector<StageExtremes>> LargestPerStage(const KervData& model)
     return sets;
 }
 
-// A regression wall meshed with the given element ratio and analysed; the
-// edit changes the model before the analysis.
+// A regression wall meshed with the given element ratio alone (a maximum
+// element length longer than the wall, as its file was meshed when these
+// answers were worked) and analysed; the edit changes the model before the
+// analysis.
 KervData AnalysedRegressionWall(const char* file, double ratio, const std::function<void(KervData&)>& edit = {})
 {
     CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
@@ -56,6 +58,7 @@ KervData AnalysedRegressionWall(const char* file, double ratio, const std::funct
     EXPECT_TRUE(doc.OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/tests/regression/") + QString::fromLatin1(file)));
     KervData& model = doc.ModelData();
     model.m_nodeGenParams.m_dElementRatio = ratio;
+    model.m_nodeGenParams.m_dMaxElementLength = 1000.0;
     if (edit)
         edit(model);
     QString report;

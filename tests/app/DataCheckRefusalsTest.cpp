@@ -26,8 +26,10 @@ protected:
         SilentDocUIServices ui;
         CKervDoc doc(&ui);
         ASSERT_TRUE(doc.OnOpenDocument(kRefusedBase));
-        // The coarse mesh of element ratio 2, whose nodes the cases name.
+        // The coarse mesh of element ratio 2 alone (a maximum element length
+        // longer than the wall), whose nodes the cases name.
         doc.ModelData().m_nodeGenParams.m_dElementRatio = 2.0;
+        doc.ModelData().m_nodeGenParams.m_dMaxElementLength = 1000.0;
         ASSERT_TRUE(doc.GenerateNodes());
         doc.ModelData().m_nodeGenParams.m_nNodeGeneration = 0;
         handNodes = doc.ModelData();
@@ -99,6 +101,17 @@ TEST_F(DataCheckRefusals, TheRunnerRefusesWhatTheAnalysisCannotStandOn)
          "has EI 100000 kN·m²/m",
          "ERROR : Wall is not continuous (Stage 1): node 3 (at -8.749 ft) has EI 0 kip·ft²/ft and node 4 (at -15.857 "
          "ft) has EI 73756.2 kip·ft²/ft"},
+        {"the wall in two elements (nodes 2 and 3 taken out)",
+         [](KervData& m) {
+             for (VekKervStage& stage : m.m_stages)
+                 stage.m_vNodes.erase(stage.m_vNodes.begin() + 1, stage.m_vNodes.begin() + 3);
+         },
+         "ERROR : The wall is meshed too coarsely to be analysed (Stage 1): 2 elements from node 1 (at 0.000 m) down "
+         "to its toe, node 3 (at -7.000 m), cannot follow its bending; it needs at least 3 elements. Add nodes between "
+         "the wall top and the toe.",
+         "ERROR : The wall is meshed too coarsely to be analysed (Stage 1): 2 elements from node 1 (at 0.000 ft) down "
+         "to its toe, node 3 (at -22.966 ft), cannot follow its bending; it needs at least 3 elements. Add nodes "
+         "between the wall top and the toe."},
         {"a strip that leaves Ks at the record's -1, which would turn its elastic stress round",
          [](KervData& m) {
              VekSurcharge strip; // a record as a file that leaves Ks out reads it

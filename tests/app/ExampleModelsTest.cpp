@@ -172,4 +172,100 @@ TEST(ExampleModels, WallForcesEndAtTheToe)
     }
 }
 
+const QString kNoLimitRecord = QStringLiteral("\"RecordVersion\": 2, \"Records\": [\n    { \"NodeGeneration\": 1,");
+
+// examples/models/ProppedWall.json with its prop moved from -1 m to the wall top.
+QString PropAtTheTop()
+{
+    QFile file(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString example = QString::fromUtf8(file.readAll());
+    const QString strut = QStringLiteral("\"LevelStrut\": -1,");
+    EXPECT_TRUE(example.contains(strut) && example.contains(kNoLimitRecord));
+    return QString(example).replace(strut, QStringLiteral("\"LevelStrut\": 0,"));
+}
+
+// The model with a node-generation record of version 3 that sets the limit.
+QString WithMaxElementLength(const QString& model, const char* limit)
+{
+    return QString(model).replace(kNoLimitRecord,
+                                  QStringLiteral("\"RecordVersion\": 3, \"Records\": [\n    { \"MaxElementLength\": %1, "
+                                                 "\"NodeGeneration\": 1,")
+                                      .arg(QString::fromLatin1(limit)));
+}
+
+// The text written as the file name in dir: its path.
+QString Written(const QTemporaryDir& dir, const char* name, const QString& text)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text.toUtf8());
+    return path;
+}
+
+// The propped example with its prop moved to the wall top: its file sets no
+// maximum element length (record version 2), and its nodes are generated to
+// a new model's 0.2 m, not by the grading alone (which left the 10 m wall in
+// one element and reported no moment at all). With ZENF and with springs the
+// largest moment and the prop force come within 5 % of the 0.1 m mesh's.
+TEST(ExampleModels, PropAtTheTopWithoutAMaxElementLengthGivesTheFineMeshAnswer)
+{
+    const QString propAtTop = PropAtTheTop();
+    QTemporaryDir dir;
+    const auto analysed = [&dir](QString text, int method, const char* name) {
+        text.replace(QStringLiteral("\"AnalysisMethod\": 0"), QStringLiteral("\"AnalysisMethod\": %1").arg(method));
+        const QString path = Written(dir, name, text);
+        CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
+        SilentDocUIServices ui;
+        CKervDoc doc(&ui);
+        doc.SetAutomationMode(true);
+        EXPECT_TRUE(doc.OnOpenDocument(path));
+        QString report;
+        EXPECT_NE(doc.AnalyseChecked(nullptr, report), CheckDataErrors) << qPrintable(report);
+        CKervAnalysis::DataFileDir.clear();
+        return doc.ModelData();
+    };
+    const QString fine = WithMaxElementLength(propAtTop, "0.1");
+    for (const int method : {0, 2}) {
+        SCOPED_TRACE(method == 0 ? "ZENF" : "springs");
+        const KervData none = analysed(propAtTop, method, "none.json");
+        const KervData tenth = analysed(fine, method, "tenth.json");
+        EXPECT_EQ(none.m_nodeGenParams.m_dMaxElementLength, 0.0) << "the file's value is kept";
+        EXPECT_GE(WallHandChecks::ToeNode(none.m_stages[2]), 50u) << "0.2 m elements on the 10 m wall";
+        const VekKervResult& r = LastResult(none);
+        const VekKervResult& f = LastResult(tenth);
+        const auto largestMoment = [](const VekKervResult& result) {
+            double m = 0.0;
+            for (const VekKervNodeResult& n : result.m_vNodeResults)
+                m = std::max(m, std::abs(double(n.m_fBendingMoment)));
+            return m;
+        };
+        EXPECT_GT(largestMoment(f), 100e3);
+        EXPECT_NEAR(largestMoment(r), largestMoment(f), 0.05 * largestMoment(f));
+        ASSERT_EQ(r.m_vStrutResults.size(), 1u);
+        ASSERT_EQ(f.m_vStrutResults.size(), 1u);
+        EXPECT_NEAR(r.m_vStrutResults[0].m_dStrutForce, f.m_vStrutResults[0].m_dStrutForce,
+                    0.05 * f.m_vStrutResults[0].m_dStrutForce);
+    }
+}
+
+// A maximum element length that leaves the wall in one element (the prop at
+// the top, 20 m) is refused by the data check before the analysis, through
+// the runner: no result is reported as a success.
+TEST(ExampleModels, AWallMeshedInOneElementIsRefusedBeforeTheAnalysis)
+{
+    QTemporaryDir dir;
+    const QString path = Written(dir, "coarse.json", WithMaxElementLength(PropAtTheTop(), "20"));
+    const ModelRun run = RunModel({path});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.output.contains(QStringLiteral(
+        "ERROR : The wall is meshed too coarsely to be analysed (Stage 1): one element from node 1 (at 0.000 m) down to "
+        "its toe, node 2 (at -10.000 m), cannot follow its bending; it needs at least 3 elements. Lower the maximum "
+        "element length of the node generation.")))
+        << qPrintable(run.output);
+    EXPECT_TRUE(run.output.contains(QLatin1String("Must correct errors before proceeding")));
+    EXPECT_FALSE(run.output.contains(QLatin1String("Factor set")));
+}
+
 } // namespace

@@ -145,7 +145,7 @@ TEST_F(BadInput, ReferencesToNothingAreRefusedByTheCheckAndStayOpenable)
     // Zones and strut nodes are checked on the nodes the analysis uses.
     doc.ModelData() = original;
     doc.ModelData().m_stages[1].m_vNodes[3].m_nLeftZone = 99;
-    doc.ModelData().m_struts[0].SetNodeStrut(99);
+    doc.ModelData().m_struts[0].SetNodeStrut(999);
     const QString report = CheckFindsErrors();
     EXPECT_TRUE(report.contains(QLatin1String("Soil zone refers to a missing material (Stage 1)"))) << qPrintable(report);
     EXPECT_TRUE(report.contains(QLatin1String("Invalid node referenced for strut 1"))) << qPrintable(report);
@@ -154,10 +154,10 @@ TEST_F(BadInput, ReferencesToNothingAreRefusedByTheCheckAndStayOpenable)
     doc.ModelData().m_nodeGenParams.m_nNodeGeneration = 0;
     VekKervWallLoad load;
     load.m_nStageIn = 1;
-    load.m_nNode = 99;
+    load.m_nNode = 999;
     load.m_dLoad = 1000.0;
     doc.ModelData().m_wallLoads.push_back(load);
-    EXPECT_TRUE(CheckFindsErrors().contains(QLatin1String("Wall load 1 (stages 1 to -1) is a point load at node 99, which does not exist")));
+    EXPECT_TRUE(CheckFindsErrors().contains(QLatin1String("Wall load 1 (stages 1 to -1) is a point load at node 999, which does not exist")));
 }
 
 TEST_F(BadInput, FailedOpensAndSavesNameTheFileAndTheReason)

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 using namespace Pelix::Data;
 using UI = IKervDocUIServices;
@@ -28,7 +29,8 @@ const QString kToeFilesQuestion = QStringLiteral(
 
 // A propped wall in sand with generated nodes: ground at 0, a prop at -1
 // and excavation to -3 on the right in stage 1, the user's toe at -8, the
-// rigid boundary at -15; graded by ratio 2 alone (no maximum element length).
+// rigid boundary at -15; graded by ratio 2 alone (a maximum element length
+// longer than the wall).
 KervData ProppedWall()
 {
     wallmodel::WallModel materials(0.0, 1.0, 1);
@@ -42,7 +44,7 @@ KervData ProppedWall()
     params.m_dRigidBoundaryLevel = -15.0;
     params.m_dElementRatio = 2.0;
     params.m_nMaxNodes = 100;
-    params.m_dMaxElementLength = 0.0;   // the grading alone
+    params.m_dMaxElementLength = 1000.0;   // the grading alone
     VekKervStage stage = materials.Stage(0);
     stage.m_vNodes.clear();
     stage.m_Converge = VekKervConverge();
@@ -339,8 +341,9 @@ TEST_F(NodeGenerationDoc, UnderAutomationMessagesGoToTheLogAndTheToeFilesAreWrit
 
 // The maximum element length a model meshes with: a new model's, or the
 // file's own; a file from before the limit (a node-generation record older
-// than version 3, or none at all) keeps no limit and so the mesh it had.
-TEST(MaxElementLengthFromAFile, OlderFilesKeepTheirMeshNewModelsTakeTheDefault)
+// than version 3, or none at all) reads none (0) and keeps it, and its nodes
+// are generated to a new model's 0.2 m, not by the grading alone.
+TEST(MaxElementLengthFromAFile, OlderFilesSetNoneAndMeshAtTheDefault)
 {
     QTemporaryDir dir;
     const QString example = QStringLiteral(KERV_SOURCE_DIR "/examples/models/Cantilever.json");
@@ -404,25 +407,24 @@ TEST(MaxElementLengthFromAFile, OlderFilesKeepTheirMeshNewModelsTakeTheDefault)
     fresh.OnNewDocument();
     EXPECT_EQ(fresh.ModelData().m_nodeGenParams.m_dMaxElementLength, 0.2) << "File New";
 
-    // The older file meshes as it did, without a limit (the same levels as
-    // the model with the limit cleared by hand); the same model at the
-    // current version has no element over 0.2 m: 30 or more.
-    const auto mesh = [](const QString& path, bool clearLimit) {
+    // The older file meshes as the current one does: no element over 0.2 m
+    // (30 or more nodes on its 6 m of wall), where the grading alone (a limit
+    // longer than the wall) leaves fewer than ten.
+    const auto mesh = [](const QString& path, std::optional<double> limit) {
         SilentDocUIServices ui;
         CKervDoc doc(&ui);
         doc.SetAutomationMode(true);
         EXPECT_TRUE(doc.OnOpenDocument(path));
-        if (clearLimit)
-            doc.ModelData().m_nodeGenParams.m_dMaxElementLength = 0.0;
+        if (limit)
+            doc.ModelData().m_nodeGenParams.m_dMaxElementLength = *limit;
         EXPECT_TRUE(doc.GenerateNodes());
         return NodeLevels(doc.ModelData());
     };
-    const std::vector<double> before = mesh(previous, false);
-    EXPECT_EQ(before, mesh(current, true));
-    const std::vector<double> limited = mesh(current, false);
-    ASSERT_GE(limited.size(), 2u);
-    EXPECT_LT(before.size(), 10u);
-    EXPECT_GE(limited.size(), 31u);
+    const std::vector<double> fromOlder = mesh(previous, std::nullopt);
+    const std::vector<double> limited = mesh(current, std::nullopt);
+    EXPECT_EQ(fromOlder, limited);
+    EXPECT_LT(mesh(current, 1000.0).size(), 10u);
+    ASSERT_GE(limited.size(), 31u);
     double longest = 0.0;
     for (std::size_t i = 1; i < limited.size(); ++i)
         longest = std::max(longest, limited[i - 1] - limited[i]);

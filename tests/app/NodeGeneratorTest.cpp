@@ -3,6 +3,7 @@
 // limit and every refusal message.
 #include "app/CNodeGenerator.h"
 #include "calc/KervData.h"
+#include "platform/util/Level.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +17,13 @@ using Answer = IKervDocUIServices::Answer;
 
 namespace {
 
+constexpr double kLongerThanTheWall = 1000.0; // m
+
 // A two-stage wall with generated nodes: the wall top, the user's toe and
 // the rigid boundary; both sides hold the same layers (ground at the wall
-// top by default); element ratio 2 and a limit of 100 nodes. No maximum
-// element length: these meshes show the grading alone.
+// top by default); element ratio 2 and a limit of 100 nodes. A maximum
+// element length longer than any of these walls: these meshes show the
+// grading alone.
 KervData Wall(double top, double toe, double rigid, std::vector<VekLayer> layers = {VekLayer(0.0, 1)})
 {
     KervData model;
@@ -30,7 +34,7 @@ KervData Wall(double top, double toe, double rigid, std::vector<VekLayer> layers
     params.m_dRigidBoundaryLevel = rigid;
     params.m_dElementRatio = 2.0;
     params.m_nMaxNodes = 100;
-    params.m_dMaxElementLength = 0.0;
+    params.m_dMaxElementLength = kLongerThanTheWall;
     model.m_stages.resize(2);
     for (Pelix::Data::VekKervStage& stage : model.m_stages) {
         stage.m_vLeftLayers = layers;
@@ -313,8 +317,10 @@ TEST(NodeGenerator, MaxElementLengthGivesEachSegmentTheFewestNodesWithinIt)
         // ratio 2 of the 1 m ones.
         {"segment by segment", -10.0, {-2.0}, 1.5,
          {0.0, -1.0, -2.0, -10.0 / 3.0, -14.0 / 3.0, -6.0, -22.0 / 3.0, -26.0 / 3.0, -10.0}},
-        // 0 is no limit: the grading alone.
-        {"no limit", -10.0, {-2.0}, 0.0, {0.0, -2.0, -6.0, -10.0}},
+        // A limit longer than the wall: the grading alone.
+        {"longer than the wall", -10.0, {-2.0}, kLongerThanTheWall, {0.0, -2.0, -6.0, -10.0}},
+        // 0 sets none: a new model's 0.2 m.
+        {"none set", -1.0, {}, 0.0, {0.0, -0.2, -0.4, -0.6, -0.8, -1.0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -353,6 +359,54 @@ TEST(NodeGenerator, MaxElementLengthTypedInFeetGivesTheMetricMesh)
     ASSERT_EQ(meshes[1].size(), meshes[0].size());
     for (std::size_t i = 0; i < meshes[0].size(); ++i)
         EXPECT_NEAR(meshes[1][i], meshes[0][i], 1e-6) << "node " << i + 1;
+}
+
+// No generated element is longer than the maximum element length (0: a new
+// model's, 0.2 m), wherever it lies: between fixed levels, between a fixed
+// level and a soil boundary, and between two soil boundaries (digs in turn,
+// strata); every soil boundary stays midway between two nodes.
+TEST(NodeGenerator, NoGeneratedElementIsLongerThanTheMaxElementLength)
+{
+    const struct
+    {
+        const char* name;
+        double ratio, limit, toe, rigid;
+        std::vector<double> struts, digs, strata;
+    } cases[] = {
+        {"digs to -1.5 and -3 under a strut, ratio 1.1", 1.1, 0.2, -12.0, -25.0, {-1.0}, {-1.5, -3.0}, {}},
+        {"the same at 0.05 m", 1.1, 0.05, -12.0, -25.0, {-1.0}, {-1.5, -3.0}, {}},
+        {"three digs between two struts, ratio 1.3", 1.3, 0.25, -10.0, -20.0, {-0.5, -4.2}, {-1.1, -2.35, -3.6}, {}},
+        {"strata and digs, default ratio", 1.015, 0.2, -9.0, -20.0, {-0.5, -3.2}, {-1.7, -4.45}, {-2.3, -6.1, -13.7}},
+        {"ratio 2, digs a whole element apart", 2.0, 0.5, -10.0, -20.0, {}, {-1.3, -2.6, -3.9}, {-15.0}},
+        {"no limit set, prop at the top", 1.015, 0.0, -10.0, -20.0, {0.0}, {-5.0}, {}},
+        {"no limit set, ratio 2, digs and strata", 2.0, 0.0, -8.0, -16.0, {-1.0}, {-2.5, -4.0}, {-6.5, -11.0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<VekLayer> layers = {VekLayer(0.0, 1)};
+        for (double level : c.strata)
+            layers.emplace_back(level, 2);
+        KervData model = Wall(0.0, c.toe, c.rigid, layers);
+        model.m_nodeGenParams.m_dElementRatio = c.ratio;
+        model.m_nodeGenParams.m_dMaxElementLength = c.limit;
+        model.m_nodeGenParams.m_nMaxNodes = 1000;
+        for (double level : c.struts)
+            model.m_struts.push_back(StrutAt(level));
+        // Each stage digs the right side deeper.
+        for (double dig : c.digs) {
+            Pelix::Data::VekKervStage stage = model.m_stages.back();
+            stage.m_vRightLayers = {VekLayer(0.0, 0), VekLayer(dig, 1)};
+            model.m_stages.push_back(stage);
+        }
+        const Outcome run = Generate(model);
+        ASSERT_TRUE(run.ok) << run.messages.join('|').toStdString();
+        ExpectSoundMesh(model, run);
+        const double limit = c.limit > 0.0 ? c.limit : Pelix::Data::VekKervNodeGenParam::kDefaultMaxElementLength;
+        const std::vector<double> levels = Levels(model);
+        for (std::size_t i = 1; i < levels.size(); ++i)
+            EXPECT_LE(levels[i - 1] - levels[i], limit + Pelix::kLevelTolerance)
+                << "element " << i << " from " << levels[i - 1] << " to " << levels[i];
+    }
 }
 
 // ---------------------------------------------------------------- refusals

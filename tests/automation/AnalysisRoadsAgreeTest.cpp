@@ -82,11 +82,14 @@ QString RunnerResults(const QString& path)
 }
 
 // The window's run: the progress view's check starts the analysis by itself.
+// The window's Analyse: nodes generated, then the progress view's analysis.
 double WindowStrutForce(const QString& path, short stage)
 {
     SilentDocUIServices ui;
     CKervDoc doc(&ui);
     EXPECT_TRUE(doc.OnOpenDocument(path));
+    if (doc.ModelData().m_nodeGenParams.IsNodeGenerationAutomatic() != 0)
+        doc.GenerateNodes();
     QWidget frame;
     KvdcalView* view = new KvdcalView(&doc, &frame);
     view->OnInitialUpdate();

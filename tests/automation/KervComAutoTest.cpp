@@ -886,7 +886,10 @@ TEST(KervComAutoPorePressure, FirstNodeBelowTheWaterReadsTheTributaryAverage)
     CKervComAuto automation(host);
     ASSERT_EQ(automation.Open(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json")), 0);
     KervData& model = automation.Document()->ModelData();
-    model.m_nodeGenParams.m_dElementRatio = 2.0; // a coarse mesh, on which the two pressures differ
+    // A coarse mesh, of ratio 2 alone (a maximum element length longer than
+    // the wall), on which the two pressures differ.
+    model.m_nodeGenParams.m_dElementRatio = 2.0;
+    model.m_nodeGenParams.m_dMaxElementLength = 1000.0;
     for (auto& stage : model.m_stages)
         for (int side : {0, 1})
             stage.Water(side).m_vPoints = {{0.0, water, 0.0}};

@@ -10,13 +10,16 @@
 namespace {
 
 // The bundled example, edited as a user would in its data, with nodes
-// generated and analysed as the Analyse command does.
+// generated and analysed as the Analyse command does. Its coarse mesh of
+// element ratio 2 alone (a maximum element length longer than the wall) is
+// the one whose plots these tests lay out.
 KervData AnalysedModel(const std::function<void(KervData&)>& edit)
 {
     SilentDocUIServices ui;
     CKervDoc doc(&ui);
     doc.SetAutomationMode(true);
     EXPECT_TRUE(doc.OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd")));
+    doc.ModelData().m_nodeGenParams.m_dMaxElementLength = 1000.0;
     edit(doc.ModelData());
     if (doc.ModelData().m_nodeGenParams.m_nNodeGeneration != 0) {
         EXPECT_TRUE(doc.GenerateNodes());

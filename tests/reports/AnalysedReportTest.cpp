@@ -524,8 +524,10 @@ TEST(AnalysedReport, TotalStressesAddUpAtTheFirstNodeBelowTheWater)
 {
     constexpr double water = -2.05, gamma = 19000.0, gammaW = 10000.0;
     auto doc = Analysed(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json"), [&](CKervDoc& d) {
-        // The coarse mesh of ratio 2, on which the two pore pressures differ.
+        // The coarse mesh of ratio 2 alone (a maximum element length longer
+        // than the wall), on which the two pore pressures differ.
         d.ModelData().m_nodeGenParams.m_dElementRatio = 2.0;
+        d.ModelData().m_nodeGenParams.m_dMaxElementLength = 1000.0;
         for (auto& stage : d.ModelData().m_stages)
             for (int side : {0, 1})
                 stage.Water(side).m_vPoints = {{0.0, water, 0.0}};
