@@ -576,6 +576,7 @@ void KervDataCheck::CheckStages()
             if (wall) {
                 CheckDigAboveToe(n);
                 CheckWallElements(n, coarseTold);
+                CheckToeAboveRigidBase(n);
             }
             CheckSoilZonesPresent(n);
             CheckWater(n);
@@ -591,6 +592,23 @@ void KervDataCheck::CheckStages()
         }
         CheckStageSettings(n);
     }
+}
+
+void KervDataCheck::CheckToeAboveRigidBase(int n)
+{
+    const VekKervStage& stage = m_model.m_stages[n];
+    const int toe = m_model.GetToeNode(n);
+    if (IsSprings(stage.m_Analysis.m_nAnalysisMethod) || toe != stage.NumNodes() - 1)
+        return;
+    // The continuum models rest the soil on a rigid base at the mesh's last
+    // node: a wall ending there would be held by the base, which they do not solve.
+    Error(QStringLiteral("ERROR : Stage %1 (%2 soil) ends the wall at the mesh's last node, %3, on the rigid "
+                         "boundary: the wall's toe must lie above the rigid boundary. Raise the toe "
+                         "(UserToeLevel) or lower the rigid boundary (RigidBoundaryLevel) in Node Generation; "
+                         "with nodes entered by hand, add nodes without wall below the toe")
+              .arg(n)
+              .arg(stage.m_Analysis.m_nAnalysisMethod == 0 ? QStringLiteral("ZENF") : QStringLiteral("Mindlin"))
+              .arg(NodeAt(n, toe)));
 }
 
 void KervDataCheck::CheckBoundaryDistances(int n)
@@ -917,6 +935,28 @@ void KervDataCheck::CheckStruts()
             Error(Numbered("ERROR : Invalid node referenced for strut %d", static_cast<int>(j) + 1));
             return;
         }
+    }
+    for (std::size_t j = 0; j < m_model.m_struts.size(); ++j)
+        CheckStrutOnWall(static_cast<int>(j));
+}
+
+void KervDataCheck::CheckStrutOnWall(int j)
+{
+    const VekKervStrut& strut = m_model.m_struts[static_cast<std::size_t>(j)];
+    for (int n = 1; n < StageCount(); ++n) {
+        const VekKervStage& stage = m_model.m_stages[n];
+        const int node = strut.GetNodeStrut() - 1;
+        const int toe = m_model.GetToeNode(n);
+        if (!strut.IsActive(n) || toe < 0 || node >= stage.NumNodes() ||
+            !Pelix::BelowLevel(stage.m_vNodes[node].m_dLevel, stage.m_vNodes[toe].m_dLevel))
+            continue;
+        // Below the toe there is no wall for the strut to hold.
+        Error(QStringLiteral("ERROR : Strut %1 at %2 is below the wall's toe at %3 in stage %4: a strut must be "
+                             "fixed to the wall, at or above its toe")
+                  .arg(j + 1)
+                  .arg(ShownLevel(stage.m_vNodes[node].m_dLevel), NodeAt(n, toe))
+                  .arg(n));
+        return;
     }
 }
 

@@ -98,6 +98,10 @@ private:
     void CheckSoftening(int n, int side, bool& excavated);
     void CheckStageSettings(int n);
     void CheckStruts();
+    // A strut acting in a stage stands at or above that stage's toe.
+    void CheckStrutOnWall(int j);
+    // On Mindlin and ZENF soil the wall ends above the mesh's last node.
+    void CheckToeAboveRigidBase(int n);
     // A point load placed at a node (nodes by hand) names a node of the wall.
     void CheckWallLoadNodes();
     void CheckSeismicStage();

@@ -89,6 +89,26 @@ TEST_F(DataCheckRefusals, TheRunnerRefusesWhatTheAnalysisCannotStandOn)
          },
          "ERROR : Stage 1 digs the right side to -8.333 m, below the wall's toe at node 5 (at -7.000 m)",
          "ERROR : Stage 1 digs the right side to -27.340 ft, below the wall's toe at node 5 (at -22.966 ft)"},
+        {"a strut below the toe",
+         [](KervData& m) {
+             VekKervStrut strut;
+             strut.m_nStageIn = 1;
+             strut.m_nNodeStrut = 6;
+             strut.m_dStiffness = 1e8;
+             m.m_struts.push_back(strut);
+         },
+         "ERROR : Strut 1 at -9.667 m is below the wall's toe at node 5 (at -7.000 m) in stage 1",
+         "ERROR : Strut 1 at -31.715 ft is below the wall's toe at node 5 (at -22.966 ft) in stage 1"},
+        {"a Mindlin wall down to the mesh's last node, on the rigid base",
+         [](KervData& m) {
+             for (VekKervStage& stage : m.m_stages) {
+                 stage.m_Analysis.m_nAnalysisMethod = 1;
+                 for (VekKervNode& node : stage.m_vNodes)
+                     node.m_dEIVal = stage.m_vNodes.front().m_dEIVal;
+             }
+         },
+         "ERROR : Stage 1 (Mindlin soil) ends the wall at the mesh's last node, node 8 (at -15.000 m)",
+         "ERROR : Stage 1 (Mindlin soil) ends the wall at the mesh's last node, node 8 (at -49.213 ft)"},
         {"EI 0 along the wall",
          [](KervData& m) {
              for (VekKervNode& node : m.m_stages[1].m_vNodes)

@@ -39,8 +39,9 @@ struct WallCase
 
 constexpr double kPropStiffness = 1e8; // N/m per m
 
-// The example, edited as the case asks and analysed as the program's Analyse does.
-KervData Analysed(const WallCase& c)
+// The example, edited as the case asks and analysed as the program's Analyse
+// does; the data check's status and report come back through the arguments.
+KervData Analysed(const WallCase& c, int& status, QString& report)
 {
     CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
     SilentDocUIServices ui;
@@ -74,9 +75,17 @@ KervData Analysed(const WallCase& c)
         load.m_dTopPressure = 1e4;
         model.m_wallLoads.push_back(load);
     }
-    QString report;
-    EXPECT_NE(doc.AnalyseChecked(nullptr, report), CheckDataErrors) << qPrintable(report);
+    status = doc.AnalyseChecked(nullptr, report);
     CKervAnalysis::DataFileDir.clear();
+    return model;
+}
+
+KervData Analysed(const WallCase& c)
+{
+    int status = CheckDataClean;
+    QString report;
+    KervData model = Analysed(c, status, report);
+    EXPECT_NE(status, CheckDataErrors) << qPrintable(report);
     return model;
 }
 
@@ -190,12 +199,13 @@ TEST(PrintedResults, BalanceByHandOnEveryStage)
          {-3}, 0.25, true, -6},
         {"springs, toe at the rigid boundary, propped there and near the top", "ProppedWall.json", Springs, -20, -20,
          {-1, -20}, 0.25, false, 0},
-        {"Mindlin, toe at the rigid boundary, propped there and near the top", "ProppedWall.json", Mindlin, -20,
-         -20, {-1, -20}, 0.25, false, 0},
-        {"ZENF, toe at the rigid boundary, propped there and near the top", "ProppedWall.json", Zenf, -20, -20,
-         {-1, -20}, 0.25, false, 0},
+        {"Mindlin, toe just above the rigid boundary, propped there and near the top", "ProppedWall.json", Mindlin,
+         -19.5, -20, {-1, -19.5}, 0.25, false, 0},
+        {"ZENF, toe just above the rigid boundary, propped there and near the top", "ProppedWall.json", Zenf, -19.5,
+         -20, {-1, -19.5}, 0.25, false, 0},
         {"springs cantilever, free toe at the rigid boundary", "Cantilever.json", Springs, -8, -8, {}, 0.2, false, 0},
-        {"Mindlin cantilever, toe at the rigid boundary", "Cantilever.json", Mindlin, -8, -8, {}, 0.2, false, 0},
+        {"Mindlin cantilever, toe just above the rigid boundary", "Cantilever.json", Mindlin, -8, -8.5, {}, 0.2, false,
+         0},
         {"ZENF cantilever, a wall load, no element limit", "Cantilever.json", Zenf, -6, -15, {}, 0, true, -3},
     };
     for (const WallCase& c : cases) {
@@ -221,4 +231,40 @@ TEST(PrintedResults, BalanceByHandOnEveryStage)
     }
 }
 
+// What no wall or solve stands on is refused before any result is made: a
+// Mindlin or ZENF wall ending on the rigid base (the base would hold its toe,
+// which those models do not solve for; their stop test leaves that node out
+// and stopped far from the answer), and a strut below the wall's toe.
+TEST(PrintedResults, WhatNoWallCarriesIsRefused)
+{
+    struct Refusal
+    {
+        WallCase wall;
+        const char* finding;
+    };
+    const Refusal cases[] = {
+        {{"Mindlin, toe at the rigid boundary, propped there", "ProppedWall.json", Mindlin, -20, -20, {-1, -20}, 0.25,
+          false, 0},
+         "ERROR : Stage 1 (Mindlin soil) ends the wall at the mesh's last node, node 179 (at -20.000 m), on the rigid "
+         "boundary: the wall's toe must lie above the rigid boundary"},
+        {{"ZENF cantilever, toe at the rigid boundary", "Cantilever.json", Zenf, -8, -8, {}, 0.2, false, 0},
+         "ERROR : Stage 1 (ZENF soil) ends the wall at the mesh's last node"},
+        {{"springs, a prop below the toe", "ProppedWall.json", Springs, -10, -20, {-1, -19.5}, 0.25, false, 0},
+         "ERROR : Strut 2 at -19.500 m is below the wall's toe at node 100 (at -10.000 m) in stage 1"},
+        {{"Mindlin, a prop on the rigid boundary below the toe", "ProppedWall.json", Mindlin, -10, -20, {-20}, 0.25,
+          false, 0},
+         "ERROR : Strut 1 at -20.000 m is below the wall's toe at node 42 (at -10.000 m) in stage 1"},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.wall.name);
+        int status = CheckDataClean;
+        QString report;
+        const KervData model = Analysed(c.wall, status, report);
+        EXPECT_EQ(status, CheckDataErrors);
+        EXPECT_TRUE(report.contains(QLatin1String(c.finding))) << qPrintable(report);
+        EXPECT_TRUE(model.m_setResults.empty() || model.m_setResults.front().m_vResults.empty()) << "nothing analysed";
+    }
+}
+
 } // namespace
+
