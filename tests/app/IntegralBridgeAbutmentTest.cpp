@@ -3,7 +3,9 @@
 // (tests/app/models/IntegralBridgeAbutment.json): medium dense sand retained
 // on the left, dug 3 m in front, toe 7.5 m and rigid boundary 20 m below the
 // top, Mindlin, the deck strut at the top with a 200 kN/m prestress, full
-// PD 6694-1 analysis in peak summer.
+// PD 6694-1 analysis in peak summer, meshed by the grading alone (an element
+// limit longer than the wall: 0.2 m elements take the right side round a
+// cycle of H', which fails as not converged).
 #include "app/KervDataCheck.h"
 #include "app/KervDoc.h"
 #include "calc/CKervAnalysisStatus.h"
