@@ -506,13 +506,14 @@ void CheckNodeEditKept(const KervData& model, int node, int stage)
                                                  "model's layers and wall data instead"));
 }
 
-// The node of a node-data edit whose shown value the field's rule accepts (field: the table's column).
+// The node of a node-data edit that the analysis keeps and whose shown value the field's rule accepts (field: the
+// table's column); a model that generates its nodes refuses the edit whatever its value.
 template <class Table>
 VekKervNode& EditableNode(CKervDoc& doc, int node, int stage, const FieldRule& rule, int field, double value)
 {
     VekKervNode& n = NodeAt(doc.ModelData(), node, stage);
-    CheckColumnValue<Table>(doc, rule, field, value, NodeName(node, stage));
     CheckNodeEditKept(doc.ModelData(), node, stage);
+    CheckColumnValue<Table>(doc, rule, field, value, NodeName(node, stage));
     return n;
 }
 
@@ -1075,6 +1076,26 @@ VekKervWallLoad Pressure(const QString& name, int in, int out, int distribution,
 }
 VekKervWallLoad& LoadAt(KervData& model, int load) { return Item(model.m_wallLoads, load, "Wall load", 1); }
 
+// A value of wall load number load (from 1) in the model's units.
+double LoadValue(KervData& model, int load, double VekKervWallLoad::*value, const FieldRule& rule)
+{
+    return LoadAt(model, load).*value * rule.Conversion(model.Units());
+}
+
+// The load whose values were given in the model's units, with its values stored; a value that a getter gave for
+// the record before gives back that record's stored value.
+VekKervWallLoad StoredLoad(VekKervWallLoad load, const KervData& model, const VekKervWallLoad& before)
+{
+    const double length = FieldRules::WallLoadLevel.Conversion(model.Units());
+    const double pressure = FieldRules::WallLoadPressure.Conversion(model.Units());
+    load.m_dTopLevel = StoredOf(load.m_dTopLevel, length, before.m_dTopLevel);
+    load.m_dBaseLevel = StoredOf(load.m_dBaseLevel, length, before.m_dBaseLevel);
+    load.m_dTopPressure = StoredOf(load.m_dTopPressure, pressure, before.m_dTopPressure);
+    load.m_dBasePressure = StoredOf(load.m_dBasePressure, pressure, before.m_dBasePressure);
+    load.m_dLoad = StoredOf(load.m_dLoad, FieldRules::WallLoadForce.Conversion(model.Units()), before.m_dLoad);
+    return load;
+}
+
 // A point load's node: from 1, or 0 to place it at its level; only where nodes are entered by hand.
 void CheckLoadNode(const KervData& model, int node, const QString& where)
 {
@@ -1110,17 +1131,20 @@ void CheckLoad(CKervDoc& doc, const VekKervWallLoad& load, const QString& where)
     CheckStoredValue(FieldRules::WallLoadPressure, load.m_dBasePressure, model, where);
 }
 
-// Appends the load once it is accepted.
-void AppendLoad(CKervDoc& doc, const VekKervWallLoad& load)
+// Appends the load (its values in the model's units) once it is accepted.
+void AppendLoad(CKervDoc& doc, const VekKervWallLoad& shown)
 {
+    const VekKervWallLoad load = StoredLoad(shown, doc.ModelData(), VekKervWallLoad());
     CheckLoad(doc, load, QStringLiteral("New wall load"));
     doc.ModelData().m_wallLoads.push_back(load);
 }
 
-// Puts the load in place of load number index (from 1), which must exist, once it is accepted.
-void ReplaceLoad(CKervDoc& doc, const VekKervWallLoad& load, int index)
+// Puts the load (its values in the model's units) in place of load number index (from 1), which must exist, once
+// it is accepted.
+void ReplaceLoad(CKervDoc& doc, const VekKervWallLoad& shown, int index)
 {
     VekKervWallLoad& stored = LoadAt(doc.ModelData(), index);
+    const VekKervWallLoad load = StoredLoad(shown, doc.ModelData(), stored);
     CheckLoad(doc, load, Named("Wall load", index));
     // The load as it was given back (what the analysis works out from its values aside) stays as it is.
     VekKervWallLoad same = load;
@@ -1196,15 +1220,30 @@ KervWallLoadInfo CKervComAuto::GetWallLoad(short load)
             static_cast<short>(l.GetLoadDistribution()), static_cast<short>(l.GetLoadType())};
 }
 short CKervComAuto::GetWallLoadNode(short load) { return static_cast<short>(LoadAt(Model(), load).m_nNode); }
-double CKervComAuto::GetPointLoadLevel(short load) { return LoadAt(Model(), load).m_dTopLevel; }
-double CKervComAuto::GetPointLoadForce(short load) { return LoadAt(Model(), load).m_dLoad; }
-double CKervComAuto::GetUniformLoadTop(short load) { return LoadAt(Model(), load).m_dTopLevel; }
-double CKervComAuto::GetUniformLoadBottom(short load) { return LoadAt(Model(), load).m_dBaseLevel; }
-double CKervComAuto::GetUniformLoadPressure(short load) { return LoadAt(Model(), load).m_dTopPressure; }
+double CKervComAuto::GetPointLoadLevel(short load)
+{
+    return LoadValue(Model(), load, &VekKervWallLoad::m_dTopLevel, FieldRules::WallLoadLevel);
+}
+double CKervComAuto::GetPointLoadForce(short load)
+{
+    return LoadValue(Model(), load, &VekKervWallLoad::m_dLoad, FieldRules::WallLoadForce);
+}
+double CKervComAuto::GetUniformLoadTop(short load) { return GetPointLoadLevel(load); }
+double CKervComAuto::GetUniformLoadBottom(short load)
+{
+    return LoadValue(Model(), load, &VekKervWallLoad::m_dBaseLevel, FieldRules::WallLoadLevel);
+}
+double CKervComAuto::GetUniformLoadPressure(short load)
+{
+    return LoadValue(Model(), load, &VekKervWallLoad::m_dTopPressure, FieldRules::WallLoadPressure);
+}
 double CKervComAuto::GetLinearLoadTop(short load) { return GetUniformLoadTop(load); }
 double CKervComAuto::GetLinearLoadBottom(short load) { return GetUniformLoadBottom(load); }
 double CKervComAuto::GetLinearLoadTopPressure(short load) { return GetUniformLoadPressure(load); }
-double CKervComAuto::GetLinearLoadBottomPressure(short load) { return LoadAt(Model(), load).m_dBasePressure; }
+double CKervComAuto::GetLinearLoadBottomPressure(short load)
+{
+    return LoadValue(Model(), load, &VekKervWallLoad::m_dBasePressure, FieldRules::WallLoadPressure);
+}
 
 short CKervComAuto::DeleteWallLoad(short load)
 {

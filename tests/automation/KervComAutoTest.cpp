@@ -94,6 +94,10 @@ TEST_F(Example, UnitRuleForEveryDimensionInBothSystems)
         model().m_stages[1].m_LeftWater.m_vPoints.emplace_back(0.0, 0.0, 0.0);
     auto& water = model().m_stages[1].m_LeftWater.m_vPoints[0];
     CKervComAuto& a = auto_;
+    ASSERT_EQ(a.AddUniformLoad(QStringLiteral("W"), 1, -1, 0.0, -1.0, 1000.0, 40), 0);
+    const short load = static_cast<short>(model().m_wallLoads.size());
+    const auto wallLoad = [&]() -> const auto& { return model().m_wallLoads.back(); };
+    const QString w = QStringLiteral("W");
     struct Case
     {
         const char* name;
@@ -143,6 +147,20 @@ TEST_F(Example, UnitRuleForEveryDimensionInBothSystems)
          [&] { return a.GetRightEGradient(1); }, [&] { return analysis.m_dEGradientRight; }},
         {"water level", D::Length, false, [&](double v) { a.SetLeftWaterLevel(1, v); },
          [&] { return a.GetLeftWaterLevel(1); }, [&] { return water.m_dLevel; }},
+        {"point load level", D::Length, false, [&](double v) { a.SetPointLoadAtLevel(load, w, 1, -1, v, 1000.0, 40); },
+         [&] { return a.GetPointLoadLevel(load); }, [&] { return wallLoad().m_dTopLevel; }},
+        {"point load force", D::ForcePerRun, false,
+         [&](double v) { a.SetPointLoadAtLevel(load, w, 1, -1, -1.0, v, 40); },
+         [&] { return a.GetPointLoadForce(load); }, [&] { return wallLoad().m_dLoad; }},
+        {"wall load top", D::Length, false, [&](double v) { a.SetUniformLoad(load, w, 1, -1, v, -20.0, 1000.0, 40); },
+         [&] { return a.GetUniformLoadTop(load); }, [&] { return wallLoad().m_dTopLevel; }},
+        {"wall load bottom", D::Length, false, [&](double v) { a.SetUniformLoad(load, w, 1, -1, 20.0, v, 1000.0, 40); },
+         [&] { return a.GetUniformLoadBottom(load); }, [&] { return wallLoad().m_dBaseLevel; }},
+        {"wall load pressure", D::Stress, false, [&](double v) { a.SetUniformLoad(load, w, 1, -1, 0.0, -1.0, v, 40); },
+         [&] { return a.GetUniformLoadPressure(load); }, [&] { return wallLoad().m_dTopPressure; }},
+        {"wall load bottom pressure", D::Stress, false,
+         [&](double v) { a.SetLinearLoad(load, w, 1, -1, 0.0, -1.0, 0.0, v, 40); },
+         [&] { return a.GetLinearLoadBottomPressure(load); }, [&] { return wallLoad().m_dBasePressure; }},
     };
     for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
         model().Units().SetSystem(system);
@@ -164,7 +182,9 @@ TEST_F(Example, UnitRuleForEveryDimensionInBothSystems)
     EXPECT_NE(model().Units().Conversion(D::Length), 1.0) << "US-customary converts lengths";
 }
 
-TEST_F(Example, ResultGettersConvertAndWallLoadsStayRaw)
+// Result getters convert; a wall load added in a US-customary model is
+// stored from the model's units and read back as given.
+TEST_F(Example, ResultGettersConvertAndWallLoadsAreAddedInTheModelsUnits)
 {
     UseNodesByHand();  // point loads at a node
     ASSERT_EQ(auto_.Analyse(0), 0);
@@ -182,9 +202,11 @@ TEST_F(Example, ResultGettersConvertAndWallLoadsStayRaw)
         EXPECT_DOUBLE_EQ(auto_.GetFactoredStrutForce(1, 0), s.GetFactStrutForce() * units.Conversion(D::ForcePerRun));
     }
     const int loads = static_cast<int>(model().m_wallLoads.size());
+    ASSERT_NE(model().Units().Conversion(D::Stress), 1.0) << "a US-customary model";
     auto_.AddLinearLoad(QStringLiteral("L"), 1, -1, 2.0, -3.0, 1000.0, 2000.0, 40);
     const short added = static_cast<short>(loads + 1);
-    EXPECT_DOUBLE_EQ(model().m_wallLoads.back().m_dBasePressure, 2000.0);
+    EXPECT_DOUBLE_EQ(model().m_wallLoads.back().m_dBasePressure, 2000.0 / model().Units().Conversion(D::Stress));
+    EXPECT_DOUBLE_EQ(model().m_wallLoads.back().m_dTopLevel, 2.0 / model().Units().Conversion(D::Length));
     EXPECT_DOUBLE_EQ(auto_.GetLinearLoadBottomPressure(added), 2000.0);
     EXPECT_DOUBLE_EQ(auto_.GetUniformLoadTop(added), 2.0);
     const KervWallLoadInfo info = auto_.GetWallLoad(added);
@@ -202,7 +224,7 @@ TEST_F(Example, ResultGettersConvertAndWallLoadsStayRaw)
 TEST_F(Example, EveryIndexKindIsChecked)
 {
     ASSERT_EQ(auto_.Analyse(0), 0);
-    auto_.AddUniformLoad(QStringLiteral("U"), 1, -1, 0.0, -1.0, 1000.0, 40);
+    auto_.AddUniformLoad(QStringLiteral("U"), 1, -1, 0.0, -1.0, 1.0, 40);  // kPa
     const short materials = auto_.GetNumMaterials(), stages = auto_.GetNumStages(), nodes = auto_.GetNumNodes();
     const short struts = auto_.GetNumStruts(), loads = static_cast<short>(model().m_wallLoads.size());
     auto_.Analyse(0);
@@ -568,9 +590,10 @@ TEST_F(Example, SettersRefuseWhatTheirFieldRefuses)
         {"reference level inf", [&] { a.SetMaterialReferenceLevel(0, c_inf); }, "y0 [m] inf"},
         {"cohesion gradient NaN", [&] { a.SetMaterialCohesionGradient(0, c_nan); }, "Gradients [kPa/m] c nan"},
         {"Gradients [kPa/m] E -inf", [&] { a.SetMaterialEGradient(0, -c_inf); }, "Gradients [kPa/m] E -inf"},
-        {"negative node EI", [&] { a.SetNodeEI(1, 1, -1.0); }, "Stage 1 node 2: EI below node [kN·m²/m] -1"},
-        {"spring length 0", [&] { a.SetNodeLeftSpringLength(1, 1, 0.0); }, "Spring lengths [m] Left 0"},
-        {"negative spring length", [&] { a.SetNodeRightSpringLength(1, 1, -2.0); }, "Spring lengths [m] Right -2"},
+        // The example generates its nodes, which refuses any node value (with nodes by hand, the range: below).
+        {"negative node EI", [&] { a.SetNodeEI(1, 1, -1.0); }, "Stage 1 node 2: the model generates its nodes"},
+        {"spring length 0", [&] { a.SetNodeLeftSpringLength(1, 1, 0.0); }, "Stage 1 node 2: the model generates"},
+        {"negative spring length", [&] { a.SetNodeRightSpringLength(1, 1, -2.0); }, "Stage 1 node 2: the model generates"},
         {"zone beyond the materials", [&] { a.SetNodeLeftZone(1, 1, static_cast<short>(materials + 1)); },
          "names no material"},
         {"zone -1", [&] { a.SetNodeRightZone(1, 1, -1); }, "zone -1 names no material"},
@@ -694,6 +717,7 @@ TEST_F(Example, SettersAcceptTheTablesRangeInEitherUnitSystem)
 // either unit system; only NaN and infinity are not finite numbers.
 TEST_F(Example, SettersNameTheRangeOfAFiniteValueTooLargeToStore)
 {
+    UseNodesByHand();  // node values are kept
     for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
         model().Units().SetSystem(system);
         const std::vector<std::pair<const char*, std::function<void()>>> calls = {
@@ -849,8 +873,8 @@ TEST_F(Example, FullDiskFailuresGiveTheSystemsReason)
 }
 
 // A model that generates its nodes makes their values again at each
-// analysis: an edit of a node's EI or spring length is refused there, not
-// lost (a zone edit goes to the stage's layers instead); with nodes entered
+// analysis: an edit of a node's EI or spring length is refused there for
+// that reason, whatever the value, not lost (a zone edit goes to the stage's layers instead); with nodes entered
 // by hand the analysis keeps it.
 TEST_F(Example, NodeEditsAreRefusedWhereTheAnalysisWouldMakeThemAgain)
 {
@@ -860,6 +884,8 @@ TEST_F(Example, NodeEditsAreRefusedWhereTheAnalysisWouldMakeThemAgain)
     const std::pair<const char*, std::function<void()>> edits[] = {
         {"EI", [&] { auto_.SetNodeEI(3, 1, ei * 2.0); }},
         {"spring length", [&] { auto_.SetNodeRightSpringLength(1, 3, 2.0); }},
+        {"spring length 0, as a generated node reads", [&] { auto_.SetNodeLeftSpringLength(1, 3, 0.0); }},
+        {"EI -1", [&] { auto_.SetNodeEI(3, 1, -1.0); }},
     };
     for (const auto& [name, edit] : edits) {
         const QString reason = Refusal(name, edit);
@@ -1038,6 +1064,18 @@ const Pair kPairs[] = {
          a.SetPointLoadAtNode(2, l.name, l.stageIn, l.stageOut, a.GetWallLoadNode(2), a.GetPointLoadForce(2),
                               l.loadType);
      }},
+    {"GetWallLoad/SetPointLoadAtLevel",
+     [](CKervComAuto& a) {
+         const KervWallLoadInfo l = a.GetWallLoad(3);
+         a.SetPointLoadAtLevel(3, l.name, l.stageIn, l.stageOut, a.GetPointLoadLevel(3), a.GetPointLoadForce(3),
+                               l.loadType);
+     }},
+    {"GetWallLoad/SetLinearLoad",
+     [](CKervComAuto& a) {
+         const KervWallLoadInfo l = a.GetWallLoad(4);
+         a.SetLinearLoad(4, l.name, l.stageIn, l.stageOut, a.GetLinearLoadTop(4), a.GetLinearLoadBottom(4),
+                         a.GetLinearLoadTopPressure(4), a.GetLinearLoadBottomPressure(4), l.loadType);
+     }},
 };
 #undef KERV_PAIR
 
@@ -1065,8 +1103,11 @@ TEST_F(Example, SettingBackWhatWasReadChangesNothing)
         node.SetRightSpringLength(0.7);
     }
     m.m_struts[0].m_dLeverArm = 0.3;
-    ASSERT_EQ(auto_.AddUniformLoad(QStringLiteral("band"), 1, -1, -1.0 / 3.0, -2.0, 1.0e4 / 3.0, 40), 0);
-    ASSERT_EQ(auto_.AddPointLoadAtNode(QStringLiteral("point"), 1, -1, 3, 7.0e3 / 3.0, 40), 0);
+    // In the example's metric units: m, kPa and kN/m.
+    ASSERT_EQ(auto_.AddUniformLoad(QStringLiteral("band"), 1, -1, -1.0 / 3.0, -2.0, 10.0 / 3.0, 40), 0);
+    ASSERT_EQ(auto_.AddPointLoadAtNode(QStringLiteral("point"), 1, -1, 3, 7.0 / 3.0, 40), 0);
+    ASSERT_EQ(auto_.AddPointLoadAtLevel(QStringLiteral("level"), 1, -1, -2.0 / 3.0, 10.0 / 7.0, 40), 0);
+    ASSERT_EQ(auto_.AddLinearLoad(QStringLiteral("ramp"), 1, -1, -0.1, -7.0 / 3.0, 1.0 / 7.0, 20.0 / 3.0, 40), 0);
 
     QTemporaryDir dir;
     for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {

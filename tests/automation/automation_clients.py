@@ -71,8 +71,9 @@ def check_refusals(model):
         ("SetMaterialPhi", lambda: k.SetMaterialPhi(0, 95.0), "Material 1 (Sand): Phi (φ) [°] 95 is out of range (0 to 50)"),
         ("SetMaterialPhi", lambda: k.SetMaterialPhi(0, -5.0), "Phi (φ) [°] -5 is out of range (0 to 50)"),
         ("SetMaterialKr", lambda: k.SetMaterialKr(0, -0.5), "Kr -0.5"),
-        ("SetNodeEI", lambda: k.SetNodeEI(1, 1, -5.0), "Stage 1 node 2: EI below node [kN·m²/m] -5"),
-        ("SetNodeLeftSpringLength", lambda: k.SetNodeLeftSpringLength(1, 1, -1.0), "Stage 1 node 2: Spring lengths [m] Left -1"),
+        # The model generates its nodes, which refuses a node value whatever it is.
+        ("SetNodeEI", lambda: k.SetNodeEI(1, 1, -5.0), "Stage 1 node 2: the model generates its nodes"),
+        ("SetNodeLeftSpringLength", lambda: k.SetNodeLeftSpringLength(1, 1, -1.0), "Stage 1 node 2: the model generates its nodes"),
         ("SetNodeLeftZone", lambda: k.SetNodeLeftZone(1, 1, materials + 1), "names no material"),
         ("SetStrutStiffness", lambda: k.SetStrutStiffness(0, -1.0), "Strut 1: Stiffness [kN/m/m] -1"),
         ("SetStrutStageIn", lambda: k.SetStrutStageIn(0, stages),
