@@ -69,6 +69,12 @@ public:
     static QString ToeProblem(const KervData& model, double toe, const Pelix::Data::CUnit& units);
 
     bool IsOk() const { return m_bOk; }
+    // The maximum element length the mesh was generated with, m.
+    double MaxElementLength() const { return m_dMaxElement; }
+    // The model sets no maximum element length and the default needed more
+    // nodes than the model's limit: the mesh took the shortest length, in
+    // whole millimetres, that fits.
+    bool MaxElementLengthened() const { return m_bLengthened; }
     int NodeCount() const { return m_nNodeCount; }
     const std::vector<double>& FixedLevels() const { return m_vFixed; }
     const std::vector<double>& SoilLevels() const { return m_vSoil; }
@@ -111,6 +117,9 @@ private:
     // hold an element longer than the maximum element length; false when
     // the limit is exceeded.
     bool BalanceWithinMaxElement();
+    // A model that sets no maximum element length: the shortest length from
+    // the default up whose mesh fits the node limit; false when none does.
+    bool LengthenToFit(const std::vector<NodeSegment>& checked);
     std::vector<bool> SegmentsOverMaxElement();
     // Gives every segment at least the fewest nodes that keep its elements
     // within the maximum element length.
@@ -153,6 +162,7 @@ private:
     double m_dRatio = 1.0;                   // maximum / minimum element length
     double m_dMaxElement = 0.0;              // longest element, m
     bool m_bDefaultMaxElement = false;       // the model sets none: a new model's
+    bool m_bLengthened = false;              // ... lengthened to fit the node limit
     int m_nMaxNodes = 0;
     double m_dRigidBoundary = 0.0;
     double m_dLowestFixed = 0.0;             // fixed levels' range for the soil levels

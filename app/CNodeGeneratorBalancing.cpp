@@ -18,6 +18,10 @@ constexpr double kMaxElementSlack = 1e-6;
 // A mesh over the node limit is balanced again up to this many nodes, to
 // tell the user how many the ratio needs.
 constexpr int kCountingLimit = 100000;
+// A model that sets no maximum element length is meshed, when the default
+// needs more nodes than its limit, to a length in whole steps of this, m:
+// the same mesh in every unit set.
+constexpr double kLengtheningStep = 0.001;
 
 float Single(double value) { return static_cast<float>(value); }
 
@@ -56,7 +60,36 @@ bool CNodeGenerator::Generate()
     const std::vector<NodeSegment> checked = m_vSegments;
     if (BalanceWithinMaxElement())
         return true;
+    // The user of a model that sets none never chose the default's fineness:
+    // its own node limit decides.
+    if (m_bDefaultMaxElement && LengthenToFit(checked))
+        return true;
     return Fail(NodesNeeded(checked));
+}
+
+// Bisects over whole steps between the default, which does not fit, and the
+// height of the whole mesh, at which the grading alone decides: a longer
+// maximum element length lets each stretch start with fewer nodes, so the
+// count falls as the length grows. Leaves the segments balanced at the
+// length found; false, with the maximum element length the whole height,
+// when even the grading alone exceeds the limit.
+bool CNodeGenerator::LengthenToFit(const std::vector<NodeSegment>& checked)
+{
+    long tooShort = std::lround(m_dMaxElement / kLengtheningStep);
+    const auto fits = [&](long steps) {
+        m_dMaxElement = static_cast<double>(steps) * kLengtheningStep;
+        m_vSegments = checked;
+        return BalanceWithinMaxElement();
+    };
+    long longEnough = static_cast<long>(std::ceil((m_dHighestFixed - m_dLowestFixed) / kLengtheningStep));
+    if (longEnough <= tooShort || !fits(longEnough))
+        return false;
+    while (longEnough - tooShort > 1) {
+        const long middle = tooShort + (longEnough - tooShort) / 2;
+        (fits(middle) ? longEnough : tooShort) = middle;
+    }
+    m_bLengthened = fits(longEnough);
+    return m_bLengthened;
 }
 
 int CNodeGenerator::NodesNeeded(const std::vector<NodeSegment>& checked)

@@ -205,6 +205,7 @@ void KervDataCheck::Run()
     CheckSeismicStage();
     CheckFactorTypes();
     CheckNodeSpacing();
+    NoteLengthenedMaxElement();
     CheckUndrainedMaterials();
     AppendFactorAdvice();
     CheckFactoredPhi();
@@ -1051,6 +1052,19 @@ void KervDataCheck::CheckNodeSpacing()
         Error(QStringLiteral("ERROR : Duplicate nodes at same level"));
     if (spacing.largest > 2.0f * spacing.smallest)
         Warning(QStringLiteral("WARNING : Node spacing varies more than recommended - may cause instability"));
+}
+
+void KervDataCheck::NoteLengthenedMaxElement()
+{
+    const Pelix::Data::VekKervNodeGenParam& params = m_model.m_nodeGenParams;
+    const double taken = m_doc.LengthenedMaxElement();
+    if (params.IsNodeGenerationAutomatic() == 0 || params.m_dMaxElementLength != 0.0 || taken <= 0.0)
+        return;
+    Append(QStringLiteral("NOTE : The model sets no maximum element length, and the default %1 needs more nodes than "
+                          "its limit of %2: the nodes were generated with elements of at most %3.")
+               .arg(Shown(Pelix::Data::VekKervNodeGenParam::kDefaultMaxElementLength, D::Length))
+               .arg(params.m_nMaxNodes)
+               .arg(Shown(taken, D::Length)));
 }
 
 void KervDataCheck::CheckUndrainedMaterials()

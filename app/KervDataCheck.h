@@ -107,6 +107,9 @@ private:
     void CheckSeismicStage();
     void CheckFactorTypes();
     void CheckNodeSpacing();
+    // A note of the maximum element length the generated nodes took when the
+    // model sets none and the default needed more nodes than its limit.
+    void NoteLengthenedMaxElement();
     void CheckUndrainedMaterials();
     void AppendFactorAdvice();
     void CheckFactoredPhi();

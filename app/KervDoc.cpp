@@ -63,6 +63,7 @@ void CKervDoc::ResetModel()
     m_model.m_stages.resize(1);
     m_model.m_stages.front().SetName(QStringLiteral("Initial condition"));
     m_fileTitles = Pelix::Data::CProgTitles();
+    m_dLengthenedMaxElement = 0.0;
 }
 
 UI::Answer CKervDoc::Tell(const QString& text, UI::Buttons buttons, UI::Icon icon, UI::Answer silentAnswer)

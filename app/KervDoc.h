@@ -160,6 +160,10 @@ public:
     // Generates the nodes of every stage, or with a varying toe level writes
     // one "_Toe<n>" copy per toe step; false after a refusal or a failure.
     bool GenerateNodes();
+    // The maximum element length, m, that the last generation took for a
+    // model that sets none because the default needed more nodes than the
+    // model's limit; 0 when it took the model's own or the default.
+    double LengthenedMaxElement() const { return m_dLengthenedMaxElement; }
 
     // Stage data by StageDataKind. These neither ask nor broadcast.
     // Whether the stage's data of the kind differs from the stage before.
@@ -284,6 +288,7 @@ private:
     IKervDocUIServices* m_pUI;
     bool m_bAutomationMode = false;
     QString m_sOpenFailure;
+    double m_dLengthenedMaxElement = 0.0;
     QString m_sPathName;
     QString m_sTitle;
     bool m_bModified = false;

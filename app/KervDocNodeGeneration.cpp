@@ -63,8 +63,11 @@ bool CKervDoc::CheckToeForNodeGeneration()
 bool CKervDoc::GenerateNodesForToe(int toeStep)
 {
     CNodeGenerator generator(&m_model, &m_model.Units(), toeStep, m_bAutomationMode ? nullptr : m_pUI);
+    m_dLengthenedMaxElement = 0.0;
     if (!generator.CheckFixedNodes() || !generator.Generate())
         return false;
+    if (generator.MaxElementLengthened())
+        m_dLengthenedMaxElement = generator.MaxElementLength();
     generator.BuildNodeLevels();
     ApplyGeneratedNodes(toeStep);
     return true;

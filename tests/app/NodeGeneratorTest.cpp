@@ -600,6 +600,71 @@ TEST(NodeGenerator, NodeLimitMessageNamesTheMaximumElementLength)
     }
 }
 
+// A model that sets no maximum element length (an older file) never chose
+// the default's 0.2 m: when that needs more nodes than the model's limit,
+// the mesh takes the shortest length, in whole millimetres, that fits, in
+// metres and in feet alike; a millimetre less, set by the model itself, is
+// refused. A limit that even the grading alone exceeds is still refused.
+TEST(NodeGenerator, AModelSettingNoMaxElementLengthMeshesWithinItsNodeLimit)
+{
+    struct Case
+    {
+        const char* name;
+        double toe, rigid;
+        int limit;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"cantilever to -20 m, 100 nodes", -6.0, -20.0, 100, true},
+        {"cantilever to -20 m, 60 nodes", -6.0, -20.0, 60, true},
+        {"wall to -9 m, 40 nodes", -9.0, -9.0, 40, true},
+        {"cantilever to -20 m, 3 nodes: the ratio alone needs more", -6.0, -20.0, 3, false},
+    };
+    for (const Case& c : cases) {
+        double metricTaken = 0.0;
+        for (const auto system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary}) {
+            SCOPED_TRACE(testing::Message() << c.name << (system == Pelix::Data::CUnit::System::Metric ? ", m" : ", ft"));
+            KervData model = Wall(0.0, c.toe, c.rigid);
+            model.Units().SetSystem(system);
+            model.m_stages[1].m_vRightLayers = {VekLayer(0.0, 0), VekLayer(-2.0, 1)};
+            model.m_nodeGenParams.m_nMaxNodes = c.limit;
+            model.m_nodeGenParams.m_dMaxElementLength = 0.0;
+            SilentDocUIServices ui;
+            CNodeGenerator generator(&model, &model.Units(), 0, &ui);
+            const bool ok = generator.CheckFixedNodes() && generator.Generate();
+            ASSERT_EQ(ok, c.fits) << qPrintable(ui.m_messages.join('|'));
+            if (!c.fits) {
+                EXPECT_FALSE(generator.MaxElementLengthened());
+                ASSERT_EQ(ui.m_messages.size(), 1);
+                EXPECT_TRUE(ui.m_messages[0].startsWith(
+                    QStringLiteral("Total number of nodes exceeds the user specified limit (the element ratio 2 needs ")))
+                    << qPrintable(ui.m_messages[0]);
+                continue;
+            }
+            EXPECT_TRUE(ui.m_messages.isEmpty()) << qPrintable(ui.m_messages.join('|'));
+            EXPECT_TRUE(generator.MaxElementLengthened());
+            const double taken = generator.MaxElementLength();
+            EXPECT_GT(taken, 0.2);
+            EXPECT_NEAR(taken * 1000.0, std::round(taken * 1000.0), 1e-9) << "whole millimetres";
+            EXPECT_LE(generator.NodeCount(), c.limit);
+            if (system == Pelix::Data::CUnit::System::Metric)
+                metricTaken = taken;
+            else
+                EXPECT_EQ(taken, metricTaken);
+            generator.BuildNodeLevels();
+            const std::vector<double> lengthened = Levels(model);
+
+            // The same length set by the model gives the same mesh; a
+            // millimetre less is over the limit.
+            model.m_nodeGenParams.m_dMaxElementLength = taken;
+            ASSERT_TRUE(Generate(model).ok);
+            ExpectLevels(Levels(model), lengthened);
+            model.m_nodeGenParams.m_dMaxElementLength = taken - 0.001;
+            EXPECT_FALSE(Generate(model).ok);
+        }
+    }
+}
+
 TEST(NodeGenerator, WithoutServicesMessagesGoToTheLogAndQuestionsContinue)
 {
     static QStringList logged;

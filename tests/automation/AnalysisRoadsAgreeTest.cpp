@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -345,6 +346,151 @@ TEST(AnalysisRoads, RunnersResultSetsKeepTheirFactorSetsNameAndNumber)
     EXPECT_EQ(names, (QStringList{QStringLiteral("DA1-1"), QStringLiteral("DA1-2")}));
     EXPECT_EQ(names, expectedNames);
     EXPECT_EQ(ids, expectedIds);
+}
+
+// The example cantilever written as a file from before the maximum element
+// length (a node-generation record of version 2: none set), with the rigid
+// boundary at -20 m, ratio 2 and the node limit given; in the unit system
+// given (saved so by the program, the record then put back to version 2).
+// With setsDefault the record is of version 3 and sets 0.2 m itself.
+QString CantileverOfAnOlderFile(const QTemporaryDir& dir, int maxNodes, Pelix::Data::CUnit::System system,
+                                bool setsDefault = false)
+{
+    const QString path = dir.filePath(QStringLiteral("older-%1-%2%3.json")
+                                          .arg(maxNodes)
+                                          .arg(int(system))
+                                          .arg(setsDefault ? QStringLiteral("-set") : QString()));
+    const auto rewrite = [&](const QString& from) {
+        QFile in(from);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        QJsonObject root = QJsonDocument::fromJson(in.readAll()).object();
+        in.close();
+        QJsonObject module = root.value(QStringLiteral("Node Generation")).toObject();
+        QJsonArray records = module.value(QStringLiteral("Records")).toArray();
+        QJsonObject record = records.at(0).toObject();
+        record.insert(QStringLiteral("RigidBoundaryLevel"), -20);
+        record.insert(QStringLiteral("ElementRatio"), 2);
+        record.insert(QStringLiteral("MaxNodes"), maxNodes);
+        record.remove(QStringLiteral("MaxElementLength"));
+        if (setsDefault)
+            record.insert(QStringLiteral("MaxElementLength"), 0.2);
+        records.replace(0, record);
+        module.insert(QStringLiteral("Records"), records);
+        module.insert(QStringLiteral("RecordVersion"), setsDefault ? 3 : 2);
+        root.insert(QStringLiteral("Node Generation"), module);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(QJsonDocument(root).toJson());
+    };
+    rewrite(QStringLiteral(KERV_SOURCE_DIR "/examples/models/Cantilever.json"));
+    if (system != Pelix::Data::CUnit::System::Metric) {
+        SilentDocUIServices ui;
+        CKervDoc doc(&ui);
+        doc.SetAutomationMode(true);
+        EXPECT_TRUE(doc.OnOpenDocument(path));
+        doc.ModelData().Units().SetSystem(system);
+        EXPECT_TRUE(doc.OnSaveDocument(path));
+        rewrite(path);
+    }
+    return path;
+}
+
+struct WallAnswer
+{
+    double displacement = 0.0; // the largest of the last stage
+    double moment = 0.0;
+    QString log;
+};
+
+// The window's Analyse: nodes generated, the progress view's check in its
+// log and its analysis; the last stage's largest displacement and moment, m and N·m/m.
+WallAnswer WindowAnswer(const QString& path)
+{
+    SilentDocUIServices ui;
+    CKervDoc doc(&ui);
+    EXPECT_TRUE(doc.OnOpenDocument(path));
+    WallAnswer answer;
+    if (!doc.GenerateNodes()) {
+        answer.log = ui.m_messages.join('\n');
+        return answer;
+    }
+    QWidget frame;
+    KvdcalView* view = new KvdcalView(&doc, &frame);
+    view->OnInitialUpdate();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->StatusText() == QStringLiteral("Analysis complete"); }, 60000));
+    answer.log = view->LogText();
+    const auto& results = doc.ModelData().m_setResults;
+    if (results.empty())
+        return answer;
+    for (const Pelix::Data::VekKervNodeResult& r : results[0].m_vResults.back().m_vNodeResults) {
+        answer.displacement = std::max(answer.displacement, std::abs(double(r.m_fDisplacement)));
+        answer.moment = std::max(answer.moment, std::abs(double(r.m_fBendingMoment)));
+    }
+    return answer;
+}
+
+// The runner's printed displacement and moment of the last stage, in the
+// model's units, and all it printed.
+WallAnswer RunnerAnswer(const QString& path)
+{
+    WallAnswer answer;
+    answer.log = RunnerOutput(path);
+    static const QRegularExpression line(QStringLiteral("displacement (-?[0-9.]+) \\S+ at \\S+ \\S+, bending moment "
+                                                        "(-?[0-9.]+) "));
+    QRegularExpressionMatchIterator matches = line.globalMatch(answer.log);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch m = matches.next();
+        answer.displacement = std::abs(m.captured(1).toDouble());
+        answer.moment = std::abs(m.captured(2).toDouble());
+    }
+    return answer;
+}
+
+// An older file sets no maximum element length: its user never chose the
+// default's 0.2 m. Where 0.2 m needs more nodes (102) than the file's own
+// limit (100), the window's Analyse and kerv_run_model mesh it within the
+// limit, their logs name the length, and the answer is within 3 % of the
+// same file's with room for the default mesh; in metres and in feet alike.
+// A file that sets 0.2 m itself is refused, as its limit says.
+TEST(AnalysisRoads, AnOlderFileOverItsNodeLimitAnalysesWithinIt)
+{
+    using Pelix::Data::CUnit;
+    QTemporaryDir dir;
+    const QRegularExpression note(QStringLiteral(
+        "NOTE : The model sets no maximum element length, and the default (0.2 m|0.656168 ft) needs more nodes than "
+        "its limit of 100: the nodes were generated with elements of at most ([0-9.]+) (m|ft)\\."));
+    double metricLength = 0.0;
+    for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        const bool metric = system == CUnit::System::Metric;
+        SCOPED_TRACE(metric ? "metric" : "US");
+        const QString limited = CantileverOfAnOlderFile(dir, 100, system);
+        const QString roomy = CantileverOfAnOlderFile(dir, 1000, system);
+        for (const auto& [road, answer] : {std::pair{"window", &WindowAnswer}, std::pair{"kerv_run_model", &RunnerAnswer}}) {
+            SCOPED_TRACE(road);
+            const WallAnswer within = answer(limited);
+            const WallAnswer reference = answer(roomy);
+            const QRegularExpressionMatch told = note.match(within.log);
+            ASSERT_TRUE(told.hasMatch()) << qPrintable(within.log);
+            EXPECT_EQ(told.captured(3), metric ? QStringLiteral("m") : QStringLiteral("ft"));
+            const double length = told.captured(2).toDouble() * (metric ? 1.0 : 0.3048);
+            EXPECT_GT(length, 0.2);
+            if (metric)
+                metricLength = length;
+            else
+                EXPECT_NEAR(length, metricLength, 5e-7);
+            EXPECT_FALSE(reference.log.contains(QStringLiteral("NOTE : The model sets no"))) << "0.2 m fits 1000 nodes";
+            ASSERT_GT(reference.displacement, 0.0);
+            EXPECT_NEAR(within.displacement, reference.displacement, 0.03 * reference.displacement);
+            EXPECT_NEAR(within.moment, reference.moment, 0.03 * reference.moment);
+        }
+        const QString setsDefault = CantileverOfAnOlderFile(dir, 100, system, true);
+        const QString refusal =
+            QStringLiteral("Total number of nodes exceeds the user specified limit (the element ratio 2 and the maximum "
+                           "element length %1 need 102 nodes; the limit is 100).")
+                .arg(metric ? QStringLiteral("0.2 m") : QStringLiteral("0.656168 ft"));
+        EXPECT_TRUE(WindowAnswer(setsDefault).log.contains(refusal)) << "window";
+        EXPECT_TRUE(RunnerAnswer(setsDefault).log.contains(refusal)) << "kerv_run_model";
+    }
 }
 
 } // namespace
