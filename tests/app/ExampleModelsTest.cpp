@@ -7,8 +7,13 @@
 #include "app/KervDataCheck.h"
 #include "calc/CKervAnalysis.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include "KervTestPaths.h"
 
 using namespace DataFileTest;
@@ -172,17 +177,67 @@ TEST(ExampleModels, WallForcesEndAtTheToe)
     }
 }
 
+// The bundled examples are written as docs/file-format.md asks a model to be
+// written: every module at the record version this program writes (the
+// version the module has when the program saves the example again), and
+// the maximum element length a new model takes.
+TEST(ExampleModels, GiveTheRecordVersionsThisProgramWrites)
+{
+    QTemporaryDir dir;
+    for (const char* name : {"Cantilever.json", "ProppedWall.json", "ProppedWall.kvd"}) {
+        SCOPED_TRACE(name);
+        const QString path = QStringLiteral(KERV_SOURCE_DIR "/examples/models/") + QString::fromLatin1(name);
+        const bool json = path.endsWith(QLatin1String(".json"));
+        const QString saved = dir.filePath(QStringLiteral("saved.") + (json ? QStringLiteral("json") : QStringLiteral("kvd")));
+        SilentDocUIServices ui;
+        CKervDoc doc(&ui);
+        doc.SetAutomationMode(true);
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        EXPECT_EQ(doc.ModelData().m_nodeGenParams.m_dMaxElementLength, VekKervNodeGenParam::kDefaultMaxElementLength);
+        ASSERT_TRUE(doc.OnSaveDocument(saved));
+        // Each module's key and record version.
+        const auto versions = [json](const QString& file) {
+            std::map<int, int> byKey;
+            if (json) {
+                const QJsonObject root = QJsonDocument::fromJson(ReadBytes(file)).object();
+                for (const QString& module : root.keys())
+                    if (root.value(module).toObject().contains(QStringLiteral("RecordVersion")))
+                        byKey[root.value(module).toObject().value(QStringLiteral("Key")).toInt()] =
+                            root.value(module).toObject().value(QStringLiteral("RecordVersion")).toInt();
+            } else {
+                for (const Pelix::FileIO::ModuleHeader& frame : ModuleFrames(ReadBytes(file)))
+                    byKey[frame.key] = frame.version;
+            }
+            return byKey;
+        };
+        const std::map<int, int> given = versions(path);
+        const std::map<int, int> written = versions(saved);
+        EXPECT_TRUE(given.count(KervModuleKey::NodeGeneration));
+        for (const auto& [key, version] : given) {
+            ASSERT_TRUE(written.count(key)) << "module " << key;
+            EXPECT_EQ(version, written.at(key)) << "module " << key;
+        }
+    }
+}
+
 const QString kNoLimitRecord = QStringLiteral("\"RecordVersion\": 2, \"Records\": [\n    { \"NodeGeneration\": 1,");
 
-// examples/models/ProppedWall.json with its prop moved from -1 m to the wall top.
+// examples/models/ProppedWall.json with its prop moved from -1 m to the wall
+// top, written as a file from before the maximum element length: its
+// node-generation record of version 2, without the field.
 QString PropAtTheTop()
 {
     QFile file(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     const QString example = QString::fromUtf8(file.readAll());
     const QString strut = QStringLiteral("\"LevelStrut\": -1,");
-    EXPECT_TRUE(example.contains(strut) && example.contains(kNoLimitRecord));
-    return QString(example).replace(strut, QStringLiteral("\"LevelStrut\": 0,"));
+    const QString record = QStringLiteral("\"RecordVersion\": 3, \"Records\": [\n    { \"NodeGeneration\": 1,");
+    const QString limit = QStringLiteral(", \"MaxElementLength\": 0.2");
+    EXPECT_TRUE(example.contains(strut) && example.contains(record) && example.contains(limit));
+    return QString(example)
+        .replace(strut, QStringLiteral("\"LevelStrut\": 0,"))
+        .replace(record, kNoLimitRecord)
+        .remove(limit);
 }
 
 // The model with a node-generation record of version 3 that sets the limit.

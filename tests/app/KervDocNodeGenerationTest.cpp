@@ -1,6 +1,8 @@
 // The document's node generation: the toe checks, nodes of one toe level
 // into every stage, and the "_Toe<n>" data files of a toe range, each of
 // which opens, generates its own nodes again and analyses.
+#include "DataFileTestSupport.h"
+#include "app/KervDataHelpers.h"
 #include "app/KervDoc.h"
 #include "calc/CKervAnalysis.h"
 #include "calc/WallModel.h"
@@ -349,9 +351,14 @@ TEST(MaxElementLengthFromAFile, OlderFilesSetNoneAndMeshAtTheDefault)
     const QString example = QStringLiteral(KERV_SOURCE_DIR "/examples/models/Cantilever.json");
     QFile file(example);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(file.readAll());
+    // The example as a file from before the limit wrote it: a record of
+    // version 2, without the field.
+    const QString current = QStringLiteral("\"Node Generation\": { \"Key\": 205136, \"RecordVersion\": 3,");
     const QString older = QStringLiteral("\"Node Generation\": { \"Key\": 205136, \"RecordVersion\": 2,");
-    ASSERT_TRUE(text.contains(older));
+    const QString field = QStringLiteral(", \"MaxElementLength\": 0.2");
+    QString text = QString::fromUtf8(file.readAll());
+    ASSERT_TRUE(text.contains(current) && text.contains(field));
+    text.replace(current, older).remove(field);
     const auto write = [&dir](const QString& name, QString content) {
         QFile out(dir.filePath(name));
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
@@ -363,9 +370,7 @@ TEST(MaxElementLengthFromAFile, OlderFilesSetNoneAndMeshAtTheDefault)
     const QString coarse =
         QString(text).replace(QStringLiteral("\"NodeGeneration\": 1,"), QStringLiteral("\"NodeGeneration\": 1, \"ElementRatio\": 2,"));
     const QString previous = write("previous.json", coarse);
-    const QString current =
-        write("current.json", QString(coarse).replace(older, QStringLiteral("\"Node Generation\": { \"Key\": 205136, "
-                                                                             "\"RecordVersion\": 3,")));
+    const QString currentLeftOut = write("current.json", QString(coarse).replace(older, current));
     const auto opened = [](const QString& path, KervData& model) {
         SilentDocUIServices ui;
         CKervDoc doc(&ui);
@@ -373,8 +378,10 @@ TEST(MaxElementLengthFromAFile, OlderFilesSetNoneAndMeshAtTheDefault)
         ASSERT_TRUE(doc.OnOpenDocument(path)) << qPrintable(path);
         model = doc.ModelData();
     };
-    // A binary file of the first format holds no node-generation record.
+    // A binary file of the first format holds no node-generation record; one
+    // of the current format written before the limit, a record of version 2.
     const QString oldFormat = dir.filePath("old.kvd");
+    const QString binaryOlder = dir.filePath("older.kvd");
     {
         KervData model;
         opened(example, model);
@@ -383,6 +390,13 @@ TEST(MaxElementLengthFromAFile, OlderFilesSetNoneAndMeshAtTheDefault)
         doc.ModelData() = model;
         doc.m_bWriteOldFormat = true;
         ASSERT_TRUE(doc.OnSaveDocument(oldFormat));
+        using DataFileTest::EntityRecords;
+        DataFileTest::WriteBytes(
+            binaryOlder,
+            DataFileTest::WriteFile(Pelix::FileIO::FileType::Binary, QStringLiteral("20.0.1.0"),
+                                    {{KervModuleKey::Materials, 6, EntityRecords(model.m_materials, 6)},
+                                     {KervModuleKey::Stages, 3, EntityRecords(model.m_stages, 3)},
+                                     {KervModuleKey::NodeGeneration, 2, {DataFileTest::EntityRecord(model.m_nodeGenParams, 2)}}}));
     }
     const struct
     {
@@ -391,9 +405,12 @@ TEST(MaxElementLengthFromAFile, OlderFilesSetNoneAndMeshAtTheDefault)
         double limit;
     } cases[] = {
         {"JSON, record version 2", previous, 0.0},
-        {"binary, record version 2", QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd"), 0.0},
+        {"binary, record version 2", binaryOlder, 0.0},
         {"binary of the first format, no record", oldFormat, 0.0},
-        {"JSON, record version 3 without the field", current, VekKervNodeGenParam::kDefaultMaxElementLength},
+        {"JSON, record version 3 without the field", currentLeftOut, VekKervNodeGenParam::kDefaultMaxElementLength},
+        {"Cantilever.json, record version 3", example, VekKervNodeGenParam::kDefaultMaxElementLength},
+        {"ProppedWall.json, record version 3", QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json"), VekKervNodeGenParam::kDefaultMaxElementLength},
+        {"ProppedWall.kvd, record version 3", QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd"), VekKervNodeGenParam::kDefaultMaxElementLength},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -421,9 +438,9 @@ TEST(MaxElementLengthFromAFile, OlderFilesSetNoneAndMeshAtTheDefault)
         return NodeLevels(doc.ModelData());
     };
     const std::vector<double> fromOlder = mesh(previous, std::nullopt);
-    const std::vector<double> limited = mesh(current, std::nullopt);
+    const std::vector<double> limited = mesh(currentLeftOut, std::nullopt);
     EXPECT_EQ(fromOlder, limited);
-    EXPECT_LT(mesh(current, 1000.0).size(), 10u);
+    EXPECT_LT(mesh(currentLeftOut, 1000.0).size(), 10u);
     ASSERT_GE(limited.size(), 31u);
     double longest = 0.0;
     for (std::size_t i = 1; i < limited.size(); ++i)
