@@ -319,15 +319,6 @@ bool CKervDoc::OnSaveDocument(const QString& path, QString* reason)
     return true;
 }
 
-bool CKervDoc::CanSaveTo(const QString& path)
-{
-    const QString problem = CDataFile::SaveProblem(path);
-    if (problem.isEmpty())
-        return true;
-    Tell(DetailedMessage(QStringLiteral("Cannot open file"), path, problem), UI::Buttons::Ok, UI::Icon::Error);
-    return false;
-}
-
 QString CKervDoc::CopyPathWithSuffix(const QString& suffix) const
 {
     if (m_sPathName.isEmpty())

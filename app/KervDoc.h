@@ -11,6 +11,7 @@
 #include "platform/fileio/VuDoc.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -62,9 +63,6 @@ public:
     // false, after a message, when anything fails (the file at path is then
     // unchanged).
     bool OnSaveDocument(const QString& path, QString* reason = nullptr);
-    // Whether a save to path can open its file; false after a message when not
-    // (checked before a long analysis whose results go there).
-    bool CanSaveTo(const QString& path);
     int ReadData(Pelix::FileIO::CDataFile& file) override;
     virtual bool WriteData(Pelix::FileIO::CDataFile& file);
 
@@ -106,7 +104,10 @@ public:
     // results cleared with the stages and struts their analysis added, nodes
     // generated when automatic), the data check, and, unless it found an
     // error, the analysis. Returns the check's CheckDataStatus; report holds
-    // its findings (and why nodes could not be generated).
+    // its findings (and why nodes could not be generated). A model with a
+    // range of toe levels is not analysed: its copies, one per toe level, are
+    // written instead (see GenerateNodes), report names them and the status
+    // is CheckDataErrors.
     int AnalyseChecked(IAnalysisCallback* callback, QString& report);
 
     // A new, empty working-copy file (mode 0600) in the process's private
@@ -159,11 +160,18 @@ public:
     // --- Node generation -------------------------------------------------------
     // Generates the nodes of every stage, or with a varying toe level writes
     // one "_Toe<n>" copy per toe step; false after a refusal or a failure.
+    // A file already at a copy's path is replaced only when the user says so.
     bool GenerateNodes();
     // The maximum element length, m, that the last generation took for a
     // model that sets none because the default needed more nodes than the
     // model's limit; 0 when it took the model's own or the default.
     double LengthenedMaxElement() const { return m_dLengthenedMaxElement; }
+    // The copies the last generation wrote, one per toe level in toe order
+    // (none when it generated nodes for one toe).
+    const QStringList& ToeLevelCopies() const { return m_toeLevelCopies; }
+    // Why the last generation wrote no copy: under automation, a file was
+    // already at a copy's path. Empty when it was not refused for that.
+    const QString& ToeLevelCopiesRefusal() const { return m_sToeLevelCopiesRefusal; }
 
     // Stage data by StageDataKind. These neither ask nor broadcast.
     // Whether the stage's data of the kind differs from the stage before.
@@ -272,7 +280,13 @@ private:
     bool CheckToeForNodeGeneration();
     bool GenerateNodesForToe(int toeStep);
     bool GenerateToeLevelFiles();
+    QString ToeLevelCopyPath(int toeStep) const;
+    bool MayReplaceToeLevelCopies();
     bool SaveToeLevelCopy(int toeStep);
+    // The report lines of AnalyseChecked when the nodes were not generated,
+    // and when a toe range wrote its copies instead.
+    QString NodesNotGeneratedReason() const;
+    QString ToeLevelCopiesWritten() const;
     IKervDocUIServices::Answer Tell(const QString& text, IKervDocUIServices::Buttons buttons = IKervDocUIServices::Buttons::Ok,
                                     IKervDocUIServices::Icon icon = IKervDocUIServices::Icon::Information,
                                     IKervDocUIServices::Answer silentAnswer = IKervDocUIServices::Answer::Ok);
@@ -289,6 +303,8 @@ private:
     bool m_bAutomationMode = false;
     QString m_sOpenFailure;
     double m_dLengthenedMaxElement = 0.0;
+    QStringList m_toeLevelCopies;
+    QString m_sToeLevelCopiesRefusal;
     QString m_sPathName;
     QString m_sTitle;
     bool m_bModified = false;

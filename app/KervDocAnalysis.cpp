@@ -5,6 +5,8 @@
 
 #include "calc/CKervAnalysis.h"
 
+#include <QDir>
+
 #include <algorithm>
 
 using Pelix::Data::VekKervStage;
@@ -107,18 +109,43 @@ void CKervDoc::Reanalyse(IAnalysisCallback* callback)
     RunAnalysis(callback, testProcedure);
 }
 
+QString CKervDoc::NodesNotGeneratedReason() const
+{
+    if (!m_sToeLevelCopiesRefusal.isEmpty())
+        return m_sToeLevelCopiesRefusal;
+    // The toe is the one level a hand-written file is likely to get wrong: named here too.
+    const QString toe = CNodeGenerator::ToeProblem(m_model, m_model.m_nodeGenParams.ToeLevel(0), m_model.Units());
+    return QStringLiteral("The nodes could not be generated") + (toe.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + toe);
+}
+
+QString CKervDoc::ToeLevelCopiesWritten() const
+{
+    const QString range = QStringLiteral("The model has a range of toe levels, so it is not analysed itself");
+    if (m_toeLevelCopies.isEmpty())
+        return range + QStringLiteral(", and no model per toe level could be written beside it.\r\n");
+    QString text = range + QStringLiteral(": one model per toe level was written beside it. Open and analyse each of "
+                                          "them:\r\n");
+    for (const QString& path : m_toeLevelCopies)
+        text += QDir::toNativeSeparators(path) + QStringLiteral("\r\n");
+    return text;
+}
+
 int CKervDoc::AnalyseChecked(IAnalysisCallback* callback, QString& report)
 {
     CheckEarthPressureCoefficients();
     ClearAllResultSets(true);
     m_model.m_setResults.clear();
     report.clear();
-    if (m_model.m_nodeGenParams.IsNodeGenerationAutomatic() != 0 && !GenerateNodes()) {
-        // The toe is the one level a hand-written file is likely to get wrong: named here too.
-        const QString toe = CNodeGenerator::ToeProblem(m_model, m_model.m_nodeGenParams.ToeLevel(0), m_model.Units());
-        report = QStringLiteral("ERROR : The nodes could not be generated") +
-                 (toe.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + toe) + QStringLiteral("\r\n");
-        return CheckDataErrors;
+    if (m_model.m_nodeGenParams.IsNodeGenerationAutomatic() != 0) {
+        if (!GenerateNodes()) {
+            report = QStringLiteral("ERROR : ") + NodesNotGeneratedReason() + QStringLiteral("\r\n");
+            return CheckDataErrors;
+        }
+        // A toe range wrote its copies instead of nodes: nothing here to analyse.
+        if (m_model.m_nodeGenParams.IsVaryingToeLevel()) {
+            report = ToeLevelCopiesWritten();
+            return CheckDataErrors;
+        }
     }
     if (m_model.m_nodeGenParams.IsNodeGenerationAutomatic() == 0)
         SyncStrutNodes(false); // reports and the stability check read a strut's level

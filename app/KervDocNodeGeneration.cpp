@@ -4,12 +4,17 @@
 #include "app/KervDoc.h"
 #include "platform/util/Level.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 
 using UI = IKervDocUIServices;
 
 bool CKervDoc::GenerateNodes()
 {
+    m_toeLevelCopies.clear();
+    m_sToeLevelCopiesRefusal.clear();
     if (!CheckToeForNodeGeneration())
         return false;
     if (m_model.m_nodeGenParams.IsVaryingToeLevel())
@@ -81,16 +86,55 @@ bool CKervDoc::GenerateToeLevelFiles()
         "appended to this filename.");
     if (Tell(question, UI::Buttons::OkCancel, UI::Icon::Question) != UI::Answer::Ok)
         return false;
-    int written = 0;
+    if (!MayReplaceToeLevelCopies())
+        return false;
     for (int step = 0; step <= m_model.m_nodeGenParams.m_nToeIntervals; ++step) {
         if (!GenerateNodesForToe(step))
             return false;
         if (SaveToeLevelCopy(step))
-            ++written;
+            m_toeLevelCopies << ToeLevelCopyPath(step);
     }
     DeleteNodes(false, true);
-    Tell(QStringLiteral("Finished file generation.  %1 files were created.").arg(written));
+    Tell(QStringLiteral("Finished file generation.  %1 files were created.").arg(m_toeLevelCopies.size()));
     return true;
+}
+
+QString CKervDoc::ToeLevelCopyPath(int toeStep) const
+{
+    return CopyPathWithSuffix(QStringLiteral("_Toe%1").arg(toeStep + 1));
+}
+
+// A file already at the path of a copy is replaced only when the user says
+// so; where nobody can be asked (automation) nothing is written, and the
+// refusal is kept for the caller to report.
+bool CKervDoc::MayReplaceToeLevelCopies()
+{
+    QStringList taken;
+    for (int step = 0; step <= m_model.m_nodeGenParams.m_nToeIntervals; ++step) {
+        const QString path = ToeLevelCopyPath(step);
+        if (!path.isEmpty() && QFileInfo::exists(path))
+            taken << QDir::toNativeSeparators(path);
+    }
+    if (taken.isEmpty())
+        return true;
+    if (m_bAutomationMode) {
+        m_sToeLevelCopiesRefusal =
+            taken.size() == 1
+                ? QStringLiteral("No toe-level file was written: %1 is there already, and with nobody to ask it is "
+                                 "not replaced. Move or rename it, then try again.")
+                      .arg(taken.first())
+                : QStringLiteral("No toe-level file was written: %1 is there already (and %2 more of the model's "
+                                 "toe-level files), and with nobody to ask none is replaced. Move or rename them, then "
+                                 "try again.")
+                      .arg(taken.first(), QString::number(taken.size() - 1));
+        return false;
+    }
+    constexpr int kNamesShown = 10;
+    QStringList shown = taken.mid(0, kNamesShown);
+    if (taken.size() > kNamesShown)
+        shown << QStringLiteral("and %1 more").arg(taken.size() - kNamesShown);
+    return Tell(QStringLiteral("These toe-level files are there already:\n%1\n\nReplace them?").arg(shown.join('\n')),
+                UI::Buttons::YesNo, UI::Icon::Warning, UI::Answer::No) == UI::Answer::Yes;
 }
 
 // Each copy holds its own toe as the user's single toe level, so that it is

@@ -8,6 +8,8 @@
 #include "app/KervDataCheck.h"
 #include "calc/IAnalysisCallback.h"
 #include "examples/ExampleResults.h"
+#include "platform/data/CProgTitles.h"
+#include "platform/fileio/DataFile.h"
 #include "platform/util/Dimension.h"
 
 #include <QCoreApplication>
@@ -24,6 +26,7 @@ namespace {
 
 const char* const kUsage =
     "Usage: kerv_run_model MODEL [RESULTS]\n"
+    "       kerv_run_model --help | --version\n"
     "\n"
     "Analyses the Kerv data file MODEL (*.kvd, or *.json) as the program's Analyse command does:\n"
     "nodes are generated when the model asks for it, the data check runs (an error stops the run),\n"
@@ -43,7 +46,13 @@ const char* const kUsage =
     "         model with its results (checked for writing before the analysis starts); any other\n"
     "         extension is refused. Without it nothing is saved.\n"
     "\n"
-    "Exit status: 0 analysed, 1 refused or failed, 2 wrong arguments (also a RESULTS path of another extension).\n";
+    "A model with a range of toe levels is not analysed itself: one model per toe level is written beside\n"
+    "it (MODEL_Toe1, MODEL_Toe2 ...) for you to analyse, unless a file is there already at one of their\n"
+    "paths, which is never replaced: then nothing is written.\n"
+    "\n"
+    "Exit status: 0 analysed; 1 the model cannot be read, fails its data check, a stage fails, nothing was\n"
+    "analysed (a range of toe levels) or the results cannot be written; 2 wrong arguments (an unknown option,\n"
+    "a RESULTS path of another extension).\n";
 
 void Print(QString text)
 {
@@ -160,15 +169,34 @@ QString ResultsPathProblem(const QString& path)
         .arg(path);
 }
 
+// The arguments after the program's name that start with a dash.
+QStringList Options(const QStringList& args)
+{
+    QStringList options;
+    for (const QString& arg : args.mid(1))
+        if (arg.startsWith(QLatin1Char('-')))
+            options << arg;
+    return options;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 2 && (args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h"))) {
+    const QStringList options = Options(args);
+    if (options.contains(QLatin1String("--help")) || options.contains(QLatin1String("-h"))) {
         std::printf("%s", kUsage);
         return 0;
+    }
+    if (options.contains(QLatin1String("--version"))) {
+        std::printf("%s\n", qPrintable(CProgTitles().ProgramVersion(true, true, true)));
+        return 0;
+    }
+    if (!options.isEmpty()) {
+        std::fprintf(stderr, "Unknown option %s\n\n%s", qPrintable(options.first()), kUsage);
+        return 2;
     }
     if (args.size() < 2 || args.size() > 3) {
         std::fprintf(stderr, "%s", kUsage);
@@ -191,11 +219,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(resultsProblem));
         return 2;
     }
-    if (!doc.OnOpenDocument(args[1]) || (!results.isEmpty() && !doc.CanSaveTo(results))) {
+    if (!doc.OnOpenDocument(args[1])) {
         printMessages();
         return 1;
     }
     printMessages();
+    const QString unwritable = results.isEmpty() ? QString() : Pelix::FileIO::CDataFile::SaveProblem(results);
+    if (!unwritable.isEmpty()) {
+        Print(QStringLiteral("The results path cannot be written: %1").arg(unwritable));
+        return 1;
+    }
     Print(QStringLiteral("%1: %2 stages, %3 materials").arg(args[1]).arg(doc.ModelData().m_stages.size())
               .arg(doc.ModelData().m_materials.size()));
     ConsoleCallback callback(ui);
@@ -205,7 +238,9 @@ int main(int argc, char** argv)
     if (!report.isEmpty())
         Print(report.trimmed().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     if (status == CheckDataErrors) {
-        Print(QStringLiteral("Must correct errors before proceeding"));
+        // A toe range's report says what was written instead: there is nothing to correct.
+        if (doc.ToeLevelCopies().isEmpty())
+            Print(QStringLiteral("Must correct errors before proceeding"));
         return 1;
     }
     PrintResults(doc.ModelData());

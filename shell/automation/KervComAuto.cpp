@@ -263,8 +263,14 @@ short CKervComAuto::Analyse(short stage)
         const auto ended = qScopeGuard([this] { m_pRunning = nullptr; });
         // The window's Analyse refuses a model its data check finds errors in: so does this.
         QString report;
-        if (doc.AnalyseChecked(&progress, report) == CheckDataErrors)
+        if (doc.AnalyseChecked(&progress, report) == CheckDataErrors) {
+            // A toe range says what it wrote instead of an analysis, or why it wrote nothing.
+            if (!doc.ToeLevelCopiesRefusal().isEmpty())
+                throw KervAutomationError(doc.ToeLevelCopiesRefusal());
+            if (!doc.ToeLevelCopies().isEmpty())
+                throw KervAutomationError(report.trimmed());
             throw KervAutomationError(QStringLiteral("The data check found errors, so nothing was analysed:\r\n") + report);
+        }
     }
     doc.SetModifiedFlag();
     if (!progress.Errors().isEmpty())
@@ -1021,7 +1027,8 @@ short CKervComAuto::GenerateNodes()
         throw KervAutomationError(QStringLiteral("The model does not use automatic nodes"));
     const Pelix::BusyGuard busy;
     if (!doc.GenerateNodes())
-        throw KervAutomationError(QStringLiteral("The nodes could not be generated"));
+        throw KervAutomationError(doc.ToeLevelCopiesRefusal().isEmpty() ? QStringLiteral("The nodes could not be generated")
+                                                                        : doc.ToeLevelCopiesRefusal());
     doc.SetModifiedFlag();
     return 0;
 }

@@ -2,8 +2,11 @@
 // refuses to write and what the results file it writes holds.
 #include "DataFileTestSupport.h"
 
+#include "platform/data/CProgTitles.h"
 #include "platform/util/CUnit.h"
+#include "platform/util/Dimension.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -184,6 +187,142 @@ TEST(HeadlessRunner, SaysWhatItsFiguresAre)
         << qPrintable(failed.output);
     EXPECT_TRUE(failed.output.contains(QLatin1String("stage 3 (SUMMER EXPANSION- d'/H' ITERATION (LEFT): 20) failed")))
         << "the failure reads on one line";
+}
+
+namespace {
+
+// The example cantilever with a range of toe levels: its own toe at -6 m,
+// then -7 and -8 (two intervals); saved by the program in the unit system given.
+QString ToeRangeModel(const QString& folder, CUnit::System system)
+{
+    QByteArray json = ReadBytes(QStringLiteral(KERV_SOURCE_DIR "/examples/models/Cantilever.json"));
+    const QByteArray toe = R"("UserToeLevel": -6)";
+    EXPECT_EQ(json.count(toe), 1);
+    json.replace(toe, toe + R"(, "VaryingToeLevel": 1, "ToeRangeLevel": -8, "ToeIntervals": 2)");
+    const QString path = QDir(folder).filePath(QStringLiteral("wall.json"));
+    WriteBytes(path, json);
+    SilentDocUIServices ui;
+    CKervDoc doc(&ui);
+    EXPECT_TRUE(doc.OnOpenDocument(path));
+    doc.ModelData().Units().SetSystem(system);
+    EXPECT_TRUE(doc.OnSaveDocument(path));
+    return path;
+}
+
+QStringList Listing(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
+
+} // namespace
+
+// A model with a range of toe levels is not analysed: one model per toe is
+// written beside it for the user to analyse, and the output names them in
+// place of a missing-nodes error. A file already at one of their paths is
+// never replaced: nothing is written, and the file in the way is named.
+TEST(HeadlessRunner, AToeRangeWritesOneModelPerToeAndReplacesNoFileThatIsThere)
+{
+    struct Case
+    {
+        const char* name;
+        CUnit::System system;
+        QStringList there;        // toe-level files the user has already
+        bool withResults;
+    };
+    const Case cases[] = {
+        {"metric, nothing in the way", CUnit::System::Metric, {}, false},
+        {"US units, nothing in the way, a results path", CUnit::System::USCustomary, {}, true},
+        {"metric, the second toe's file there", CUnit::System::Metric, {"wall_Toe2.json"}, false},
+        {"US units, two of them there, a results path", CUnit::System::USCustomary,
+         {"wall_Toe1.json", "wall_Toe3.json"}, true},
+    };
+    const double toes[] = {-6.0, -7.0, -8.0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString model = ToeRangeModel(dir.path(), c.system);
+        for (const QString& name : c.there)
+            WriteBytes(dir.filePath(name), name.toUtf8() + " is the user's own");
+        const QStringList before = Listing(dir.path());
+        const QByteArray modelBytes = ReadBytes(model);
+        const QString results = dir.filePath(QStringLiteral("results.json"));
+        const ModelRun run = RunModel(c.withResults ? QStringList{model, results} : QStringList{model});
+
+        EXPECT_EQ(run.exitCode, 1) << qPrintable(run.output);
+        EXPECT_FALSE(run.output.contains(QLatin1String("Nodes have not been generated"))) << qPrintable(run.output);
+        EXPECT_FALSE(run.output.contains(QLatin1String("Factor set"))) << qPrintable(run.output);
+        EXPECT_EQ(ReadBytes(model), modelBytes);
+        EXPECT_FALSE(QFileInfo::exists(results));
+        if (!c.there.isEmpty()) {
+            const QString named = QStringLiteral("No toe-level file was written: %1 is there already")
+                                      .arg(QDir::toNativeSeparators(dir.filePath(c.there.first())));
+            EXPECT_EQ(run.output.count(named), 1) << qPrintable(run.output);
+            EXPECT_EQ(run.output.contains(QLatin1String("and 1 more of the model's toe-level files")), c.there.size() == 2)
+                << qPrintable(run.output);
+            EXPECT_EQ(Listing(dir.path()), before);
+            for (const QString& name : c.there)
+                EXPECT_EQ(ReadBytes(dir.filePath(name)), name.toUtf8() + " is the user's own");
+            continue;
+        }
+        EXPECT_FALSE(run.output.contains(QLatin1String("Must correct errors"))) << qPrintable(run.output);
+        EXPECT_TRUE(run.output.contains(QLatin1String(
+            "The model has a range of toe levels, so it is not analysed itself: one model per toe level was written "
+            "beside it. Open and analyse each of them:\n")))
+            << qPrintable(run.output);
+        EXPECT_EQ(Listing(dir.path()), (QStringList{"wall.json", "wall_Toe1.json", "wall_Toe2.json", "wall_Toe3.json"}));
+        for (int n = 1; n <= 3; ++n) {
+            const QString copy = dir.filePath(QStringLiteral("wall_Toe%1.json").arg(n));
+            EXPECT_TRUE(run.output.contains(QDir::toNativeSeparators(copy) + QLatin1Char('\n'))) << qPrintable(run.output);
+            SilentDocUIServices ui;
+            CKervDoc doc(&ui);
+            ASSERT_TRUE(doc.OnOpenDocument(copy));
+            EXPECT_EQ(doc.ModelData().m_nodeGenParams.m_dUserToeLevel, toes[n - 1]);
+            EXPECT_FALSE(doc.ModelData().m_nodeGenParams.IsVaryingToeLevel());
+            EXPECT_EQ(doc.ModelData().Units().Label(Pelix::Dimension::Length),
+                      c.system == CUnit::System::Metric ? "m" : "ft");
+        }
+        // What it names is what to analyse next: each copy analyses.
+        const ModelRun next = RunModel({dir.filePath(QStringLiteral("wall_Toe3.json"))});
+        EXPECT_EQ(next.exitCode, 0) << qPrintable(next.output);
+    }
+}
+
+// Arguments it does not take are refused as wrong arguments, with its usage;
+// --help and --version print and end; a results path it cannot write is
+// named as the results path, not taken for the model.
+TEST(HeadlessRunner, ArgumentsItDoesNotTakeAreRefusedAndTheResultsPathIsNamedAsSuch)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("out.json"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString missingFolder = dir.filePath(QStringLiteral("no/such/folder/out.json"));
+    const QString version = CProgTitles().ProgramVersion(true, true, true);
+    struct Case
+    {
+        QStringList args;
+        int exitCode;
+        QStringList says;
+        QStringList saysNot;
+    };
+    const Case cases[] = {
+        {{"--version"}, 0, {version + "\n"}, {"Usage:", "Cannot open file"}},
+        {{"--help"}, 0, {"Usage: kerv_run_model MODEL [RESULTS]", "2 wrong arguments (an unknown option"}, {}},
+        {{kRunnerModel, "--help"}, 0, {"Usage: kerv_run_model MODEL [RESULTS]"}, {"Factor set"}},
+        {{"--verbose"}, 2, {"Unknown option --verbose\n", "Usage: kerv_run_model MODEL [RESULTS]"}, {"Cannot open file"}},
+        {{kRunnerModel, "-o", folder}, 2, {"Unknown option -o\n"}, {"Factor set"}},
+        {{kRunnerModel, folder}, 1, {"The results path cannot be written: " + folder + " is a folder, not a file"},
+         {"Cannot open file", "Factor set"}},
+        {{kRunnerModel, missingFolder}, 1, {"The results path cannot be written: cannot open " + missingFolder},
+         {"Factor set"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.args.join(' ')));
+        const ModelRun run = RunModel(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << qPrintable(run.output);
+        for (const QString& text : c.says)
+            EXPECT_TRUE(run.output.contains(text)) << qPrintable(text) << "\n" << qPrintable(run.output);
+        for (const QString& text : c.saysNot)
+            EXPECT_FALSE(run.output.contains(text)) << qPrintable(text) << "\n" << qPrintable(run.output);
+    }
+    EXPECT_EQ(Listing(dir.path()), QStringList{"out.json"});
+    EXPECT_TRUE(QDir(folder).isEmpty());
 }
 
 namespace {

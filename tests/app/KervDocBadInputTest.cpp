@@ -202,7 +202,7 @@ TEST_F(BadInput, FailedOpensAndSavesNameTheFileAndTheReason)
     // A results path that cannot be written stops kerv_run_model before the analysis.
     const ModelRun run = RunModel({kExample, dir.filePath(QStringLiteral("no/such/folder/out.json"))});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.output.contains(QLatin1String("Cannot open file"))) << qPrintable(run.output);
+    EXPECT_TRUE(run.output.contains(QLatin1String("The results path cannot be written: "))) << qPrintable(run.output);
     EXPECT_TRUE(run.output.contains(QLatin1String("no/such/folder/out.json"))) << qPrintable(run.output);
     EXPECT_FALSE(run.output.contains(QLatin1String("Factor set"))) << qPrintable(run.output);
 }

@@ -8,6 +8,7 @@
 #include "calc/WallModel.h"
 
 #include "KervTestPaths.h"
+#include "tests/common/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -339,6 +340,78 @@ TEST_F(NodeGenerationDoc, UnderAutomationMessagesGoToTheLogAndTheToeFilesAreWrit
                                                   "element ratio 2 needs 11 nodes; the limit is 2).\nStopping "
                                                   "node generation.")}));
     EXPECT_TRUE(QFileInfo::exists(Path("wall_Toe2.kvd")));
+}
+
+// A file already at a toe-level copy's path is the user's: the window asks
+// before replacing it, and on No writes nothing; under automation nobody can
+// be asked, so nothing is written and the refusal names the file.
+TEST_F(NodeGenerationDoc, ToeFilesThereAlreadyAreReplacedOnlyWhenTheUserSaysSo)
+{
+    struct Case
+    {
+        const char* name;
+        int intervals;
+        QList<int> there;            // the toe numbers whose files the user has
+        bool automation;
+        UI::Answer answer;           // to the replace question
+    };
+    const Case cases[] = {
+        {"one there, replaced on Yes", 2, {2}, false, UI::Answer::Yes},
+        {"one there, kept on No", 2, {2}, false, UI::Answer::No},
+        {"thirteen there, the question lists ten", 12, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, false, UI::Answer::No},
+        {"two there under automation", 2, {1, 3}, true, UI::Answer::Ok},
+    };
+    const QByteArray own = "the user's own file";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model() = ProppedWall();
+        ui.m_messages.clear();
+        doc.SetAutomationMode(c.automation);
+        VaryToe(-12.0, c.intervals);
+        QStringList named;
+        for (int n : c.there) {
+            const QString path = Path(QStringLiteral("wall_Toe%1.kvd").arg(n));
+            WriteFileBytes(path, own);
+            named << QDir::toNativeSeparators(path);
+        }
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+        ui.m_queuedAnswers = {UI::Answer::Ok, c.answer};
+
+        const bool generated = doc.GenerateNodes();
+        const bool replaced = c.answer == UI::Answer::Yes;
+        EXPECT_EQ(generated, replaced);
+        if (c.automation) {
+            EXPECT_TRUE(ui.m_messages.isEmpty());
+            EXPECT_EQ(doc.ToeLevelCopiesRefusal(),
+                      QStringLiteral("No toe-level file was written: %1 is there already (and 1 more of the model's "
+                                     "toe-level files), and with nobody to ask none is replaced. Move or rename them, "
+                                     "then try again.")
+                          .arg(named.first()));
+        } else {
+            QStringList listed = named.mid(0, 10);
+            if (named.size() > 10)
+                listed << QStringLiteral("and %1 more").arg(named.size() - 10);
+            ASSERT_GE(ui.m_messages.size(), 2);
+            EXPECT_EQ(ui.m_messages[1],
+                      QStringLiteral("These toe-level files are there already:\n%1\n\nReplace them?").arg(listed.join('\n')));
+            EXPECT_TRUE(doc.ToeLevelCopiesRefusal().isEmpty());
+        }
+        if (replaced) {
+            EXPECT_EQ(ui.m_messages.last(), QStringLiteral("Finished file generation.  3 files were created."));
+            EXPECT_EQ(doc.ToeLevelCopies().size(), 3);
+            CKervDoc copy;
+            ASSERT_TRUE(copy.OnOpenDocument(Path("wall_Toe2.kvd")));
+            EXPECT_EQ(copy.ModelData().m_nodeGenParams.m_dUserToeLevel, -10.0);
+        } else {
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
+            for (int n : c.there)
+                EXPECT_EQ(FileBytes(Path(QStringLiteral("wall_Toe%1.kvd").arg(n))), own);
+            EXPECT_TRUE(doc.ToeLevelCopies().isEmpty());
+        }
+        doc.SetAutomationMode(false);
+        QDir(dir.path()).removeRecursively();
+        QDir().mkpath(dir.path());
+    }
 }
 
 // The maximum element length a model meshes with: a new model's, or the

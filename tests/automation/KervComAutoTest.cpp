@@ -1146,3 +1146,65 @@ TEST(KervComAutoOpen, AFileWithoutAModuleItNeedsIsRefusedNamingIt)
     EXPECT_TRUE(reason.contains(QStringLiteral("the module \"Materials\" is missing"))) << qPrintable(reason);
     EXPECT_EQ(auto_.Document(), nullptr);
 }
+
+// A model with a range of toe levels is not analysed: Analyse writes one
+// model per toe level beside it and fails naming them. Nobody can be asked
+// whether to replace a file already at one of their paths: Analyse and
+// GenerateNodes then write nothing and name the file.
+TEST(KervComAutoToeRange, AnalyseNamesTheToeModelsItWroteAndReplacesNoFileThatIsThere)
+{
+    QFile source(QStringLiteral(KERV_SOURCE_DIR "/examples/models/Cantilever.json"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray json = source.readAll();
+    const QByteArray toe = R"("UserToeLevel": -6)";
+    ASSERT_EQ(json.count(toe), 1);
+    json.replace(toe, toe + R"(, "VaryingToeLevel": 1, "ToeRangeLevel": -8, "ToeIntervals": 2)");
+    struct Case
+    {
+        const char* name;
+        bool analyse;              // else GenerateNodes
+        QStringList there;         // toe-level files the user has already
+    };
+    const Case cases[] = {
+        {"Analyse, nothing in the way", true, {}},
+        {"Analyse, the second toe's file there", true, {"wall_Toe2.json"}},
+        {"GenerateNodes, the third toe's file there", false, {"wall_Toe3.json"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString model = dir.filePath(QStringLiteral("wall.json"));
+        WriteFileBytes(model, json);
+        for (const QString& name : c.there)
+            WriteFileBytes(dir.filePath(name), "the user's own file");
+        const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+        AutomationTestHost host;
+        CKervComAuto automation(host);
+        ASSERT_EQ(automation.Open(model), 0);
+        const QString reason = Refusal(c.name, [&] {
+            if (c.analyse)
+                automation.Analyse(0);
+            else
+                automation.GenerateNodes();
+        });
+        EXPECT_FALSE(automation.Document()->ResultsExist());
+        EXPECT_EQ(FileBytes(model), json);
+        if (!c.there.isEmpty()) {
+            const QString path = QDir::toNativeSeparators(dir.filePath(c.there.first()));
+            EXPECT_TRUE(reason.startsWith(QStringLiteral("No toe-level file was written: %1 is there already").arg(path)))
+                << qPrintable(reason);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
+            EXPECT_EQ(FileBytes(dir.filePath(c.there.first())), "the user's own file");
+            continue;
+        }
+        EXPECT_TRUE(reason.startsWith(QStringLiteral("The model has a range of toe levels, so it is not analysed "
+                                                     "itself: one model per toe level was written beside it.")))
+            << qPrintable(reason);
+        EXPECT_FALSE(reason.contains(QStringLiteral("Nodes have not been generated"))) << qPrintable(reason);
+        for (int n = 1; n <= 3; ++n) {
+            const QString copy = dir.filePath(QStringLiteral("wall_Toe%1.json").arg(n));
+            EXPECT_TRUE(QFileInfo::exists(copy));
+            EXPECT_TRUE(reason.contains(QDir::toNativeSeparators(copy))) << qPrintable(reason);
+        }
+    }
+}
