@@ -109,21 +109,17 @@ void ConvertOldNodeEI(KervData& model)
 // replaces nothing. True when a value the file gave was replaced.
 bool RecomputeCoefficients(VekKervMaterial& material)
 {
-    const double computed[] = {
-        static_cast<float>(material.CalculateKh(true, 1.0)), static_cast<float>(material.CalculateKh(false, 1.0)),
-        static_cast<float>(material.CalculateKac(1, 1.0)), static_cast<float>(material.CalculateKpc(1, 1.0))};
+    const std::array<float, 4> computed = material.ComputedCoefficients();
     double* const stored[] = {&material.m_dKa, &material.m_dKp, &material.m_dKac, &material.m_dKpc};
     bool differs = false;
     bool givenDiffers = false;
     for (int i = 0; i < 4; ++i) {
-        const bool off = std::abs(computed[i] - *stored[i]) > 0.001;
+        const bool off = std::abs(computed[static_cast<size_t>(i)] - *stored[i]) > 0.001;
         differs = differs || off;
         givenDiffers = givenDiffers || (off && *stored[i] != 0.0);
     }
-    if (differs) {
-        for (int i = 0; i < 4; ++i)
-            *stored[i] = computed[i];
-    }
+    if (differs)
+        material.StoreComputedCoefficients();
     return givenDiffers;
 }
 

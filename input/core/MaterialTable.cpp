@@ -21,14 +21,6 @@ enum DrainageType : int { Drained = 1, Undrained = 2 };
 
 const QString kMaterialsOnlyThere = "Materials may only be added or removed using the material properties table";
 
-// Ka, Kp, Kac, Kpc of a material with the given phi, delta/phi, beta and Cw/c (single precision).
-std::array<float, 4> ComputedCoefficients(const VekKervMaterial& material)
-{
-    return {static_cast<float>(material.CalculateKh(true, 1.0)), static_cast<float>(material.CalculateKh(false, 1.0)),
-            static_cast<float>(material.CalculateKac(Calculated, 1.0)),
-            static_cast<float>(material.CalculateKpc(Calculated, 1.0))};
-}
-
 } // namespace
 
 // --- Shared paste and delete -----------------------------------------------------------
@@ -228,7 +220,7 @@ void MaterialTable::NoteRecalculated(int rec, int field, float value)
     fresh.m_dWallSoilfric_Ratio = FieldFloat(F::DeltaPhi);
     fresh.m_dBeta = FieldFloat(F::Beta);
     fresh.m_dCw_C_Ratio = FieldFloat(F::CwC);
-    const float computed = ComputedCoefficients(fresh)[static_cast<size_t>(field - F::Ka)];
+    const float computed = fresh.ComputedCoefficients()[static_cast<size_t>(field - F::Ka)];
     if (std::fabs(computed - value) > 0.001f && FieldInt(F::Mode) == Calculated)
         m_recalculatedRecords.push_back(rec);
 }
@@ -352,12 +344,7 @@ void MaterialTable::SaveRec(int rec)
         m.m_dWallSoilfric_Ratio = FieldFloat(F::DeltaPhi);
         m.m_dBeta = FieldFloat(F::Beta);
         m.m_dCw_C_Ratio = FieldFloat(F::CwC);
-        VekKervMaterial fresh;
-        fresh.m_dPhi = m.m_dPhi;
-        fresh.m_dWallSoilfric_Ratio = m.m_dWallSoilfric_Ratio;
-        fresh.m_dBeta = m.m_dBeta;
-        fresh.m_dCw_C_Ratio = m.m_dCw_C_Ratio;
-        const std::array<float, 4> k = ComputedCoefficients(fresh);
+        const std::array<float, 4> k = m.ComputedCoefficients();
         bool differs = false;
         for (int i = 0; i < 4; ++i)
             differs = differs || std::fabs(k[static_cast<size_t>(i)] - FieldFloat(F::Ka + i)) > 0.001f;
@@ -365,10 +352,7 @@ void MaterialTable::SaveRec(int rec)
             Ask("Computed values of Ka, Kp, Kac or Kpc differ from the values entered into the record. Saving only "
                 "computed values.",
                 ITablePrompter::Buttons::Ok);
-        m.m_dKa = k[0];
-        m.m_dKp = k[1];
-        m.m_dKac = k[2];
-        m.m_dKpc = k[3];
+        m.StoreComputedCoefficients();
     } else {
         m.m_dKa = FieldFloat(F::Ka);
         m.m_dKp = FieldFloat(F::Kp);

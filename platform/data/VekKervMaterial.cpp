@@ -36,6 +36,21 @@ double VekKervMaterial::CalculateKpc(int mode, double factor) const
     return CohesionEarthPressureCoefficient(mode == 1 ? CalculateKh(false, factor) : m_dKp, m_dCw_C_Ratio);
 }
 
+std::array<float, 4> VekKervMaterial::ComputedCoefficients() const
+{
+    return {static_cast<float>(CalculateKh(true, 1.0)), static_cast<float>(CalculateKh(false, 1.0)),
+            static_cast<float>(CalculateKac(1, 1.0)), static_cast<float>(CalculateKpc(1, 1.0))};
+}
+
+void VekKervMaterial::StoreComputedCoefficients()
+{
+    const std::array<float, 4> k = ComputedCoefficients();
+    m_dKa = k[0];
+    m_dKp = k[1];
+    m_dKac = k[2];
+    m_dKpc = k[3];
+}
+
 double VekKervMaterial::CalculateKpStar(double c, double dOverH) const
 {
     // PD 6694-1:2011 9.4.3 equation (4): K* = K0 + (C d'd/H)^0.6 Kp;t, the

@@ -4,6 +4,8 @@
 #include "platform/data/VekKervSeisMat.h"
 #include "platform/util/NamedEntity.h"
 
+#include <array>
+
 namespace Pelix::Data {
 
 // A soil material. Nodes and layers refer to it by its number in the
@@ -49,6 +51,11 @@ public:
     // CalculateKh for coefficient mode 1, the stored Ka or Kp otherwise.
     double CalculateKac(int mode, double factor) const;
     double CalculateKpc(int mode, double factor) const;
+    // Ka, Kp, Kac and Kpc calculated from phi', delta/phi', beta and cw/c
+    // (unfactored), each in single precision, as the Materials table keeps them.
+    std::array<float, 4> ComputedCoefficients() const;
+    // Keeps the computed coefficients as the material's Ka, Kp, Kac and Kpc.
+    void StoreComputedCoefficients();
     // K* of an integral-bridge abutment: K0 + (C d'/H')^0.6 Kp from the
     // stored K0 and Kp (PD 6694-1:2011, 9.4.3), K0 without movement into the
     // soil and at most Kp.

@@ -411,24 +411,27 @@ double CKervComAuto::GetRightPorePressure(short node, short stage)
 // --- Materials --------------------------------------------------------------------
 
 namespace {
-// A material value, the rule of its field (which gives its unit) and its column in the Materials table.
+// A material value, the rule of its field (which gives its unit), its column in the Materials table and whether
+// calculated earth-pressure coefficients depend on it.
 struct MaterialField
 {
     double VekKervMaterial::*field;
     const FieldRule& rule;
     int column;
+    bool coefficientsDependOnIt = false;
 };
 using MF = MaterialTable::MaterialField;
 const MaterialField c_unitWeight{&VekKervMaterial::m_dUnitWeight, FieldRules::MaterialUnitWeight, MF::UnitWeight};
 const MaterialField c_modulus{&VekKervMaterial::m_dEref, FieldRules::MaterialE, MF::E0};
 const MaterialField c_k0{&VekKervMaterial::m_dKref, FieldRules::MaterialK0, MF::K0};
-const MaterialField c_phi{&VekKervMaterial::m_dPhi, FieldRules::MaterialPhi, MF::Phi};
+const MaterialField c_phi{&VekKervMaterial::m_dPhi, FieldRules::MaterialPhi, MF::Phi, true};
 const MaterialField c_cohesion{&VekKervMaterial::m_dRefCohesion, FieldRules::MaterialCohesion, MF::C0};
 const MaterialField c_refLevel{&VekKervMaterial::m_dRefLevel, FieldRules::MaterialReferenceLevel, MF::Y0};
 const MaterialField c_cohesionGradient{&VekKervMaterial::m_dCohesionGradient, FieldRules::MaterialCohesionGradient,
                                        MF::CGradient};
 const MaterialField c_modulusGradient{&VekKervMaterial::m_dEGradient, FieldRules::MaterialEGradient, MF::EGradient};
-const MaterialField c_deltaPhi{&VekKervMaterial::m_dWallSoilfric_Ratio, FieldRules::MaterialDeltaPhi, MF::DeltaPhi};
+const MaterialField c_deltaPhi{&VekKervMaterial::m_dWallSoilfric_Ratio, FieldRules::MaterialDeltaPhi, MF::DeltaPhi,
+                               true};
 const MaterialField c_kr{&VekKervMaterial::m_dKratio, FieldRules::MaterialKr, MF::Kr};
 
 double GetMaterial(KervData& model, short material, const MaterialField& f)
@@ -436,12 +439,20 @@ double GetMaterial(KervData& model, short material, const MaterialField& f)
     return Item(model.m_materials, material, "Material").*f.field * f.rule.Conversion(model.Units());
 }
 
-// Material index material (from 0) is the tables' material material + 1.
+constexpr int c_calculatedCoefficients = 1; // the material's coefficient mode: Ka, Kp, Kac and Kpc calculated
+
+// Material index material (from 0) is the tables' material material + 1. Calculated coefficients follow a changed
+// value they depend on, as the Materials table keeps them.
 void SetMaterial(CKervDoc& doc, short material, const MaterialField& f, double value)
 {
     VekKervMaterial& m = Item(doc.ModelData().m_materials, material, "Material");
     CheckColumnValue<MaterialTable>(doc, f.rule, f.column, value, m.ItemName(material + 1));
-    m.*f.field = StoredOf(value, f.rule.Conversion(doc.ModelData().Units()), m.*f.field);
+    const double stored = StoredOf(value, f.rule.Conversion(doc.ModelData().Units()), m.*f.field);
+    if (stored == m.*f.field)
+        return;
+    m.*f.field = stored;
+    if (f.coefficientsDependOnIt && m.GetIEpc() == c_calculatedCoefficients)
+        m.StoreComputedCoefficients();
 }
 } // namespace
 
@@ -1083,26 +1094,6 @@ VekKervWallLoad Pressure(const QString& name, int in, int out, int distribution,
 }
 VekKervWallLoad& LoadAt(KervData& model, int load) { return Item(model.m_wallLoads, load, "Wall load", 1); }
 
-// A value of wall load number load (from 1) in the model's units.
-double LoadValue(KervData& model, int load, double VekKervWallLoad::*value, const FieldRule& rule)
-{
-    return LoadAt(model, load).*value * rule.Conversion(model.Units());
-}
-
-// The load whose values were given in the model's units, with its values stored; a value that a getter gave for
-// the record before gives back that record's stored value.
-VekKervWallLoad StoredLoad(VekKervWallLoad load, const KervData& model, const VekKervWallLoad& before)
-{
-    const double length = FieldRules::WallLoadLevel.Conversion(model.Units());
-    const double pressure = FieldRules::WallLoadPressure.Conversion(model.Units());
-    load.m_dTopLevel = StoredOf(load.m_dTopLevel, length, before.m_dTopLevel);
-    load.m_dBaseLevel = StoredOf(load.m_dBaseLevel, length, before.m_dBaseLevel);
-    load.m_dTopPressure = StoredOf(load.m_dTopPressure, pressure, before.m_dTopPressure);
-    load.m_dBasePressure = StoredOf(load.m_dBasePressure, pressure, before.m_dBasePressure);
-    load.m_dLoad = StoredOf(load.m_dLoad, FieldRules::WallLoadForce.Conversion(model.Units()), before.m_dLoad);
-    return load;
-}
-
 // A point load's node: from 1, or 0 to place it at its level; only where nodes are entered by hand.
 void CheckLoadNode(const KervData& model, int node, const QString& where)
 {
@@ -1138,20 +1129,18 @@ void CheckLoad(CKervDoc& doc, const VekKervWallLoad& load, const QString& where)
     CheckStoredValue(FieldRules::WallLoadPressure, load.m_dBasePressure, model, where);
 }
 
-// Appends the load (its values in the model's units) once it is accepted.
-void AppendLoad(CKervDoc& doc, const VekKervWallLoad& shown)
+// Appends the load (its values stored, in SI units) once it is accepted.
+void AppendLoad(CKervDoc& doc, const VekKervWallLoad& load)
 {
-    const VekKervWallLoad load = StoredLoad(shown, doc.ModelData(), VekKervWallLoad());
     CheckLoad(doc, load, QStringLiteral("New wall load"));
     doc.ModelData().m_wallLoads.push_back(load);
 }
 
-// Puts the load (its values in the model's units) in place of load number index (from 1), which must exist, once
+// Puts the load (its values stored, in SI units) in place of load number index (from 1), which must exist, once
 // it is accepted.
-void ReplaceLoad(CKervDoc& doc, const VekKervWallLoad& shown, int index)
+void ReplaceLoad(CKervDoc& doc, const VekKervWallLoad& load, int index)
 {
     VekKervWallLoad& stored = LoadAt(doc.ModelData(), index);
-    const VekKervWallLoad load = StoredLoad(shown, doc.ModelData(), stored);
     CheckLoad(doc, load, Named("Wall load", index));
     // The load as it was given back (what the analysis works out from its values aside) stays as it is.
     VekKervWallLoad same = load;
@@ -1227,30 +1216,16 @@ KervWallLoadInfo CKervComAuto::GetWallLoad(short load)
             static_cast<short>(l.GetLoadDistribution()), static_cast<short>(l.GetLoadType())};
 }
 short CKervComAuto::GetWallLoadNode(short load) { return static_cast<short>(LoadAt(Model(), load).m_nNode); }
-double CKervComAuto::GetPointLoadLevel(short load)
-{
-    return LoadValue(Model(), load, &VekKervWallLoad::m_dTopLevel, FieldRules::WallLoadLevel);
-}
-double CKervComAuto::GetPointLoadForce(short load)
-{
-    return LoadValue(Model(), load, &VekKervWallLoad::m_dLoad, FieldRules::WallLoadForce);
-}
-double CKervComAuto::GetUniformLoadTop(short load) { return GetPointLoadLevel(load); }
-double CKervComAuto::GetUniformLoadBottom(short load)
-{
-    return LoadValue(Model(), load, &VekKervWallLoad::m_dBaseLevel, FieldRules::WallLoadLevel);
-}
-double CKervComAuto::GetUniformLoadPressure(short load)
-{
-    return LoadValue(Model(), load, &VekKervWallLoad::m_dTopPressure, FieldRules::WallLoadPressure);
-}
+// Wall-load values are read as stored, in SI units, whatever the model's units.
+double CKervComAuto::GetPointLoadLevel(short load) { return LoadAt(Model(), load).m_dTopLevel; }
+double CKervComAuto::GetPointLoadForce(short load) { return LoadAt(Model(), load).m_dLoad; }
+double CKervComAuto::GetUniformLoadTop(short load) { return LoadAt(Model(), load).m_dTopLevel; }
+double CKervComAuto::GetUniformLoadBottom(short load) { return LoadAt(Model(), load).m_dBaseLevel; }
+double CKervComAuto::GetUniformLoadPressure(short load) { return LoadAt(Model(), load).m_dTopPressure; }
 double CKervComAuto::GetLinearLoadTop(short load) { return GetUniformLoadTop(load); }
 double CKervComAuto::GetLinearLoadBottom(short load) { return GetUniformLoadBottom(load); }
 double CKervComAuto::GetLinearLoadTopPressure(short load) { return GetUniformLoadPressure(load); }
-double CKervComAuto::GetLinearLoadBottomPressure(short load)
-{
-    return LoadValue(Model(), load, &VekKervWallLoad::m_dBasePressure, FieldRules::WallLoadPressure);
-}
+double CKervComAuto::GetLinearLoadBottomPressure(short load) { return LoadAt(Model(), load).m_dBasePressure; }
 
 short CKervComAuto::DeleteWallLoad(short load)
 {

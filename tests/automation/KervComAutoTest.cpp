@@ -4,6 +4,7 @@
 
 #include "app/KervDoc.h"
 #include "calc/CKervAnalysis.h"
+#include "input/core/MaterialTable.h"
 #include "platform/fileio/DataFile.h"
 #include "platform/gui/core/BusyGuard.h"
 #include "platform/util/Dimension.h"
@@ -147,18 +148,19 @@ TEST_F(Example, UnitRuleForEveryDimensionInBothSystems)
          [&] { return a.GetRightEGradient(1); }, [&] { return analysis.m_dEGradientRight; }},
         {"water level", D::Length, false, [&](double v) { a.SetLeftWaterLevel(1, v); },
          [&] { return a.GetLeftWaterLevel(1); }, [&] { return water.m_dLevel; }},
-        {"point load level", D::Length, false, [&](double v) { a.SetPointLoadAtLevel(load, w, 1, -1, v, 1000.0, 40); },
+        // Wall-load values pass as stored, in SI units.
+        {"point load level", D::None, false, [&](double v) { a.SetPointLoadAtLevel(load, w, 1, -1, v, 1000.0, 40); },
          [&] { return a.GetPointLoadLevel(load); }, [&] { return wallLoad().m_dTopLevel; }},
-        {"point load force", D::ForcePerRun, false,
+        {"point load force", D::None, false,
          [&](double v) { a.SetPointLoadAtLevel(load, w, 1, -1, -1.0, v, 40); },
          [&] { return a.GetPointLoadForce(load); }, [&] { return wallLoad().m_dLoad; }},
-        {"wall load top", D::Length, false, [&](double v) { a.SetUniformLoad(load, w, 1, -1, v, -20.0, 1000.0, 40); },
+        {"wall load top", D::None, false, [&](double v) { a.SetUniformLoad(load, w, 1, -1, v, -20.0, 1000.0, 40); },
          [&] { return a.GetUniformLoadTop(load); }, [&] { return wallLoad().m_dTopLevel; }},
-        {"wall load bottom", D::Length, false, [&](double v) { a.SetUniformLoad(load, w, 1, -1, 20.0, v, 1000.0, 40); },
+        {"wall load bottom", D::None, false, [&](double v) { a.SetUniformLoad(load, w, 1, -1, 20.0, v, 1000.0, 40); },
          [&] { return a.GetUniformLoadBottom(load); }, [&] { return wallLoad().m_dBaseLevel; }},
-        {"wall load pressure", D::Stress, false, [&](double v) { a.SetUniformLoad(load, w, 1, -1, 0.0, -1.0, v, 40); },
+        {"wall load pressure", D::None, false, [&](double v) { a.SetUniformLoad(load, w, 1, -1, 0.0, -1.0, v, 40); },
          [&] { return a.GetUniformLoadPressure(load); }, [&] { return wallLoad().m_dTopPressure; }},
-        {"wall load bottom pressure", D::Stress, false,
+        {"wall load bottom pressure", D::None, false,
          [&](double v) { a.SetLinearLoad(load, w, 1, -1, 0.0, -1.0, 0.0, v, 40); },
          [&] { return a.GetLinearLoadBottomPressure(load); }, [&] { return wallLoad().m_dBasePressure; }},
     };
@@ -182,9 +184,7 @@ TEST_F(Example, UnitRuleForEveryDimensionInBothSystems)
     EXPECT_NE(model().Units().Conversion(D::Length), 1.0) << "US-customary converts lengths";
 }
 
-// Result getters convert; a wall load added in a US-customary model is
-// stored from the model's units and read back as given.
-TEST_F(Example, ResultGettersConvertAndWallLoadsAreAddedInTheModelsUnits)
+TEST_F(Example, ResultGettersConvertAndWallLoadsStayRaw)
 {
     UseNodesByHand();  // point loads at a node
     ASSERT_EQ(auto_.Analyse(0), 0);
@@ -202,11 +202,9 @@ TEST_F(Example, ResultGettersConvertAndWallLoadsAreAddedInTheModelsUnits)
         EXPECT_DOUBLE_EQ(auto_.GetFactoredStrutForce(1, 0), s.GetFactStrutForce() * units.Conversion(D::ForcePerRun));
     }
     const int loads = static_cast<int>(model().m_wallLoads.size());
-    ASSERT_NE(model().Units().Conversion(D::Stress), 1.0) << "a US-customary model";
     auto_.AddLinearLoad(QStringLiteral("L"), 1, -1, 2.0, -3.0, 1000.0, 2000.0, 40);
     const short added = static_cast<short>(loads + 1);
-    EXPECT_DOUBLE_EQ(model().m_wallLoads.back().m_dBasePressure, 2000.0 / model().Units().Conversion(D::Stress));
-    EXPECT_DOUBLE_EQ(model().m_wallLoads.back().m_dTopLevel, 2.0 / model().Units().Conversion(D::Length));
+    EXPECT_DOUBLE_EQ(model().m_wallLoads.back().m_dBasePressure, 2000.0);
     EXPECT_DOUBLE_EQ(auto_.GetLinearLoadBottomPressure(added), 2000.0);
     EXPECT_DOUBLE_EQ(auto_.GetUniformLoadTop(added), 2.0);
     const KervWallLoadInfo info = auto_.GetWallLoad(added);
@@ -220,11 +218,174 @@ TEST_F(Example, ResultGettersConvertAndWallLoadsAreAddedInTheModelsUnits)
     EXPECT_EQ(static_cast<int>(model().m_wallLoads.size()), loads);
 }
 
+// Wall-load levels, forces and pressures pass as stored, in SI units (m,
+// N/m, Pa), whatever units the model is shown in: each add and set method
+// stores the values given, and each getter returns them.
+TEST_F(Example, WallLoadValuesPassInStoredSIUnitsInEitherUnitSystem)
+{
+    using Pelix::Data::VekKervWallLoad;
+    UseNodesByHand();  // point loads at a node
+    constexpr short unfactored = 40;  // the load type "Unfactored"
+    struct Values
+    {
+        double top = 0.0, bottom = 0.0, force = 0.0, topPressure = 0.0, bottomPressure = 0.0;
+        short node = 0;
+    };
+    struct Case
+    {
+        const char* name;
+        int distribution;
+        Values given, reset;  // added, then set over the added load
+        std::function<void(CKervComAuto&, const QString&, const Values&)> add;
+        std::function<void(CKervComAuto&, short, const QString&, const Values&)> set;
+        std::function<Values(CKervComAuto&, short)> read;  // through the getters of the distribution
+    };
+    const std::vector<Case> cases = {
+        {"point load at a level", VekKervWallLoad::PointLoad, {-0.5, 0.0, 25000.0}, {-2.25, 0.0, -7500.0},
+         [](CKervComAuto& a, const QString& n, const Values& v) {
+             a.AddPointLoadAtLevel(n, 1, -1, v.top, v.force, unfactored);
+         },
+         [](CKervComAuto& a, short l, const QString& n, const Values& v) {
+             a.SetPointLoadAtLevel(l, n, 1, -1, v.top, v.force, unfactored);
+         },
+         [](CKervComAuto& a, short l) { return Values{a.GetPointLoadLevel(l), 0.0, a.GetPointLoadForce(l)}; }},
+        {"point load at a node", VekKervWallLoad::PointLoad, {0.0, 0.0, 25000.0, 0.0, 0.0, 3},
+         {0.0, 0.0, -7500.0, 0.0, 0.0, 4},
+         [](CKervComAuto& a, const QString& n, const Values& v) {
+             a.AddPointLoadAtNode(n, 1, -1, v.node, v.force, unfactored);
+         },
+         [](CKervComAuto& a, short l, const QString& n, const Values& v) {
+             a.SetPointLoadAtNode(l, n, 1, -1, v.node, v.force, unfactored);
+         },
+         [](CKervComAuto& a, short l) {
+             return Values{0.0, 0.0, a.GetPointLoadForce(l), 0.0, 0.0, a.GetWallLoadNode(l)};
+         }},
+        {"uniform pressure", VekKervWallLoad::UniformPressure, {-0.5, -3.25, 0.0, 1000.0},
+         {-1.0, -2.5, 0.0, 12500.0},
+         [](CKervComAuto& a, const QString& n, const Values& v) {
+             a.AddUniformLoad(n, 1, -1, v.top, v.bottom, v.topPressure, unfactored);
+         },
+         [](CKervComAuto& a, short l, const QString& n, const Values& v) {
+             a.SetUniformLoad(l, n, 1, -1, v.top, v.bottom, v.topPressure, unfactored);
+         },
+         [](CKervComAuto& a, short l) {
+             return Values{a.GetUniformLoadTop(l), a.GetUniformLoadBottom(l), 0.0, a.GetUniformLoadPressure(l)};
+         }},
+        {"linear pressure", VekKervWallLoad::LinearPressure, {-0.5, -3.25, 0.0, 1000.0, 3000.0},
+         {-1.0, -2.5, 0.0, 0.0, 12500.0},
+         [](CKervComAuto& a, const QString& n, const Values& v) {
+             a.AddLinearLoad(n, 1, -1, v.top, v.bottom, v.topPressure, v.bottomPressure, unfactored);
+         },
+         [](CKervComAuto& a, short l, const QString& n, const Values& v) {
+             a.SetLinearLoad(l, n, 1, -1, v.top, v.bottom, v.topPressure, v.bottomPressure, unfactored);
+         },
+         [](CKervComAuto& a, short l) {
+             return Values{a.GetLinearLoadTop(l), a.GetLinearLoadBottom(l), 0.0, a.GetLinearLoadTopPressure(l),
+                           a.GetLinearLoadBottomPressure(l)};
+         }},
+    };
+    const auto expectValues = [](const Values& seen, const Values& expected, const char* what) {
+        EXPECT_DOUBLE_EQ(seen.top, expected.top) << what;
+        EXPECT_DOUBLE_EQ(seen.bottom, expected.bottom) << what;
+        EXPECT_DOUBLE_EQ(seen.force, expected.force) << what;
+        EXPECT_DOUBLE_EQ(seen.topPressure, expected.topPressure) << what;
+        EXPECT_DOUBLE_EQ(seen.bottomPressure, expected.bottomPressure) << what;
+        EXPECT_EQ(seen.node, expected.node) << what;
+    };
+    for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        model().Units().SetSystem(system);
+        ASSERT_NE(model().Units().Conversion(D::Stress), 1.0) << "the model shows kPa or psf, not Pa";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (system == CUnit::System::Metric ? ", metric" : ", US customary"));
+            const QString name = QLatin1String(c.name);
+            c.add(auto_, name, c.given);
+            const short load = static_cast<short>(model().m_wallLoads.size());
+            for (const Values* v : {&c.given, &c.reset}) {
+                if (v == &c.reset)
+                    c.set(auto_, load, name, *v);
+                const VekKervWallLoad& stored = model().m_wallLoads.back();
+                EXPECT_EQ(stored.GetLoadDistribution(), c.distribution);
+                const Values kept{stored.m_dTopLevel, stored.m_dBaseLevel, stored.m_dLoad, stored.m_dTopPressure,
+                                  stored.m_dBasePressure, static_cast<short>(stored.m_nNode)};
+                expectValues(kept, *v, "stored");
+                expectValues(c.read(auto_, load), *v, "read");
+            }
+            auto_.DeleteWallLoad(load);
+        }
+    }
+}
+
+// A value that a material's calculated earth-pressure coefficients depend
+// on, set by automation, brings Ka, Kp, Kac and Kpc with it as the Materials
+// table does: the saved file opens again without a recalculation notice,
+// with the coefficients that typing the value into the table gives.
+TEST(KervComAutoMaterials, CalculatedCoefficientsFollowTheValuesTheyDependOn)
+{
+    using F = MaterialTable::MaterialField;
+    const QString example = QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json");
+    struct Case
+    {
+        const char* name;
+        std::function<void(CKervComAuto&)> set;
+        int column;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"phi'", [](CKervComAuto& a) { a.SetMaterialPhi(0, 35.0); }, F::Phi, "35"},
+        {"delta/phi'", [](CKervComAuto& a) { a.SetMaterialDeltaPhiRatio(0, 0.5); }, F::DeltaPhi, "0.5"},
+    };
+    const auto tableText = [](CKervDoc& doc, int column) {
+        MaterialTable table(doc);
+        table.Rebuild();
+        return table.CellText(1, column);
+    };
+    QTemporaryDir dir;
+    for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (system == CUnit::System::Metric ? ", metric" : ", US customary"));
+            SilentDocUIServices typedUi;
+            CKervDoc typed(&typedUi);
+            ASSERT_TRUE(typed.OnOpenDocument(example));
+            typed.ModelData().Units().SetSystem(system);
+            {
+                MaterialTable table(typed);
+                table.Rebuild();
+                ASSERT_TRUE(table.SetCellText(1, c.column, QLatin1String(c.typed)));
+            }
+            const Pelix::Data::VekKervMaterial& expected = typed.ModelData().m_materials[0];
+
+            AutomationTestHost host;
+            CKervComAuto automation(host);
+            ASSERT_EQ(automation.Open(example), 0);
+            automation.Document()->ModelData().Units().SetSystem(system);
+            const double before = automation.Document()->ModelData().m_materials[0].m_dKa;
+            c.set(automation);
+            EXPECT_EQ(automation.Document()->ModelData().m_materials[0].m_dKa, expected.m_dKa) << "in the model at once";
+            const QString path = dir.filePath(QStringLiteral("edited.kvd"));
+            ASSERT_EQ(automation.SaveAs(path), 0);
+
+            SilentDocUIServices ui;
+            CKervDoc reopened(&ui);
+            ASSERT_TRUE(reopened.OnOpenDocument(path));
+            EXPECT_TRUE(ui.m_messages.filter(QStringLiteral("Computed values of Ka")).isEmpty())
+                << qPrintable(ui.m_messages.join('|'));
+            const Pelix::Data::VekKervMaterial& m = reopened.ModelData().m_materials[0];
+            EXPECT_NE(m.m_dKa, before) << "the coefficients changed";
+            EXPECT_EQ(m.m_dKa, expected.m_dKa);
+            EXPECT_EQ(m.m_dKp, expected.m_dKp);
+            EXPECT_EQ(m.m_dKac, expected.m_dKac);
+            EXPECT_EQ(m.m_dKpc, expected.m_dKpc);
+            for (const int column : {F::Ka, F::Kp, F::Kac, F::Kpc})
+                EXPECT_EQ(tableText(reopened, column), tableText(typed, column)) << column;
+        }
+    }
+}
+
 // Every index kind refuses an index outside its list, and changes nothing.
 TEST_F(Example, EveryIndexKindIsChecked)
 {
     ASSERT_EQ(auto_.Analyse(0), 0);
-    auto_.AddUniformLoad(QStringLiteral("U"), 1, -1, 0.0, -1.0, 1.0, 40);  // kPa
+    auto_.AddUniformLoad(QStringLiteral("U"), 1, -1, 0.0, -1.0, 1000.0, 40);
     const short materials = auto_.GetNumMaterials(), stages = auto_.GetNumStages(), nodes = auto_.GetNumNodes();
     const short struts = auto_.GetNumStruts(), loads = static_cast<short>(model().m_wallLoads.size());
     auto_.Analyse(0);
@@ -1103,11 +1264,14 @@ TEST_F(Example, SettingBackWhatWasReadChangesNothing)
         node.SetRightSpringLength(0.7);
     }
     m.m_struts[0].m_dLeverArm = 0.3;
-    // In the example's metric units: m, kPa and kN/m.
-    ASSERT_EQ(auto_.AddUniformLoad(QStringLiteral("band"), 1, -1, -1.0 / 3.0, -2.0, 10.0 / 3.0, 40), 0);
-    ASSERT_EQ(auto_.AddPointLoadAtNode(QStringLiteral("point"), 1, -1, 3, 7.0 / 3.0, 40), 0);
-    ASSERT_EQ(auto_.AddPointLoadAtLevel(QStringLiteral("level"), 1, -1, -2.0 / 3.0, 10.0 / 7.0, 40), 0);
-    ASSERT_EQ(auto_.AddLinearLoad(QStringLiteral("ramp"), 1, -1, -0.1, -7.0 / 3.0, 1.0 / 7.0, 20.0 / 3.0, 40), 0);
+    // A calculated Ka as a file may give it, within the 0.001 that opening the file keeps.
+    ASSERT_EQ(m.m_materials[0].GetIEpc(), 1) << "coefficients calculated";
+    m.m_materials[0].m_dKa = m.m_materials[0].ComputedCoefficients()[0] + 0.0005;
+    // Wall-load values in SI units: m, Pa and N/m.
+    ASSERT_EQ(auto_.AddUniformLoad(QStringLiteral("band"), 1, -1, -1.0 / 3.0, -2.0, 1.0e4 / 3.0, 40), 0);
+    ASSERT_EQ(auto_.AddPointLoadAtNode(QStringLiteral("point"), 1, -1, 3, 7.0e3 / 3.0, 40), 0);
+    ASSERT_EQ(auto_.AddPointLoadAtLevel(QStringLiteral("level"), 1, -1, -2.0 / 3.0, 1.0e4 / 7.0, 40), 0);
+    ASSERT_EQ(auto_.AddLinearLoad(QStringLiteral("ramp"), 1, -1, -0.1, -7.0 / 3.0, 1.0e3 / 7.0, 2.0e4 / 3.0, 40), 0);
 
     QTemporaryDir dir;
     for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
