@@ -1,6 +1,7 @@
 // The document's driver of automatic node generation: the toe checks, one
 // toe level into every stage, or one data file per level of a toe range.
 #include "app/CNodeGenerator.h"
+#include "app/FieldRules.h"
 #include "app/KervDoc.h"
 #include "platform/util/Level.h"
 
@@ -30,10 +31,20 @@ void CKervDoc::GenerateNodesAfterLoad()
         GenerateNodes();
 }
 
-// The wall must reach down to a known toe, not above the rigid boundary.
+// The wall must reach down to a known toe, not above the rigid boundary; a
+// range of toe levels has a number of intervals its files can be made for.
 bool CKervDoc::CheckToeForNodeGeneration()
 {
     const Pelix::Data::VekKervNodeGenParam& params = m_model.m_nodeGenParams;
+    const QString intervalsRefusal =
+        params.IsVaryingToeLevel()
+            ? FieldRules::ToeIntervals.Refusal(params.m_nToeIntervals, m_model.Units(),
+                                               QStringLiteral("Number of intervals in toe level range (ToeIntervals)"))
+            : QString();
+    if (!intervalsRefusal.isEmpty()) {
+        Tell(QStringLiteral("Node generation error: %1.").arg(intervalsRefusal), UI::Buttons::Ok, UI::Icon::Warning);
+        return false;
+    }
     if (params.m_bOverrideToeLevel) {
         if (Pelix::AtOrBelowLevel(params.m_dRigidBoundaryLevel, params.m_dUserToeLevel))
             return true;

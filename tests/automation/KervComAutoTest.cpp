@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -1145,4 +1146,35 @@ TEST(KervComAutoOpen, AFileWithoutAModuleItNeedsIsRefusedNamingIt)
     const QString reason = Refusal("open", [&] { auto_.Open(path); });
     EXPECT_TRUE(reason.contains(QStringLiteral("the module \"Materials\" is missing"))) << qPrintable(reason);
     EXPECT_EQ(auto_.Document(), nullptr);
+}
+
+// Stage 0 is checked by every rule a later stage is: water rising in stage 0
+// is refused by CheckData and by Analyse, which analyses nothing.
+TEST(KervComAutoCheckData, WaterRisingInStageZeroIsRefused)
+{
+    QTemporaryDir dir;
+    QFile source(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/MinimalCantilever.json"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QJsonObject model = QJsonDocument::fromJson(source.readAll()).object();
+    QJsonObject stages = model[QStringLiteral("Stages")].toObject();
+    QJsonArray records = stages[QStringLiteral("Records")].toArray();
+    QJsonObject initial = records[0].toObject();
+    initial[QStringLiteral("LeftWater")] =
+        QJsonObject{{"Points", QJsonArray{QJsonObject{{"Level", -8}, {"Pressure", 50000}},
+                                          QJsonObject{{"Level", -3}, {"Pressure", 0}}}}};
+    records[0] = initial;
+    stages[QStringLiteral("Records")] = records;
+    model[QStringLiteral("Stages")] = stages;
+    const QString path = dir.filePath(QStringLiteral("rising.json"));
+    WriteFileBytes(path, QJsonDocument(model).toJson());
+
+    AutomationTestHost host;
+    CKervComAuto auto_(host);
+    ASSERT_EQ(auto_.Open(path), 0);
+    const QString finding = QStringLiteral("ERROR: Left piezometric data levels are not entered in descending order-(Stage 0)");
+    const QString checked = Refusal("CheckData", [&] { auto_.CheckData(); });
+    EXPECT_TRUE(checked.contains(finding)) << qPrintable(checked);
+    const QString analysed = Refusal("Analyse", [&] { auto_.Analyse(1); });
+    EXPECT_TRUE(analysed.contains(finding)) << qPrintable(analysed);
+    EXPECT_TRUE(auto_.Document()->ModelData().m_setResults.empty()) << "nothing analysed";
 }
