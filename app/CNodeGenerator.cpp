@@ -1,7 +1,5 @@
 #include "app/CNodeGenerator.h"
 
-#include "app/FieldRules.h"
-
 #include "calc/KervData.h"
 #include "platform/util/CUnit.h"
 #include "platform/util/Dimension.h"
@@ -18,7 +16,6 @@ using UI = IKervDocUIServices;
 namespace {
 
 constexpr double kDefaultMaxElement = Pelix::Data::VekKervNodeGenParam::kDefaultMaxElementLength;
-const QString kMaxNodesName = QStringLiteral("Maximum number of nodes to generate (MaxNodes)");
 
 // Proximity: the smallest gap is the wall height over this, a third less
 // between a fixed level and a soil boundary.
@@ -56,12 +53,6 @@ CNodeGenerator::CNodeGenerator(KervData* model, Pelix::Data::CUnit* units, int t
         Tell(QStringLiteral("Node generation error: The ratio of the longest to the shortest element (ElementRatio) "
                             "is %1; it must be 1 or more.")
                  .arg(m_dRatio));
-        m_bOk = false;
-        return;
-    }
-    // The analysis of a mesh far finer than the limit allows would run for hours.
-    if (const QString refusal = FieldRules::MaxNodes.Refusal(m_nMaxNodes, *m_pUnits, kMaxNodesName); !refusal.isEmpty()) {
-        Tell(QStringLiteral("Node generation error: %1.").arg(refusal));
         m_bOk = false;
         return;
     }

@@ -162,7 +162,8 @@ constexpr FieldRule ElementRatio = Stored("Element ratio", D::None, {1, 1, c_inf
 constexpr FieldRule MaxElementLength = Stored("Maximum element length", D::Length, {0, 0, c_inf, c_inf});
 // The node limit: a propped wall meshed to 15808 nodes did not end its analysis in a minute.
 constexpr FieldRule MaxNodes = Stored("Maximum number of nodes to generate", D::None, {0, 0, 1000, 1000});
-constexpr FieldRule ToeIntervals = Stored("Number of intervals in toe level range", D::None, {1, 1, 100, 100});
+// 0 intervals: one file, at the user's toe.
+constexpr FieldRule ToeIntervals = Stored("Number of intervals in toe level range", D::None, {0, 0, 100, 100});
 
 // A stage stops after its iterations run out: 100000 take some seconds on the
 // example cantilever. A tolerance of 0 is never met. The damping scales each

@@ -93,7 +93,7 @@ extern const FieldRule WallProfileEI;
 extern const FieldRule ElementRatio;
 extern const FieldRule MaxElementLength;
 extern const FieldRule MaxNodes;
-// The number of intervals of a range of toe levels: one data file each, and one more.
+// The number of intervals of a range of toe levels: one data file each, and one more (0: one file).
 extern const FieldRule ToeIntervals;
 
 // A stage's convergence control

@@ -31,18 +31,19 @@ void CKervDoc::GenerateNodesAfterLoad()
         GenerateNodes();
 }
 
-// The wall must reach down to a known toe, not above the rigid boundary; a
-// range of toe levels has a number of intervals its files can be made for.
+// The node limit and a toe range's intervals lie within their ranges (a mesh
+// beyond the limit's largest, or a file per interval of thousands, would take
+// hours); the wall must reach down to a known toe, not above the rigid boundary.
 bool CKervDoc::CheckToeForNodeGeneration()
 {
     const Pelix::Data::VekKervNodeGenParam& params = m_model.m_nodeGenParams;
-    const QString intervalsRefusal =
-        params.IsVaryingToeLevel()
-            ? FieldRules::ToeIntervals.Refusal(params.m_nToeIntervals, m_model.Units(),
-                                               QStringLiteral("Number of intervals in toe level range (ToeIntervals)"))
-            : QString();
-    if (!intervalsRefusal.isEmpty()) {
-        Tell(QStringLiteral("Node generation error: %1.").arg(intervalsRefusal), UI::Buttons::Ok, UI::Icon::Warning);
+    QString refusal = FieldRules::MaxNodes.Refusal(params.m_nMaxNodes, m_model.Units(),
+                                                   QStringLiteral("Maximum number of nodes to generate (MaxNodes)"));
+    if (refusal.isEmpty() && params.IsVaryingToeLevel())
+        refusal = FieldRules::ToeIntervals.Refusal(params.m_nToeIntervals, m_model.Units(),
+                                                   QStringLiteral("Number of intervals in toe level range (ToeIntervals)"));
+    if (!refusal.isEmpty()) {
+        Tell(QStringLiteral("Node generation error: %1.").arg(refusal), UI::Buttons::Ok, UI::Icon::Warning);
         return false;
     }
     if (params.m_bOverrideToeLevel) {

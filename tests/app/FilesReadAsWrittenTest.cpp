@@ -264,7 +264,7 @@ TEST_F(FilesReadAsWritten, ValuesThatRunForHoursOrMeanNothingAreRefusedNamingThe
         {"a toe range of 2147483647 intervals", kCantilever,
          {SetField(nodes, 0, "VaryingToeLevel", 1), SetField(nodes, 0, "ToeRangeLevel", -12),
           SetField(nodes, 0, "ToeIntervals", 2147483647)},
-         "Number of intervals in toe level range (ToeIntervals) 2147483647 is out of range (1 to 100)"},
+         "Number of intervals in toe level range (ToeIntervals) 2147483647 is out of range (0 to 100)"},
         {"iterations without end and tolerances never met", kCantilever,
          {SetField(stages, 1, "Converge.MaxIterations", 2147483647), SetField(stages, 1, "Converge.DisplacementTolerance", 0),
           SetField(stages, 1, "Converge.PressureTolerance", 0)},

@@ -170,7 +170,7 @@ TEST(NodeGenForm, ToeRangeIsStoredOnlyWithTheRangeBox)
 }
 
 // A toe range makes a data file per interval and one more: its number of
-// intervals is refused outside 1 to 100, naming it; without the range box the
+// intervals is refused outside 0 to 100, naming it; without the range box the
 // field is not read.
 TEST(NodeGenForm, ToeRangeIntervalsAreRangedWhereTheRangeIsUsed)
 {
@@ -180,9 +180,10 @@ TEST(NodeGenForm, ToeRangeIntervalsAreRangedWhereTheRangeIsUsed)
         int intervals;
         const char* told; // empty: applied
     } cases[] = {
-        {true, 0, "Number of intervals in toe level range 0 is out of range (1 to 100)."},
-        {true, 2147483647, "Number of intervals in toe level range 2147483647 is out of range (1 to 100)."},
+        {true, -1, "Number of intervals in toe level range -1 is out of range (0 to 100)."},
+        {true, 2147483647, "Number of intervals in toe level range 2147483647 is out of range (0 to 100)."},
         {true, 100, ""},
+        {true, 0, ""}, // one file, at the user's toe
         {false, 0, ""},
     };
     for (const auto& c : cases) {
