@@ -160,6 +160,22 @@ constexpr FieldRule WallProfileEI = Shown("EI", D::ProfileEI, {1e-6, 1e-6, 1e20,
 constexpr FieldRule ElementRatio = Stored("Element ratio", D::None, {1, 1, c_inf, c_inf});
 // 0 sets none (generated to the default); no element can be shorter than nothing.
 constexpr FieldRule MaxElementLength = Stored("Maximum element length", D::Length, {0, 0, c_inf, c_inf});
+// The node limit: a propped wall meshed to 15808 nodes did not end its analysis in a minute.
+constexpr FieldRule MaxNodes = Stored("Maximum number of nodes to generate", D::None, {0, 0, 1000, 1000});
+// 0 intervals: one file, at the user's toe.
+constexpr FieldRule ToeIntervals = Stored("Number of intervals in toe level range", D::None, {0, 0, 100, 100});
+
+// A stage stops after its iterations run out: 100000 take some seconds on the
+// example cantilever. A tolerance of 0 is never met. The damping scales each
+// correction of the soil forces: 0 corrects nothing; above 1 the corrections
+// overshoot (the example walls fail "Displacement excessive" from 1.5), and far
+// above it the forces are no longer numbers.
+constexpr FieldRule MaxIterations = Stored("Maximum number of iterations", D::None, {1, 1, 100000, 100000});
+constexpr FieldRule DisplacementTolerance =
+    Stored("Tolerance for displacement convergence", D::Displacement, {0, 0, 1, 1, /* minExcluded */ true});
+constexpr FieldRule PressureTolerance =
+    Stored("Tolerance for pressure convergence", D::Stress, {0, 0, 1e6, 1e6, /* minExcluded */ true});
+constexpr FieldRule Damping = Stored("Damping coefficient", D::None, {0, 0, 2, 2, /* minExcluded */ true});
 
 constexpr FieldRule StageERigidBoundary = Stored("E at the rigid boundary", D::Stress, c_moduli);
 constexpr FieldRule StageEGradient = AnyFinite("E gradient", D::Stress, true);
@@ -201,7 +217,9 @@ constexpr FieldRule StrutStiffness = Shown("Stiffness", D::Stress, {0, 0, 9.9e8,
 constexpr FieldRule StrutAngle = Stored("Angle", D::None, {-180, -180, 180, 180});
 constexpr FieldRule StrutLeverArm = Stored("Lever arm", D::Length, c_levels);
 
+// 0.01 is the least factor the tables show (to two decimals).
 constexpr FieldRule PartialFactor = Stored("Factor", D::None, {0.01, 0.01, 10, 100});
+constexpr FieldRule MultiplyingFactor = Stored("Factor", D::None, {0, 0, 10, 100});
 constexpr FieldRule SurchargeOffset = Shown("Offset", D::Length, {0, 0, 1e18, 1e18});
 constexpr FieldRule SurchargeWidth = Shown("Width", D::Length, {0, 0, 1e18, 1e18});
 constexpr FieldRule SurchargeKs = Stored("Ks", D::None, {0, 0, 99.9, 1e18});

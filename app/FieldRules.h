@@ -92,6 +92,15 @@ extern const FieldRule WallProfileEI;
 // Node generation: the ratio of the longest to the shortest element.
 extern const FieldRule ElementRatio;
 extern const FieldRule MaxElementLength;
+extern const FieldRule MaxNodes;
+// The number of intervals of a range of toe levels: one data file each, and one more (0: one file).
+extern const FieldRule ToeIntervals;
+
+// A stage's convergence control
+extern const FieldRule MaxIterations;
+extern const FieldRule DisplacementTolerance;
+extern const FieldRule PressureTolerance;
+extern const FieldRule Damping;
 
 // Stage analysis settings
 extern const FieldRule StageERigidBoundary;
@@ -123,8 +132,11 @@ extern const FieldRule StrutStiffness;
 extern const FieldRule StrutAngle;
 extern const FieldRule StrutLeverArm;
 
-// Surcharges and partial factors
+// Surcharges and partial factors: a factor that divides and the factor on
+// effects of actions (PartialFactor), and one that multiplies, which may be 0
+// (a favourable action left out).
 extern const FieldRule PartialFactor;
+extern const FieldRule MultiplyingFactor;
 extern const FieldRule SurchargeOffset;
 extern const FieldRule SurchargeWidth;
 extern const FieldRule SurchargeKs;

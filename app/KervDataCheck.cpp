@@ -204,6 +204,7 @@ void KervDataCheck::Run()
     CheckWallLoadNodes();
     CheckSeismicStage();
     CheckFactorTypes();
+    CheckFactorSets();
     CheckNodeSpacing();
     NoteLengthenedMaxElement();
     CheckUndrainedMaterials();
@@ -248,6 +249,7 @@ void KervDataCheck::CheckStoredValues()
         const VekKervAnalysis& analysis = m_model.m_stages[n].m_Analysis;
         for (const double e : {analysis.m_dELeft, analysis.m_dERight})
             CheckStoredRange(FieldRules::StageERigidBoundary, e, QStringLiteral("Stage %1, analysis data").arg(n));
+        CheckConvergenceControl(n);
     }
     for (std::size_t j = 0; j < m_model.m_struts.size(); ++j) {
         const QString item = QStringLiteral("Strut %1").arg(j + 1);
@@ -276,7 +278,30 @@ void KervDataCheck::CheckStoredValues()
     for (const VekPartialFactorSet& set : m_model.m_factorSets)
         CheckStoredValue(StorageProblem(set), QStringLiteral("Partial factor set %1").arg(set.Name()));
     CheckStoredValue(StorageProblem(m_model.m_nodeGenParams), QStringLiteral("Node generation data"));
+    const VekKervNodeGenParam& generation = m_model.m_nodeGenParams;
+    if (generation.IsNodeGenerationAutomatic() != 0)
+        CheckStoredRange(FieldRules::MaxNodes, generation.m_nMaxNodes, QStringLiteral("Node generation data (MaxNodes)"));
+    if (generation.IsVaryingToeLevel())
+        CheckStoredRange(FieldRules::ToeIntervals, generation.m_nToeIntervals,
+                         QStringLiteral("Node generation data (ToeIntervals)"));
     CheckStoredValue(StorageProblem(m_model.m_integralBridgeData), QStringLiteral("Integral bridge data"));
+}
+
+// Each stage is iterated until both tolerances are met or its iterations run out.
+void KervDataCheck::CheckConvergenceControl(int n)
+{
+    const VekKervConverge& c = m_model.m_stages[n].m_Converge;
+    const struct
+    {
+        const FieldRule& rule;
+        double stored;
+        const char* field;
+    } values[] = {{FieldRules::MaxIterations, static_cast<double>(c.m_nMaxIterations), "MaxIterations"},
+                  {FieldRules::DisplacementTolerance, c.m_dDisplacementTolerance, "DisplacementTolerance"},
+                  {FieldRules::PressureTolerance, c.m_dPressureTolerance, "PressureTolerance"},
+                  {FieldRules::Damping, c.m_dDamping, "Damping"}};
+    for (const auto& v : values)
+        CheckStoredRange(v.rule, v.stored, QStringLiteral("Stage %1, convergence control (%2)").arg(n).arg(v.field));
 }
 
 bool KervDataCheck::CheckStageRecords(int n)
@@ -359,6 +384,14 @@ void KervDataCheck::CheckReferences()
                       .arg(in)
                       .arg(out)
                       .arg(last));
+        // An item acts from its installation stage up to the stage before its removal.
+        else if (out != -1 && out <= std::max(in, 0))
+            Error(QStringLiteral("ERROR : %1 is removed in stage %2 (StageOut), which does not follow its "
+                                 "installation stage %3 (StageIn): its removal stage must be a later stage, or -1 "
+                                 "(never removed)")
+                      .arg(item)
+                      .arg(out)
+                      .arg(in));
         // A blank installation stage (or one lost with its deleted stage) leaves the item out of every stage.
         else if (in == -1)
             Warning(QStringLiteral("WARNING : %1 has no installation stage: it is never installed and no stage "
@@ -579,9 +612,11 @@ void KervDataCheck::CheckStages()
                 CheckWallElements(n, coarseTold);
                 CheckToeAboveRigidBase(n);
             }
-            CheckSoilZonesPresent(n);
-            CheckWater(n);
         }
+        // Stage 0, before the wall, holds the ground and water every later stage starts from: it has no wall to
+        // check, but its soil and water are checked as every stage's.
+        CheckSoilZonesPresent(n);
+        CheckWater(n);
         CheckSoilContinuity(n);
         CheckZoneMaterials(n);
         // Every soil model needs both boundary distances: the spring model
@@ -923,8 +958,6 @@ void KervDataCheck::CheckStageSettings(int n)
     }
     if (analysis.m_nGenerate == 0 && (analysis.m_dELeft < 1e-4 || analysis.m_dERight < 1e-4))
         Error(Numbered("ERROR : Zero E value(s) (Stage %d)", n));
-    if (stage.m_Converge.GetMaxIterations() < 1)
-        Error(Numbered("ERROR : The maximum number of iterations must be at least 1 (Stage %d)", n));
 }
 
 void KervDataCheck::CheckStruts()
@@ -1038,6 +1071,32 @@ void KervDataCheck::CheckFactorTypes()
         warnIfUnusual(m_model.m_stages[LastStage()].m_Seismic.m_nLoadFactorType,
                       QStringLiteral("WARNING: The partial factor type selected for seismic loads is not typically "
                                      "used with the"));
+}
+
+void KervDataCheck::CheckFactorSets()
+{
+    const Pelix::Data::CUnit& units = m_model.Units();
+    // Named as the partial factor sets table heads the factor's column.
+    const auto check = [&](const FieldRule& rule, double factor, const QString& item, const QString& factorName) {
+        if (std::isfinite(factor))
+            CheckStoredValue(rule.Refusal(factor, units, factorName), item);
+    };
+    for (const VekPartialFactorSet& set : m_model.m_factorSets) {
+        if (!m_model.RunsFactorSet(set))
+            continue;
+        const QString item = QStringLiteral("Partial factor set %1").arg(set.Name());
+        for (int id = 0; id < Pelix::VekGlobal::NumFactorTypes; ++id) {
+            const auto type = static_cast<FactorType>(id);
+            if (FactorParam::Category(type) == Pelix::VekGlobal::FactorCategory::Unused)
+                continue;
+            // The analysis divides by a factor that divides: its least is above 0.
+            const bool divides = set.Divides(type);
+            check(divides ? FieldRules::PartialFactor : FieldRules::MultiplyingFactor, set.GetFactor(type, false), item,
+                  FactorParam::Description(type) + (divides ? QStringLiteral(" (divides)") : QStringLiteral(" (multiplies)")));
+        }
+        // Every bending moment, shear force and strut force is multiplied by it (1 where not applied).
+        check(FieldRules::PartialFactor, set.AppliedEffectsFactor(), item, QStringLiteral("Factor on effects of actions"));
+    }
 }
 
 void KervDataCheck::CheckNodeSpacing()

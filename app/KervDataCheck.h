@@ -45,6 +45,8 @@ private:
     void CheckStoredRange(const FieldRule& rule, double stored, const QString& item);
     void CheckStoredValues();
     void CheckStoredValue(const QString& problem, const QString& item);
+    // The iteration controls of stage n, each named by its data-file field.
+    void CheckConvergenceControl(int n);
     // Blank or non-finite values of a stage's tables, each named by table,
     // side, stage and record; false when there is none.
     bool CheckStageRecords(int n);
@@ -106,6 +108,9 @@ private:
     void CheckWallLoadNodes();
     void CheckSeismicStage();
     void CheckFactorTypes();
+    // Each factor of a set the analysis runs lies within the range the partial
+    // factor sets table takes, named by the set and the factor.
+    void CheckFactorSets();
     void CheckNodeSpacing();
     // A note of the maximum element length the generated nodes took when the
     // model sets none and the default needed more nodes than its limit.

@@ -1,6 +1,7 @@
 // The document's driver of automatic node generation: the toe checks, one
 // toe level into every stage, or one data file per level of a toe range.
 #include "app/CNodeGenerator.h"
+#include "app/FieldRules.h"
 #include "app/KervDoc.h"
 #include "platform/util/Level.h"
 
@@ -35,10 +36,21 @@ void CKervDoc::GenerateNodesAfterLoad()
         GenerateNodes();
 }
 
-// The wall must reach down to a known toe, not above the rigid boundary.
+// The node limit and a toe range's intervals lie within their ranges (a mesh
+// beyond the limit's largest, or a file per interval of thousands, would take
+// hours); the wall must reach down to a known toe, not above the rigid boundary.
 bool CKervDoc::CheckToeForNodeGeneration()
 {
     const Pelix::Data::VekKervNodeGenParam& params = m_model.m_nodeGenParams;
+    QString refusal = FieldRules::MaxNodes.Refusal(params.m_nMaxNodes, m_model.Units(),
+                                                   QStringLiteral("Maximum number of nodes to generate (MaxNodes)"));
+    if (refusal.isEmpty() && params.IsVaryingToeLevel())
+        refusal = FieldRules::ToeIntervals.Refusal(params.m_nToeIntervals, m_model.Units(),
+                                                   QStringLiteral("Number of intervals in toe level range (ToeIntervals)"));
+    if (!refusal.isEmpty()) {
+        Tell(QStringLiteral("Node generation error: %1.").arg(refusal), UI::Buttons::Ok, UI::Icon::Warning);
+        return false;
+    }
     if (params.m_bOverrideToeLevel) {
         if (Pelix::AtOrBelowLevel(params.m_dRigidBoundaryLevel, params.m_dUserToeLevel))
             return true;

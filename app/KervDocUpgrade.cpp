@@ -46,12 +46,18 @@ void MarkStageChanges(CKervDoc& doc)
     }
 }
 
-// A removal stage of 0 or beyond the last stage means never removed.
-template <class Items> void ClearInvalidRemovalStages(Items& items, int stageCount)
+// To older programs a removal stage of 0 or beyond the last stage meant never
+// removed: each one becomes -1, with a line saying so ("Strut 2: removal
+// stage 0 read as -1 (never removed)").
+template <class Items>
+void ClearInvalidRemovalStages(Items& items, int stageCount, const QString& kind, QStringList& changes)
 {
-    for (auto& item : items) {
-        if (item.GetStageOut() == 0 || std::abs(item.GetStageOut()) > stageCount)
-            item.SetStageOut(-1);
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        const int out = items[k].GetStageOut();
+        if (out != 0 && std::abs(out) <= stageCount)
+            continue;
+        items[k].SetStageOut(-1);
+        changes << QStringLiteral("%1 %2: removal stage %3 read as -1 (never removed)").arg(kind).arg(k + 1).arg(out);
     }
 }
 
@@ -257,9 +263,18 @@ void CKervDoc::UpgradeAfterLoad()
     MarkStageChanges(*this);
     if (ManualNodes(m_model))
         ApplyWallRelaxation();
-    const int stageCount = static_cast<int>(m_model.m_stages.size());
-    ClearInvalidRemovalStages(m_model.m_struts, stageCount);
-    ClearInvalidRemovalStages(m_model.m_surcharges, stageCount);
+    // A file of this program keeps its removal stages; the data check refuses one that does not follow its
+    // installation stage.
+    if (OlderProgramThan(m_fileTitles, CProgTitles::c_szProgramVersion)) {
+        const int stageCount = static_cast<int>(m_model.m_stages.size());
+        QStringList removals;
+        ClearInvalidRemovalStages(m_model.m_struts, stageCount, QStringLiteral("Strut"), removals);
+        ClearInvalidRemovalStages(m_model.m_surcharges, stageCount, QStringLiteral("Surcharge"), removals);
+        if (!removals.isEmpty())
+            TellUnlessAutomated(QStringLiteral("The file was written by an older program, to which these removal "
+                                               "stages meant never removed:\n") +
+                                removals.join(QLatin1Char('\n')));
+    }
     const auto* args = dynamic_cast<const CKervDocArgs*>(CurrentArgs());
     const int loadsVersion = args ? args->m_loadsRecordVersion : 0;
     if (loadsVersion > 0 && loadsVersion < 2)

@@ -118,6 +118,9 @@ public:
 
     // --- Result sets -----------------------------------------------------------
     void RecreateResultSetToPFSetMap();
+    // The analysis runs the set: one of the current code's sets used in
+    // analysis, or an unfactored set that the model also analyses.
+    bool RunsFactorSet(const Pelix::Data::VekPartialFactorSet& set) const;
     int GetPFSetIndexFromResultSetIndex(int resultSet);
     bool TolvanAnalysisDone(bool second) const;
     bool FullAnalysisDone(bool second) const;

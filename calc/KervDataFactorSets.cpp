@@ -185,19 +185,19 @@ void KervData::CalcLoadNodes(const VekPartialFactorSet* set)
         load.CalcNodeForces(levels, automaticNodes, set->GetFactor(static_cast<FactorType>(load.GetLoadType()), true));
 }
 
+bool KervData::RunsFactorSet(const VekPartialFactorSet& set) const
+{
+    return (m_nodeGenParams.GetIncludeUnfactored() && set.m_nType == FactorSetNone) ||
+           (set.m_nType == m_nodeGenParams.GetFactorSetType() && set.m_bUseInAnalysis);
+}
+
 void KervData::RecreateResultSetToPFSetMap()
 {
     m_resultSetToPFSetMap.clear();
-    const FactorSetType code = m_nodeGenParams.GetFactorSetType();
-    const bool includeUnfactored = m_nodeGenParams.GetIncludeUnfactored();
     int k = 0;
-    for (size_t j = 0; j < m_factorSets.size(); ++j) {
-        const VekPartialFactorSet& set = m_factorSets[j];
-        const bool run = (includeUnfactored && set.m_nType == FactorSetNone) ||
-                         (set.m_nType == code && set.m_bUseInAnalysis);
-        if (run)
+    for (size_t j = 0; j < m_factorSets.size(); ++j)
+        if (RunsFactorSet(m_factorSets[j]))
             m_resultSetToPFSetMap[k++] = static_cast<int>(j);
-    }
 }
 
 int KervData::GetPFSetIndexFromResultSetIndex(int resultSet)

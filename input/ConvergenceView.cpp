@@ -78,7 +78,9 @@ void ConvergenceView::Apply()
         return;
     m_form.Edit(v);
     m_form.Apply();
-    Undo();
+    // A refused value stays in its field for correction.
+    if (!m_form.IsChanged())
+        Undo();
 }
 
 void ConvergenceView::Undo()

@@ -1,5 +1,6 @@
 #include "input/core/ConvergenceForm.h"
 
+#include "app/FieldRules.h"
 #include "app/KervDoc.h"
 #include "input/core/ResultsDeletion.h"
 #include "input/core/ShownNumber.h"
@@ -65,11 +66,29 @@ void ConvergenceForm::Edit(const ConvergenceValues& values)
     m_bChanged = true;
 }
 
+QString ConvergenceForm::ValidationMessage() const
+{
+    const Pelix::Data::CUnit& units = m_doc.ModelData().Units();
+    const std::pair<const FieldRule&, double> values[] = {
+        {FieldRules::MaxIterations, m_values.m_nMaxIterations},
+        {FieldRules::DisplacementTolerance, m_values.m_dDisplacementTolerance},
+        {FieldRules::PressureTolerance, m_values.m_dPressureTolerance},
+        {FieldRules::Damping, m_values.m_dDamping}};
+    for (const auto& [rule, shown] : values)
+        if (const QString refusal = rule.Refusal(shown, units); !refusal.isEmpty())
+            return refusal + QLatin1Char('.');
+    return {};
+}
+
 bool ConvergenceForm::Apply()
 {
     if (!ValuesChanged()) {
         Load();
         return true;
+    }
+    if (const QString invalid = ValidationMessage(); !invalid.isEmpty()) {
+        m_doc.UI().MessageBox(invalid, IKervDocUIServices::Buttons::Ok, IKervDocUIServices::Icon::Warning);
+        return false;
     }
     if (!ConfirmAndDeleteAllResults(m_doc)) {
         Load();

@@ -34,8 +34,12 @@ public:
     QString PressureToleranceLabel() const;
     QString MaxIncrementLabel() const;
 
+    // Empty when every value is accepted, else why the first one is not
+    // (naming the field, the value and its range).
+    QString ValidationMessage() const;
     // Confirms the loss of results and stores; false when nothing was stored.
-    // With no value changed it asks nothing, deletes nothing and reloads.
+    // With no value changed it asks nothing, deletes nothing and reloads; a
+    // refused value is said and kept in the form for correction.
     bool Apply();
 
 private:

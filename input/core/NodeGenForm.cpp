@@ -17,8 +17,6 @@ using Icon = IKervDocUIServices::Icon;
 
 namespace {
 
-constexpr int kMaxNodeLimit = 1000;
-
 const QString kRangeNote = QStringLiteral(
     "Click Generate Nodes to create multiple data files\nusing the specified range of toe levels. These can\nthen "
     "be analysed using the Batch Testing option.");
@@ -136,8 +134,13 @@ QString NodeGenForm::MaxElementLabel() const { return LengthLabel("Maximum eleme
 
 QString NodeGenForm::ValidationMessage() const
 {
-    if (m_values.m_nMaxNodes < 0 || m_values.m_nMaxNodes > kMaxNodeLimit)
-        return QStringLiteral("Please enter an integer between 0 and 1000.");
+    const FieldRule::Limits& nodes = FieldRules::MaxNodes.limits;
+    if (m_values.m_nMaxNodes < nodes.min || m_values.m_nMaxNodes > nodes.max)
+        return QStringLiteral("Please enter an integer between %1 and %2.").arg(nodes.min).arg(nodes.max);
+    if (Enables().m_bIntervals)
+        if (const QString refusal = FieldRules::ToeIntervals.Refusal(m_values.m_nIntervals, m_doc.ModelData().Units());
+            !refusal.isEmpty())
+            return refusal + ".";
     // Checked here, before Apply deletes nodes and results for it.
     if (Enables().m_bOverride) {
         const Pelix::Data::CUnit& units = m_doc.ModelData().Units();

@@ -1,5 +1,6 @@
 #include "input/core/PartialFactorTable.h"
 
+#include "app/FieldRules.h"
 #include "app/KervDoc.h"
 #include "input/core/ResultsDeletion.h"
 #include "platform/data/FactorParam.h"
@@ -266,17 +267,15 @@ bool PartialFactorTable::FactorAccepted(int field, bool show)
     const bool effects = column.kind == Column::EffectsFactor;
     if ((effects && FieldInt(FieldOf(Column::EffectsUse)) != 1) || (!effects && column.kind != Column::Factor))
         return true;
-    if (RangeCheck(FieldFloat(field), field, 0, 0, 10, 100, show) == 0)
-        return false;
     // A zero factor is a real one (a favourable action left out) where it
     // multiplies; a factor that divides, and the factor on effects, cannot be 0.
-    if (FieldFloat(field) != 0.0f)
-        return true;
-    if (effects)
+    const bool divides = !effects && FieldInt(ApplicationField(column.type)) == 1;
+    if (FieldFloat(field) == 0.0f && effects)
         return RefuseField(field, "The factor on effects of actions cannot be 0.", show) != 0;
-    if (FieldInt(ApplicationField(column.type)) == 1)
+    if (FieldFloat(field) == 0.0f && divides)
         return RefuseField(field, "A factor that divides cannot be 0: enter a value above 0 or choose \"Multiply\".", show) != 0;
-    return true;
+    const FieldRule::Limits& l = (effects || divides ? FieldRules::PartialFactor : FieldRules::MultiplyingFactor).limits;
+    return RangeCheck(FieldFloat(field), field, l.min, l.lowWarn, l.highWarn, l.max, show) != 0;
 }
 
 int PartialFactorTable::ApplicationField(FactorType type) const

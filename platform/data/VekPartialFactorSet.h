@@ -21,6 +21,8 @@ public:
     // reciprocal otherwise (divide).
     double GetFactor(VekGlobal::FactorType type, bool applied) const;
     void SetFactor(VekGlobal::FactorType type, double value);
+    // The factor of the type divides the value it factors (its category's application is not 1).
+    bool Divides(VekGlobal::FactorType type) const { return Application(type) != 1; }
 
     // Every factor to its AASHTO LRFD default (FactorParam::AASHTODefault).
     void SetAASHTODefaults();

@@ -16,6 +16,23 @@ namespace {
 
 const QString kRefusedBase = QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/MinimalCantilever.json");
 
+// Analysis with Eurocode 7 sets, one of them the user's own, "Mine", applying
+// its factor on effects of actions: returned for the case to spoil.
+VekPartialFactorSet& UseOwnFactorSet(KervData& m)
+{
+    m.m_nodeGenParams.SetFactorSetType(Pelix::VekGlobal::FactorSetEurocode7);
+    VekPartialFactorSet set;
+    set.SetName(QStringLiteral("Mine"));
+    set.m_nType = Pelix::VekGlobal::FactorSetEurocode7;
+    set.m_bUserDefined = true;
+    set.m_bEffectsFactorAvailable = true;
+    set.m_bEffectsFactorUsed = true;
+    set.m_dEffectsFactor = 1.35;
+    m.m_factorSets.push_back(set);
+    m.RecreateResultSetToPFSetMap();
+    return m.m_factorSets.back();
+}
+
 // The minimal cantilever (wall 0 to -7 m, right side dug to -2 m in stage 1)
 // with its nodes generated once and then kept as nodes by hand.
 class DataCheckRefusals : public ::testing::Test
@@ -156,16 +173,111 @@ TEST_F(DataCheckRefusals, TheRunnerRefusesWhatTheAnalysisCannotStandOn)
         {"a negative unit weight", [](KervData& m) { m.m_materials[0].m_dUnitWeight = -19000.0; },
          "ERROR : Material 1: Unit weight [kN/m³] -19 is out of range: it must lie between 0 and 999",
          "ERROR : Material 1: Unit weight [pcf] -120.952 is out of range: it must lie between 0 and 6350"},
+        // Iteration controls that would keep a stage running for hours, or never let it converge.
+        {"iterations without end (both tolerances 0 as well)",
+         [](KervData& m) {
+             m.m_stages[1].m_Converge.m_nMaxIterations = 2147483647;
+             m.m_stages[1].m_Converge.m_dDisplacementTolerance = 0.0;
+             m.m_stages[1].m_Converge.m_dPressureTolerance = 0.0;
+         },
+         "ERROR : Stage 1, convergence control (MaxIterations): Maximum number of iterations 2147483647 is out of range "
+         "(1 to 100000)",
+         "ERROR : Stage 1, convergence control (MaxIterations): Maximum number of iterations 2147483647 is out of range "
+         "(1 to 100000)"},
+        {"a displacement tolerance of 0", [](KervData& m) { m.m_stages[1].m_Converge.m_dDisplacementTolerance = 0.0; },
+         "ERROR : Stage 1, convergence control (DisplacementTolerance): Tolerance for displacement convergence 0 mm is "
+         "out of range (greater than 0 and at most 1000 mm)",
+         "ERROR : Stage 1, convergence control (DisplacementTolerance): Tolerance for displacement convergence 0 in is "
+         "out of range (greater than 0 and at most 39.3 in)"},
+        {"a negative pressure tolerance in stage 0", [](KervData& m) { m.m_stages[0].m_Converge.m_dPressureTolerance = -100.0; },
+         "ERROR : Stage 0, convergence control (PressureTolerance): Tolerance for pressure convergence -0.1 kPa is out "
+         "of range (greater than 0 and at most 1000 kPa)",
+         "ERROR : Stage 0, convergence control (PressureTolerance): Tolerance for pressure convergence -0.00208854342332 ksf "
+         "is out of range (greater than 0 and at most 20.8 ksf)"},
+        {"a damping whose corrections overshoot past any number", [](KervData& m) { m.m_stages[1].m_Converge.m_dDamping = 1e12; },
+         "ERROR : Stage 1, convergence control (Damping): Damping coefficient 1e+12 is out of range (greater than 0 and "
+         "at most 2)",
+         "ERROR : Stage 1, convergence control (Damping): Damping coefficient 1e+12 is out of range (greater than 0 and "
+         "at most 2)"},
+        // Stage 0's water sets the soil's starting stresses as every later stage's does.
+        {"stage 0 water rising from -8 m to -3 m",
+         [](KervData& m) { m.m_stages[0].m_LeftWater.m_vPoints = {{0.0, -8.0, 50000.0}, {0.0, -3.0, 0.0}}; },
+         "ERROR: Left piezometric data levels are not entered in descending order-(Stage 0)",
+         "ERROR: Left piezometric data levels are not entered in descending order-(Stage 0)"},
+        {"stage 0 without soil on the right",
+         [](KervData& m) {
+             for (VekKervNode& node : m.m_stages[0].m_vNodes)
+                 node.m_nRightZone = 0;
+         },
+         "ERROR : No soil zones defined on right side of wall in stage 0: every node's RightZone is 0",
+         "ERROR : No soil zones defined on right side of wall in stage 0: every node's RightZone is 0"},
+        // A removal stage that does not follow the installation stage: the item would act in no stage, or never go.
+        {"a wall load installed and removed in stage 0",
+         [](KervData& m) {
+             VekKervWallLoad load;
+             load.m_nStageIn = 0;
+             load.m_nStageOut = 0;
+             load.m_nLoadDistribution = VekKervWallLoad::PointLoad;
+             load.m_dLoad = 50e3;
+             m.m_wallLoads.push_back(load);
+         },
+         "ERROR : Wall load 1 is removed in stage 0 (StageOut), which does not follow its installation stage 0 (StageIn)",
+         "ERROR : Wall load 1 is removed in stage 0 (StageOut), which does not follow its installation stage 0 (StageIn)"},
+        {"a strut removed in stage -2",
+         [](KervData& m) {
+             VekKervStrut strut;
+             strut.m_nStageIn = 1;
+             strut.m_nStageOut = -2;
+             strut.m_nNodeStrut = 1;
+             strut.m_dStiffness = 1e8;
+             m.m_struts.push_back(strut);
+         },
+         "ERROR : Strut 1 is removed in stage -2 (StageOut), which does not follow its installation stage 1 (StageIn)",
+         "ERROR : Strut 1 is removed in stage -2 (StageOut), which does not follow its installation stage 1 (StageIn)"},
+        {"a surcharge applied and removed in stage 1",
+         [](KervData& m) {
+             VekSurcharge load;
+             load.m_nStageIn = 1;
+             load.m_nStageOut = 1;
+             load.m_dVertLoadIntensity = 10e3;
+             load.m_nIsUniformLoad = 1;
+             m.m_surcharges.push_back(load);
+         },
+         "ERROR : Surcharge 1 is removed in stage 1 (StageOut), which does not follow its installation stage 1 (StageIn)",
+         "ERROR : Surcharge 1 is removed in stage 1 (StageOut), which does not follow its installation stage 1 (StageIn)"},
+        // A factor set the analysis runs: a factor it divides by, or the factor on every moment, of nothing.
+        {"a set's factor on effects of actions of 0",
+         [](KervData& m) { UseOwnFactorSet(m).m_dEffectsFactor = 0.0; },
+         "ERROR : Partial factor set Mine: Factor on effects of actions 0 is out of range (0.01 to 100)",
+         "ERROR : Partial factor set Mine: Factor on effects of actions 0 is out of range (0.01 to 100)"},
+        {"a set's factor on effects of actions of -1",
+         [](KervData& m) { UseOwnFactorSet(m).m_dEffectsFactor = -1.0; },
+         "ERROR : Partial factor set Mine: Factor on effects of actions -1 is out of range (0.01 to 100)",
+         "ERROR : Partial factor set Mine: Factor on effects of actions -1 is out of range (0.01 to 100)"},
+        {"a set dividing tan phi' by a denormal",
+         [](KervData& m) { UseOwnFactorSet(m).SetFactor(Pelix::VekGlobal::FactorTanPhi, 5e-324); },
+         "ERROR : Partial factor set Mine: Soil: tan phi' (divides) 4.94065645841e-324 is out of range (0.01 to 100)",
+         "ERROR : Partial factor set Mine: Soil: tan phi' (divides) 4.94065645841e-324 is out of range (0.01 to 100)"},
+        {"a set multiplying a favourable action by -1",
+         [](KervData& m) { UseOwnFactorSet(m).SetFactor(Pelix::VekGlobal::FactorType(36), -1.0); },
+         "ERROR : Partial factor set Mine: Variable action: favourable (multiplies) -1 is out of range (0 to 100)",
+         "ERROR : Partial factor set Mine: Variable action: favourable (multiplies) -1 is out of range (0 to 100)"},
     };
     // Unedited, the model analyses: each refusal below is its edit's.
     const ModelRun clean = RunModel({SaveEdited([](KervData&) {}, CUnit::System::Metric, QStringLiteral("clean.kvd"))});
     EXPECT_EQ(clean.exitCode, 0) << qPrintable(clean.output);
+    const ModelRun ownSet =
+        RunModel({SaveEdited([](KervData& m) { UseOwnFactorSet(m); }, CUnit::System::Metric, QStringLiteral("own.kvd"))});
+    EXPECT_EQ(ownSet.exitCode, 0) << qPrintable(ownSet.output);
+    EXPECT_TRUE(ownSet.output.contains(QLatin1String("Factor set Mine"))) << qPrintable(ownSet.output);
+    const QString results = dir.filePath(QStringLiteral("results.json"));
     for (const Case& c : cases)
         for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
             const bool metric = system == CUnit::System::Metric;
             SCOPED_TRACE(std::string(c.what) + (metric ? ", metric" : ", US customary"));
             const QString path = SaveEdited(c.edit, system, QStringLiteral("refused.kvd"));
-            const ModelRun run = RunModel({path});
+            const ModelRun run = RunModel({path, results});
+            EXPECT_FALSE(QFile::exists(results)) << "no results written";
             EXPECT_EQ(run.exitCode, 1);
             EXPECT_EQ(run.output.count(QString::fromUtf8(metric ? c.metric : c.customary)), 1) << qPrintable(run.output);
             EXPECT_TRUE(run.output.contains(QLatin1String("Must correct errors before proceeding")));

@@ -4,6 +4,7 @@
 // outside its list and a missing module are named.
 #include "DataFileTestSupport.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -212,6 +213,128 @@ TEST_F(FilesReadAsWritten, CodesOutsideTheirListsAreRefusedNamingTheField)
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(run.output.contains(QLatin1String(c.finding))) << qPrintable(run.output);
         EXPECT_FALSE(run.output.contains(QLatin1String("Signs:"))) << "nothing analysed";
+    }
+}
+
+// Edits the header's program and file versions: a file as an older program wrote it.
+Edit WrittenBy(const QString& version)
+{
+    return [=](QJsonObject& model) {
+        QJsonObject header = model[QStringLiteral("Header")].toObject();
+        header[QStringLiteral("ProgramVersion")] = version;
+        header[QStringLiteral("FileVersion")] = version;
+        model[QStringLiteral("Header")] = header;
+    };
+}
+
+// Analysis with Eurocode 7 sets, one the user's own ("Mine") that applies its
+// factor on effects of actions, with one field of that set as given.
+std::vector<Edit> OwnFactorSet(const QString& field, const QJsonValue& value)
+{
+    QJsonObject set{{"Name", "Mine"},       {"Type", 1},           {"EffectsFactorUsed", true},
+                    {"EffectsFactorAvailable", true}, {"EffectsFactor", 1.35}, {"UserDefined", true},
+                    {"UseInAnalysis", true}};
+    set[field] = value;
+    return {SetField(QStringLiteral("Node Generation"), 0, QStringLiteral("FactorSetType"), 1),
+            AddModule(QStringLiteral("Partial Factor Sets"), 205147, {set})};
+}
+
+// Values that would keep the program running for hours, or turn nonsense
+// into a success, are refused before anything is analysed, naming the item,
+// the field, its value and its range; no results are written and no file is
+// made beside the model.
+TEST_F(FilesReadAsWritten, ValuesThatRunForHoursOrMeanNothingAreRefusedNamingTheField)
+{
+    const QString minimal = QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/MinimalCantilever.json");
+    const QString stages = QStringLiteral("Stages");
+    const QString nodes = QStringLiteral("Node Generation");
+    QJsonArray factors;
+    for (int i = 0; i < 46; ++i)
+        factors.append(i == 0 ? 5e-324 : 1.0);
+    const struct
+    {
+        const char* what;
+        QString base;
+        std::vector<Edit> edits;
+        const char* finding;
+    } cases[] = {
+        {"a node limit of 30000 with a ratio that needs them", kPropped,
+         {SetField(nodes, 0, "MaxNodes", 30000), SetField(nodes, 0, "ElementRatio", 1.0000001)},
+         "Maximum number of nodes to generate (MaxNodes) 30000 is out of range (0 to 1000)"},
+        {"a toe range of 2147483647 intervals", kCantilever,
+         {SetField(nodes, 0, "VaryingToeLevel", 1), SetField(nodes, 0, "ToeRangeLevel", -12),
+          SetField(nodes, 0, "ToeIntervals", 2147483647)},
+         "Number of intervals in toe level range (ToeIntervals) 2147483647 is out of range (0 to 100)"},
+        {"iterations without end and tolerances never met", kCantilever,
+         {SetField(stages, 1, "Converge.MaxIterations", 2147483647), SetField(stages, 1, "Converge.DisplacementTolerance", 0),
+          SetField(stages, 1, "Converge.PressureTolerance", 0)},
+         "ERROR : Stage 1, convergence control (MaxIterations): Maximum number of iterations 2147483647 is out of range "
+         "(1 to 100000)"},
+        {"a pressure tolerance of 0", kCantilever, {SetField(stages, 1, "Converge.PressureTolerance", 0)},
+         "ERROR : Stage 1, convergence control (PressureTolerance): Tolerance for pressure convergence 0 kPa is out of "
+         "range (greater than 0 and at most 1000 kPa)"},
+        {"a damping of 1e12", kCantilever, {SetField(stages, 1, "Converge.Damping", 1e12)},
+         "ERROR : Stage 1, convergence control (Damping): Damping coefficient 1e+12 is out of range"},
+        {"stage 0 water rising", minimal,
+         {SetField(stages, 0, "LeftWater",
+                   QJsonObject{{"Points", QJsonArray{QJsonObject{{"Level", -8}, {"Pressure", 50000}},
+                                                     QJsonObject{{"Level", -3}, {"Pressure", 0}}}}})},
+         "ERROR: Left piezometric data levels are not entered in descending order-(Stage 0)"},
+        {"a factor on effects of actions of 0", kCantilever, OwnFactorSet(QStringLiteral("EffectsFactor"), 0),
+         "ERROR : Partial factor set Mine: Factor on effects of actions 0 is out of range (0.01 to 100)"},
+        {"a factor on effects of actions of -1", kCantilever, OwnFactorSet(QStringLiteral("EffectsFactor"), -1),
+         "ERROR : Partial factor set Mine: Factor on effects of actions -1 is out of range (0.01 to 100)"},
+        {"tan phi' divided by a denormal", kCantilever, OwnFactorSet(QStringLiteral("Factors"), factors),
+         "ERROR : Partial factor set Mine: Soil: tan phi' (divides) 4.94065645841e-324 is out of range (0.01 to 100)"},
+        {"a wall load installed and removed in stage 0", kCantilever,
+         {AddModule(QStringLiteral("WallLoads"), 205045,
+                    {QJsonObject{{"StageIn", 0}, {"StageOut", 0}, {"LoadDistribution", 0}, {"TopLevel", 0}, {"Load", 50000}}}, 2)},
+         "ERROR : Wall load 1 is removed in stage 0 (StageOut), which does not follow its installation stage 0 (StageIn)"},
+        {"a strut installed and removed in stage 0", kPropped,
+         {SetField(QStringLiteral("Struts"), 0, "StageIn", 0), SetField(QStringLiteral("Struts"), 0, "StageOut", 0)},
+         "ERROR : Strut 1 is removed in stage 0 (StageOut), which does not follow its installation stage 0 (StageIn)"},
+        {"a strut removed in stage -2", kPropped, {SetField(QStringLiteral("Struts"), 0, "StageOut", -2)},
+         "ERROR : Strut 1 is removed in stage -2 (StageOut), which does not follow its installation stage 1 (StageIn)"},
+        {"a surcharge removed in the stage it is applied", kPropped,
+         {Surcharges({QJsonObject{{"StageIn", 1}, {"StageOut", 1}, {"IsUniformLoad", 1}, {"VertLoadIntensity", 10000}}})},
+         "ERROR : Surcharge 1 is removed in stage 1 (StageOut), which does not follow its installation stage 1 (StageIn)"},
+    };
+    const QString results = dir.filePath(QStringLiteral("results.json"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ModelRun run = Run(c.base, c.edits, results);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.output.contains(QLatin1String(c.finding))) << qPrintable(run.output);
+        EXPECT_FALSE(run.output.contains(QLatin1String("Signs:"))) << "nothing analysed";
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("model.json")})
+            << "no results, no file beside the model";
+    }
+}
+
+// An older program took a removal stage of 0, or one beyond the last stage,
+// for never removed: its files are analysed so, and each such stage is named.
+// A file of this program holding them is refused instead.
+TEST_F(FilesReadAsWritten, AnOlderFilesRemovalStageOfZeroIsReadAsNeverAndSaid)
+{
+    const ModelRun never = Run(kPropped, {});
+    ASSERT_EQ(never.exitCode, 0) << qPrintable(never.output);
+    const Edit removedInZero = SetField(QStringLiteral("Struts"), 0, QStringLiteral("StageOut"), 0);
+    const Edit removedPastTheLast = SetField(QStringLiteral("Struts"), 0, QStringLiteral("StageOut"), 9);
+    const struct
+    {
+        Edit edit;
+        const char* said;
+    } cases[] = {{removedInZero, "Strut 1: removal stage 0 read as -1 (never removed)"},
+                 {removedPastTheLast, "Strut 1: removal stage 9 read as -1 (never removed)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        const ModelRun older = Run(kPropped, {WrittenBy(QStringLiteral("19.4.31.0")), c.edit});
+        ASSERT_EQ(older.exitCode, 0) << qPrintable(older.output);
+        EXPECT_TRUE(older.output.contains(QLatin1String(c.said))) << qPrintable(older.output);
+        EXPECT_EQ(Results(older), Results(never));
+        const ModelRun current = Run(kPropped, {c.edit});
+        EXPECT_EQ(current.exitCode, 1) << qPrintable(current.output);
+        EXPECT_FALSE(current.output.contains(QLatin1String("read as -1"))) << qPrintable(current.output);
     }
 }
 

@@ -408,7 +408,8 @@ TEST(CheckData, RefusesWhatTheAnalysisCannotTake)
     };
     const Case cases[] = {
         {"iterations", [](KervData& m) { m.m_stages[1].m_Converge.m_nMaxIterations = 0; },
-         "ERROR : The maximum number of iterations must be at least 1 (Stage 1)"},
+         "ERROR : Stage 1, convergence control (MaxIterations): Maximum number of iterations 0 is out of range (1 to "
+         "100000)"},
         {"seismic r 0",
          [&](KervData& m) {
              seismic(m);

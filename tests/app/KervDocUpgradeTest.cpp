@@ -311,6 +311,13 @@ TEST_F(Upgrade, SurchargesOfOldLoadsTakeTheOldSafetyFactorsAndRemovalStagesAreCh
         EXPECT_EQ(s.m_nStageOut, kept[i]) << i;
         EXPECT_EQ(Model().m_struts.at(i).m_nStageOut, kept[i]) << i;
     }
+    // Each removal stage read as never is said, by item.
+    const QString said = ui.m_messages.join(QLatin1Char('\n'));
+    for (const char* line : {"Strut 1: removal stage 0 read as -1 (never removed)",
+                             "Strut 3: removal stage -3 read as -1 (never removed)",
+                             "Surcharge 2: removal stage 3 read as -1 (never removed)"})
+        EXPECT_TRUE(said.contains(QLatin1String(line))) << line << ": " << qPrintable(said);
+    EXPECT_FALSE(said.contains(QLatin1String("Strut 4:"))) << "a removal stage that follows is kept unsaid";
 
     // Loads records with factors of their own keep them.
     loads[0].m_dLoadFactor = 1.9;

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -1371,4 +1372,35 @@ TEST(KervComAutoToeRange, AnalyseNamesTheToeModelsItWroteAndReplacesNoFileThatIs
             EXPECT_TRUE(reason.contains(QDir::toNativeSeparators(copy))) << qPrintable(reason);
         }
     }
+}
+
+// Stage 0 is checked by every rule a later stage is: water rising in stage 0
+// is refused by CheckData and by Analyse, which analyses nothing.
+TEST(KervComAutoCheckData, WaterRisingInStageZeroIsRefused)
+{
+    QTemporaryDir dir;
+    QFile source(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/MinimalCantilever.json"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QJsonObject model = QJsonDocument::fromJson(source.readAll()).object();
+    QJsonObject stages = model[QStringLiteral("Stages")].toObject();
+    QJsonArray records = stages[QStringLiteral("Records")].toArray();
+    QJsonObject initial = records[0].toObject();
+    initial[QStringLiteral("LeftWater")] =
+        QJsonObject{{"Points", QJsonArray{QJsonObject{{"Level", -8}, {"Pressure", 50000}},
+                                          QJsonObject{{"Level", -3}, {"Pressure", 0}}}}};
+    records[0] = initial;
+    stages[QStringLiteral("Records")] = records;
+    model[QStringLiteral("Stages")] = stages;
+    const QString path = dir.filePath(QStringLiteral("rising.json"));
+    WriteFileBytes(path, QJsonDocument(model).toJson());
+
+    AutomationTestHost host;
+    CKervComAuto auto_(host);
+    ASSERT_EQ(auto_.Open(path), 0);
+    const QString finding = QStringLiteral("ERROR: Left piezometric data levels are not entered in descending order-(Stage 0)");
+    const QString checked = Refusal("CheckData", [&] { auto_.CheckData(); });
+    EXPECT_TRUE(checked.contains(finding)) << qPrintable(checked);
+    const QString analysed = Refusal("Analyse", [&] { auto_.Analyse(1); });
+    EXPECT_TRUE(analysed.contains(finding)) << qPrintable(analysed);
+    EXPECT_TRUE(auto_.Document()->ModelData().m_setResults.empty()) << "nothing analysed";
 }

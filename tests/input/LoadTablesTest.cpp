@@ -263,8 +263,9 @@ TEST(WaterDataTable, EditsReachTheFollowingStagesWithTheSameWater)
     EXPECT_FALSE(table->IsCellEditable(2, 3)) << "row 2's unit weight is not applicable";
 }
 
-// Water points run downwards: a level typed or pasted out of order is refused
-// where it is entered, saying which levels it may take; the water stays as it was.
+// Water points run downwards, in stage 0 as in every later stage: a level typed
+// or pasted out of order is refused where it is entered, saying which levels it
+// may take; the water stays as it was.
 TEST(WaterDataTable, ALevelOutOfOrderIsRefusedWhereEntered)
 {
     struct Case
@@ -294,19 +295,21 @@ TEST(WaterDataTable, ALevelOutOfOrderIsRefusedWhereEntered)
         {"a block that rises, refused whole", [](WaterDataTable& t) { return t.OnEditPaste("2\t30\n6\t60\n", 2, 1); },
          false, {8, 4, 0}, "Record 3 was refused, so nothing was pasted: Level [m]: Water points run downwards: please enter a level at or below 2.00 m."},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        InputTestModel m;
-        for (auto& stage : m.Model().m_stages)
-            stage.m_LeftWater.m_vPoints = {{0.0, 8.0, 0.0}, {0.0, 4.0, 40000.0}, {0.0, 0.0, 80000.0}};
-        auto table = OpenTable<WaterDataTable>(m.doc);
-        EXPECT_EQ(c.enter(*table), c.taken);
-        std::vector<double> levels;
-        for (const auto& point : m.Model().m_stages[1].m_LeftWater.m_vPoints)
-            levels.push_back(point.m_dLevel);
-        EXPECT_EQ(levels, c.levels);
-        EXPECT_EQ(m.ui.m_messages.value(0), c.told);
-    }
+    for (const int stage : {0, 1})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", stage " + std::to_string(stage));
+            InputTestModel m;
+            for (auto& s : m.Model().m_stages)
+                s.m_LeftWater.m_vPoints = {{0.0, 8.0, 0.0}, {0.0, 4.0, 40000.0}, {0.0, 0.0, 80000.0}};
+            m.doc.m_nCurrentStage = stage;
+            auto table = OpenTable<WaterDataTable>(m.doc);
+            EXPECT_EQ(c.enter(*table), c.taken);
+            std::vector<double> levels;
+            for (const auto& point : m.Model().m_stages[static_cast<std::size_t>(stage)].m_LeftWater.m_vPoints)
+                levels.push_back(point.m_dLevel);
+            EXPECT_EQ(levels, c.levels);
+            EXPECT_EQ(m.ui.m_messages.value(0), c.told);
+        }
 }
 
 // In US units a refusal names its bounds at the column's two decimals, rounded

@@ -169,6 +169,46 @@ TEST(NodeGenForm, ToeRangeIsStoredOnlyWithTheRangeBox)
     }
 }
 
+// A toe range makes a data file per interval and one more: its number of
+// intervals is refused outside 0 to 100, naming it; without the range box the
+// field is not read.
+TEST(NodeGenForm, ToeRangeIntervalsAreRangedWhereTheRangeIsUsed)
+{
+    const struct
+    {
+        bool range;
+        int intervals;
+        const char* told; // empty: applied
+    } cases[] = {
+        {true, -1, "Number of intervals in toe level range -1 is out of range (0 to 100)."},
+        {true, 2147483647, "Number of intervals in toe level range 2147483647 is out of range (0 to 100)."},
+        {true, 100, ""},
+        {true, 0, ""}, // one file, at the user's toe
+        {false, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.intervals) + (c.range ? " with" : " without") + " the range");
+        NodeGenModel m;
+        NodeGenForm form(m.doc);
+        form.Load();
+        NodeGenValues v = form.Values();
+        v.m_bOverrideToe = true;
+        v.m_bToeRange = c.range;
+        v.m_dRangeLevel = -12.0;
+        v.m_dUserToe = -8.0;
+        v.m_nIntervals = c.intervals;
+        form.Edit(v);
+        m.Model().m_stages.resize(1);
+        m.Model().m_stages[0].m_vWallEIProfile.clear(); // no EI profile: no node generation
+        const QString told = QString::fromUtf8(c.told);
+        EXPECT_EQ(form.Apply(), told.isEmpty());
+        if (!told.isEmpty()) {
+            EXPECT_EQ(m.ui.m_messages, QStringList{told});
+            EXPECT_FALSE(m.Model().m_nodeGenParams.IsVaryingToeLevel()) << "nothing stored";
+        }
+    }
+}
+
 TEST(NodeGenForm, RefusedOrCancelledApplyKeepsResultsAndModel)
 {
     {

@@ -121,7 +121,11 @@ TEST(PartialFactorTable, ZeroIsAFactorWhereItMultiplies)
     EXPECT_FALSE(table->SetCellText(rec, load, "-0.5")) << "negative factors stay refused";
     EXPECT_FALSE(table->SetCellText(rec, load, "abc"));
     EXPECT_FALSE(table->SetCellText(rec, soil, "0")) << "a divisor cannot be 0";
+    EXPECT_FALSE(table->SetCellText(rec, soil, "0.005")) << "nor below the least factor shown, 0.01";
+    EXPECT_EQ(table->LastRefusal(), "Please enter a value between 0.01 and 100.");
     EXPECT_EQ(m.Family().back()->GetFactor(Pelix::VekGlobal::FactorType(0), false), 1.0);
+    EXPECT_TRUE(table->SetCellText(rec, soil, "0.01"));
+    EXPECT_FLOAT_EQ(static_cast<float>(m.Family().back()->GetFactor(Pelix::VekGlobal::FactorType(0), false)), 0.01f);
 
     // The built-in sets of every family hold zeros: their use-in-analysis switch saves, and nothing else changes.
     for (int family = 1; family <= 4; ++family) {

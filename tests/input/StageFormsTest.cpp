@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using Answer = IKervDocUIServices::Answer;
@@ -59,6 +60,70 @@ TEST(ConvergenceForm, CancelledResultsQuestionKeepsResultsAndValues)
     EXPECT_EQ(m.Model().m_setResults.size(), 1u);
     EXPECT_EQ(m.Model().m_stages[1].m_Converge.m_nMaxIterations, 200);
     EXPECT_EQ(form.Values().m_nMaxIterations, 200) << "the form reloads";
+}
+
+// Values that would keep a stage iterating for hours, or never let it
+// converge, are refused when applied, naming the field, the value and its
+// range in the model's units; nothing is stored, no result deleted, and the
+// form keeps the value for correction. The limits themselves are taken.
+TEST(ConvergenceForm, ValuesOutsideTheirRangesAreRefusedNamingTheRange)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(ConvergenceValues&)> edit;
+        const char* metric; // what is said; empty: taken
+        const char* customary;
+    };
+    const Case cases[] = {
+        {"2147483647 iterations", [](ConvergenceValues& v) { v.m_nMaxIterations = 2147483647; },
+         "Maximum number of iterations 2147483647 is out of range (1 to 100000).",
+         "Maximum number of iterations 2147483647 is out of range (1 to 100000)."},
+        {"a displacement tolerance of 0", [](ConvergenceValues& v) { v.m_dDisplacementTolerance = 0.0; },
+         "Tolerance for displacement convergence 0 mm is out of range (greater than 0 and at most 1000 mm).",
+         "Tolerance for displacement convergence 0 in is out of range (greater than 0 and at most 39.3 in)."},
+        {"a negative pressure tolerance", [](ConvergenceValues& v) { v.m_dPressureTolerance = -1.0; },
+         "Tolerance for pressure convergence -1 kPa is out of range (greater than 0 and at most 1000 kPa).",
+         "Tolerance for pressure convergence -1 ksf is out of range (greater than 0 and at most 20.8 ksf)."},
+        {"a damping of 1e12", [](ConvergenceValues& v) { v.m_dDamping = 1e12; },
+         "Damping coefficient 1e+12 is out of range (greater than 0 and at most 2).",
+         "Damping coefficient 1e+12 is out of range (greater than 0 and at most 2)."},
+        {"the largest values taken",
+         [](ConvergenceValues& v) {
+             v.m_nMaxIterations = 100000;
+             v.m_dDamping = 2.0;
+         },
+         "", ""},
+    };
+    for (const Pelix::Data::CUnit::System system :
+         {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary})
+        for (const Case& c : cases) {
+            const bool metric = system == Pelix::Data::CUnit::System::Metric;
+            SCOPED_TRACE(std::string(c.what) + (metric ? ", metric" : ", US customary"));
+            InputTestModel m;
+            m.Model().Units().SetSystem(system);
+            m.AddResults();
+            const Pelix::Data::VekKervConverge before = m.Model().m_stages[1].m_Converge;
+            ConvergenceForm form(m.doc);
+            form.Load();
+            ConvergenceValues v = form.Values();
+            c.edit(v);
+            form.Edit(v);
+            const QString told = QString::fromUtf8(metric ? c.metric : c.customary);
+            EXPECT_EQ(form.Apply(), told.isEmpty());
+            if (told.isEmpty()) {
+                EXPECT_EQ(m.Model().m_stages[1].m_Converge.m_nMaxIterations, v.m_nMaxIterations);
+                continue;
+            }
+            EXPECT_EQ(m.ui.m_messages, QStringList{told});
+            const Pelix::Data::VekKervConverge& after = m.Model().m_stages[1].m_Converge;
+            EXPECT_EQ(after.m_nMaxIterations, before.m_nMaxIterations) << "nothing stored";
+            EXPECT_EQ(after.m_dDisplacementTolerance, before.m_dDisplacementTolerance);
+            EXPECT_EQ(after.m_dPressureTolerance, before.m_dPressureTolerance);
+            EXPECT_EQ(after.m_dDamping, before.m_dDamping);
+            EXPECT_EQ(m.Model().m_setResults.size(), 1u) << "no result deleted";
+            EXPECT_TRUE(form.IsChanged()) << "the value stays for correction";
+        }
 }
 
 TEST(SeismicForm, EnableStatesFollowMethodLoadApplicationAndDesignCode)
