@@ -153,12 +153,12 @@ QString CNodeGenerator::LevelOutOfRange() const
     const Pelix::Data::VekKervNodeGenParam& params = m_pModel->m_nodeGenParams;
     // The node generation data's own fields need no item.
     check({}, "RigidBoundaryLevel", params.m_dRigidBoundaryLevel);
-    if (!params.m_bOverrideToeLevel) {
-        check({}, "CalculatedToeLevel", params.m_dCalculatedToeLevel);
-    } else {
+    // The toe of this step, from the fields VekKervNodeGenParam::ToeLevel reads.
+    if (m_nToeStep > 0 && params.m_nToeIntervals > 0) {
         check({}, "UserToeLevel", params.m_dUserToeLevel);
-        if (m_nToeStep > 0)
-            check({}, "ToeRangeLevel", params.m_dToeRangeLevel);
+        check({}, "ToeRangeLevel", params.m_dToeRangeLevel);
+    } else {
+        check({}, params.m_bOverrideToeLevel ? "UserToeLevel" : "CalculatedToeLevel", params.ToeLevel(0));
     }
     for (std::size_t j = 0; j < m_pModel->m_struts.size(); ++j)
         check(QStringLiteral("Strut %1").arg(j + 1), "LevelStrut", m_pModel->m_struts[j].GetLevelStrut());
