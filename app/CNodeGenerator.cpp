@@ -1,5 +1,6 @@
 #include "app/CNodeGenerator.h"
 
+#include "app/FieldRules.h"
 #include "calc/KervData.h"
 #include "platform/util/CUnit.h"
 #include "platform/util/Dimension.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 using Pelix::Data::VekKervStage;
 using Pelix::Data::VekLayer;
@@ -35,6 +37,14 @@ bool HasLevelNear(const std::vector<double>& levels, double level)
 }
 
 double WallTop(const VekKervStage& stage) { return stage.m_vWallEIProfile.front().GetLevel(); }
+
+// The range of every level, under the name of the field that holds it.
+FieldRule LevelRule(const char* field)
+{
+    FieldRule rule = FieldRules::Level;
+    rule.name = field;
+    return rule;
+}
 
 } // namespace
 
@@ -110,6 +120,11 @@ QString CNodeGenerator::ToeProblem(const KervData& model, double toe, const Peli
 
 bool CNodeGenerator::CollectLevels()
 {
+    const QString outOfRange = LevelOutOfRange();
+    if (!outOfRange.isEmpty()) {
+        Tell(QStringLiteral("Node generation error: ") + outOfRange);
+        return false;
+    }
     if (!CheckLayersAndWallTop())
         return false;
     const double toe = m_pModel->m_nodeGenParams.ToeLevel(m_nToeStep);
@@ -121,6 +136,48 @@ bool CNodeGenerator::CollectLevels()
     m_dRigidBoundary = m_pModel->m_nodeGenParams.m_dRigidBoundaryLevel;
     CollectFixedLevels(toe);
     return CollectSoilLevels(0) && CollectSoilLevels(1);
+}
+
+// Every level that generation reads lies where a wall can be: one far
+// beyond (or not a number) would grade a mesh of no meaning, or none.
+QString CNodeGenerator::LevelOutOfRange() const
+{
+    QString problem;
+    const auto check = [&](const QString& item, const char* field, double level) {
+        if (problem.isEmpty()) {
+            const QString refusal = LevelRule(field).RefusalOfStored(level, *m_pUnits);
+            if (!refusal.isEmpty())
+                problem = (item.isEmpty() ? refusal : QStringLiteral("%1: %2").arg(item, refusal)) + QLatin1Char('.');
+        }
+    };
+    const Pelix::Data::VekKervNodeGenParam& params = m_pModel->m_nodeGenParams;
+    // The node generation data's own fields need no item.
+    check({}, "RigidBoundaryLevel", params.m_dRigidBoundaryLevel);
+    // The toe of this step, from the fields VekKervNodeGenParam::ToeLevel reads.
+    if (m_nToeStep > 0 && params.m_nToeIntervals > 0) {
+        check({}, "UserToeLevel", params.m_dUserToeLevel);
+        check({}, "ToeRangeLevel", params.m_dToeRangeLevel);
+    } else {
+        check({}, params.m_bOverrideToeLevel ? "UserToeLevel" : "CalculatedToeLevel", params.ToeLevel(0));
+    }
+    for (std::size_t j = 0; j < m_pModel->m_struts.size(); ++j)
+        check(QStringLiteral("Strut %1").arg(j + 1), "LevelStrut", m_pModel->m_struts[j].GetLevelStrut());
+    for (std::size_t k = 0; k < m_pModel->m_wallLoads.size(); ++k)
+        if (m_pModel->m_wallLoads[k].GetLoadDistribution() == Pelix::Data::VekKervWallLoad::PointLoad)
+            check(QStringLiteral("Wall load %1").arg(k + 1), "TopLevel", m_pModel->m_wallLoads[k].m_dTopLevel);
+    const std::vector<VekKervStage>& stages = m_pModel->m_stages;
+    for (std::size_t n = 0; n < stages.size(); ++n) {
+        for (std::size_t k = 0; k < stages[n].m_vWallEIProfile.size(); ++k)
+            check(QStringLiteral("Stage %1, wall EI profile point %2").arg(n).arg(k + 1), "Level",
+                  stages[n].m_vWallEIProfile[k].GetLevel());
+        for (int side = 0; side < 2; ++side) {
+            const std::vector<VekLayer>& layers = stages[n].Layers(side);
+            for (std::size_t k = 0; k < layers.size(); ++k)
+                check(QStringLiteral("Stage %1, %2 layer %3").arg(n).arg(side == 0 ? "left" : "right").arg(k + 1),
+                      "TopLevel", layers[k].GetTopLevel());
+        }
+    }
+    return problem;
 }
 
 bool CNodeGenerator::CheckLayersAndWallTop()
@@ -183,8 +240,7 @@ bool CNodeGenerator::AddFixedLevel(double level)
 
 void CNodeGenerator::CollectFixedLevels(double toe)
 {
-    m_dLowestFixed = 999999.0;
-    m_dHighestFixed = -999999.0;
+    m_dLowestFixed = m_dHighestFixed = toe;
     const auto track = [this](double level) {
         m_dLowestFixed = std::min(m_dLowestFixed, level);
         m_dHighestFixed = std::max(m_dHighestFixed, level);
@@ -194,7 +250,6 @@ void CNodeGenerator::CollectFixedLevels(double toe)
         track(level);
     };
 
-    track(toe);
     AddFixedLevel(toe);
     const std::vector<VekKervStage>& stages = m_pModel->m_stages;
     for (std::size_t s = 1; s < stages.size(); ++s) {
@@ -284,26 +339,27 @@ bool CNodeGenerator::CheckProximity()
     std::sort(m_vSoil.begin(), m_vSoil.end(), std::greater<>());
     const double gap = (WallTop(stages[1]) - m_dRigidBoundary) / kProximityDivisor;
 
-    constexpr double kExhausted = -9e99;
+    // Both lists walked down together, the higher level first (the soil
+    // boundary of two at one level).
     std::vector<std::pair<double, double>> closePairs;
-    double previous = 9e99;
+    std::optional<double> previous;
     bool previousFixed = true;
     std::size_t f = 0;
     std::size_t s = 0;
     while (f < m_vFixed.size() || s < m_vSoil.size()) {
-        const double fixed = f < m_vFixed.size() ? m_vFixed[f] : kExhausted;
-        const double soil = s < m_vSoil.size() ? m_vSoil[s] : kExhausted;
-        if (fixed == soil && f > 0 && s > 0) {
+        const bool fixedLeft = f < m_vFixed.size();
+        const bool soilLeft = s < m_vSoil.size();
+        if (fixedLeft && soilLeft && m_vFixed[f] == m_vSoil[s] && f > 0 && s > 0) {
             Tell(QStringLiteral("There is a clash between a fixed node and soil boundary at %1 %2, this must be "
                                 "corrected prior to generating nodes.")
-                     .arg(QString::asprintf("%.2f", LengthShown(fixed)), LengthLabel()));
+                     .arg(QString::asprintf("%.2f", LengthShown(m_vFixed[f])), LengthLabel()));
             return true;
         }
-        const bool takeSoil = soil >= fixed;
+        const bool takeSoil = soilLeft && (!fixedLeft || m_vSoil[s] >= m_vFixed[f]);
         const double level = takeSoil ? m_vSoil[s++] : m_vFixed[f++];
         const double limit = takeSoil == !previousFixed ? gap : kMixedProximityFactor * gap;
-        if (previous - level < limit)
-            closePairs.emplace_back(previous, level);
+        if (previous && *previous - level < limit)
+            closePairs.emplace_back(*previous, level);
         previous = level;
         previousFixed = !takeSoil;
     }

@@ -91,6 +91,9 @@ private:
     // The node levels of the segments as balanced, bottom up.
     void LayOutLevels();
     bool CollectLevels();
+    // Empty when every level generation reads is within the range of a level,
+    // else the first that is not, naming its item and field, its value and the range.
+    QString LevelOutOfRange() const;
     bool CheckLayersAndWallTop();
     void CollectFixedLevels(double toe);
     bool CollectSoilLevels(int side);

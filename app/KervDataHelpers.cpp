@@ -63,19 +63,24 @@ QString KervModuleDescription(int key)
     return it == Descriptions().end() ? QString::number(key) : it->second;
 }
 
-void ReportUnreadJsonModule(CDataFile& file, const Pelix::FileIO::ModuleHeader& header)
+bool JsonModuleKeyFitsName(CDataFile& file, const Pelix::FileIO::ModuleHeader& header)
 {
     const auto named = std::find_if(Descriptions().begin(), Descriptions().end(),
                                     [&](const auto& entry) { return entry.second == header.description; });
-    if (named != Descriptions().end())
-        file.Fail(QStringLiteral("the key is %1, but a \"%2\" module has the key %3")
-                      .arg(header.key)
-                      .arg(header.description)
-                      .arg(named->first));
-    else
-        file.Warn(QStringLiteral("module \"%1\": key %2 is not a module of this version; the module was skipped")
-                      .arg(header.description)
-                      .arg(header.key));
+    if (named == Descriptions().end() || named->first == header.key)
+        return true;
+    file.Fail(QStringLiteral("the key is %1, but a \"%2\" module has the key %3")
+                  .arg(header.key)
+                  .arg(header.description)
+                  .arg(named->first));
+    return false;
+}
+
+void WarnUnreadJsonModule(CDataFile& file, const Pelix::FileIO::ModuleHeader& header)
+{
+    file.Warn(QStringLiteral("module \"%1\": key %2 is not a module of this version; the module was skipped")
+                  .arg(header.description)
+                  .arg(header.key));
 }
 
 std::unique_ptr<Pelix::FileIO::DataItemHelper> MakeKervReadHelper(int key, CKervDocArgs& args)

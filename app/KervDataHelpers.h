@@ -38,10 +38,12 @@ enum : int {
 
 // The description of a module key ("Materials"); the key itself when unknown.
 QString KervModuleDescription(int key);
-// A JSON module whose key no helper reads: one that carries the name of a
-// module of this version under another key fails the read; any other is
-// skipped with a warning naming it.
-void ReportUnreadJsonModule(Pelix::FileIO::CDataFile& file, const Pelix::FileIO::ModuleHeader& header);
+// A JSON module that carries the name of a module of this version under
+// another key (known or not) fails the read: false. Read by its key, it would
+// be taken for another module, or dropped, unseen.
+bool JsonModuleKeyFitsName(Pelix::FileIO::CDataFile& file, const Pelix::FileIO::ModuleHeader& header);
+// A JSON module whose key no helper reads is skipped with a warning naming it.
+void WarnUnreadJsonModule(Pelix::FileIO::CDataFile& file, const Pelix::FileIO::ModuleHeader& header);
 // The helper that reads a module key; null for a key of no module.
 std::unique_ptr<Pelix::FileIO::DataItemHelper> MakeKervReadHelper(int key, CKervDocArgs& args);
 

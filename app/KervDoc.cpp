@@ -260,10 +260,12 @@ std::unique_ptr<Pelix::CVuDocArgs> CKervDoc::CreateDocArgs()
 
 int CKervDoc::ReadModule(CDataFile& file, const ModuleHeader& header, Pelix::CVuDocArgs& args)
 {
+    if (file.IsJson() && !JsonModuleKeyFitsName(file, header))
+        return 1;
     const auto helper = MakeKervReadHelper(header.key, static_cast<CKervDocArgs&>(args));
     if (!helper) {
         if (file.IsJson())
-            ReportUnreadJsonModule(file, header);
+            WarnUnreadJsonModule(file, header);
         return 1;
     }
     if ((header.key == KervModuleKey::KDHCurves || header.key == KervModuleKey::RDHCurves) && header.count == 0) {

@@ -621,7 +621,15 @@ QString CDataFile::ReadString(const char* name)
 {
     if (IsJson()) {
         const rapidjson::Value* v = TakeJson(name, &rapidjson::Value::IsString, "a string");
-        return v ? QString::fromUtf8(v->GetString(), static_cast<qsizetype>(v->GetStringLength())) : QString();
+        if (!v)
+            return QString();
+        // A text is shown, printed and compared up to a NUL: what follows it
+        // would be kept unseen, and the text would read as something else.
+        if (std::memchr(v->GetString(), '\0', v->GetStringLength())) {
+            Fail(QStringLiteral("%1 holds a NUL character (\\u0000), which no text may hold").arg(FieldText(name)));
+            return QString();
+        }
+        return QString::fromUtf8(v->GetString(), static_cast<qsizetype>(v->GetStringLength()));
     }
     QString v;
     if (!Failed() && !m_binIn.ReadString(v))

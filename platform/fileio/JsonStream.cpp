@@ -156,11 +156,14 @@ private:
 
 // The first member name that an object of the document holds twice, with
 // where that object is ("Materials > Records[2]"; empty for the root), or an
-// empty name when every object's names are distinct. Walks with its own
-// stack (a deeply nested file cannot exhaust the call stack) and names the
-// way to an object only when it holds a name twice.
+// empty name when every object's names are distinct (and for a number,
+// string, true, false or null standing alone). Walks with its own stack (a
+// deeply nested file cannot exhaust the call stack) and names the way to an
+// object only when it holds a name twice.
 std::pair<QString, QString> FirstDuplicateName(const rapidjson::Value& root)
 {
+    if (!root.IsObject() && !root.IsArray())
+        return {};
     struct Container
     {
         const rapidjson::Value* value;

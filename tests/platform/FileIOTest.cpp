@@ -427,6 +427,10 @@ TEST(FileIOJson, MalformedOrMistypedTextFailsWithAMessage)
     const Case cases[] = {
         {"empty", "", "malformed JSON"},
         {"not an object", "[1,2]", "not an object"},
+        {"a number alone", "1", "not an object"},
+        {"a string alone", "\"PELIXKVD\"", "not an object"},
+        {"an empty string alone", "\"\"", "not an object"},
+        {"null alone", "null", "not an object"},
         {"unclosed", "{\"Header\":{", "malformed JSON"},
         {"no header", "{}", "Header"},
         {"wrong magic", R"({"Header":{"Magic":"X","FileFormatVersion":1,"Program":"K","ProgramVersion":"1"}})",
@@ -444,6 +448,11 @@ TEST(FileIOJson, MalformedOrMistypedTextFailsWithAMessage)
          "object"},
         {"number too big", withModule(R"("N":{"Key":1,"RecordVersion":1,"Records":[{"V":1e400}]})"), "1e400 is beyond the range of a double"},
         {"invalid UTF-8", "{\"Header\":\"\xC3\x28\"}", "malformed JSON"},
+        {"a NUL in a header text", "{" + QByteArray(header).replace(R"("Program":"Kerv")", R"("Program":"Kerv\u0000")") + "}",
+         "field \"Program\" holds a NUL character"},
+        {"a NUL in a record's text",
+         withModule(R"("Sample":{"Key":7,"RecordVersion":2,"Records":[{"Id":1,"Name":"a\u0000b","Level":0,"Items":[]}]})"),
+         "field \"Name\" holds a NUL character"},
     };
     for (const Case& c : cases) {
         Reader reader;

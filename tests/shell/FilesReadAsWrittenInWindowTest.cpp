@@ -92,3 +92,62 @@ TEST(FilesReadAsWrittenInWindow, AModelWithoutAModuleItNeedsDoesNotOpen)
     EXPECT_TRUE(f.app.Documents().empty());
     EXPECT_TRUE(log.Messages().join('\n').contains("the module \"Stages\" is missing")) << qPrintable(log.Messages().join('\n'));
 }
+
+// File Open of a malformed file never crashes nor reads it as something else:
+// the file is refused naming its fault, or, for a level far beyond any wall,
+// opened with its nodes left ungenerated, naming the field.
+TEST(FilesReadAsWrittenInWindow, AMalformedFileIsRefusedNamingItsFault)
+{
+    // Sets a field of the first record of a module.
+    const auto firstRecord = [](const char* module, const char* field, const QJsonValue& value) {
+        return [=](QJsonObject& model) {
+            QJsonObject edited = model[module].toObject();
+            QJsonArray records = edited["Records"].toArray();
+            QJsonObject record = records[0].toObject();
+            record[QLatin1String(field)] = value;
+            records[0] = record;
+            edited["Records"] = records;
+            model[module] = edited;
+        };
+    };
+    ShellFixture f(false);
+    const QString lone = f.dir.filePath("lone.json");
+    QFile file(lone);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("1");
+    file.close();
+    const struct
+    {
+        const char* what;
+        QString path;
+        bool opens;
+        const char* said;
+    } cases[] = {
+        {"a number as the whole text", lone, false, "the JSON text is not an object"},
+        {"a rigid boundary far below any wall",
+         WriteCantilever(f, "rigid.json", firstRecord("Node Generation", "RigidBoundaryLevel", -1e100)), true,
+         "RigidBoundaryLevel -1e+100 m is out of range (-10000 to 10000 m)"},
+        {"Materials under the key of Stages",
+         WriteCantilever(f, "key.json",
+                         [](QJsonObject& m) {
+                             QJsonObject materials = m["Materials"].toObject();
+                             materials["Key"] = 205050;
+                             m["Materials"] = materials;
+                         }),
+         false, R"(module "Materials": the key is 205050, but a "Materials" module has the key 205020)"},
+        {"a NUL in a material's name",
+         WriteCantilever(f, "nul.json", firstRecord("Materials", "Name", QStringLiteral("Sand") + QChar(0) + "more")),
+         false, R"(module "Materials", record 1: field "Name" holds a NUL character)"},
+    };
+    for (const auto& c : cases) {
+        PromptLog log;
+        CKervDoc* doc = f.app.OpenDocumentFile(c.path);
+        EXPECT_EQ(doc != nullptr, c.opens) << c.what;
+        const QString said = log.Messages().join('\n');
+        EXPECT_TRUE(said.contains(QLatin1String(c.said))) << c.what << ": " << qPrintable(said);
+        if (doc) {
+            EXPECT_EQ(doc->ModelData().m_stages[1].NumNodes(), 0) << c.what;
+            doc->SetModifiedFlag(false);
+        }
+    }
+}

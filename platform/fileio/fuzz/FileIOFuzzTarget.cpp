@@ -1,5 +1,5 @@
-// Fuzz target of the data-file readers: binary input, or JSON when the input
-// starts with "{". Every module is walked and each record is read through a
+// Fuzz target of the data-file readers: every input is read as binary and as
+// JSON, whatever it starts with. Every module is walked and each record is read through a
 // probe layout with a nested list, so framing, counts and field types are
 // all exercised.
 #include "platform/fileio/VuDoc.h"
@@ -39,17 +39,22 @@ protected:
     }
 };
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void ReadAs(const QByteArray& bytes, Pelix::FileIO::FileType type)
 {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const auto type = bytes.startsWith('{') ? Pelix::FileIO::FileType::Json : Pelix::FileIO::FileType::Binary;
     Pelix::FileIO::CDataFile file(bytes, type);
     Pelix::FileIO::FileHeader header;
     if (file.ReadHeader(header)) {
         ProbeDoc doc;
         doc.ReadData(file);
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    ReadAs(bytes, Pelix::FileIO::FileType::Binary);
+    ReadAs(bytes, Pelix::FileIO::FileType::Json);
     return 0;
 }
