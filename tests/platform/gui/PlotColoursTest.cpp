@@ -23,7 +23,7 @@ TEST(PlotColours, DialogChangesThePaletteAndKeepsItInTheSettings)
     }
     EXPECT_EQ(PlotBase::LineColor(1), QColor(10, 200, 30));
     EXPECT_EQ(PlotBase::FillColor(3), QColor(1, 2, 3));
-    EXPECT_EQ(PlotBase::LineColor(10), QColor(10, 200, 30)) << "indices wrap around";
+    EXPECT_EQ(PlotBase::LineColor(PlotPalette::LineColorCount() + 1), QColor(10, 200, 30)) << "indices wrap around";
     const auto settings = Util::OpenPelixProfile(QStringLiteral("Colours"));
     EXPECT_EQ(settings->value("Line1").toString(), "#0ac81e");
     EXPECT_EQ(settings->value("Fill3").toString(), "#010203");
