@@ -1,21 +1,19 @@
 #include "app/AnalysisFailures.h"
 
+#include "calc/CKervAnalysisStatus.h"
 #include "calc/KervData.h"
 
-namespace {
-
-// The stage's messages without its iteration rows (tab-separated numbers).
-QStringList Reasons(const QStringList& log)
+QStringList FailureReasons(const Pelix::Data::VekKervResult& result)
 {
     QStringList reasons;
-    for (const QString& line : log)
+    for (const QString& line : result.m_vIterLog)
         if (!line.contains(QLatin1Char('\t')) && !line.startsWith(QStringLiteral("Large value")) &&
             !line.trimmed().isEmpty())
             reasons << line.trimmed();
+    if (reasons.isEmpty())
+        reasons << AnalysisStatus::Message(result.m_nError, result.m_nNumIt, 0, 0);
     return reasons;
 }
-
-} // namespace
 
 QString AnalysisFailure::Text() const
 {
@@ -41,7 +39,7 @@ std::vector<AnalysisFailure> AnalysisFailures(const KervData& model)
             failure.m_nStage = static_cast<int>(s);
             failure.m_sStageName = s < model.m_stages.size() ? model.m_stages[s].Name() : result.m_sIBAStageName.trimmed();
             failure.m_nStatus = result.m_nError;
-            failure.m_vReasons = Reasons(result.m_vIterLog);
+            failure.m_vReasons = FailureReasons(result);
             failures.push_back(failure);
             break;
         }

@@ -6,6 +6,9 @@
 #include <vector>
 
 class KervData;
+namespace Pelix::Data {
+class VekKervResult;
+}
 
 // A stage whose analysis failed, as the user is told of it: the first
 // failed stage of one result set.
@@ -21,6 +24,11 @@ struct AnalysisFailure
     // "Factor set DA1-1, stage 2 (Excavate) failed: ...".
     QString Text() const;
 };
+
+// Why a stage result failed, in words: its messages without the iteration
+// rows (tab-separated numbers) and the notes on large values, else, when it
+// logged none, the text of its status.
+QStringList FailureReasons(const Pelix::Data::VekKervResult& result);
 
 // The first failed stage of every result set of the model, in set order.
 std::vector<AnalysisFailure> AnalysisFailures(const KervData& model);

@@ -105,7 +105,10 @@ void CKervAnalysis::FailIntegralBridge(const QString& message)
     m_bContinue = false;
     m_nStatus = AnalysisStatus::IntegralBridgeDH;
     m_pCallback->AddMessage(message);
-    ResultSet().m_vResults.back().SetError(AnalysisStatus::IntegralBridgeDH);
+    // The stage keeps the reason with its status, as every failed stage does.
+    VekKervResult& failed = ResultSet().m_vResults.back();
+    failed.SetError(AnalysisStatus::IntegralBridgeDH);
+    failed.m_vIterLog.push_back(message);
 }
 
 void CKervAnalysis::RestoreDeckStrut()

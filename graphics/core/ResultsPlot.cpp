@@ -61,7 +61,8 @@ const VekKervResult* ResultsPlot::ResultAt(int set, int stage) const
     if (stage >= static_cast<int>(results.size()))
         return nullptr;
     const VekKervResult& r = results[static_cast<std::size_t>(stage)];
-    return r.m_vNodeResults.empty() ? nullptr : &r;
+    // A failed stage's nodes hold where its analysis stopped: no results to draw.
+    return r.m_vNodeResults.empty() || r.GetError() != 0 ? nullptr : &r;
 }
 
 const VekPartialFactorSet* ResultsPlot::CurrentFactorSet() const

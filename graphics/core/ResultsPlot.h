@@ -253,7 +253,7 @@ private:
     int ShownStage() const;
     const Pelix::Data::VekKervStage* Stage() const;
     const Pelix::Data::VekKervStage* StageAt(int stage) const;
-    // The stage result of a set at a stage when it has node results.
+    // The stage result of a set at a stage when it has node results and did not fail.
     const Pelix::Data::VekKervResult* ResultAt(int set, int stage) const;
     const Pelix::Data::VekKervResult* ShownResult(int set) const { return ResultAt(set, m_nStage); }
     // Whether a stage has soil of a material with an effective-parameter
@@ -300,5 +300,6 @@ private:
     void DrawArrow(Pelix::PlotCanvas& canvas, QPoint tail, QPoint head, QPoint barb1, QPoint barb2);
 
     CKervDoc* m_pDoc;
-    std::vector<std::pair<QPoint, QString>> m_strutLabels;   // of the drawing under way
+    // The strut labels of the drawing under way: each arrow's tail and the lines of its struts.
+    std::vector<std::pair<QPoint, QStringList>> m_strutLabels;
 };

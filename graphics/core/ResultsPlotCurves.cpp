@@ -1,6 +1,7 @@
 // The result curves, the title block and the legend of the results plot.
 #include "graphics/core/ResultsPlot.h"
 
+#include "app/AnalysisFailures.h"
 #include "app/KervDoc.h"
 #include "calc/CKervAnalysisStatus.h"
 #include "platform/data/FactorParam.h"
@@ -28,15 +29,15 @@ PlotPenStyle CurveStyle(bool comparison) { return comparison ? PlotPenStyle::Das
 enum CurveColour : int {
     ExternalPressureColour = 0,
     DisplacementColour = 1,
-    IntegralBridgeK0Colour = 1,
     WaterColour = 2,
     MomentColour = 3,
     PassiveColour = 4,
-    K0Colour = 5,
     ShearColour = 5,
     TotalStressColour = 6,
     ActiveColour = 7,
     EffectiveStressColour = 8,
+    K0Colour = 9,
+    IntegralBridgeK0Colour = 10,
 };
 
 // The points of a polyline up to where it leaves the area across edge x
@@ -438,26 +439,28 @@ QString ResultsPlot::StatusText() const
     const auto& results = sets[static_cast<std::size_t>(set)].m_vResults;
     const VekKervResult* shown = m_nStage >= 0 && m_nStage < static_cast<int>(results.size())
                                      ? &results[static_cast<std::size_t>(m_nStage)] : nullptr;
-    // A shown stage that succeeded while a later one failed: the note is the failed stage's.
+    // A shown stage that succeeded while a later one failed: the note is the failed stage's, named.
+    QString which;
     if ((!shown || shown->GetError() == 0) && m_bStageFailed) {
         const auto failed = std::find_if(results.begin(), results.end(), [](const VekKervResult& r) { return r.GetError() > 0; });
-        if (failed != results.end())
+        if (failed != results.end()) {
             shown = &*failed;
+            which = QStringLiteral("Stage %1 failed: ").arg(failed - results.begin());
+        }
     }
     const int status = shown ? shown->GetError() : 0;
     switch (status) {
     case AnalysisStatus::Success:
         return QStringLiteral("Note: Effective stress shown is always total stress minus the displayed water pressure. ");
     case AnalysisStatus::NoConvergence:
-        return QStringLiteral("Analysis not converged within specified number of iterations");
+        return which + QStringLiteral("Analysis not converged within specified number of iterations");
     case AnalysisStatus::ExcessiveDisplacement:
-        return QString::asprintf("Displacement excessive at iteration %d", shown->GetNumIt());
+        return which + QString::asprintf("Displacement excessive at iteration %d", shown->GetNumIt());
     case AnalysisStatus::NegativeEffectiveStress:
-        return QStringLiteral("Vertical effective stress < 0 ");
+        return which + QStringLiteral("Vertical effective stress < 0 ");
     default:
-        // Any other failure: the engine's own message, the last line it logged for the stage.
-        return shown->m_vIterLog.isEmpty() ? AnalysisStatus::Message(status, shown->GetNumIt(), 0, 0)
-                                           : shown->m_vIterLog.back().trimmed();
+        // Any other failure: the analysis's own words, the last it logged for the stage.
+        return which + FailureReasons(*shown).back();
     }
 }
 
@@ -490,9 +493,14 @@ QString ResultsPlot::TitleText(int shown) const
                                     QString::asprintf(" ONLY.  Stage %d failed", n - 1)
                               : QString::asprintf("Envelope for stages 0 to %d", n - 1);
     const int count = static_cast<int>(Model().m_stages.size());
-    if (const VekKervStage* stage = count > 0 ? StageAt(std::clamp(shown, 0, count - 1)) : nullptr)
-        return QStringLiteral("STAGE %1 : %2").arg(shown).arg(stage->Name());
-    return {};
+    const VekKervStage* stage = count > 0 ? StageAt(std::clamp(shown, 0, count - 1)) : nullptr;
+    if (!stage)
+        return {};
+    const QString title = QStringLiteral("STAGE %1 : %2").arg(shown).arg(stage->Name());
+    // A failed stage draws nothing of its own: the title says why the plot is empty.
+    const bool failed = n > shown && shown >= 0 &&
+                        sets[static_cast<std::size_t>(current)].m_vResults[static_cast<std::size_t>(shown)].GetError() != 0;
+    return failed ? title + QStringLiteral(" - FAILED, NO RESULTS") : title;
 }
 
 QString ResultsPlot::TemplateText() const
@@ -597,12 +605,12 @@ std::vector<ResultsPlot::LegendEntry> ResultsPlot::LegendEntries() const
         entries.push_back({total || m_bEffParamRefZone ? TotalStressColour : EffectiveStressColour,
                            total ? QStringLiteral("Total Stress") : QStringLiteral("Effective Stress"), -1});
         if (integralBridge)
-            entries.push_back({K0Colour, QStringLiteral("K0 pressures"), -1});
+            entries.push_back({K0Colour, QStringLiteral("K0 Pressures"), -1});
         external(ExternalDataKind::Pressure, ExternalPressureColour, "External Pressures %d");
         if (m_bShowEffectivePressure)
             entries.push_back({WaterColour, QStringLiteral("Water Pressure"), -1});
         if (integralBridge)
-            entries.push_back({IntegralBridgeK0Colour, QStringLiteral("K0 Pressure"), -1});
+            entries.push_back({IntegralBridgeK0Colour, QStringLiteral("Integral Bridge K0 Pressure"), -1});
     }
     const bool factored = FactoredEffects();
     if (m_bShowBending) {

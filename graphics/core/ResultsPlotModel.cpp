@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <optional>
 
 using namespace Pelix;
@@ -363,53 +364,48 @@ void ResultsPlot::DrawStruts(PlotCanvas& canvas)
     };
     const auto installed = [&](const VekKervStrut& s) { return s.GetStageIn() != -1 && Active(s.GetStageIn(), s.GetStageOut(), m_nStage); };
     const int strutCount = static_cast<int>(model.m_struts.size());
-    const VekKervResult* result = nullptr;
-    const auto& sets = model.m_setResults;
-    const int current = m_pDoc->m_nCurrentResultSet;
-    if (current >= 0 && current < static_cast<int>(sets.size()) &&
-        m_nStage < static_cast<int>(sets[static_cast<std::size_t>(current)].m_vResults.size()))
-        result = &sets[static_cast<std::size_t>(current)].m_vResults[static_cast<std::size_t>(m_nStage)];
-    QPoint at;
-    if (!result) {
-        for (int i = 0; i < strutCount; ++i)
-            if (installed(model.m_struts[static_cast<std::size_t>(i)]) && arrow(model.m_struts[static_cast<std::size_t>(i)], &at))
-                m_strutLabels.emplace_back(at, QString::asprintf("Strut %d", i + 1));
-        SelectStockPen(canvas);
-        return;
+    // A stage without results, or whose analysis failed, names its struts instead of giving forces.
+    const VekKervResult* result = ResultAt(m_pDoc->m_nCurrentResultSet, m_nStage);
+    const int labelled = result ? std::min(strutCount, static_cast<int>(result->m_vStrutResults.size())) : strutCount;
+    // Struts that coincide share one arrow; each keeps its own line of the label.
+    std::vector<std::vector<int>> groups;
+    for (int i = 0; i < labelled; ++i) {
+        if (!installed(model.m_struts[static_cast<std::size_t>(i)]))
+            continue;
+        const auto same = std::find_if(groups.begin(), groups.end(),
+                                       [&](const std::vector<int>& g) { return model.StrutsCoincide(i, g.front()); });
+        if (same != groups.end())
+            same->push_back(i);
+        else
+            groups.push_back({i});
     }
+    const std::size_t drawn = std::accumulate(groups.begin(), groups.end(), std::size_t{0},
+                                              [](std::size_t n, const std::vector<int>& g) { return n + g.size(); });
     const VekPartialFactorSet* set = CurrentFactorSet();
     const bool showFactored = set && set->m_bEffectsFactorAvailable && set->m_bEffectsFactorUsed &&
                               std::fabs(set->FactorOnEffectsOfActions() - 1.0) >= 1e-4;
     const double cf = Conversion(Dimension::ForcePerRun);
-    const int results = std::min(strutCount, static_cast<int>(result->m_vStrutResults.size()));
-    std::vector<bool> marks(static_cast<std::size_t>(stage->NumNodes() + 1), false);
-    const auto mark = [&](int node) -> std::vector<bool>::reference {
-        return marks[static_cast<std::size_t>(std::clamp(node, 0, stage->NumNodes()))];
-    };
-    for (int i = 0; i < results; ++i) {
-        const VekKervStrut& strut = model.m_struts[static_cast<std::size_t>(i)];
-        if (!installed(strut))
-            continue;
-        bool counted = false;
-        for (int j = 0; j < i && !counted; ++j)
-            counted = model.StrutsCoincide(i, j);
-        if (mark(strut.GetNodeStrut()) && counted)
-            continue;
-        if (!arrow(strut, &at))
-            continue;
-        float force = static_cast<float>(result->m_vStrutResults[static_cast<std::size_t>(i)].GetStrutForce());
-        for (int j = i + 1; j < results; ++j)
-            if (installed(model.m_struts[static_cast<std::size_t>(j)]) && model.StrutsCoincide(i, j)) {
-                force += static_cast<float>(result->m_vStrutResults[static_cast<std::size_t>(j)].GetStrutForce());
-                mark(strut.GetNodeStrut()) = true;
-            }
-        // A force is written as on the stability plot: the reports' decimals.
-        QString label = ReportValue(force * cf) + QLatin1Char(' ');
+    // A force is written as on the stability plot: the reports' decimals; named where more than one strut is drawn.
+    const auto line = [&](int i) {
+        const QString name = QString::asprintf("Strut %d", i + 1);
+        if (!result)
+            return name;
+        const VekKervStrutResult& r = result->m_vStrutResults[static_cast<std::size_t>(i)];
+        const float force = static_cast<float>(r.GetStrutForce());
+        QString text = ReportValue(force * cf) + QLatin1Char(' ');
         if (showFactored)
-            label += QLatin1Char('(') +
-                     ReportValue(force * result->m_vStrutResults[static_cast<std::size_t>(i)].GetFactor() * cf) +
-                     QStringLiteral(") ");
-        m_strutLabels.emplace_back(at, label + UnitLabel(Dimension::ForcePerRun, false));
+            text += QLatin1Char('(') + ReportValue(force * r.GetFactor() * cf) + QStringLiteral(") ");
+        text += UnitLabel(Dimension::ForcePerRun, false);
+        return drawn > 1 ? name + QStringLiteral(": ") + text : text;
+    };
+    QPoint at;
+    for (const std::vector<int>& group : groups) {
+        if (!arrow(model.m_struts[static_cast<std::size_t>(group.front())], &at))
+            continue;
+        QStringList lines;
+        for (int i : group)
+            lines << line(i);
+        m_strutLabels.emplace_back(at, lines);
     }
     SelectStockPen(canvas);
 }
@@ -419,12 +415,18 @@ void ResultsPlot::DrawStrutLabels(DrawnObstacles& canvas)
     canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
     canvas.SetTextColor(LineColor(1));
     const QRect area = Mapping().LogicalArea().normalized();
-    for (const auto& [at, padded] : m_strutLabels) {
-        // The force's padding to its width would only push the label's box over what lies beside it.
-        const QString text = padded.trimmed();
-        // On one line, else the value over its unit.
+    for (const auto& [at, lines] : m_strutLabels) {
+        if (lines.size() > 1) {
+            // Struts sharing an arrow: a line each.
+            canvas.DrawForceLabel(at, {lines}, area);
+            continue;
+        }
+        const QString& text = lines.front();
+        // On one line, else broken before its unit (after its name where it has one).
         const int unit = text.lastIndexOf(QLatin1Char(' '));
-        canvas.DrawForceLabel(at, {{text}, {text.left(unit), text.mid(unit + 1)}}, area);
+        const int named = text.indexOf(QStringLiteral(": "));
+        const int cut = named >= 0 ? named + 1 : unit;
+        canvas.DrawForceLabel(at, {{text}, {text.left(cut), text.mid(cut + 1)}}, area);
     }
     m_strutLabels.clear();
     SelectStockPen(canvas);

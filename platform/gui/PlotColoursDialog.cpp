@@ -20,7 +20,8 @@ namespace {
 // What each line colour draws in the plots.
 const char* const c_lineUses[] = {
     "Model lines, external pressures", "Displacements, struts", "Water", "Bending moment", "Passive limit",
-    "Shear force, surcharges, K0", "Total stress", "Active limit", "Effective stress, wall",
+    "Shear force, surcharges, wall loads", "Total stress", "Active limit", "Effective stress, wall",
+    "K0 pressures (integral bridge)", "Integral-bridge K0 pressure",
 };
 
 } // namespace

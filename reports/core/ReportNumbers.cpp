@@ -17,6 +17,12 @@ bool IsNoValue(double value)
     return !std::isfinite(value) || std::fabs(value) >= 1e15;
 }
 
+double WithoutRoundOff(double value, double largest)
+{
+    constexpr double roundOff = 1e-6;
+    return std::fabs(value) < roundOff * std::fabs(largest) ? 0.0 : value;
+}
+
 QString FormatNumberForReport(double x, const Pelix::Data::CPrefData& prefs)
 {
     if (IsNoValue(x))

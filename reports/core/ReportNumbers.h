@@ -14,6 +14,13 @@ class CUnit;
 // values of extremes and larger) is written "-".
 bool IsNoValue(double value);
 
+// A value with the round-off of the arithmetic taken away: 0 where its
+// magnitude is below a millionth of the largest magnitude of its kind that
+// it is shown with (a stage's largest bending moment, say), else the value.
+// A real value is never that small beside its peers; round-off left where a
+// value should be nothing is, and it must read 0 in every unit system.
+double WithoutRoundOff(double value, double largest);
+
 // x with the preferences' significant-figures format while it is below
 // 10 to the power of their significant figures (every negative number),
 // else with no decimals; trailing points removed.

@@ -111,8 +111,17 @@ protected:
     // reach down to it), elsewhere the stored value at the node's level.
     // A shear of the full node results table in the report format.
     QString NodeShear(float shear) const;
+    // The largest magnitudes of a stage result's displacements, bending
+    // moments and shears (both sides of its struts and loads), by which its
+    // values are told from round-off.
+    void TakeStagePeaks(const Pelix::Data::VekKervResult& result);
+    // A displacement, bending moment or shear of the stage result written:
+    // 0 where it is round-off of the stage's largest (WithoutRoundOff).
+    double WithoutStageRoundOff(double stored, int dimension) const;
     void WriteNotesAndBanners(const Pelix::Data::VekKervResult& result, int d);
-    void WriteStatusBanner(const Pelix::Data::VekKervResult& result);
+    // A failed stage result s: a banner of its status, the analysis's
+    // reasons and that it has no results, in place of its tables.
+    void WriteStageFailure(int s, const Pelix::Data::VekKervResult& result);
     void WriteSeismicKp(int d);
     void WriteExtremes(int s, int d);
     // Takes the extremes of stage result s into the running extremes.
@@ -210,6 +219,11 @@ protected:
     QStringList m_topWaterRows;
     Pelix::Util::CNumFormat m_fmtReport;
     Pelix::Util::CNumFormat m_fmtSigFig;
+    struct StagePeaks
+    {
+        double displacement = 0.0, moment = 0.0, shear = 0.0;
+    };
+    StagePeaks m_peaks;
     double m_dMinDisp = 1e20, m_dMaxDisp = -1e20;
     double m_dMinShear = 1e20, m_dMaxShear = -1e20;
     double m_dMinMoment = 1e20, m_dMaxMoment = -1e20;

@@ -3,6 +3,7 @@
 // and banners, seismic Kp, extremes, loads present and strut forces.
 #include "reports/core/ResultsReport.h"
 
+#include "app/AnalysisFailures.h"
 #include "calc/EnvelopeSearch.h"
 #include "calc/KervData.h"
 #include "platform/gui/core/ReportWriter.h"
@@ -116,8 +117,11 @@ void ResultsReport::WriteStageResults(int s)
     const bool summary = m_view->summary != 0;
     if (!summary)
         WriteCalculationDetails(*result, *data);
-    if (result->m_nError != 0 && result->m_vNodeResults.empty())
+    if (result->m_nError != 0) {
+        WriteStageFailure(s, *result);
         return;
+    }
+    TakeStagePeaks(*result);
     if (summary) {
         WriteSummaryResults(s, d);
     } else {
@@ -238,9 +242,6 @@ void ResultsReport::WriteSummaryResults(int s, int d)
     label(shearNode, maxShearText);
 
     Heading(QStringLiteral("Summary Results"));
-    // A failed stage's values are those it stopped at: said as the envelope says it.
-    if (result.m_nError != 0)
-        Heading(StageFailedText(s));
     m_nColumns = 6;
     CVutFormat::StartTable(*m_buf, m_nColumns, {15, 7, 10, 10, 10, 10}, 0, nullptr, QString());
     const QString factored = m_bFactorEffects ? QStringLiteral("**") : QString();
@@ -260,14 +261,22 @@ void ResultsReport::WriteSummaryResults(int s, int d)
         const bool strut = text.contains(QLatin1String("strut"));
         DataRow(*m_buf, {strut ? QStringLiteral("Above ") + text : text, valid ? QString::number(node + 1) : QStringLiteral("-"),
                  valid ? Num(data.m_vNodes[std::size_t(node)].GetLevel(), Dim::Length) : QStringLiteral("-"),
-                 r ? ForReport(r->m_fDisplacement, Dim::Displacement) : QStringLiteral("-"),
-                 r ? ForReport(r->m_fBendingMoment, Dim::MomentPerRun) : QStringLiteral("-"),
+                 r ? ForReport(WithoutStageRoundOff(r->m_fDisplacement, Dim::Displacement), Dim::Displacement)
+                   : QStringLiteral("-"),
+                 r ? ForReport(WithoutStageRoundOff(r->m_fBendingMoment, Dim::MomentPerRun), Dim::MomentPerRun)
+                   : QStringLiteral("-"),
                  !r ? QStringLiteral("-")
-                    : ForReport(text == maxShearText ? maxShear : double(r->m_fShearForce), Dim::ForcePerRun)});
+                    : ForReport(WithoutStageRoundOff(text == maxShearText ? maxShear : double(r->m_fShearForce),
+                                                     Dim::ForcePerRun),
+                                Dim::ForcePerRun)});
         if (strut)
             DataRow(*m_buf, {QStringLiteral("Below ") + text, "", "", "",
-                     r ? ForReport(double(r->m_fBendingMoment) - r->m_fStrutBendingMoment, Dim::MomentPerRun) : "-",
-                     r ? ForReport(r->m_fStrutShearForce, Dim::ForcePerRun) : "-"});
+                     r ? ForReport(WithoutStageRoundOff(double(r->m_fBendingMoment) - r->m_fStrutBendingMoment,
+                                                        Dim::MomentPerRun),
+                                   Dim::MomentPerRun)
+                       : "-",
+                     r ? ForReport(WithoutStageRoundOff(r->m_fStrutShearForce, Dim::ForcePerRun), Dim::ForcePerRun)
+                       : "-"});
     }
     CVutFormat::EndTable(*m_buf);
     if (m_bFactorEffects)
@@ -378,8 +387,11 @@ void ResultsReport::WriteFullResultsTable(int s, int d)
             CVutFormat::AddTableData(*m_buf, QString(), 0, 1, 1, true);
         // Below the strut or load, in the number style of the node rows above.
         if (strutHere != model.m_struts.end())
-            CVutFormat::AddTableData(*m_buf, Num(double(r.m_fBendingMoment) - r.m_fStrutBendingMoment, Dim::MomentPerRun),
-                                     effects, 1, 1, true);
+            CVutFormat::AddTableData(
+                *m_buf,
+                Num(WithoutStageRoundOff(double(r.m_fBendingMoment) - r.m_fStrutBendingMoment, Dim::MomentPerRun),
+                    Dim::MomentPerRun),
+                effects, 1, 1, true);
         CVutFormat::AddTableData(*m_buf, NodeShear(r.m_fStrutShearForce), effects, 1, 1, true);
         CVutFormat::EndTableRow(*m_buf);
     }
@@ -397,7 +409,7 @@ void ResultsReport::WriteNodeResultRow(int s, int node)
     const auto add = [this](const QString& text, unsigned flags) { CVutFormat::AddTableData(*m_buf, text, flags, 1, 1, true); };
     add(toe ? QStringLiteral("*%1").arg(node + 1) : QString::number(node + 1), toe ? 0x200003 : 0x200000);
     add(n ? Num(n->GetLevel(), Dim::Length) : QStringLiteral("-"), 0);
-    add(Num(r.m_fDisplacement, Dim::Displacement), 0);
+    add(Num(WithoutStageRoundOff(r.m_fDisplacement, Dim::Displacement), Dim::Displacement), 0);
     struct Side
     {
         double vertical, horizontal, pore;
@@ -429,13 +441,33 @@ void ResultsReport::WriteNodeResultRow(int s, int node)
     add(QString::number(right.zone), 0);
     add(SoilStateLetters(right.bits, right.zone), 0);
     stresses(right);
-    add(Num(r.m_fBendingMoment, Dim::MomentPerRun), effects);
+    add(Num(WithoutStageRoundOff(r.m_fBendingMoment, Dim::MomentPerRun), Dim::MomentPerRun), effects);
     add(NodeShear(r.m_fShearForce), effects);
     CVutFormat::EndTableRow(*m_buf);
 }
 
+void ResultsReport::TakeStagePeaks(const VekKervResult& result)
+{
+    m_peaks = {};
+    for (const VekKervNodeResult& r : result.m_vNodeResults) {
+        m_peaks.displacement = std::max(m_peaks.displacement, std::fabs(double(r.m_fDisplacement)));
+        m_peaks.moment = std::max({m_peaks.moment, std::fabs(double(r.m_fBendingMoment)),
+                                   std::fabs(double(r.m_fBendingMoment) - r.m_fStrutBendingMoment)});
+        m_peaks.shear = std::max({m_peaks.shear, std::fabs(double(r.m_fShearForce)), std::fabs(double(r.m_fStrutShearForce))});
+    }
+}
+
+double ResultsReport::WithoutStageRoundOff(double stored, int dimension) const
+{
+    const double peak = dimension == Dim::Displacement ? m_peaks.displacement
+                        : dimension == Dim::MomentPerRun ? m_peaks.moment
+                                                         : m_peaks.shear;
+    return WithoutRoundOff(stored, peak);
+}
+
 QString ResultsReport::NodeShear(float shear) const
 {
+    shear = float(WithoutStageRoundOff(shear, Dim::ForcePerRun));
     // In the unit the shear columns are headed with, in single precision.
     const float shearFactor = float(m_ctx->units->Conversion(Dim::ForcePerRun));
     return ReportNumber(double(shear * shearFactor), m_fmtReport);
@@ -488,7 +520,6 @@ void ResultsReport::WriteNotesAndBanners(const VekKervResult& result, int d)
         }
         if (m_bFactorEffects)
             FactoredEffectsNote(*m_buf, EffectsFactorText(ShownSet()->m_FactorSet));
-        WriteStatusBanner(result);
         const int bottom = data.GetBottomNode();
         if (result.GetResidWarning(bottom))
             CVutFormat::AddString(*m_buf, QStringLiteral("WARNING - Residual moment > 1% of peak moment in wall\n"), 0);
@@ -506,19 +537,25 @@ QString ResultsReport::ToeLevelText(const VekKervStage& stage, int toe) const
     return QString::asprintf("* Wall toe level: %.2f", level);
 }
 
-void ResultsReport::WriteStatusBanner(const VekKervResult& result)
+void ResultsReport::WriteStageFailure(int s, const VekKervResult& result)
 {
     QString text;
     switch (result.m_nError) {
     case 9: text = QStringLiteral("Analysis not converged within specified number of iterations"); break;
     case 6: text = QStringLiteral("Displacement excessive at iteration %1").arg(result.m_nNumIt); break;
     case 7: text = QStringLiteral("Vertical effective stress < 0 "); break;
-    default: return;
+    default: text = QStringLiteral("Stage %1 failed").arg(s); break;
     }
     text = text.toUpper();
     const QString stars(text.size(), QLatin1Char('*'));
     CVutFormat::AddBlankLine(*m_buf);
     CVutFormat::AddString(*m_buf, stars + "\n" + text + "\n" + stars, 1);
+    CVutFormat::AddBlankLine(*m_buf);
+    // The analysis's own words for what went wrong, where the banner does not already say it.
+    for (const QString& reason : FailureReasons(result))
+        if (reason.compare(text.trimmed(), Qt::CaseInsensitive) != 0)
+            Paragraph(reason);
+    Paragraph(QStringLiteral("This stage has no results: its analysis stopped before it reached a solution."));
 }
 
 void ResultsReport::WriteSeismicKp(int d)
@@ -590,10 +627,7 @@ void ResultsReport::WriteExtremes(int s, int d)
 {
     if (d <= 0)
         return;
-    const VekKervResult& result = *StageResult(s);
-    // A failed stage's unconverged results are not folded in: the extremes stay those of the stages that ran.
-    if (result.m_nError == 0)
-        FoldExtremes(result, s);
+    FoldExtremes(*StageResult(s), s);
     Heading(QStringLiteral("EXTREME values so far"));
     m_nColumns = 6;
     CVutFormat::StartTable(*m_buf, m_nColumns);

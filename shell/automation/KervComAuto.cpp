@@ -1,5 +1,6 @@
 #include "shell/automation/KervComAuto.h"
 
+#include "app/AnalysisFailures.h"
 #include "app/FieldRules.h"
 #include "app/KervDoc.h"
 #include "calc/StageDataKind.h"
@@ -219,12 +220,11 @@ QString IncompleteAnalysis(const KervData& model, int set, int stages)
             return QStringLiteral("Stage %1 was not analysed%2").arg(s).arg(where);
         const VekKervResult& result = results[static_cast<size_t>(s)];
         if (result.GetError() != 0) {
-            const QString message = result.m_vIterLog.isEmpty() ? QString() : QStringLiteral(": ") + result.m_vIterLog.last();
-            return QStringLiteral("The analysis of stage %1 failed%2 (status %3)%4")
+            return QStringLiteral("The analysis of stage %1 failed%2 (status %3): %4")
                 .arg(s)
                 .arg(where)
                 .arg(result.GetError())
-                .arg(message);
+                .arg(FailureReasons(result).join(QStringLiteral(". ")));
         }
     }
     return {};

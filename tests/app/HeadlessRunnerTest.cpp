@@ -128,8 +128,9 @@ TEST(HeadlessRunner, JsonResultsHoldNodeNumbersAndTheIterationsUsed)
     }
 }
 
-// A stage that fails is told as the window tells it, without the engine's
-// iteration rows.
+// A stage that fails is told as the window tells it: in the analysis's own
+// words, never as the engine's iteration rows; an integral-bridge analysis
+// whose d'/H' never settles says so.
 TEST(HeadlessRunner, AFailedStageIsToldInWords)
 {
     QTemporaryDir dir;
@@ -137,16 +138,33 @@ TEST(HeadlessRunner, AFailedStageIsToldInWords)
     const QByteArray dug = R"("Name": "Excavate to -2 m",)";
     ASSERT_EQ(json.count(dug), 1);
     json.replace(dug, dug + R"( "Converge": { "MaxIterations": 1 },)");
-    const QString path = dir.filePath(QStringLiteral("one iteration.json"));
-    WriteBytes(path, json);
-    const ModelRun run = RunModel({path});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.output.contains(QLatin1String("ANALYSIS FAILED: Factor set ")) &&
-                run.output.contains(QLatin1String(", stage 1 (Excavate to -2 m) failed: Failed to Converge")))
-        << qPrintable(run.output);
-    EXPECT_TRUE(run.output.contains(QLatin1String("Failed to converge\nCalculation terminating"))) << qPrintable(run.output);
-    EXPECT_FALSE(run.output.contains(QLatin1Char('\t'))) << qPrintable(run.output);
-    EXPECT_FALSE(run.output.contains(QLatin1Char('\r'))) << qPrintable(run.output);
+    const QString oneIteration = dir.filePath(QStringLiteral("one iteration.json"));
+    WriteBytes(oneIteration, json);
+    const struct
+    {
+        QString model;
+        const char* failure;
+        const char* log;
+    } cases[] = {
+        {oneIteration, ", stage 1 (Excavate to -2 m) failed: Failed to Converge", "Failed to converge\nCalculation terminating"},
+        {QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/IntegralBridgeExpansionFails.json"),
+         ", stage 3 (SUMMER EXPANSION- d'/H' ITERATION (LEFT): 20) failed: Integral bridge analysis: Convergence not "
+         "achieved for left side d'/H' values.\n",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        const ModelRun run = RunModel({c.model});
+        SCOPED_TRACE(qPrintable(c.model));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.output.contains(QLatin1String("ANALYSIS FAILED: Factor set ")) &&
+                    run.output.contains(QLatin1String(c.failure)))
+            << qPrintable(run.output);
+        if (c.log) {
+            EXPECT_TRUE(run.output.contains(QLatin1String(c.log))) << qPrintable(run.output);
+        }
+        EXPECT_FALSE(run.output.contains(QLatin1Char('\t'))) << qPrintable(run.output);
+        EXPECT_FALSE(run.output.contains(QLatin1Char('\r'))) << qPrintable(run.output);
+    }
 }
 
 // Each set's heading says whether its moments and strut forces carry the

@@ -1165,6 +1165,11 @@ TEST(KervComAutoIntegralBridge, FailureInAnAddedStageFailsAnalyse)
             failed = s;
     ASSERT_GE(failed, stages) << "the failure is in a stage the analysis added: " << qPrintable(reason) << results.size();
     EXPECT_TRUE(reason.contains(QStringLiteral("The analysis of stage %1 failed").arg(failed))) << qPrintable(reason);
+    // Why, in the integral-bridge analysis's own words, as the window's log has it; not an iteration row.
+    EXPECT_TRUE(reason.endsWith(QStringLiteral(" (status 12): Integral bridge analysis: Convergence not achieved for left side "
+                                               "d'/H' values.")))
+        << qPrintable(reason);
+    EXPECT_FALSE(reason.contains(QLatin1Char('\t'))) << qPrintable(reason);
     EXPECT_NO_THROW(automation.GetDisplacement(1, short(failed - 1)));
     EXPECT_REFUSED(automation.GetDisplacement(1, short(failed)));
     EXPECT_REFUSED(automation.GetBendingMoment(1, short(failed)));

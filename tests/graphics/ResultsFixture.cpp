@@ -15,20 +15,10 @@ namespace {
 // the one whose plots these tests lay out.
 KervData AnalysedModel(const std::function<void(KervData&)>& edit)
 {
-    SilentDocUIServices ui;
-    CKervDoc doc(&ui);
-    doc.SetAutomationMode(true);
-    EXPECT_TRUE(doc.OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd")));
-    doc.ModelData().m_nodeGenParams.m_dMaxElementLength = 1000.0;
-    edit(doc.ModelData());
-    if (doc.ModelData().m_nodeGenParams.m_nNodeGeneration != 0) {
-        EXPECT_TRUE(doc.GenerateNodes());
-    }
-    int status = 0;
-    QString report;
-    doc.CheckData(status, report);
-    doc.RunAnalysis(nullptr, false);
-    return doc.ModelData();
+    return AnalysedFile(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd"), [&](KervData& model) {
+        model.m_nodeGenParams.m_dMaxElementLength = 1000.0;
+        edit(model);
+    });
 }
 
 std::unique_ptr<CKervDoc> DocumentOf(const KervData& model)
@@ -42,6 +32,30 @@ std::unique_ptr<CKervDoc> DocumentOf(const KervData& model)
 }
 
 } // namespace
+
+KervData AnalysedFile(const QString& path, const std::function<void(KervData&)>& edit)
+{
+    SilentDocUIServices ui;
+    CKervDoc doc(&ui);
+    doc.SetAutomationMode(true);
+    EXPECT_TRUE(doc.OnOpenDocument(path));
+    edit(doc.ModelData());
+    if (doc.ModelData().m_nodeGenParams.m_nNodeGeneration != 0) {
+        EXPECT_TRUE(doc.GenerateNodes());
+    }
+    int status = 0;
+    QString report;
+    doc.CheckData(status, report);
+    doc.RunAnalysis(nullptr, false);
+    return doc.ModelData();
+}
+
+std::unique_ptr<CKervDoc> AnalysedDocument(const QString& path, int stage)
+{
+    auto doc = DocumentOf(AnalysedFile(path, [](KervData&) {}));
+    doc->m_nCurrentStage = stage;
+    return doc;
+}
 
 std::unique_ptr<CKervDoc> AnalysedProppedWall()
 {

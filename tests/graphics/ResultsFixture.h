@@ -3,6 +3,7 @@
 #include "app/KervDoc.h"
 #include "graphics/core/ResultsPlot.h"
 
+#include <functional>
 #include <memory>
 
 // The bundled propped wall, analysed once, given to each test as a fresh
@@ -14,6 +15,12 @@ std::unique_ptr<CKervDoc> AnalysedProppedWallWithThinLayer();
 
 // The same model in US units (feet, inches, kips), analysed.
 std::unique_ptr<CKervDoc> AnalysedProppedWallInUSUnits();
+
+// A model file, edited, with its nodes generated and analysed as the
+// Analyse command does.
+KervData AnalysedFile(const QString& path, const std::function<void(KervData&)>& edit);
+// A model file analysed, as a document showing a stage.
+std::unique_ptr<CKervDoc> AnalysedDocument(const QString& path, int stage);
 
 // A results plot of the document as its view starts it, showing the
 // displacement, bending moment and shear curves.

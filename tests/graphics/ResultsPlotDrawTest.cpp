@@ -3,6 +3,8 @@
 #include "PlotRecording.h"
 #include "ResultsFixture.h"
 
+#include "calc/CKervAnalysis.h"
+#include "graphics/core/ModelDrawing.h"
 #include "graphics/core/ResultsPlot.h"
 #include "platform/gui/core/PlotRecorder.h"
 
@@ -173,6 +175,111 @@ TEST(ResultsPlotDraw, FailureNotes)
         ASSERT_NE(italic, rec.Primitives().end()) << c.status;
         EXPECT_EQ(italic->text, c.note);
     }
+}
+
+// A failed stage's nodes hold where its analysis stopped, not results: its
+// plot draws no curve and no strut force, and its title says that it failed,
+// the line under it why, in the analysis's words (never an iteration row);
+// the stage before draws its curves, its line naming the stage that failed. An integral-bridge pass whose d'/H' does
+// not settle, and one stopped by excessive displacement.
+TEST(ResultsPlotDraw, AFailedStageDrawsNoResultsAndSaysWhy)
+{
+    CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
+    const struct
+    {
+        const char* model;
+        int failed;
+        const char* reason;
+    } cases[] = {
+        {"IntegralBridgeExpansionFails", 3, "Integral bridge analysis: Convergence not achieved for left side d'/H' values."},
+        {"IntegralBridgeFrontUnloaded", 5, "Displacement excessive at iteration 100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        auto doc = AnalysedDocument(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/%1.json").arg(c.model), c.failed);
+        const auto& results = doc->ModelData().m_setResults.at(0).m_vResults;
+        ASSERT_EQ(int(results.size()), c.failed + 1);
+        ASSERT_NE(results.back().GetError(), 0);
+        ASSERT_FALSE(results.back().m_vNodeResults.empty()) << "the nodes hold the stopped analysis's values";
+        ResultsPlot plot(doc.get());
+        plot.OnInitialUpdate(false);
+        plot.m_bShowDisplacement = plot.m_bShowBending = plot.m_bShowShear = plot.m_bShowTotalPressure = 1;
+        for (int stage : {c.failed, c.failed - 1}) {
+            doc->m_nCurrentStage = stage;
+            const bool failed = stage == c.failed;
+            const PlotRecorder rec = Record(plot);
+            const QStringList texts = rec.Texts();
+            for (int colour : {1, 3, 4, 5, 6, 7})
+                EXPECT_EQ(Polylines(rec, colour).empty(), failed) << "stage " << stage << ", colour " << colour;
+            EXPECT_EQ(texts.filter(QRegularExpression(QStringLiteral("^STAGE %1 : .* - FAILED, NO RESULTS$").arg(stage))).size(),
+                      failed ? 1 : 0)
+                << qPrintable(texts.join('|'));
+            EXPECT_EQ(texts.join('|').contains(QStringLiteral(" kN/m")), !failed) << "strut forces, " << qPrintable(texts.join('|'));
+            const auto italic = std::find_if(rec.Primitives().begin(), rec.Primitives().end(),
+                                             [](const PlotPrimitive& p) { return p.kind == Kind::Text && p.italic; });
+            ASSERT_NE(italic, rec.Primitives().end());
+            // Under the stage before, the line names the stage it speaks of.
+            EXPECT_EQ(italic->text, (failed ? QString() : QStringLiteral("Stage %1 failed: ").arg(c.failed)) + QLatin1String(c.reason));
+            EXPECT_FALSE(texts.join('|').contains(QLatin1Char('\t')));
+            EXPECT_FALSE(SavePicture(plot, QStringLiteral("graphics-%1-stage%2").arg(c.model).arg(stage)).isEmpty());
+        }
+    }
+}
+
+// The last stage of an integral-bridge analysis draws the K0 pressures of
+// both sides and the integral-bridge K0 pressure beside the shear and the
+// displacements: every legend entry has a name and a colour of its own, in
+// which its curves are drawn. Struts that share an arrow (the deck strut and
+// the thermal strut the analysis puts in its place) are each named with
+// their own force, never summed; a label covers no other.
+TEST(ResultsPlotDraw, IntegralBridgeCurvesAndStrutsEachHaveTheirOwnLabel)
+{
+    CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
+    auto doc = AnalysedDocument(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/IntegralBridgeAbutment.json"), 0);
+    doc->m_nCurrentStage = int(doc->ModelData().m_stages.size()) - 1;
+    ASSERT_TRUE(doc->ModelData().m_stages.back().m_Analysis.GetIntegralBridgeCalcs());
+    ASSERT_EQ(doc->ModelData().m_setResults.at(0).m_vResults.back().GetError(), 0);
+    ResultsPlot plot(doc.get());
+    plot.OnInitialUpdate(false);
+    plot.m_bShowDisplacement = plot.m_bShowBending = plot.m_bShowShear = plot.m_bShowTotalPressure = 1;
+    PlotRecorder rec = Record(plot);
+    const auto legend = Legend(rec);
+    QStringList names;
+    for (const auto& [name, colour] : legend) {
+        names << name;
+        EXPECT_EQ(std::count_if(legend.begin(), legend.end(), [&](const auto& e) { return e.second == colour; }), 1)
+            << qPrintable(name) << " shares its colour";
+        EXPECT_FALSE(rec.WithPen(Kind::Polyline, colour).empty()) << qPrintable(name) << " has no curve of its colour";
+    }
+    EXPECT_EQ(names.removeDuplicates(), 0) << qPrintable(names.join('|'));
+    for (const char* k0 : {"K0 Pressures", "Integral Bridge K0 Pressure", "Shear", "Displacements"})
+        EXPECT_TRUE(names.contains(QLatin1String(k0))) << k0 << " in " << qPrintable(names.join('|'));
+    EXPECT_FALSE(SavePicture(plot, "graphics-integral-bridge-last-stage").isEmpty());
+
+    // Stage 2 of the bridge whose expansion fails: the deck strut (2) and the thermal strut (3) at the deck's node.
+    auto struts = AnalysedDocument(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/IntegralBridgeExpansionFails.json"), 2);
+    const KervData& model = struts->ModelData();
+    ASSERT_GE(model.m_struts.size(), 3u);
+    ASSERT_TRUE(model.StrutsCoincide(1, 2));
+    ResultsPlot strutPlot(struts.get());
+    strutPlot.OnInitialUpdate(false);
+    rec = Record(strutPlot);
+    const QStringList texts = rec.Texts();
+    const auto& forces = model.m_setResults.at(0).m_vResults.at(2).m_vStrutResults;
+    for (int i : {0, 1, 2})
+        EXPECT_TRUE(texts.contains(QStringLiteral("Strut %1: %2 kN/m").arg(i + 1).arg(ModelDrawing::ReportValue(static_cast<float>(forces.at(std::size_t(i)).GetStrutForce()) * model.Units().Conversion(Pelix::Dimension::ForcePerRun)))))
+            << i + 1 << " in " << qPrintable(texts.join('|'));
+    std::vector<QRect> boxes;
+    for (const PlotPrimitive& p : rec.Primitives())
+        if (p.kind == Kind::Text && p.text.startsWith(QLatin1String("Strut "))) {
+            rec.SetFont(QStringLiteral("Arial"), p.fontSize, false);
+            const QRect box = ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align);
+            for (const QRect& other : boxes)
+                EXPECT_FALSE(box.intersects(other)) << qPrintable(p.text);
+            boxes.push_back(box);
+        }
+    EXPECT_EQ(boxes.size(), 3u);
+    EXPECT_FALSE(SavePicture(strutPlot, "graphics-integral-bridge-struts").isEmpty());
 }
 
 TEST(ResultsPlotDraw, EnvelopeModeAndItsTitle)

@@ -463,7 +463,7 @@ TEST(ResultsPlotScale, WaterAndK0PressuresHoldThePressureAxis)
             model.m_stages[stage].m_Analysis.SetIntegralBridgeCalcs(true);
             deep.SetK0HeffLeft(4.0 * largest);
         }
-        const int colour = held == Held::Water ? 2 : 5;
+        const int colour = held == Held::Water ? 2 : 9;
         for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary})
             for (int font : {80, 180}) {
                 model.Units().SetSystem(system);
@@ -471,7 +471,6 @@ TEST(ResultsPlotScale, WaterAndK0PressuresHoldThePressureAxis)
                 ResultsPlot plot(doc.get());
                 plot.OnInitialUpdate(false);
                 ShowEverything(plot, held == Held::Water);
-                plot.m_bShowShear = held == Held::Water;   // the shear shares the K0 colour
                 plot.m_nFontSize = font;
                 const PlotRecorder rec = RecordPlot(plot, c_windowFrames[0]);
                 const QString where = QStringLiteral("%1, %2, %3 pt")

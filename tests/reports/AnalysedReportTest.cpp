@@ -25,6 +25,7 @@
 using namespace ReportFixtures;
 using Pelix::ReportBlock;
 using Pelix::ReportTable;
+using Pelix::Data::CUnit;
 namespace Dim = Pelix::Dimension;
 
 namespace {
@@ -413,8 +414,8 @@ std::unique_ptr<CKervDoc> AnalysedTooDeep()
 } // namespace
 
 // The propped example dug to -9.5 m in its last stage fails there: the
-// envelope under the failure heading and the failed stage's "EXTREME values
-// so far" hold stage 1 alone, not the failed stage's unconverged numbers.
+// envelope under the failure heading holds stage 1 alone, not the failed
+// stage's unconverged numbers, and so does stage 1's "EXTREME values so far".
 TEST(AnalysedReport, EnvelopeAndExtremesOfAFailedLastStageCoverTheStagesBeforeIt)
 {
     auto doc = AnalysedTooDeep();
@@ -480,7 +481,7 @@ TEST(AnalysedReport, EnvelopeAndExtremesOfAFailedLastStageCoverTheStagesBeforeIt
             seen = false;
         }
     }
-    ASSERT_EQ(extremes.size(), 2u) << "stages 1 and 2";
+    ASSERT_EQ(extremes.size(), 1u) << "stage 1's; the failed stage 2 shows none";
     for (const ReportTable* table : extremes) {
         const QStringList row = Texts(table->rows.back());
         ASSERT_EQ(row.size(), 6);
@@ -493,23 +494,104 @@ TEST(AnalysedReport, EnvelopeAndExtremesOfAFailedLastStageCoverTheStagesBeforeIt
     }
 }
 
-// The summary form of the failed stage says that it failed, as the
-// envelope does; the stage before it, which converged, does not.
-TEST(AnalysedReport, SummaryOfAFailedStageSaysWhyItFailed)
+// A failed stage's nodes hold where its analysis stopped, not results: its
+// section, in the summary and the full form alike, says that it failed and
+// why, in the analysis's words, and shows no values (no node tables, no
+// extremes, no strut forces), as the runner and the automation give none;
+// the stage before it, which converged, has its tables and no failure.
+TEST(AnalysedReport, AFailedStageShowsItsFailureAndNoValues)
 {
-    auto doc = AnalysedTooDeep();
+    auto tooDeep = AnalysedTooDeep();
+    auto bridge = Analysed(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/IntegralBridgeExpansionFails.json"));
+    ASSERT_TRUE(tooDeep && bridge);
+    const struct
+    {
+        KervData& model;
+        int failed;
+        const char* banner;
+        const char* reason;
+    } cases[] = {
+        {tooDeep->ModelData(), 2, "DISPLACEMENT EXCESSIVE AT ITERATION", "The largest displacement increment"},
+        {bridge->ModelData(), 3, "STAGE 3 FAILED", "Integral bridge analysis: Convergence not achieved for left side d'/H' values."},
+    };
+    for (const auto& c : cases) {
+        const auto& results = c.model.m_setResults.at(0).m_vResults;
+        ASSERT_EQ(int(results.size()), c.failed + 1);
+        ASSERT_NE(results.back().GetError(), 0);
+        ASSERT_FALSE(results.back().m_vNodeResults.empty()) << "the nodes hold the stopped analysis's values";
+        for (bool summary : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2 form").arg(c.banner).arg(summary ? "summary" : "full").toStdString());
+            const Pelix::ReportDocument failed = FullReport(c.model, 0, {c.failed}, summary);
+            const QStringList headings = Headings(failed);
+            for (const char* table : {"Summary Results", "Strut Forces", "EXTREME values so far", "Integral Bridge Analysis Summary"})
+                EXPECT_FALSE(headings.contains(QLatin1String(table))) << table;
+            EXPECT_TRUE(headings.filter(QStringLiteral("Ground level left")).isEmpty());
+            const QStringList paragraphs = Paragraphs(failed);
+            EXPECT_EQ(paragraphs.filter(QLatin1String(c.banner)).size(), 1) << paragraphs.join('|').toStdString();
+            EXPECT_EQ(paragraphs.filter(QLatin1String(c.reason)).size(), 1) << paragraphs.join('|').toStdString();
+            EXPECT_TRUE(paragraphs.contains(QStringLiteral("This stage has no results: its analysis stopped before it reached "
+                                                           "a solution.")));
+            EXPECT_TRUE(paragraphs.filter(QStringLiteral("\t")).isEmpty()) << "no iteration row stands as the reason";
+            const Pelix::ReportDocument before = FullReport(c.model, 0, {c.failed - 1}, summary);
+            EXPECT_TRUE(Headings(before).contains(summary ? QStringLiteral("Summary Results") : QStringLiteral("EXTREME values so far")));
+            EXPECT_TRUE(Paragraphs(before).filter(QStringLiteral("FAILED")).isEmpty());
+            EXPECT_TRUE(Paragraphs(before).filter(QStringLiteral("has no results")).isEmpty());
+        }
+    }
+}
+
+// The free toe of a wall on springs carries no moment, but an analysis can
+// leave round-off there: -0.000002419 kN·m/m beside a largest moment of some
+// kN·m/m was printed as a value in metric units and as 0 in US units. The
+// summary and the full node table both print round-off of the stage's
+// largest as 0, metric and US alike, while the moments beside it, which are
+// real, keep their value.
+TEST(AnalysedReport, RoundOffOfTheStagesLargestReadsZero)
+{
+    auto doc = Analysed(QStringLiteral(KERV_SOURCE_DIR "/examples/models/Cantilever.json"), [](CKervDoc& d) {
+        for (Pelix::Data::VekKervStage& stage : d.ModelData().m_stages)
+            stage.m_Analysis.m_nAnalysisMethod = CKervAnalysis::SoilModelSprings;
+    });
     ASSERT_TRUE(doc);
     KervData& model = doc->ModelData();
-    ASSERT_EQ(model.m_setResults[0].m_vResults[2].GetError(), 6);
-    const QString marker = QStringLiteral("STAGE 2 FAILED DUE TO EXCESSIVE DISPLACEMENT");
-    const QStringList failed = Headings(FullReport(model, 0, {2}, true));
-    const auto summary = failed.indexOf(QStringLiteral("Summary Results"));
-    ASSERT_GE(summary, 0);
-    ASSERT_LT(summary + 1, failed.size());
-    EXPECT_EQ(failed[summary + 1], marker) << failed.join('|').toStdString();
-    const QStringList converged = Headings(FullReport(model, 0, {1}, true));
-    EXPECT_TRUE(converged.contains(QStringLiteral("Summary Results")));
-    EXPECT_TRUE(converged.filter(QStringLiteral("FAILED")).isEmpty()) << converged.join('|').toStdString();
+    const int dug = int(model.m_stages.size()) - 1;
+    auto& nodes = model.m_setResults.at(0).m_vResults.at(std::size_t(dug)).m_vNodeResults;
+    const int toe = model.GetToeNode(dug);
+    ASSERT_GT(toe, 1);
+    ASSERT_LT(toe, int(nodes.size()));
+    nodes[std::size_t(toe)].m_fBendingMoment = -2.419e-3f;   // N·m/m
+    double largest = 0.0;
+    for (const auto& n : nodes)
+        largest = std::max(largest, std::fabs(double(n.GetBendingMoment())));
+    ASSERT_GT(largest, 1e3);
+    ASSERT_GT(std::fabs(double(nodes[std::size_t(toe - 1)].GetBendingMoment())), 1e-4 * largest);
+    for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        model.Units().SetSystem(system);
+        const bool metric = system == CUnit::System::Metric;
+        // The summary's toe row: label, node, level, displacement, moment, shear.
+        const Pelix::ReportDocument summaryForm = FullReport(model, 0, {dug}, true);
+        const ReportTable* summary = TableAfter(summaryForm, QStringLiteral("Summary Results"));
+        ASSERT_TRUE(summary);
+        const auto toeRow = std::find_if(summary->rows.begin(), summary->rows.end(),
+                                         [](const auto& row) { return row.cells.front().text == QLatin1String("Wall toe"); });
+        ASSERT_NE(toeRow, summary->rows.end());
+        EXPECT_EQ(toeRow->cells.at(4).text, QStringLiteral("0")) << (metric ? "metric" : "US");
+        // The full table's rows of the toe and the node above it: the moment is the 18th cell.
+        const Pelix::ReportDocument full = FullReport(model, 0, {dug});
+        const ReportTable* table = nullptr;
+        for (const ReportBlock& b : full.Blocks())
+            if (b.kind == ReportBlock::Kind::Table && b.table.rows.size() > nodes.size())
+                table = &b.table;
+        ASSERT_TRUE(table);
+        const auto row = [&](int node) {
+            const auto found = std::find_if(table->rows.begin(), table->rows.end(), [&](const auto& r) {
+                return r.cells.front().text == QString::number(node + 1) || r.cells.front().text == QStringLiteral("*%1").arg(node + 1);
+            });
+            return found == table->rows.end() ? QStringList() : Texts(*found);
+        };
+        EXPECT_EQ(row(toe).value(17), QStringLiteral("0")) << (metric ? "metric" : "US");
+        EXPECT_NE(row(toe - 1).value(17).toDouble(), 0.0) << (metric ? "metric" : "US");
+    }
 }
 
 // Water at -2.05 m on both sides of the propped example (meshed coarsely),

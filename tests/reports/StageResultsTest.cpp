@@ -307,10 +307,11 @@ TEST(StageResults, EnvelopeAfterTheLastStageWithTheFailureReason)
     EXPECT_EQ(envelope->rows[2 + 2].cells.at(0).flags, 0u);
     // Node 5 over stages 1 and 2 (the heading's stages): 5 and 10 mm; the failed stage's 15 mm stays out.
     EXPECT_EQ(Texts(envelope->rows[2 + 4]).mid(0, 4), (QStringList{"5", "-4", "5", "10"}));
-    // The failed stage's extremes table holds those of stages 1 and 2 only.
-    const ReportTable* extremes = r.TableAfter("EXTREME values so far", 2);
+    // The extremes of stages 1 and 2 stand under stage 2; the failed stage shows none of its own.
+    const ReportTable* extremes = r.TableAfter("EXTREME values so far", 1);
     ASSERT_TRUE(extremes);
     EXPECT_EQ(Texts(extremes->rows.back()).mid(0, 2), (QStringList{"1", "10"}));
+    EXPECT_FALSE(r.TableAfter("EXTREME values so far", 2));
     // Every failure status names its reason; an unlisted one (13) counts as failed with none.
     const struct
     {

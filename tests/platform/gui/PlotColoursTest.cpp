@@ -5,6 +5,10 @@
 #include "platform/gui/core/PlotPalette.h"
 #include "platform/util/Profile.h"
 
+#include <QDir>
+
+#include "KervTestPaths.h"
+
 #include <gtest/gtest.h>
 
 using namespace Pelix;
@@ -14,6 +18,8 @@ TEST(PlotColours, DialogChangesThePaletteAndKeepsItInTheSettings)
     const QColor blue = PlotPalette::DefaultLineColor(1);
     {
         PlotColoursDialog dialog;
+        QDir().mkpath(QStringLiteral(KERV_BINARY_DIR "/screenshots"));
+        EXPECT_TRUE(dialog.grab().save(QStringLiteral(KERV_BINARY_DIR "/screenshots/gui_plot_colours.png")));
         EXPECT_EQ(dialog.Colour(true, 1), PlotBase::LineColor(1));
         dialog.SetColour(true, 1, QColor(10, 200, 30));
         dialog.SetColour(false, 3, QColor(1, 2, 3));
@@ -23,7 +29,7 @@ TEST(PlotColours, DialogChangesThePaletteAndKeepsItInTheSettings)
     }
     EXPECT_EQ(PlotBase::LineColor(1), QColor(10, 200, 30));
     EXPECT_EQ(PlotBase::FillColor(3), QColor(1, 2, 3));
-    EXPECT_EQ(PlotBase::LineColor(10), QColor(10, 200, 30)) << "indices wrap around";
+    EXPECT_EQ(PlotBase::LineColor(PlotPalette::LineColorCount() + 1), QColor(10, 200, 30)) << "indices wrap around";
     const auto settings = Util::OpenPelixProfile(QStringLiteral("Colours"));
     EXPECT_EQ(settings->value("Line1").toString(), "#0ac81e");
     EXPECT_EQ(settings->value("Fill3").toString(), "#010203");
