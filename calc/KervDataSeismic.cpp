@@ -141,15 +141,16 @@ double KervData::CalcKPassive(double theta, double phi, double beta)
 SeismicWallForces::Material KervData::SeismicMaterial(int material, int stage, const VekPartialFactorSet* set) const
 {
     const VekKervMaterial& m = m_materials[material];
-    // The factor on tan(phi') multiplies it; the material's own routine divides by its argument.
-    const double G = Factor(set, Pelix::VekGlobal::FactorTanPhi);
     SeismicWallForces::Material out;
     out.kh = stage < 0 ? std::numeric_limits<double>::quiet_NaN()
                        : SeismicKh(material, stage).value_or(std::numeric_limits<double>::quiet_NaN());
     out.phi = DesignPhi(m, set);
     out.delta = m.GetWallSoilfric_Ratio() * out.phi;
     out.beta = m.GetBeta() * kDegree;
-    out.Ka = m.CalculateKh(true, 1.0 / G);
+    // The static part of the increment is the same Mononobe-Okabe formula at
+    // theta = 0 with the same delta and beta, so a stage without acceleration
+    // adds nothing to the static thrust.
+    out.Ka = SeismicCoefficients::Active(0.0, out.phi, out.delta, out.beta);
     out.gammaBulk = m.GetUnitWeight();
     out.gammaDry = m.m_Seismic.m_dDryDensity;
     out.gammaSat = m.m_Seismic.m_dSatDensity;

@@ -16,7 +16,7 @@ struct Material
     double phi = 0.0;       // design angle of shearing resistance (radians)
     double delta = 0.0;     // wall friction (radians)
     double beta = 0.0;      // ground slope (radians)
-    double Ka = 0.0;        // static active coefficient
+    double Ka = 0.0;        // static active coefficient: the active formula at theta = 0
     double gammaBulk = 0.0; // unit weights (N/m3)
     double gammaDry = 0.0;
     double gammaSat = 0.0;

@@ -23,7 +23,10 @@ QString TolvanRotationStrutProblem(const KervData& model, int stage,
                                    const Pelix::Data::VekKervStabilityCheckParams& block)
 {
     const std::optional<int> strut = TolvanRotationStrut(model, stage, block);
-    if (!strut || stage < 0 || stage >= static_cast<int>(model.m_stages.size()))
+    // Only a stage that digs or fills is compared with its dig: the check
+    // skips a first stage without one (a prop put in before digging), and a
+    // later one stands on ground an earlier stage dug.
+    if (!strut || !model.IsExcavationorFillinStage(stage))
         return QString();
     const Pelix::Data::VekKervStage& s = model.m_stages[stage];
     const std::optional<double> dig = TolvanGroundLevel(s.Layers(1 - TolvanBackSide(s)));

@@ -14,6 +14,7 @@
 #include "stability/gui/CTolvanResFrame.h"
 #include "stability/gui/TolvanGraphicsView.h"
 #include "stability/gui/TolvanResultsView.h"
+#include "stability/TolvanResultCode.h"
 #include "ShellFixture.h"
 
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -104,6 +106,69 @@ TEST(StabilityCheckInWindow, CantileverAndProppedExamples)
         EXPECT_FALSE(frame.Views().IsViewOpen(doc, QStringLiteral("Stability Check Results"))) << c.name;
         EXPECT_FALSE(frame.Views().IsViewOpen(doc, QStringLiteral("Stability Graphical Output"))) << c.name;
         doc.SetModifiedFlag(false);
+    }
+}
+
+// The bundled propped example opened as it ships, Stability Check, OK with
+// the presets: stage 1 (the prop put in, nothing dug) is skipped and the
+// dialog closes at the first OK without a message, in metres and in feet.
+TEST(StabilityCheckInWindow, ProppedExampleIsCheckedWithItsPresets)
+{
+    for (const auto system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary}) {
+        const bool us = system == Pelix::Data::CUnit::System::USCustomary;
+        SCOPED_TRACE(us ? "feet" : "metres");
+        ShellFixture f(false);
+        const QString path = f.dir.filePath(QStringLiteral("ProppedWall.json"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json"), path));
+        CKervDoc* doc = nullptr;
+        {
+            PromptLog quiet;
+            doc = f.app.OpenDocumentFile(path);
+        }
+        ASSERT_NE(doc, nullptr);
+        doc->ModelData().Units().SetSystem(system);
+        // Every message is read and answered OK; the dialog gets OK once, and
+        // is cancelled should it still be open at the next look.
+        QStringList messages;
+        int oks = 0;
+        bool keptOpen = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+                messages << box->text();
+                QMetaObject::invokeMethod(box, &QDialog::accept, Qt::QueuedConnection);
+            } else if (dialog->windowTitle() != QStringLiteral("Stability check")) {
+                return;
+            } else if (oks == 0) {
+                dialog->show();
+                QTest::qWait(50);
+                SaveScreenshot(*dialog, QStringLiteral("shell_stability_dialog_propped_json%1").arg(us ? "_us" : ""));
+                ++oks;
+                // Queued: a message the OK shows is answered by this timer's next look.
+                QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+            } else {
+                keptOpen = true;
+                QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+            }
+        });
+        answer.start(20);
+        CMainFrame& frame = f.Frame();
+        ASSERT_TRUE(frame.Commands().Execute(ID_ANALYSIS_STABILITYCHECK));
+        answer.stop();
+        EXPECT_EQ(oks, 1);
+        EXPECT_FALSE(keptOpen);
+        EXPECT_FALSE(messages.join('\n').contains(QStringLiteral("below the dig"))) << messages.join('\n').toStdString();
+        const auto& stages = doc->ModelData().m_stages;
+        ASSERT_EQ(stages.size(), 3u);
+        EXPECT_EQ(stages[1].m_StabilityParams.m_nResultCode, static_cast<int>(TolvanResultCode::SkippedNoDigOrFill));
+        EXPECT_EQ(stages[2].m_StabilityParams.m_nResultCode, static_cast<int>(TolvanResultCode::Success));
+        EXPECT_TRUE(frame.Views().IsViewOpen(*doc, QStringLiteral("Stability Check Results")));
+        frame.resize(1200, 800);
+        QTest::qWait(50);
+        SaveScreenshot(frame, QStringLiteral("shell_stability_propped_json%1").arg(us ? "_us" : ""));
     }
 }
 

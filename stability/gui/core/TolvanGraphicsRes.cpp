@@ -624,11 +624,12 @@ QString TolvanGraphicsRes::WallLoadLabel(const VekKervWallLoad& load) const
     switch (load.GetLoadDistribution()) {
     case VekKervWallLoad::PointLoad:
         return name + shown(load.m_dLoad, Dim::ForcePerRun);
-    case VekKervWallLoad::LinearPressure:
-        if (load.m_dBasePressure != load.m_dTopPressure)
-            return name + shown(load.m_dTopPressure, Dim::Stress) + QStringLiteral(" to ") +
-                   shown(load.m_dBasePressure, Dim::Stress);
-        [[fallthrough]];
+    case VekKervWallLoad::LinearPressure: {
+        // A uniform pressure (top and base the same as shown) is given once.
+        const QString top = shown(load.m_dTopPressure, Dim::Stress);
+        const QString base = shown(load.m_dBasePressure, Dim::Stress);
+        return name + (base == top ? top : top + QStringLiteral(" to ") + base);
+    }
     default:
         return name + shown(load.m_dTopPressure, Dim::Stress);
     }

@@ -10,6 +10,11 @@
 #include "stability/gui/core/TolvanReport.h"
 #include "stability/TolvanResultCode.h"
 
+#include "KervTestPaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -538,6 +543,11 @@ KervData Varied(const KervData& written, double shift, bool mirrored, bool us)
         load.m_dTopPressure *= sign;
         load.m_dBasePressure *= sign;
     }
+    for (auto& surcharge : model.m_surcharges) {
+        surcharge.SetLevelLoad(surcharge.GetLevelLoad() + shift);
+        if (mirrored)
+            surcharge.SetLoadSide(surcharge.GetLoadSide() == 0 ? 1 : 0);
+    }
     for (auto& material : model.m_materials)
         material.m_dRefLevel += shift;
     model.m_nodeGenParams.m_dRigidBoundaryLevel += shift;
@@ -701,6 +711,95 @@ TEST(StabilityCheckCommand, FreeEarthAboutAStrutBelowTheDigIsRefused)
         EXPECT_EQ(f.Block(1).m_nResultCode, 0);
         EXPECT_FALSE(f.ui.m_messages.join('\n').contains(QStringLiteral("below the dig")));
     }
+}
+
+namespace {
+
+// Every model the program ships and the tests keep as files.
+QStringList ShippedModels()
+{
+    const struct { const char* folder; const char* pattern; } places[] = {
+        {"examples/models", "*.json"}, {"examples/models", "*.kvd"},
+        {"tests/regression", "*.kvd"}, {"tests/app/models", "*.json"},
+    };
+    QStringList files;
+    for (const auto& place : places) {
+        const QDir dir(QStringLiteral(KERV_SOURCE_DIR "/") + QLatin1String(place.folder));
+        for (const QString& name : dir.entryList({QLatin1String(place.pattern)}, QDir::Files, QDir::Name))
+            files << dir.filePath(name);
+    }
+    return files;
+}
+
+// Whether the stability check runs on the model: the command is offered
+// (two stages or more, or a stability-check-only problem) and every stage has
+// soil with a material on both sides.
+bool StabilityCheckable(const KervData& model)
+{
+    if (model.m_stages.size() < 2 && model.m_nodeGenParams.m_bStabilityCheckOnly == 0)
+        return false;
+    const auto hasSoil = [](const std::vector<VekLayer>& layers) {
+        return std::any_of(layers.begin(), layers.end(), [](const VekLayer& l) { return l.GetMaterial() > 0; });
+    };
+    return std::all_of(model.m_stages.begin(), model.m_stages.end(), [&](const Pelix::Data::VekKervStage& stage) {
+        return hasSoil(stage.m_vLeftLayers) && hasSoil(stage.m_vRightLayers);
+    });
+}
+
+} // namespace
+
+// Every shipped model runs the stability check with the mechanisms the
+// command presets, OK pressed without a change: the grid accepts them and
+// no stage is refused, in metres and feet and at a site datum. A stage
+// that neither digs nor fills is refused by no mechanism: stage 1 of the
+// propped example puts its prop in at -1 m before any dig (the check skips
+// it), stage 2 of ProppedWallLevelsMeet.json props at -3.3 m below the
+// 1.5 m dug before (checked below its lowest prop).
+TEST(StabilityCheckCommand, EveryShippedModelRunsWithItsPresets)
+{
+    const struct { const char* name; double shift; bool us; } views[] = {
+        {"as written", 0.0, false},
+        {"in US units", 0.0, true},
+        {"at +23.7 m", 23.7, false},
+        {"at -0.7 m in US units", -0.7, true},
+    };
+    const int refused = static_cast<int>(TolvanResultCode::FreeStrutBelowDig);
+    QStringList checked;
+    for (const QString& file : ShippedModels()) {
+        SCOPED_TRACE(file.toStdString());
+        SilentDocUIServices ui;
+        CKervDoc opened(&ui);
+        opened.SetAutomationMode(true);
+        ASSERT_TRUE(opened.OnOpenDocument(file));
+        const KervData written = opened.ModelData();
+        if (!StabilityCheckable(written))
+            continue;
+        checked << QFileInfo(file).fileName();
+        std::vector<int> writtenCodes;
+        for (const auto& view : views) {
+            SCOPED_TRACE(view.name);
+            Fixture f(Varied(written, view.shift, false, view.us));
+            QString grid = QStringLiteral("not asked");
+            f.prompter.m_script = [&grid](StabilityCheckChoices& choices) { grid = choices.Table().ChoiceProblem(); };
+            ASSERT_TRUE(f.Run()) << f.ui.m_messages.join('\n').toStdString();
+            EXPECT_EQ(grid, QString());
+            EXPECT_FALSE(f.ui.m_messages.join('\n').contains(QStringLiteral("below the dig")))
+                << f.ui.m_messages.join('\n').toStdString();
+            std::vector<int> codes;
+            for (const auto& stage : f.Model().m_stages)
+                codes.push_back(stage.m_StabilityParams.m_nResultCode);
+            EXPECT_EQ(std::count(codes.begin(), codes.end(), refused), 0);
+            EXPECT_FALSE(ReportText(f.Model()).contains(QStringLiteral("below the dig")));
+            if (writtenCodes.empty())
+                writtenCodes = codes;
+            EXPECT_EQ(codes, writtenCodes);
+        }
+    }
+    // The examples, the seismic regression wall, and a wall propped below
+    // its earlier dig in a stage that digs nothing, among them.
+    for (const char* name : {"Cantilever.json", "ProppedWall.json", "ProppedWall.kvd", "ProppedWallSeismic.kvd",
+                             "ProppedWallLevelsMeet.json"})
+        EXPECT_TRUE(checked.contains(QLatin1String(name))) << name;
 }
 
 // A free-earth stage held by several props is checked below its lowest,
