@@ -166,7 +166,7 @@ TEST(ToeRangeInWindow, AnalyseWritesOneModelPerToeAndSaysWhichToAnalyseNext)
         }
         ASSERT_EQ(told.size(), expected.size()) << qPrintable(told.join('|'));
         EXPECT_TRUE(told[0].startsWith(expected[0])) << qPrintable(told[0]);
-        EXPECT_EQ(told.mid(1), expected.mid(1));
+        EXPECT_EQ(told.mid(1).join('|').toStdString(), expected.mid(1).join('|').toStdString());
         EXPECT_FALSE(frame.Views().IsViewOpen(doc, KvdcalView::Title()));
         EXPECT_FALSE(doc.ResultsExist());
         doc.SetModifiedFlag(false);
