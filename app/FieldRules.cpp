@@ -176,6 +176,8 @@ constexpr FieldRule DisplacementTolerance =
 constexpr FieldRule PressureTolerance =
     Stored("Tolerance for pressure convergence", D::Stress, {0, 0, 1e6, 1e6, /* minExcluded */ true});
 constexpr FieldRule Damping = Stored("Damping coefficient", D::None, {0, 0, 2, 2, /* minExcluded */ true});
+// Each d'/H' iteration analyses the integral-bridge stage again.
+constexpr FieldRule IntegralBridgeMaxIter = Stored("Maximum number of d'/H' iterations", D::None, {1, 1, 100000, 100000});
 
 constexpr FieldRule StageERigidBoundary = Stored("E at the rigid boundary", D::Stress, c_moduli);
 constexpr FieldRule StageEGradient = AnyFinite("E gradient", D::Stress, true);

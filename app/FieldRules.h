@@ -102,6 +102,9 @@ extern const FieldRule DisplacementTolerance;
 extern const FieldRule PressureTolerance;
 extern const FieldRule Damping;
 
+// The integral-bridge analysis's d'/H' iterations, each a full stage analysis.
+extern const FieldRule IntegralBridgeMaxIter;
+
 // Stage analysis settings
 extern const FieldRule StageERigidBoundary;
 extern const FieldRule StageEGradient;

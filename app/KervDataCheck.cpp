@@ -1231,6 +1231,7 @@ void KervDataCheck::CheckIntegralBridge()
                        "stage %d",
                        last));
     const VekKervIntegralBridgeData& ib = m_model.m_integralBridgeData;
+    CheckStoredRange(FieldRules::IntegralBridgeMaxIter, ib.GetMaxIter(), QStringLiteral("Integral bridge data (MaxIter)"));
     const int deck = ib.GetDeckStrutIndex();
     if (deck < 1 || deck > static_cast<int>(m_model.m_struts.size()))
         Error(QStringLiteral("ERROR : Invalid deck strut index referenced in integral bridge analysis data."));

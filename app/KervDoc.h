@@ -109,6 +109,13 @@ public:
     // written instead (see GenerateNodes), report names them and the status
     // is CheckDataErrors.
     int AnalyseChecked(IAnalysisCallback* callback, QString& report);
+    // Whether Analyse writes one model per toe level in place of analysing
+    // the model: its nodes are generated over a range of toe levels.
+    bool AnalysesToeLevelCopiesInstead() const;
+    // What Analyse did in place of the analysis of a model with a range of
+    // toe levels: the copies the last generation wrote, each to be opened
+    // and analysed, or that none could be written. CR LF ended lines.
+    QString ToeLevelCopiesWritten() const;
 
     // A new, empty working-copy file (mode 0600) in the process's private
     // folder (WorkingCopies), created exclusively, named from the title with
@@ -283,10 +290,8 @@ private:
     QString ToeLevelCopyPath(int toeStep) const;
     bool MayReplaceToeLevelCopies();
     bool SaveToeLevelCopy(int toeStep);
-    // The report lines of AnalyseChecked when the nodes were not generated,
-    // and when a toe range wrote its copies instead.
+    // The report line of AnalyseChecked when the nodes were not generated.
     QString NodesNotGeneratedReason() const;
-    QString ToeLevelCopiesWritten() const;
     IKervDocUIServices::Answer Tell(const QString& text, IKervDocUIServices::Buttons buttons = IKervDocUIServices::Buttons::Ok,
                                     IKervDocUIServices::Icon icon = IKervDocUIServices::Icon::Information,
                                     IKervDocUIServices::Answer silentAnswer = IKervDocUIServices::Answer::Ok);

@@ -118,6 +118,12 @@ QString CKervDoc::NodesNotGeneratedReason() const
     return QStringLiteral("The nodes could not be generated") + (toe.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + toe);
 }
 
+bool CKervDoc::AnalysesToeLevelCopiesInstead() const
+{
+    const Pelix::Data::VekKervNodeGenParam& params = m_model.m_nodeGenParams;
+    return params.IsNodeGenerationAutomatic() != 0 && params.IsVaryingToeLevel();
+}
+
 QString CKervDoc::ToeLevelCopiesWritten() const
 {
     const QString range = QStringLiteral("The model has a range of toe levels, so it is not analysed itself");
@@ -142,7 +148,7 @@ int CKervDoc::AnalyseChecked(IAnalysisCallback* callback, QString& report)
             return CheckDataErrors;
         }
         // A toe range wrote its copies instead of nodes: nothing here to analyse.
-        if (m_model.m_nodeGenParams.IsVaryingToeLevel()) {
+        if (AnalysesToeLevelCopiesInstead()) {
             report = ToeLevelCopiesWritten();
             return CheckDataErrors;
         }

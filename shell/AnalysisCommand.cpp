@@ -12,8 +12,15 @@ void AnalysisCommand::OnAnalyse()
     for (int set = 0; set < static_cast<int>(m_doc.ModelData().m_setResults.size()); ++set)
         m_doc.ClearResultSet(set, false);
     KervData& model = m_doc.ModelData();
-    if (model.m_nodeGenParams.IsNodeGenerationAutomatic() != 0)
-        NodeCommands(m_doc, m_frame).OnGenerateNodes();
+    const bool generated =
+        model.m_nodeGenParams.IsNodeGenerationAutomatic() != 0 && NodeCommands(m_doc, m_frame).OnGenerateNodes();
+    if (m_doc.AnalysesToeLevelCopiesInstead()) {
+        m_doc.UpdateViewsAndGateway(nullptr, UpdateHint::ResultsInvalidated);
+        // The copies are what the user analyses next; cancelled or refused, the user was told why.
+        if (generated)
+            m_doc.UI().MessageBox(m_doc.ToeLevelCopiesWritten().trimmed().replace(QStringLiteral("\r\n"), "\n"));
+        return;
+    }
     if (model.m_stages.empty() || model.m_stages[0].m_vNodes.empty())
         m_doc.UI().MessageBox(QStringLiteral("Nodes have not been generated or specified."));
     m_doc.UpdateViewsAndGateway(nullptr, UpdateHint::ResultsInvalidated);

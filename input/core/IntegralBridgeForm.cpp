@@ -1,5 +1,6 @@
 #include "input/core/IntegralBridgeForm.h"
 
+#include "app/FieldRules.h"
 #include "app/KervDoc.h"
 #include "input/core/ResultsDeletion.h"
 #include "platform/util/Dimension.h"
@@ -101,8 +102,10 @@ QString IntegralBridgeForm::ValidationMessage() const
             return NumberRange(0, 1e10);
     if (!Within(v.m_dTolerance, 1e-8, 100.0))
         return NumberRange(1e-8, 100);
-    if (!Within(v.m_nMaxIterations, 1, 100000))
-        return IntegerRange(1, 100000);
+    // The data check ranges the iterations of a file by the same rule.
+    const FieldRule::Limits& iterations = FieldRules::IntegralBridgeMaxIter.limits;
+    if (!Within(v.m_nMaxIterations, iterations.min, iterations.max))
+        return IntegerRange(static_cast<int>(iterations.min), static_cast<int>(iterations.max));
     // The deck strut is one of the model's struts (the first while there are none).
     const int struts = std::max(1, static_cast<int>(m_doc.ModelData().m_struts.size()));
     if (!Within(v.m_nDeckStrut, 1, struts))

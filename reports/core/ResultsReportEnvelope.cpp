@@ -2,6 +2,7 @@
 // fluid-pressure parameters and the integral-bridge summaries.
 #include "reports/core/ResultsReport.h"
 
+#include "calc/CKervAnalysisStatus.h"
 #include "calc/KervData.h"
 #include "platform/gui/core/ReportWriter.h"
 #include "reports/core/ReportNumbers.h"
@@ -18,11 +19,14 @@ namespace {
 QString FailureReason(int status)
 {
     switch (status) {
-    case 6: return QStringLiteral("EXCESSIVE DISPLACEMENT");
-    case 7: return QStringLiteral("NEGATIVE EFFECTIVE STRESS");
-    case 9: return QStringLiteral("LACK OF CONVERGENCE");
-    case 11: return QStringLiteral("INTEGRAL BRIDGE ANALYSIS FAILURE : H NOT FOUND");
-    case 12: return QStringLiteral("INTEGRAL BRIDGE ANALYSIS FAILURE : MAX. NUMBER OF ITERATIONS EXCEEDED");
+    case AnalysisStatus::ExcessiveDisplacement: return QStringLiteral("EXCESSIVE DISPLACEMENT");
+    case AnalysisStatus::NegativeEffectiveStress: return QStringLiteral("NEGATIVE EFFECTIVE STRESS");
+    case AnalysisStatus::NoConvergence: return QStringLiteral("LACK OF CONVERGENCE");
+    // A non-finite result, an unsolvable undrained stress path or a feature the analysis cannot
+    // take: the stage's failure section names which.
+    case AnalysisStatus::NotAnalysable: return QStringLiteral("A STATE THE ANALYSIS CANNOT SOLVE");
+    case AnalysisStatus::IntegralBridgeDH:
+        return QStringLiteral("INTEGRAL BRIDGE ANALYSIS FAILURE : MAX. NUMBER OF ITERATIONS EXCEEDED");
     default: return QString();
     }
 }

@@ -199,6 +199,23 @@ TEST_F(DataCheckRefusals, TheRunnerRefusesWhatTheAnalysisCannotStandOn)
          "at most 2)",
          "ERROR : Stage 1, convergence control (Damping): Damping coefficient 1e+12 is out of range (greater than 0 and "
          "at most 2)"},
+        // Each d'/H' iteration analyses the integral-bridge stage again.
+        {"an integral-bridge analysis of 2147483647 d'/H' iterations",
+         [](KervData& m) {
+             m.m_stages.back().m_Analysis.SetIntegralBridgeCalcs(true);
+             m.m_integralBridgeData.m_nMaxIter = 2147483647;
+         },
+         "ERROR : Integral bridge data (MaxIter): Maximum number of d'/H' iterations 2147483647 is out of range (1 to "
+         "100000)",
+         "ERROR : Integral bridge data (MaxIter): Maximum number of d'/H' iterations 2147483647 is out of range (1 to "
+         "100000)"},
+        {"an integral-bridge analysis of no d'/H' iteration",
+         [](KervData& m) {
+             m.m_stages.back().m_Analysis.SetIntegralBridgeCalcs(true);
+             m.m_integralBridgeData.m_nMaxIter = 0;
+         },
+         "ERROR : Integral bridge data (MaxIter): Maximum number of d'/H' iterations 0 is out of range (1 to 100000)",
+         "ERROR : Integral bridge data (MaxIter): Maximum number of d'/H' iterations 0 is out of range (1 to 100000)"},
         // Stage 0's water sets the soil's starting stresses as every later stage's does.
         {"stage 0 water rising from -8 m to -3 m",
          [](KervData& m) { m.m_stages[0].m_LeftWater.m_vPoints = {{0.0, -8.0, 50000.0}, {0.0, -3.0, 0.0}}; },
@@ -270,6 +287,10 @@ TEST_F(DataCheckRefusals, TheRunnerRefusesWhatTheAnalysisCannotStandOn)
         RunModel({SaveEdited([](KervData& m) { UseOwnFactorSet(m); }, CUnit::System::Metric, QStringLiteral("own.kvd"))});
     EXPECT_EQ(ownSet.exitCode, 0) << qPrintable(ownSet.output);
     EXPECT_TRUE(ownSet.output.contains(QLatin1String("Factor set Mine"))) << qPrintable(ownSet.output);
+    // The d'/H' iterations are read by an integral-bridge analysis alone.
+    const ModelRun noBridge = RunModel({SaveEdited([](KervData& m) { m.m_integralBridgeData.m_nMaxIter = 2147483647; },
+                                                   CUnit::System::Metric, QStringLiteral("nobridge.kvd"))});
+    EXPECT_EQ(noBridge.exitCode, 0) << qPrintable(noBridge.output);
     const QString results = dir.filePath(QStringLiteral("results.json"));
     for (const Case& c : cases)
         for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {

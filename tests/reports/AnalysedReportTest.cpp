@@ -6,6 +6,7 @@
 
 #include "app/KervDataCheck.h"
 #include "calc/CKervAnalysis.h"
+#include "calc/CKervAnalysisStatus.h"
 #include "input/core/LayerTable.h"
 #include "input/core/PartialFactorTable.h"
 #include "platform/gui/core/ReportRender.h"
@@ -538,6 +539,26 @@ TEST(AnalysedReport, AFailedStageShowsItsFailureAndNoValues)
             EXPECT_TRUE(Paragraphs(before).filter(QStringLiteral("has no results")).isEmpty());
         }
     }
+}
+
+// Soft clay (cu 5 kPa, shape factor 0) turned undrained under a 2 m dig: its
+// stress path has no solution, a state the analysis cannot solve. The
+// envelope's heading says that, and the stage's section the analysis's words.
+TEST(AnalysedReport, TheEnvelopeOfAStageTheAnalysisCannotSolveSaysSo)
+{
+    auto doc = Analysed(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/UndrainedStressPathFails.json"));
+    ASSERT_TRUE(doc);
+    KervData& model = doc->ModelData();
+    const auto& results = model.m_setResults.at(0).m_vResults;
+    ASSERT_EQ(results.size(), 3u);
+    ASSERT_EQ(results[1].GetError(), AnalysisStatus::Success);
+    ASSERT_EQ(results[2].GetError(), AnalysisStatus::NotAnalysable);
+    const Pelix::ReportDocument full = FullReport(model, 0, {0, 1, 2});
+    EXPECT_TRUE(Headings(full).contains(
+        "ENVELOPE FOR STAGES 1 TO 1 ONLY.  STAGE 2 FAILED DUE TO A STATE THE ANALYSIS CANNOT SOLVE\n"))
+        << Headings(full).join('|').toStdString();
+    EXPECT_FALSE(Paragraphs(full).filter("The undrained stress path has no solution on the LEFT side").isEmpty())
+        << Paragraphs(full).join('|').toStdString();
 }
 
 // The free toe of a wall on springs carries no moment, but an analysis can

@@ -4,6 +4,7 @@
 // envelope, geometry, layers and the integral-bridge iterations.
 #include "ReportFixtures.h"
 
+#include "calc/CKervAnalysisStatus.h"
 #include "platform/gui/core/ReportRender.h"
 #include "reports/core/ResultsReport.h"
 
@@ -318,11 +319,11 @@ TEST(StageResults, EnvelopeAfterTheLastStageWithTheFailureReason)
         int status;
         const char* reason;
     } reasons[] = {
-        {6, "EXCESSIVE DISPLACEMENT"},
-        {7, "NEGATIVE EFFECTIVE STRESS"},
-        {9, "LACK OF CONVERGENCE"},
-        {11, "INTEGRAL BRIDGE ANALYSIS FAILURE : H NOT FOUND"},
-        {12, "INTEGRAL BRIDGE ANALYSIS FAILURE : MAX. NUMBER OF ITERATIONS EXCEEDED"},
+        {AnalysisStatus::ExcessiveDisplacement, "EXCESSIVE DISPLACEMENT"},
+        {AnalysisStatus::NegativeEffectiveStress, "NEGATIVE EFFECTIVE STRESS"},
+        {AnalysisStatus::NoConvergence, "LACK OF CONVERGENCE"},
+        {AnalysisStatus::NotAnalysable, "A STATE THE ANALYSIS CANNOT SOLVE"},
+        {AnalysisStatus::IntegralBridgeDH, "INTEGRAL BRIDGE ANALYSIS FAILURE : MAX. NUMBER OF ITERATIONS EXCEEDED"},
         {13, ""},
     };
     for (const auto& c : reasons) {

@@ -1,6 +1,7 @@
-// Generate Nodes in the program window on a model with a range of toe
-// levels whose toe-level files are partly there already: the window asks
-// before replacing them, and on No writes nothing.
+// Generate Nodes and Analyse in the program window on a model with a range
+// of toe levels: the window asks before replacing toe-level files that are
+// there already, and on No writes nothing; Analyse writes the files and says
+// which to analyse next in place of an analysis.
 #include "app/KervDoc.h"
 #include "common/FileBytes.h"
 #include "common/PromptLog.h"
@@ -8,6 +9,7 @@
 #include "platform/gui/Prompter.h"
 #include "platform/gui/core/CommandIds.h"
 #include "shell/KervApp.h"
+#include "shell/KvdcalView.h"
 #include "shell/MainFrame.h"
 
 #include "KervTestPaths.h"
@@ -42,18 +44,25 @@ void AnswerBox(QMessageBox::StandardButton replace, bool& asked)
     box->button(QMessageBox::Ok)->click();
 }
 
+// The example cantilever with toe levels -6, -7 and -8 m, as wall.json in dir.
+QString WriteToeRangeModel(const QTemporaryDir& dir)
+{
+    QByteArray json = FileBytes(QStringLiteral(KERV_SOURCE_DIR "/examples/models/Cantilever.json"));
+    const QByteArray toe = R"("UserToeLevel": -6)";
+    EXPECT_EQ(json.count(toe), 1);
+    json.replace(toe, toe + R"(, "VaryingToeLevel": 1, "ToeRangeLevel": -8, "ToeIntervals": 2)");
+    const QString model = dir.filePath(QStringLiteral("wall.json"));
+    WriteFileBytes(model, json);
+    return model;
+}
+
 } // namespace
 
 TEST(ToeRangeInWindow, AsksBeforeReplacingToeFilesThatAreThere)
 {
     QTemporaryDir dir;
-    QByteArray json = FileBytes(QStringLiteral(KERV_SOURCE_DIR "/examples/models/Cantilever.json"));
-    const QByteArray toe = R"("UserToeLevel": -6)";
-    ASSERT_EQ(json.count(toe), 1);
-    json.replace(toe, toe + R"(, "VaryingToeLevel": 1, "ToeRangeLevel": -8, "ToeIntervals": 2)");
-    const QString model = dir.filePath(QStringLiteral("wall.json"));
+    const QString model = WriteToeRangeModel(dir);
     const QString there = dir.filePath(QStringLiteral("wall_Toe2.json"));
-    WriteFileBytes(model, json);
     const QByteArray own = "the user's own file";
     WriteFileBytes(there, own);
     const QStringList before = QDir(dir.path()).entryList(QDir::Files);
@@ -102,4 +111,67 @@ TEST(ToeRangeInWindow, AsksBeforeReplacingToeFilesThatAreThere)
     frame.close();
     app.ExitInstance();
     Pelix::Prompter::SetQuiet(false);
+}
+
+// Analyse writes one model per toe level once the user says OK to it, then
+// says what it wrote and what to analyse next; it analyses nothing itself, so
+// no progress view opens and no "nodes" error is shown. Cancel writes and
+// tells nothing more.
+TEST(ToeRangeInWindow, AnalyseWritesOneModelPerToeAndSaysWhichToAnalyseNext)
+{
+    const QString written = QStringLiteral("The model has a range of toe levels, so it is not analysed itself");
+    const struct
+    {
+        QMessageBox::StandardButton answer; // to the question whether to write the files
+        QStringList files;
+    } cases[] = {
+        {QMessageBox::Ok, {"wall.json", "wall_Toe1.json", "wall_Toe2.json", "wall_Toe3.json"}},
+        {QMessageBox::Cancel, {"wall.json"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer == QMessageBox::Ok ? "OK" : "Cancel");
+        QTemporaryDir dir;
+        const QString model = WriteToeRangeModel(dir);
+        CKervApp app;
+        CKervApp::CommandLine line;
+        line.m_sFileName = model;
+        ASSERT_TRUE(app.InitInstance(line));
+        CMainFrame& frame = *app.MainFrame();
+        CKervDoc& doc = *app.Documents().front();
+
+        Pelix::Prompter::SetQuiet(false);
+        QStringList told;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            told << box->text();
+            if (box->text().startsWith(written))
+                SaveScreenshot(*box, QStringLiteral("shell_toe_range_analyse_told"));
+            box->button(box->button(QMessageBox::Cancel) ? c.answer : QMessageBox::Ok)->click();
+        });
+        user.start(50);
+        ASSERT_TRUE(frame.Commands().Execute(ID_ANALYSIS_ANALYSE));
+        user.stop();
+        Pelix::Prompter::SetQuiet(true);
+
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), c.files);
+        QStringList expected{QStringLiteral("The program will generate a set of")};
+        if (c.answer == QMessageBox::Ok) {
+            QString copies = written + ": one model per toe level was written beside it. Open and analyse each of them:";
+            for (const QString& file : c.files.mid(1))
+                copies += '\n' + QDir::toNativeSeparators(dir.filePath(file));
+            expected << QStringLiteral("Finished file generation.  3 files were created.") << copies;
+        }
+        ASSERT_EQ(told.size(), expected.size()) << qPrintable(told.join('|'));
+        EXPECT_TRUE(told[0].startsWith(expected[0])) << qPrintable(told[0]);
+        EXPECT_EQ(told.mid(1).join('|').toStdString(), expected.mid(1).join('|').toStdString());
+        EXPECT_FALSE(frame.Views().IsViewOpen(doc, KvdcalView::Title()));
+        EXPECT_FALSE(doc.ResultsExist());
+        doc.SetModifiedFlag(false);
+        frame.close();
+        app.ExitInstance();
+        Pelix::Prompter::SetQuiet(false);
+    }
 }
