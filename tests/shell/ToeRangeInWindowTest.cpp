@@ -20,6 +20,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,18 +46,26 @@ void AnswerBox(QMessageBox::StandardButton replace, bool& asked)
     box->button(QMessageBox::Ok)->click();
 }
 
+// The example cantilever (wall top 0, rigid boundary -15 m, toe -6 m) with
+// the range's fields given, as wall.json in the folder.
+QString WriteToeRangeModel(const QTemporaryDir& dir, const QByteArray& range)
+{
+    QByteArray json = FileBytes(QStringLiteral(KERV_SOURCE_DIR "/examples/models/Cantilever.json"));
+    const QByteArray toe = R"("UserToeLevel": -6)";
+    EXPECT_EQ(json.count(toe), 1);
+    json.replace(toe, toe + ", " + range);
+    const QString model = dir.filePath(QStringLiteral("wall.json"));
+    WriteFileBytes(model, json);
+    return model;
+}
+
 } // namespace
 
 TEST(ToeRangeInWindow, AsksBeforeReplacingToeFilesThatAreThere)
 {
     QTemporaryDir dir;
-    QByteArray json = FileBytes(QStringLiteral(KERV_SOURCE_DIR "/examples/models/Cantilever.json"));
-    const QByteArray toe = R"("UserToeLevel": -6)";
-    ASSERT_EQ(json.count(toe), 1);
-    json.replace(toe, toe + R"(, "VaryingToeLevel": 1, "ToeRangeLevel": -8, "ToeIntervals": 2)");
-    const QString model = dir.filePath(QStringLiteral("wall.json"));
+    const QString model = WriteToeRangeModel(dir, R"("VaryingToeLevel": 1, "ToeRangeLevel": -8, "ToeIntervals": 2)");
     const QString there = dir.filePath(QStringLiteral("wall_Toe2.json"));
-    WriteFileBytes(model, json);
     const QByteArray own = "the user's own file";
     WriteFileBytes(there, own);
     const QStringList before = QDir(dir.path()).entryList(QDir::Files);
@@ -87,7 +99,7 @@ TEST(ToeRangeInWindow, AsksBeforeReplacingToeFilesThatAreThere)
         user.stop();
         Pelix::Prompter::SetQuiet(true);
         EXPECT_TRUE(asked);
-        if (answer == QMessageBox::No) {
+        if (answer != QMessageBox::Yes) {
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
             EXPECT_EQ(FileBytes(there), own);
             continue;
@@ -99,6 +111,55 @@ TEST(ToeRangeInWindow, AsksBeforeReplacingToeFilesThatAreThere)
         EXPECT_EQ(copy.ModelData().m_nodeGenParams.m_dUserToeLevel, -7.0);
     }
     app.Documents().front()->SetModifiedFlag(false);
+    frame.close();
+    app.ExitInstance();
+    Pelix::Prompter::SetQuiet(false);
+}
+
+// Generate Nodes on a range that cannot be written whole says why, naming
+// the field and its value, and writes no file.
+TEST(ToeRangeInWindow, ARangeThatCannotBeWrittenWholeIsRefusedBeforeAnyFileIsWritten)
+{
+    const struct
+    {
+        QByteArray range;
+        QString refusal;
+    } cases[] = {
+        {R"("VaryingToeLevel": 1, "ToeRangeLevel": 5, "ToeIntervals": 2)",
+         "Node generation error: ToeRangeLevel 5 m is not below the top of the wall (level 0 m"},
+        {R"("VaryingToeLevel": 1, "ToeRangeLevel": -30, "ToeIntervals": 2)",
+         "Node generation error: ToeRangeLevel -30 m is below the rigid boundary (RigidBoundaryLevel -15 m)"},
+        {R"("VaryingToeLevel": 2, "ToeRangeLevel": -8, "ToeIntervals": 2)",
+         "Node generation error: VaryingToeLevel is 2, which is not one of its codes 0 (no), 1 (yes)."},
+    };
+    std::vector<std::unique_ptr<QTemporaryDir>> dirs;
+    QStringList models;
+    for (const auto& c : cases) {
+        dirs.push_back(std::make_unique<QTemporaryDir>());
+        models << WriteToeRangeModel(*dirs.back(), c.range);
+    }
+    CKervApp app;
+    CKervApp::CommandLine line;
+    line.m_sFileName = models.first();
+    ASSERT_TRUE(app.InitInstance(line));
+    Pelix::Prompter::SetQuiet(true);
+    CMainFrame& frame = *app.MainFrame();
+    for (int i = 0; i < models.size(); ++i) {
+        SCOPED_TRACE(cases[i].refusal.toStdString());
+        const QString folder = dirs[i]->path();
+        const QStringList before = QDir(folder).entryList(QDir::Files);
+        CKervDoc* doc = i == 0 ? app.Documents().front().get() : app.OpenDocumentFile(models[i]);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_EQ(frame.ActiveDoc(), doc);
+        PromptLog prompts;
+        frame.Commands().Execute(ID_GENERATE_NODES);
+        const QStringList said = prompts.Messages();
+        EXPECT_TRUE(std::any_of(said.begin(), said.end(),
+                                [&](const QString& text) { return text.startsWith(cases[i].refusal); }))
+            << qPrintable(said.join('|'));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), before);
+        doc->SetModifiedFlag(false);
+    }
     frame.close();
     app.ExitInstance();
     Pelix::Prompter::SetQuiet(false);
