@@ -170,7 +170,7 @@ bool CKervDoc::MayReplaceToeLevelCopies()
     if (taken.size() > kNamesShown)
         shown << QStringLiteral("and %1 more").arg(taken.size() - kNamesShown);
     return Tell(QStringLiteral("These toe-level files are there already:\n%1\n\nReplace them?").arg(shown.join('\n')),
-                UI::Buttons::YesNo, UI::Icon::Warning, UI::Answer::No) == UI::Answer::Yes;
+                UI::Buttons::YesNoDefaultNo, UI::Icon::Warning, UI::Answer::No) == UI::Answer::Yes;
 }
 
 // Each copy holds its own toe as the user's single toe level, so that it is

@@ -1,6 +1,6 @@
 // Generate Nodes in the program window on a model with a range of toe
 // levels whose toe-level files are partly there already: the window asks
-// before replacing them, and on No writes nothing.
+// before replacing them, No its default button, and on No writes nothing.
 #include "app/KervDoc.h"
 #include "common/FileBytes.h"
 #include "common/PromptLog.h"
@@ -31,7 +31,8 @@ namespace {
 const QString kReplaceQuestion = QStringLiteral("Replace them?");
 
 // Answers the program's message box on screen as a user would: the given
-// button to the replace question (after a picture of it), OK to the others.
+// button to the replace question (after a picture of it; NoButton: the
+// Return key, which takes the default), OK to the others.
 void AnswerBox(QMessageBox::StandardButton replace, bool& asked)
 {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -40,7 +41,10 @@ void AnswerBox(QMessageBox::StandardButton replace, bool& asked)
     if (box->text().contains(kReplaceQuestion)) {
         asked = true;
         SaveScreenshot(*box, QStringLiteral("shell_toe_files_replace_question"));
-        box->button(replace)->click();
+        if (replace == QMessageBox::NoButton)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            box->button(replace)->click();
         return;
     }
     box->button(QMessageBox::Ok)->click();
@@ -88,8 +92,8 @@ TEST(ToeRangeInWindow, AsksBeforeReplacingToeFilesThatAreThere)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
     EXPECT_EQ(FileBytes(there), own);
 
-    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
-        SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : "No");
+    for (const auto answer : {QMessageBox::No, QMessageBox::NoButton, QMessageBox::Yes}) {
+        SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : answer == QMessageBox::No ? "No" : "the Return key");
         Pelix::Prompter::SetQuiet(false);
         bool asked = false;
         QTimer user;
