@@ -104,18 +104,84 @@ QString CNodeGenerator::LengthLabel() const { return m_pUnits->Label(Pelix::Dime
 
 // ---------------------------------------------------------------- collecting the levels
 
-QString CNodeGenerator::ToeProblem(const KervData& model, double toe, const Pelix::Data::CUnit& units)
+namespace {
+
+// The wall top of stage 1, the one every toe must lie below; none before the
+// model has a wall.
+std::optional<double> ModelWallTop(const KervData& model)
 {
     const std::vector<VekKervStage>& stages = model.m_stages;
-    if (stages.size() < 2 || stages[1].m_vWallEIProfile.empty() || Pelix::BelowLevel(toe, WallTop(stages[1])))
+    if (stages.size() < 2 || stages[1].m_vWallEIProfile.empty())
+        return std::nullopt;
+    return WallTop(stages[1]);
+}
+
+// "level 5 m", in the model's units.
+QString LevelText(double level, const Pelix::Data::CUnit& units)
+{
+    return QStringLiteral("%1 %2").arg(level * units.Conversion(Pelix::Dimension::Length)).arg(units.Label(Pelix::Dimension::Length));
+}
+
+// The field that holds the first toe: the user's, or the stability check's.
+const char* FirstToeField(const Pelix::Data::VekKervNodeGenParam& params)
+{
+    return params.m_bOverrideToeLevel ? "UserToeLevel" : "CalculatedToeLevel";
+}
+
+// The field that holds the toe of a step of the range.
+QString ToeFieldOfStep(const Pelix::Data::VekKervNodeGenParam& params, int step)
+{
+    if (step == 0)
+        return QString::fromLatin1(FirstToeField(params));
+    if (step == params.m_nToeIntervals)
+        return QStringLiteral("ToeRangeLevel");
+    return QStringLiteral("Toe level %1 of the range (from UserToeLevel towards ToeRangeLevel) at").arg(step + 1);
+}
+
+} // namespace
+
+QString CNodeGenerator::ToeProblem(const KervData& model, double toe, const Pelix::Data::CUnit& units)
+{
+    const std::optional<double> top = ModelWallTop(model);
+    if (!top || Pelix::BelowLevel(toe, *top))
         return {};
-    const double shown = units.Conversion(Pelix::Dimension::Length);
-    const QString unit = units.Label(Pelix::Dimension::Length);
-    return QStringLiteral("The toe of the wall (level %1 %3) is not below the top of the wall (level %2 %3, the first "
+    return QStringLiteral("The toe of the wall (level %1) is not below the top of the wall (level %2, the first "
                           "record of the \"Wall Data\" table of stage 1).\nPlease set a toe level below the wall top.")
-        .arg(toe * shown)
-        .arg(WallTop(stages[1]) * shown)
-        .arg(unit);
+        .arg(LevelText(toe, units), LevelText(*top, units));
+}
+
+QString CNodeGenerator::ToeRangeProblem(const KervData& model, const Pelix::Data::CUnit& units)
+{
+    const Pelix::Data::VekKervNodeGenParam& params = model.m_nodeGenParams;
+    // The ends of the range first: every toe between them is then a level too.
+    std::vector<std::pair<const char*, double>> ends{{FirstToeField(params), params.ToeLevel(0)}};
+    if (params.m_nToeIntervals > 0)
+        ends.insert(ends.end(), {{"UserToeLevel", params.m_dUserToeLevel}, {"ToeRangeLevel", params.m_dToeRangeLevel}});
+    for (const auto& [field, level] : ends) {
+        const QString refusal = LevelRule(field).RefusalOfStored(level, units);
+        if (!refusal.isEmpty())
+            return refusal + QLatin1Char('.');
+    }
+    const std::optional<double> top = ModelWallTop(model);
+    const double rigid = params.m_dRigidBoundaryLevel;
+    // The first toe and the far end first, so that a range that goes too far
+    // is named by its field; the toes between follow (from the user's toe,
+    // when the first is the stability check's).
+    std::vector<int> steps{0, params.m_nToeIntervals};
+    for (int step = 1; step < params.m_nToeIntervals; ++step)
+        steps.push_back(step);
+    for (const int step : steps) {
+        const double toe = params.ToeLevel(step);
+        if (top && !Pelix::BelowLevel(toe, *top))
+            return QStringLiteral("%1 %2 is not below the top of the wall (level %3, the first record of the \"Wall "
+                                  "Data\" table of stage 1); every toe level of the range must be below it.")
+                .arg(ToeFieldOfStep(params, step), LevelText(toe, units), LevelText(*top, units));
+        if (Pelix::BelowLevel(toe, rigid))
+            return QStringLiteral("%1 %2 is below the rigid boundary (RigidBoundaryLevel %3); every toe level of the "
+                                  "range must be at or above it.")
+                .arg(ToeFieldOfStep(params, step), LevelText(toe, units), LevelText(rigid, units));
+    }
+    return {};
 }
 
 bool CNodeGenerator::CollectLevels()
@@ -158,7 +224,7 @@ QString CNodeGenerator::LevelOutOfRange() const
         check({}, "UserToeLevel", params.m_dUserToeLevel);
         check({}, "ToeRangeLevel", params.m_dToeRangeLevel);
     } else {
-        check({}, params.m_bOverrideToeLevel ? "UserToeLevel" : "CalculatedToeLevel", params.ToeLevel(0));
+        check({}, FirstToeField(params), params.ToeLevel(0));
     }
     for (std::size_t j = 0; j < m_pModel->m_struts.size(); ++j)
         check(QStringLiteral("Strut %1").arg(j + 1), "LevelStrut", m_pModel->m_struts[j].GetLevelStrut());

@@ -67,6 +67,10 @@ public:
     // there is no wall top yet), else why it cannot be the wall's toe, the
     // levels shown in units.
     static QString ToeProblem(const KervData& model, double toe, const Pelix::Data::CUnit& units);
+    // Empty when every toe level of the model's range lies within the range
+    // of a level, below the wall top and at or above the rigid boundary, else
+    // why not, naming the field and its value, the levels shown in units.
+    static QString ToeRangeProblem(const KervData& model, const Pelix::Data::CUnit& units);
 
     bool IsOk() const { return m_bOk; }
     // The maximum element length the mesh was generated with, m.

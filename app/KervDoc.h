@@ -176,8 +176,9 @@ public:
     // The copies the last generation wrote, one per toe level in toe order
     // (none when it generated nodes for one toe).
     const QStringList& ToeLevelCopies() const { return m_toeLevelCopies; }
-    // Why the last generation wrote no copy: under automation, a file was
-    // already at a copy's path. Empty when it was not refused for that.
+    // Why the last generation wrote no copy of a toe range: its code is not
+    // one of VaryingToeLevel's, a toe level of the range is refused, or under
+    // automation a file was already at a copy's path. Empty otherwise.
     const QString& ToeLevelCopiesRefusal() const { return m_sToeLevelCopiesRefusal; }
 
     // Stage data by StageDataKind. These neither ask nor broadcast.
@@ -285,6 +286,8 @@ private:
     void RelayoutNodeInputViews();
     // Node generation helpers.
     bool CheckToeForNodeGeneration();
+    bool CheckFirstToe();
+    bool RefuseToeRange(const QString& problem);
     bool GenerateNodesForToe(int toeStep);
     bool GenerateToeLevelFiles();
     QString ToeLevelCopyPath(int toeStep) const;

@@ -38,10 +38,14 @@ void CKervDoc::GenerateNodesAfterLoad()
 
 // The node limit and a toe range's intervals lie within their ranges (a mesh
 // beyond the limit's largest, or a file per interval of thousands, would take
-// hours); the wall must reach down to a known toe, not above the rigid boundary.
+// hours); the wall must reach down to a known toe, not above the rigid
+// boundary; a toe range is checked whole before any of its files is written.
 bool CKervDoc::CheckToeForNodeGeneration()
 {
     const Pelix::Data::VekKervNodeGenParam& params = m_model.m_nodeGenParams;
+    if (params.m_nVaryingToeLevel != 0 && params.m_nVaryingToeLevel != 1)
+        return RefuseToeRange(QStringLiteral("VaryingToeLevel is %1, which is not one of its codes 0 (no), 1 (yes).")
+                                  .arg(params.m_nVaryingToeLevel));
     QString refusal = FieldRules::MaxNodes.Refusal(params.m_nMaxNodes, m_model.Units(),
                                                    QStringLiteral("Maximum number of nodes to generate (MaxNodes)"));
     if (refusal.isEmpty() && params.IsVaryingToeLevel())
@@ -51,6 +55,18 @@ bool CKervDoc::CheckToeForNodeGeneration()
         Tell(QStringLiteral("Node generation error: %1.").arg(refusal), UI::Buttons::Ok, UI::Icon::Warning);
         return false;
     }
+    if (!CheckFirstToe())
+        return false;
+    if (!params.IsVaryingToeLevel())
+        return true;
+    const QString problem = CNodeGenerator::ToeRangeProblem(m_model, m_model.Units());
+    return problem.isEmpty() || RefuseToeRange(problem);
+}
+
+// The toe of a single toe level, or the first of a range.
+bool CKervDoc::CheckFirstToe()
+{
+    const Pelix::Data::VekKervNodeGenParam& params = m_model.m_nodeGenParams;
     if (params.m_bOverrideToeLevel) {
         if (Pelix::AtOrBelowLevel(params.m_dRigidBoundaryLevel, params.m_dUserToeLevel))
             return true;
@@ -75,6 +91,14 @@ bool CKervDoc::CheckToeForNodeGeneration()
         return false;
     }
     return true;
+}
+
+// Keeps why no toe-level file is written, for the caller to report, and says so.
+bool CKervDoc::RefuseToeRange(const QString& problem)
+{
+    m_sToeLevelCopiesRefusal = QStringLiteral("No toe-level file was written: ") + problem;
+    Tell(QStringLiteral("Node generation error: ") + problem, UI::Buttons::Ok, UI::Icon::Warning);
+    return false;
 }
 
 bool CKervDoc::GenerateNodesForToe(int toeStep)
@@ -146,7 +170,7 @@ bool CKervDoc::MayReplaceToeLevelCopies()
     if (taken.size() > kNamesShown)
         shown << QStringLiteral("and %1 more").arg(taken.size() - kNamesShown);
     return Tell(QStringLiteral("These toe-level files are there already:\n%1\n\nReplace them?").arg(shown.join('\n')),
-                UI::Buttons::YesNo, UI::Icon::Warning, UI::Answer::No) == UI::Answer::Yes;
+                UI::Buttons::YesNoDefaultNo, UI::Icon::Warning, UI::Answer::No) == UI::Answer::Yes;
 }
 
 // Each copy holds its own toe as the user's single toe level, so that it is

@@ -15,7 +15,10 @@ class IKervDocUIServices
 {
 public:
     enum class Answer { Ok, Yes, No, Cancel, Retry };
-    enum class Buttons { Ok, YesNo, OkCancel, YesNoCancel, RetryCancel };
+    // YesNoDefaultNo: Yes and No, No the default button (a question whose Yes
+    // replaces or gives up something of the user's). In the order of
+    // Pelix::Prompter::Buttons.
+    enum class Buttons { Ok, YesNo, OkCancel, YesNoCancel, RetryCancel, YesNoDefaultNo };
     enum class Icon { Information, Warning, Error, Question };
 
     virtual ~IKervDocUIServices() = default;

@@ -12,7 +12,8 @@ bool s_quiet = false;
 QMessageBox::StandardButtons ToButtons(Prompter::Buttons buttons)
 {
     switch (buttons) {
-    case Prompter::Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Prompter::Buttons::YesNo:
+    case Prompter::Buttons::YesNoDefaultNo: return QMessageBox::Yes | QMessageBox::No;
     case Prompter::Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
     case Prompter::Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case Prompter::Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
@@ -57,6 +58,8 @@ Prompter::Answer Prompter::Message(const QString& text, Buttons buttons, Icon ic
     }
     QMessageBox box(ToIcon(icon), QApplication::applicationDisplayName(), text, ToButtons(buttons),
                     parent ? parent : QApplication::activeWindow());
+    if (buttons == Buttons::YesNoDefaultNo)
+        box.setDefaultButton(QMessageBox::No);
     return FromButton(box.exec());
 }
 

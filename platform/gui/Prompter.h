@@ -12,7 +12,8 @@ class Prompter
 {
 public:
     enum class Answer { Ok, Yes, No, Cancel, Retry };
-    enum class Buttons { Ok, YesNo, OkCancel, YesNoCancel, RetryCancel };
+    // YesNoDefaultNo: Yes and No, No the default button.
+    enum class Buttons { Ok, YesNo, OkCancel, YesNoCancel, RetryCancel, YesNoDefaultNo };
     enum class Icon { Information, Warning, Error, Question };
 
     static void SetQuiet(bool quiet);

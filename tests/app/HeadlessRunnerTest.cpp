@@ -209,14 +209,16 @@ TEST(HeadlessRunner, SaysWhatItsFiguresAre)
 
 namespace {
 
-// The example cantilever with a range of toe levels: its own toe at -6 m,
-// then -7 and -8 (two intervals); saved by the program in the unit system given.
-QString ToeRangeModel(const QString& folder, CUnit::System system)
+// The example cantilever (wall top 0, rigid boundary -15 m) with a range of
+// toe levels: its own toe at -6 m, then -7 and -8 (two intervals), or the
+// range given; saved by the program in the unit system given.
+QString ToeRangeModel(const QString& folder, CUnit::System system,
+                      const QByteArray& range = R"("VaryingToeLevel": 1, "ToeRangeLevel": -8, "ToeIntervals": 2)")
 {
     QByteArray json = ReadBytes(QStringLiteral(KERV_SOURCE_DIR "/examples/models/Cantilever.json"));
     const QByteArray toe = R"("UserToeLevel": -6)";
     EXPECT_EQ(json.count(toe), 1);
-    json.replace(toe, toe + R"(, "VaryingToeLevel": 1, "ToeRangeLevel": -8, "ToeIntervals": 2)");
+    json.replace(toe, toe + ", " + range);
     const QString path = QDir(folder).filePath(QStringLiteral("wall.json"));
     WriteBytes(path, json);
     SilentDocUIServices ui;
@@ -299,6 +301,66 @@ TEST(HeadlessRunner, AToeRangeWritesOneModelPerToeAndReplacesNoFileThatIsThere)
         // What it names is what to analyse next: each copy analyses.
         const ModelRun next = RunModel({dir.filePath(QStringLiteral("wall_Toe3.json"))});
         EXPECT_EQ(next.exitCode, 0) << qPrintable(next.output);
+    }
+}
+
+// A toe range is checked whole before any of its files is written: a toe
+// level out of the range of a level, at or above the wall top or below the
+// rigid boundary, or a VaryingToeLevel that is not one of its codes, is
+// refused naming the field, its value and what it must be, and the folder is
+// left as it was.
+TEST(HeadlessRunner, AToeRangeThatCannotBeWrittenWholeIsRefusedBeforeAnyFileIsWritten)
+{
+    struct Case
+    {
+        const char* name;
+        CUnit::System system;
+        QByteArray range;
+        QString refusal;  // after "No toe-level file was written: "
+    };
+    const Case cases[] = {
+        {"the far end out of the range of a level", CUnit::System::Metric,
+         R"("VaryingToeLevel": 1, "ToeRangeLevel": -1e100, "ToeIntervals": 2)",
+         "ToeRangeLevel -1e+100 m is out of range (-10000 to 10000 m)."},
+        {"the far end above the wall top, US units", CUnit::System::USCustomary,
+         R"("VaryingToeLevel": 1, "ToeRangeLevel": 5, "ToeIntervals": 2)",
+         "ToeRangeLevel 16.4042 ft is not below the top of the wall (level 0 ft, the first record of the \"Wall Data\" "
+         "table of stage 1); every toe level of the range must be below it."},
+        {"the far end at the wall top", CUnit::System::Metric,
+         R"("VaryingToeLevel": 1, "ToeRangeLevel": 0, "ToeIntervals": 3)",
+         "ToeRangeLevel 0 m is not below the top of the wall (level 0 m, the first record of the \"Wall Data\" table "
+         "of stage 1); every toe level of the range must be below it."},
+        {"the far end below the rigid boundary", CUnit::System::Metric,
+         R"("VaryingToeLevel": 1, "ToeRangeLevel": -30, "ToeIntervals": 2)",
+         "ToeRangeLevel -30 m is below the rigid boundary (RigidBoundaryLevel -15 m); every toe level of the range "
+         "must be at or above it."},
+        {"the far end below the rigid boundary, US units", CUnit::System::USCustomary,
+         R"("VaryingToeLevel": 1, "ToeRangeLevel": -30, "ToeIntervals": 2)",
+         "ToeRangeLevel -98.4252 ft is below the rigid boundary (RigidBoundaryLevel -49.2126 ft); every toe level of "
+         "the range must be at or above it."},
+        {"VaryingToeLevel 2", CUnit::System::Metric, R"("VaryingToeLevel": 2, "ToeRangeLevel": -8, "ToeIntervals": 2)",
+         "VaryingToeLevel is 2, which is not one of its codes 0 (no), 1 (yes)."},
+        {"VaryingToeLevel -1, US units", CUnit::System::USCustomary,
+         R"("VaryingToeLevel": -1, "ToeRangeLevel": -8, "ToeIntervals": 2)",
+         "VaryingToeLevel is -1, which is not one of its codes 0 (no), 1 (yes)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString model = ToeRangeModel(dir.path(), c.system, c.range);
+        const QStringList before = Listing(dir.path());
+        const QByteArray modelBytes = ReadBytes(model);
+        const QString results = dir.filePath(QStringLiteral("results.json"));
+        const ModelRun run = RunModel({model, results});
+
+        EXPECT_EQ(run.exitCode, 1) << qPrintable(run.output);
+        EXPECT_TRUE(run.output.contains(QStringLiteral("No toe-level file was written: ") + c.refusal))
+            << qPrintable(run.output);
+        EXPECT_TRUE(run.output.contains(QLatin1String("Must correct errors before proceeding"))) << qPrintable(run.output);
+        EXPECT_FALSE(run.output.contains(QLatin1String("_Toe"))) << qPrintable(run.output);
+        EXPECT_FALSE(run.output.contains(QLatin1String("Factor set"))) << qPrintable(run.output);
+        EXPECT_EQ(Listing(dir.path()), before);
+        EXPECT_EQ(ReadBytes(model), modelBytes);
     }
 }
 

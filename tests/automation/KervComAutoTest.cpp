@@ -1320,29 +1320,51 @@ TEST(KervComAutoOpen, AFileWithoutAModuleItNeedsIsRefusedNamingIt)
 // A model with a range of toe levels is not analysed: Analyse writes one
 // model per toe level beside it and fails naming them. Nobody can be asked
 // whether to replace a file already at one of their paths: Analyse and
-// GenerateNodes then write nothing and name the file.
+// GenerateNodes then write nothing and name the file. A range that cannot be
+// written whole (a toe level out of range, not below the wall top or below
+// the rigid boundary, a VaryingToeLevel that is not one of its codes) is
+// refused before any file is written, naming the field and its value.
 TEST(KervComAutoToeRange, AnalyseNamesTheToeModelsItWroteAndReplacesNoFileThatIsThere)
 {
     QFile source(QStringLiteral(KERV_SOURCE_DIR "/examples/models/Cantilever.json"));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-    QByteArray json = source.readAll();
+    const QByteArray cantilever = source.readAll();
     const QByteArray toe = R"("UserToeLevel": -6)";
-    ASSERT_EQ(json.count(toe), 1);
-    json.replace(toe, toe + R"(, "VaryingToeLevel": 1, "ToeRangeLevel": -8, "ToeIntervals": 2)");
+    ASSERT_EQ(cantilever.count(toe), 1);
+    const QByteArray range = R"("VaryingToeLevel": 1, "ToeRangeLevel": -8, "ToeIntervals": 2)";
     struct Case
     {
         const char* name;
         bool analyse;              // else GenerateNodes
         QStringList there;         // toe-level files the user has already
+        QByteArray range;          // the range's fields in the file
+        CUnit::System system = CUnit::System::Metric;
+        QString refusal = {};      // why the range is refused, after "No toe-level file was written: "
     };
     const Case cases[] = {
-        {"Analyse, nothing in the way", true, {}},
-        {"Analyse, the second toe's file there", true, {"wall_Toe2.json"}},
-        {"GenerateNodes, the third toe's file there", false, {"wall_Toe3.json"}},
+        {"Analyse, nothing in the way", true, {}, range},
+        {"Analyse, the second toe's file there", true, {"wall_Toe2.json"}, range},
+        {"GenerateNodes, the third toe's file there", false, {"wall_Toe3.json"}, range},
+        {"Analyse, the far end out of the range of a level", true, {},
+         R"("VaryingToeLevel": 1, "ToeRangeLevel": -1e100, "ToeIntervals": 2)", CUnit::System::Metric,
+         "ToeRangeLevel -1e+100 m is out of range (-10000 to 10000 m)."},
+        {"GenerateNodes, the far end above the wall top, US units", false, {},
+         R"("VaryingToeLevel": 1, "ToeRangeLevel": 5, "ToeIntervals": 2)", CUnit::System::USCustomary,
+         "ToeRangeLevel 16.4042 ft is not below the top of the wall (level 0 ft"},
+        {"Analyse, the far end below the rigid boundary, US units", true, {},
+         R"("VaryingToeLevel": 1, "ToeRangeLevel": -30, "ToeIntervals": 2)", CUnit::System::USCustomary,
+         "ToeRangeLevel -98.4252 ft is below the rigid boundary (RigidBoundaryLevel -49.2126 ft)"},
+        {"Analyse, VaryingToeLevel 2", true, {}, R"("VaryingToeLevel": 2, "ToeRangeLevel": -8, "ToeIntervals": 2)",
+         CUnit::System::Metric, "VaryingToeLevel is 2, which is not one of its codes 0 (no), 1 (yes)."},
+        {"GenerateNodes, VaryingToeLevel -1", false, {},
+         R"("VaryingToeLevel": -1, "ToeRangeLevel": -8, "ToeIntervals": 2)", CUnit::System::Metric,
+         "VaryingToeLevel is -1, which is not one of its codes 0 (no), 1 (yes)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
+        QByteArray json = cantilever;
+        json.replace(toe, toe + ", " + c.range);
         const QString model = dir.filePath(QStringLiteral("wall.json"));
         WriteFileBytes(model, json);
         for (const QString& name : c.there)
@@ -1351,6 +1373,7 @@ TEST(KervComAutoToeRange, AnalyseNamesTheToeModelsItWroteAndReplacesNoFileThatIs
         AutomationTestHost host;
         CKervComAuto automation(host);
         ASSERT_EQ(automation.Open(model), 0);
+        automation.Document()->ModelData().Units().SetSystem(c.system);
         const QString reason = Refusal(c.name, [&] {
             if (c.analyse)
                 automation.Analyse(0);
@@ -1359,6 +1382,12 @@ TEST(KervComAutoToeRange, AnalyseNamesTheToeModelsItWroteAndReplacesNoFileThatIs
         });
         EXPECT_FALSE(automation.Document()->ResultsExist());
         EXPECT_EQ(FileBytes(model), json);
+        if (!c.refusal.isEmpty()) {
+            EXPECT_TRUE(reason.startsWith(QStringLiteral("No toe-level file was written: ") + c.refusal))
+                << qPrintable(reason);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
+            continue;
+        }
         if (!c.there.isEmpty()) {
             const QString path = QDir::toNativeSeparators(dir.filePath(c.there.first()));
             EXPECT_TRUE(reason.startsWith(QStringLiteral("No toe-level file was written: %1 is there already").arg(path)))

@@ -1,7 +1,9 @@
 // Generate Nodes and Analyse in the program window on a model with a range
 // of toe levels: the window asks before replacing toe-level files that are
-// there already, and on No writes nothing; Analyse writes the files and says
-// which to analyse next in place of an analysis.
+// there already, No its default button, and on No writes nothing; a range
+// that cannot be written whole is refused before any file is written;
+// Analyse writes the files and says which to analyse next in place of an
+// analysis.
 #include "app/KervDoc.h"
 #include "common/FileBytes.h"
 #include "common/PromptLog.h"
@@ -22,6 +24,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,7 +35,8 @@ namespace {
 const QString kReplaceQuestion = QStringLiteral("Replace them?");
 
 // Answers the program's message box on screen as a user would: the given
-// button to the replace question (after a picture of it), OK to the others.
+// button to the replace question (after a picture of it; NoButton: the
+// Return key, which takes the default), OK to the others.
 void AnswerBox(QMessageBox::StandardButton replace, bool& asked)
 {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -38,19 +45,23 @@ void AnswerBox(QMessageBox::StandardButton replace, bool& asked)
     if (box->text().contains(kReplaceQuestion)) {
         asked = true;
         SaveScreenshot(*box, QStringLiteral("shell_toe_files_replace_question"));
-        box->button(replace)->click();
+        if (replace == QMessageBox::NoButton)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            box->button(replace)->click();
         return;
     }
     box->button(QMessageBox::Ok)->click();
 }
 
-// The example cantilever with toe levels -6, -7 and -8 m, as wall.json in dir.
-QString WriteToeRangeModel(const QTemporaryDir& dir)
+// The example cantilever (wall top 0, rigid boundary -15 m, toe -6 m) with
+// the range's fields given, as wall.json in the folder.
+QString WriteToeRangeModel(const QTemporaryDir& dir, const QByteArray& range)
 {
     QByteArray json = FileBytes(QStringLiteral(KERV_SOURCE_DIR "/examples/models/Cantilever.json"));
     const QByteArray toe = R"("UserToeLevel": -6)";
     EXPECT_EQ(json.count(toe), 1);
-    json.replace(toe, toe + R"(, "VaryingToeLevel": 1, "ToeRangeLevel": -8, "ToeIntervals": 2)");
+    json.replace(toe, toe + ", " + range);
     const QString model = dir.filePath(QStringLiteral("wall.json"));
     WriteFileBytes(model, json);
     return model;
@@ -61,7 +72,7 @@ QString WriteToeRangeModel(const QTemporaryDir& dir)
 TEST(ToeRangeInWindow, AsksBeforeReplacingToeFilesThatAreThere)
 {
     QTemporaryDir dir;
-    const QString model = WriteToeRangeModel(dir);
+    const QString model = WriteToeRangeModel(dir, R"("VaryingToeLevel": 1, "ToeRangeLevel": -8, "ToeIntervals": 2)");
     const QString there = dir.filePath(QStringLiteral("wall_Toe2.json"));
     const QByteArray own = "the user's own file";
     WriteFileBytes(there, own);
@@ -85,8 +96,8 @@ TEST(ToeRangeInWindow, AsksBeforeReplacingToeFilesThatAreThere)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
     EXPECT_EQ(FileBytes(there), own);
 
-    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
-        SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : "No");
+    for (const auto answer : {QMessageBox::No, QMessageBox::NoButton, QMessageBox::Yes}) {
+        SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : answer == QMessageBox::No ? "No" : "the Return key");
         Pelix::Prompter::SetQuiet(false);
         bool asked = false;
         QTimer user;
@@ -96,7 +107,7 @@ TEST(ToeRangeInWindow, AsksBeforeReplacingToeFilesThatAreThere)
         user.stop();
         Pelix::Prompter::SetQuiet(true);
         EXPECT_TRUE(asked);
-        if (answer == QMessageBox::No) {
+        if (answer != QMessageBox::Yes) {
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
             EXPECT_EQ(FileBytes(there), own);
             continue;
@@ -131,7 +142,7 @@ TEST(ToeRangeInWindow, AnalyseWritesOneModelPerToeAndSaysWhichToAnalyseNext)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer == QMessageBox::Ok ? "OK" : "Cancel");
         QTemporaryDir dir;
-        const QString model = WriteToeRangeModel(dir);
+        const QString model = WriteToeRangeModel(dir, R"("VaryingToeLevel": 1, "ToeRangeLevel": -8, "ToeIntervals": 2)");
         CKervApp app;
         CKervApp::CommandLine line;
         line.m_sFileName = model;
@@ -174,4 +185,53 @@ TEST(ToeRangeInWindow, AnalyseWritesOneModelPerToeAndSaysWhichToAnalyseNext)
         app.ExitInstance();
         Pelix::Prompter::SetQuiet(false);
     }
+}
+
+// Generate Nodes on a range that cannot be written whole says why, naming
+// the field and its value, and writes no file.
+TEST(ToeRangeInWindow, ARangeThatCannotBeWrittenWholeIsRefusedBeforeAnyFileIsWritten)
+{
+    const struct
+    {
+        QByteArray range;
+        QString refusal;
+    } cases[] = {
+        {R"("VaryingToeLevel": 1, "ToeRangeLevel": 5, "ToeIntervals": 2)",
+         "Node generation error: ToeRangeLevel 5 m is not below the top of the wall (level 0 m"},
+        {R"("VaryingToeLevel": 1, "ToeRangeLevel": -30, "ToeIntervals": 2)",
+         "Node generation error: ToeRangeLevel -30 m is below the rigid boundary (RigidBoundaryLevel -15 m)"},
+        {R"("VaryingToeLevel": 2, "ToeRangeLevel": -8, "ToeIntervals": 2)",
+         "Node generation error: VaryingToeLevel is 2, which is not one of its codes 0 (no), 1 (yes)."},
+    };
+    std::vector<std::unique_ptr<QTemporaryDir>> dirs;
+    QStringList models;
+    for (const auto& c : cases) {
+        dirs.push_back(std::make_unique<QTemporaryDir>());
+        models << WriteToeRangeModel(*dirs.back(), c.range);
+    }
+    CKervApp app;
+    CKervApp::CommandLine line;
+    line.m_sFileName = models.first();
+    ASSERT_TRUE(app.InitInstance(line));
+    Pelix::Prompter::SetQuiet(true);
+    CMainFrame& frame = *app.MainFrame();
+    for (int i = 0; i < models.size(); ++i) {
+        SCOPED_TRACE(cases[i].refusal.toStdString());
+        const QString folder = dirs[i]->path();
+        const QStringList before = QDir(folder).entryList(QDir::Files);
+        CKervDoc* doc = i == 0 ? app.Documents().front().get() : app.OpenDocumentFile(models[i]);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_EQ(frame.ActiveDoc(), doc);
+        PromptLog prompts;
+        frame.Commands().Execute(ID_GENERATE_NODES);
+        const QStringList said = prompts.Messages();
+        EXPECT_TRUE(std::any_of(said.begin(), said.end(),
+                                [&](const QString& text) { return text.startsWith(cases[i].refusal); }))
+            << qPrintable(said.join('|'));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), before);
+        doc->SetModifiedFlag(false);
+    }
+    frame.close();
+    app.ExitInstance();
+    Pelix::Prompter::SetQuiet(false);
 }
