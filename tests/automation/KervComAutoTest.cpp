@@ -1409,3 +1409,61 @@ TEST(KervComAutoCheckData, WaterRisingInStageZeroIsRefused)
     EXPECT_TRUE(analysed.contains(finding)) << qPrintable(analysed);
     EXPECT_TRUE(auto_.Document()->ModelData().m_setResults.empty()) << "nothing analysed";
 }
+
+// Nodes that cannot be generated from a file's levels: CheckData (after the
+// generation on opening), Analyse and GenerateNodes each say why, naming the
+// field, its value and the range in the model's units, never only that the
+// nodes are missing; the range comes before any comparison of the levels.
+TEST(KervComAutoNodeGeneration, EveryCallSaysWhyTheNodesCouldNotBeGenerated)
+{
+    struct Case
+    {
+        const char* field;
+        double value;
+        bool feet;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"RigidBoundaryLevel", -1e100, false, "RigidBoundaryLevel -1e+100 m is out of range (-10000 to 10000 m)."},
+        {"UserToeLevel", -1e100, false, "UserToeLevel -1e+100 m is out of range (-10000 to 10000 m)."},
+        {"RigidBoundaryLevel", 10001, false, "RigidBoundaryLevel 10001 m is out of range (-10000 to 10000 m)."},
+        {"RigidBoundaryLevel", -1e308, true,
+         "RigidBoundaryLevel -3.28084e+308 ft is out of range (-32800 to 32800 ft)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason.toStdString());
+        QTemporaryDir dir;
+        QFile source(QStringLiteral(KERV_SOURCE_DIR "/examples/models/Cantilever.json"));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        QJsonObject model = QJsonDocument::fromJson(source.readAll()).object();
+        QJsonObject generation = model[QStringLiteral("Node Generation")].toObject();
+        QJsonArray records = generation[QStringLiteral("Records")].toArray();
+        QJsonObject params = records[0].toObject();
+        params[QLatin1String(c.field)] = c.value;
+        records[0] = params;
+        generation[QStringLiteral("Records")] = records;
+        model[QStringLiteral("Node Generation")] = generation;
+        if (c.feet)
+            model[QStringLiteral("Units")] = QJsonObject{{"Key", 200020}, {"RecordVersion", 1},
+                                                         {"Records", QJsonArray{QJsonObject{{"Dimension", 2}, {"Unit", 2}}}}};
+        const QString path = dir.filePath(QStringLiteral("far.json"));
+        const QByteArray json = QJsonDocument(model).toJson();
+        WriteFileBytes(path, json);
+
+        AutomationTestHost host;
+        CKervComAuto auto_(host);
+        ASSERT_EQ(auto_.Open(path), 0);
+        const QString checked = Refusal("CheckData", [&] { auto_.CheckData(); });
+        EXPECT_TRUE(checked.contains(QStringLiteral("ERROR : Nodes have not been generated or specified. The last node "
+                                                    "generation stopped: ")
+                                     + c.reason))
+            << qPrintable(checked);
+        const QString analysed = Refusal("Analyse", [&] { auto_.Analyse(1); });
+        EXPECT_TRUE(analysed.contains(QStringLiteral("ERROR : The nodes could not be generated: ") + c.reason))
+            << qPrintable(analysed);
+        const QString generated = Refusal("GenerateNodes", [&] { auto_.GenerateNodes(); });
+        EXPECT_EQ(generated, QStringLiteral("The nodes could not be generated: ") + c.reason);
+        EXPECT_TRUE(auto_.Document()->ModelData().m_setResults.empty()) << "nothing analysed";
+        EXPECT_EQ(FileBytes(path), json);
+    }
+}
