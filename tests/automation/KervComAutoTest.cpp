@@ -1379,23 +1379,35 @@ TEST(KervComAutoToeRange, AnalyseNamesTheToeModelsItWroteAndReplacesNoFileThatIs
     }
 }
 
+namespace {
+
+// The JSON model at path with one field of a module's first record set to value.
+QJsonObject WithFirstRecordField(const QString& path, const char* module, const char* field, const QJsonValue& value)
+{
+    QFile source(path);
+    EXPECT_TRUE(source.open(QIODevice::ReadOnly)) << qPrintable(path);
+    QJsonObject model = QJsonDocument::fromJson(source.readAll()).object();
+    QJsonObject frame = model[QLatin1String(module)].toObject();
+    QJsonArray records = frame[QStringLiteral("Records")].toArray();
+    QJsonObject first = records[0].toObject();
+    first[QLatin1String(field)] = value;
+    records[0] = first;
+    frame[QStringLiteral("Records")] = records;
+    model[QLatin1String(module)] = frame;
+    return model;
+}
+
+} // namespace
+
 // Stage 0 is checked by every rule a later stage is: water rising in stage 0
 // is refused by CheckData and by Analyse, which analyses nothing.
 TEST(KervComAutoCheckData, WaterRisingInStageZeroIsRefused)
 {
     QTemporaryDir dir;
-    QFile source(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/MinimalCantilever.json"));
-    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-    QJsonObject model = QJsonDocument::fromJson(source.readAll()).object();
-    QJsonObject stages = model[QStringLiteral("Stages")].toObject();
-    QJsonArray records = stages[QStringLiteral("Records")].toArray();
-    QJsonObject initial = records[0].toObject();
-    initial[QStringLiteral("LeftWater")] =
+    const QJsonObject model = WithFirstRecordField(
+        QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/MinimalCantilever.json"), "Stages", "LeftWater",
         QJsonObject{{"Points", QJsonArray{QJsonObject{{"Level", -8}, {"Pressure", 50000}},
-                                          QJsonObject{{"Level", -3}, {"Pressure", 0}}}}};
-    records[0] = initial;
-    stages[QStringLiteral("Records")] = records;
-    model[QStringLiteral("Stages")] = stages;
+                                          QJsonObject{{"Level", -3}, {"Pressure", 0}}}}});
     const QString path = dir.filePath(QStringLiteral("rising.json"));
     WriteFileBytes(path, QJsonDocument(model).toJson());
 
@@ -1433,16 +1445,8 @@ TEST(KervComAutoNodeGeneration, EveryCallSaysWhyTheNodesCouldNotBeGenerated)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason.toStdString());
         QTemporaryDir dir;
-        QFile source(QStringLiteral(KERV_SOURCE_DIR "/examples/models/Cantilever.json"));
-        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-        QJsonObject model = QJsonDocument::fromJson(source.readAll()).object();
-        QJsonObject generation = model[QStringLiteral("Node Generation")].toObject();
-        QJsonArray records = generation[QStringLiteral("Records")].toArray();
-        QJsonObject params = records[0].toObject();
-        params[QLatin1String(c.field)] = c.value;
-        records[0] = params;
-        generation[QStringLiteral("Records")] = records;
-        model[QStringLiteral("Node Generation")] = generation;
+        QJsonObject model = WithFirstRecordField(QStringLiteral(KERV_SOURCE_DIR "/examples/models/Cantilever.json"),
+                                                 "Node Generation", c.field, c.value);
         if (c.feet)
             model[QStringLiteral("Units")] = QJsonObject{{"Key", 200020}, {"RecordVersion", 1},
                                                          {"Records", QJsonArray{QJsonObject{{"Dimension", 2}, {"Unit", 2}}}}};
