@@ -46,6 +46,19 @@ FieldRule LevelRule(const char* field)
     return rule;
 }
 
+// Empty when level is within the range of a level, else the refusal naming
+// the item that holds it (none for the node generation data's own fields),
+// the field, the value and the range.
+QString LevelRefusal(const QString& item, const char* field, double level, const Pelix::Data::CUnit& units)
+{
+    const QString refusal = LevelRule(field).RefusalOfStored(level, units);
+    if (refusal.isEmpty())
+        return {};
+    return (item.isEmpty() ? refusal : QStringLiteral("%1: %2").arg(item, refusal)) + QLatin1Char('.');
+}
+
+constexpr char kErrorHeading[] = "Node generation error: ";
+
 } // namespace
 
 CNodeGenerator::CNodeGenerator(KervData* model, Pelix::Data::CUnit* units, int toeStep, IKervDocUIServices* ui)
@@ -87,8 +100,15 @@ CNodeGenerator::CNodeGenerator(KervData* model, Pelix::Data::CUnit* units, int t
 
 CNodeGenerator::~CNodeGenerator() = default;
 
+QString NodeGenerationReason(const QString& message)
+{
+    const QString heading = QString::fromLatin1(kErrorHeading);
+    return (message.startsWith(heading) ? message.mid(heading.size()) : message).simplified();
+}
+
 UI::Answer CNodeGenerator::Tell(const QString& text, UI::Buttons buttons, UI::Icon icon)
 {
+    m_sLastMessage = text;
     if (m_pUI)
         return m_pUI->MessageBox(text, buttons, icon, UI::Answer::Ok);
     LogUnshownMessage(text);
@@ -188,7 +208,7 @@ bool CNodeGenerator::CollectLevels()
 {
     const QString outOfRange = LevelOutOfRange();
     if (!outOfRange.isEmpty()) {
-        Tell(QStringLiteral("Node generation error: ") + outOfRange);
+        Tell(QString::fromLatin1(kErrorHeading) + outOfRange);
         return false;
     }
     if (!CheckLayersAndWallTop())
@@ -196,7 +216,7 @@ bool CNodeGenerator::CollectLevels()
     const double toe = m_pModel->m_nodeGenParams.ToeLevel(m_nToeStep);
     const QString toeProblem = ToeProblem(*m_pModel, toe, *m_pUnits);
     if (!toeProblem.isEmpty()) {
-        Tell(QStringLiteral("Node generation error: ") + toeProblem);
+        Tell(QString::fromLatin1(kErrorHeading) + toeProblem);
         return false;
     }
     m_dRigidBoundary = m_pModel->m_nodeGenParams.m_dRigidBoundaryLevel;
@@ -204,28 +224,34 @@ bool CNodeGenerator::CollectLevels()
     return CollectSoilLevels(0) && CollectSoilLevels(1);
 }
 
+QString CNodeGenerator::BoundaryOrToeOutOfRange(const Pelix::Data::VekKervNodeGenParam& params, int toeStep,
+                                                const Pelix::Data::CUnit& units)
+{
+    QString problem;
+    const auto check = [&](const char* field, double level) {
+        if (problem.isEmpty())
+            problem = LevelRefusal({}, field, level, units);
+    };
+    check("RigidBoundaryLevel", params.m_dRigidBoundaryLevel);
+    // The toe of this step, from the fields VekKervNodeGenParam::ToeLevel reads.
+    if (toeStep > 0 && params.m_nToeIntervals > 0) {
+        check("UserToeLevel", params.m_dUserToeLevel);
+        check("ToeRangeLevel", params.m_dToeRangeLevel);
+    } else {
+        check(params.m_bOverrideToeLevel ? "UserToeLevel" : "CalculatedToeLevel", params.ToeLevel(0));
+    }
+    return problem;
+}
+
 // Every level that generation reads lies where a wall can be: one far
 // beyond (or not a number) would grade a mesh of no meaning, or none.
 QString CNodeGenerator::LevelOutOfRange() const
 {
-    QString problem;
+    QString problem = BoundaryOrToeOutOfRange(m_pModel->m_nodeGenParams, m_nToeStep, *m_pUnits);
     const auto check = [&](const QString& item, const char* field, double level) {
-        if (problem.isEmpty()) {
-            const QString refusal = LevelRule(field).RefusalOfStored(level, *m_pUnits);
-            if (!refusal.isEmpty())
-                problem = (item.isEmpty() ? refusal : QStringLiteral("%1: %2").arg(item, refusal)) + QLatin1Char('.');
-        }
+        if (problem.isEmpty())
+            problem = LevelRefusal(item, field, level, *m_pUnits);
     };
-    const Pelix::Data::VekKervNodeGenParam& params = m_pModel->m_nodeGenParams;
-    // The node generation data's own fields need no item.
-    check({}, "RigidBoundaryLevel", params.m_dRigidBoundaryLevel);
-    // The toe of this step, from the fields VekKervNodeGenParam::ToeLevel reads.
-    if (m_nToeStep > 0 && params.m_nToeIntervals > 0) {
-        check({}, "UserToeLevel", params.m_dUserToeLevel);
-        check({}, "ToeRangeLevel", params.m_dToeRangeLevel);
-    } else {
-        check({}, FirstToeField(params), params.ToeLevel(0));
-    }
     for (std::size_t j = 0; j < m_pModel->m_struts.size(); ++j)
         check(QStringLiteral("Strut %1").arg(j + 1), "LevelStrut", m_pModel->m_struts[j].GetLevelStrut());
     for (std::size_t k = 0; k < m_pModel->m_wallLoads.size(); ++k)

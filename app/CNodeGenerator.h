@@ -9,6 +9,7 @@
 class KervData;
 namespace Pelix::Data {
 class CUnit;
+class VekKervNodeGenParam;
 }
 
 // Two lengths or levels are equal when they differ by no more than this
@@ -17,6 +18,10 @@ class CUnit;
 // must not depend on the unit set. Equal in exact arithmetic, the grading's
 // lengths differ by round-off alone; any real difference is far larger.
 inline constexpr double kNodeRoundOff = 1e-10;
+
+// A node-generation message as the reason generation stopped: one line,
+// without its "Node generation error: " heading.
+QString NodeGenerationReason(const QString& message);
 
 // A stretch of wall between two consecutive levels that need a node or a
 // soil boundary, and the nodes the balancing puts inside it.
@@ -71,6 +76,13 @@ public:
     // of a level, below the wall top and at or above the rigid boundary, else
     // why not, naming the field and its value, the levels shown in units.
     static QString ToeRangeProblem(const KervData& model, const Pelix::Data::CUnit& units);
+    // Empty when the rigid boundary and the toe of the toe step lie within
+    // the range of a level, else the first that does not, naming its field,
+    // its value (in units) and the range.
+    static QString BoundaryOrToeOutOfRange(const Pelix::Data::VekKervNodeGenParam& params, int toeStep,
+                                           const Pelix::Data::CUnit& units);
+    // The last message told: after a failure, why generation stopped.
+    const QString& LastMessage() const { return m_sLastMessage; }
 
     bool IsOk() const { return m_bOk; }
     // The maximum element length the mesh was generated with, m.
@@ -159,6 +171,7 @@ private:
     Pelix::Data::CUnit* m_pUnits;
     int m_nToeStep;
     IKervDocUIServices* m_pUI;
+    QString m_sLastMessage;
     bool m_bOk = true;
     int m_nNodeCount = 0;
     std::vector<double> m_vFixed;            // m

@@ -54,16 +54,22 @@ FieldRule::Limits FieldRule::Shown(const Pelix::Data::CUnit& units) const
     return {std::max(l.min, -largest), l.lowWarn, l.highWarn, std::min(l.max, largest), limits.minExcluded};
 }
 
-QString FieldRule::Refusal(double shownValue, const Pelix::Data::CUnit& units, const QString& shownName) const
+namespace {
+
+// A shown value too large for a double (a stored value near the largest, in
+// a larger unit), in the form Number gives a large number, to six digits:
+// from the decimal exponents of the stored value and of the conversion.
+QString OverflowedNumber(double storedValue, double conversion)
 {
-    // A column's name carries its unit, which the value and the range then leave out.
-    const QString unit = shownName.isEmpty() ? UnitSuffix(*this, units) : QString();
-    const QString field = shownName.isEmpty() ? QString::fromUtf8(name) : shownName;
-    if (!std::isfinite(shownValue))
-        return QStringLiteral("%1 %2 is not a finite number").arg(field, Number(shownValue));
-    const Limits l = Shown(units);
-    if (Pelix::Util::WithinLimits(shownValue, l.min, l.max, l.minExcluded))
-        return {};
+    const double exponent = std::log10(std::abs(storedValue)) + std::log10(conversion);
+    const double whole = std::floor(exponent);
+    const double mantissa = std::copysign(std::pow(10.0, exponent - whole), storedValue);
+    return QStringLiteral("%1e+%2").arg(QString::number(mantissa, 'g', 6)).arg(whole);
+}
+
+// The refusal of a value (as text, with its unit) outside the limits.
+QString OutOfRange(const QString& field, const QString& value, const QString& unit, const FieldRule::Limits& l)
+{
     QString range;
     if (l.minExcluded)
         range = Pelix::Util::RangeWords(l.min, l.max, true) + unit;
@@ -74,14 +80,34 @@ QString FieldRule::Refusal(double shownValue, const Pelix::Data::CUnit& units, c
     else
         range = QStringLiteral("%1 to %2%3")
                     .arg(Pelix::Util::LimitText(l.min, true), Pelix::Util::LimitText(l.max, false), unit);
-    return QStringLiteral("%1 %2%3 is out of range (%4)").arg(field, Number(shownValue), unit, range);
+    return QStringLiteral("%1 %2%3 is out of range (%4)").arg(field, value, unit, range);
+}
+
+} // namespace
+
+QString FieldRule::Refusal(double shownValue, const Pelix::Data::CUnit& units, const QString& shownName) const
+{
+    // A column's name carries its unit, which the value and the range then leave out.
+    const QString unit = shownName.isEmpty() ? UnitSuffix(*this, units) : QString();
+    const QString field = shownName.isEmpty() ? QString::fromUtf8(name) : shownName;
+    if (!std::isfinite(shownValue))
+        return QStringLiteral("%1 %2 is not a finite number").arg(field, Number(shownValue));
+    const Limits l = Shown(units);
+    if (Pelix::Util::WithinLimits(shownValue, l.min, l.max, l.minExcluded))
+        return {};
+    return OutOfRange(field, Number(shownValue), unit, l);
 }
 
 QString FieldRule::RefusalOfStored(double storedValue, const Pelix::Data::CUnit& units) const
 {
     if (!std::isfinite(storedValue))
         return QStringLiteral("%1 %2 is not a finite number").arg(QString::fromUtf8(name), Number(storedValue));
-    return Refusal(storedValue * Conversion(units), units);
+    const double shown = storedValue * Conversion(units);
+    if (std::isfinite(shown))
+        return Refusal(shown, units);
+    // Finite as stored, beyond a double in the shown unit: beyond every limit.
+    return OutOfRange(QString::fromUtf8(name), OverflowedNumber(storedValue, Conversion(units)),
+                      UnitSuffix(*this, units), Shown(units));
 }
 
 QString FieldRule::Heading(const Pelix::Data::CUnit& units) const

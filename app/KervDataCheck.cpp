@@ -542,7 +542,10 @@ bool KervDataCheck::CheckNodes()
 {
     const std::vector<VekKervNode>& nodes = m_model.m_stages[0].m_vNodes;
     if (nodes.empty()) {
-        Error(QStringLiteral("ERROR : Nodes have not been generated or specified."));
+        // The last generation's refusal says what to mend.
+        const QString refusal = m_doc.NodeGenerationRefusal();
+        Error(QStringLiteral("ERROR : Nodes have not been generated or specified.")
+              + (refusal.isEmpty() ? QString() : QStringLiteral(" The last node generation stopped: ") + refusal));
         return false;
     }
     CheckNodeOrder();

@@ -67,13 +67,21 @@ bool JsonModuleKeyFitsName(CDataFile& file, const Pelix::FileIO::ModuleHeader& h
 {
     const auto named = std::find_if(Descriptions().begin(), Descriptions().end(),
                                     [&](const auto& entry) { return entry.second == header.description; });
-    if (named == Descriptions().end() || named->first == header.key)
-        return true;
-    file.Fail(QStringLiteral("the key is %1, but a \"%2\" module has the key %3")
-                  .arg(header.key)
-                  .arg(header.description)
-                  .arg(named->first));
-    return false;
+    if (named != Descriptions().end() && named->first != header.key) {
+        file.Fail(QStringLiteral("the key is %1, but a \"%2\" module has the key %3")
+                      .arg(header.key)
+                      .arg(header.description)
+                      .arg(named->first));
+        return false;
+    }
+    const auto keyed = Descriptions().find(header.key);
+    if (keyed != Descriptions().end() && keyed->second != header.description) {
+        file.Fail(QStringLiteral("the key %1 is the key of the \"%2\" module, not of one named \"%3\"")
+                      .arg(header.key)
+                      .arg(keyed->second, header.description));
+        return false;
+    }
+    return true;
 }
 
 void WarnUnreadJsonModule(CDataFile& file, const Pelix::FileIO::ModuleHeader& header)

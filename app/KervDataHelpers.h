@@ -39,8 +39,10 @@ enum : int {
 // The description of a module key ("Materials"); the key itself when unknown.
 QString KervModuleDescription(int key);
 // A JSON module that carries the name of a module of this version under
-// another key (known or not) fails the read: false. Read by its key, it would
-// be taken for another module, or dropped, unseen.
+// another key (known or not), or the key of a module of this version under
+// another name, fails the read: false. Read by its key, it would be taken for
+// another module (or read beside the one of that name, twice), or dropped,
+// unseen.
 bool JsonModuleKeyFitsName(Pelix::FileIO::CDataFile& file, const Pelix::FileIO::ModuleHeader& header);
 // A JSON module whose key no helper reads is skipped with a warning naming it.
 void WarnUnreadJsonModule(Pelix::FileIO::CDataFile& file, const Pelix::FileIO::ModuleHeader& header);

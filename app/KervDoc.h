@@ -180,6 +180,13 @@ public:
     // one of VaryingToeLevel's, a toe level of the range is refused, or under
     // automation a file was already at a copy's path. Empty otherwise.
     const QString& ToeLevelCopiesRefusal() const { return m_sToeLevelCopiesRefusal; }
+    // Why the last generation stopped, as its message said (without the
+    // "Node generation error: " heading); empty when it did not stop, or
+    // stopped only for a toe-level copy (ToeLevelCopiesRefusal).
+    const QString& NodeGenerationRefusal() const { return m_sNodeGenerationRefusal; }
+    // Why the last generation made no nodes: "The nodes could not be
+    // generated", with the refusal when there is one; or the toe-level copies'.
+    QString NodesNotGeneratedReason() const;
 
     // Stage data by StageDataKind. These neither ask nor broadcast.
     // Whether the stage's data of the kind differs from the stage before.
@@ -288,13 +295,13 @@ private:
     bool CheckToeForNodeGeneration();
     bool CheckFirstToe();
     bool RefuseToeRange(const QString& problem);
+    // Keeps message as the reason generation stopped and tells it; false.
+    bool RefuseNodeGeneration(const QString& message);
     bool GenerateNodesForToe(int toeStep);
     bool GenerateToeLevelFiles();
     QString ToeLevelCopyPath(int toeStep) const;
     bool MayReplaceToeLevelCopies();
     bool SaveToeLevelCopy(int toeStep);
-    // The report line of AnalyseChecked when the nodes were not generated.
-    QString NodesNotGeneratedReason() const;
     IKervDocUIServices::Answer Tell(const QString& text, IKervDocUIServices::Buttons buttons = IKervDocUIServices::Buttons::Ok,
                                     IKervDocUIServices::Icon icon = IKervDocUIServices::Icon::Information,
                                     IKervDocUIServices::Answer silentAnswer = IKervDocUIServices::Answer::Ok);
@@ -313,6 +320,7 @@ private:
     double m_dLengthenedMaxElement = 0.0;
     QStringList m_toeLevelCopies;
     QString m_sToeLevelCopiesRefusal;
+    QString m_sNodeGenerationRefusal;
     QString m_sPathName;
     QString m_sTitle;
     bool m_bModified = false;

@@ -1,6 +1,5 @@
 // The document's road to results: the pre-analysis data check and the
 // analysis run over the factor sets.
-#include "app/CNodeGenerator.h"
 #include "app/KervDoc.h"
 
 #include "calc/CKervAnalysis.h"
@@ -113,9 +112,8 @@ QString CKervDoc::NodesNotGeneratedReason() const
 {
     if (!m_sToeLevelCopiesRefusal.isEmpty())
         return m_sToeLevelCopiesRefusal;
-    // The toe is the one level a hand-written file is likely to get wrong: named here too.
-    const QString toe = CNodeGenerator::ToeProblem(m_model, m_model.m_nodeGenParams.ToeLevel(0), m_model.Units());
-    return QStringLiteral("The nodes could not be generated") + (toe.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + toe);
+    return QStringLiteral("The nodes could not be generated")
+           + (m_sNodeGenerationRefusal.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + m_sNodeGenerationRefusal);
 }
 
 bool CKervDoc::AnalysesToeLevelCopiesInstead() const

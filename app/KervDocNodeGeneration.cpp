@@ -16,6 +16,7 @@ bool CKervDoc::GenerateNodes()
 {
     m_toeLevelCopies.clear();
     m_sToeLevelCopiesRefusal.clear();
+    m_sNodeGenerationRefusal.clear();
     if (!CheckToeForNodeGeneration())
         return false;
     if (m_model.m_nodeGenParams.IsVaryingToeLevel())
@@ -51,10 +52,8 @@ bool CKervDoc::CheckToeForNodeGeneration()
     if (refusal.isEmpty() && params.IsVaryingToeLevel())
         refusal = FieldRules::ToeIntervals.Refusal(params.m_nToeIntervals, m_model.Units(),
                                                    QStringLiteral("Number of intervals in toe level range (ToeIntervals)"));
-    if (!refusal.isEmpty()) {
-        Tell(QStringLiteral("Node generation error: %1.").arg(refusal), UI::Buttons::Ok, UI::Icon::Warning);
-        return false;
-    }
+    if (!refusal.isEmpty())
+        return RefuseNodeGeneration(QStringLiteral("Node generation error: %1.").arg(refusal));
     if (!CheckFirstToe())
         return false;
     if (!params.IsVaryingToeLevel())
@@ -63,33 +62,33 @@ bool CKervDoc::CheckToeForNodeGeneration()
     return problem.isEmpty() || RefuseToeRange(problem);
 }
 
-// The toe of a single toe level, or the first of a range.
+// The toe of a single toe level, or the first of a range: the rigid boundary
+// and the toe where a wall can be (one far beyond is named as such, before
+// the two are compared).
 bool CKervDoc::CheckFirstToe()
 {
     const Pelix::Data::VekKervNodeGenParam& params = m_model.m_nodeGenParams;
+    const QString outOfRange = CNodeGenerator::BoundaryOrToeOutOfRange(params, 0, m_model.Units());
+    if (!outOfRange.isEmpty())
+        return RefuseNodeGeneration(QStringLiteral("Node generation error: ") + outOfRange);
     if (params.m_bOverrideToeLevel) {
         if (Pelix::AtOrBelowLevel(params.m_dRigidBoundaryLevel, params.m_dUserToeLevel))
             return true;
-        Tell(QStringLiteral("Rigid boundary level cannot be above user specified toe level.\nTo allow node "
-                            "generation, please set a suitable rigid boundary level in the Specification dialog.\n"),
-             UI::Buttons::Ok, UI::Icon::Warning);
-        return false;
+        return RefuseNodeGeneration(
+            QStringLiteral("Rigid boundary level cannot be above user specified toe level.\nTo allow node "
+                           "generation, please set a suitable rigid boundary level in the Specification dialog.\n"));
     }
     const bool stabilityChecked =
         std::any_of(m_model.m_setResults.begin(), m_model.m_setResults.end(),
                     [](const Pelix::Data::VekKervSetResult& set) { return !set.m_vStabResults.empty(); });
-    if (!stabilityChecked) {
-        Tell(QStringLiteral("Toe depth has not been calculated using stability check.\nPlease run stability check "
-                            "for toe depth or specify toe-depth directly."),
-             UI::Buttons::Ok, UI::Icon::Warning);
-        return false;
-    }
-    if (Pelix::AboveLevel(params.m_dRigidBoundaryLevel, params.m_dCalculatedToeLevel)) {
-        Tell(QStringLiteral("Rigid boundary level is above calculated toe level.\nTo allow node generation, please "
-                            "set a suitable rigid boundary level in the Specification dialog.\n"),
-             UI::Buttons::Ok, UI::Icon::Warning);
-        return false;
-    }
+    if (!stabilityChecked)
+        return RefuseNodeGeneration(
+            QStringLiteral("Toe depth has not been calculated using stability check.\nPlease run stability check "
+                           "for toe depth or specify toe-depth directly."));
+    if (Pelix::AboveLevel(params.m_dRigidBoundaryLevel, params.m_dCalculatedToeLevel))
+        return RefuseNodeGeneration(
+            QStringLiteral("Rigid boundary level is above calculated toe level.\nTo allow node generation, please "
+                           "set a suitable rigid boundary level in the Specification dialog.\n"));
     return true;
 }
 
@@ -101,12 +100,22 @@ bool CKervDoc::RefuseToeRange(const QString& problem)
     return false;
 }
 
+// Keeps message as the reason generation stopped and tells it; false.
+bool CKervDoc::RefuseNodeGeneration(const QString& message)
+{
+    m_sNodeGenerationRefusal = NodeGenerationReason(message);
+    Tell(message, UI::Buttons::Ok, UI::Icon::Warning);
+    return false;
+}
+
 bool CKervDoc::GenerateNodesForToe(int toeStep)
 {
     CNodeGenerator generator(&m_model, &m_model.Units(), toeStep, m_bAutomationMode ? nullptr : m_pUI);
     m_dLengthenedMaxElement = 0.0;
-    if (!generator.CheckFixedNodes() || !generator.Generate())
+    if (!generator.CheckFixedNodes() || !generator.Generate()) {
+        m_sNodeGenerationRefusal = NodeGenerationReason(generator.LastMessage());
         return false;
+    }
     if (generator.MaxElementLengthened())
         m_dLengthenedMaxElement = generator.MaxElementLength();
     generator.BuildNodeLevels();

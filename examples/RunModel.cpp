@@ -28,6 +28,8 @@ const char* const kUsage =
     "Usage: kerv_run_model MODEL [RESULTS]\n"
     "       kerv_run_model --help | --version\n"
     "\n"
+    "--help (or -h) and --version print this text or the version and analyse nothing: each is given alone.\n"
+    "\n"
     "Analyses the Kerv data file MODEL (*.kvd, or *.json) as the program's Analyse command does:\n"
     "nodes are generated when the model asks for it, the data check runs (an error stops the run),\n"
     "and every factor set that the model's design code selects is analysed.\n"
@@ -53,7 +55,8 @@ const char* const kUsage =
     "\n"
     "Exit status: 0 analysed; 1 the model cannot be read, fails its data check, a stage fails, nothing was\n"
     "analysed (a range of toe levels) or the results cannot be written; 2 wrong arguments (an unknown option,\n"
-    "a RESULTS path of another extension).\n";
+    "none, more than two, an empty one, --help or --version with other arguments, a RESULTS path of another\n"
+    "extension).\n";
 
 void Print(QString text)
 {
@@ -170,14 +173,30 @@ QString ResultsPathProblem(const QString& path)
         .arg(path);
 }
 
-// The arguments after the program's name that start with a dash.
-QStringList Options(const QStringList& args)
+bool IsStandAloneOption(const QString& arg)
 {
-    QStringList options;
-    for (const QString& arg : args.mid(1))
+    return arg == QLatin1String("--help") || arg == QLatin1String("-h") || arg == QLatin1String("--version");
+}
+
+// Empty when the arguments after the program's name are MODEL [RESULTS], a
+// path each, else what is wrong with them.
+QString ArgumentProblem(const QStringList& args)
+{
+    for (const QString& arg : args) {
+        if (IsStandAloneOption(arg))
+            return QStringLiteral("%1 is given alone, without other arguments").arg(arg);
         if (arg.startsWith(QLatin1Char('-')))
-            options << arg;
-    return options;
+            return QStringLiteral("Unknown option %1").arg(arg);
+    }
+    if (args.isEmpty())
+        return QStringLiteral("No model file was given");
+    if (args.size() > 2)
+        return QStringLiteral("Too many arguments (%1): a MODEL and at most one RESULTS path are taken").arg(args.size());
+    if (args[0].isEmpty())
+        return QStringLiteral("The model path is empty");
+    if (args.size() == 2 && args[1].isEmpty())
+        return QStringLiteral("The results path is empty");
+    return {};
 }
 
 } // namespace
@@ -186,21 +205,17 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const QStringList options = Options(args);
-    if (options.contains(QLatin1String("--help")) || options.contains(QLatin1String("-h"))) {
+    if (args.size() == 2 && (args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h"))) {
         std::printf("%s", kUsage);
         return 0;
     }
-    if (options.contains(QLatin1String("--version"))) {
+    if (args.size() == 2 && args[1] == QLatin1String("--version")) {
         std::printf("%s\n", qPrintable(CProgTitles().ProgramVersion(true, true, true)));
         return 0;
     }
-    if (!options.isEmpty()) {
-        std::fprintf(stderr, "Unknown option %s\n\n%s", qPrintable(options.first()), kUsage);
-        return 2;
-    }
-    if (args.size() < 2 || args.size() > 3) {
-        std::fprintf(stderr, "%s", kUsage);
+    const QString argumentProblem = ArgumentProblem(args.mid(1));
+    if (!argumentProblem.isEmpty()) {
+        std::fprintf(stderr, "%s\n\n%s", qPrintable(argumentProblem), kUsage);
         return 2;
     }
     qInstallMessageHandler(PrintLogMessage);

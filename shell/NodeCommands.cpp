@@ -1,5 +1,6 @@
 #include "shell/NodeCommands.h"
 
+#include "app/CNodeGenerator.h"
 #include "app/KervDoc.h"
 #include "shell/MainFrameServices.h"
 
@@ -59,12 +60,16 @@ bool NodeCommands::WallProfilesDecrease()
 }
 
 // The toe comes from the user or from a stability check, and the rigid
-// boundary must not lie above it.
+// boundary must not lie above it; both lie where a wall can be (one far
+// beyond is named as such before they are compared).
 bool NodeCommands::ToeLevelKnown()
 {
     const Pelix::Data::VekKervNodeGenParam& params = m_doc.ModelData().m_nodeGenParams;
+    const QString outOfRange = CNodeGenerator::BoundaryOrToeOutOfRange(params, 0, m_doc.ModelData().Units());
     QString warning;
-    if (params.m_bOverrideToeLevel) {
+    if (!outOfRange.isEmpty()) {
+        warning = QStringLiteral("Node generation error: ") + outOfRange;
+    } else if (params.m_bOverrideToeLevel) {
         if (params.m_dRigidBoundaryLevel > params.m_dUserToeLevel)
             warning = QStringLiteral("Rigid boundary level cannot be above user specified toe level.\nTo allow node "
                                      "generation, please set a suitable rigid boundary level in the Specification "

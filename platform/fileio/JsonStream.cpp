@@ -12,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -154,13 +155,26 @@ private:
     QString m_outOfRange;
 };
 
-// The first member name that an object of the document holds twice, with
-// where that object is ("Materials > Records[2]"; empty for the root), or an
-// empty name when every object's names are distinct (and for a number,
-// string, true, false or null standing alone). Walks with its own stack (a
-// deeply nested file cannot exhaust the call stack) and names the way to an
-// object only when it holds a name twice.
-std::pair<QString, QString> FirstDuplicateName(const rapidjson::Value& root)
+// A member name no object may hold: one that holds a NUL character (read
+// and shown, it would be cut at it), or one its object holds twice.
+struct NameFault
+{
+    QString name;     // \u0000 for a NUL, as the file writes it
+    QString where;    // the object that holds it ("Materials > Records[2]"); empty for the root
+    bool nul = false; // holds a NUL, else held twice
+};
+
+QString NameText(std::string_view name)
+{
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).replace(QChar(u'\0'), QStringLiteral("\\u0000"));
+}
+
+// The first name fault of the document's objects, or none when every name
+// is sound (and for a number, string, true, false or null
+// standing alone). Walks with its own stack (a deeply nested file cannot
+// exhaust the call stack) and names the way to an object only when it holds
+// a faulty name.
+std::optional<NameFault> FirstFaultyName(const rapidjson::Value& root)
 {
     if (!root.IsObject() && !root.IsArray())
         return {};
@@ -199,15 +213,27 @@ std::pair<QString, QString> FirstDuplicateName(const rapidjson::Value& root)
         std::vector<std::string_view> names;
         for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
             const std::string_view name(it->name.GetString(), it->name.GetStringLength());
+            if (name.find('\0') != name.npos)
+                return NameFault{NameText(name), whereIs(index), true};
             names.push_back(name);
-            visit(it->value, index, [name] { return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())); });
+            visit(it->value, index, [name] { return NameText(name); });
         }
         std::sort(names.begin(), names.end());
         const auto twice = std::adjacent_find(names.begin(), names.end());
         if (twice != names.end())
-            return {QString::fromUtf8(twice->data(), static_cast<qsizetype>(twice->size())), whereIs(index)};
+            return NameFault{NameText(*twice), whereIs(index)};
     }
     return {};
+}
+
+// The refusal of a name fault.
+QString NameFaultText(const NameFault& fault)
+{
+    if (fault.nul)
+        return QStringLiteral("the name \"%1\"%2 holds a NUL character (\\u0000), which no name may hold")
+            .arg(fault.name, fault.where.isEmpty() ? QString() : QStringLiteral(" in ") + fault.where);
+    return fault.where.isEmpty() ? QStringLiteral("the file holds \"%1\" twice").arg(fault.name)
+                                 : QStringLiteral("\"%1\" appears twice in %2").arg(fault.name, fault.where);
 }
 
 // UTF-8 text may start with a byte-order mark, which is not part of the JSON.
@@ -226,6 +252,14 @@ bool CJsonReader::Parse(const QByteArray& bytes, QString& error)
                                | rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag;
     m_frames.clear();
     const QByteArrayView text = WithoutByteOrderMark(bytes);
+    // The parser takes a NUL byte for the end of the text: what follows it
+    // would go unread.
+    if (const qsizetype nul = text.indexOf('\0'); nul >= 0) {
+        m_doc.SetNull();
+        error = QStringLiteral("malformed JSON at byte %1: a NUL byte, which no JSON text may hold")
+                    .arg(nul + bytes.size() - text.size());
+        return false;
+    }
     rapidjson::ParseResult result;
     QString outOfRange;
     auto generator = [&](rapidjson::Document& doc) {
@@ -255,12 +289,11 @@ bool CJsonReader::Parse(const QByteArray& bytes, QString& error)
         return false;
     }
     // A name given twice would be read once and the other silently dropped
-    // (or, for a module, read twice): the file is ambiguous.
-    const auto [name, where] = FirstDuplicateName(m_doc);
-    if (!name.isEmpty()) {
+    // (or, for a module, read twice): the file is ambiguous. A name holding a
+    // NUL would be read, and named in a warning, as the text before it.
+    if (const std::optional<NameFault> fault = FirstFaultyName(m_doc)) {
         m_doc.SetNull();
-        error = where.isEmpty() ? QStringLiteral("the file holds \"%1\" twice").arg(name)
-                                : QStringLiteral("\"%1\" appears twice in %2").arg(name, where);
+        error = NameFaultText(*fault);
         return false;
     }
     return true;

@@ -1038,8 +1038,7 @@ short CKervComAuto::GenerateNodes()
         throw KervAutomationError(QStringLiteral("The model does not use automatic nodes"));
     const Pelix::BusyGuard busy;
     if (!doc.GenerateNodes())
-        throw KervAutomationError(doc.ToeLevelCopiesRefusal().isEmpty() ? QStringLiteral("The nodes could not be generated")
-                                                                        : doc.ToeLevelCopiesRefusal());
+        throw KervAutomationError(doc.NodesNotGeneratedReason());
     doc.SetModifiedFlag();
     return 0;
 }

@@ -364,9 +364,11 @@ TEST(HeadlessRunner, AToeRangeThatCannotBeWrittenWholeIsRefusedBeforeAnyFileIsWr
     }
 }
 
-// Arguments it does not take are refused as wrong arguments, with its usage;
-// --help and --version print and end; a results path it cannot write is
-// named as the results path, not taken for the model.
+// Arguments it does not take are refused as wrong arguments, saying what is
+// wrong, with its usage; --help and --version alone print and end, and with
+// other arguments are wrong arguments (never an exit 0 that analysed
+// nothing); a results path it cannot write is named as the results path,
+// not taken for the model.
 TEST(HeadlessRunner, ArgumentsItDoesNotTakeAreRefusedAndTheResultsPathIsNamedAsSuch)
 {
     QTemporaryDir dir;
@@ -384,7 +386,17 @@ TEST(HeadlessRunner, ArgumentsItDoesNotTakeAreRefusedAndTheResultsPathIsNamedAsS
     const Case cases[] = {
         {{"--version"}, 0, {version + "\n"}, {"Usage:", "Cannot open file"}},
         {{"--help"}, 0, {"Usage: kerv_run_model MODEL [RESULTS]", "2 wrong arguments (an unknown option"}, {}},
-        {{kRunnerModel, "--help"}, 0, {"Usage: kerv_run_model MODEL [RESULTS]"}, {"Factor set"}},
+        {{kRunnerModel, "--help"}, 2, {"--help is given alone, without other arguments\n", "Usage: kerv_run_model MODEL [RESULTS]"},
+         {"Factor set"}},
+        {{kRunnerModel, "--version"}, 2, {"--version is given alone, without other arguments\n", "Usage: kerv_run_model"},
+         {version + "\n", "Factor set"}},
+        {{kRunnerModel, folder, "-h"}, 2, {"-h is given alone, without other arguments\n"}, {"Factor set"}},
+        {{}, 2, {"No model file was given\n", "Usage: kerv_run_model MODEL [RESULTS]"}, {}},
+        {{kRunnerModel, folder, kRunnerModel}, 2,
+         {"Too many arguments (3): a MODEL and at most one RESULTS path are taken\n", "Usage: kerv_run_model"},
+         {"Factor set"}},
+        {{""}, 2, {"The model path is empty\n", "Usage: kerv_run_model"}, {"QFSFileEngine", "Cannot open file"}},
+        {{kRunnerModel, ""}, 2, {"The results path is empty\n"}, {"Factor set", "No results path was given"}},
         {{"--verbose"}, 2, {"Unknown option --verbose\n", "Usage: kerv_run_model MODEL [RESULTS]"}, {"Cannot open file"}},
         {{kRunnerModel, "-o", folder}, 2, {"Unknown option -o\n"}, {"Factor set"}},
         {{kRunnerModel, folder}, 1, {"The results path cannot be written: " + folder + " is a folder, not a file"},

@@ -133,6 +133,14 @@ TEST_F(NodeGenerationDoc, ToeChecksRefuseBeforeAnythingChanges)
          QStringLiteral("Rigid boundary level cannot be above user specified toe level.\nTo allow node generation, "
                         "please set a suitable rigid boundary level in the Specification dialog.\n")},
         {"rigid boundary at the user's toe", [](KervData& m) { m.m_nodeGenParams.m_dRigidBoundaryLevel = -8.0; }, {}},
+        {"rigid boundary beyond the range, above the user's toe",
+         [](KervData& m) { m.m_nodeGenParams.m_dRigidBoundaryLevel = 1e100; },
+         QStringLiteral("Node generation error: RigidBoundaryLevel 1e+100 m is out of range (-10000 to 10000 m).")},
+        {"user's toe beyond the range, below the rigid boundary",
+         [](KervData& m) { m.m_nodeGenParams.m_dUserToeLevel = -1e18; },
+         QStringLiteral("Node generation error: UserToeLevel -1e+18 m is out of range (-10000 to 10000 m).")},
+        {"calculated toe beyond the range", [&](KervData& m) { stabilityChecked(m, -20000.0); },
+         QStringLiteral("Node generation error: CalculatedToeLevel -20000 m is out of range (-10000 to 10000 m).")},
         {"no result set", [](KervData& m) { m.m_nodeGenParams.m_bOverrideToeLevel = 0; },
          QStringLiteral("Toe depth has not been calculated using stability check.\nPlease run stability check for "
                         "toe depth or specify toe-depth directly.")},

@@ -1,6 +1,7 @@
 // Malformed model files, as a careless user or an attacker writes them: the
 // whole text a lone value, a level far beyond any wall, a module under
-// another module's key, a text holding a NUL. kerv_run_model refuses each
+// another module's key or a known key under another name, a text or a name
+// holding a NUL, a NUL byte after the text. kerv_run_model refuses each
 // (exit 1) saying what is wrong, never analyses it, and writes no file.
 #include "DataFileTestSupport.h"
 
@@ -8,7 +9,10 @@
 
 #include "KervTestPaths.h"
 
+#include <string_view>
+
 using namespace DataFileTest;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -19,8 +23,8 @@ struct Case
 {
     const char* what;
     const QString* model; // the model edited; null: the replacement is the whole file
-    const char* from;     // replaced once in the model
-    const char* to;
+    const char* from;     // replaced once in the model; empty: the replacement is added at its end
+    std::string_view to;  // may hold a NUL byte
     std::vector<const char*> said;
 };
 
@@ -46,16 +50,44 @@ const Case kCases[] = {
      {"Cannot read file", R"(field "Program" holds a NUL character (\u0000))"}},
     {"a NUL in a material's name", &kPropped, R"("Name": "Sand")", R"("Name": "Sand\u0000 and more")",
      {R"(module "Materials", record 1: field "Name" holds a NUL character (\u0000))"}},
+    {"a module of another name under the key of Struts", &kPropped, R"("Loads": {)",
+     R"("Foo": { "Key": 205030, "RecordVersion": 2, "Records": [
+    {"StageIn": 2, "StageOut": -1, "LevelStrut": -1, "Stiffness": 100000000, "Angle": 0} ] },
+  "Loads": {)",
+     {R"(module "Foo": the key 205030 is the key of the "Struts" module, not of one named "Foo")"}},
+    {"a NUL in a module's name", &kPropped, R"("Materials": {)", R"("Materials\u0000": {)",
+     {R"(the name "Materials\u0000" holds a NUL character (\u0000))"}},
+    {"a NUL in a field's name", &kPropped, R"("Name": "Sand")", R"("Na\u0000me": "Sand")",
+     {R"(the name "Na\u0000me" in Materials > Records[1] holds a NUL character (\u0000))"}},
+    {"a NUL byte after the text", &kPropped, "", "\0xyz"sv, {"malformed JSON at byte", "a NUL byte"}},
+    {"a user toe far below any wall", &kCantilever, R"("UserToeLevel": -6)", R"("UserToeLevel": -1e100)",
+     {"Node generation error: UserToeLevel -1e+100 m is out of range (-10000 to 10000 m)",
+      "The nodes could not be generated: UserToeLevel -1e+100 m is out of range (-10000 to 10000 m)"}},
+    {"a user toe just beyond the range", &kCantilever, R"("UserToeLevel": -6)", R"("UserToeLevel": -20000)",
+     {"Node generation error: UserToeLevel -20000 m is out of range (-10000 to 10000 m)"}},
+    {"a rigid boundary just above the range", &kCantilever, R"("RigidBoundaryLevel": -15)",
+     R"("RigidBoundaryLevel": 10001)",
+     {"Node generation error: RigidBoundaryLevel 10001 m is out of range (-10000 to 10000 m)"}},
+    {"a rigid boundary far below any wall in feet", &kCantilever,
+     R"("Node Generation": { "Key": 205136, "RecordVersion": 3, "Records": [
+    { "NodeGeneration": 1, "RigidBoundaryLevel": -15)",
+     R"("Units": { "Key": 200020, "RecordVersion": 1, "Records": [ { "Dimension": 2, "Unit": 2 } ] },
+  "Node Generation": { "Key": 205136, "RecordVersion": 3, "Records": [
+    { "NodeGeneration": 1, "RigidBoundaryLevel": -1e308)",
+     {"Node generation error: RigidBoundaryLevel -3.28084e+308 ft is out of range (-32800 to 32800 ft)"}},
 };
 
 QByteArray Edited(const Case& c)
 {
+    const QByteArray to(c.to.data(), qsizetype(c.to.size()));
     if (!c.model)
-        return QByteArray(c.to);
+        return to;
     QByteArray bytes = ReadBytes(*c.model);
+    if (!*c.from)
+        return bytes + to;
     const qsizetype at = bytes.indexOf(c.from);
     EXPECT_GE(at, 0) << c.what;
-    return bytes.replace(at, qsizetype(std::strlen(c.from)), c.to);
+    return bytes.replace(at, qsizetype(std::strlen(c.from)), to);
 }
 
 TEST(MalformedModelFiles, TheRunnerRefusesEachSayingWhatIsWrongAndWritesNothing)
@@ -73,9 +105,11 @@ TEST(MalformedModelFiles, TheRunnerRefusesEachSayingWhatIsWrongAndWritesNothing)
             EXPECT_TRUE(run.output.contains(QString::fromUtf8(words))) << words << "\n" << qPrintable(run.output);
         EXPECT_TRUE(run.output.contains(model)) << qPrintable(run.output);
         // Nothing analysed: no result set is printed, and the cause is never
-        // a warning about close levels, which would name none.
+        // a warning about close levels or a comparison of the rigid boundary
+        // with the toe, which would name none.
         EXPECT_FALSE(run.output.contains(QLatin1String("Factor set"))) << qPrintable(run.output);
         EXPECT_FALSE(run.output.contains(QLatin1String("close proximity"))) << qPrintable(run.output);
+        EXPECT_FALSE(run.output.contains(QLatin1String("Rigid boundary level cannot be above"))) << qPrintable(run.output);
         EXPECT_EQ(ReadBytes(model), bytes);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{QStringLiteral("model.json")});
     }

@@ -1408,23 +1408,35 @@ TEST(KervComAutoToeRange, AnalyseNamesTheToeModelsItWroteAndReplacesNoFileThatIs
     }
 }
 
+namespace {
+
+// The JSON model at path with one field of a module's first record set to value.
+QJsonObject WithFirstRecordField(const QString& path, const char* module, const char* field, const QJsonValue& value)
+{
+    QFile source(path);
+    EXPECT_TRUE(source.open(QIODevice::ReadOnly)) << qPrintable(path);
+    QJsonObject model = QJsonDocument::fromJson(source.readAll()).object();
+    QJsonObject frame = model[QLatin1String(module)].toObject();
+    QJsonArray records = frame[QStringLiteral("Records")].toArray();
+    QJsonObject first = records[0].toObject();
+    first[QLatin1String(field)] = value;
+    records[0] = first;
+    frame[QStringLiteral("Records")] = records;
+    model[QLatin1String(module)] = frame;
+    return model;
+}
+
+} // namespace
+
 // Stage 0 is checked by every rule a later stage is: water rising in stage 0
 // is refused by CheckData and by Analyse, which analyses nothing.
 TEST(KervComAutoCheckData, WaterRisingInStageZeroIsRefused)
 {
     QTemporaryDir dir;
-    QFile source(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/MinimalCantilever.json"));
-    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
-    QJsonObject model = QJsonDocument::fromJson(source.readAll()).object();
-    QJsonObject stages = model[QStringLiteral("Stages")].toObject();
-    QJsonArray records = stages[QStringLiteral("Records")].toArray();
-    QJsonObject initial = records[0].toObject();
-    initial[QStringLiteral("LeftWater")] =
+    const QJsonObject model = WithFirstRecordField(
+        QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/MinimalCantilever.json"), "Stages", "LeftWater",
         QJsonObject{{"Points", QJsonArray{QJsonObject{{"Level", -8}, {"Pressure", 50000}},
-                                          QJsonObject{{"Level", -3}, {"Pressure", 0}}}}};
-    records[0] = initial;
-    stages[QStringLiteral("Records")] = records;
-    model[QStringLiteral("Stages")] = stages;
+                                          QJsonObject{{"Level", -3}, {"Pressure", 0}}}}});
     const QString path = dir.filePath(QStringLiteral("rising.json"));
     WriteFileBytes(path, QJsonDocument(model).toJson());
 
@@ -1437,4 +1449,54 @@ TEST(KervComAutoCheckData, WaterRisingInStageZeroIsRefused)
     const QString analysed = Refusal("Analyse", [&] { auto_.Analyse(1); });
     EXPECT_TRUE(analysed.contains(finding)) << qPrintable(analysed);
     EXPECT_TRUE(auto_.Document()->ModelData().m_setResults.empty()) << "nothing analysed";
+}
+
+// Nodes that cannot be generated from a file's levels: CheckData (after the
+// generation on opening), Analyse and GenerateNodes each say why, naming the
+// field, its value and the range in the model's units, never only that the
+// nodes are missing; the range comes before any comparison of the levels.
+TEST(KervComAutoNodeGeneration, EveryCallSaysWhyTheNodesCouldNotBeGenerated)
+{
+    struct Case
+    {
+        const char* field;
+        double value;
+        bool feet;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"RigidBoundaryLevel", -1e100, false, "RigidBoundaryLevel -1e+100 m is out of range (-10000 to 10000 m)."},
+        {"UserToeLevel", -1e100, false, "UserToeLevel -1e+100 m is out of range (-10000 to 10000 m)."},
+        {"RigidBoundaryLevel", 10001, false, "RigidBoundaryLevel 10001 m is out of range (-10000 to 10000 m)."},
+        {"RigidBoundaryLevel", -1e308, true,
+         "RigidBoundaryLevel -3.28084e+308 ft is out of range (-32800 to 32800 ft)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason.toStdString());
+        QTemporaryDir dir;
+        QJsonObject model = WithFirstRecordField(QStringLiteral(KERV_SOURCE_DIR "/examples/models/Cantilever.json"),
+                                                 "Node Generation", c.field, c.value);
+        if (c.feet)
+            model[QStringLiteral("Units")] = QJsonObject{{"Key", 200020}, {"RecordVersion", 1},
+                                                         {"Records", QJsonArray{QJsonObject{{"Dimension", 2}, {"Unit", 2}}}}};
+        const QString path = dir.filePath(QStringLiteral("far.json"));
+        const QByteArray json = QJsonDocument(model).toJson();
+        WriteFileBytes(path, json);
+
+        AutomationTestHost host;
+        CKervComAuto auto_(host);
+        ASSERT_EQ(auto_.Open(path), 0);
+        const QString checked = Refusal("CheckData", [&] { auto_.CheckData(); });
+        EXPECT_TRUE(checked.contains(QStringLiteral("ERROR : Nodes have not been generated or specified. The last node "
+                                                    "generation stopped: ")
+                                     + c.reason))
+            << qPrintable(checked);
+        const QString analysed = Refusal("Analyse", [&] { auto_.Analyse(1); });
+        EXPECT_TRUE(analysed.contains(QStringLiteral("ERROR : The nodes could not be generated: ") + c.reason))
+            << qPrintable(analysed);
+        const QString generated = Refusal("GenerateNodes", [&] { auto_.GenerateNodes(); });
+        EXPECT_EQ(generated, QStringLiteral("The nodes could not be generated: ") + c.reason);
+        EXPECT_TRUE(auto_.Document()->ModelData().m_setResults.empty()) << "nothing analysed";
+        EXPECT_EQ(FileBytes(path), json);
+    }
 }

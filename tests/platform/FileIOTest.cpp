@@ -453,6 +453,16 @@ TEST(FileIOJson, MalformedOrMistypedTextFailsWithAMessage)
         {"a NUL in a record's text",
          withModule(R"("Sample":{"Key":7,"RecordVersion":2,"Records":[{"Id":1,"Name":"a\u0000b","Level":0,"Items":[]}]})"),
          "field \"Name\" holds a NUL character"},
+        {"a NUL in a module's name", withModule(R"("Sample\u0000":{"Key":7,"RecordVersion":2,"Records":[]})"),
+         R"(the name "Sample\u0000" holds a NUL character (\u0000))"},
+        {"a NUL in a field's name",
+         withModule(R"("Sample":{"Key":7,"RecordVersion":2,"Records":[{"Id":1,"Na\u0000me":"","Level":0,"Items":[]}]})"),
+         R"(the name "Na\u0000me" in Sample > Records[1] holds a NUL character (\u0000))"},
+        {"a NUL byte after the text", withModule(R"("Sample":{"Key":7,"RecordVersion":2,"Records":[]})") + '\0' + "xyz",
+         "malformed JSON at byte 174: a NUL byte"},
+        {"a NUL byte between two members", "{" + header + '\0' + "}", "malformed JSON at byte 123: a NUL byte"},
+        {"an empty name twice", withModule(R"("":{"Key":7,"RecordVersion":2,"Records":[]},"":{})"),
+         R"(the file holds "" twice)"},
     };
     for (const Case& c : cases) {
         Reader reader;

@@ -238,6 +238,12 @@ TEST(NodeCommands, GenerationChecksInOrder)
              m.m_nodeGenParams.m_dRigidBoundaryLevel = m.m_nodeGenParams.m_dUserToeLevel + 1.0;
          }, {"Rigid boundary level cannot be above user specified toe level.\nTo allow node generation, please set "
              "a suitable rigid boundary level in the Specification dialog.\n"}},
+        {"rigid boundary beyond the range, above the user toe",
+         [](KervData& m) { m.m_nodeGenParams.m_dRigidBoundaryLevel = 10001.0; },
+         {"Node generation error: RigidBoundaryLevel 10001 m is out of range (-10000 to 10000 m)."}},
+        {"user toe beyond the range, below the rigid boundary",
+         [](KervData& m) { m.m_nodeGenParams.m_dUserToeLevel = -1e100; },
+         {"Node generation error: UserToeLevel -1e+100 m is out of range (-10000 to 10000 m)."}},
         {"results", [](KervData& m) { GiveResults(m); },
          {"This change will invalidate your results and they will be deleted."}},
     };
