@@ -1,5 +1,7 @@
 #include "app/CNodeGenerator.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,6 +33,9 @@ bool Longer(double a, double b) { return a > b + kNodeRoundOff * std::max(std::a
 // The critical element is longer than b by more than the slack.
 bool CriticalLonger(double critical, double b) { return critical - kCriticalSlack > b; }
 
+// A value as the model holds it: every digit the file gave (1.0000001 stays so).
+QString AsWritten(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
+
 } // namespace
 
 bool CNodeGenerator::Fail(int needed)
@@ -40,10 +45,10 @@ bool CNodeGenerator::Fail(int needed)
     const bool limited = m_dMaxElement < m_dHighestFixed - m_dLowestFixed;
     const QString limitedBy =
         limited ? QStringLiteral("the element ratio %1 and the maximum element length %2 %3%4 need")
-                      .arg(QString::number(m_dRatio, 'g', 6), QString::number(LengthShown(m_dMaxElement), 'g', 6),
+                      .arg(AsWritten(m_dRatio), QString::number(LengthShown(m_dMaxElement), 'g', 6),
                            LengthLabel(),
                            m_bDefaultMaxElement ? QStringLiteral(" (the default: the model sets none)") : QString())
-                : QStringLiteral("the element ratio %1 needs").arg(QString::number(m_dRatio, 'g', 6));
+                : QStringLiteral("the element ratio %1 needs").arg(AsWritten(m_dRatio));
     Tell(QStringLiteral("Total number of nodes exceeds the user specified limit (%1 %2 nodes; the limit is %3).\n"
                         "Stopping node generation.")
              .arg(limitedBy, count)

@@ -204,6 +204,10 @@ constexpr FieldRule PressureTolerance =
 constexpr FieldRule Damping = Stored("Damping coefficient", D::None, {0, 0, 2, 2, /* minExcluded */ true});
 // Each d'/H' iteration analyses the integral-bridge stage again.
 constexpr FieldRule IntegralBridgeMaxIter = Stored("Maximum number of d'/H' iterations", D::None, {1, 1, 100000, 100000});
+// An iteration whose largest displacement increment passes it fails the stage:
+// at or below 0 every iteration does; 10 m is far beyond any wall's movement.
+constexpr FieldRule MaxIncDisplacement =
+    Stored("Maximum incremental displacement", D::Length, {0, 0, 10, 10, /* minExcluded */ true});
 
 constexpr FieldRule StageERigidBoundary = Stored("E at the rigid boundary", D::Stress, c_moduli);
 constexpr FieldRule StageEGradient = AnyFinite("E gradient", D::Stress, true);
@@ -248,6 +252,13 @@ constexpr FieldRule StrutLeverArm = Stored("Lever arm", D::Length, c_levels);
 // 0.01 is the least factor the tables show (to two decimals).
 constexpr FieldRule PartialFactor = Stored("Factor", D::None, {0.01, 0.01, 10, 100});
 constexpr FieldRule MultiplyingFactor = Stored("Factor", D::None, {0, 0, 10, 100});
+
+const FieldRule& PartialFactorRule(Pelix::VekGlobal::FactorCategory category, bool divides)
+{
+    // 0 leaves a favourable load out; a soil property or an earth pressure
+    // coefficient factored by 0 is no soil at all.
+    return category == Pelix::VekGlobal::FactorCategory::Load && !divides ? MultiplyingFactor : PartialFactor;
+}
 constexpr FieldRule SurchargeOffset = Shown("Offset", D::Length, {0, 0, 1e18, 1e18});
 constexpr FieldRule SurchargeWidth = Shown("Width", D::Length, {0, 0, 1e18, 1e18});
 constexpr FieldRule SurchargeKs = Stored("Ks", D::None, {0, 0, 99.9, 1e18});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data/FactorParam.h"
+
 #include <QString>
 
 namespace Pelix::Data {
@@ -101,6 +103,7 @@ extern const FieldRule MaxIterations;
 extern const FieldRule DisplacementTolerance;
 extern const FieldRule PressureTolerance;
 extern const FieldRule Damping;
+extern const FieldRule MaxIncDisplacement;
 
 // The integral-bridge analysis's d'/H' iterations, each a full stage analysis.
 extern const FieldRule IntegralBridgeMaxIter;
@@ -135,11 +138,14 @@ extern const FieldRule StrutStiffness;
 extern const FieldRule StrutAngle;
 extern const FieldRule StrutLeverArm;
 
-// Surcharges and partial factors: a factor that divides and the factor on
-// effects of actions (PartialFactor), and one that multiplies, which may be 0
-// (a favourable action left out).
+// Surcharges and partial factors: a factor that divides, one on a soil
+// property or an earth pressure coefficient, and the factor on effects of
+// actions (PartialFactor); a load factor that multiplies, which may be 0 (a
+// favourable action left out: MultiplyingFactor).
 extern const FieldRule PartialFactor;
 extern const FieldRule MultiplyingFactor;
+// The rule of a factor of the category, as it multiplies or divides.
+const FieldRule& PartialFactorRule(Pelix::VekGlobal::FactorCategory category, bool divides);
 extern const FieldRule SurchargeOffset;
 extern const FieldRule SurchargeWidth;
 extern const FieldRule SurchargeKs;

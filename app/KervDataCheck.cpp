@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 
 using namespace Pelix::Data;
@@ -192,6 +193,7 @@ void KervDataCheck::Run()
     if (!CheckStageCount())
         return;
     CheckStoredValues();
+    CheckNodeCounts();
     CheckReferences();
     CheckCodes();
     CheckMaterials();
@@ -202,6 +204,7 @@ void KervDataCheck::Run()
     CheckSoilLighterThanWater();
     CheckStruts();
     CheckWallLoadNodes();
+    CheckWallLoadsAfterStageZero();
     CheckSeismicStage();
     CheckFactorTypes();
     CheckFactorSets();
@@ -299,7 +302,8 @@ void KervDataCheck::CheckConvergenceControl(int n)
     } values[] = {{FieldRules::MaxIterations, static_cast<double>(c.m_nMaxIterations), "MaxIterations"},
                   {FieldRules::DisplacementTolerance, c.m_dDisplacementTolerance, "DisplacementTolerance"},
                   {FieldRules::PressureTolerance, c.m_dPressureTolerance, "PressureTolerance"},
-                  {FieldRules::Damping, c.m_dDamping, "Damping"}};
+                  {FieldRules::Damping, c.m_dDamping, "Damping"},
+                  {FieldRules::MaxIncDisplacement, c.m_dMaxIncDisplacement, "MaxIncDisplacement"}};
     for (const auto& v : values)
         CheckStoredRange(v.rule, v.stored, QStringLiteral("Stage %1, convergence control (%2)").arg(n).arg(v.field));
 }
@@ -566,6 +570,27 @@ bool KervDataCheck::CheckNodes()
     return true;
 }
 
+void KervDataCheck::CheckNodeCounts()
+{
+    const int limit = static_cast<int>(FieldRules::MaxNodes.limits.max);
+    // The stages over the limit, gathered by their count.
+    std::map<int, std::vector<int>> over;
+    for (int n = 0; n < StageCount(); ++n)
+        if (m_model.m_stages[n].NumNodes() > limit)
+            over[m_model.m_stages[n].NumNodes()].push_back(n);
+    const bool byHand = m_model.m_nodeGenParams.IsNodeGenerationAutomatic() == 0;
+    for (const auto& [count, stages] : over) {
+        QString stagesText = StagesText(stages);
+        stagesText[0] = stagesText[0].toUpper();
+        Error(QStringLiteral("ERROR : %1 %2 %3 nodes%4: a stage takes at most %5 nodes, the limit of node "
+                             "generation (MaxNodes 0 to %5)")
+                  .arg(stagesText, stages.size() == 1 ? QStringLiteral("has") : QStringLiteral("each have"))
+                  .arg(count)
+                  .arg(byHand ? QStringLiteral(" entered by hand") : QString())
+                  .arg(limit));
+    }
+}
+
 void KervDataCheck::CheckNodeOrder()
 {
     const std::vector<VekKervNode>& nodes = m_model.m_stages[0].m_vNodes;
@@ -801,7 +826,20 @@ void KervDataCheck::CheckWater(int n)
                   .arg(leftDry && rightDry ? QStringLiteral("both sides")
                                            : leftDry ? QStringLiteral("the left side") : QStringLiteral("the right side")));
     const VekKervStage& stage = m_model.m_stages[n];
-    if (stage.m_LeftWater.GetUnitWeight() <= 1e-6 || stage.m_RightWater.GetUnitWeight() <= 1e-6)
+    // Water that weighs less than nothing would lift the soil it lies in.
+    bool negative = false;
+    for (int side = 0; side < 2; ++side) {
+        const double weight = stage.Water(side).GetUnitWeight();
+        if (!(weight < 0.0))
+            continue;
+        Error(QStringLiteral("ERROR : Water data, %1 side of stage %2: the unit weight of water (UnitWeight) %3 is "
+                             "out of range: it must be 0 or more")
+                  .arg(side == 0 ? QStringLiteral("left") : QStringLiteral("right"))
+                  .arg(n)
+                  .arg(Shown(weight, D::UnitWeight)));
+        negative = true;
+    }
+    if (!negative && (stage.m_LeftWater.GetUnitWeight() <= 1e-6 || stage.m_RightWater.GetUnitWeight() <= 1e-6))
         Warning(Numbered("WARNING: Zero unit weight of water (Stage %d)", n));
     const auto rises = [](const VekGroundWater& water) {
         for (std::size_t i = 1; i < water.m_vPoints.size(); ++i)
@@ -1016,6 +1054,17 @@ void KervDataCheck::CheckWallLoadNodes()
     }
 }
 
+void KervDataCheck::CheckWallLoadsAfterStageZero()
+{
+    for (std::size_t k = 0; k < m_model.m_wallLoads.size(); ++k)
+        if (m_model.m_wallLoads[k].GetStageIn() == 0)
+            Error(QStringLiteral("ERROR : Wall load %1 is installed in stage 0 (StageIn 0): stage 0 is the ground "
+                                 "before the wall is built, with no wall to load; a wall load is installed in stage "
+                                 "1 to %2, or never (-1)")
+                      .arg(k + 1)
+                      .arg(LastStage()));
+}
+
 void KervDataCheck::CheckSeismicStage()
 {
     if (!LastStageSeismic())
@@ -1094,7 +1143,7 @@ void KervDataCheck::CheckFactorSets()
                 continue;
             // The analysis divides by a factor that divides: its least is above 0.
             const bool divides = set.Divides(type);
-            check(divides ? FieldRules::PartialFactor : FieldRules::MultiplyingFactor, set.GetFactor(type, false), item,
+            check(FieldRules::PartialFactorRule(FactorParam::Category(type), divides), set.GetFactor(type, false), item,
                   FactorParam::Description(type) + (divides ? QStringLiteral(" (divides)") : QStringLiteral(" (multiplies)")));
         }
         // Every bending moment, shear force and strut force is multiplied by it (1 where not applied).

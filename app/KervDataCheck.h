@@ -69,6 +69,9 @@ private:
     void OutOfRange(const QString& value, const QString& requirement);
     bool CheckUserCoefficientsWithFactors();
     bool CheckNodes();
+    // No stage holds more nodes than node generation may make (nodes by hand
+    // included): the analysis of more would run for hours.
+    void CheckNodeCounts();
     // Stage 0's nodes run from the top of the wall down.
     void CheckNodeOrder();
     // Every stage is analysed on the node levels of stage 0.
@@ -106,6 +109,8 @@ private:
     void CheckToeAboveRigidBase(int n);
     // A point load placed at a node (nodes by hand) names a node of the wall.
     void CheckWallLoadNodes();
+    // A wall load acts from stage 1 on: stage 0 has no wall to load.
+    void CheckWallLoadsAfterStageZero();
     void CheckSeismicStage();
     void CheckFactorTypes();
     // Each factor of a set the analysis runs lies within the range the partial

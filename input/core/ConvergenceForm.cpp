@@ -73,7 +73,8 @@ QString ConvergenceForm::ValidationMessage() const
         {FieldRules::MaxIterations, m_values.m_nMaxIterations},
         {FieldRules::DisplacementTolerance, m_values.m_dDisplacementTolerance},
         {FieldRules::PressureTolerance, m_values.m_dPressureTolerance},
-        {FieldRules::Damping, m_values.m_dDamping}};
+        {FieldRules::Damping, m_values.m_dDamping},
+        {FieldRules::MaxIncDisplacement, m_values.m_dMaxIncDisplacement}};
     for (const auto& [rule, shown] : values)
         if (const QString refusal = rule.Refusal(shown, units); !refusal.isEmpty())
             return refusal + QLatin1Char('.');

@@ -267,14 +267,16 @@ bool PartialFactorTable::FactorAccepted(int field, bool show)
     const bool effects = column.kind == Column::EffectsFactor;
     if ((effects && FieldInt(FieldOf(Column::EffectsUse)) != 1) || (!effects && column.kind != Column::Factor))
         return true;
-    // A zero factor is a real one (a favourable action left out) where it
-    // multiplies; a factor that divides, and the factor on effects, cannot be 0.
+    // A zero factor is a real one (a favourable action left out) where a load
+    // factor multiplies; a factor that divides, one on a soil property or an
+    // earth pressure coefficient, and the factor on effects, cannot be 0.
     const bool divides = !effects && FieldInt(ApplicationField(column.type)) == 1;
     if (FieldFloat(field) == 0.0f && effects)
         return RefuseField(field, "The factor on effects of actions cannot be 0.", show) != 0;
     if (FieldFloat(field) == 0.0f && divides)
         return RefuseField(field, "A factor that divides cannot be 0: enter a value above 0 or choose \"Multiply\".", show) != 0;
-    const FieldRule::Limits& l = (effects || divides ? FieldRules::PartialFactor : FieldRules::MultiplyingFactor).limits;
+    const FieldRule::Limits& l =
+        (effects ? FieldRules::PartialFactor : FieldRules::PartialFactorRule(FactorParam::Category(column.type), divides)).limits;
     return RangeCheck(FieldFloat(field), field, l.min, l.lowWarn, l.highWarn, l.max, show) != 0;
 }
 

@@ -279,6 +279,53 @@ TEST_F(DataCheckRefusals, TheRunnerRefusesWhatTheAnalysisCannotStandOn)
          [](KervData& m) { UseOwnFactorSet(m).SetFactor(Pelix::VekGlobal::FactorType(36), -1.0); },
          "ERROR : Partial factor set Mine: Variable action: favourable (multiplies) -1 is out of range (0 to 100)",
          "ERROR : Partial factor set Mine: Variable action: favourable (multiplies) -1 is out of range (0 to 100)"},
+        // 0 leaves out only a load: a soil property or an earth pressure coefficient factored by 0 is no soil.
+        {"a set multiplying K0 by 0",
+         [](KervData& m) { UseOwnFactorSet(m).SetFactor(Pelix::VekGlobal::FactorK0, 0.0); },
+         "ERROR : Partial factor set Mine: K: at rest (K0) (multiplies) 0 is out of range (0.01 to 100)",
+         "ERROR : Partial factor set Mine: K: at rest (K0) (multiplies) 0 is out of range (0.01 to 100)"},
+        {"a set multiplying Direct Kp by a denormal",
+         [](KervData& m) { UseOwnFactorSet(m).SetFactor(Pelix::VekGlobal::FactorDirectKpLeft, 5e-324); },
+         "ERROR : Partial factor set Mine: Direct Kp: left (multiplies) 4.94065645841e-324 is out of range (0.01 to 100)",
+         "ERROR : Partial factor set Mine: Direct Kp: left (multiplies) 4.94065645841e-324 is out of range (0.01 to 100)"},
+        // More nodes than node generation may make keep the analysis running for hours.
+        {"1001 nodes by hand",
+         [](KervData& m) {
+             for (VekKervStage& stage : m.m_stages)
+                 while (stage.m_vNodes.size() < 1001) {
+                     VekKervNode below = stage.m_vNodes.back();
+                     below.m_dLevel -= 0.01;
+                     stage.m_vNodes.push_back(below);
+                 }
+         },
+         "ERROR : Stages 0 and 1 each have 1001 nodes entered by hand: a stage takes at most 1000 nodes, the limit of "
+         "node generation (MaxNodes 0 to 1000)",
+         "ERROR : Stages 0 and 1 each have 1001 nodes entered by hand: a stage takes at most 1000 nodes, the limit of "
+         "node generation (MaxNodes 0 to 1000)"},
+        // Stage 0 is the ground before the wall: a load on the wall there loads nothing that stands.
+        {"a wall load installed in stage 0",
+         [](KervData& m) {
+             VekKervWallLoad load;
+             load.m_nStageIn = 0;
+             load.m_nNode = 1;
+             load.m_nLoadDistribution = VekKervWallLoad::PointLoad;
+             load.m_dLoad = 50e3;
+             m.m_wallLoads.push_back(load);
+         },
+         "ERROR : Wall load 1 is installed in stage 0 (StageIn 0): stage 0 is the ground before the wall is built, "
+         "with no wall to load; a wall load is installed in stage 1 to 1, or never (-1)",
+         "ERROR : Wall load 1 is installed in stage 0 (StageIn 0): stage 0 is the ground before the wall is built, "
+         "with no wall to load; a wall load is installed in stage 1 to 1, or never (-1)"},
+        {"water of negative weight", [](KervData& m) { m.m_stages[0].m_LeftWater.m_dUnitWeight = -10000.0; },
+         "ERROR : Water data, left side of stage 0: the unit weight of water (UnitWeight) -10 kN/m³ is out of range: "
+         "it must be 0 or more",
+         "ERROR : Water data, left side of stage 0: the unit weight of water (UnitWeight) -63.6588 pcf is out of range: "
+         "it must be 0 or more"},
+        {"a largest displacement increment of -1 m", [](KervData& m) { m.m_stages[1].m_Converge.m_dMaxIncDisplacement = -1.0; },
+         "ERROR : Stage 1, convergence control (MaxIncDisplacement): Maximum incremental displacement -1 m is out of "
+         "range (greater than 0 and at most 10 m)",
+         "ERROR : Stage 1, convergence control (MaxIncDisplacement): Maximum incremental displacement -3.28083989501 ft "
+         "is out of range (greater than 0 and at most 32.8 ft)"},
     };
     // Unedited, the model analyses: each refusal below is its edit's.
     const ModelRun clean = RunModel({SaveEdited([](KervData&) {}, CUnit::System::Metric, QStringLiteral("clean.kvd"))});

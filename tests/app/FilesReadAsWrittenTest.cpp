@@ -4,6 +4,8 @@
 // outside its list and a missing module are named.
 #include "DataFileTestSupport.h"
 
+#include "platform/data/VekGlobal.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -251,6 +253,9 @@ TEST_F(FilesReadAsWritten, ValuesThatRunForHoursOrMeanNothingAreRefusedNamingThe
     QJsonArray factors;
     for (int i = 0; i < 46; ++i)
         factors.append(i == 0 ? 5e-324 : 1.0);
+    QJsonArray noK0;
+    for (int i = 0; i < 46; ++i)
+        noK0.append(i == Pelix::VekGlobal::FactorK0 ? 0.0 : 1.0);
     const struct
     {
         const char* what;
@@ -286,6 +291,21 @@ TEST_F(FilesReadAsWritten, ValuesThatRunForHoursOrMeanNothingAreRefusedNamingThe
          "ERROR : Partial factor set Mine: Factor on effects of actions -1 is out of range (0.01 to 100)"},
         {"tan phi' divided by a denormal", kCantilever, OwnFactorSet(QStringLiteral("Factors"), factors),
          "ERROR : Partial factor set Mine: Soil: tan phi' (divides) 4.94065645841e-324 is out of range (0.01 to 100)"},
+        {"a K0 factor of 0", kCantilever, OwnFactorSet(QStringLiteral("Factors"), noK0),
+         "ERROR : Partial factor set Mine: K: at rest (K0) (multiplies) 0 is out of range (0.01 to 100)"},
+        {"a node limit of 1000 with a ratio just above 1", kPropped,
+         {SetField(nodes, 0, "MaxNodes", 1000), SetField(nodes, 0, "ElementRatio", 1.0000001)},
+         "the element ratio 1.0000001 and the maximum element length 0.2 m need 15808 nodes; the limit is 1000"},
+        {"water of negative weight", kCantilever, {SetField(stages, 0, "LeftWater.UnitWeight", -10000)},
+         "ERROR : Water data, left side of stage 0: the unit weight of water (UnitWeight) -10 kN/m³ is out of range: it "
+         "must be 0 or more"},
+        {"a largest displacement increment of -1 m", kCantilever, {SetField(stages, 1, "Converge.MaxIncDisplacement", -1)},
+         "ERROR : Stage 1, convergence control (MaxIncDisplacement): Maximum incremental displacement -1 m is out of "
+         "range (greater than 0 and at most 10 m)"},
+        {"a wall load installed in stage 0", kCantilever,
+         {AddModule(QStringLiteral("WallLoads"), 205045,
+                    {QJsonObject{{"StageIn", 0}, {"StageOut", -1}, {"LoadDistribution", 0}, {"TopLevel", 0}, {"Load", 50000}}}, 2)},
+         "ERROR : Wall load 1 is installed in stage 0 (StageIn 0)"},
         {"a wall load installed and removed in stage 0", kCantilever,
          {AddModule(QStringLiteral("WallLoads"), 205045,
                     {QJsonObject{{"StageIn", 0}, {"StageOut", 0}, {"LoadDistribution", 0}, {"TopLevel", 0}, {"Load", 50000}}}, 2)},
@@ -304,7 +324,7 @@ TEST_F(FilesReadAsWritten, ValuesThatRunForHoursOrMeanNothingAreRefusedNamingThe
         SCOPED_TRACE(c.what);
         const ModelRun run = Run(c.base, c.edits, results);
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_TRUE(run.output.contains(QLatin1String(c.finding))) << qPrintable(run.output);
+        EXPECT_TRUE(run.output.contains(QString::fromUtf8(c.finding))) << qPrintable(run.output);
         EXPECT_FALSE(run.output.contains(QLatin1String("Signs:"))) << "nothing analysed";
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("model.json")})
             << "no results, no file beside the model";

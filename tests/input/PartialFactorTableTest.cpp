@@ -124,6 +124,10 @@ TEST(PartialFactorTable, ZeroIsAFactorWhereItMultiplies)
     EXPECT_FALSE(table->SetCellText(rec, soil, "0.005")) << "nor below the least factor shown, 0.01";
     EXPECT_EQ(table->LastRefusal(), "Please enter a value between 0.01 and 100.");
     EXPECT_EQ(m.Family().back()->GetFactor(Pelix::VekGlobal::FactorType(0), false), 1.0);
+    // Multiplied, a soil property or an earth pressure coefficient still cannot be 0: 0 leaves out only a load.
+    ASSERT_TRUE(table->SetCellText(rec, FieldHeaded(*table, "Soils"), "Multiply"));
+    EXPECT_FALSE(table->SetCellText(rec, soil, "0")) << "tan phi' multiplied by 0";
+    EXPECT_EQ(table->LastRefusal(), "Please enter a value between 0.01 and 100.");
     EXPECT_TRUE(table->SetCellText(rec, soil, "0.01"));
     EXPECT_FLOAT_EQ(static_cast<float>(m.Family().back()->GetFactor(Pelix::VekGlobal::FactorType(0), false)), 0.01f);
 

@@ -88,6 +88,9 @@ TEST(ConvergenceForm, ValuesOutsideTheirRangesAreRefusedNamingTheRange)
         {"a damping of 1e12", [](ConvergenceValues& v) { v.m_dDamping = 1e12; },
          "Damping coefficient 1e+12 is out of range (greater than 0 and at most 2).",
          "Damping coefficient 1e+12 is out of range (greater than 0 and at most 2)."},
+        {"a negative largest displacement increment", [](ConvergenceValues& v) { v.m_dMaxIncDisplacement = -1.0; },
+         "Maximum incremental displacement -1 m is out of range (greater than 0 and at most 10 m).",
+         "Maximum incremental displacement -1 ft is out of range (greater than 0 and at most 32.8 ft)."},
         {"the largest values taken",
          [](ConvergenceValues& v) {
              v.m_nMaxIterations = 100000;
