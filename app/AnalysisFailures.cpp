@@ -3,11 +3,16 @@
 #include "calc/CKervAnalysisStatus.h"
 #include "calc/KervData.h"
 
+bool IsIterationRow(const QString& line)
+{
+    return line.contains(QLatin1Char('\t'));
+}
+
 QStringList FailureReasons(const Pelix::Data::VekKervResult& result)
 {
     QStringList reasons;
     for (const QString& line : result.m_vIterLog)
-        if (!line.contains(QLatin1Char('\t')) && !line.startsWith(QStringLiteral("Large value")) &&
+        if (!IsIterationRow(line) && !line.startsWith(QStringLiteral("Large value")) &&
             !line.trimmed().isEmpty())
             reasons << line.trimmed();
     if (reasons.isEmpty())

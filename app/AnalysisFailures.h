@@ -25,6 +25,10 @@ struct AnalysisFailure
     QString Text() const;
 };
 
+// Whether a line of a stage's log is one of its iteration rows (its numbers
+// separated by tabs), not a message in words.
+bool IsIterationRow(const QString& line);
+
 // Why a stage result failed, in words: its messages without the iteration
 // rows (tab-separated numbers) and the notes on large values, else, when it
 // logged none, the text of its status.

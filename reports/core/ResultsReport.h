@@ -95,6 +95,7 @@ protected:
     void ScanUndrained(const Pelix::Data::VekKervStage& stage);
     void WriteStageChanges(int s, int d);
     void WriteCalculationDetails(const Pelix::Data::VekKervResult& result, const Pelix::Data::VekKervStage& data);
+    void WriteIterationTable(const QStringList& rows);
     // A line of the iteration log in the shown units (message lines as logged).
     QString IterationLogRow(const QString& line) const;
     void WriteSummaryResults(int s, int d);

@@ -203,6 +203,26 @@ void ResultsReport::WriteCalculationDetails(const VekKervResult& result, const V
     }
     if (data.m_Analysis.GetMefp() != 0)
         Paragraph(QStringLiteral("Minimum equivalent fluid pressure used in this stage."));
+    // The log's rows of numbers make the iteration table; its messages are
+    // text below it, except a failed stage's reasons, which its failure
+    // section says.
+    const QStringList reasons = result.m_nError != 0 ? FailureReasons(result) : QStringList();
+    QStringList rows;
+    QStringList messages;
+    for (const QString& line : result.m_vIterLog) {
+        if (IsIterationRow(line))
+            rows << IterationLogRow(line);
+        else if (!line.trimmed().isEmpty() && !reasons.contains(line.trimmed()))
+            messages << line.trimmed();
+    }
+    if (!rows.isEmpty())
+        WriteIterationTable(rows);
+    for (const QString& message : messages)
+        Paragraph(message);
+}
+
+void ResultsReport::WriteIterationTable(const QStringList& rows)
+{
     m_nColumns = 7;
     CVutFormat::StartTable(*m_buf, m_nColumns);
     HeaderRow(*m_buf, {"Iter no.", "Inc max displ", "Node no.", "Disp error.", "Node no.", "Press error", "Node no."}, 0x200001);
@@ -213,8 +233,8 @@ void ResultsReport::WriteCalculationDetails(const VekKervResult& result, const V
     for (const auto& [text, flags] : units)
         CVutFormat::AddTableHeader(*m_buf, text, flags, 1, 1);
     CVutFormat::EndTableRow(*m_buf);
-    for (const QString& line : result.m_vIterLog)
-        DataRow(*m_buf, {IterationLogRow(line)});
+    for (const QString& row : rows)
+        DataRow(*m_buf, {row});
     CVutFormat::EndTable(*m_buf);
     CVutFormat::AddBlankLine(*m_buf);
 }

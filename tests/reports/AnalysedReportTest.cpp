@@ -9,6 +9,7 @@
 #include "calc/CKervAnalysisStatus.h"
 #include "input/core/LayerTable.h"
 #include "input/core/PartialFactorTable.h"
+#include "platform/gui/core/ReportLayout.h"
 #include "platform/gui/core/ReportRender.h"
 #include "reports/core/ResultsReport.h"
 #include "reports/core/SummaryReport.h"
@@ -559,6 +560,94 @@ TEST(AnalysedReport, TheEnvelopeOfAStageTheAnalysisCannotSolveSaysSo)
         << Headings(full).join('|').toStdString();
     EXPECT_FALSE(Paragraphs(full).filter("The undrained stress path has no solution on the LEFT side").isEmpty())
         << Paragraphs(full).join('|').toStdString();
+}
+
+// A stage's log holds rows of numbers, one per reported iteration, and
+// messages in words: why it failed, what to try, a note on a large error.
+// The rows make the iteration table of "Calculation details"; a message is
+// text, never a row of that table (in one cell it was wrapped into the
+// narrow "Iter no." column on paper and pushed the text export's table some
+// 200 columns to the right). A failed stage's reasons stand once, in its
+// failure section; a converged stage's note stands under its table.
+TEST(AnalysedReport, LogMessagesAreTextBesideTheIterationTable)
+{
+    auto tooDeep = AnalysedTooDeep();
+    auto unloaded = Analysed(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/IntegralBridgeFrontUnloaded.json"));
+    auto expansion = Analysed(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/IntegralBridgeExpansionFails.json"));
+    auto converged = AnalysedTooDeep();
+    ASSERT_TRUE(tooDeep && unloaded && expansion && converged);
+    // The note the analysis logs in place of an iteration row whose error is too large to print.
+    QStringList& log = converged->ModelData().m_setResults.at(0).m_vResults.at(1).m_vIterLog;
+    ASSERT_GE(log.size(), 2);
+    log.insert(1, QStringLiteral("Large value in disp error"));
+    const struct
+    {
+        const char* name;
+        KervData& model;
+        int stage;
+        int status;
+    } cases[] = {
+        {"dug too deep", tooDeep->ModelData(), 2, AnalysisStatus::ExcessiveDisplacement},
+        {"bridge front unloaded", unloaded->ModelData(), 5, AnalysisStatus::ExcessiveDisplacement},
+        {"bridge expansion", expansion->ModelData(), 3, AnalysisStatus::IntegralBridgeDH},
+        {"converged with a note", converged->ModelData(), 1, AnalysisStatus::Success},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto& result = c.model.m_setResults.at(0).m_vResults.at(std::size_t(c.stage));
+        ASSERT_EQ(result.GetError(), c.status);
+        QStringList messages;
+        int rows = 0;
+        for (const QString& line : result.m_vIterLog) {
+            if (line.contains(QLatin1Char('\t')))
+                ++rows;
+            else
+                messages << line.trimmed();
+        }
+        ASSERT_GT(rows, 0);
+        ASSERT_FALSE(messages.isEmpty());
+
+        const Pelix::ReportDocument doc = FullReport(c.model, 0, {c.stage});
+        const ReportTable* iterations = TableAfter(doc, QStringLiteral("Calculation details"));
+        ASSERT_TRUE(iterations);
+        const Pelix::ReportTableLayout laid = Pelix::ReportTableLayout::Of(*iterations);
+        EXPECT_EQ(laid.columns, 7);
+        int dataRows = 0;
+        for (const auto& row : laid.rows) {
+            if (row.front().header)
+                continue;
+            ++dataRows;
+            EXPECT_EQ(row.size(), 7u) << row.front().text.toStdString();
+            for (const Pelix::ReportLaidCell& cell : row) {
+                bool number = false;
+                cell.text.toDouble(&number);
+                EXPECT_TRUE(number) << "an iteration cell holds " << cell.text.toStdString();
+            }
+        }
+        EXPECT_EQ(dataRows, rows);
+        // Each message once, as a paragraph (the one the banner says, in its capitals).
+        const QStringList paragraphs = Paragraphs(doc);
+        for (const QString& message : messages)
+            EXPECT_EQ(paragraphs.filter(message, Qt::CaseInsensitive).size(), 1)
+                << message.toStdString() << "\n" << paragraphs.join('|').toStdString();
+
+        // The text export: the table's heading starts the line, as in every stage, and each message is a line of its own.
+        const QStringList text = Pelix::ReportToPlainText(doc).split(QLatin1Char('\n'));
+        const QStringList heading = text.filter(QStringLiteral("Iter no."));
+        ASSERT_EQ(heading.size(), 1);
+        EXPECT_TRUE(heading.front().startsWith(QStringLiteral("Iter no."))) << heading.front().toStdString();
+        const int rule = int(text.indexOf(heading.front())) + 2;
+        ASSERT_LT(rule, text.size());
+        EXPECT_EQ(text[rule], QString(heading.front().size(), QLatin1Char('-'))) << "the table is as wide as its heading";
+        for (const QString& message : messages)
+            EXPECT_EQ(text.filter(message, Qt::CaseInsensitive).size(), 1) << message.toStdString();
+        // The HTML export: a message is a paragraph, never in a table cell.
+        const QString html = Pelix::ReportToHtml(doc);
+        for (const QString& message : messages) {
+            const QString escaped = Pelix::ReportTextToHtml(message);
+            EXPECT_FALSE(html.contains(QLatin1String(">") + escaped + QLatin1String("</td>"))) << message.toStdString();
+        }
+    }
 }
 
 // The free toe of a wall on springs carries no moment, but an analysis can

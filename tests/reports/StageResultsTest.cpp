@@ -480,7 +480,7 @@ TEST(SeismicKp, UserSpecifiedKpIsSaidOnceAboveTheTable)
 // The engine logs millimetres and kilopascals; the iteration table shows
 // the model's units, with as many more places as the unit is larger
 // (5.4 mm = 0.213 in, 0.3185 mm = 0.012539 in, 14.78 kPa = 0.3087 ksf).
-// Message lines of the log are shown as logged.
+// Message lines of the log are shown as logged, as text below the table.
 TEST(StageResults, IterationTableInTheModelsUnits)
 {
     const struct
@@ -499,14 +499,14 @@ TEST(StageResults, IterationTableInTheModelsUnits)
         r.Write();
         const ReportTable* table = r.TableAfter("Calculation details");
         ASSERT_NE(table, nullptr);
-        ASSERT_EQ(table->rows.size(), 4u);
+        ASSERT_EQ(table->rows.size(), 3u) << "the message is no row of the table";
         const auto& units = table->rows[1].cells;
         ASSERT_EQ(units.size(), 6u);
         EXPECT_EQ(units[1].text, c.displacement);
         EXPECT_EQ(units[3].text, c.displacement);
         EXPECT_EQ(units[5].text, c.stress);
         EXPECT_EQ(table->rows[2].cells.at(0).text, c.row);
-        EXPECT_EQ(table->rows[3].cells.at(0).text, "Failed to Converge");
+        EXPECT_TRUE(r.Paragraphs().contains("Failed to Converge"));
     }
 }
 
