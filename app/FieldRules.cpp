@@ -240,6 +240,14 @@ double ProposedWaterUnitWeight(const Pelix::Data::VekGroundWater& water, const P
     return customary ? 62.4 * c_poundForce / (c_foot * c_foot * c_foot) : 10000.0;
 }
 
+QString WaterUnitWeightRefusal(double stored, const Pelix::Data::CUnit& units)
+{
+    if (!(stored < 0.0))
+        return {}; // a blank (NaN) is refused as such
+    return QStringLiteral("%1 %2 is out of range: it must be 0 or more")
+        .arg(QString::number(stored * units.Conversion(D::UnitWeight), 'g', 6), units.Label(D::UnitWeight));
+}
+
 constexpr FieldRule WaterLevel = Stored("Water level", D::Length, c_levels);
 constexpr FieldRule Level = Stored("Level", D::Length, c_levels);
 constexpr FieldRule WaterPressure = AnyFinite("Water pressure", D::Stress);

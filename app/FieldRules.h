@@ -127,6 +127,12 @@ QString MindlinPoissonRefusal(double poisson);
 double ProposedWaterUnitWeight(const Pelix::Data::VekGroundWater& water, const Pelix::Data::CUnit& units);
 
 // Water
+// Water that weighs less than nothing would lift the soil it lies in: a unit
+// weight of water is 0 or more. Empty when the stored value is accepted,
+// else the value shown in the unit set and why it is refused ("-10 kN/m³ is
+// out of range: it must be 0 or more"), the words of the water table and the
+// data check alike.
+QString WaterUnitWeightRefusal(double stored, const Pelix::Data::CUnit& units);
 extern const FieldRule WaterLevel;
 // Any level of the model: a node, a layer's top, a point of the wall's EI profile.
 extern const FieldRule Level;

@@ -117,6 +117,7 @@ void KervDataCheck::Append(const QString& text) { m_sReport += text + kLineEnd; 
 void KervDataCheck::Error(const QString& line)
 {
     Append(line);
+    m_errors << line;
     m_nStatus = CheckDataErrors;
 }
 
@@ -185,11 +186,17 @@ bool KervDataCheck::IsUndrainedZone(int zone) const
 
 // ---------------------------------------------------------------- the checks in order
 
-void KervDataCheck::Run()
+void KervDataCheck::Start()
 {
     m_nStatus = CheckDataClean;
     m_sReport.clear();
+    m_errors.clear();
     m_bModelChanged = false;
+}
+
+void KervDataCheck::Run()
+{
+    Start();
     if (!CheckStageCount())
         return;
     CheckStoredValues();
@@ -217,6 +224,22 @@ void KervDataCheck::Run()
     CheckStrutAngles();
 }
 
+void KervDataCheck::RunOnStabilityInputs()
+{
+    Start();
+    CheckStoredMaterials();
+    for (int n = 0; n < StageCount(); ++n) {
+        CheckGroundRecords(n);
+        CheckWater(n);
+    }
+    CheckStoredLoads();
+    CheckStoredFactorSets();
+    CheckReferences();
+    for (int i = 1; i <= static_cast<int>(m_model.m_materials.size()); ++i)
+        CheckMaterialRanges(m_model.m_materials[i - 1], i, false, false);
+    CheckFactorSets();
+}
+
 bool KervDataCheck::CheckStageCount()
 {
     if (StageCount() >= 2)
@@ -238,14 +261,19 @@ void KervDataCheck::CheckStoredRange(const FieldRule& rule, double stored, const
         CheckStoredValue(rule.RefusalOfStored(stored, m_model.Units()), item);
 }
 
-void KervDataCheck::CheckStoredValues()
+void KervDataCheck::CheckStoredMaterials()
 {
-    using Pelix::FileIO::StorageProblem;
     for (int i = 1; i <= static_cast<int>(m_model.m_materials.size()); ++i) {
         const VekKervMaterial& m = m_model.m_materials[i - 1];
         const QString item = QStringLiteral("Material %1 - %2").arg(QString::number(i), m.Name());
-        CheckStoredValue(StorageProblem(m), item);
+        CheckStoredValue(Pelix::FileIO::StorageProblem(m), item);
     }
+}
+
+void KervDataCheck::CheckStoredValues()
+{
+    using Pelix::FileIO::StorageProblem;
+    CheckStoredMaterials();
     for (int n = 0; n < StageCount(); ++n) {
         if (!CheckStageRecords(n))
             CheckStoredValue(StorageProblem(m_model.m_stages[n]), QStringLiteral("Stage %1").arg(n));
@@ -254,6 +282,21 @@ void KervDataCheck::CheckStoredValues()
             CheckStoredRange(FieldRules::StageERigidBoundary, e, QStringLiteral("Stage %1, analysis data").arg(n));
         CheckConvergenceControl(n);
     }
+    CheckStoredLoads();
+    CheckStoredFactorSets();
+    CheckStoredValue(StorageProblem(m_model.m_nodeGenParams), QStringLiteral("Node generation data"));
+    const VekKervNodeGenParam& generation = m_model.m_nodeGenParams;
+    if (generation.IsNodeGenerationAutomatic() != 0)
+        CheckStoredRange(FieldRules::MaxNodes, generation.m_nMaxNodes, QStringLiteral("Node generation data (MaxNodes)"));
+    if (generation.IsVaryingToeLevel())
+        CheckStoredRange(FieldRules::ToeIntervals, generation.m_nToeIntervals,
+                         QStringLiteral("Node generation data (ToeIntervals)"));
+    CheckStoredValue(StorageProblem(m_model.m_integralBridgeData), QStringLiteral("Integral bridge data"));
+}
+
+void KervDataCheck::CheckStoredLoads()
+{
+    using Pelix::FileIO::StorageProblem;
     for (std::size_t j = 0; j < m_model.m_struts.size(); ++j) {
         const QString item = QStringLiteral("Strut %1").arg(j + 1);
         CheckStoredValue(StorageProblem(m_model.m_struts[j]), item);
@@ -278,16 +321,12 @@ void KervDataCheck::CheckStoredValues()
         CheckStoredRange(FieldRules::WallLoadLevel, m_model.m_wallLoads[k].m_dTopLevel, item);
         CheckStoredRange(FieldRules::WallLoadLevel, m_model.m_wallLoads[k].m_dBaseLevel, item);
     }
+}
+
+void KervDataCheck::CheckStoredFactorSets()
+{
     for (const VekPartialFactorSet& set : m_model.m_factorSets)
-        CheckStoredValue(StorageProblem(set), QStringLiteral("Partial factor set %1").arg(set.Name()));
-    CheckStoredValue(StorageProblem(m_model.m_nodeGenParams), QStringLiteral("Node generation data"));
-    const VekKervNodeGenParam& generation = m_model.m_nodeGenParams;
-    if (generation.IsNodeGenerationAutomatic() != 0)
-        CheckStoredRange(FieldRules::MaxNodes, generation.m_nMaxNodes, QStringLiteral("Node generation data (MaxNodes)"));
-    if (generation.IsVaryingToeLevel())
-        CheckStoredRange(FieldRules::ToeIntervals, generation.m_nToeIntervals,
-                         QStringLiteral("Node generation data (ToeIntervals)"));
-    CheckStoredValue(StorageProblem(m_model.m_integralBridgeData), QStringLiteral("Integral bridge data"));
+        CheckStoredValue(Pelix::FileIO::StorageProblem(set), QStringLiteral("Partial factor set %1").arg(set.Name()));
 }
 
 // Each stage is iterated until both tolerances are met or its iterations run out.
@@ -308,30 +347,41 @@ void KervDataCheck::CheckConvergenceControl(int n)
         CheckStoredRange(v.rule, v.stored, QStringLiteral("Stage %1, convergence control (%2)").arg(n).arg(v.field));
 }
 
-bool KervDataCheck::CheckStageRecords(int n)
+// Names the table, side, stage and record of a value that is blank or not a finite number.
+// The stored field's name follows, for files written by hand.
+bool KervDataCheck::CheckFinite(const QString& record, const char* field, const char* stored, double v)
+{
+    if (std::isfinite(v))
+        return true;
+    const QString what = std::isnan(v) ? QStringLiteral("blank (NaN)")
+                                       : QStringLiteral("not a finite number (%1)").arg(v > 0 ? "Infinity" : "-Infinity");
+    Error(QStringLiteral("ERROR : %1: the %2 (%3) is %4")
+              .arg(record, QString::fromLatin1(field), QString::fromLatin1(stored), what));
+    return false;
+}
+
+// A level must also lie where a wall can be.
+bool KervDataCheck::CheckLevelValue(const QString& record, const char* field, const char* stored, double v)
+{
+    if (!CheckFinite(record, field, stored, v))
+        return false;
+    const QString refusal = FieldRules::Level.RefusalOfStored(v, m_model.Units());
+    if (refusal.isEmpty())
+        return true;
+    Error(QStringLiteral("ERROR : %1: the %2 (%3): %4")
+              .arg(record, QString::fromLatin1(field), QString::fromLatin1(stored), refusal));
+    return false;
+}
+
+bool KervDataCheck::CheckGroundRecords(int n)
 {
     const VekKervStage& stage = m_model.m_stages[n];
     bool found = false;
-    // Names the table, side, stage and record of a value that is blank or not a finite number.
-    // The stored field's name follows, for files written by hand.
     const auto value = [&](const QString& record, const char* field, const char* stored, double v) {
-        if (std::isfinite(v))
-            return;
-        const QString what = std::isnan(v) ? QStringLiteral("blank (NaN)")
-                                           : QStringLiteral("not a finite number (%1)").arg(v > 0 ? "Infinity" : "-Infinity");
-        Error(QStringLiteral("ERROR : %1: the %2 (%3) is %4")
-                  .arg(record, QString::fromLatin1(field), QString::fromLatin1(stored), what));
-        found = true;
+        found = !CheckFinite(record, field, stored, v) || found;
     };
-    // A level must also lie where a wall can be.
     const auto level = [&](const QString& record, const char* field, const char* stored, double v) {
-        value(record, field, stored, v);
-        const QString refusal = FieldRules::Level.RefusalOfStored(v, m_model.Units());
-        if (!std::isfinite(v) || refusal.isEmpty())
-            return;
-        Error(QStringLiteral("ERROR : %1: the %2 (%3): %4")
-                  .arg(record, QString::fromLatin1(field), QString::fromLatin1(stored), refusal));
-        found = true;
+        found = !CheckLevelValue(record, field, stored, v) || found;
     };
     for (int side = 0; side < 2; ++side) {
         const QString where = QStringLiteral("%1 side of stage %2").arg(side == 0 ? "left" : "right").arg(n);
@@ -347,6 +397,19 @@ bool KervDataCheck::CheckStageRecords(int n)
             level(QStringLiteral("Material layers, %1, layer %2").arg(where).arg(k + 1), "level at top", "TopLevel",
                   layers[k].GetTopLevel());
     }
+    return found;
+}
+
+bool KervDataCheck::CheckStageRecords(int n)
+{
+    const VekKervStage& stage = m_model.m_stages[n];
+    bool found = CheckGroundRecords(n);
+    const auto value = [&](const QString& record, const char* field, const char* stored, double v) {
+        found = !CheckFinite(record, field, stored, v) || found;
+    };
+    const auto level = [&](const QString& record, const char* field, const char* stored, double v) {
+        found = !CheckLevelValue(record, field, stored, v) || found;
+    };
     for (int k = 0; k < stage.NumNodes(); ++k) {
         const VekKervNode& node = stage.m_vNodes[k];
         const QString record = QStringLiteral("Node data, stage %1, node %2").arg(n).arg(k + 1);
@@ -433,16 +496,18 @@ void KervDataCheck::CheckMaterials()
     }
 }
 
-void KervDataCheck::CheckMaterialRanges(const VekKervMaterial& m, int i, bool seismic)
+void KervDataCheck::CheckMaterialRanges(const VekKervMaterial& m, int i, bool seismic, bool stiffness)
 {
     namespace R = FieldRules;
     const QString material = MaterialItem(i);
     const auto check = [&](const FieldRule& rule, double stored, bool typed = true, const char* lowNote = nullptr) {
         return CheckMaterialValue(material, rule, stored, typed, lowNote);
     };
-    check(R::MaterialE, m.GetEref());
+    if (stiffness)
+        check(R::MaterialE, m.GetEref());
     check(R::MaterialUnitWeight, m.GetUnitWeight());
-    check(R::MaterialK0, m.GetKref());
+    if (stiffness)
+        check(R::MaterialK0, m.GetKref());
     struct Value
     {
         const FieldRule& rule;
@@ -462,13 +527,16 @@ void KervDataCheck::CheckMaterialRanges(const VekKervMaterial& m, int i, bool se
             check(v.rule, v.stored, !calculated);
     // Kr carries a change of vertical effective stress into the horizontal one: with Kr near 0 the soil in
     // front of the wall keeps its at-rest pressure however deep the dig.
-    check(R::MaterialKr, m.GetKratio(), true,
-          m.GetDrain_Undrain() != 2 ? ": the horizontal stress of soil in place hardly changes as the soil above it "
-                                      "is dug or loaded (Kratio in a data file; drained soil: about K0, or nu/(1 - nu) "
-                                      "of an elastic soil)"
-                                    : nullptr);
+    if (stiffness)
+        check(R::MaterialKr, m.GetKratio(), true,
+              m.GetDrain_Undrain() != 2 ? ": the horizontal stress of soil in place hardly changes as the soil above "
+                                          "it is dug or loaded (Kratio in a data file; drained soil: about K0, or "
+                                          "nu/(1 - nu) of an elastic soil)"
+                                        : nullptr);
     check(R::MaterialCohesion, m.GetRefCohesion());
     check(R::MaterialReferenceLevel, m.m_dRefLevel);
+    if (!stiffness)
+        return;
     check(R::MaterialShapeFactor, m.GetShapeFac());
     if (!seismic)
         return;
@@ -644,6 +712,7 @@ void KervDataCheck::CheckStages()
         // Stage 0, before the wall, holds the ground and water every later stage starts from: it has no wall to
         // check, but its soil and water are checked as every stage's.
         CheckSoilZonesPresent(n);
+        CheckStageZeroWater(n);
         CheckWater(n);
         CheckSoilContinuity(n);
         CheckZoneMaterials(n);
@@ -816,7 +885,7 @@ QString KervDataCheck::WhyNoSoil(int n, int side) const
         .arg(layersField, references.join(QStringLiteral(", ")), counting);
 }
 
-void KervDataCheck::CheckWater(int n)
+void KervDataCheck::CheckStageZeroWater(int n)
 {
     // Stage 0's water is asked for once, at the first stage analysed over it.
     const VekKervStage& first = m_model.m_stages[0];
@@ -825,18 +894,21 @@ void KervDataCheck::CheckWater(int n)
         Error(QStringLiteral("ERROR : Add groundwater data to %1 of stage 0")
                   .arg(leftDry && rightDry ? QStringLiteral("both sides")
                                            : leftDry ? QStringLiteral("the left side") : QStringLiteral("the right side")));
+}
+
+void KervDataCheck::CheckWater(int n)
+{
     const VekKervStage& stage = m_model.m_stages[n];
-    // Water that weighs less than nothing would lift the soil it lies in.
     bool negative = false;
     for (int side = 0; side < 2; ++side) {
         const double weight = stage.Water(side).GetUnitWeight();
-        if (!(weight < 0.0))
+        const QString refusal = FieldRules::WaterUnitWeightRefusal(weight, m_model.Units());
+        if (refusal.isEmpty())
             continue;
-        Error(QStringLiteral("ERROR : Water data, %1 side of stage %2: the unit weight of water (UnitWeight) %3 is "
-                             "out of range: it must be 0 or more")
+        Error(QStringLiteral("ERROR : Water data, %1 side of stage %2: the unit weight of water (UnitWeight) %3")
                   .arg(side == 0 ? QStringLiteral("left") : QStringLiteral("right"))
                   .arg(n)
-                  .arg(Shown(weight, D::UnitWeight)));
+                  .arg(refusal));
         negative = true;
     }
     if (!negative && (stage.m_LeftWater.GetUnitWeight() <= 1e-6 || stage.m_RightWater.GetUnitWeight() <= 1e-6))

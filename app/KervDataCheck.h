@@ -26,8 +26,17 @@ public:
     explicit KervDataCheck(CKervDoc& doc);
 
     void Run();
+    // The rules on what the stability check reads, alone: the stored values
+    // of materials, stage water and soil layers, struts, surcharges, wall
+    // loads and partial factor sets; references; the ranges of the material
+    // values the check takes (not the stiffness the analysis alone reads);
+    // each stage's water; the factors of the sets analysed. Nodes, the wall
+    // and the analysis settings are not asked about.
+    void RunOnStabilityInputs();
     int Status() const { return m_nStatus; }
     const QString& Report() const { return m_sReport; }
+    // The report's errors alone, each as the report writes it.
+    const QStringList& Errors() const { return m_errors; }
     // The check set a bottom node's EI to 0.
     bool ModelChanged() const { return m_bModelChanged; }
 
@@ -44,12 +53,23 @@ private:
     // Values that are not finite numbers, named by item and field.
     void CheckStoredRange(const FieldRule& rule, double stored, const QString& item);
     void CheckStoredValues();
+    void CheckStoredMaterials();
+    // Struts, surcharges and wall loads.
+    void CheckStoredLoads();
+    void CheckStoredFactorSets();
     void CheckStoredValue(const QString& problem, const QString& item);
     // The iteration controls of stage n, each named by its data-file field.
     void CheckConvergenceControl(int n);
     // Blank or non-finite values of a stage's tables, each named by table,
     // side, stage and record; false when there is none.
     bool CheckStageRecords(int n);
+    // The water and soil layers of both sides of stage n, as CheckStageRecords.
+    bool CheckGroundRecords(int n);
+    // A value that is blank or not a finite number is an error naming the
+    // record and the field; false then.
+    bool CheckFinite(const QString& record, const char* field, const char* stored, double v);
+    // The same for a level, which must also lie where a wall can be.
+    bool CheckLevelValue(const QString& record, const char* field, const char* stored, double v);
     // Material and stage references that point at nothing.
     void CheckReferences();
     // Coded fields hold one of their codes (KervDataCheckCodes.cpp).
@@ -58,7 +78,10 @@ private:
     void CheckMaterials();
     // A K0 of 0, and each value outside the limits or the usual range of
     // its column in the Materials tables, named as the tables name it.
-    void CheckMaterialRanges(const Pelix::Data::VekKervMaterial& material, int number, bool seismic);
+    // stiffness: also the values only the soil-structure analysis reads (E0,
+    // K0, Kr, the shape factor and, when seismic, the seismic values).
+    void CheckMaterialRanges(const Pelix::Data::VekKervMaterial& material, int number, bool seismic,
+                             bool stiffness = true);
     // typed: a value the user gives (a calculated coefficient is not asked
     // about); lowNote follows a warning of a value below the usual range.
     bool CheckMaterialValue(const QString& material, const FieldRule& rule, double stored, bool typed,
@@ -91,6 +114,8 @@ private:
     void CheckSoilZonesPresent(int n);
     // Why a side of stage n has no soil zone: the references that hold no soil.
     QString WhyNoSoil(int n, int side) const;
+    // Stage 0's groundwater, asked for at stage 1.
+    void CheckStageZeroWater(int n);
     void CheckWater(int n);
     void CheckSoilContinuity(int n);
     void CheckZoneMaterials(int n);
@@ -126,6 +151,8 @@ private:
     void CheckIntegralBridge();
     void CheckStrutAngles();
 
+    // An empty report and a clean status.
+    void Start();
     void Error(const QString& line);
     void Error(const QStringList& lines);
     void Warning(const QString& line);
@@ -154,5 +181,6 @@ private:
     KervData& m_model;
     int m_nStatus = CheckDataClean;
     QString m_sReport;
+    QStringList m_errors;
     bool m_bModelChanged = false;
 };

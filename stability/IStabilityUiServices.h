@@ -21,6 +21,10 @@ public:
     virtual void PrepareModel() = 0;
     // A message with an OK button only.
     virtual void ShowMessage(const QString& text) = 0;
+    // Why the check cannot start on the model's data: the errors the
+    // program's data check finds in what the check reads (water, levels,
+    // materials, factors); empty when there are none.
+    virtual QString InputProblem() = 0;
     // Writes the backup copy of the model; false stops the check (unsaved data elsewhere).
     virtual bool SaveBackup() = 0;
     // Shows the settings for confirmation; false when cancelled.
@@ -42,6 +46,7 @@ class SilentStabilityUiServices : public IStabilityUiServices
 public:
     void PrepareModel() override {}
     void ShowMessage(const QString& text) override { m_messages.append(text); }
+    QString InputProblem() override { return {}; }
     bool SaveBackup() override { return true; }
     bool ConfirmSettings(StabilityCheckSettings&) override { return true; }
     bool Progress(int, int, const QString& what) override

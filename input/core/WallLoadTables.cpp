@@ -277,6 +277,14 @@ void WaterDataTable::AfterWaterChanged(long hint, bool fromTable)
     Broadcast(hint, fromTable);
 }
 
+bool WaterDataTable::UnitWeightAccepted(int rec, bool show)
+{
+    if (rec != 1 || IsBlank(3))
+        return true;
+    const QString refusal = FieldRules::WaterUnitWeightRefusal(FieldFloat(3) / D(Dimension::UnitWeight), Units());
+    return refusal.isEmpty() || RefuseField(3, QStringLiteral("The unit weight of water ") + refusal, show) != 0;
+}
+
 bool WaterDataTable::FirstPressureZero(int rec, bool show)
 {
     if (rec == 1 && std::fabs(FieldFloat(2)) > 1e-6f)
@@ -336,6 +344,8 @@ int WaterDataTable::ValidateField(int rec, int field)
     SetRowStates(rec);
     if (field == 1 && (!RuleAccepts(field, FieldRules::WaterLevel, true) || !LevelInOrder(rec, true)))
         return 0;
+    if (field == 3 && !UnitWeightAccepted(rec, true))
+        return 0;
     return field != 2 || FirstPressureZero(rec, true) ? 1 : 0;
 }
 
@@ -344,7 +354,7 @@ int WaterDataTable::ValidateRec(int rec)
     // Neither an unset level nor an unset pressure is stored (a paste included).
     if (StringCheck(1, 0) == 0 || (rec == 1 ? StringCheck(3, 0) : StringCheck(2, 0)) == 0)
         return 0;
-    if (!RuleAccepts(1, FieldRules::WaterLevel, false) || !LevelInOrder(rec, false))
+    if (!RuleAccepts(1, FieldRules::WaterLevel, false) || !LevelInOrder(rec, false) || !UnitWeightAccepted(rec, false))
         return 0;
     return FirstPressureZero(rec, false) ? 1 : 0;
 }

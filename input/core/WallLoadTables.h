@@ -55,6 +55,8 @@ private:
     int Side() const { return GetPage() == 0 ? 0 : 1; }
     void SetRowStates(int rec);
     bool FirstPressureZero(int rec, bool show);
+    // The unit weight of water (row 1) is refused as the data check refuses it.
+    bool UnitWeightAccepted(int rec, bool show);
     // Water points run downwards: a level above the point before it or below
     // the point after it (while pasting, the point after the pasted block) is refused.
     bool LevelInOrder(int rec, bool show);

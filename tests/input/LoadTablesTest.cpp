@@ -340,6 +340,49 @@ TEST(WaterDataTable, ARefusalNamesItsBoundsAsTheColumnShowsLevels)
     }
 }
 
+// A unit weight of water below 0 is refused where it is typed or pasted,
+// with the data check's own range and words ("-10 kN/m³ is out of range: it
+// must be 0 or more"), in metres and feet; from 0 (which the data check
+// warns of) it is taken and reaches the later stage that shares the water.
+TEST(WaterDataTable, ANegativeUnitWeightOfWaterIsRefusedAsTheDataCheckRefusesIt)
+{
+    struct Case
+    {
+        const char* name;
+        bool us;
+        std::function<bool(WaterDataTable&)> enter;
+        double stored; // the unit weight of water of stages 0 and 1 afterwards, N/m³
+        const char* told; // empty: taken
+    } const cases[] = {
+        {"-10 kN/m³", false, [](WaterDataTable& t) { return t.SetCellText(1, 3, "-10"); }, 10000.0,
+         "Unit weight [kN/m³]: The unit weight of water -10 kN/m³ is out of range: it must be 0 or more"},
+        {"-0.01 kN/m³", false, [](WaterDataTable& t) { return t.SetCellText(1, 3, "-0.01"); }, 10000.0,
+         "Unit weight [kN/m³]: The unit weight of water -0.01 kN/m³ is out of range: it must be 0 or more"},
+        {"0", false, [](WaterDataTable& t) { return t.SetCellText(1, 3, "0"); }, 0.0, ""},
+        {"9.81 kN/m³", false, [](WaterDataTable& t) { return t.SetCellText(1, 3, "9.81"); }, 9810.0, ""},
+        {"-62.4 pcf", true, [](WaterDataTable& t) { return t.SetCellText(1, 3, "-62.4"); }, 10000.0,
+         "Unit weight [pcf]: The unit weight of water -62.4 pcf is out of range: it must be 0 or more"},
+        {"a pasted first point", false, [](WaterDataTable& t) { return t.OnEditPaste("8\t0\t-10\n", 1, 1); }, 10000.0,
+         "Record 1 was refused, so nothing was pasted: Unit weight [kN/m³]: The unit weight of water -10 kN/m³ is out "
+         "of range: it must be 0 or more"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputTestModel m;
+        if (c.us)
+            m.Model().Units().SetSystem(Pelix::Data::CUnit::System::USCustomary);
+        for (auto& stage : m.Model().m_stages)
+            stage.m_LeftWater.m_vPoints = {{0.0, 8.0, 0.0}, {0.0, 4.0, 40000.0}};
+        m.doc.m_nCurrentStage = 0;
+        auto table = OpenTable<WaterDataTable>(m.doc);
+        EXPECT_EQ(c.enter(*table), *c.told == 0);
+        EXPECT_EQ(m.ui.m_messages.value(0).toStdString(), c.told);
+        for (int stage : {0, 1})
+            EXPECT_NEAR(m.Model().m_stages[static_cast<std::size_t>(stage)].m_LeftWater.m_dUnitWeight, c.stored, 1e-3)
+                << stage;
+    }
+}
+
 // Water typed into stage 0 after a later stage was dug reaches that stage
 // whole: a new point is never left unset in the stages that share it.
 TEST(WaterDataTable, NewPointsReachTheStagesThatShareTheWaterWhole)

@@ -1,5 +1,6 @@
 #include "stability/gui/core/StabilityCheckCommand.h"
 
+#include "app/KervDataCheck.h"
 #include "app/KervDoc.h"
 #include "stability/StabilityCheckRunner.h"
 #include "stability/gui/core/StabilityCheckChoices.h"
@@ -34,6 +35,17 @@ void StabilityCheckCommand::PrepareModel()
 }
 
 void StabilityCheckCommand::ShowMessage(const QString& text) { m_doc.UI().MessageBox(text); }
+
+// The data check's own rules on what the stability check reads, with its words.
+QString StabilityCheckCommand::InputProblem()
+{
+    KervDataCheck check(m_doc);
+    check.RunOnStabilityInputs();
+    if (check.Status() != CheckDataErrors)
+        return {};
+    return QStringLiteral("The stability check is not started: the data check refuses data it reads.\n")
+           + check.Errors().join(QLatin1Char('\n'));
+}
 
 // The backup copy is written whenever the model has a file; unsaved node
 // generation data then stops the command.

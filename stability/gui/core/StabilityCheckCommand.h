@@ -38,6 +38,7 @@ public:
 
     void PrepareModel() override;
     void ShowMessage(const QString& text) override;
+    QString InputProblem() override;
     bool SaveBackup() override;
     bool ConfirmSettings(StabilityCheckSettings& settings) override;
     bool Progress(int done, int total, const QString& what) override;
