@@ -4,10 +4,9 @@
 #include "stability/TolvanResultCode.h"
 #include "stability/TolvanRotationStrut.h"
 #include "stability/TolvanStageCalculation.h"
+#include "stability/TolvanStageSkip.h"
 
 #include "calc/KervData.h"
-#include "calc/StageDataComparison.h"
-#include "calc/StageDataKind.h"
 #include "platform/util/Degree.h"
 
 #include <algorithm>
@@ -36,7 +35,7 @@ StabilityCheckRunner::StabilityCheckRunner(KervData& model, IStabilityUiServices
 bool StabilityCheckRunner::Execute()
 {
     m_ui.PrepareModel();
-    if (!CheckSoilZones() || !m_ui.SaveBackup())
+    if (!CheckSoilZones() || !CheckInput() || !m_ui.SaveBackup())
         return false;
     // Cancelling the settings or the runs, or a check refusing the choices,
     // leaves the model and its earlier results as they were.
@@ -85,6 +84,15 @@ void StabilityCheckRunner::PresetStageBlocks()
         block.m_nRotationStrutIndex = propped ? strut : -1;
         block.m_bBalancePorePressure = false;
     }
+}
+
+bool StabilityCheckRunner::CheckInput()
+{
+    const QString problem = m_ui.InputProblem();
+    if (problem.isEmpty())
+        return true;
+    m_ui.ShowMessage(problem);
+    return false;
 }
 
 StabilityCheckSettings StabilityCheckRunner::DefaultSettings() const
@@ -158,8 +166,7 @@ std::vector<int> StabilityCheckRunner::AnalysedFactorSets(const KervData& model)
 
 bool StabilityCheckRunner::StageDataChanged(int stage, int kind) const
 {
-    return stage >= 1 && stage < static_cast<int>(m_model.m_stages.size())
-           && StageDiffersFromPrevious(m_model, stage, kind, false);
+    return TolvanStageDataChanged(m_model, stage, kind);
 }
 
 bool StabilityCheckRunner::RunChecks(const StabilityCheckSettings& settings)
@@ -189,10 +196,9 @@ bool StabilityCheckRunner::RunChecks(const StabilityCheckSettings& settings)
         }
         for (int s = 0; s < stageCount; ++s) {
             VekKervStabilityCheckParams& block = m_model.m_stages[s].m_StabilityParams;
-            block.m_bChangeFlags = {StageDataChanged(s, StageDataKind::SoilZones), StageDataChanged(s, StageDataKind::WaterData),
-                                    StageDataChanged(s, StageDataKind::Surcharges), StageDataChanged(s, StageDataKind::Struts)};
+            block.m_bChangeFlags = TolvanChangeFlags(m_model, s);
             block.m_bExcavationOrFill = m_model.IsExcavationorFillinStage(s);
-            const int skip = SkipCode(s);
+            const int skip = TolvanSkipCode(m_model, s);
             if (skip != 0) {
                 StoreSkipped(resultSet, s, skip);
                 continue;
@@ -213,29 +219,6 @@ bool StabilityCheckRunner::RunChecks(const StabilityCheckSettings& settings)
     }
     m_ui.Progress(total, total, QString());
     return true;
-}
-
-int StabilityCheckRunner::SkipCode(int stage) const
-{
-    const VekKervStabilityCheckParams& block = m_model.m_stages[stage].m_StabilityParams;
-    const bool checkOnly = m_model.m_nodeGenParams.m_bStabilityCheckOnly != 0;
-    if (stage == 0 && !checkOnly)
-        return static_cast<int>(TolvanResultCode::SkippedInitialStage);
-    if (stage == FirstAnalysedStage() && !block.m_bExcavationOrFill)
-        return static_cast<int>(TolvanResultCode::SkippedNoDigOrFill);
-    const bool anyChange = std::any_of(block.m_bChangeFlags.begin(), block.m_bChangeFlags.end(),
-                                       [](bool changed) { return changed; });
-    if (stage > 1 && !anyChange && !block.m_bExcavationOrFill && !SeismicChanged(stage))
-        return static_cast<int>(TolvanResultCode::SkippedNoChange);
-    return 0;
-}
-
-// Seismic loading switched on or off from the stage before: the check's
-// loads differ even where the ground does not. Only the last stage can be
-// seismic, so its settings never need comparing with a seismic predecessor.
-bool StabilityCheckRunner::SeismicChanged(int stage) const
-{
-    return m_model.IsStageSeismic(stage) != m_model.IsStageSeismic(stage - 1);
 }
 
 // A skipped stage gets an empty result carrying its code at its own index in

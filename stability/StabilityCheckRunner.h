@@ -32,6 +32,8 @@ public:
 
     // Each stage needs soil with a material on both sides.
     bool CheckSoilZones();
+    // No value the check reads is one the data check refuses.
+    bool CheckInput();
     // Fixed earth where no strut is active, else free earth about the lowest.
     void PresetStageBlocks();
     // The settings that the command offers: the model's options.
@@ -64,8 +66,6 @@ private:
     // Whether this check has found a toe level to generate nodes from.
     bool ToeLevelFound() const;
     int FirstAnalysedStage() const;
-    int SkipCode(int stage) const;
-    bool SeismicChanged(int stage) const;
     void StoreSkipped(int resultSet, int stage, int code);
     // The runs of one stage, each after goOn allows it; kCancelled when it does not.
     int CheckStage(const Pelix::Data::VekPartialFactorSet& factorSet, int resultSet, int stage, float interval,

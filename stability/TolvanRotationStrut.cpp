@@ -1,6 +1,7 @@
 #include "stability/TolvanRotationStrut.h"
 
 #include "stability/TolvanRetainedSide.h"
+#include "stability/TolvanStageSkip.h"
 
 #include "calc/KervData.h"
 #include "platform/util/Dimension.h"
@@ -23,10 +24,11 @@ QString TolvanRotationStrutProblem(const KervData& model, int stage,
                                    const Pelix::Data::VekKervStabilityCheckParams& block)
 {
     const std::optional<int> strut = TolvanRotationStrut(model, stage, block);
-    // Only a stage that digs or fills is compared with its dig: the check
-    // skips a first stage without one (a prop put in before digging), and a
-    // later one stands on ground an earlier stage dug.
-    if (!strut || !model.IsExcavationorFillinStage(stage))
+    // Every stage the check analyses is compared with its own dig, whatever
+    // made it analysed (a dig or fill, a new prop, a surcharge, water,
+    // seismic loading); a stage it skips (a prop put in before any dig) is
+    // not analysed, so no mechanism of it is refused.
+    if (!strut || TolvanSkipCode(model, stage) != 0)
         return QString();
     const Pelix::Data::VekKervStage& s = model.m_stages[stage];
     const std::optional<double> dig = TolvanGroundLevel(s.Layers(1 - TolvanBackSide(s)));

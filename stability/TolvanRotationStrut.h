@@ -23,8 +23,8 @@ std::optional<int> TolvanRotationStrut(const KervData& model, int stage,
                                        const Pelix::Data::VekKervStabilityCheckParams& block);
 
 // Why free earth cannot check the stage under the block's choices (its
-// rotation strut stands below the dig the stage makes), naming the strut and
-// both levels in the model's length unit; empty when it can, and for a stage
-// that neither digs nor fills, whatever its mechanism.
+// rotation strut stands below the stage's dig: the ground of its dug side),
+// naming the strut and both levels in the model's length unit; empty when it
+// can, and for a stage the check skips, whatever its mechanism.
 QString TolvanRotationStrutProblem(const KervData& model, int stage,
                                    const Pelix::Data::VekKervStabilityCheckParams& block);

@@ -102,6 +102,18 @@ void TolvanStageResult::FixedEarthSolve()
         m_nResultLevelCount = scanned;
         return;
     }
+    // Nothing turns the wall towards the dig: the loads on it (a wall load
+    // pushing it into the retained ground) hold it against the retained
+    // ground about every level. The moment turns negative at the top of the
+    // wall, the rotation level, which lies above the front ground: the wall
+    // needs no embedment below the dig.
+    const bool turnsTowardsTheDig = std::any_of(m_BendingMoments.begin(), m_BendingMoments.begin() + scanned,
+                                                [](float moment) { return moment > 0.0f; });
+    if (!turnsTowardsTheDig) {
+        m_nResultCode = static_cast<int>(TolvanResultCode::FixedToeAbovePassive);
+        m_nResultLevelCount = 1;
+        return;
+    }
     const int r = BracketRotation(scanned, signChanges);
 
     // Rotation level: the highest level below which the moment is negative,

@@ -123,8 +123,9 @@ TEST(StabilityCheckRunner, ResultCodesAndRetries)
          },
          1000, 5, 0.125},
         {"no secant steps allowed", [](TwoStages& m) { m.UseFreeEarth(1, m.AddStrut(0.0, 1)); }, 0, 6, 0.5},
+        // Nothing turns the wall towards the dig: no embedment is needed.
         {"prop at the top holds the moment negative",
-         [](TwoStages& m) { m.AddStrut(0.0, 1, 1.0e6); }, 1000, 8, 0.125},
+         [](TwoStages& m) { m.AddStrut(0.0, 1, 1.0e6); }, 1000, 2, 0.125},
         // No run is finer than the settings accept: the stage keeps the code of its run there.
         {"rotation above the front ground, halved onto the finest interval",
          [](TwoStages& m) { m.AddStrut(-1.0, 1, 100000.0); }, 1000, 2, StabilityCheckSettings::c_fMinInterval,

@@ -103,8 +103,10 @@ TEST(TolvanSolvers, FixedEarthFailureCodes)
         // A strong prop at -1 turns the moment negative above the front ground.
         {"rotation above front ground", 3.0f, -1.0f, 100000.0f, 1000, TolvanResultCode::FixedToeAbovePassive},
         {"one iteration only", 3.0f, 0.0f, 0.0f, 1, TolvanResultCode::FixedNoSolution},
-        // A prop at the top holds the moment negative all the way down.
-        {"no positive moment", 3.0f, 0.0f, 1.0e6f, 1000, TolvanResultCode::NoMomentSignChange},
+        // A prop at the top holds the moment negative all the way down: the
+        // rotation level is the top of the wall, above the front ground (no
+        // embedment needed), not a change of sign a finer interval could find.
+        {"no positive moment", 3.0f, 0.0f, 1.0e6f, 1000, TolvanResultCode::FixedToeAbovePassive},
     };
     for (const Case& c : cases) {
         DrySandWall wall;

@@ -9,6 +9,8 @@
 #include "stability/gui/core/StabilityCheckChoices.h"
 #include "stability/gui/core/TolvanReport.h"
 #include "stability/TolvanResultCode.h"
+#include "stability/TolvanRotationStrut.h"
+#include "stability/TolvanStageCalculation.h"
 
 #include "KervTestPaths.h"
 
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -626,6 +629,74 @@ TEST(StabilityCheckCommand, OneWallOneAnswerMirroredAtAnyDatumInAnyUnits)
     }
 }
 
+// The check starts only on data the program's data check accepts in what it
+// reads: water, levels, materials and factors. Each refusal is the data
+// check's own line; the settings are not asked for and no result is stored.
+// Dug 3 m, water 1 m down behind the wall: with a unit weight of water of
+// -10 kN/m3 the check would otherwise take the water as lifting the soil.
+// What the check does not read (a Young's modulus of 0, no nodes) stops
+// nothing.
+TEST(StabilityCheckCommand, DataTheDataCheckRefusesIsNeverChecked)
+{
+    const QString lead = QStringLiteral("The stability check is not started: the data check refuses data it reads.\n");
+    struct Case
+    {
+        const char* name;
+        bool us;
+        std::function<void(KervData&)> spoil;
+        QString refusal; // the data check's line; empty: checked
+    };
+    const Case cases[] = {
+        {"a unit weight of water of -10 kN/m3", false, [](KervData& m) {
+             for (int s : {0, 1})
+                 m.m_stages[s].m_LeftWater.m_dUnitWeight = -10000.0;
+         }, QStringLiteral("ERROR : Water data, left side of stage 0: the unit weight of water (UnitWeight) -10 kN/m³ is "
+                           "out of range: it must be 0 or more\nERROR : Water data, left side of stage 1: the unit weight "
+                           "of water (UnitWeight) -10 kN/m³ is out of range: it must be 0 or more")},
+        {"a unit weight of water of -63.66 pcf in the last stage", true,
+         [](KervData& m) { m.m_stages[1].m_RightWater.m_dUnitWeight = -10000.0; },
+         QStringLiteral("ERROR : Water data, right side of stage 1: the unit weight of water (UnitWeight) -63.6588 pcf "
+                        "is out of range: it must be 0 or more")},
+        {"a unit weight of water of 0", false, [](KervData& m) { m.m_stages[1].m_RightWater.m_dUnitWeight = 0.0; }, {}},
+        {"water points that rise", false, [](KervData& m) {
+             m.m_stages[1].m_LeftWater.m_vPoints.push_back(Pelix::Data::VekGroundWater::Point(0.0, 2.0, 10000.0));
+         }, QStringLiteral("ERROR: Left piezometric data levels are not entered in descending order-(Stage 1)")},
+        {"a blank water level", false,
+         [](KervData& m) { m.m_stages[1].m_RightWater.m_vPoints[0].m_dLevel = std::nan(""); },
+         QStringLiteral("ERROR : Water data, right side of stage 1, point 1: the level (Level) is blank (NaN)")},
+        {"a soil layer 20 km down", false,
+         [](KervData& m) { m.m_stages[1].m_vRightLayers.push_back(VekLayer(-20000.0, 1)); },
+         QStringLiteral("ERROR : Material layers, right side of stage 1, layer 2: the level at top (TopLevel): Level "
+                        "-20000 m is out of range (-10000 to 10000 m)")},
+        {"an angle of friction of 60 deg", false, [](KervData& m) { m.m_materials[0].m_dPhi = 60.0; },
+         QStringLiteral("ERROR : Material 1 (Sand): Phi (φ) [°] 60 is out of range: it must lie between 0 and 50")},
+        {"a partial factor of 0 on tan phi", false, [](KervData& m) {
+             m.m_nodeGenParams.SetFactorSetType(Pelix::VekGlobal::FactorSetEurocode7);
+             Pelix::Data::VekPartialFactorSet set = StabilityTestModel::Eurocode7Set(QStringLiteral("Zero"));
+             set.SetFactor(Pelix::VekGlobal::FactorTanPhi, 0.0);
+             m.m_factorSets = {set};
+         }, QStringLiteral("ERROR : Partial factor set Zero: Soil: tan phi' (divides) 0 is out of range (0.01 to 100)")},
+        {"a Young's modulus of 0 (not read by the check)", false, [](KervData& m) { m.m_materials[0].m_dEref = 0.0; },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KervData model = WaterBothSides().model;
+        c.spoil(model);
+        Fixture f(Varied(model, 0.0, false, c.us));
+        const bool ran = f.Run();
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(ran);
+            EXPECT_EQ(f.Block(1).m_nResultCode, 0);
+            continue;
+        }
+        EXPECT_FALSE(ran);
+        EXPECT_EQ(f.ui.m_messages.join('\n').toStdString(), (lead + c.refusal).toStdString());
+        EXPECT_EQ(f.prompter.m_nDialogs, 0);
+        EXPECT_TRUE(f.Model().m_setResults.empty());
+    }
+}
+
 // The moment at -7.1 m is exactly 0 at every interval that has a level
 // there; a zero is a change of sign, so the toe is found as it is when the
 // wall stands 0.1 m higher (where no level meets the zero): 3.765 m below
@@ -715,6 +786,168 @@ TEST(StabilityCheckCommand, FreeEarthAboutAStrutBelowTheDigIsRefused)
 
 namespace {
 
+// A level as the refusal shows it: in metres or feet, to the millimetre's figures.
+QString ShownLevel(double metres, bool us)
+{
+    return us ? QString::number(metres / 0.3048, 'f', 3) + QStringLiteral(" ft")
+              : QString::number(metres, 'f', 3) + QStringLiteral(" m");
+}
+
+QString BelowTheDig(int stage, int strut, double level, double dig, bool us)
+{
+    return QStringLiteral("Stage %1 : Strut %2 at %3 is below the dig level of the stage (%4). Free earth needs a "
+                          "support above the dig; choose fixed earth for this stage.")
+        .arg(stage)
+        .arg(strut)
+        .arg(ShownLevel(level, us), ShownLevel(dig, us));
+}
+
+// Dry sand: stage 0 undug, stages 1 and 2 dug 3 m on the right; each case
+// changes stage 2 (or the whole model) its own way.
+StabilityTestModel DugThreeMetresTwice()
+{
+    StabilityTestModel m;
+    m.AddStage(0.0, 0.0);
+    m.AddStage(0.0, -3.0);
+    m.AddStage(0.0, -3.0);
+    return m;
+}
+
+} // namespace
+
+// Free earth about a strut below the stage's own dig is refused in every
+// stage the check analyses, whatever made it analysed (a dig, a fill, a new
+// prop, a surcharge, water, seismic loading), in a staged model and in a
+// check-only one, in metres and feet and at a site datum; a stage the check
+// skips is not refused. The dialog's grid refuses the choice where it shows
+// the stage, the command refuses the stage with its message and the report
+// says why; fixed earth remains.
+TEST(StabilityCheckCommand, FreeEarthBelowTheDigIsRefusedInEveryStageChecked)
+{
+    const int refusedCode = static_cast<int>(TolvanResultCode::FreeStrutBelowDig);
+    const int initial = static_cast<int>(TolvanResultCode::SkippedInitialStage);
+    const int noDig = static_cast<int>(TolvanResultCode::SkippedNoDigOrFill);
+    const int unchanged = static_cast<int>(TolvanResultCode::SkippedNoChange);
+    struct Case
+    {
+        const char* name;
+        std::function<void(StabilityTestModel&)> build;
+        bool stage1Fixed; // the grid's choice for stage 1, which its strut would refuse
+        std::vector<int> codes;
+        int refused;      // the stage refused, -1 for none
+        double strut;     // its rotation strut's level
+        double dig;       // its dig
+    };
+    // A strut 1 m below the 3 m dig, put in at stage 1.
+    const auto propBelowFromStage1 = [](StabilityTestModel& m) { m.AddStrut(-4.0, 1); };
+    const Case cases[] = {
+        {"a stage that digs 2 m more, propped 3 m below", [](StabilityTestModel& m) {
+             m.model.m_stages[2].m_vRightLayers = {VekLayer(-5.0, 1)};
+             m.AddStrut(-8.0, 2);
+         }, false, {initial, 0, refusedCode}, 2, -8.0, -5.0},
+        {"a stage that only adds a prop below the dig", [](StabilityTestModel& m) { m.AddStrut(-4.0, 2); }, false,
+         {initial, 0, refusedCode}, 2, -4.0, -3.0},
+        {"a stage that only adds a surcharge", [&](StabilityTestModel& m) {
+             propBelowFromStage1(m);
+             m.model.m_surcharges = {RetainedSurcharge(10000.0, 2, -1)};
+         }, true, {initial, 0, refusedCode}, 2, -4.0, -3.0},
+        {"a stage that only changes the water", [&](StabilityTestModel& m) {
+             propBelowFromStage1(m);
+             for (int side = 0; side < 2; ++side)
+                 StabilityTestModel::SetWaterTable(m.model.m_stages[2].Water(side), -6.0);
+         }, true, {initial, 0, refusedCode}, 2, -4.0, -3.0},
+        {"a stage that fills the dig 1 m", [&](StabilityTestModel& m) {
+             propBelowFromStage1(m);
+             m.model.m_stages[2].m_vRightLayers = {VekLayer(-2.0, 1)};
+         }, true, {initial, 0, refusedCode}, 2, -4.0, -2.0},
+        {"a seismic last stage", [&](StabilityTestModel& m) {
+             propBelowFromStage1(m);
+             m.model.m_stages[2].m_Seismic.SetDoSeismic(true);
+         }, true, {initial, 0, refusedCode}, 2, -4.0, -3.0},
+        {"a stage that changes nothing (skipped)", propBelowFromStage1, true, {initial, 0, unchanged}, -1, 0, 0},
+        {"a prop put in before any dig (skipped), then a dig below it", [](StabilityTestModel& m) {
+             m.model.m_stages[1].m_vRightLayers = {VekLayer(0.0, 1)};
+             m.model.m_stages[2].m_vRightLayers = {VekLayer(-5.0, 1)};
+             m.AddStrut(-1.0, 1);
+         }, false, {initial, noDig, 0}, -1, 0, 0},
+        {"a stage that only adds a prop above the dig", [](StabilityTestModel& m) { m.AddStrut(-1.0, 2); }, false,
+         {initial, 0, 0}, -1, 0, 0},
+        {"check only: stage 0 undug (skipped), stage 1 dug 5 m, prop 15 m below", [](StabilityTestModel& m) {
+             m.model.m_nodeGenParams.m_bStabilityCheckOnly = 1;
+             m.model.m_stages.pop_back();
+             m.model.m_stages[1].m_vRightLayers = {VekLayer(-5.0, 1)};
+             m.AddStrut(-20.0, 1);
+         }, false, {noDig, refusedCode}, 1, -20.0, -5.0},
+        {"check only: stage 0 dug 3 m, prop 1 m below", [](StabilityTestModel& m) {
+             m.model.m_nodeGenParams.m_bStabilityCheckOnly = 1;
+             m.model.m_stages.resize(1);
+             m.model.m_stages[0].m_vRightLayers = {VekLayer(-3.0, 1)};
+             m.AddStrut(-4.0, 0);
+         }, false, {refusedCode}, 0, -4.0, -3.0},
+    };
+    const struct { const char* name; double shift; bool us; } views[] = {
+        {"as written", 0.0, false},
+        {"in US units", 0.0, true},
+        {"at +23.7 m", 23.7, false},
+        {"at -0.7 m in US units", -0.7, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StabilityTestModel written = DugThreeMetresTwice();
+        c.build(written);
+        const bool checkOnly = written.model.m_nodeGenParams.m_bStabilityCheckOnly != 0;
+        for (const auto& view : views) {
+            SCOPED_TRACE(view.name);
+            Fixture f(Varied(written.model, view.shift, false, view.us));
+            QString grid = QStringLiteral("not asked");
+            const bool stage1Fixed = c.stage1Fixed;
+            f.prompter.m_script = [&grid, stage1Fixed](StabilityCheckChoices& choices) {
+                if (stage1Fixed)
+                    choices.Table().SetCellText(1, Table::FieldMechanism, QStringLiteral("Fixed Earth"));
+                grid = choices.Table().ChoiceProblem();
+            };
+            ASSERT_TRUE(f.Run()) << f.ui.m_messages.join('\n').toStdString();
+            std::vector<int> codes;
+            for (const auto& stage : f.Model().m_stages)
+                codes.push_back(stage.m_StabilityParams.m_nResultCode);
+            EXPECT_EQ(codes, c.codes);
+            const QString report = ReportText(f.Model());
+            if (c.refused < 0) {
+                EXPECT_EQ(grid, QString());
+                EXPECT_FALSE(f.ui.m_messages.join('\n').contains(QStringLiteral("below the dig")));
+                EXPECT_FALSE(report.contains(QStringLiteral("below the dig")));
+                continue;
+            }
+            const QString refusal =
+                BelowTheDig(c.refused, static_cast<int>(f.Model().m_struts.size()), c.strut + view.shift,
+                            c.dig + view.shift, view.us);
+            // A check-only model's grid shows its stage 0 alone.
+            EXPECT_EQ(grid, !checkOnly || c.refused == 0 ? refusal : QString());
+            EXPECT_TRUE(f.ui.m_messages.contains(refusal)) << f.ui.m_messages.join('\n').toStdString();
+            EXPECT_TRUE(report.contains(refusal)) << report.left(3000).toStdString();
+            EXPECT_TRUE(f.Model().m_setResults[0].m_vStabResults[c.refused].m_vRows.empty());
+        }
+        // Fixed earth remains for the refused stage, chosen in the grid where it shows the stage.
+        if (c.refused < 0 || (checkOnly && c.refused != 0))
+            continue;
+        Fixture f(written.model);
+        const int record = checkOnly ? 1 : c.refused;
+        const bool stage1Fixed = c.stage1Fixed;
+        QString grid;
+        f.prompter.m_script = [&grid, record, stage1Fixed](StabilityCheckChoices& choices) {
+            if (stage1Fixed)
+                choices.Table().SetCellText(1, Table::FieldMechanism, QStringLiteral("Fixed Earth"));
+            choices.Table().SetCellText(record, Table::FieldMechanism, QStringLiteral("Fixed Earth"));
+            grid = choices.Table().ChoiceProblem();
+        };
+        ASSERT_TRUE(f.Run());
+        EXPECT_EQ(grid, QString());
+        EXPECT_EQ(f.Block(c.refused).m_nResultCode, 0);
+    }
+}
+
+namespace {
+
 // Every model the program ships and the tests keep as files.
 QStringList ShippedModels()
 {
@@ -746,15 +979,34 @@ bool StabilityCheckable(const KervData& model)
     });
 }
 
+// The lowest strut acting in the stage lies below the lower ground of its two
+// sides (the stage's dig): read from the model as written.
+bool LowestStrutBelowTheDig(const KervData& model, int stage)
+{
+    double lowest = 1e30;
+    for (const auto& strut : model.m_struts)
+        if (strut.IsActive(stage) || strut.GetStageIn() == stage)
+            lowest = std::min(lowest, strut.GetLevelStrut());
+    double dig = 1e30;
+    for (int side = 0; side < 2; ++side)
+        for (const VekLayer& layer : model.m_stages[stage].Layers(side))
+            if (layer.GetMaterial() > 0) {
+                dig = std::min(dig, layer.GetTopLevel());
+                break;
+            }
+    return lowest < dig - 0.001;
+}
+
 } // namespace
 
 // Every shipped model runs the stability check with the mechanisms the
-// command presets, OK pressed without a change: the grid accepts them and
-// no stage is refused, in metres and feet and at a site datum. A stage
-// that neither digs nor fills is refused by no mechanism: stage 1 of the
-// propped example puts its prop in at -1 m before any dig (the check skips
-// it), stage 2 of ProppedWallLevelsMeet.json props at -3.3 m below the
-// 1.5 m dug before (checked below its lowest prop).
+// command presets, OK pressed without a change, in metres and feet and at a
+// site datum. The only stage refused is one whose preset rotation strut
+// lies below its own dig: stage 2 of ProppedWallLevelsMeet.json puts props
+// in at 0 and -3.3 m with the dig standing at -1.5 m and nothing else
+// changed; free earth about the lower prop is refused in the grid, the
+// command and the report. Stage 1 of the propped example puts its prop in
+// at -1 m before any dig: the check skips it and refuses nothing.
 TEST(StabilityCheckCommand, EveryShippedModelRunsWithItsPresets)
 {
     const struct { const char* name; double shift; bool us; } views[] = {
@@ -763,6 +1015,7 @@ TEST(StabilityCheckCommand, EveryShippedModelRunsWithItsPresets)
         {"at +23.7 m", 23.7, false},
         {"at -0.7 m in US units", -0.7, true},
     };
+    const std::map<QString, std::vector<int>> refusedStages = {{QStringLiteral("ProppedWallLevelsMeet.json"), {2}}};
     const int refused = static_cast<int>(TolvanResultCode::FreeStrutBelowDig);
     QStringList checked;
     for (const QString& file : ShippedModels()) {
@@ -774,7 +1027,12 @@ TEST(StabilityCheckCommand, EveryShippedModelRunsWithItsPresets)
         const KervData written = opened.ModelData();
         if (!StabilityCheckable(written))
             continue;
-        checked << QFileInfo(file).fileName();
+        const QString name = QFileInfo(file).fileName();
+        checked << name;
+        const auto expected = refusedStages.find(name);
+        const std::vector<int> expectedRefusals = expected == refusedStages.end() ? std::vector<int>{} : expected->second;
+        for (int stage : expectedRefusals)
+            EXPECT_TRUE(LowestStrutBelowTheDig(written, stage)) << stage;
         std::vector<int> writtenCodes;
         for (const auto& view : views) {
             SCOPED_TRACE(view.name);
@@ -782,14 +1040,23 @@ TEST(StabilityCheckCommand, EveryShippedModelRunsWithItsPresets)
             QString grid = QStringLiteral("not asked");
             f.prompter.m_script = [&grid](StabilityCheckChoices& choices) { grid = choices.Table().ChoiceProblem(); };
             ASSERT_TRUE(f.Run()) << f.ui.m_messages.join('\n').toStdString();
-            EXPECT_EQ(grid, QString());
-            EXPECT_FALSE(f.ui.m_messages.join('\n').contains(QStringLiteral("below the dig")))
-                << f.ui.m_messages.join('\n').toStdString();
-            std::vector<int> codes;
+            std::vector<int> codes, refusals;
             for (const auto& stage : f.Model().m_stages)
                 codes.push_back(stage.m_StabilityParams.m_nResultCode);
-            EXPECT_EQ(std::count(codes.begin(), codes.end(), refused), 0);
-            EXPECT_FALSE(ReportText(f.Model()).contains(QStringLiteral("below the dig")));
+            for (size_t s = 0; s < codes.size(); ++s)
+                if (codes[s] == refused)
+                    refusals.push_back(static_cast<int>(s));
+            EXPECT_EQ(refusals, expectedRefusals);
+            const QString messages = f.ui.m_messages.join('\n');
+            const QString report = ReportText(f.Model());
+            for (int stage : refusals) {
+                const QString refusal = TolvanRotationStrutProblem(f.Model(), stage, f.Block(stage));
+                EXPECT_TRUE(refusal.startsWith(QStringLiteral("Stage %1 : Strut").arg(stage))) << refusal.toStdString();
+                EXPECT_TRUE(messages.contains(refusal)) << messages.toStdString();
+                EXPECT_TRUE(report.contains(refusal));
+            }
+            EXPECT_EQ(grid.isEmpty(), refusals.empty()) << grid.toStdString();
+            EXPECT_EQ(messages.contains(QStringLiteral("below the dig")), !refusals.empty()) << messages.toStdString();
             if (writtenCodes.empty())
                 writtenCodes = codes;
             EXPECT_EQ(codes, writtenCodes);
@@ -800,6 +1067,68 @@ TEST(StabilityCheckCommand, EveryShippedModelRunsWithItsPresets)
     for (const char* name : {"Cantilever.json", "ProppedWall.json", "ProppedWall.kvd", "ProppedWallSeismic.kvd",
                              "ProppedWallLevelsMeet.json"})
         EXPECT_TRUE(checked.contains(QLatin1String(name))) << name;
+}
+
+// ProppedWallLevelsMeet.json as it ships, stage 1: a cantilever dug 1.5 m in
+// sand (19 kN/m3, phi 30 deg: Ka 1/3, Kp 3; water at -3.3 m both sides),
+// fixed earth at 0.025 m, that carries a wall pressure of 5 kPa from the
+// top to -3.3 m stored positive: it pushes the wall towards the left, into
+// the retained ground. The moment about a level d below the top of what
+// lies above it (positive turning the wall towards the dig), above the dig:
+//   M(d) = Ka g d^3 / 6 - 5 d^2 / 2 = 1.0556 d^3 - 2.5 d^2 kN.m/m,
+// negative down to d = 2.368 m; at the dig (d = 1.5 m) 3.5625 - 5.625 =
+// -2.0625 kN.m/m. Below the dig the passive pressure (Kp g = 57 kPa/m
+// against Ka g = 6.33 kPa/m) only adds to it, and so does the clay below
+// -6 m. No level turns the wall towards the dig: fixed earth has no
+// rotation level below the top of the wall, where the moment is 0, and the
+// wall needs no embedment below the dig ("Required toe level is above or
+// near passive GL", not a change of sign to find at a finer interval). With
+// the pressure pushing towards the dig the same stage is an ordinary
+// cantilever with its toe below the dig. Metres and feet, at a datum.
+TEST(StabilityCheckCommand, AWallHeldAgainstItsRetainedGroundNeedsNoEmbedment)
+{
+    SilentDocUIServices ui;
+    CKervDoc opened(&ui);
+    opened.SetAutomationMode(true);
+    ASSERT_TRUE(opened.OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/ProppedWallLevelsMeet.json")));
+    KervData written = opened.ModelData();
+
+    // The check's own moments about each calculation level of stage 1, at
+    // the interval its retries end with.
+    KervData scanned = written;
+    scanned.m_setResults.resize(1);
+    scanned.m_stages[1].m_StabilityParams.m_bFixedEarth = true; // as the command presets a stage without a strut
+    const TolvanStageResult r = TolvanAnalyseStage(scanned, 1, 0.025f, scanned.m_factorSets[0], 0);
+    ASSERT_GT(r.m_BendingMoments.size(), 61u);
+    EXPECT_NEAR(r.m_LevelElevations[60], -1.5, 1e-5);
+    EXPECT_NEAR(r.m_BendingMoments[60], -2062.5, 1.0); // N.m/m, at the dig
+    EXPECT_NEAR(r.m_BendingMoments[20], 1055.6 * 0.125 - 2500.0 * 0.25, 0.5); // d = 0.5 m
+    EXPECT_LE(*std::max_element(r.m_BendingMoments.begin(), r.m_BendingMoments.end()), 0.0f);
+
+    const int aboveGround = static_cast<int>(TolvanResultCode::FixedToeAbovePassive);
+    const struct { const char* name; double shift; bool us; } views[] = {
+        {"as written", 0.0, false}, {"in US units", 0.0, true}, {"at +23.7 m in US units", 23.7, true}};
+    for (const auto& view : views) {
+        SCOPED_TRACE(view.name);
+        Fixture f(Varied(written, view.shift, false, view.us));
+        ASSERT_TRUE(f.Run()) << f.ui.m_messages.join('\n').toStdString();
+        EXPECT_EQ(f.Block(1).m_nResultCode, aboveGround);
+        const QString report = ReportText(f.Model());
+        const QString stage1 = report.mid(report.indexOf(QStringLiteral("Stage 1:")));
+        EXPECT_TRUE(stage1.left(stage1.indexOf(QStringLiteral("Stage 2:")))
+                        .contains(QStringLiteral("Stage 1 : Required toe level is above or near passive GL")));
+        EXPECT_FALSE(report.contains(QStringLiteral("Change in sign")));
+        // The last stage, dug to -4 m under both props, keeps its toe.
+        ASSERT_EQ(f.Block(3).m_nResultCode, 0);
+        EXPECT_NEAR(f.Model().m_setResults[0].m_vStabResults[3].GetToeLevel(), -5.451 + view.shift, 0.001);
+    }
+
+    // The pressure pushing towards the dig: a cantilever with its toe below the dig.
+    written.m_wallLoads[0].m_dTopPressure = -written.m_wallLoads[0].m_dTopPressure;
+    Fixture f(written);
+    ASSERT_TRUE(f.Run());
+    ASSERT_EQ(f.Block(1).m_nResultCode, 0);
+    EXPECT_LT(f.Model().m_setResults[0].m_vStabResults[1].GetToeLevel(), -1.5);
 }
 
 // A free-earth stage held by several props is checked below its lowest,
