@@ -1006,7 +1006,8 @@ bool LowestStrutBelowTheDig(const KervData& model, int stage)
 // in at 0 and -3.3 m with the dig standing at -1.5 m and nothing else
 // changed; free earth about the lower prop is refused in the grid, the
 // command and the report. Stage 1 of the propped example puts its prop in
-// at -1 m before any dig: the check skips it and refuses nothing.
+// at -1 m before any dig: the check skips it and refuses nothing, and its
+// stage 2 (dug 5 m) is checked about the prop: toe -6.902 m, 47.73 kN/m.
 TEST(StabilityCheckCommand, EveryShippedModelRunsWithItsPresets)
 {
     const struct { const char* name; double shift; bool us; } views[] = {
@@ -1057,6 +1058,12 @@ TEST(StabilityCheckCommand, EveryShippedModelRunsWithItsPresets)
             }
             EXPECT_EQ(grid.isEmpty(), refusals.empty()) << grid.toStdString();
             EXPECT_EQ(messages.contains(QStringLiteral("below the dig")), !refusals.empty()) << messages.toStdString();
+            if (name == QLatin1String("ProppedWall.json")) {
+                const auto& stage2 = f.Model().m_setResults[0].m_vStabResults[2];
+                EXPECT_EQ(codes[1], static_cast<int>(TolvanResultCode::SkippedNoDigOrFill));
+                EXPECT_NEAR(stage2.GetToeLevel(), -6.902 + view.shift, 0.0005);
+                EXPECT_NEAR(stage2.m_dStrutForce, 47730.0, 5.0);
+            }
             if (writtenCodes.empty())
                 writtenCodes = codes;
             EXPECT_EQ(codes, writtenCodes);
