@@ -1900,6 +1900,13 @@ TEST(TablesInWindow, APasteWithARefusedLastRowChangesNothing)
         {"Water data", 1, System::USCustomary, "-3\t\n-15\t0.8\n-10\t1.2\n",
          "Record 3 was refused, so nothing was pasted: Level [ft]: Water points run downwards: please enter a level at or below -15.00 "
          "ft."},
+        // A unit weight of water below 0, in the data check's words.
+        {"Water data", 1, System::Metric, "-1\t\t-10\n",
+         "Record 1 was refused, so nothing was pasted: Unit weight [kN/m³]: The unit weight of water -10 kN/m³ is out of "
+         "range: it must be 0 or more"},
+        {"Water data", 1, System::USCustomary, "-3\t\t-62.4\n",
+         "Record 1 was refused, so nothing was pasted: Unit weight [pcf]: The unit weight of water -62.4 pcf is out of "
+         "range: it must be 0 or more"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.table) + (c.units == System::Metric ? " metric" : " US"));
@@ -1943,9 +1950,10 @@ TEST(TablesInWindow, APasteWithARefusedLastRowChangesNothing)
         }
         EXPECT_EQ(LeftWaterLevels(model), LeftWaterLevels(before));
         EXPECT_FALSE(doc.IsModified());
-        SaveScreenshot(*view, QStringLiteral("shell_paste_refused_whole_%1_%2")
+        SaveScreenshot(*view, QStringLiteral("shell_paste_refused_whole_%1_%2_%3")
                                   .arg(QString(c.table).replace(' ', '_'))
-                                  .arg(static_cast<int>(c.units)));
+                                  .arg(static_cast<int>(c.units))
+                                  .arg(static_cast<int>(&c - cases)));
     }
 }
 
