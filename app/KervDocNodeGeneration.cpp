@@ -134,10 +134,9 @@ bool CKervDoc::GenerateToeLevelFiles()
         "appended to this filename.");
     if (Tell(question, UI::Buttons::OkCancel, UI::Icon::Question) != UI::Answer::Ok)
         return false;
-    if (ToeLevelCopyPath(0).isEmpty())
-        return RefuseToeRange(QStringLiteral("the model has no file yet; save it, and its toe-level files are written "
-                                             "beside it."));
-    if (!MayReplaceToeLevelCopies() || !CheckEveryToeOfRange() || !WriteToeLevelCopies())
+    // A model never saved has no folder for its copies: none is written.
+    const bool saved = !ToeLevelCopyPath(0).isEmpty();
+    if (!MayReplaceToeLevelCopies() || !CheckEveryToeOfRange() || (saved && !WriteToeLevelCopies()))
         return false;
     DeleteNodes(false, true);
     Tell(QStringLiteral("Finished file generation.  %1 files were created.").arg(m_toeLevelCopies.size()));

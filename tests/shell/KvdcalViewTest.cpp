@@ -323,6 +323,10 @@ TEST(KvdcalView, NoFactorSetToAnalyseIsRefused)
         }
         EXPECT_EQ(window.view->CheckStatus(), 1);
         EXPECT_TRUE(window.view->LogText().contains(c.finding)) << qPrintable(window.view->LogText());
+        if (c.code == 3) {
+            window.frame.resize(1000, 500);
+            SaveScreenshot(window.frame, QStringLiteral("shell_no_factor_set_refused"));
+        }
         window.view->OnProceed();
         EXPECT_EQ(example.ui.m_messages, QStringList{"Must correct errors before proceeding"});
         EXPECT_TRUE(model.m_setResults.empty());
