@@ -193,15 +193,21 @@ QString CNodeGenerator::ToeRangeProblem(const KervData& model, const Pelix::Data
     for (const int step : steps) {
         const double toe = params.ToeLevel(step);
         if (top && !Pelix::BelowLevel(toe, *top))
-            return QStringLiteral("%1 %2 is not below the top of the wall (level %3, the first record of the \"Wall "
+            return QStringLiteral("%1 is not below the top of the wall (level %2, the first record of the \"Wall "
                                   "Data\" table of stage 1); every toe level of the range must be below it.")
-                .arg(ToeFieldOfStep(params, step), LevelText(toe, units), LevelText(*top, units));
+                .arg(ToeOfStep(params, step, units), LevelText(*top, units));
         if (Pelix::BelowLevel(toe, rigid))
-            return QStringLiteral("%1 %2 is below the rigid boundary (RigidBoundaryLevel %3); every toe level of the "
+            return QStringLiteral("%1 is below the rigid boundary (RigidBoundaryLevel %2); every toe level of the "
                                   "range must be at or above it.")
-                .arg(ToeFieldOfStep(params, step), LevelText(toe, units), LevelText(rigid, units));
+                .arg(ToeOfStep(params, step, units), LevelText(rigid, units));
     }
     return {};
+}
+
+QString CNodeGenerator::ToeOfStep(const Pelix::Data::VekKervNodeGenParam& params, int step,
+                                  const Pelix::Data::CUnit& units)
+{
+    return ToeFieldOfStep(params, step) + QLatin1Char(' ') + LevelText(params.ToeLevel(step), units);
 }
 
 bool CNodeGenerator::CollectLevels()

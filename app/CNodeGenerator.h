@@ -76,6 +76,10 @@ public:
     // of a level, below the wall top and at or above the rigid boundary, else
     // why not, naming the field and its value, the levels shown in units.
     static QString ToeRangeProblem(const KervData& model, const Pelix::Data::CUnit& units);
+    // The toe of a step of a range, named by the field that holds it and
+    // shown in units ("ToeRangeLevel -8 m").
+    static QString ToeOfStep(const Pelix::Data::VekKervNodeGenParam& params, int step,
+                             const Pelix::Data::CUnit& units);
     // Empty when the rigid boundary and the toe of the toe step lie within
     // the range of a level, else the first that does not, naming its field,
     // its value (in units) and the range.

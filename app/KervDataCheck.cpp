@@ -215,6 +215,7 @@ void KervDataCheck::Run()
     CheckSeismicStage();
     CheckFactorTypes();
     CheckFactorSets();
+    CheckSomeFactorSetRuns();
     CheckNodeSpacing();
     NoteLengthenedMaxElement();
     CheckUndrainedMaterials();
@@ -727,14 +728,19 @@ void KervDataCheck::CheckStages()
     }
 }
 
+bool KervDataCheck::ToeOnRigidBase(const KervData& model, int n)
+{
+    const VekKervStage& stage = model.m_stages[static_cast<std::size_t>(n)];
+    // A wall ending there would be held by the base, which they do not solve.
+    return !IsSprings(stage.m_Analysis.m_nAnalysisMethod) && model.GetToeNode(n) == stage.NumNodes() - 1;
+}
+
 void KervDataCheck::CheckToeAboveRigidBase(int n)
 {
+    if (!ToeOnRigidBase(m_model, n))
+        return;
     const VekKervStage& stage = m_model.m_stages[n];
     const int toe = m_model.GetToeNode(n);
-    if (IsSprings(stage.m_Analysis.m_nAnalysisMethod) || toe != stage.NumNodes() - 1)
-        return;
-    // The continuum models rest the soil on a rigid base at the mesh's last
-    // node: a wall ending there would be held by the base, which they do not solve.
     Error(QStringLiteral("ERROR : Stage %1 (%2 soil) ends the wall at the mesh's last node, %3, on the rigid "
                          "boundary: the wall's toe must lie above the rigid boundary. Raise the toe "
                          "(UserToeLevel) or lower the rigid boundary (RigidBoundaryLevel) in Node Generation; "
@@ -1221,6 +1227,33 @@ void KervDataCheck::CheckFactorSets()
         // Every bending moment, shear force and strut force is multiplied by it (1 where not applied).
         check(FieldRules::PartialFactor, set.AppliedEffectsFactor(), item, QStringLiteral("Factor on effects of actions"));
     }
+}
+
+void KervDataCheck::CheckSomeFactorSetRuns()
+{
+    const std::vector<VekPartialFactorSet>& sets = m_model.m_factorSets;
+    const int code = DesignCode();
+    const char* codeName = DesignCodeName(code);
+    // A code that is none is refused as such.
+    if (!codeName || std::any_of(sets.begin(), sets.end(),
+                                 [this](const VekPartialFactorSet& set) { return m_model.RunsFactorSet(set); }))
+        return;
+    QStringList ofCode;
+    for (const VekPartialFactorSet& set : sets)
+        if (set.m_nType == code)
+            ofCode << set.Name();
+    const QString designCode = QStringLiteral("design code %1 (%2, FactorSetType)").arg(code).arg(codeName);
+    const QString why =
+        ofCode.isEmpty()
+            ? QStringLiteral("the model has no partial factor set of %1").arg(designCode)
+            : QStringLiteral("no partial factor set of %1 is used in analysis (%2: UseInAnalysis off)")
+                  .arg(designCode, ofCode.join(QStringLiteral(", ")));
+    const QString unfactored = m_model.m_nodeGenParams.GetIncludeUnfactored()
+                                   ? QString()
+                                   : QStringLiteral(", and no unfactored set is analysed as well (IncludeUnfactored off)");
+    Error(QStringLiteral("ERROR : No factor set to analyse: %1%2. Use a set of the design code in analysis, or choose "
+                         "another design code.")
+              .arg(why, unfactored));
 }
 
 void KervDataCheck::CheckNodeSpacing()

@@ -40,6 +40,10 @@ public:
     // The check set a bottom node's EI to 0.
     bool ModelChanged() const { return m_bModelChanged; }
 
+    // On Mindlin and ZENF soil, which rest the soil on a rigid base at the
+    // mesh's last node, the wall of stage n (from 1) ends at that node.
+    static bool ToeOnRigidBase(const KervData& model, int n);
+
     // One value of a coded field and what it means.
     struct Code
     {
@@ -75,6 +79,8 @@ private:
     // Coded fields hold one of their codes (KervDataCheckCodes.cpp).
     void CheckCodes();
     void CheckCode(const QString& item, const char* field, int value, std::initializer_list<Code> allowed);
+    // The name of a design code (FactorSetType); null for a number that is none.
+    static const char* DesignCodeName(int code);
     void CheckMaterials();
     // A K0 of 0, and each value outside the limits or the usual range of
     // its column in the Materials tables, named as the tables name it.
@@ -141,6 +147,9 @@ private:
     // Each factor of a set the analysis runs lies within the range the partial
     // factor sets table takes, named by the set and the factor.
     void CheckFactorSets();
+    // Some factor set runs: the design code has a set used in analysis, or
+    // an unfactored set is analysed as well; else nothing would be analysed.
+    void CheckSomeFactorSetRuns();
     void CheckNodeSpacing();
     // A note of the maximum element length the generated nodes took when the
     // model sets none and the default needed more nodes than its limit.

@@ -20,7 +20,18 @@ QString AllowedText(std::initializer_list<KervDataCheck::Code> allowed)
     return parts.join(QStringLiteral(", "));
 }
 
+// The design codes (FactorSetType), whose partial factor sets the analysis runs.
+const std::initializer_list<KervDataCheck::Code> kDesignCodes = {
+    {0, "no factoring"}, {1, "Eurocode 7"}, {2, "AASHTO"}, {3, "Direct Kp"}, {4, "CIRIA C580"}};
+
 } // namespace
+
+const char* KervDataCheck::DesignCodeName(int code)
+{
+    const auto found = std::find_if(kDesignCodes.begin(), kDesignCodes.end(),
+                                    [code](const Code& known) { return known.value == code; });
+    return found == kDesignCodes.end() ? nullptr : found->meaning;
+}
 
 void KervDataCheck::CheckCode(const QString& item, const char* field, int value, std::initializer_list<Code> allowed)
 {
@@ -83,8 +94,7 @@ void KervDataCheck::CheckCodes()
     const VekKervNodeGenParam& g = m_model.m_nodeGenParams;
     const QString nodeGeneration = QStringLiteral("Node generation data");
     CheckCode(nodeGeneration, "NodeGeneration", g.m_nNodeGeneration, {{0, "nodes entered by hand"}, {1, "generated"}});
-    CheckCode(nodeGeneration, "FactorSetType", g.GetFactorSetType(),
-              {{0, "no factoring"}, {1, "Eurocode 7"}, {2, "AASHTO"}, {3, "Direct Kp"}, {4, "CIRIA C580"}});
+    CheckCode(nodeGeneration, "FactorSetType", g.GetFactorSetType(), kDesignCodes);
     CheckCode(nodeGeneration, "StabilityCheckOnly", g.m_bStabilityCheckOnly, {{0, "no"}, {1, "yes"}});
     CheckCode(nodeGeneration, "OverrideToeLevel", g.m_bOverrideToeLevel,
               {{0, "the stability check's toe"}, {1, "UserToeLevel"}});

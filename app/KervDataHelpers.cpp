@@ -84,6 +84,24 @@ bool JsonModuleKeyFitsName(CDataFile& file, const Pelix::FileIO::ModuleHeader& h
     return true;
 }
 
+bool ModuleFrameReadable(CDataFile& file, const Pelix::FileIO::ModuleHeader& header, CKervDocArgs& args)
+{
+    const QString name = KervModuleDescription(header.key);
+    if (!args.m_modulesRead.insert(header.key).second) {
+        file.Fail(QStringLiteral("the file holds a second \"%1\" module (key %2); a file holds each module once")
+                      .arg(name)
+                      .arg(header.key));
+        return false;
+    }
+    if (header.version < 1) {
+        file.Fail(QStringLiteral("the record version is %1, below the first version of a \"%2\" module (1)")
+                      .arg(header.version)
+                      .arg(name));
+        return false;
+    }
+    return true;
+}
+
 void WarnUnreadJsonModule(CDataFile& file, const Pelix::FileIO::ModuleHeader& header)
 {
     file.Warn(QStringLiteral("module \"%1\": key %2 is not a module of this version; the module was skipped")

@@ -44,6 +44,12 @@ QString KervModuleDescription(int key);
 // another module (or read beside the one of that name, twice), or dropped,
 // unseen.
 bool JsonModuleKeyFitsName(Pelix::FileIO::CDataFile& file, const Pelix::FileIO::ModuleHeader& header);
+// A module of a known key read a second time would add its records to those
+// read (a second list of struts) or replace them; one whose record version is
+// below the first (1) would be read by no version's rules. Either fails the
+// read: false. Otherwise the key is kept as read.
+bool ModuleFrameReadable(Pelix::FileIO::CDataFile& file, const Pelix::FileIO::ModuleHeader& header,
+                         CKervDocArgs& args);
 // A JSON module whose key no helper reads is skipped with a warning naming it.
 void WarnUnreadJsonModule(Pelix::FileIO::CDataFile& file, const Pelix::FileIO::ModuleHeader& header);
 // The helper that reads a module key; null for a key of no module.

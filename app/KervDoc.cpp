@@ -230,10 +230,14 @@ int CKervDoc::ReadData(CDataFile& file)
         return 0;
     const auto& args = static_cast<const CKervDocArgs&>(*CurrentArgs());
     const auto read = [&args](int key) { return args.m_modulesRead.contains(key); };
-    // A model written by hand (JSON) needs its materials, stages and
-    // node-generation values: without one it would open as something else.
-    for (const int key : {KervModuleKey::Materials, KervModuleKey::Stages, KervModuleKey::NodeGeneration})
-        if (file.IsJson() && !read(key))
+    // A model needs its stages; one written by hand (JSON) needs its
+    // materials and node-generation values too: without one it would open as
+    // something else.
+    const std::vector<int> needed = file.IsJson() ? std::vector<int>{KervModuleKey::Materials, KervModuleKey::Stages,
+                                                                      KervModuleKey::NodeGeneration}
+                                                  : std::vector<int>{KervModuleKey::Stages};
+    for (const int key : needed)
+        if (!read(key))
             return RefuseRead(file, QStringLiteral("the module \"%1\" is missing: a model needs it")
                                         .arg(KervModuleDescription(key)));
     if (args.m_oldPartialFactorsRead)
@@ -272,7 +276,8 @@ int CKervDoc::ReadModule(CDataFile& file, const ModuleHeader& header, Pelix::CVu
         file.ReadToEnd(Pelix::FileIO::Scope::Module);
         return 1;
     }
-    static_cast<CKervDocArgs&>(args).m_modulesRead.insert(header.key);
+    if (!ModuleFrameReadable(file, header, static_cast<CKervDocArgs&>(args)))
+        return 1;
     return helper->ReadData(file, header.count, header.version);
 }
 
@@ -338,12 +343,12 @@ bool CKervDoc::SaveCopyWithSuffix(const QString& suffix)
     return SaveCopyTo(path, suffix == QLatin1String(kBackupSuffix));
 }
 
-bool CKervDoc::SaveCopyTo(const QString& path, bool backup)
+bool CKervDoc::SaveCopyTo(const QString& path, bool backup, QString* reason)
 {
     const bool modified = m_bModified;
     m_nUpdateTitlesAfterSave = 0;
     m_bSavingCopy = true;
-    const bool saved = OnSaveDocument(path);
+    const bool saved = OnSaveDocument(path, reason);
     m_bSavingCopy = false;
     m_nUpdateTitlesAfterSave = 1;
     m_bModified = modified;

@@ -72,8 +72,9 @@ public:
     bool SaveCopyWithSuffix(const QString& suffix);
     // Writes the model to path without renaming the document or changing
     // its modified flag; a backup copy says where it went on standard output
-    // ("Written backup file to ..."). False when it was not written.
-    bool SaveCopyTo(const QString& path, bool backup = false);
+    // ("Written backup file to ..."). False when it was not written, with
+    // the file layer's reason in reason when given.
+    bool SaveCopyTo(const QString& path, bool backup = false, QString* reason = nullptr);
     // The suffix of the timed and pre-analysis backup copies.
     static constexpr const char* kBackupSuffix = "bak";
     void DeleteBackupFile();
@@ -167,7 +168,10 @@ public:
     // --- Node generation -------------------------------------------------------
     // Generates the nodes of every stage, or with a varying toe level writes
     // one "_Toe<n>" copy per toe step; false after a refusal or a failure.
-    // A file already at a copy's path is replaced only when the user says so.
+    // A range is written whole or not at all: every toe of it is meshed and
+    // checked before any copy is written, and a copy that cannot be written
+    // takes the ones written before it away again. Anything already at a
+    // copy's path (a link too) is replaced only when the user says so.
     bool GenerateNodes();
     // The maximum element length, m, that the last generation took for a
     // model that sets none because the default needed more nodes than the
@@ -178,7 +182,9 @@ public:
     const QStringList& ToeLevelCopies() const { return m_toeLevelCopies; }
     // Why the last generation wrote no copy of a toe range: its code is not
     // one of VaryingToeLevel's, a toe level of the range is refused, or under
-    // automation a file was already at a copy's path. Empty otherwise.
+    // automation a file was already at a copy's path, the nodes of a toe
+    // level cannot be generated or rest its toe on the rigid boundary, or a
+    // copy could not be written. Empty otherwise.
     const QString& ToeLevelCopiesRefusal() const { return m_sToeLevelCopiesRefusal; }
     // Why the last generation stopped, as its message said (without the
     // "Node generation error: " heading); empty when it did not stop, or
@@ -297,11 +303,17 @@ private:
     bool RefuseToeRange(const QString& problem);
     // Keeps message as the reason generation stopped and tells it; false.
     bool RefuseNodeGeneration(const QString& message);
-    bool GenerateNodesForToe(int toeStep);
+    // quiet: the generator's messages and questions go there, not to the user.
+    bool GenerateNodesForToe(int toeStep, IKervDocUIServices* quiet = nullptr);
     bool GenerateToeLevelFiles();
+    // Meshes every toe of the range as one toe is meshed and checked; false
+    // after naming the first that fails. The model's nodes are kept.
+    bool CheckEveryToeOfRange();
+    // Writes one copy per toe; false after taking back what it wrote.
+    bool WriteToeLevelCopies();
     QString ToeLevelCopyPath(int toeStep) const;
     bool MayReplaceToeLevelCopies();
-    bool SaveToeLevelCopy(int toeStep);
+    bool SaveToeLevelCopy(int toeStep, QString& reason);
     IKervDocUIServices::Answer Tell(const QString& text, IKervDocUIServices::Buttons buttons = IKervDocUIServices::Buttons::Ok,
                                     IKervDocUIServices::Icon icon = IKervDocUIServices::Icon::Information,
                                     IKervDocUIServices::Answer silentAnswer = IKervDocUIServices::Answer::Ok);

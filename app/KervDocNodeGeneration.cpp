@@ -2,10 +2,12 @@
 // toe level into every stage, or one data file per level of a toe range.
 #include "app/CNodeGenerator.h"
 #include "app/FieldRules.h"
+#include "app/KervDataCheck.h"
 #include "app/KervDoc.h"
 #include "platform/util/Level.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -108,9 +110,10 @@ bool CKervDoc::RefuseNodeGeneration(const QString& message)
     return false;
 }
 
-bool CKervDoc::GenerateNodesForToe(int toeStep)
+bool CKervDoc::GenerateNodesForToe(int toeStep, IKervDocUIServices* quiet)
 {
-    CNodeGenerator generator(&m_model, &m_model.Units(), toeStep, m_bAutomationMode ? nullptr : m_pUI);
+    IKervDocUIServices* ui = quiet ? quiet : m_bAutomationMode ? nullptr : m_pUI;
+    CNodeGenerator generator(&m_model, &m_model.Units(), toeStep, ui);
     m_dLengthenedMaxElement = 0.0;
     if (!generator.CheckFixedNodes() || !generator.Generate()) {
         m_sNodeGenerationRefusal = NodeGenerationReason(generator.LastMessage());
@@ -131,17 +134,92 @@ bool CKervDoc::GenerateToeLevelFiles()
         "appended to this filename.");
     if (Tell(question, UI::Buttons::OkCancel, UI::Icon::Question) != UI::Answer::Ok)
         return false;
-    if (!MayReplaceToeLevelCopies())
+    // A model never saved has no folder for its copies: none is written.
+    const bool saved = !ToeLevelCopyPath(0).isEmpty();
+    if (!MayReplaceToeLevelCopies() || !CheckEveryToeOfRange() || (saved && !WriteToeLevelCopies()))
         return false;
-    for (int step = 0; step <= m_model.m_nodeGenParams.m_nToeIntervals; ++step) {
-        if (!GenerateNodesForToe(step))
-            return false;
-        if (SaveToeLevelCopy(step))
-            m_toeLevelCopies << ToeLevelCopyPath(step);
-    }
     DeleteNodes(false, true);
     Tell(QStringLiteral("Finished file generation.  %1 files were created.").arg(m_toeLevelCopies.size()));
     return true;
+}
+
+namespace {
+
+// What generating nodes changes in a model, to put back.
+struct GeneratedNodesState
+{
+    explicit GeneratedNodesState(const KervData& model)
+        : stages(model.m_stages), struts(model.m_struts), levels(model.m_nodeLevels)
+    {
+    }
+    void RestoreTo(KervData& model) const
+    {
+        model.m_stages = stages;
+        model.m_struts = struts;
+        model.m_nodeLevels = levels;
+    }
+    std::vector<Pelix::Data::VekKervStage> stages;
+    std::vector<Pelix::Data::VekKervStrut> struts;
+    std::vector<float> levels;
+};
+
+} // namespace
+
+// Each toe is meshed as a single toe is, the user told and asked as for one
+// (close levels, a clash, the node limit), and its mesh is checked as the
+// data check checks it: a copy that its own data check refuses is never written.
+bool CKervDoc::CheckEveryToeOfRange()
+{
+    const GeneratedNodesState kept(m_model);
+    const Pelix::Data::VekKervNodeGenParam& params = m_model.m_nodeGenParams;
+    QString problem;
+    for (int step = 0; step <= params.m_nToeIntervals && problem.isEmpty(); ++step) {
+        const QString toe = CNodeGenerator::ToeOfStep(params, step, m_model.Units());
+        if (!GenerateNodesForToe(step)) {
+            problem = QStringLiteral("%1: the nodes could not be generated: %2").arg(toe, m_sNodeGenerationRefusal);
+            break;
+        }
+        for (int n = 1; n < static_cast<int>(m_model.m_stages.size()) && problem.isEmpty(); ++n)
+            if (KervDataCheck::ToeOnRigidBase(m_model, n))
+                problem = QStringLiteral("%1 is on the rigid boundary (RigidBoundaryLevel): stage %2 (%3 soil) would "
+                                         "end the wall at the mesh's last node, which the data check refuses; on "
+                                         "Mindlin and ZENF soil every toe level of the range must lie above the rigid "
+                                         "boundary.")
+                              .arg(toe)
+                              .arg(n)
+                              .arg(m_model.m_stages[n].m_Analysis.m_nAnalysisMethod == 0 ? "ZENF" : "Mindlin");
+    }
+    kept.RestoreTo(m_model);
+    return problem.isEmpty() || RefuseToeRange(problem);
+}
+
+// The toes were checked: the messages of their generation were told then.
+bool CKervDoc::WriteToeLevelCopies()
+{
+    const GeneratedNodesState kept(m_model);
+    SilentDocUIServices told;
+    QString problem;
+    for (int step = 0; step <= m_model.m_nodeGenParams.m_nToeIntervals && problem.isEmpty(); ++step) {
+        const QString path = ToeLevelCopyPath(step);
+        QString reason;
+        if (!GenerateNodesForToe(step, &told))
+            reason = QStringLiteral("the nodes could not be generated: ") + m_sNodeGenerationRefusal;
+        else if (SaveToeLevelCopy(step, reason))
+            m_toeLevelCopies << path;
+        if (!reason.isEmpty())
+            problem = QStringLiteral("%1 could not be written (%2).").arg(QDir::toNativeSeparators(path), reason);
+    }
+    if (problem.isEmpty())
+        return true;
+    QStringList removed;
+    for (const QString& path : std::as_const(m_toeLevelCopies))
+        if (QFile::remove(path))
+            removed << QDir::toNativeSeparators(path);
+    m_toeLevelCopies.clear();
+    if (!removed.isEmpty())
+        problem += QStringLiteral(" The toe-level files written before it were removed again: %1.").arg(removed.join(", "));
+    kept.RestoreTo(m_model);
+    return RefuseToeRange(problem);
 }
 
 QString CKervDoc::ToeLevelCopyPath(int toeStep) const
@@ -157,7 +235,9 @@ bool CKervDoc::MayReplaceToeLevelCopies()
     QStringList taken;
     for (int step = 0; step <= m_model.m_nodeGenParams.m_nToeIntervals; ++step) {
         const QString path = ToeLevelCopyPath(step);
-        if (!path.isEmpty() && QFileInfo::exists(path))
+        // A link is there too, one that points at nothing included.
+        const QFileInfo entry(path);
+        if (!path.isEmpty() && (entry.exists() || entry.isSymLink()))
             taken << QDir::toNativeSeparators(path);
     }
     if (taken.isEmpty())
@@ -184,7 +264,7 @@ bool CKervDoc::MayReplaceToeLevelCopies()
 
 // Each copy holds its own toe as the user's single toe level, so that it is
 // analysed, and its nodes generated again, for that toe alone.
-bool CKervDoc::SaveToeLevelCopy(int toeStep)
+bool CKervDoc::SaveToeLevelCopy(int toeStep, QString& reason)
 {
     Pelix::Data::VekKervNodeGenParam& params = m_model.m_nodeGenParams;
     const Pelix::Data::VekKervNodeGenParam kept = params;
@@ -194,7 +274,11 @@ bool CKervDoc::SaveToeLevelCopy(int toeStep)
     params.m_nVaryingToeLevel = 0;
     params.m_dToeRangeLevel = toe;
     params.m_nToeIntervals = 1;
-    const bool saved = SaveCopyWithSuffix(QStringLiteral("_Toe%1").arg(toeStep + 1));
+    const QString path = ToeLevelCopyPath(toeStep);
+    // Replacing a link replaces the link, never the file it points at.
+    if (QFileInfo(path).isSymLink() && !QFile::remove(path))
+        reason = QStringLiteral("the link there cannot be removed");
+    const bool saved = reason.isEmpty() && SaveCopyTo(path, false, &reason);
     params = kept;
     return saved;
 }

@@ -49,12 +49,14 @@ const char* const kUsage =
     "         extension is refused. Without it nothing is saved.\n"
     "\n"
     "A model with a range of toe levels is not analysed itself: one model per toe level is written beside\n"
-    "it (MODEL_Toe1, MODEL_Toe2 ...) for you to analyse, unless a file is there already at one of their\n"
-    "paths, which is never replaced, or a toe level of the range is refused (the toe of each must lie below\n"
-    "the wall top and at or above the rigid boundary): then nothing is written.\n"
+    "it (MODEL_Toe1, MODEL_Toe2 ...) for you to analyse, unless a file (or a link) is there already at one\n"
+    "of their paths, which is never replaced, or a toe level of the range is refused as a single toe would be\n"
+    "(below the wall top, at or above the rigid boundary, above it on Mindlin and ZENF soil, its nodes\n"
+    "generated): then nothing is written. A copy that cannot be written takes those before it away again.\n"
     "\n"
-    "Exit status: 0 analysed; 1 the model cannot be read, fails its data check, a stage fails, nothing was\n"
-    "analysed (a range of toe levels) or the results cannot be written; 2 wrong arguments (an unknown option,\n"
+    "Exit status: 0 analysed; 1 the model cannot be read, fails its data check (no factor set to analyse\n"
+    "among its findings), a stage fails, nothing was analysed (a range of toe levels) or the results cannot\n"
+    "be written; 2 wrong arguments (an unknown option,\n"
     "none, more than two, an empty one, --help or --version with other arguments, a RESULTS path of another\n"
     "extension).\n";
 
@@ -153,13 +155,13 @@ void PrintResults(const KervData& model)
     }
 }
 
-// Prints what failed, as the window tells it; true when a stage failed or nothing was analysed.
+// Prints what failed, as the window tells it; true when a stage failed.
 bool ReportFailures(const KervData& model)
 {
     const std::vector<AnalysisFailure> failures = AnalysisFailures(model);
     for (const AnalysisFailure& failure : failures)
         Print(QStringLiteral("ANALYSIS FAILED: ") + failure.Text());
-    return !failures.empty() || model.m_setResults.empty();
+    return !failures.empty();
 }
 
 // Empty when RESULTS names a format the runner writes, else why not.
@@ -257,6 +259,10 @@ int main(int argc, char** argv)
         // A toe range's report says what was written instead: there is nothing to correct.
         if (doc.ToeLevelCopies().isEmpty())
             Print(QStringLiteral("Must correct errors before proceeding"));
+        return 1;
+    }
+    if (doc.ModelData().m_setResults.empty()) {
+        Print(QStringLiteral("No factor set was analysed, so nothing was saved."));
         return 1;
     }
     PrintResults(doc.ModelData());

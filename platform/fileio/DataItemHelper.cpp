@@ -27,8 +27,10 @@ int DataItemHelper::WriteData(CDataFile& file)
 
 int DataItemHelper::ReadData(CDataFile& file, int count, int version)
 {
+    // A list module is read through ReadDataElement in either form: its
+    // version rules for older records hold for binary and JSON alike.
     if (StartElementRecord() == 0)
-        return file.IsJson() ? ReadRecords(file, count, version) : ReadDataElement(file, count, version);
+        return ReadDataElement(file, count, version);
     if (count < 1)
         return 1;
     if (!file.ReadRecordStart())

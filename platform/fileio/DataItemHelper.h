@@ -33,8 +33,9 @@ public:
     virtual int WriteDataElement(CDataFile&) { return 1; }
     virtual int WriteDataElementRecord(CDataFile&, int) { return 1; }
 
-    // Binary module body: the records one by one (a list module) or
-    // ReadDataElements (an element module).
+    // Module body: the records one by one (a list module, binary or JSON;
+    // an override applies the module's rules for older record versions), or
+    // ReadDataElements (a binary element module).
     virtual int ReadDataElement(CDataFile& file, int count, int version);
     virtual int ReadDataElements(CDataFile&, int, int) { return 1; }
     virtual int ReadDataElementRecord(CDataFile&, int, int) { return 1; }

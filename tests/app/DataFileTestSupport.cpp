@@ -194,6 +194,12 @@ KervData FullModel()
     return model;
 }
 
+Module OneStageModule()
+{
+    return {KervModuleKey::Stages, Pelix::Data::VekKervStage::c_iVers,
+            EntityRecords(std::vector<Pelix::Data::VekKervStage>(1), Pelix::Data::VekKervStage::c_iVers)};
+}
+
 QByteArray WriteFile(Pelix::FileIO::FileType type, const QString& programVersion, const std::vector<Module>& modules,
                      const QString& fileVersion)
 {
@@ -211,33 +217,74 @@ QByteArray WriteFile(Pelix::FileIO::FileType type, const QString& programVersion
     return file.Finish();
 }
 
+namespace {
+
+// A little-endian integer of size bytes at an offset.
+qint64 LittleEndian(const QByteArray& bytes, qsizetype at, int size)
+{
+    qint64 v = 0;
+    for (int i = size - 1; i >= 0; --i)
+        v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+}
+
+// Where the header's checksum starts, and each module's [start, checksum) span.
+qsizetype ModuleSpans(const QByteArray& bytes, std::vector<std::pair<qsizetype, qsizetype>>& spans)
+{
+    qsizetype at = 8 + 4; // magic, format version
+    for (int text = 0; text < 3; ++text) // program, program version, file version
+        at += 4 + LittleEndian(bytes, at, 4);
+    const qint64 titles = LittleEndian(bytes, at, 4);
+    at += 4;
+    for (qint64 i = 0; i < titles; ++i)
+        at += 4 + LittleEndian(bytes, at, 4);
+    const qsizetype headerEnd = at;
+    for (at += 4; LittleEndian(bytes, at, 4) != 0; at += 4) {
+        const qsizetype end = at + 20 + LittleEndian(bytes, at + 12, 8);
+        spans.emplace_back(at, end);
+        at = end;
+    }
+    return headerEnd;
+}
+
+} // namespace
+
 void ResealChecksums(QByteArray& bytes)
 {
-    const auto le = [&](qsizetype at, int size) {
-        qint64 v = 0;
-        for (int i = size - 1; i >= 0; --i)
-            v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
-        return v;
-    };
     const auto seal = [&](qsizetype from, qsizetype to) {
         const std::uint32_t crc = Pelix::FileIO::Crc32(QByteArrayView(bytes).sliced(from, to - from));
         for (int i = 0; i < 4; ++i)
             bytes[to + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
     };
-    qsizetype at = 8 + 4; // magic, format version
-    for (int text = 0; text < 3; ++text) // program, program version, file version
-        at += 4 + le(at, 4);
-    const qint64 titles = le(at, 4);
-    at += 4;
-    for (qint64 i = 0; i < titles; ++i)
-        at += 4 + le(at, 4);
-    seal(0, at);
-    for (at += 4; le(at, 4) != 0; at += 4) {
-        const qsizetype end = at + 20 + le(at + 12, 8);
-        seal(at, end);
-        at = end;
-    }
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    seal(0, ModuleSpans(bytes, spans));
+    for (const auto& [from, to] : spans)
+        seal(from, to);
 }
+
+QByteArray BinaryParts::Joined() const
+{
+    QByteArray bytes = header;
+    for (const QByteArray& module : modules)
+        bytes += module;
+    return bytes + end;
+}
+
+BinaryParts SplitBinary(const QByteArray& bytes)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> spans;
+    const qsizetype headerEnd = ModuleSpans(bytes, spans) + 4;
+    BinaryParts parts{bytes.first(headerEnd), {}, {}};
+    qsizetype at = headerEnd;
+    for (const auto& [from, to] : spans) {
+        parts.modules.push_back(bytes.sliced(from, to + 4 - from));
+        at = to + 4;
+    }
+    parts.end = bytes.sliced(at);
+    return parts;
+}
+
+int ModuleKey(const QByteArray& module) { return static_cast<int>(LittleEndian(module, 0, 4)); }
 
 std::vector<Pelix::FileIO::ModuleHeader> ModuleFrames(const QByteArray& bytes)
 {
@@ -284,10 +331,10 @@ QByteArray ReadBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool OpenedFileTest::Open(const QString& version, const std::vector<Module>& modules)
+bool OpenedFileTest::Open(const QString& version, const std::vector<Module>& modules, Pelix::FileIO::FileType type)
 {
-    const QString path = dir.filePath("old.kvd");
-    WriteBytes(path, WriteFile(Pelix::FileIO::FileType::Binary, version, modules));
+    const QString path = dir.filePath(type == Pelix::FileIO::FileType::Json ? "old.json" : "old.kvd");
+    WriteBytes(path, WriteFile(type, version, modules));
     return doc.OnOpenDocument(path);
 }
 

@@ -40,6 +40,9 @@ template <class T> std::vector<Record> EntityRecords(const std::vector<T>& entit
     return records;
 }
 
+// A "Stages" module of one empty stage: a model file needs one.
+Module OneStageModule();
+
 // A whole file of the given modules, with the program version given and
 // the file version given (the program version when empty), as that program wrote it.
 QByteArray WriteFile(Pelix::FileIO::FileType type, const QString& programVersion, const std::vector<Module>& modules,
@@ -48,6 +51,21 @@ QByteArray WriteFile(Pelix::FileIO::FileType type, const QString& programVersion
 // Recomputes the checksums of a binary file of the current format whose
 // bytes a test changed on purpose.
 void ResealChecksums(QByteArray& bytes);
+
+// A binary file of the current format cut into its parts: the header (with
+// its checksum), each module (frame, body and checksum) in order, and the end
+// frame; joined again, the file.
+struct BinaryParts
+{
+    QByteArray header;
+    std::vector<QByteArray> modules;
+    QByteArray end;
+
+    QByteArray Joined() const;
+};
+BinaryParts SplitBinary(const QByteArray& bytes);
+// The key of a module of BinaryParts.
+int ModuleKey(const QByteArray& module);
 
 // The module keys (and record versions, counts) of a binary file, in order.
 std::vector<Pelix::FileIO::ModuleHeader> ModuleFrames(const QByteArray& bytes);
@@ -95,8 +113,9 @@ struct RunModeGuard
 class OpenedFileTest : public ::testing::Test
 {
 protected:
-    // Opens a binary file written with the given modules; the document is kept.
-    bool Open(const QString& version, const std::vector<Module>& modules);
+    // Opens a file (binary unless told) written with the given modules; the document is kept.
+    bool Open(const QString& version, const std::vector<Module>& modules,
+              Pelix::FileIO::FileType type = Pelix::FileIO::FileType::Binary);
     KervData& Model() { return doc.ModelData(); }
 
     QTemporaryDir dir;

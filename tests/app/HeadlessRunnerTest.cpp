@@ -209,16 +209,28 @@ TEST(HeadlessRunner, SaysWhatItsFiguresAre)
 
 namespace {
 
-// The example cantilever (wall top 0, rigid boundary -15 m) with a range of
-// toe levels: its own toe at -6 m, then -7 and -8 (two intervals), or the
-// range given; saved by the program in the unit system given.
+// An edit of the example cantilever: every occurrence of a text replaced.
+struct Edit
+{
+    QByteArray from, to;
+};
+
+// The example cantilever (wall top 0, rigid boundary -15 m, Mindlin soil)
+// with a range of toe levels: its own toe at -6 m, then -7 and -8 (two
+// intervals), or the range given, and the edits; saved by the program in the
+// unit system given, as wall.json.
 QString ToeRangeModel(const QString& folder, CUnit::System system,
-                      const QByteArray& range = R"("VaryingToeLevel": 1, "ToeRangeLevel": -8, "ToeIntervals": 2)")
+                      const QByteArray& range = R"("VaryingToeLevel": 1, "ToeRangeLevel": -8, "ToeIntervals": 2)",
+                      const std::vector<Edit>& edits = {})
 {
     QByteArray json = ReadBytes(QStringLiteral(KERV_SOURCE_DIR "/examples/models/Cantilever.json"));
     const QByteArray toe = R"("UserToeLevel": -6)";
     EXPECT_EQ(json.count(toe), 1);
     json.replace(toe, toe + ", " + range);
+    for (const Edit& edit : edits) {
+        EXPECT_GT(json.count(edit.from), 0) << edit.from.constData();
+        json.replace(edit.from, edit.to);
+    }
     const QString path = QDir(folder).filePath(QStringLiteral("wall.json"));
     WriteBytes(path, json);
     SilentDocUIServices ui;
@@ -235,8 +247,10 @@ QStringList Listing(const QString& folder) { return QDir(folder).entryList(QDir:
 
 // A model with a range of toe levels is not analysed: one model per toe is
 // written beside it for the user to analyse, and the output names them in
-// place of a missing-nodes error. A file already at one of their paths is
-// never replaced: nothing is written, and the file in the way is named.
+// place of a missing-nodes error. Anything already at one of their paths (a
+// link that points at nothing too) is never replaced: nothing is written, and
+// the entry in the way is named. On soil springs a toe may rest on the rigid
+// boundary.
 TEST(HeadlessRunner, AToeRangeWritesOneModelPerToeAndReplacesNoFileThatIsThere)
 {
     struct Case
@@ -245,6 +259,10 @@ TEST(HeadlessRunner, AToeRangeWritesOneModelPerToeAndReplacesNoFileThatIsThere)
         CUnit::System system;
         QStringList there;        // toe-level files the user has already
         bool withResults;
+        QString link = {};        // a link at this toe-level path to a file that is not there
+        QByteArray range = R"("VaryingToeLevel": 1, "ToeRangeLevel": -8, "ToeIntervals": 2)";
+        std::vector<Edit> edits = {};
+        std::vector<double> toes = {-6.0, -7.0, -8.0};
     };
     const Case cases[] = {
         {"metric, nothing in the way", CUnit::System::Metric, {}, false},
@@ -252,14 +270,23 @@ TEST(HeadlessRunner, AToeRangeWritesOneModelPerToeAndReplacesNoFileThatIsThere)
         {"metric, the second toe's file there", CUnit::System::Metric, {"wall_Toe2.json"}, false},
         {"US units, two of them there, a results path", CUnit::System::USCustomary,
          {"wall_Toe1.json", "wall_Toe3.json"}, true},
+        {"metric, a link to nowhere at the first toe's path", CUnit::System::Metric, {}, false, "wall_Toe1.json"},
+        {"US units, a link to nowhere at the last toe's path", CUnit::System::USCustomary, {}, true, "wall_Toe3.json"},
+        {"soil springs, the last toe on the rigid boundary", CUnit::System::Metric, {}, false, {},
+         R"("VaryingToeLevel": 1, "ToeRangeLevel": -15, "ToeIntervals": 1)",
+         {{R"("AnalysisMethod": 1)", R"("AnalysisMethod": 2)"}}, {-6.0, -15.0}},
     };
-    const double toes[] = {-6.0, -7.0, -8.0};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
-        const QString model = ToeRangeModel(dir.path(), c.system);
+        const QString model = ToeRangeModel(dir.path(), c.system, c.range, c.edits);
         for (const QString& name : c.there)
             WriteBytes(dir.filePath(name), name.toUtf8() + " is the user's own");
+        const QString nowhere = dir.filePath(QStringLiteral("elsewhere/none.json"));
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("elsewhere"))));
+        if (!c.link.isEmpty()) {
+            ASSERT_TRUE(QFile::link(nowhere, dir.filePath(c.link)));
+        }
         const QStringList before = Listing(dir.path());
         const QByteArray modelBytes = ReadBytes(model);
         const QString results = dir.filePath(QStringLiteral("results.json"));
@@ -270,12 +297,15 @@ TEST(HeadlessRunner, AToeRangeWritesOneModelPerToeAndReplacesNoFileThatIsThere)
         EXPECT_FALSE(run.output.contains(QLatin1String("Factor set"))) << qPrintable(run.output);
         EXPECT_EQ(ReadBytes(model), modelBytes);
         EXPECT_FALSE(QFileInfo::exists(results));
-        if (!c.there.isEmpty()) {
+        EXPECT_FALSE(QFileInfo::exists(nowhere));
+        const QStringList inTheWay = c.link.isEmpty() ? c.there : QStringList{c.link};
+        if (!inTheWay.isEmpty()) {
             const QString named = QStringLiteral("No toe-level file was written: %1 is there already")
-                                      .arg(QDir::toNativeSeparators(dir.filePath(c.there.first())));
+                                      .arg(QDir::toNativeSeparators(dir.filePath(inTheWay.first())));
             EXPECT_EQ(run.output.count(named), 1) << qPrintable(run.output);
             EXPECT_EQ(run.output.contains(QLatin1String("and 1 more of the model's toe-level files")), c.there.size() == 2)
                 << qPrintable(run.output);
+            EXPECT_TRUE(run.output.contains(QLatin1String("Must correct errors before proceeding"))) << qPrintable(run.output);
             EXPECT_EQ(Listing(dir.path()), before);
             for (const QString& name : c.there)
                 EXPECT_EQ(ReadBytes(dir.filePath(name)), name.toUtf8() + " is the user's own");
@@ -286,37 +316,47 @@ TEST(HeadlessRunner, AToeRangeWritesOneModelPerToeAndReplacesNoFileThatIsThere)
             "The model has a range of toe levels, so it is not analysed itself: one model per toe level was written "
             "beside it. Open and analyse each of them:\n")))
             << qPrintable(run.output);
-        EXPECT_EQ(Listing(dir.path()), (QStringList{"wall.json", "wall_Toe1.json", "wall_Toe2.json", "wall_Toe3.json"}));
-        for (int n = 1; n <= 3; ++n) {
+        QStringList written{QStringLiteral("elsewhere"), QStringLiteral("wall.json")};
+        for (std::size_t n = 1; n <= c.toes.size(); ++n)
+            written << QStringLiteral("wall_Toe%1.json").arg(n);
+        EXPECT_EQ(Listing(dir.path()), written);
+        for (std::size_t n = 1; n <= c.toes.size(); ++n) {
             const QString copy = dir.filePath(QStringLiteral("wall_Toe%1.json").arg(n));
             EXPECT_TRUE(run.output.contains(QDir::toNativeSeparators(copy) + QLatin1Char('\n'))) << qPrintable(run.output);
             SilentDocUIServices ui;
             CKervDoc doc(&ui);
             ASSERT_TRUE(doc.OnOpenDocument(copy));
-            EXPECT_EQ(doc.ModelData().m_nodeGenParams.m_dUserToeLevel, toes[n - 1]);
+            EXPECT_EQ(doc.ModelData().m_nodeGenParams.m_dUserToeLevel, c.toes[n - 1]);
             EXPECT_FALSE(doc.ModelData().m_nodeGenParams.IsVaryingToeLevel());
             EXPECT_EQ(doc.ModelData().Units().Label(Pelix::Dimension::Length),
                       c.system == CUnit::System::Metric ? "m" : "ft");
         }
-        // What it names is what to analyse next: each copy analyses.
-        const ModelRun next = RunModel({dir.filePath(QStringLiteral("wall_Toe3.json"))});
+        // What it names is what to analyse next: the last copy analyses.
+        const ModelRun next = RunModel({dir.filePath(QStringLiteral("wall_Toe%1.json").arg(c.toes.size()))});
         EXPECT_EQ(next.exitCode, 0) << qPrintable(next.output);
     }
 }
 
-// A toe range is checked whole before any of its files is written: a toe
-// level out of the range of a level, at or above the wall top or below the
-// rigid boundary, or a VaryingToeLevel that is not one of its codes, is
-// refused naming the field, its value and what it must be, and the folder is
-// left as it was.
+// A toe range is checked whole before any of its files is written, every
+// toe as a single toe is: a toe level out of the range of a level, at or
+// above the wall top or below the rigid boundary, a toe whose nodes cannot be
+// generated (a clash with a soil boundary, the node limit; the first, a middle
+// or the last toe), on Mindlin or ZENF soil a toe on the rigid boundary, or a
+// VaryingToeLevel that is not one of its codes, is refused naming the toe or
+// the field, its value and what is wrong, and the folder is left as it was.
 TEST(HeadlessRunner, AToeRangeThatCannotBeWrittenWholeIsRefusedBeforeAnyFileIsWritten)
 {
+    // Soil from -7 m as above it, on the left of both stages: a boundary at the middle toe.
+    const Edit boundaryAtMinus7{R"("LeftLayers": [ { "TopLevel": 0, "Material": { "Ref": 1 } } ])",
+                                R"("LeftLayers": [ { "TopLevel": 0, "Material": { "Ref": 1 } }, )"
+                                R"({ "TopLevel": -7, "Material": { "Ref": 1 } } ])"};
     struct Case
     {
         const char* name;
         CUnit::System system;
         QByteArray range;
         QString refusal;  // after "No toe-level file was written: "
+        std::vector<Edit> edits = {};
     };
     const Case cases[] = {
         {"the far end out of the range of a level", CUnit::System::Metric,
@@ -343,11 +383,36 @@ TEST(HeadlessRunner, AToeRangeThatCannotBeWrittenWholeIsRefusedBeforeAnyFileIsWr
         {"VaryingToeLevel -1, US units", CUnit::System::USCustomary,
          R"("VaryingToeLevel": -1, "ToeRangeLevel": -8, "ToeIntervals": 2)",
          "VaryingToeLevel is -1, which is not one of its codes 0 (no), 1 (yes)."},
+        {"a soil boundary at the middle toe", CUnit::System::Metric,
+         R"("VaryingToeLevel": 1, "ToeRangeLevel": -8, "ToeIntervals": 2)",
+         "Toe level 2 of the range (from UserToeLevel towards ToeRangeLevel) at -7 m: the nodes could not be "
+         "generated: There is a clash between a fixed node and soil boundary at -7.00 m",
+         {boundaryAtMinus7}},
+        {"a soil boundary at the last toe, US units", CUnit::System::USCustomary,
+         R"("VaryingToeLevel": 1, "ToeRangeLevel": -7, "ToeIntervals": 1)",
+         "ToeRangeLevel -22.9659 ft: the nodes could not be generated: There is a clash between a fixed node and soil "
+         "boundary at -22.97 ft",
+         {boundaryAtMinus7}},
+        {"more nodes than the limit at the middle toe (toes -7, -6, -5 m)", CUnit::System::Metric,
+         R"("VaryingToeLevel": 1, "ToeRangeLevel": -5, "ToeIntervals": 2, "MaxNodes": 100)",
+         "Toe level 2 of the range (from UserToeLevel towards ToeRangeLevel) at -6 m: the nodes could not be "
+         "generated: Total number of nodes exceeds the user specified limit (the element ratio 1.015 and the maximum "
+         "element length 0.2 m need 131 nodes; the limit is 100).",
+         {{R"("UserToeLevel": -6,)", R"("UserToeLevel": -7,)"}}},
+        {"the last toe on the rigid boundary, Mindlin soil", CUnit::System::Metric,
+         R"("VaryingToeLevel": 1, "ToeRangeLevel": -15, "ToeIntervals": 3)",
+         "ToeRangeLevel -15 m is on the rigid boundary (RigidBoundaryLevel): stage 1 (Mindlin soil) would end the "
+         "wall at the mesh's last node, which the data check refuses; on Mindlin and ZENF soil every toe level of the "
+         "range must lie above the rigid boundary."},
+        {"the first toe on the rigid boundary, ZENF soil, US units", CUnit::System::USCustomary,
+         R"("VaryingToeLevel": 1, "ToeRangeLevel": -10, "ToeIntervals": 1)",
+         "UserToeLevel -49.2126 ft is on the rigid boundary (RigidBoundaryLevel): stage 1 (ZENF soil) would end",
+         {{R"("UserToeLevel": -6,)", R"("UserToeLevel": -15,)"}, {R"("AnalysisMethod": 1)", R"("AnalysisMethod": 0)"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
-        const QString model = ToeRangeModel(dir.path(), c.system, c.range);
+        const QString model = ToeRangeModel(dir.path(), c.system, c.range, c.edits);
         const QStringList before = Listing(dir.path());
         const QByteArray modelBytes = ReadBytes(model);
         const QString results = dir.filePath(QStringLiteral("results.json"));
@@ -357,11 +422,41 @@ TEST(HeadlessRunner, AToeRangeThatCannotBeWrittenWholeIsRefusedBeforeAnyFileIsWr
         EXPECT_TRUE(run.output.contains(QStringLiteral("No toe-level file was written: ") + c.refusal))
             << qPrintable(run.output);
         EXPECT_TRUE(run.output.contains(QLatin1String("Must correct errors before proceeding"))) << qPrintable(run.output);
-        EXPECT_FALSE(run.output.contains(QLatin1String("_Toe"))) << qPrintable(run.output);
+        EXPECT_FALSE(run.output.contains(QLatin1String("wall_Toe"))) << qPrintable(run.output);
         EXPECT_FALSE(run.output.contains(QLatin1String("Factor set"))) << qPrintable(run.output);
         EXPECT_EQ(Listing(dir.path()), before);
         EXPECT_EQ(ReadBytes(model), modelBytes);
     }
+}
+
+// A copy that cannot be written (its name one character too long for the
+// file system, the tenth of ten) takes the nine written before it away again,
+// and the output says so and which they were.
+TEST(HeadlessRunner, AToeRangeCopyThatCannotBeWrittenTakesTheCopiesBeforeItAway)
+{
+    QTemporaryDir dir;
+    // With the longest name the file system takes (255), "_Toe9.json" fits, "_Toe10.json" does not.
+    const QString base(255 - 10, QLatin1Char('w'));
+    const QString model = dir.filePath(base + QStringLiteral(".json"));
+    ASSERT_TRUE(QFile::rename(ToeRangeModel(dir.path(), CUnit::System::Metric,
+                                            R"("VaryingToeLevel": 1, "ToeRangeLevel": -10.5, "ToeIntervals": 9)"),
+                              model));
+    const QStringList before = Listing(dir.path());
+    const ModelRun run = RunModel({model});
+
+    EXPECT_EQ(run.exitCode, 1) << qPrintable(run.output);
+    const QString path = QDir::toNativeSeparators(dir.filePath(base));
+    EXPECT_TRUE(run.output.contains(QStringLiteral("No toe-level file was written: %1_Toe10.json could not be written (")
+                                        .arg(path)))
+        << qPrintable(run.output);
+    QStringList removed;
+    for (int n = 1; n <= 9; ++n)
+        removed << QStringLiteral("%1_Toe%2.json").arg(path).arg(n);
+    EXPECT_TRUE(run.output.contains(QStringLiteral("The toe-level files written before it were removed again: %1.")
+                                        .arg(removed.join(", "))))
+        << qPrintable(run.output);
+    EXPECT_TRUE(run.output.contains(QLatin1String("Must correct errors before proceeding"))) << qPrintable(run.output);
+    EXPECT_EQ(Listing(dir.path()), before);
 }
 
 // Arguments it does not take are refused as wrong arguments, saying what is

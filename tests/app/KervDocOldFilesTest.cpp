@@ -24,21 +24,97 @@ protected:
     KervData full = FullModel();
 };
 
+// Binary and JSON files are read by the same version rules.
+const FileType kForms[] = {FileType::Binary, FileType::Json};
+
+const char* FormName(FileType type) { return type == FileType::Json ? "JSON" : "binary"; }
+
+// The modules with the model's materials before them and node-generation
+// values (nodes by hand) after them: what a JSON model needs besides its stages.
+std::vector<Module> AsModel(const KervData& model, std::vector<Module> modules)
+{
+    VekKervNodeGenParam byHand;
+    byHand.m_nNodeGeneration = 0;
+    modules.insert(modules.begin(), {KervModuleKey::Materials, VekKervMaterial::c_iVers,
+                                     EntityRecords(model.m_materials, VekKervMaterial::c_iVers)});
+    modules.push_back({KervModuleKey::NodeGeneration, VekKervNodeGenParam::c_iVers,
+                       {EntityRecord(byHand, VekKervNodeGenParam::c_iVers)}});
+    return modules;
+}
+
 TEST_F(OldFiles, StagesOfVersionOneTakeTheirNodeLevelsFromTheNodesModule)
 {
     KervData model = full;
     model.m_stages.resize(1);
     model.m_stages[0].m_vNodes.resize(5);
-    const auto node = [](float level) { return [level](CDataFile& f) { f.WriteFloat(nullptr, 0.0f); f.WriteFloat(nullptr, 0.0f); f.WriteFloat(nullptr, level); }; };
-    ASSERT_TRUE(Open("17.0.0", {{KervModuleKey::Nodes, 1, {node(10), node(8), node(5)}},
-                                {KervModuleKey::Stages, 1, Stages(model, 1)}}))
-        << ui.m_messages.join('|').toStdString();
-    const auto& nodes = Model().m_stages.at(0).m_vNodes;
-    ASSERT_EQ(nodes.size(), 3u);
-    EXPECT_EQ(nodes[0].m_dLevel, 10.0);
-    EXPECT_EQ(nodes[1].m_dLevel, 8.0);
-    EXPECT_EQ(nodes[2].m_dLevel, 5.0);
-    EXPECT_EQ(Model().m_stages.at(0).m_dHBack, 0.0) << "added in version 3";
+    const auto node = [](float level) {
+        return [level](CDataFile& f) {
+            if (f.IsJson()) {
+                f.WriteArrayStart("Values", 3);
+                for (const double v : {0.0, 0.0, double(level)})
+                    f.WriteDouble(nullptr, v);
+                f.WriteArrayEnd();
+                return;
+            }
+            f.WriteFloat(nullptr, 0.0f);
+            f.WriteFloat(nullptr, 0.0f);
+            f.WriteFloat(nullptr, level);
+        };
+    };
+    for (const FileType form : kForms) {
+        SCOPED_TRACE(FormName(form));
+        ASSERT_TRUE(Open("17.0.0",
+                         AsModel(full, {{KervModuleKey::Nodes, 1, {node(10), node(8), node(5)}},
+                                        {KervModuleKey::Stages, 1, Stages(model, 1)}}),
+                         form))
+            << ui.m_messages.join('|').toStdString();
+        const auto& nodes = Model().m_stages.at(0).m_vNodes;
+        ASSERT_EQ(nodes.size(), 3u);
+        EXPECT_EQ(nodes[0].m_dLevel, 10.0);
+        EXPECT_EQ(nodes[1].m_dLevel, 8.0);
+        EXPECT_EQ(nodes[2].m_dLevel, 5.0);
+        EXPECT_EQ(Model().m_stages.at(0).m_dHBack, 0.0) << "added in version 3";
+        // Without the Nodes module a stage of version 1 has no node levels: its nodes are dropped.
+        ASSERT_TRUE(Open("17.0.0", AsModel(full, {{KervModuleKey::Stages, 1, Stages(model, 1)}}), form));
+        EXPECT_TRUE(Model().m_stages.at(0).m_vNodes.empty());
+        // From version 2 a stage holds its own.
+        ASSERT_TRUE(Open("17.0.0",
+                         AsModel(full, {{KervModuleKey::Nodes, 1, {node(10), node(8), node(5)}},
+                                        {KervModuleKey::Stages, 2, Stages(model, 2)}}),
+                         form));
+        EXPECT_EQ(Model().m_stages.at(0).m_vNodes.size(), 5u);
+    }
+}
+
+// Surcharges of Loads records before version 2 take their factors from the
+// old PartialFactors record, by side and kind, in either form.
+TEST_F(OldFiles, LoadsOfVersionOneTakeTheirFactorsFromThePartialFactorsRecord)
+{
+    VekKervFactSafetyValues values;
+    values.m_sCode = QStringLiteral("Unfactored");
+    values.m_dSurchargeLeftUniform = 3.5;
+    values.m_dSurchargeRightStrip = 4.5;
+    VekSurcharge uniformLeft = full.m_surcharges[0];
+    uniformLeft.m_nLoadSide = 0;
+    uniformLeft.m_dOffsetLoad = -1.0; // a negative offset: uniform
+    VekSurcharge stripRight = full.m_surcharges[1];
+    stripRight.m_nLoadSide = 1;
+    stripRight.m_dOffsetLoad = 2.0;
+    for (const FileType form : kForms) {
+        SCOPED_TRACE(FormName(form));
+        for (const int version : {1, 2}) {
+            SCOPED_TRACE(version);
+            ASSERT_TRUE(Open("18.0.0",
+                             AsModel(full, {{KervModuleKey::PartialFactors, 1, {EntityRecord(values, 1)}},
+                                            {KervModuleKey::Loads, version,
+                                             {EntityRecord(uniformLeft, version), EntityRecord(stripRight, version)}},
+                                            {KervModuleKey::Stages, 3, Stages(full, 3)}}),
+                             form));
+            ASSERT_EQ(Model().m_surcharges.size(), 2u);
+            EXPECT_EQ(Model().m_surcharges[0].m_dLoadFactor, version == 1 ? 3.5 : uniformLeft.m_dLoadFactor);
+            EXPECT_EQ(Model().m_surcharges[1].m_dLoadFactor, version == 1 ? 4.5 : stripRight.m_dLoadFactor);
+        }
+    }
 }
 
 TEST_F(OldFiles, FirstStageRecordReplacesTheInitialStage)
@@ -91,7 +167,8 @@ TEST_F(OldFiles, ResultsBeforeVersionThreeAreSkippedAndTheFileStillOpens)
 TEST_F(OldFiles, ResultsFromVersionThreeClearTheOldResultsFlag)
 {
     doc.m_bOldResults = true;
-    ASSERT_TRUE(Open("20.0.1.0", {{KervModuleKey::Results, 3, {EntityRecord(full.m_setResults[0].m_vResults[1], 3)}}}));
+    ASSERT_TRUE(Open("20.0.1.0", {{KervModuleKey::Results, 3, {EntityRecord(full.m_setResults[0].m_vResults[1], 3)}},
+                                  {KervModuleKey::Stages, 3, Stages(full, 3)}}));
     EXPECT_FALSE(doc.m_bOldResults);
     EXPECT_EQ(RecordBytes(Model().m_setResults.at(0).m_vResults.at(0)), RecordBytes(full.m_setResults[0].m_vResults[1]));
 }
@@ -99,7 +176,9 @@ TEST_F(OldFiles, ResultsFromVersionThreeClearTheOldResultsFlag)
 TEST_F(OldFiles, LoadsOfVersionOneKeepDefaultFactorsAndGiveTheLongWarning)
 {
     VekSurcharge s = full.m_surcharges[1];
-    ASSERT_TRUE(Open("18.0.0", {{KervModuleKey::Loads, 1, {EntityRecord(s, 1)}}}));
+    ASSERT_TRUE(Open("18.0.0", {{KervModuleKey::Loads, 1, {EntityRecord(s, 1)}},
+                                {KervModuleKey::Materials, 6, EntityRecords(full.m_materials, 6)},
+                                {KervModuleKey::Stages, 3, Stages(full, 3)}}));
     ASSERT_EQ(Model().m_surcharges.size(), 1u);
     EXPECT_EQ(Model().m_surcharges[0].m_dOffsetLoad, 2.0);
     EXPECT_EQ(Model().m_surcharges[0].m_dLoadFactor, 1.0);
@@ -113,7 +192,8 @@ TEST_F(OldFiles, LoadsOfVersionOneKeepDefaultFactorsAndGiveTheLongWarning)
 TEST_F(OldFiles, OldMaterialsAndStrutsLackTheirLaterFields)
 {
     ASSERT_TRUE(Open("20.0.1.0", {{KervModuleKey::Materials, 4, {EntityRecord(full.m_materials[1], 4)}},
-                                  {KervModuleKey::Struts, 1, {EntityRecord(full.m_struts[0], 1)}}}));
+                                  {KervModuleKey::Struts, 1, {EntityRecord(full.m_struts[0], 1)}},
+                                  {KervModuleKey::Stages, 3, Stages(full, 3)}}));
     EXPECT_EQ(Model().m_materials.at(0).m_dPhi, 35.0);
     EXPECT_EQ(Model().m_materials.at(0).m_cIBExcludeStiffness, 0);
     EXPECT_EQ(Model().m_struts.at(0).m_dAngle, 12.5);
@@ -126,7 +206,8 @@ TEST_F(OldFiles, OldPartialFactorsAreReadIntoTheSafetyValues)
     values.m_sCode = QStringLiteral("EC7 DA1 Combination 2 (2011)");
     values.m_dTanPhi = 1.25;
     values.m_bFactorsInUse = true;
-    ASSERT_TRUE(Open("16.0", {{KervModuleKey::PartialFactors, 1, {EntityRecord(values, 1)}}}));
+    ASSERT_TRUE(Open("16.0", {{KervModuleKey::PartialFactors, 1, {EntityRecord(values, 1)}},
+                              OneStageModule()}));
     EXPECT_EQ(Model().m_factSafetyValues.m_sCode, values.m_sCode);
     EXPECT_EQ(Model().m_factSafetyValues.m_dTanPhi, 1.25);
 }
@@ -186,7 +267,8 @@ TEST_F(OldFiles, IntegralBridgeCurvesAndResultsOfOlderFiles)
     r.m_vPoints = {VekCurve::Point(0.0, 1.0)};
     VekKervIntegralBridgeResults ib = full.m_setResults[0].m_IBResults;
     KervData withResults = full;
-    ASSERT_TRUE(Open(kRunning, {{KervModuleKey::KervResults, 2, {EntityRecord(full.m_setResults[0], 2), EntityRecord(full.m_setResults[0], 2)}},
+    ASSERT_TRUE(Open(kRunning, {{KervModuleKey::Stages, 3, Stages(full, 3)},
+                              {KervModuleKey::KervResults, 2, {EntityRecord(full.m_setResults[0], 2), EntityRecord(full.m_setResults[0], 2)}},
                               {KervModuleKey::KDHCurves, 1, {}},
                               {KervModuleKey::KDHCurves, 1, {EntityRecord(full.m_integralBridgeData.m_vKpCurves[0], 1)}},
                               {KervModuleKey::RDHCurves, 1, {EntityRecord(r, 1), EntityRecord(r, 1)}},
@@ -220,7 +302,8 @@ TEST_F(OldFiles, FilesOfAnotherVersionLoseTheirResultsAndTakeThisProgramsTitles)
         CKervDoc d(&answers);
         const QString path = dir.filePath("version.kvd");
         WriteBytes(path, WriteFile(FileType::Binary, c.version,
-                                   {{KervModuleKey::KervResults, 2, {EntityRecord(full.m_setResults[0], 2)}}}));
+                                   {{KervModuleKey::Stages, 3, Stages(full, 3)},
+                                    {KervModuleKey::KervResults, 2, {EntityRecord(full.m_setResults[0], 2)}}}));
         EXPECT_EQ(d.OnOpenDocument(path), c.opens) << c.version;
         if (!c.opens)
             continue;
@@ -239,7 +322,7 @@ TEST_F(OldFiles, ResultSetsOfVersionThreeHaveNoStabilityGround)
     VekKervSetResult set = full.m_setResults[0];
     set.m_vStabCalcData.resize(2);
     set.m_vStabCalcData[1].m_vBackLayers = {VekLayer(0.0, 1)};
-    ASSERT_TRUE(Open(kRunning, {{KervModuleKey::KervResults, 3, {EntityRecord(set, 3)}}}));
+    ASSERT_TRUE(Open(kRunning, {{KervModuleKey::Stages, 3, Stages(full, 3)}, {KervModuleKey::KervResults, 3, {EntityRecord(set, 3)}}}));
     ASSERT_EQ(Model().m_setResults.size(), 1u);
     EXPECT_EQ(Model().m_setResults[0].m_vStabResults.size(), set.m_vStabResults.size());
     EXPECT_TRUE(Model().m_setResults[0].m_vStabCalcData.empty());

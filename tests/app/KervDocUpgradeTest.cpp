@@ -108,7 +108,8 @@ TEST_F(Upgrade, DrainageOfProgramsBefore18_0_3ComesFromTheCoefficients)
         CKervDoc d(&answers);
         d.SetAutomationMode(c.automation);
         const QString path = dir.filePath("drainage.kvd");
-        WriteBytes(path, WriteFile(FileType::Binary, c.version, {{KervModuleKey::Materials, 5, EntityRecords(materials, 5)}}));
+        WriteBytes(path, WriteFile(FileType::Binary, c.version,
+                                   {{KervModuleKey::Materials, 5, EntityRecords(materials, 5)}, OneStageModule()}));
         ASSERT_TRUE(d.OnOpenDocument(path)) << c.version;
         const auto& read = d.ModelData().m_materials;
         EXPECT_EQ(read.at(0).m_nDrain_Undrain, c.set ? 2 : 1) << c.version;
@@ -167,7 +168,8 @@ std::vector<Module> EurocodeResults()
     set.m_vResults = {result, bridge};
     VekKervNodeGenParam params;
     params.m_nFactorSetType = Pelix::VekGlobal::FactorSetEurocode7;
-    return {{KervModuleKey::KervResults, 2, {EntityRecord(set, 2), EntityRecord(set, 2)}},
+    return {OneStageModule(),
+            {KervModuleKey::KervResults, 2, {EntityRecord(set, 2), EntityRecord(set, 2)}},
             {KervModuleKey::NodeGeneration, 2, {EntityRecord(params, 2)}}};
 }
 
@@ -324,7 +326,8 @@ TEST_F(Upgrade, SurchargesOfOldLoadsTakeTheOldSafetyFactorsAndRemovalStagesAreCh
     CKervDoc d(&ui);
     const QString path = dir.filePath("loads2.kvd");
     WriteBytes(path, WriteFile(FileType::Binary, "17.0", {{KervModuleKey::Loads, 2, EntityRecords(loads, 2)},
-                                                         {KervModuleKey::PartialFactors, 1, {EntityRecord(safety, 1)}}}));
+                                                         {KervModuleKey::PartialFactors, 1, {EntityRecord(safety, 1)}},
+                                                         OneStageModule()}));
     ASSERT_TRUE(d.OnOpenDocument(path));
     EXPECT_EQ(d.ModelData().m_surcharges.at(0).m_dLoadFactor, 1.9);
 }
@@ -602,7 +605,8 @@ TEST_F(Upgrade, OldPartialFactorsModuleIsMappedWhenRead)
     VekKervFactSafetyValues values;
     values.m_sCode = QStringLiteral("CIRIA C580: Approach B (2003)");
     values.m_bFactorsInUse = true;
-    ASSERT_TRUE(Open("16.0", {{KervModuleKey::PartialFactors, 1, {EntityRecord(values, 1)}}}));
+    ASSERT_TRUE(Open("16.0", {{KervModuleKey::PartialFactors, 1, {EntityRecord(values, 1)}},
+                              OneStageModule()}));
     EXPECT_EQ(Model().m_nodeGenParams.GetFactorSetType(), Pelix::VekGlobal::FactorSetCIRIAC580);
     for (const VekPartialFactorSet& set : Model().m_factorSets)
         EXPECT_EQ(set.m_bUseInAnalysis, set.Name() != "Approach A (2003)" && set.Name() != "Approach C (2003)")

@@ -5,10 +5,13 @@
 // (exit 1) saying what is wrong, never analyses it, and writes no file.
 #include "DataFileTestSupport.h"
 
+#include "app/KervDataHelpers.h"
+
 #include <QDir>
 
 #include "KervTestPaths.h"
 
+#include <algorithm>
 #include <string_view>
 
 using namespace DataFileTest;
@@ -68,6 +71,32 @@ const Case kCases[] = {
     {"a rigid boundary just above the range", &kCantilever, R"("RigidBoundaryLevel": -15)",
      R"("RigidBoundaryLevel": 10001)",
      {"Node generation error: RigidBoundaryLevel 10001 m is out of range (-10000 to 10000 m)"}},
+    {"a design code with no factor set (Direct Kp)", &kCantilever, R"("UserToeLevel": -6)",
+     R"("UserToeLevel": -6, "FactorSetType": 3)",
+     {"ERROR : No factor set to analyse: the model has no partial factor set of design code 3 (Direct Kp, "
+      "FactorSetType), and no unfactored set is analysed as well (IncludeUnfactored off).",
+      "Must correct errors before proceeding"}},
+    {"the only factor set of the design code not used in analysis", &kCantilever, R"("Node Generation": {)",
+     R"("Partial Factor Sets": { "Key": 205147, "RecordVersion": 1, "Records": [ { "Name": "SLS", "UseInAnalysis": false } ] },
+  "Node Generation": {)",
+     {"ERROR : No factor set to analyse: no partial factor set of design code 0 (no factoring, FactorSetType) is used "
+      "in analysis (SLS: UseInAnalysis off), and no unfactored set is analysed as well (IncludeUnfactored off).",
+      "Must correct errors before proceeding"}},
+    {"both factor sets of Eurocode 7 not used in analysis", &kPropped,
+     R"("Node Generation": { "Key": 205136, "RecordVersion": 3, "Records": [
+    {"NodeGeneration": 1,)",
+     R"("Partial Factor Sets": { "Key": 205147, "RecordVersion": 1, "Records": [
+    { "Name": "DA1-1", "UseInAnalysis": false }, { "Name": "DA1-2", "UseInAnalysis": false } ] },
+  "Node Generation": { "Key": 205136, "RecordVersion": 3, "Records": [
+    {"NodeGeneration": 1, "FactorSetType": 1,)",
+     {"ERROR : No factor set to analyse: no partial factor set of design code 1 (Eurocode 7, FactorSetType) is used "
+      "in analysis (DA1-1, DA1-2: UseInAnalysis off)"}},
+    {"Node Generation of record version 0", &kCantilever, R"("Key": 205136, "RecordVersion": 3)",
+     R"("Key": 205136, "RecordVersion": 0)",
+     {R"(module "Node Generation": the record version is 0, below the first version of a "Node Generation" module (1))"}},
+    {"Node Generation of record version -1", &kCantilever, R"("Key": 205136, "RecordVersion": 3)",
+     R"("Key": 205136, "RecordVersion": -1)",
+     {R"(module "Node Generation": the record version is -1, below the first version of a "Node Generation" module (1))"}},
     {"a rigid boundary far below any wall in feet", &kCantilever,
      R"("Node Generation": { "Key": 205136, "RecordVersion": 3, "Records": [
     { "NodeGeneration": 1, "RigidBoundaryLevel": -15)",
@@ -108,11 +137,92 @@ TEST(MalformedModelFiles, TheRunnerRefusesEachSayingWhatIsWrongAndWritesNothing)
         // a warning about close levels or a comparison of the rigid boundary
         // with the toe, which would name none.
         EXPECT_FALSE(run.output.contains(QLatin1String("Factor set"))) << qPrintable(run.output);
+        EXPECT_FALSE(run.output.contains(QLatin1String("Results saved"))) << qPrintable(run.output);
         EXPECT_FALSE(run.output.contains(QLatin1String("close proximity"))) << qPrintable(run.output);
         EXPECT_FALSE(run.output.contains(QLatin1String("Rigid boundary level cannot be above"))) << qPrintable(run.output);
         EXPECT_EQ(ReadBytes(model), bytes);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{QStringLiteral("model.json")});
     }
+}
+
+// A binary file whose modules a careless tool wrote again, or under another
+// module's key, with valid checksums: each module is read once, so the
+// runner refuses the file naming the module; one without "Stages" says that
+// the module is missing, as a JSON file does.
+TEST(MalformedModelFiles, TheRunnerReadsEachModuleOfABinaryFileOnce)
+{
+    const BinaryParts propped = SplitBinary(ReadBytes(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd")));
+    const auto module = [&](int key) {
+        const auto found = std::find_if(propped.modules.begin(), propped.modules.end(),
+                                        [key](const QByteArray& m) { return ModuleKey(m) == key; });
+        EXPECT_NE(found, propped.modules.end()) << key;
+        return found - propped.modules.begin();
+    };
+    const auto doubled = [&](int key) {
+        BinaryParts parts = propped;
+        const auto at = module(key);
+        parts.modules.insert(parts.modules.begin() + at + 1, parts.modules[static_cast<std::size_t>(at)]);
+        return parts.Joined();
+    };
+    QByteArray loadsAsStruts;
+    {
+        BinaryParts parts = propped;
+        QByteArray& loads = parts.modules[static_cast<std::size_t>(module(KervModuleKey::Loads))];
+        const int struts = KervModuleKey::Struts;
+        for (int i = 0; i < 4; ++i)
+            loads[i] = static_cast<char>((struts >> (8 * i)) & 0xFF);
+        loadsAsStruts = parts.Joined();
+        ResealChecksums(loadsAsStruts);
+    }
+    QByteArray withoutStages;
+    {
+        BinaryParts parts = propped;
+        parts.modules.erase(parts.modules.begin() + module(KervModuleKey::Stages));
+        withoutStages = parts.Joined();
+    }
+    QByteArray nodeGenerationOfVersion0;
+    {
+        BinaryParts parts = propped;
+        QByteArray& nodeGeneration = parts.modules[static_cast<std::size_t>(module(KervModuleKey::NodeGeneration))];
+        for (int i = 4; i < 8; ++i)
+            nodeGeneration[i] = 0;
+        nodeGenerationOfVersion0 = parts.Joined();
+        ResealChecksums(nodeGenerationOfVersion0);
+    }
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        QString said;
+    } cases[] = {
+        {"Struts twice", doubled(KervModuleKey::Struts),
+         R"(module "Struts": the file holds a second "Struts" module (key 205030); a file holds each module once)"},
+        {"Materials twice", doubled(KervModuleKey::Materials),
+         R"(module "Materials": the file holds a second "Materials" module (key 205020))"},
+        {"Stages twice", doubled(KervModuleKey::Stages),
+         R"(module "Stages": the file holds a second "Stages" module (key 205050))"},
+        {"Loads under the key of Struts", loadsAsStruts,
+         R"(module "Struts": the file holds a second "Struts" module (key 205030))"},
+        {"no Stages", withoutStages, R"(the module "Stages" is missing: a model needs it)"},
+        {"Node Generation of record version 0", nodeGenerationOfVersion0,
+         R"(module "Node Generation": the record version is 0, below the first version of a "Node Generation" module (1))"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString model = dir.filePath(QStringLiteral("model.kvd"));
+        WriteBytes(model, c.bytes);
+        const QString results = dir.filePath(QStringLiteral("results.json"));
+        const ModelRun run = RunModel({model, results});
+        EXPECT_EQ(run.exitCode, 1) << qPrintable(run.output);
+        EXPECT_TRUE(run.output.contains(c.said)) << qPrintable(run.output);
+        EXPECT_TRUE(run.output.contains(model)) << qPrintable(run.output);
+        EXPECT_FALSE(run.output.contains(QLatin1String("Factor set"))) << qPrintable(run.output);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{QStringLiteral("model.kvd")});
+    }
+    // The file as written analyses.
+    const ModelRun whole = RunModel({QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.kvd")});
+    EXPECT_EQ(whole.exitCode, 0) << qPrintable(whole.output);
 }
 
 // A file written as intended from the same models analyses: each refusal

@@ -1322,8 +1322,10 @@ TEST(KervComAutoOpen, AFileWithoutAModuleItNeedsIsRefusedNamingIt)
 // whether to replace a file already at one of their paths: Analyse and
 // GenerateNodes then write nothing and name the file. A range that cannot be
 // written whole (a toe level out of range, not below the wall top or below
-// the rigid boundary, a VaryingToeLevel that is not one of its codes) is
-// refused before any file is written, naming the field and its value.
+// the rigid boundary, on Mindlin soil on the rigid boundary, a VaryingToeLevel
+// that is not one of its codes) is refused before any file is written, naming
+// the field and its value; a link at a copy's path, one to nowhere too, is
+// there already.
 TEST(KervComAutoToeRange, AnalyseNamesTheToeModelsItWroteAndReplacesNoFileThatIsThere)
 {
     QFile source(QStringLiteral(KERV_SOURCE_DIR "/examples/models/Cantilever.json"));
@@ -1340,6 +1342,7 @@ TEST(KervComAutoToeRange, AnalyseNamesTheToeModelsItWroteAndReplacesNoFileThatIs
         QByteArray range;          // the range's fields in the file
         CUnit::System system = CUnit::System::Metric;
         QString refusal = {};      // why the range is refused, after "No toe-level file was written: "
+        QString link = {};         // a link at this toe-level path to a file that is not there
     };
     const Case cases[] = {
         {"Analyse, nothing in the way", true, {}, range},
@@ -1359,6 +1362,15 @@ TEST(KervComAutoToeRange, AnalyseNamesTheToeModelsItWroteAndReplacesNoFileThatIs
         {"GenerateNodes, VaryingToeLevel -1", false, {},
          R"("VaryingToeLevel": -1, "ToeRangeLevel": -8, "ToeIntervals": 2)", CUnit::System::Metric,
          "VaryingToeLevel is -1, which is not one of its codes 0 (no), 1 (yes)."},
+        {"Analyse, the last toe on the rigid boundary (Mindlin soil)", true, {},
+         R"("VaryingToeLevel": 1, "ToeRangeLevel": -15, "ToeIntervals": 3)", CUnit::System::Metric,
+         "ToeRangeLevel -15 m is on the rigid boundary (RigidBoundaryLevel): stage 1 (Mindlin soil) would end the "
+         "wall at the mesh's last node"},
+        {"GenerateNodes, the last toe on the rigid boundary, US units", false, {},
+         R"("VaryingToeLevel": 1, "ToeRangeLevel": -15, "ToeIntervals": 1)", CUnit::System::USCustomary,
+         "ToeRangeLevel -49.2126 ft is on the rigid boundary (RigidBoundaryLevel): stage 1 (Mindlin soil)"},
+        {"GenerateNodes, a link to nowhere at the second toe's path", false, {}, range, CUnit::System::Metric, {},
+         "wall_Toe2.json"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1369,6 +1381,10 @@ TEST(KervComAutoToeRange, AnalyseNamesTheToeModelsItWroteAndReplacesNoFileThatIs
         WriteFileBytes(model, json);
         for (const QString& name : c.there)
             WriteFileBytes(dir.filePath(name), "the user's own file");
+        const QString nowhere = dir.filePath(QStringLiteral("none.json"));
+        if (!c.link.isEmpty()) {
+            ASSERT_TRUE(QFile::link(nowhere, dir.filePath(c.link)));
+        }
         const QStringList before = QDir(dir.path()).entryList(QDir::Files);
         AutomationTestHost host;
         CKervComAuto automation(host);
@@ -1382,6 +1398,14 @@ TEST(KervComAutoToeRange, AnalyseNamesTheToeModelsItWroteAndReplacesNoFileThatIs
         });
         EXPECT_FALSE(automation.Document()->ResultsExist());
         EXPECT_EQ(FileBytes(model), json);
+        EXPECT_FALSE(QFileInfo::exists(nowhere)) << "nothing is written through a link";
+        if (!c.link.isEmpty()) {
+            EXPECT_TRUE(reason.startsWith(QStringLiteral("No toe-level file was written: %1 is there already")
+                                              .arg(QDir::toNativeSeparators(dir.filePath(c.link)))))
+                << qPrintable(reason);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
+            continue;
+        }
         if (!c.refusal.isEmpty()) {
             EXPECT_TRUE(reason.startsWith(QStringLiteral("No toe-level file was written: ") + c.refusal))
                 << qPrintable(reason);
@@ -1498,5 +1522,42 @@ TEST(KervComAutoNodeGeneration, EveryCallSaysWhyTheNodesCouldNotBeGenerated)
         EXPECT_EQ(generated, QStringLiteral("The nodes could not be generated: ") + c.reason);
         EXPECT_TRUE(auto_.Document()->ModelData().m_setResults.empty()) << "nothing analysed";
         EXPECT_EQ(FileBytes(path), json);
+    }
+}
+
+// A design code that selects no factor set would analyse nothing: CheckData
+// and Analyse refuse it saying why, whether the code has no set (Direct Kp)
+// or its only set is not used in analysis.
+TEST(KervComAutoCheckData, NoFactorSetToAnalyseIsRefused)
+{
+    const QString minimal = QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/MinimalCantilever.json");
+    QJsonObject deselected = WithFirstRecordField(minimal, "Node Generation", "FactorSetType", 0);
+    deselected[QStringLiteral("Partial Factor Sets")] =
+        QJsonObject{{"Key", 205147}, {"RecordVersion", 1},
+                    {"Records", QJsonArray{QJsonObject{{"Name", "SLS"}, {"UseInAnalysis", false}}}}};
+    const struct
+    {
+        QJsonObject model;
+        QString finding;
+    } cases[] = {
+        {WithFirstRecordField(minimal, "Node Generation", "FactorSetType", 3),
+         "ERROR : No factor set to analyse: the model has no partial factor set of design code 3 (Direct Kp, "
+         "FactorSetType), and no unfactored set is analysed as well (IncludeUnfactored off)."},
+        {deselected, "ERROR : No factor set to analyse: no partial factor set of design code 0 (no factoring, "
+                     "FactorSetType) is used in analysis (SLS: UseInAnalysis off)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.finding.toStdString());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("none.json"));
+        WriteFileBytes(path, QJsonDocument(c.model).toJson());
+        AutomationTestHost host;
+        CKervComAuto auto_(host);
+        ASSERT_EQ(auto_.Open(path), 0);
+        const QString checked = Refusal("CheckData", [&] { auto_.CheckData(); });
+        EXPECT_TRUE(checked.contains(c.finding)) << qPrintable(checked);
+        const QString analysed = Refusal("Analyse", [&] { auto_.Analyse(1); });
+        EXPECT_TRUE(analysed.contains(c.finding)) << qPrintable(analysed);
+        EXPECT_TRUE(auto_.Document()->ModelData().m_setResults.empty()) << "nothing analysed";
     }
 }

@@ -284,6 +284,55 @@ TEST(KvdcalView, WarningsWaitForProceedAndErrorsRefuseIt)
     EXPECT_TRUE(broken.ui.m_viewsOpened.isEmpty());
 }
 
+// A design code that selects no factor set would analyse nothing: the check
+// refuses it saying why, and Proceed analyses nothing. Analysing the
+// unfactored set as well, it runs.
+TEST(KvdcalView, NoFactorSetToAnalyseIsRefused)
+{
+    const struct
+    {
+        int code;
+        bool includeUnfactored;
+        QString finding; // empty: the check passes
+    } cases[] = {
+        {1, false,
+         "ERROR : No factor set to analyse: no partial factor set of design code 1 (Eurocode 7, FactorSetType) is used "
+         "in analysis (DA1-1, DA1-2: UseInAnalysis off), and no unfactored set is analysed as well (IncludeUnfactored "
+         "off)."},
+        {3, false,
+         "ERROR : No factor set to analyse: the model has no partial factor set of design code 3 (Direct Kp, "
+         "FactorSetType), and no unfactored set is analysed as well (IncludeUnfactored off)."},
+        {1, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        ExampleDoc example;
+        KervData& model = example.model();
+        // As the partial factor sets form leaves them: the code chosen, its sets not used in analysis.
+        model.m_nodeGenParams.SetFactorSetType(static_cast<Pelix::VekGlobal::FactorSetType>(c.code));
+        model.m_nodeGenParams.m_bIncludeUnfactored = c.includeUnfactored;
+        for (auto& set : model.m_factorSets)
+            set.m_bUseInAnalysis = set.m_nType != c.code;
+        ProgressWindow window(example.doc);
+        if (c.finding.isEmpty()) {
+            EXPECT_LE(window.view->CheckStatus(), 0) << qPrintable(window.view->LogText());
+            EXPECT_FALSE(window.view->LogText().contains("No factor set")) << qPrintable(window.view->LogText());
+            EXPECT_TRUE(WaitForRun(*window.view));
+            EXPECT_EQ(model.m_setResults.size(), 1u) << "the unfactored set";
+            continue;
+        }
+        EXPECT_EQ(window.view->CheckStatus(), 1);
+        EXPECT_TRUE(window.view->LogText().contains(c.finding)) << qPrintable(window.view->LogText());
+        if (c.code == 3) {
+            window.frame.resize(1000, 500);
+            SaveScreenshot(window.frame, QStringLiteral("shell_no_factor_set_refused"));
+        }
+        window.view->OnProceed();
+        EXPECT_EQ(example.ui.m_messages, QStringList{"Must correct errors before proceeding"});
+        EXPECT_TRUE(model.m_setResults.empty());
+    }
+}
+
 TEST(KvdcalView, CallbacksSetTheStatusAndTheLogKeepsItsLastEightLinesInView)
 {
     ExampleDoc example;

@@ -19,6 +19,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,6 +78,10 @@ TEST(ToeRangeInWindow, AsksBeforeReplacingToeFilesThatAreThere)
     const QString there = dir.filePath(QStringLiteral("wall_Toe2.json"));
     const QByteArray own = "the user's own file";
     WriteFileBytes(there, own);
+    // A link that points at nothing is there too; replacing it never writes through it.
+    const QString link = dir.filePath(QStringLiteral("wall_Toe3.json"));
+    const QString nowhere = dir.filePath(QStringLiteral("none.json"));
+    ASSERT_TRUE(QFile::link(nowhere, link));
     const QStringList before = QDir(dir.path()).entryList(QDir::Files);
 
     CKervApp app;
@@ -89,8 +95,9 @@ TEST(ToeRangeInWindow, AsksBeforeReplacingToeFilesThatAreThere)
         Pelix::Prompter::SetQuiet(true);
         PromptLog prompts;
         commands.Execute(ID_GENERATE_NODES);
-        EXPECT_TRUE(prompts.Messages().contains(QStringLiteral("These toe-level files are there already:\n%1\n\n%2")
-                                                    .arg(QDir::toNativeSeparators(there), kReplaceQuestion)))
+        EXPECT_TRUE(prompts.Messages().contains(QStringLiteral("These toe-level files are there already:\n%1\n%2\n\n%3")
+                                                    .arg(QDir::toNativeSeparators(there), QDir::toNativeSeparators(link),
+                                                         kReplaceQuestion)))
             << qPrintable(prompts.Messages().join('|'));
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
@@ -117,6 +124,8 @@ TEST(ToeRangeInWindow, AsksBeforeReplacingToeFilesThatAreThere)
         CKervDoc copy;
         ASSERT_TRUE(copy.OnOpenDocument(there));
         EXPECT_EQ(copy.ModelData().m_nodeGenParams.m_dUserToeLevel, -7.0);
+        EXPECT_FALSE(QFileInfo(link).isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(nowhere));
     }
     app.Documents().front()->SetModifiedFlag(false);
     frame.close();
@@ -202,6 +211,9 @@ TEST(ToeRangeInWindow, ARangeThatCannotBeWrittenWholeIsRefusedBeforeAnyFileIsWri
          "Node generation error: ToeRangeLevel -30 m is below the rigid boundary (RigidBoundaryLevel -15 m)"},
         {R"("VaryingToeLevel": 2, "ToeRangeLevel": -8, "ToeIntervals": 2)",
          "Node generation error: VaryingToeLevel is 2, which is not one of its codes 0 (no), 1 (yes)."},
+        {R"("VaryingToeLevel": 1, "ToeRangeLevel": -15, "ToeIntervals": 3)",
+         "Node generation error: ToeRangeLevel -15 m is on the rigid boundary (RigidBoundaryLevel): stage 1 (Mindlin "
+         "soil) would end the wall at the mesh's last node"},
     };
     std::vector<std::unique_ptr<QTemporaryDir>> dirs;
     QStringList models;
