@@ -154,13 +154,24 @@ def check_exports_change_nothing_saved(root, folder):
     assert k.Analyse(0, timeout=300) == 0
     first, second = os.path.join(folder, "saved-1.kvd"), os.path.join(folder, "saved-2.kvd")
     assert k.SaveAs(first) == 0
-    k.ExportStageReport(os.path.join(folder, "e.txt"), 0, 2)
-    k.ExportReport(os.path.join(folder, "e.html"), 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1)
-    assert "not" in refusal(lambda: k.ExportReport(os.path.join(folder, "e.xyz"), 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1))
-    assert "Stage result" in refusal(lambda: k.ExportStageReport(os.path.join(folder, "f.txt"), 0, 9))
-    assert "Stage In 9" in refusal(lambda: k.SetStrutStageIn(0, 9))
-    assert k.SaveAs(second) == 0
-    assert filecmp.cmp(first, second, shallow=False), "an export or a refused call changed what Save writes"
+    report = os.path.join(folder, "e.txt")
+    calls = [
+        ("ExportStageReport", lambda: k.ExportStageReport(report, 0, 2), None),
+        ("ExportReport", lambda: k.ExportReport(report, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1), None),
+        ("ExportStageReport", lambda: k.ExportStageReport(report, 0, 1), None),
+        ("ExportReport refused", lambda: k.ExportReport(os.path.join(folder, "e.xyz"), 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1),
+         "not"),
+        ("ExportStageReport refused", lambda: k.ExportStageReport(os.path.join(folder, "e.xyz"), 0, 2), "not"),
+        ("ExportStageReport of no stage", lambda: k.ExportStageReport(report, 0, 9), "Stage result"),
+        ("SetStrutStageIn refused", lambda: k.SetStrutStageIn(0, 9), "Strut 1"),
+    ]
+    for name, call, refused in calls:
+        if refused:
+            assert refused in refusal(call), name
+        else:
+            call()
+        assert k.SaveAs(second) == 0
+        assert filecmp.cmp(first, second, shallow=False), name + " changed what Save writes"
     bus.close()
 
 
