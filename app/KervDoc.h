@@ -110,6 +110,10 @@ public:
     // written instead (see GenerateNodes), report names them and the status
     // is CheckDataErrors.
     int AnalyseChecked(IAnalysisCallback* callback, QString& report);
+    // AnalyseChecked without the analysis: the steps before it and the data
+    // check, with the same status and report (the model is changed as
+    // AnalyseChecked changes it; a model of one stage is only checked).
+    int PrepareAndCheck(QString& report);
     // Whether Analyse writes one model per toe level in place of analysing
     // the model: its nodes are generated over a range of toe levels.
     bool AnalysesToeLevelCopiesInstead() const;

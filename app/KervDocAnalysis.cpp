@@ -136,11 +136,21 @@ QString CKervDoc::ToeLevelCopiesWritten() const
 
 int CKervDoc::AnalyseChecked(IAnalysisCallback* callback, QString& report)
 {
+    const int status = PrepareAndCheck(report);
+    if (status != CheckDataErrors)
+        RunAnalysis(callback, false);
+    return status;
+}
+
+int CKervDoc::PrepareAndCheck(QString& report)
+{
     CheckEarthPressureCoefficients();
     ClearAllResultSets(true);
     m_model.m_setResults.clear();
     report.clear();
-    if (m_model.m_nodeGenParams.IsNodeGenerationAutomatic() != 0) {
+    // A model of one stage has nothing to analyse: the data check says so, before nodes are generated for it.
+    const bool analysable = m_model.m_stages.size() >= 2;
+    if (analysable && m_model.m_nodeGenParams.IsNodeGenerationAutomatic() != 0) {
         if (!GenerateNodes()) {
             report = QStringLiteral("ERROR : ") + NodesNotGeneratedReason() + QStringLiteral("\r\n");
             return CheckDataErrors;
@@ -157,7 +167,5 @@ int CKervDoc::AnalyseChecked(IAnalysisCallback* callback, QString& report)
     QString findings;
     CheckData(status, findings);
     report += findings;
-    if (status != CheckDataErrors)
-        RunAnalysis(callback, false);
     return status;
 }

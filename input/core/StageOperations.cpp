@@ -220,6 +220,31 @@ void StageOperations::ShiftStageReferencesForDelete(KervData& model, int deleted
     });
 }
 
+int StageOperations::InsertStageCopy(KervData& model, int preceding, const QString& title)
+{
+    VekKervStage stage = model.m_stages[static_cast<std::size_t>(preceding)];
+    stage.m_Analysis.m_dWallRelaxation = 0.0;
+    for (auto& node : stage.m_vNodes)
+        node.SetWallRelax(0.0);
+    stage.SetName(title);
+    const int added = preceding + 1;
+    model.m_stages.insert(model.m_stages.begin() + added, std::move(stage));
+    if (added + 1 < static_cast<int>(model.m_stages.size()))
+        ShiftStageReferencesForInsert(model, added);
+    return added;
+}
+
+bool StageOperations::RemoveStage(CKervDoc& doc, int stage)
+{
+    KervData& model = doc.ModelData();
+    model.m_stages.erase(model.m_stages.begin() + stage);
+    ShiftStageReferencesForDelete(model, stage);
+    if (doc.m_nCurrentStage < stage || doc.m_nCurrentStage == 0)
+        return false;
+    --doc.m_nCurrentStage;
+    return true;
+}
+
 bool StageOperations::AddStage(const TitleAsker& askTitle)
 {
     KervData& model = m_doc.ModelData();
@@ -242,19 +267,10 @@ bool StageOperations::AddStage(const TitleAsker& askTitle)
         return false;
     }
     DeleteAllResults(m_doc);
-
-    VekKervStage stage = model.m_stages[static_cast<std::size_t>(preceding)];
-    stage.m_Analysis.m_dWallRelaxation = 0.0;
-    for (auto& node : stage.m_vNodes)
-        node.SetWallRelax(0.0);
-    stage.SetName(title);
-    const int added = preceding + 1;
-    model.m_stages.insert(model.m_stages.begin() + added, std::move(stage));
+    const int added = InsertStageCopy(model, preceding, title);
     // The records typed were given up above: the new stage is shown without a question.
     m_doc.m_nCurrentStage = added;
     m_doc.UI().SetStatusStage(added);
-    if (added + 1 < static_cast<int>(model.m_stages.size()))
-        ShiftStageReferencesForInsert(model, added);
     m_doc.SetModifiedFlag();
     m_doc.UpdateViewsAndGateway(m_pSender, UpdateHint::StageListChanged);
     return true;
@@ -274,12 +290,8 @@ bool StageOperations::DeleteStage(int stage)
         return false;
     if (!m_doc.ConfirmDiscardTypedRecords() || !ConfirmAndDeleteAllResults(m_doc))
         return false;
-    model.m_stages.erase(model.m_stages.begin() + stage);
-    if (m_doc.m_nCurrentStage >= stage && m_doc.m_nCurrentStage > 0) {
-        --m_doc.m_nCurrentStage;
+    if (RemoveStage(m_doc, stage))
         m_doc.UI().SetStatusStage(m_doc.m_nCurrentStage);
-    }
-    ShiftStageReferencesForDelete(model, stage);
     m_doc.UpdateViewsAndGateway(m_pSender, UpdateHint::StageListChanged);
     m_doc.SetModifiedFlag();
     return true;

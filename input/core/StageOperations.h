@@ -95,6 +95,14 @@ public:
     // down; an installation in it becomes -1 (none); a removal in it moves to
     // the stage now at that place, or -1 when no stage follows.
     static void ShiftStageReferencesForDelete(KervData& model, int deleted);
+    // A copy of stage preceding, named title, inserted after it with no wall
+    // relaxation; stage references follow (ShiftStageReferencesForInsert) when
+    // it is not the last stage. The new stage's index.
+    static int InsertStageCopy(KervData& model, int preceding, const QString& title);
+    // Removes the stage (later ones move down), stage references following
+    // (ShiftStageReferencesForDelete); a shown stage at or after it moves back
+    // one, stage 0 staying. True when the shown stage moved.
+    static bool RemoveStage(CKervDoc& doc, int stage);
 
 private:
     // Shows the stage (after the question about records typed); false when it stays.

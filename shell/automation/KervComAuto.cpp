@@ -7,6 +7,7 @@
 #include "input/core/EIProfileTable.h"
 #include "input/core/MaterialTable.h"
 #include "input/core/NodeTables.h"
+#include "input/core/StageOperations.h"
 #include "input/core/SurchargeTables.h"
 #include "input/core/WallLoadTables.h"
 #include "platform/gui/core/BusyGuard.h"
@@ -14,6 +15,7 @@
 #include "platform/util/Dimension.h"
 #include "shell/automation/KervAutomationExport.h"
 #include "shell/automation/KervAutomationProgress.h"
+#include "shell/automation/KervModelSnapshot.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -21,6 +23,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
+#include <optional>
 #include <vector>
 
 namespace D = Pelix::Dimension;
@@ -114,31 +118,19 @@ QByteArray InputRecords(const KervData& model)
     return bytes + RecordBytes(model.m_nodeGenParams);
 }
 
-// Stage numbers of struts and surcharges after a stage was inserted after
-// stage after (shift +1 from after + 1) or stage was deleted.
-template <class Record> void ShiftStagesUp(std::vector<Record>& records, int first)
+// A stage the integral-bridge analysis added is no stage of the model: refused by an edit, which deletes the
+// results and those stages with them. withResults: the model before that; model: after it.
+void RefuseAddedStage(const KervData& withResults, const KervData& model, int stage)
 {
-    for (Record& r : records) {
-        if (r.GetStageIn() >= first)
-            r.SetStageIn(r.GetStageIn() + 1);
-        if (r.GetStageOut() >= first)
-            r.SetStageOut(r.GetStageOut() + 1);
-    }
-}
-
-int StageAfterDeletion(int value, int deleted)
-{
-    if (value == deleted)
-        return -1;
-    return value > deleted ? value - 1 : value;
-}
-
-template <class Record> void ShiftStagesDown(std::vector<Record>& records, int deleted)
-{
-    for (Record& r : records) {
-        r.SetStageIn(StageAfterDeletion(r.GetStageIn(), deleted));
-        r.SetStageOut(StageAfterDeletion(r.GetStageOut(), deleted));
-    }
+    const int own = static_cast<int>(model.m_stages.size());
+    if (stage < own || stage >= static_cast<int>(withResults.m_stages.size()))
+        return;
+    throw KervAutomationError(QStringLiteral("Stage %1 (%2) was added by the integral-bridge analysis: an edit deletes "
+                                             "the results and the stages the analysis added with them (the model's "
+                                             "own stages are 0 to %3)")
+                                  .arg(stage)
+                                  .arg(withResults.m_stages[static_cast<std::size_t>(stage)].Name())
+                                  .arg(own - 1));
 }
 
 } // namespace
@@ -176,20 +168,26 @@ KervData& CKervComAuto::Model() const { return Doc().ModelData(); }
 
 double CKervComAuto::Conversion(int dimension) const { return Model().Units().Conversion(dimension); }
 
-template <class Edit> void CKervComAuto::Apply(Edit&& edit)
-{
-    const QByteArray before = InputRecords(Model());
-    edit();
-    if (InputRecords(Model()) != before)
-        Changed();
-}
-
-void CKervComAuto::Changed()
+template <class Edit> void CKervComAuto::Apply(Edit&& edit, int stage)
 {
     CKervDoc& doc = Doc();
-    doc.SetModifiedFlag();
-    if (doc.ResultsExist())
+    KervData& model = doc.ModelData();
+    // The edit acts on the model as its user entered it: the results go first (a failed analysis's too), and
+    // with them what the analysis changed in the model (the stages and struts an integral-bridge analysis
+    // added or changed, generated loads). A refused edit, or one that changes nothing, puts them back.
+    std::optional<KervModelSnapshot> withResults;
+    if (!model.m_setResults.empty()) {
+        withResults.emplace(doc);
         doc.ConfirmAndDeleteResults(false, false, false, true);
+        RefuseAddedStage(withResults->Model(), model, stage);
+    }
+    const QByteArray before = InputRecords(model);
+    edit();
+    if (InputRecords(model) == before)
+        return;
+    if (withResults)
+        withResults->Keep();
+    doc.SetModifiedFlag();
 }
 
 // --- Document -----------------------------------------------------------------
@@ -633,12 +631,12 @@ short CKervComAuto::GetNodeRightZone(short node, short stage)
 }
 short CKervComAuto::SetNodeLeftZone(short node, short stage, short value)
 {
-    Apply([&] { SetZone(Doc(), node, stage, true, value); });
+    Apply([&] { SetZone(Doc(), node, stage, true, value); }, stage);
     return 0;
 }
 short CKervComAuto::SetNodeRightZone(short node, short stage, short value)
 {
-    Apply([&] { SetZone(Doc(), node, stage, false, value); });
+    Apply([&] { SetZone(Doc(), node, stage, false, value); }, stage);
     return 0;
 }
 double CKervComAuto::GetNodeEI(short node, short stage)
@@ -650,7 +648,7 @@ short CKervComAuto::SetNodeEI(short node, short stage, double value)
     Apply([&] {
         VekKervNode& n = EditableNode<DataTable>(Doc(), node, stage, FieldRules::NodeEI, DataTable::EI, value);
         n.SetEIVal(StoredOf(value, Conversion(D::NodeEI), n.GetEIVal()));
-    });
+    }, stage);
     return 0;
 }
 void CKervComAuto::SetNodeLeftSpringLength(short stage, short node, double value)
@@ -659,7 +657,7 @@ void CKervComAuto::SetNodeLeftSpringLength(short stage, short node, double value
         VekKervNode& n = EditableNode<SpringLengthsTable>(Doc(), node, stage, FieldRules::SpringLength,
                                                           SpringLengthsTable::Left, value);
         n.SetLeftSpringLength(StoredOf(value, Conversion(D::Length), n.GetLeftSpringLength()));
-    });
+    }, stage);
 }
 void CKervComAuto::SetNodeRightSpringLength(short stage, short node, double value)
 {
@@ -667,7 +665,7 @@ void CKervComAuto::SetNodeRightSpringLength(short stage, short node, double valu
         VekKervNode& n = EditableNode<SpringLengthsTable>(Doc(), node, stage, FieldRules::SpringLength,
                                                           SpringLengthsTable::Right, value);
         n.SetRightSpringLength(StoredOf(value, Conversion(D::Length), n.GetRightSpringLength()));
-    });
+    }, stage);
 }
 double CKervComAuto::GetNodeLeftSpringLength(short stage, short node)
 {
@@ -718,10 +716,14 @@ double CKervComAuto::GetRightResultE(short stage)
 #define KERV_ANALYSIS_SETTER(Method, field, rule)                                                                 \
     short CKervComAuto::Method(short stage, double value)                                                         \
     {                                                                                                              \
-        KervData& model = Model();                                                                                 \
-        VekKervAnalysis& analysis = StageAt(model, stage).m_Analysis;                                              \
-        CheckValue(rule, value, model, Named("Stage", stage));                                                     \
-        Apply([&] { analysis.field = StoredOf(value, rule.Conversion(model.Units()), analysis.field); });          \
+        Apply(                                                                                                     \
+            [&] {                                                                                                  \
+                KervData& model = Model();                                                                         \
+                VekKervAnalysis& analysis = StageAt(model, stage).m_Analysis;                                      \
+                CheckValue(rule, value, model, Named("Stage", stage));                                             \
+                analysis.field = StoredOf(value, rule.Conversion(model.Units()), analysis.field);                  \
+            },                                                                                                     \
+            stage);                                                                                                \
         return 0;                                                                                                  \
     }
 KERV_ANALYSIS_SETTER(SetLeftERigidBoundary, m_dELeft, FieldRules::StageERigidBoundary)
@@ -734,7 +736,7 @@ void CKervComAuto::SetStageSoilModel(short stage, short model)
 {
     if (model < 0 || model > 2)
         throw KervAutomationError(QStringLiteral("Soil model %1 is out of range (0 to 2)").arg(model));
-    Apply([&] { StageAt(Model(), stage).m_Analysis.SetAnalysisMethod(model); });
+    Apply([&] { StageAt(Model(), stage).m_Analysis.SetAnalysisMethod(model); }, stage);
 }
 
 short CKervComAuto::IsAutomationMode() const { return m_host.IsAutomationMode() ? 1 : 0; }
@@ -780,7 +782,7 @@ void CheckStages(CKervDoc& doc, int in, int out, int firstIn, int inField, int o
     const auto refusePastLast = [&](int stage, int first, int field) {
         if (stage > last)
             throw KervAutomationError(where + QStringLiteral(": ") +
-                                      Pelix::RecordTable::NamedText(ColumnOf<Table>(doc, field),
+                                      Pelix::RecordTable::NamedText(ColumnOf<Table>(doc, field) + QStringLiteral(" %1").arg(stage),
                                                                     KervInputTable::StageRefusal(model, stage, first)));
     };
     refusePastLast(in, firstIn, inField);
@@ -817,18 +819,20 @@ KERV_STRUT_SETTER(SetStrutLeverArm, c_leverArm)
 
 short CKervComAuto::SetStrutStageIn(short s, short value)
 {
-    KervData& model = Model();
-    VekKervStrut& strut = StrutAt(model, s);
-    CheckStages<StrutTable>(Doc(), value, strut.GetStageOut(), 0, StrutTable::SIn, StrutTable::SOut, StrutName(s));
-    Apply([&] { strut.SetStageIn(value); });
+    Apply([&] {
+        VekKervStrut& strut = StrutAt(Model(), s);
+        CheckStages<StrutTable>(Doc(), value, strut.GetStageOut(), 0, StrutTable::SIn, StrutTable::SOut, StrutName(s));
+        strut.SetStageIn(value);
+    });
     return 0;
 }
 short CKervComAuto::SetStrutStageOut(short s, short value)
 {
-    KervData& model = Model();
-    VekKervStrut& strut = StrutAt(model, s);
-    CheckStages<StrutTable>(Doc(), strut.GetStageIn(), value, 0, StrutTable::SIn, StrutTable::SOut, StrutName(s));
-    Apply([&] { strut.SetStageOut(value); });
+    Apply([&] {
+        VekKervStrut& strut = StrutAt(Model(), s);
+        CheckStages<StrutTable>(Doc(), strut.GetStageIn(), value, 0, StrutTable::SIn, StrutTable::SOut, StrutName(s));
+        strut.SetStageOut(value);
+    });
     return 0;
 }
 
@@ -843,17 +847,17 @@ short CKervComAuto::GetStrutNode(short strut)
 
 void CKervComAuto::SetStrutNode(short strut, short node)
 {
-    KervData& model = Model();
-    VekKervStrut& s = StrutAt(model, strut);
-    if (model.m_nodeGenParams.IsNodeGenerationAutomatic() != 0)
-        throw KervAutomationError(StrutName(strut) +
-                                  QStringLiteral(": the model generates its nodes from its layers, so a strut is "
-                                                 "placed by its level, not by a node number"));
-    const int nodes = Stage0(model).NumNodes();
-    if (node < 0 || node > nodes)
-        throw KervAutomationError(
-            StrutName(strut) + QStringLiteral(": node %1 is out of range (1 to %2, 0 for none)").arg(node).arg(nodes));
     Apply([&] {
+        KervData& model = Model();
+        VekKervStrut& s = StrutAt(model, strut);
+        if (model.m_nodeGenParams.IsNodeGenerationAutomatic() != 0)
+            throw KervAutomationError(StrutName(strut) +
+                                      QStringLiteral(": the model generates its nodes from its layers, so a strut is "
+                                                     "placed by its level, not by a node number"));
+        const int nodes = Stage0(model).NumNodes();
+        if (node < 0 || node > nodes)
+            throw KervAutomationError(StrutName(strut) +
+                                      QStringLiteral(": node %1 is out of range (1 to %2, 0 for none)").arg(node).arg(nodes));
         s.SetNodeStrut(node);
         Doc().SyncStrutNodes(false); // the strut's level is its node's
     });
@@ -934,28 +938,28 @@ void CKervComAuto::SetLeftWaterLevel(short stage, double value)
     Apply([&] {
         double& level = WaterPoint(Model(), stage, true, FieldRules::WaterLevel, value).m_dLevel;
         level = StoredOf(value, Conversion(D::Length), level);
-    });
+    }, stage);
 }
 void CKervComAuto::SetLeftWaterPressure(short stage, double value)
 {
     Apply([&] {
         double& pressure = WaterPressurePoint(Model(), stage, true, value).m_dPressure;
         pressure = StoredOf(value, Conversion(D::Stress), pressure);
-    });
+    }, stage);
 }
 void CKervComAuto::SetRightWaterLevel(short stage, double value)
 {
     Apply([&] {
         double& level = WaterPoint(Model(), stage, false, FieldRules::WaterLevel, value).m_dLevel;
         level = StoredOf(value, Conversion(D::Length), level);
-    });
+    }, stage);
 }
 void CKervComAuto::SetRightWaterPressure(short stage, double value)
 {
     Apply([&] {
         double& pressure = WaterPressurePoint(Model(), stage, false, value).m_dPressure;
         pressure = StoredOf(value, Conversion(D::Stress), pressure);
-    });
+    }, stage);
 }
 double CKervComAuto::GetLeftWaterLevel(short stage)
 {
@@ -985,40 +989,47 @@ short CKervComAuto::GetRightTopNode(short stage) { return static_cast<short>(Sta
 
 // --- Stages ------------------------------------------------------------------------------
 
+namespace {
+// A stage name is one line, as the stage tree and the new-stage title take it: the runner's and the report's
+// lines would break at a line break in it.
+void CheckStageName(const QString& name)
+{
+    const auto breaksLine = [](QChar c) {
+        return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\v') || c == QLatin1Char('\f') ||
+               c == QChar(0x85) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    };
+    if (std::any_of(name.begin(), name.end(), breaksLine)) {
+        QString shown = name;
+        shown.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        throw KervAutomationError(
+            QStringLiteral("Stage name \"%1\" has a line break: a stage name is one line").arg(shown));
+    }
+}
+} // namespace
+
 void CKervComAuto::InsertStage(short after, const QString& name)
 {
-    KervData& model = Model();
-    VekKervStage copy = StageAt(model, after);
-    Changed();
-    for (VekKervNode& node : copy.m_vNodes)
-        node.SetWallRelax(0.0);
-    copy.SetName(name);
-    const int position = after + 1;
-    model.m_stages.insert(model.m_stages.begin() + position, copy);
-    for (int set = 0; set < static_cast<int>(model.m_setResults.size()); ++set)
-        model.SetPlotList(position, position, set);
-    if (position < static_cast<int>(model.m_stages.size()) - 1) {
-        ShiftStagesUp(model.m_struts, position);
-        ShiftStagesUp(model.m_surcharges, position);
-    }
+    CheckStageName(name);
+    Apply(
+        [&] {
+            KervData& model = Model();
+            StageAt(model, after);
+            StageOperations::InsertStageCopy(model, after, name);
+        },
+        after);
 }
 
 void CKervComAuto::DeleteStage(short stage)
 {
-    KervData& model = Model();
-    StageAt(model, stage);
-    if (model.m_stages.size() < 2)
-        throw KervAutomationError(QStringLiteral("The last remaining stage cannot be deleted"));
-    Changed();
-    model.m_stages.erase(model.m_stages.begin() + stage);
-    for (int set = 0; set < static_cast<int>(model.m_setResults.size()); ++set) {
-        std::vector<int>& plot = model.m_setResults[set].m_vPlotList;
-        if (static_cast<int>(plot.size()) > stage)
-            plot.erase(plot.begin() + stage);
-        model.SetPlotList(0, 0, set);
-    }
-    ShiftStagesDown(model.m_struts, stage);
-    ShiftStagesDown(model.m_surcharges, stage);
+    Apply(
+        [&] {
+            CKervDoc& doc = Doc();
+            StageAt(doc.ModelData(), stage);
+            if (doc.ModelData().m_stages.size() < 2)
+                throw KervAutomationError(QStringLiteral("The last remaining stage cannot be deleted"));
+            StageOperations::RemoveStage(doc, stage);
+        },
+        stage);
 }
 
 void CKervComAuto::DeleteLastStage() { DeleteStage(static_cast<short>(Model().m_stages.size() - 1)); }
@@ -1091,7 +1102,21 @@ VekKervWallLoad Pressure(const QString& name, int in, int out, int distribution,
     load.m_dBasePressure = bottomPressure;
     return load;
 }
-VekKervWallLoad& LoadAt(KervData& model, int load) { return Item(model.m_wallLoads, load, "Wall load", 1); }
+// The user's wall loads, numbered from 1: the loads an analysis generates (the seismic loads of a seismic last
+// stage) are not among them; they are made again by each analysis and go with its results.
+std::vector<VekKervWallLoad*> UserLoads(KervData& model)
+{
+    std::vector<VekKervWallLoad*> loads;
+    for (VekKervWallLoad& load : model.m_wallLoads)
+        if (!load.GetIsSeismic())
+            loads.push_back(&load);
+    return loads;
+}
+VekKervWallLoad& LoadAt(KervData& model, int load)
+{
+    std::vector<VekKervWallLoad*> loads = UserLoads(model);
+    return *Item(loads, load, "Wall load", 1);
+}
 
 // A point load's node: from 1, or 0 to place it at its level; only where nodes are entered by hand.
 void CheckLoadNode(const KervData& model, int node, const QString& where)
@@ -1154,30 +1179,27 @@ void ReplaceLoad(CKervDoc& doc, const VekKervWallLoad& load, int index)
 short CKervComAuto::AddPointLoadAtLevel(const QString& name, short in, short out, double level, double force,
                                         short type)
 {
-    AppendLoad(Doc(), PointAtLevel(name, in, out, level, force, type));
-    Changed();
+    Apply([&] { AppendLoad(Doc(), PointAtLevel(name, in, out, level, force, type)); });
     return 0;
 }
 short CKervComAuto::AddPointLoadAtNode(const QString& name, short in, short out, short node, double force, short type)
 {
-    KervData& model = Model();
-    CheckLoadNode(model, node, QStringLiteral("New wall load"));
-    AppendLoad(Doc(), PointAtNode(name, in, out, node, force, type));
-    Changed();
+    Apply([&] {
+        CheckLoadNode(Model(), node, QStringLiteral("New wall load"));
+        AppendLoad(Doc(), PointAtNode(name, in, out, node, force, type));
+    });
     return 0;
 }
 short CKervComAuto::AddUniformLoad(const QString& name, short in, short out, double top, double bottom,
                                    double pressure, short type)
 {
-    AppendLoad(Doc(), Pressure(name, in, out, 1, top, bottom, pressure, 0.0, type));
-    Changed();
+    Apply([&] { AppendLoad(Doc(), Pressure(name, in, out, 1, top, bottom, pressure, 0.0, type)); });
     return 0;
 }
 short CKervComAuto::AddLinearLoad(const QString& name, short in, short out, double top, double bottom,
                                   double topPressure, double bottomPressure, short type)
 {
-    AppendLoad(Doc(), Pressure(name, in, out, 2, top, bottom, topPressure, bottomPressure, type));
-    Changed();
+    Apply([&] { AppendLoad(Doc(), Pressure(name, in, out, 2, top, bottom, topPressure, bottomPressure, type)); });
     return 0;
 }
 short CKervComAuto::SetPointLoadAtLevel(short load, const QString& name, short in, short out, double level,
@@ -1189,10 +1211,11 @@ short CKervComAuto::SetPointLoadAtLevel(short load, const QString& name, short i
 short CKervComAuto::SetPointLoadAtNode(short load, const QString& name, short in, short out, short node,
                                        double force, short type)
 {
-    KervData& model = Model();
-    LoadAt(model, load);
-    CheckLoadNode(model, node, Named("Wall load", load));
-    Apply([&] { ReplaceLoad(Doc(), PointAtNode(name, in, out, node, force, type), load); });
+    Apply([&] {
+        LoadAt(Model(), load);
+        CheckLoadNode(Model(), node, Named("Wall load", load));
+        ReplaceLoad(Doc(), PointAtNode(name, in, out, node, force, type), load);
+    });
     return 0;
 }
 short CKervComAuto::SetUniformLoad(short load, const QString& name, short in, short out, double top, double bottom,
@@ -1228,10 +1251,11 @@ double CKervComAuto::GetLinearLoadBottomPressure(short load) { return LoadAt(Mod
 
 short CKervComAuto::DeleteWallLoad(short load)
 {
-    KervData& model = Model();
-    LoadAt(model, load);
-    model.m_wallLoads.erase(model.m_wallLoads.begin() + (load - 1));
-    Changed();
+    Apply([&] {
+        KervData& model = Model();
+        const VekKervWallLoad* erased = &LoadAt(model, load);
+        std::erase_if(model.m_wallLoads, [erased](const VekKervWallLoad& l) { return &l == erased; });
+    });
     return 0;
 }
 
@@ -1239,13 +1263,34 @@ short CKervComAuto::DeleteWallLoad(short load)
 
 short CKervComAuto::CheckData()
 {
+    CKervDoc& doc = Doc();
     int status = CheckDataClean;
     QString report;
-    Doc().CheckData(status, report);
+    {
+        // Analyse's own check (nodes generated, the model without results), on the model as it is: what it
+        // changes goes back. A model with a range of toe levels would write its copies: it is checked as it is.
+        const KervModelSnapshot unchanged(doc);
+        if (doc.AnalysesToeLevelCopiesInstead())
+            doc.CheckData(status, report);
+        else
+            status = doc.PrepareAndCheck(report);
+    }
     if (status == CheckDataErrors)
         throw KervAutomationError(QStringLiteral("The data check found errors:\r\n") + report);
     return 0;
 }
+
+namespace {
+// Writes the report of the current result set's stages: the report shows the stages of the set's plot list,
+// which is the set's own again afterwards (Save writes it), whether the report was written or not.
+void WriteReportOfStages(CKervDoc& doc, const QString& path, std::vector<int> stages)
+{
+    std::vector<int>& plotList = doc.ModelData().m_setResults[static_cast<std::size_t>(doc.m_nCurrentResultSet)].m_vPlotList;
+    std::swap(plotList, stages);
+    const auto restore = qScopeGuard([&] { std::swap(plotList, stages); });
+    KervAutomationExport::WriteReport(doc, path);
+}
+} // namespace
 
 void CKervComAuto::ExportReport(const QString& path, short notes, short geometry, short soilProperties,
                                 short surcharges, short wallLoads, short struts, short, short stageChanges, short,
@@ -1265,12 +1310,10 @@ void CKervComAuto::ExportReport(const QString& path, short notes, short geometry
     doc.m_bSelMaterialLayers = materialLayers;
     doc.m_bSelWallEIProfile = wallEIProfile;
     doc.m_bSelFullResults = fullResults;
-    KervData& model = doc.ModelData();
-    auto& set = Item(model.m_setResults, doc.m_nCurrentResultSet, "Result set");
-    set.m_vPlotList.clear();
-    for (int s = 0; s < static_cast<int>(set.m_vResults.size()); ++s)
-        set.m_vPlotList.push_back(s);
-    KervAutomationExport::WriteReport(doc, path);
+    const auto& set = Item(doc.ModelData().m_setResults, doc.m_nCurrentResultSet, "Result set");
+    std::vector<int> stages(set.m_vResults.size());
+    std::iota(stages.begin(), stages.end(), 0);
+    WriteReportOfStages(doc, path, std::move(stages));
 }
 
 void CKervComAuto::ExportStageReport(const QString& path, short, short stage)
@@ -1282,10 +1325,9 @@ void CKervComAuto::ExportStageReport(const QString& path, short, short stage)
     doc.m_bSelNotes = doc.m_bSelGeometry = doc.m_bSelSoilProperties = doc.m_bSelSurcharges = 0;
     doc.m_bSelWallLoads = doc.m_bSelStruts = doc.m_bSelMaterialLayers = doc.m_bSelWallEIProfile = 0;
     doc.m_bSelStageChanges = doc.m_bSelFullResults = 1;
-    auto& set = Item(doc.ModelData().m_setResults, doc.m_nCurrentResultSet, "Result set");
+    const auto& set = Item(doc.ModelData().m_setResults, doc.m_nCurrentResultSet, "Result set");
     Item(set.m_vResults, stage, "Stage result");
-    set.m_vPlotList = {stage};
-    KervAutomationExport::WriteReport(doc, path);
+    WriteReportOfStages(doc, path, {stage});
 }
 
 void CKervComAuto::ExportPlot(const QString& path, short stage, short displacement, short pressures, short bending,

@@ -52,7 +52,9 @@ struct KervWallLoadInfo
 // except material names and wall loads (1-based). Methods with a status
 // return 0; every failure (no document, an index out of range, a refused
 // operation, a busy program) throws KervAutomationError and changes nothing.
-// Setters mark the document modified and delete its results.
+// An edit that changes the model marks the document modified and deletes its
+// results (a failed analysis's too); it acts on the model as it is without
+// them (see Apply).
 class CKervComAuto
 {
 public:
@@ -222,11 +224,10 @@ private:
     KervData& Model() const;
     double Conversion(int dimension) const;
     double GradientConversion() const;
-    // A setter's edit: when it changed the model's input, Changed follows; setting back a value as it was
-    // read changes nothing.
-    template <class Edit> void Apply(Edit&& edit);
-    // After a setter: the document is modified and its results are gone.
-    void Changed();
+    // A setter's edit, on the model without its results (stage: the stage it edits, -1 none). When it
+    // changed the model's input, the document is modified and its results are gone; setting back a value as
+    // it was read, or a refused edit, changes nothing.
+    template <class Edit> void Apply(Edit&& edit, int stage = -1);
     // Closes the object's document, if it is still open.
     void CloseOwnDocument();
 

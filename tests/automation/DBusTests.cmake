@@ -25,6 +25,11 @@ set_tests_properties(Automation.OverDBus Automation.ReadmeExample PROPERTIES
   LABELS automation TIMEOUT 120 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 set_tests_properties(Automation.ReadmeExample PROPERTIES PASS_REGULAR_EXPRESSION "Maximum bending moment \\(first factor set, factored\\): -?[0-9]")
 
+# Every call keeps the model whole: integral-bridge results, stage edits, exports, the data check.
+add_test(NAME Automation.ModelWhole
+         COMMAND ${bus} ${KERV_DBUS_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/automation_model_whole.py ${PROJECT_SOURCE_DIR})
+set_tests_properties(Automation.ModelWhole PROPERTIES LABELS automation TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
 # Several clients, the program started by the bus without a display.
 add_test(NAME Automation.Clients
          COMMAND ${bus} ${KERV_DBUS_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/automation_clients.py ${model})
@@ -53,5 +58,5 @@ foreach(option help version)
 endforeach()
 set_tests_properties(Automation.helpWithoutDisplay PROPERTIES LABELS automation PASS_REGULAR_EXPRESSION "--automation")
 set_tests_properties(Automation.versionWithoutDisplay PROPERTIES LABELS automation PASS_REGULAR_EXPRESSION "Kerv 20")
-kerv_own_user_folders(Automation.OverDBus Automation.ReadmeExample Automation.Clients Automation.InstalledServiceFile
+kerv_own_user_folders(Automation.OverDBus Automation.ReadmeExample Automation.ModelWhole Automation.Clients Automation.InstalledServiceFile
                       Automation.helpWithoutDisplay Automation.versionWithoutDisplay)

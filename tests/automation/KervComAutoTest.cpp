@@ -30,7 +30,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <numeric>
 #include <vector>
 
 namespace D = Pelix::Dimension;
@@ -475,8 +474,8 @@ TEST_F(Example, StageInsertAndDeleteRenumberStrutsAndSurcharges)
     for (const auto& n : model().m_stages[2].m_vNodes)
         EXPECT_EQ(n.GetWallRelax(), 0.0);
 
-    auto_.DeleteStage(3);  // equal to 3 becomes -1, above 3 drops by one
-    EXPECT_EQ(struts[0].GetStageOut(), -1);
+    auto_.DeleteStage(3);  // installed in 3: -1; removed in 3: the stage now in its place; above 3 drops by one
+    EXPECT_EQ(struts[0].GetStageOut(), 3);
     EXPECT_EQ(struts[1].GetStageIn(), -1);
     EXPECT_EQ(struts[2].GetStageIn(), 0);
     EXPECT_EQ(struts[2].GetStageOut(), 1);
@@ -516,6 +515,7 @@ TEST_F(Example, ExportsMapTheSelectionAndWriteByExtension)
     EXPECT_EQ(doc().m_bPrintSelectionPending, 1);
     EXPECT_EQ(doc().m_sExportPath, txt);
     ASSERT_EQ(auto_.Analyse(0), 0);
+    const std::vector<int> plotList = model().m_setResults[0].m_vPlotList;
     auto_.ExportReport(txt, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 0, 1, 1);
     EXPECT_EQ(doc().m_bSelNotes, 1);
     EXPECT_EQ(doc().m_bSelGeometry, 0);
@@ -527,9 +527,7 @@ TEST_F(Example, ExportsMapTheSelectionAndWriteByExtension)
     EXPECT_EQ(doc().m_bSelMaterialLayers, 0) << "f10 is ignored";
     EXPECT_EQ(doc().m_bSelWallEIProfile, 1);
     EXPECT_EQ(doc().m_bSelFullResults, 1);
-    std::vector<int> all(model().m_setResults[0].m_vResults.size());
-    std::iota(all.begin(), all.end(), 0);
-    EXPECT_EQ(model().m_setResults[0].m_vPlotList, all);
+    EXPECT_EQ(model().m_setResults[0].m_vPlotList, plotList) << "what Save writes stays";
     for (const char* name : {"report.html", "report.pdf"})
         auto_.ExportReport(dir.filePath(QLatin1String(name)), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
     for (const char* name : {"report.txt", "report.html", "report.pdf"})
@@ -541,7 +539,7 @@ TEST_F(Example, ExportsMapTheSelectionAndWriteByExtension)
     EXPECT_REFUSED(auto_.ExportReport(dir.filePath(QStringLiteral("report.doc")), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1));
 
     auto_.ExportStageReport(dir.filePath(QStringLiteral("stage.txt")), 0, 1);
-    EXPECT_EQ(model().m_setResults[0].m_vPlotList, std::vector<int>{1});
+    EXPECT_EQ(model().m_setResults[0].m_vPlotList, plotList);
     EXPECT_EQ(doc().m_bSelStageChanges, 1);
     EXPECT_EQ(doc().m_bSelFullResults, 1);
     EXPECT_EQ(doc().m_bSelNotes + doc().m_bSelSoilProperties + doc().m_bSelWallEIProfile, 0);
@@ -719,10 +717,12 @@ TEST_F(Example, SettersRefuseWhatTheirFieldRefuses)
     doc().SetModifiedFlag(false);
     CKervComAuto& a = auto_;
     const QString u = QStringLiteral("U");
-    // A stage past the last one: refused with the range the tables' stage columns tell.
+    // A stage past the last one (each case gives the stage count): refused naming it, with the range the
+    // tables' stage columns tell.
     const auto pastLast = [&](const char* item, const char* column, int first) {
-        return QStringLiteral("%1: %2: Please enter a value between %3 and %4.")
+        return QStringLiteral("%1: %2 %3: Please enter a value between %4 and %5.")
             .arg(QString::fromUtf8(item), QString::fromUtf8(column))
+            .arg(stages)
             .arg(first)
             .arg(stages - 1)
             .toStdString();
@@ -1510,10 +1510,9 @@ TEST(KervComAutoNodeGeneration, EveryCallSaysWhyTheNodesCouldNotBeGenerated)
         AutomationTestHost host;
         CKervComAuto auto_(host);
         ASSERT_EQ(auto_.Open(path), 0);
+        // The data check and Analyse refuse with one text: the check generates the nodes as Analyse does.
         const QString checked = Refusal("CheckData", [&] { auto_.CheckData(); });
-        EXPECT_TRUE(checked.contains(QStringLiteral("ERROR : Nodes have not been generated or specified. The last node "
-                                                    "generation stopped: ")
-                                     + c.reason))
+        EXPECT_TRUE(checked.contains(QStringLiteral("ERROR : The nodes could not be generated: ") + c.reason))
             << qPrintable(checked);
         const QString analysed = Refusal("Analyse", [&] { auto_.Analyse(1); });
         EXPECT_TRUE(analysed.contains(QStringLiteral("ERROR : The nodes could not be generated: ") + c.reason))

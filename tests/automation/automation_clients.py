@@ -77,7 +77,7 @@ def check_refusals(model):
         ("SetNodeLeftZone", lambda: k.SetNodeLeftZone(1, 1, materials + 1), "names no material"),
         ("SetStrutStiffness", lambda: k.SetStrutStiffness(0, -1.0), "Strut 1: Stiffness [kN/m/m] -1"),
         ("SetStrutStageIn", lambda: k.SetStrutStageIn(0, stages),
-         "Strut 1: Stage In: Please enter a value between 0 and %d." % (stages - 1)),
+         "Strut 1: Stage In %d: Please enter a value between 0 and %d." % (stages, stages - 1)),
         ("SetLeftEGradient", lambda: k.SetLeftEGradient(1, NAN), "E gradient nan"),
         ("AddUniformLoad", lambda: k.AddUniformLoad("U", 0, -1, 0.0, -1.0, 1000.0, 40), "stage in 0"),
     ]
