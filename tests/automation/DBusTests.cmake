@@ -39,7 +39,8 @@ if(KERV_SANITIZE)
 else()
   set(time_scale 1)
 endif()
-set_tests_properties(Automation.Clients PROPERTIES LABELS automation TIMEOUT 600
+# One of the longest tests: started first (tests/TestCosts.cmake says why).
+set_tests_properties(Automation.Clients PROPERTIES LABELS automation TIMEOUT 600 COST 62
   ENVIRONMENT_MODIFICATION
   "QT_QPA_PLATFORM=unset:;DISPLAY=unset:;WAYLAND_DISPLAY=unset:;KERV_TIME_SCALE=set:${time_scale}")
 

@@ -225,6 +225,9 @@ struct PrintedUnits
     Pelix::Data::CUnit (*units)();
 };
 
+// Its name, in the test's name as ctest lists it.
+void PrintTo(const PrintedUnits& printed, std::ostream* os) { *os << printed.name; }
+
 class FullReportOnPaper : public testing::TestWithParam<PrintedUnits>
 {
 };

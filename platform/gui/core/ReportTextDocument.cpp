@@ -262,18 +262,23 @@ double FirstLineTop(const QAbstractTextDocumentLayout& layout, const QTextBlock&
     return lines && lines->lineCount() > 0 ? blockTop + lines->lineAt(0).y() : blockTop;
 }
 
-// The first heading that is drawn on one page with the first line of what it
-// heads on a later one; an invalid block when there is none.
-QTextBlock FirstOrphanedHeading(QTextDocument& text)
+// Lays the whole text out again before any place in it is asked for: the
+// document lays itself out in steps, and the places of blocks asked for part
+// way through do not hold.
+void LayOutWhole(QTextDocument& text)
 {
-    // A whole layout first: the document lays itself out in steps, and the
-    // places of blocks asked for part way through do not hold.
     text.markContentsDirty(0, text.characterCount());
     text.pageCount();
+}
+
+// The first heading from block on that is drawn on one page with the first
+// line of what it heads on a later one; an invalid block when there is none.
+QTextBlock FirstOrphanedHeading(QTextDocument& text, QTextBlock block)
+{
     const QAbstractTextDocumentLayout& layout = *text.documentLayout();
     const double body = text.pageSize().height();
     const auto pageOf = [&](double y) { return int(std::floor(y / body)); };
-    for (QTextBlock block = text.begin(); block.isValid(); block = block.next()) {
+    for (; block.isValid(); block = block.next()) {
         const QTextBlockFormat format = block.blockFormat();
         if (!format.boolProperty(kKeepWithNext) || (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
             continue;
@@ -292,13 +297,18 @@ QTextBlock FirstOrphanedHeading(QTextDocument& text)
 
 // No heading stands at the foot of a page with what it heads on the next:
 // such a heading starts the next page. In document order, so that a heading
-// over a heading ("STAGE 1", then "Geometry") goes with the one it heads.
+// over a heading ("STAGE 1", then "Geometry") goes with the one it heads. The
+// text comes laid out whole. A break lays out again what follows it and moves
+// nothing before it, so the search goes on from the heading just moved.
 void KeepHeadingsWithWhatFollows(QTextDocument& text)
 {
     QTextBlockFormat breakBefore;
     breakBefore.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-    for (QTextBlock heading = FirstOrphanedHeading(text); heading.isValid(); heading = FirstOrphanedHeading(text))
+    for (QTextBlock heading = FirstOrphanedHeading(text, text.begin()); heading.isValid();
+         heading = FirstOrphanedHeading(text, heading)) {
         QTextCursor(heading).mergeBlockFormat(breakBefore);
+        text.pageCount();
+    }
 }
 
 } // namespace
@@ -334,15 +344,17 @@ void PrintReportText(QTextDocument& text, QPagedPaintDevice& device, const Data:
     const double top = titled ? 3.6 * line : 0.0;
     const double foot = 2.0 * line;
     QRectF page;
-    // The text laid out on the page at scale (below 1: smaller than on screen).
+    // The text laid out whole on the page at scale (below 1: smaller than on screen).
     const auto layOut = [&](double scale) {
         page = QRectF(QPointF(0, 0), device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
         text.setPageSize(QSizeF(page.width(), page.height() - top - foot) / scale);
+        LayOutWhole(text);
     };
     layOut(1.0);
     // Too wide for the page, it prints smaller, every column on the page.
     const double scale = std::min(1.0, page.width() / text.documentLayout()->documentSize().width());
-    layOut(scale);
+    if (scale < 1.0)
+        layOut(scale);
     KeepHeadingsWithWhatFollows(text);
     const double body = text.pageSize().height();
     const int pages = text.pageCount();
