@@ -318,6 +318,7 @@ void CKervDoc::UpgradeAfterLoad()
     if (OlderFileThan(m_fileTitles, "19.4.31.0"))
         ReverseOldSeismicDirection(m_model);
     DropStaleSeismicLoads(m_model);
+    m_model.RecoverSetSeismicLoads();
     ListStageResultsOfUnlistedSets(m_model);
 }
 
