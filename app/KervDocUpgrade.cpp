@@ -46,19 +46,39 @@ void MarkStageChanges(CKervDoc& doc)
     }
 }
 
-// To older programs a removal stage of 0 or beyond the last stage meant never
-// removed: each one becomes -1, with a line saying so ("Strut 2: removal
-// stage 0 read as -1 (never removed)").
+// A removal stage after the last stage means never removed, in every file;
+// to older programs so did 0 and a negative one beyond the number of stages.
+// Each becomes -1, with a line saying so ("Strut 2: removal stage 0 read as
+// -1 (never removed)").
 template <class Items>
-void ClearInvalidRemovalStages(Items& items, int stageCount, const QString& kind, QStringList& changes)
+void ClearNeverRemovalStages(Items& items, int stageCount, bool olderProgram, const QString& kind, QStringList& changes)
 {
     for (std::size_t k = 0; k < items.size(); ++k) {
         const int out = items[k].GetStageOut();
-        if (out != 0 && std::abs(out) <= stageCount)
+        const bool afterLast = out >= stageCount;
+        const bool olderNever = olderProgram && (out == 0 || out < -stageCount);
+        if (!afterLast && !olderNever)
             continue;
         items[k].SetStageOut(-1);
         changes << QStringLiteral("%1 %2: removal stage %3 read as -1 (never removed)").arg(kind).arg(k + 1).arg(out);
     }
+}
+
+// The struts' and surcharges' removal stages that mean never removed, read
+// as -1; what to tell of them, empty when there were none.
+QString ReadNeverRemovalStages(KervData& model, bool olderProgram)
+{
+    const int stageCount = static_cast<int>(model.m_stages.size());
+    QStringList removals;
+    ClearNeverRemovalStages(model.m_struts, stageCount, olderProgram, QStringLiteral("Strut"), removals);
+    ClearNeverRemovalStages(model.m_surcharges, stageCount, olderProgram, QStringLiteral("Surcharge"), removals);
+    if (removals.isEmpty())
+        return {};
+    return (olderProgram ? QStringLiteral("The file was written by an older program, to which these removal stages "
+                                          "meant never removed:\n")
+                         : QStringLiteral("These removal stages come after the last stage, which means never "
+                                          "removed:\n")) +
+           removals.join(QLatin1Char('\n'));
 }
 
 // Loads records before version 2 had no factor of their own: they take the
@@ -263,18 +283,11 @@ void CKervDoc::UpgradeAfterLoad()
     MarkStageChanges(*this);
     if (ManualNodes(m_model))
         ApplyWallRelaxation();
-    // A file of this program keeps its removal stages; the data check refuses one that does not follow its
+    // A file of this program keeps its other removal stages; the data check refuses one that does not follow its
     // installation stage.
-    if (OlderProgramThan(m_fileTitles, CProgTitles::c_szProgramVersion)) {
-        const int stageCount = static_cast<int>(m_model.m_stages.size());
-        QStringList removals;
-        ClearInvalidRemovalStages(m_model.m_struts, stageCount, QStringLiteral("Strut"), removals);
-        ClearInvalidRemovalStages(m_model.m_surcharges, stageCount, QStringLiteral("Surcharge"), removals);
-        if (!removals.isEmpty())
-            TellUnlessAutomated(QStringLiteral("The file was written by an older program, to which these removal "
-                                               "stages meant never removed:\n") +
-                                removals.join(QLatin1Char('\n')));
-    }
+    if (const QString never = ReadNeverRemovalStages(m_model, OlderProgramThan(m_fileTitles, CProgTitles::c_szProgramVersion));
+        !never.isEmpty())
+        TellUnlessAutomated(never);
     const auto* args = dynamic_cast<const CKervDocArgs*>(CurrentArgs());
     const int loadsVersion = args ? args->m_loadsRecordVersion : 0;
     if (loadsVersion > 0 && loadsVersion < 2)
@@ -318,6 +331,7 @@ void CKervDoc::UpgradeAfterLoad()
     if (OlderFileThan(m_fileTitles, "19.4.31.0"))
         ReverseOldSeismicDirection(m_model);
     DropStaleSeismicLoads(m_model);
+    m_model.RecoverSetSeismicLoads();
     ListStageResultsOfUnlistedSets(m_model);
 }
 

@@ -171,6 +171,7 @@ void CKervAnalysis::PrepareResultSet()
     if (m_pModel->m_setResults.empty())
         m_pModel->m_setResults.push_back(fresh);
     ResultSet().m_vResults.clear();
+    ResultSet().m_vSeismicLoads.clear();
 }
 
 bool CKervAnalysis::Do()

@@ -11,6 +11,8 @@ void CKervAnalysis::GenerateSeismicLoads(int stage)
     const QString problem = m_pModel->GenerateSeismicLoads(&FactorSet(), stage, m_nResultSet);
     if (!problem.isEmpty())
         FailWithCause(AnalysisStatus::NotAnalysable, problem);
+    // Each set keeps the loads it was analysed with: the next set replaces the model's.
+    ResultSet().m_vSeismicLoads = m_pModel->GeneratedSeismicLoads();
 }
 
 double CKervAnalysis::SeismicKp(int node, int side) const

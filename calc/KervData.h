@@ -180,6 +180,13 @@ public:
     // what shows the set lists and draws its own loads. A set without
     // analysis results leaves the list as it is. Nothing is reported.
     void RegenerateSeismicLoads(const Pelix::Data::VekPartialFactorSet* set, int resultSet);
+    // Result sets read from a file that kept no generated loads of their own
+    // (an older one) take those their analysis generated, made again from
+    // their stored results and factor sets; the wall-load list is left as it
+    // was. Nothing is reported.
+    void RecoverSetSeismicLoads();
+    // Copies of the generated loads in the wall-load list, in its order.
+    std::vector<Pelix::Data::VekKervWallLoad> GeneratedSeismicLoads() const;
     void DeleteSeismicLoads();
     // Why the seismic loads of a stage cannot be generated; empty when they can.
     QString SeismicInputProblem(int stage) const;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <numeric>
 
@@ -296,6 +297,29 @@ void KervData::RegenerateSeismicLoads(const VekPartialFactorSet* set, int result
         MakeSeismicLoads(set, stage, resultSet);
     else
         DeleteSeismicLoads();
+}
+
+void KervData::RecoverSetSeismicLoads()
+{
+    const std::vector<VekKervWallLoad> loads = m_wallLoads;
+    const int direction = m_nSeisDirection;
+    for (int k = 0; k < static_cast<int>(m_setResults.size()); ++k) {
+        VekKervSetResult& set = m_setResults[k];
+        if (!set.m_vSeismicLoads.empty() || set.m_vResults.empty())
+            continue;
+        RegenerateSeismicLoads(&set.m_FactorSet, k);
+        set.m_vSeismicLoads = GeneratedSeismicLoads();
+    }
+    m_wallLoads = loads;
+    m_nSeisDirection = direction;
+}
+
+std::vector<VekKervWallLoad> KervData::GeneratedSeismicLoads() const
+{
+    std::vector<VekKervWallLoad> generated;
+    std::copy_if(m_wallLoads.begin(), m_wallLoads.end(), std::back_inserter(generated),
+                 [](const VekKervWallLoad& load) { return load.GetIsSeismic(); });
+    return generated;
 }
 
 QString KervData::MakeSeismicLoads(const VekPartialFactorSet* set, int stage, int resultSet)

@@ -62,11 +62,13 @@ void KervJSONDecorator::WriteVekKervSetResultJson(CDataFile& file, const std::ve
     file.WriteString(JsonNameID::Name, set.Name());
     WriteEntityList(file, JsonNameID::IBIterLeft, JsonNameID::IBIterLeft, set.m_vIBIterLeft);
     WriteEntityList(file, JsonNameID::IBIterRight, JsonNameID::IBIterRight, set.m_vIBIterRight);
-    // Each stage's ground as the set's stability check factored it.
-    if (!set.m_vStabCalcData.empty()) {
-        Pelix::FileIO::CFieldWriter io(file, Pelix::FileIO::kLatestVersion);
+    // Each stage's ground as the set's stability check factored it, and the
+    // seismic loads its analysis generated.
+    Pelix::FileIO::CFieldWriter io(file, Pelix::FileIO::kLatestVersion);
+    if (!set.m_vStabCalcData.empty())
         Pelix::FileIO::TransferList(io, "StabCalcData", set.m_vStabCalcData);
-    }
+    if (!set.m_vSeismicLoads.empty())
+        Pelix::FileIO::TransferList(io, "SeismicLoads", set.m_vSeismicLoads);
     file.WriteObjectEnd(Dimension::None);
 }
 

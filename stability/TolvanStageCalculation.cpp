@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <limits>
 
 using Pelix::Data::TolvanLayer;
@@ -211,10 +210,8 @@ void TolvanStageCalculation::KeepSeismicLoads()
 {
     std::vector<Pelix::Data::VekKervWallLoad>& kept = Copy().m_vSeismicLoads;
     kept.clear();
-    if (!m_model.IsStageSeismic(m_nStage))
-        return;
-    std::copy_if(m_model.m_wallLoads.begin(), m_model.m_wallLoads.end(), std::back_inserter(kept),
-                 [](const Pelix::Data::VekKervWallLoad& load) { return load.GetIsSeismic(); });
+    if (m_model.IsStageSeismic(m_nStage))
+        kept = m_model.GeneratedSeismicLoads();
 }
 
 void TolvanStageCalculation::BuildFactoredCopy()

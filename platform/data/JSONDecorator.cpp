@@ -135,6 +135,7 @@ void JSONDecorator::ReadVekKervSetResultJson(CDataFile& file, VekKervSetResult& 
     ReadEntityListJson(file, JsonNameID::IBIterRight, set.m_vIBIterRight);
     FileIO::CFieldReader io(file, FileIO::kLatestVersion);
     FileIO::TransferList(io, "StabCalcData", set.m_vStabCalcData);
+    FileIO::TransferList(io, "SeismicLoads", set.m_vSeismicLoads);
     file.ReadObjectEnd();
 }
 

@@ -14,6 +14,8 @@ void VekKervSetResult::ScaleForceValues(double f)
     }
     for (VekStabilityCalcData& data : m_vStabCalcData)
         data.ScaleForceValues(f);
+    for (VekKervWallLoad& load : m_vSeismicLoads)
+        load.ScaleForceValues(f);
     m_IBResults.ScaleForceValues(f);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/data/VekKervIntegralBridgeResults.h"
 #include "platform/data/VekKervResult.h"
 #include "platform/data/VekKervStabilityResult.h"
+#include "platform/data/VekKervWallLoad.h"
 #include "platform/data/VekPartialFactorSet.h"
 #include "platform/data/VekStabilityCalcData.h"
 #include "platform/util/NamedEntity.h"
@@ -19,15 +20,15 @@ namespace Pelix::Data {
 class VekKervSetResult : public Cloneable<VekKervSetResult, NamedEntity>
 {
 public:
-    static constexpr int c_iVers = 4;
+    static constexpr int c_iVers = 5;
 
     // Number of integral-bridge iteration records (left and right); positive
     // after an integral-bridge analysis.
     int GetIBResultCount() const { return static_cast<int>(m_vIBIterLeft.size() + m_vIBIterRight.size()); }
 
     // Multiplies the force-bearing values of both stage-result lists, both
-    // stability lists, the factored stability ground and the integral-bridge
-    // records by f.
+    // stability lists, the factored stability ground, the generated seismic
+    // loads and the integral-bridge records by f.
     void ScaleForceValues(double f);
 
     // The set analysed with factor set number `number` (from 1) of the model:
@@ -54,6 +55,9 @@ public:
     // Per stage, the ground of the stage factored by this set as its last
     // check used it (stored from record version 4).
     std::vector<VekStabilityCalcData> m_vStabCalcData;
+    // The wall loads this set's analysis generated for a seismic last stage
+    // and analysed it with (stored from record version 5).
+    std::vector<VekKervWallLoad> m_vSeismicLoads;
     std::vector<int> m_vPlotList;                   // stage results chosen for output
     VekPartialFactorSet m_FactorSet;                // the set it was analysed with
     VekKervIntegralBridgeResults m_IBResults;
@@ -77,6 +81,8 @@ public:
         io.String("Text", s.m_sText);
         if (io.Version() >= 4)
             FileIO::TransferList(io, "StabCalcData", s.m_vStabCalcData);
+        if (io.Version() >= 5)
+            FileIO::TransferList(io, "SeismicLoads", s.m_vSeismicLoads);
     }
     PELIX_DATA_RECORD(VekKervSetResult)
 };

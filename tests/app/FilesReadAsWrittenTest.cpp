@@ -331,31 +331,61 @@ TEST_F(FilesReadAsWritten, ValuesThatRunForHoursOrMeanNothingAreRefusedNamingThe
     }
 }
 
-// An older program took a removal stage of 0, or one beyond the last stage,
-// for never removed: its files are analysed so, and each such stage is named.
-// A file of this program holding them is refused instead.
-TEST_F(FilesReadAsWritten, AnOlderFilesRemovalStageOfZeroIsReadAsNeverAndSaid)
+// A removal stage after the last stage means never removed, in a file of
+// this program as in one of an older program: the item is analysed as never
+// removed, and each such stage is named. To an older program a removal stage
+// of 0 meant so too; a file of this program holding one is refused (as it is
+// one of -2 or the installation stage, above).
+TEST_F(FilesReadAsWritten, ARemovalStageAfterTheLastStageIsReadAsNeverAndSaid)
 {
-    const ModelRun never = Run(kPropped, {});
-    ASSERT_EQ(never.exitCode, 0) << qPrintable(never.output);
-    const Edit removedInZero = SetField(QStringLiteral("Struts"), 0, QStringLiteral("StageOut"), 0);
-    const Edit removedPastTheLast = SetField(QStringLiteral("Struts"), 0, QStringLiteral("StageOut"), 9);
+    const auto strut = [](int out) {
+        return AddModule(QStringLiteral("Struts"), 205030,
+                         {QJsonObject{{"StageIn", 1}, {"StageOut", out}, {"LevelStrut", -0.5}, {"Stiffness", 1e8}}}, 2);
+    };
+    const auto surcharge = [](int out) {
+        return Surcharges({QJsonObject{{"StageIn", 1}, {"StageOut", out}, {"LoadSide", 0}, {"IsUniformLoad", 1},
+                                       {"VertLoadIntensity", 10000}}});
+    };
+    const auto proppedStrutOut = [](int out) { return SetField(QStringLiteral("Struts"), 0, QStringLiteral("StageOut"), out); };
     const struct
     {
-        Edit edit;
         const char* said;
-    } cases[] = {{removedInZero, "Strut 1: removal stage 0 read as -1 (never removed)"},
-                 {removedPastTheLast, "Strut 1: removal stage 9 read as -1 (never removed)"}};
+        QString base;
+        Edit edit, never; // the model's removal stage, and the same item never removed
+        bool currentReads; // a file of this program reads it as never removed too
+    } cases[] = {
+        {"Strut 1: removal stage 0 read as -1 (never removed)", kPropped, proppedStrutOut(0), {}, false},
+        {"Strut 1: removal stage 3 read as -1 (never removed)", kPropped, proppedStrutOut(3), {}, true},
+        {"Strut 1: removal stage 3 read as -1 (never removed)", kCantilever, strut(3), strut(-1), true},
+        {"Surcharge 1: removal stage 3 read as -1 (never removed)", kCantilever, surcharge(3), surcharge(-1), true},
+        {"Surcharge 1: removal stage 2 read as -1 (never removed)", kCantilever, surcharge(2), surcharge(-1), true},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.said);
-        const ModelRun older = Run(kPropped, {WrittenBy(QStringLiteral("19.4.31.0")), c.edit});
+        std::vector<Edit> never;
+        if (c.never)
+            never.push_back(c.never);
+        const ModelRun neverRun = Run(c.base, never);
+        ASSERT_EQ(neverRun.exitCode, 0) << qPrintable(neverRun.output);
+        const ModelRun older = Run(c.base, {WrittenBy(QStringLiteral("19.4.31.0")), c.edit});
         ASSERT_EQ(older.exitCode, 0) << qPrintable(older.output);
         EXPECT_TRUE(older.output.contains(QLatin1String(c.said))) << qPrintable(older.output);
-        EXPECT_EQ(Results(older), Results(never));
-        const ModelRun current = Run(kPropped, {c.edit});
-        EXPECT_EQ(current.exitCode, 1) << qPrintable(current.output);
-        EXPECT_FALSE(current.output.contains(QLatin1String("read as -1"))) << qPrintable(current.output);
+        EXPECT_EQ(Results(older), Results(neverRun));
+        const ModelRun current = Run(c.base, {c.edit});
+        if (c.currentReads) {
+            ASSERT_EQ(current.exitCode, 0) << qPrintable(current.output);
+            EXPECT_TRUE(current.output.contains(QLatin1String(c.said))) << qPrintable(current.output);
+            EXPECT_EQ(Results(current), Results(neverRun));
+        } else {
+            EXPECT_EQ(current.exitCode, 1) << qPrintable(current.output);
+            EXPECT_FALSE(current.output.contains(QLatin1String("read as -1"))) << qPrintable(current.output);
+        }
     }
+    // The last stage itself removes the item: kept and analysed so.
+    const ModelRun removedInLast = Run(kPropped, {surcharge(2)});
+    ASSERT_EQ(removedInLast.exitCode, 0) << qPrintable(removedInLast.output);
+    EXPECT_FALSE(removedInLast.output.contains(QLatin1String("read as -1"))) << qPrintable(removedInLast.output);
+    EXPECT_NE(Results(removedInLast), Results(Run(kPropped, {surcharge(-1)})));
 }
 
 // A JSON model without one of the modules it needs is refused, naming it.

@@ -111,7 +111,7 @@ TEST_F(BadInput, ReferencesToNothingAreRefusedByTheCheckAndStayOpenable)
         const char* what;
         std::function<void(KervData&)> edit;
         const char* finding;
-        const char* repair; // a layer's material is mended on load, in every road, saying so
+        const char* repair; // a layer's material or a removal stage is mended on load, in every road, saying so
     };
     const Case cases[] = {
         {"layer material 99", [](KervData& m) { m.m_stages[1].m_vLeftLayers[0].SetMaterial(99); },
@@ -121,7 +121,9 @@ TEST_F(BadInput, ReferencesToNothingAreRefusedByTheCheckAndStayOpenable)
          "Soil layer 2 on the right side of stage 2 refers to material -1",
          "Stage 2, right layer 2: material -1 became material 2"},
         {"strut stage", [](KervData& m) { m.m_struts[0].SetStageIn(9); }, "Strut 1 refers to a stage", nullptr},
-        {"strut removal stage", [](KervData& m) { m.m_struts[0].SetStageOut(4); }, "Strut 1 refers to a stage", nullptr},
+        // A removal stage after the last stage means never removed: the file reads it so.
+        {"strut removal stage", [](KervData& m) { m.m_struts[0].SetStageOut(4); }, "Strut 1 refers to a stage",
+         "Strut 1: removal stage 4 read as -1 (never removed)"},
         {"surcharge stage", [](KervData& m) { m.m_surcharges[0].SetStageIn(-2); }, "Surcharge 1 refers to a stage",
          nullptr},
     };

@@ -12,8 +12,12 @@
 #include "calc/CKervAnalysis.h"
 #include "platform/util/Level.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 #include "KervTestPaths.h"
 
@@ -127,22 +131,45 @@ Resultant SoilOnTheWall(const KervData& model, int s, const VekKervResult& resul
     return soil;
 }
 
+// The wall loads a set's results were analysed with, as its file gives
+// them: the input loads of the wall-load list and the set's own generated
+// seismic loads.
+std::vector<VekKervWallLoad> LoadsOfSet(const KervData& model, const VekKervSetResult& set)
+{
+    std::vector<VekKervWallLoad> loads;
+    std::copy_if(model.m_wallLoads.begin(), model.m_wallLoads.end(), std::back_inserter(loads),
+                 [](const VekKervWallLoad& load) { return !load.GetIsSeismic(); });
+    loads.insert(loads.end(), set.m_vSeismicLoads.begin(), set.m_vSeismicLoads.end());
+    return loads;
+}
+
 // The printed strut forces' horizontal parts and the wall loads of the stage.
-Resultant StrutsAndLoads(const KervData& model, int s, const VekKervResult& result)
+Resultant StrutsAndLoads(const KervData& model, int s, const VekKervResult& result,
+                         const std::vector<VekKervWallLoad>& loads)
 {
     const VekKervStage& stage = model.m_stages[s];
     const double top = stage.m_vNodes.front().m_dLevel;
     const double toe = stage.m_vNodes[WallHandChecks::ToeNode(stage)].m_dLevel;
     Resultant applied;
     for (std::size_t j = 0; j < model.m_struts.size(); ++j)
-        applied.Add(result.m_vStrutResults[j].GetFactHorizForce(),
+        applied.Add(result.m_vStrutResults[j].GetHorizForce(),
                     top - stage.m_vNodes[model.m_struts[j].GetNodeStrut() - 1].m_dLevel);
-    for (const VekKervWallLoad& load : model.m_wallLoads)
+    for (const VekKervWallLoad& load : loads)
         if (load.LoadInStage(s)) {
             applied.force += load.GetLoadForceInZone(top, toe);
             applied.moment += load.GetLoadMomentInZone(top, toe, top);
         }
     return applied;
+}
+
+// The net push of soil and water equals the struts' forces and the wall
+// loads, in force and in moment about the top.
+void ExpectBalance(const KervData& model, int s, const VekKervResult& result, const std::vector<VekKervWallLoad>& loads)
+{
+    const Resultant soil = SoilOnTheWall(model, s, result);
+    const Resultant applied = StrutsAndLoads(model, s, result, loads);
+    EXPECT_NEAR(soil.force, applied.force, 0.005 * soil.ForceScale()) << "N/m";
+    EXPECT_NEAR(soil.moment, applied.moment, 0.005 * soil.MomentScale()) << "N.m/m about the top";
 }
 
 void ExpectFixedLevelsAreNodes(const KervData& model, const WallCase& c)
@@ -220,15 +247,73 @@ TEST(PrintedResults, BalanceByHandOnEveryStage)
             const VekKervStage& stage = model.m_stages[s];
             const VekKervResult& result = results[s];
             ASSERT_EQ(result.m_nError, 0);
-            const Resultant soil = SoilOnTheWall(model, s, result);
-            const Resultant applied = StrutsAndLoads(model, s, result);
-            EXPECT_NEAR(soil.force, applied.force, 0.005 * soil.ForceScale()) << "N/m";
-            EXPECT_NEAR(soil.moment, applied.moment, 0.005 * soil.MomentScale()) << "N.m/m about the top";
+            ExpectBalance(model, s, result, LoadsOfSet(model, model.m_setResults.front()));
             ExpectFreeEnds(stage, result);
             if (s > 0)
                 ExpectOneBentWall(stage, result);
         }
     }
+}
+
+// Each factor set of a seismic model is analysed with seismic loads of its
+// own (design approach 1: DA1-2 factors tan phi', so its Mononobe-Okabe load
+// is larger), and its file keeps them with its results: every set's printed
+// results balance by the loads the file gives that set. A file whose result
+// sets kept none (the shipped one, of an older record) opens with each set's
+// loads made again from its own results.
+TEST(PrintedResults, EverySetOfASeismicModelBalancesByTheLoadsItsFileKeeps)
+{
+    const QString shipped = QStringLiteral(KERV_SOURCE_DIR "/tests/regression/ProppedWallSeismic.kvd");
+    CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
+    QTemporaryDir dir;
+    const QString customary = dir.filePath(QStringLiteral("seismic-us.json"));
+    std::vector<VekKervWallLoad> shippedLoads; // the file's generated loads: the last set's
+    {
+        SilentDocUIServices ui;
+        CKervDoc doc(&ui);
+        doc.SetAutomationMode(true);
+        ASSERT_TRUE(doc.OnOpenDocument(shipped));
+        shippedLoads = doc.ModelData().GeneratedSeismicLoads();
+        doc.ModelData().Units().SetSystem(CUnit::System::USCustomary);
+        doc.Reanalyse();
+        ASSERT_TRUE(doc.OnSaveDocument(customary));
+    }
+    QFile json(customary);
+    ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+    EXPECT_EQ(json.readAll().count("\"SeismicLoads\""), 2) << "one list in each set's results";
+
+    const struct { const char* name; QString path; } files[] = {
+        {"the shipped file", shipped},
+        {"re-analysed in US units and saved as JSON", customary},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        SilentDocUIServices ui;
+        CKervDoc doc(&ui);
+        doc.SetAutomationMode(true);
+        ASSERT_TRUE(doc.OnOpenDocument(file.path));
+        const KervData& model = doc.ModelData();
+        ASSERT_EQ(model.m_setResults.size(), 2u);
+        std::vector<double> soilLoads;
+        for (const VekKervSetResult& set : model.m_setResults) {
+            SCOPED_TRACE(set.Name().toStdString());
+            ASSERT_EQ(set.m_vResults.size(), model.m_stages.size());
+            ASSERT_FALSE(set.m_vSeismicLoads.empty());
+            soilLoads.push_back(set.m_vSeismicLoads.front().GetLoadForceInZone(1e9, -1e9));
+            for (int s = 0; s < static_cast<int>(set.m_vResults.size()); ++s) {
+                SCOPED_TRACE(testing::Message() << "stage " << s);
+                ASSERT_EQ(set.m_vResults[s].m_nError, 0);
+                ExpectBalance(model, s, set.m_vResults[s], LoadsOfSet(model, set));
+            }
+        }
+        EXPECT_GT(std::abs(soilLoads[1]), std::abs(soilLoads[0]) * 1.05) << "DA1-2's load is its own";
+        // Made again, the last set's loads are those its analysis left in the file.
+        const std::vector<VekKervWallLoad>& last = model.m_setResults.back().m_vSeismicLoads;
+        ASSERT_EQ(last.size(), shippedLoads.size());
+        for (std::size_t k = 0; k < last.size(); ++k)
+            EXPECT_DOUBLE_EQ(last[k].GetLoadForceInZone(1e9, -1e9), shippedLoads[k].GetLoadForceInZone(1e9, -1e9));
+    }
+    CKervAnalysis::DataFileDir.clear();
 }
 
 // What no wall or solve stands on is refused before any result is made: a
