@@ -1066,21 +1066,21 @@ void KervDataCheck::CheckWallLoadNodes()
 
 void KervDataCheck::CheckLoadsAfterStageZero()
 {
-    for (std::size_t k = 0; k < m_model.m_wallLoads.size(); ++k)
-        if (m_model.m_wallLoads[k].GetStageIn() == 0)
-            Error(QStringLiteral("ERROR : Wall load %1 is installed in stage 0 (StageIn 0): stage 0 is the ground "
-                                 "before the wall is built, with no wall to load; a wall load is installed in stage "
-                                 "1 to %2, or never (-1)")
-                      .arg(k + 1)
-                      .arg(LastStage()));
+    // The words of one kind of load: its name, how it comes in, why not in stage 0.
+    const auto refuse = [&](const auto& loads, const char* name, const char* verb, const char* why) {
+        const QString item = QString::fromLatin1(name);
+        for (std::size_t k = 0; k < loads.size(); ++k)
+            if (loads[k].GetStageIn() == 0)
+                Error(QStringLiteral("ERROR : %1 %2 is %3 in stage 0 (StageIn 0): stage 0 is the ground %4; a %5 is %3 "
+                                     "in stage 1 to %6, or never (-1)")
+                          .arg(item)
+                          .arg(k + 1)
+                          .arg(QLatin1String(verb), QLatin1String(why), item.toLower())
+                          .arg(LastStage()));
+    };
+    refuse(m_model.m_wallLoads, "Wall load", "installed", "before the wall is built, with no wall to load");
     // The analysis starts from the ground at rest in stage 0, which a surcharge would not be.
-    for (std::size_t k = 0; k < m_model.m_surcharges.size(); ++k)
-        if (m_model.m_surcharges[k].GetStageIn() == 0)
-            Error(QStringLiteral("ERROR : Surcharge %1 is applied in stage 0 (StageIn 0): stage 0 is the ground at "
-                                 "rest before the wall is built, which no surcharge loads; a surcharge is applied in "
-                                 "stage 1 to %2, or never (-1)")
-                      .arg(k + 1)
-                      .arg(LastStage()));
+    refuse(m_model.m_surcharges, "Surcharge", "applied", "at rest before the wall is built, which no surcharge loads");
 }
 
 void KervDataCheck::CheckSeismicStage()
