@@ -400,12 +400,6 @@ void KervDataCheck::CheckReferences()
                       .arg(item)
                       .arg(out)
                       .arg(in));
-        // No removal without an installation: the tables take a stage out only after a stage in.
-        else if (in == -1 && out != -1)
-            Error(QStringLiteral("ERROR : %1 is removed in stage %2 (StageOut) but has no installation stage "
-                                 "(StageIn -1): an item never installed is never removed (StageOut -1)")
-                      .arg(item)
-                      .arg(out));
         // A blank installation stage (or one lost with its deleted stage) leaves the item out of every stage.
         else if (in == -1)
             Warning(QStringLiteral("WARNING : %1 has no installation stage: it is never installed and no stage "

@@ -47,11 +47,9 @@ bool StagedRecordTable::StageOutAccepted(const QString& what, bool show)
             Ask(text, ITablePrompter::Buttons::RetryCancel);
         return Refuse(text, false) != 0;
     }
-    if (IsBlank(1))
-        return Refuse(QString("Cannot remove %1 that is never applied (Stage In blank)").arg(what), show) != 0;
-    if (out == FieldInt(1))
+    if (!IsBlank(1) && out == FieldInt(1))
         return Refuse(QString("Cannot apply and remove %1 in same stage").arg(what), show) != 0;
-    if (out < FieldInt(1))
+    if (!IsBlank(1) && out < FieldInt(1))
         return Refuse(QString("Cannot remove %1 before the stage it is applied in").arg(what), show) != 0;
     return StageAccepted(2, 1, show);
 }

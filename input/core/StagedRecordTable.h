@@ -19,8 +19,7 @@ protected:
     // The stage-in rule: a stage of the model from first on.
     bool StageInAccepted(int first, bool show);
     // The stage-out rule: never 0 (asked Retry/Cancel when shown; either
-    // answer refuses), never without a stage in, never the stage in ("Cannot
-    // apply and remove <what> in same stage"), never before it and never past
-    // the last stage.
+    // answer refuses), never the stage in ("Cannot apply and remove <what> in
+    // same stage"), never before it and never past the last stage.
     bool StageOutAccepted(const QString& what, bool show);
 };

@@ -423,12 +423,13 @@ TEST_F(DataCheckRefusals, EveryFieldATableRangesIsRangedFromAFile)
          "ERROR : Surcharge 1 (its own load factor, LoadFactor): Factor 1e+308 is out of range (0.01 to 100)"},
         {"a point load at node 1", pointLoadAt(1), nullptr},
         {"a point load at node 8, the last", pointLoadAt(8), nullptr},
-        {"a point load at node 0", pointLoadAt(0),
-         "ERROR : Wall load 1 (stages 1 to -1) is a point load at a node (Node): Node 0 is out of range (1 to 8, the "
-         "nodes of the wall)"},
+        {"a point load at node 0, at its level", pointLoadAt(0), nullptr},
+        {"a point load at node -1", pointLoadAt(-1),
+         "ERROR : Wall load 1 (stages 1 to -1) is a point load at a node (Node): Node -1 is out of range (1 to 8, the "
+         "nodes of the wall, or 0: at its level)"},
         {"a point load at node 9", pointLoadAt(9),
          "ERROR : Wall load 1 (stages 1 to -1) is a point load at a node (Node): Node 9 is out of range (1 to 8, the "
-         "nodes of the wall)"},
+         "nodes of the wall, or 0: at its level)"},
         {"MaxNodes 0 with nodes by hand", maxNodes(0), nullptr},
         {"MaxNodes 1000 with nodes by hand", maxNodes(1000), nullptr},
         {"MaxNodes 1001 with nodes by hand", maxNodes(1001),
@@ -439,9 +440,6 @@ TEST_F(DataCheckRefusals, EveryFieldATableRangesIsRangedFromAFile)
          "ERROR : Node generation data (MaxNodes): Maximum number of nodes to generate -1 is out of range (0 to 1000)"},
         {"a surcharge in stage 1, removed never", stages(1, -1), nullptr},
         {"a surcharge never applied nor removed", stages(-1, -1), nullptr},
-        {"a surcharge never applied, removed in stage 1", stages(-1, 1),
-         "ERROR : Surcharge 1 is removed in stage 1 (StageOut) but has no installation stage (StageIn -1): an item "
-         "never installed is never removed (StageOut -1)"},
     };
     for (const auto& c : cases)
         for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {

@@ -144,7 +144,7 @@ TEST(StagedTables, StageOutRulesRefuseTypedAndPastedValues)
 }
 
 // Stage 0 is the ground at rest: a surcharge is applied from stage 1 on (a
-// strut may stand from stage 0). Nothing is removed that is never applied.
+// strut may stand from stage 0).
 TEST(StagedTables, StageInRulesRefuseTypedAndPastedValues)
 {
     const struct
@@ -158,7 +158,6 @@ TEST(StagedTables, StageInRulesRefuseTypedAndPastedValues)
     } cases[] = {
         {"in stage 0", 1, "0", false, true, "Please enter a value between 1 and 2."},
         {"in stage 1", 1, "1", true, true, nullptr},
-        {"out in stage 2, never in", 2, "2", false, false, "Cannot remove %1 that is never applied (Stage In blank)"},
     };
     for (const auto& c : cases)
         for (bool paste : {false, true}) {
@@ -244,8 +243,8 @@ TEST(WallLoadsTable, StageRulesApplyToPastedRowsAndRecordsReallyValidate)
         {"removed where applied", "P\t2\t2\tPoint load\t2\t\t\t50", false},
         {"removed before applied", "P\t2\t1\tPoint load\t2\t\t\t50", false},
         {"a point load without its load", "P\t1\t\tPoint load\t2", false},
-        // A node of the wall, 1 to the last, as for a strut.
-        {"a point load at node 0", "P\t1\t\tPoint load\t0\t\t\t50", false},
+        // A node of the wall, 1 to the last, or 0 at its level.
+        {"a point load at node -1", "P\t1\t\tPoint load\t-1\t\t\t50", false},
         {"a point load past the last node", "P\t1\t\tPoint load\t%1\t\t\t50", false},
         {"a point load at the last node", "P\t1\t\tPoint load\t%2\t\t\t50", true},
     };
