@@ -272,6 +272,12 @@ constexpr FieldRule SurchargeWidth = Shown("Width", D::Length, {0, 0, 1e18, 1e18
 constexpr FieldRule SurchargeKs = Stored("Ks", D::None, {0, 0, 99.9, 1e18});
 
 constexpr FieldRule WallLoadLevel = Stored("Wall load level", D::Length, c_levels);
+QString WallLoadNodeRefusal(int node, int nodes)
+{
+    if (node >= 0 && node <= nodes)
+        return {};
+    return QStringLiteral("Node %1 is out of range (1 to %2, the nodes of the wall, or 0: at its level)").arg(node).arg(nodes);
+}
 constexpr FieldRule WallLoadForce = AnyFinite("Wall load force", D::ForcePerRun);
 constexpr FieldRule WallLoadPressure = AnyFinite("Wall load pressure", D::Stress);
 

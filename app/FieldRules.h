@@ -158,6 +158,9 @@ extern const FieldRule SurchargeKs;
 
 // Wall loads (values as stored)
 extern const FieldRule WallLoadLevel;
+// A point load placed at a node (nodes by hand) names a node of the wall, or
+// 0 to stand at its level: empty when node is one of 0 to nodes, else why not.
+QString WallLoadNodeRefusal(int node, int nodes);
 extern const FieldRule WallLoadForce;
 extern const FieldRule WallLoadPressure;
 

@@ -211,7 +211,7 @@ void KervDataCheck::Run()
     CheckSoilLighterThanWater();
     CheckStruts();
     CheckWallLoadNodes();
-    CheckWallLoadsAfterStageZero();
+    CheckLoadsAfterStageZero();
     CheckSeismicStage();
     CheckFactorTypes();
     CheckFactorSets();
@@ -287,8 +287,8 @@ void KervDataCheck::CheckStoredValues()
     CheckStoredFactorSets();
     CheckStoredValue(StorageProblem(m_model.m_nodeGenParams), QStringLiteral("Node generation data"));
     const VekKervNodeGenParam& generation = m_model.m_nodeGenParams;
-    if (generation.IsNodeGenerationAutomatic() != 0)
-        CheckStoredRange(FieldRules::MaxNodes, generation.m_nMaxNodes, QStringLiteral("Node generation data (MaxNodes)"));
+    // Nodes by hand are held to the same limit (CheckNodeCounts).
+    CheckStoredRange(FieldRules::MaxNodes, generation.m_nMaxNodes, QStringLiteral("Node generation data (MaxNodes)"));
     if (generation.IsVaryingToeLevel())
         CheckStoredRange(FieldRules::ToeIntervals, generation.m_nToeIntervals,
                          QStringLiteral("Node generation data (ToeIntervals)"));
@@ -306,6 +306,10 @@ void KervDataCheck::CheckStoredLoads()
     for (std::size_t k = 0; k < m_model.m_surcharges.size(); ++k) {
         const VekSurcharge& surcharge = m_model.m_surcharges[k];
         CheckStoredValue(StorageProblem(surcharge), QStringLiteral("Surcharge %1").arg(k + 1));
+        // Its own factor (LoadFactoring 2), as the Surcharges table takes it.
+        if (surcharge.GetLoadFactoring() == 2)
+            CheckStoredRange(FieldRules::PartialFactor, surcharge.GetLoadFactor(),
+                             QStringLiteral("Surcharge %1 (its own load factor, LoadFactor)").arg(k + 1));
         // A strip needs where it starts, how wide it is and its Ks, which scales
         // its elastic horizontal stress: the -1 a record holds until each is
         // given marks a uniform load (and a Ks of -1 would turn that stress round).
@@ -1117,30 +1121,38 @@ void KervDataCheck::CheckWallLoadNodes()
 {
     if (m_model.m_nodeGenParams.IsNodeGenerationAutomatic() != 0)
         return; // placed at its level
-    // Node 0 (none) places the load at its level too.
     const int nodes = m_model.m_stages[0].NumNodes();
     for (std::size_t k = 0; k < m_model.m_wallLoads.size(); ++k) {
         const VekKervWallLoad& load = m_model.m_wallLoads[k];
-        if (load.m_nLoadDistribution == VekKervWallLoad::PointLoad && (load.m_nNode < 0 || load.m_nNode > nodes))
-            Error(QStringLiteral("ERROR : Wall load %1 (stages %2 to %3) is a point load at node %4, which does not "
-                                 "exist (the wall has %5 nodes)")
+        if (load.m_nLoadDistribution != VekKervWallLoad::PointLoad)
+            continue;
+        const QString refusal = FieldRules::WallLoadNodeRefusal(load.m_nNode, nodes);
+        if (!refusal.isEmpty())
+            Error(QStringLiteral("ERROR : Wall load %1 (stages %2 to %3) is a point load at a node (Node): %4")
                       .arg(k + 1)
                       .arg(load.GetStageIn())
                       .arg(load.GetStageOut())
-                      .arg(load.m_nNode)
-                      .arg(nodes));
+                      .arg(refusal));
     }
 }
 
-void KervDataCheck::CheckWallLoadsAfterStageZero()
+void KervDataCheck::CheckLoadsAfterStageZero()
 {
-    for (std::size_t k = 0; k < m_model.m_wallLoads.size(); ++k)
-        if (m_model.m_wallLoads[k].GetStageIn() == 0)
-            Error(QStringLiteral("ERROR : Wall load %1 is installed in stage 0 (StageIn 0): stage 0 is the ground "
-                                 "before the wall is built, with no wall to load; a wall load is installed in stage "
-                                 "1 to %2, or never (-1)")
-                      .arg(k + 1)
-                      .arg(LastStage()));
+    // The words of one kind of load: its name, how it comes in, why not in stage 0.
+    const auto refuse = [&](const auto& loads, const char* name, const char* verb, const char* why) {
+        const QString item = QString::fromLatin1(name);
+        for (std::size_t k = 0; k < loads.size(); ++k)
+            if (loads[k].GetStageIn() == 0)
+                Error(QStringLiteral("ERROR : %1 %2 is %3 in stage 0 (StageIn 0): stage 0 is the ground %4; a %5 is %3 "
+                                     "in stage 1 to %6, or never (-1)")
+                          .arg(item)
+                          .arg(k + 1)
+                          .arg(QLatin1String(verb), QLatin1String(why), item.toLower())
+                          .arg(LastStage()));
+    };
+    refuse(m_model.m_wallLoads, "Wall load", "installed", "before the wall is built, with no wall to load");
+    // The analysis starts from the ground at rest in stage 0, which a surcharge would not be.
+    refuse(m_model.m_surcharges, "Surcharge", "applied", "at rest before the wall is built, which no surcharge loads");
 }
 
 void KervDataCheck::CheckSeismicStage()

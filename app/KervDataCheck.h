@@ -140,8 +140,9 @@ private:
     void CheckToeAboveRigidBase(int n);
     // A point load placed at a node (nodes by hand) names a node of the wall.
     void CheckWallLoadNodes();
-    // A wall load acts from stage 1 on: stage 0 has no wall to load.
-    void CheckWallLoadsAfterStageZero();
+    // Wall loads and surcharges act from stage 1 on: stage 0 is the ground at
+    // rest, with no wall to load.
+    void CheckLoadsAfterStageZero();
     void CheckSeismicStage();
     void CheckFactorTypes();
     // Each factor of a set the analysis runs lies within the range the partial

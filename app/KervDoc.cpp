@@ -240,6 +240,9 @@ int CKervDoc::ReadData(CDataFile& file)
         if (!read(key))
             return RefuseRead(file, QStringLiteral("the module \"%1\" is missing: a model needs it")
                                         .arg(KervModuleDescription(key)));
+    // Re-analysing restores these copies: they are the model's own or the file is not.
+    if (const QString problem = StoredIntegralBridgeProblem(); !problem.isEmpty())
+        return RefuseRead(file, problem);
     if (args.m_oldPartialFactorsRead)
         MapOldPartialFactors();
     // A binary file without node-generation values predates the maximum

@@ -297,7 +297,12 @@ private:
     void RemoveWorkingCopy();
     // Results invalidation helpers.
     bool AskToDeleteResults(bool rebuildZones, bool deleteNodes);
+    bool IsReplacedIntegralBridgeStage(int set, int stage) const;
     bool RestoreIntegralBridgeStage(int set, int stage);
+    // Why a result set's copies of the stage and deck strut from before its
+    // integral-bridge analysis, which clearing it restores, are not the
+    // model's own; empty when they are.
+    QString StoredIntegralBridgeProblem() const;
     void ClampCurrentStage();
     void CloseResultViews(bool includeStability);
     void RelayoutNodeInputViews();

@@ -3,6 +3,8 @@
 // generated nodes and broadcasting update hints.
 #include "app/KervDoc.h"
 
+#include "platform/fileio/DataFile.h"
+
 #include <algorithm>
 
 using Pelix::Data::VekKervSetResult;
@@ -144,14 +146,73 @@ void CKervDoc::ClearAllResultSets(bool includeStability)
         ClearResultSet(set, includeStability);
 }
 
+// Only a stage whose result the analysis marked was replaced (never stage 0).
+bool CKervDoc::IsReplacedIntegralBridgeStage(int set, int k) const
+{
+    const VekKervSetResult& result = m_model.m_setResults[set];
+    return k > 0 && m_model.m_stages[k].m_Analysis.GetIntegralBridgeCalcs() && result.m_vResults[k].IsIBAStage();
+}
+
+namespace {
+
+template <class Entity> QByteArray RecordBytes(const Entity& entity)
+{
+    Pelix::FileIO::CDataFile file(Pelix::FileIO::FileType::Binary);
+    entity.Write(file);
+    return file.Finish();
+}
+
+// The stage as the user gave it: its name and the d'/H' values are the
+// integral-bridge analysis's, and its change marks the editor's.
+VekKervStage AsGiven(VekKervStage stage)
+{
+    stage.SetName(QString());
+    stage.SetHBack(0.0);
+    stage.SetDBack(0.0);
+    stage.SetHFront(0.0);
+    stage.SetDFront(0.0);
+    stage.m_nChangeMarks = 0;
+    return stage;
+}
+
+} // namespace
+
+// The analysis leaves the stage it replaced and the deck strut as the user
+// gave them, besides the copies it keeps: copies that differ are not its own.
+QString CKervDoc::StoredIntegralBridgeProblem() const
+{
+    const int deck = m_model.m_integralBridgeData.GetDeckStrutIndex();
+    const int stageCount = static_cast<int>(m_model.m_stages.size());
+    for (int set = 0; set < static_cast<int>(m_model.m_setResults.size()); ++set) {
+        const VekKervSetResult& result = m_model.m_setResults[set];
+        for (int k = 0; k < stageCount && k < static_cast<int>(result.m_vResults.size()); ++k) {
+            if (!IsReplacedIntegralBridgeStage(set, k))
+                continue;
+            const QString results = QStringLiteral("the results of set %1 (Kerv Results, record %1) do not fit the "
+                                                   "model: their copy of ")
+                                        .arg(set + 1);
+            if (RecordBytes(AsGiven(result.m_IBResults.GetOriginalIBStage())) != RecordBytes(AsGiven(m_model.m_stages[k])))
+                return results + QStringLiteral("stage %1 from before its integral-bridge analysis (IBResults, "
+                                                "OriginalIBStage) is not the model's stage %1")
+                                     .arg(k);
+            if (deck >= 1 && deck <= static_cast<int>(m_model.m_struts.size()) &&
+                RecordBytes(result.m_IBResults.GetOriginalStrut()) != RecordBytes(m_model.m_struts[deck - 1]))
+                return results + QStringLiteral("the deck strut from before its integral-bridge analysis (IBResults, "
+                                                "OriginalStrut) is not the model's deck strut, strut %1")
+                                     .arg(deck);
+            break;
+        }
+    }
+    return {};
+}
+
 // The integral-bridge analysis replaced stage k with its generated stages:
-// they go, and the stage and deck strut that the set saved come back. Only a
-// stage whose result the analysis marked was replaced (never stage 0).
+// they go, and the stage and deck strut that the set saved come back.
 bool CKervDoc::RestoreIntegralBridgeStage(int set, int k)
 {
     std::vector<VekKervStage>& stages = m_model.m_stages;
     VekKervSetResult& result = m_model.m_setResults[set];
-    if (k == 0 || !stages[k].m_Analysis.GetIntegralBridgeCalcs() || !result.m_vResults[k].IsIBAStage())
+    if (!IsReplacedIntegralBridgeStage(set, k))
         return false;
     stages.erase(stages.begin() + k, stages.end());
     result.m_vPlotList.resize(k, 0);

@@ -103,8 +103,18 @@ QString KervData::IntegralBridgeCurveProblem() const
 {
     m_reportedCalcProblems.clear();
     const auto& ib = m_integralBridgeData;
+    // A choice is an entry of the material's curve list: 0 and 1 its first entry, n >= 2 curve n - 1.
     const auto check = [](const std::vector<VekCurve>& curves, int choice, int material, const QString& kind,
-                          bool logarithmic) -> QString {
+                          bool logarithmic, const char* field) -> QString {
+        if (choice < 0)
+            return QStringLiteral("Material %1 chooses %2 curve %3 (%4), outside 0 to %5: 0 and 1 choose the first "
+                                  "entry of its list%6.")
+                .arg(material)
+                .arg(kind)
+                .arg(choice)
+                .arg(QLatin1String(field))
+                .arg(curves.size() + 1)
+                .arg(curves.empty() ? QString() : QStringLiteral(", 2 to %1 a curve of the model").arg(curves.size() + 1));
         if (choice < 2)
             return {};
         if (choice - 2 >= static_cast<int>(curves.size()))
@@ -125,11 +135,11 @@ QString KervData::IntegralBridgeCurveProblem() const
     };
     for (int m = 0; m < static_cast<int>(m_materials.size()); ++m) {
         const VekKervMaterial& material = m_materials[m];
-        if (QString p = check(ib.m_vKpCurves, material.m_nIBKdCurve, m + 1, QStringLiteral("K*"), false);
+        if (QString p = check(ib.m_vKpCurves, material.m_nIBKdCurve, m + 1, QStringLiteral("K*"), false, "IBKdCurve");
             !p.isEmpty())
             return p;
         if (QString p = check(ib.m_vStiffnessCurves, material.m_nIBStiffnessCurve, m + 1,
-                              QStringLiteral("stiffness"), true);
+                              QStringLiteral("stiffness"), true, "IBStiffnessCurve");
             !p.isEmpty())
             return p;
     }

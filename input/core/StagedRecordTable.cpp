@@ -31,9 +31,9 @@ int StagedRecordTable::StageOut() const
     return IsBlank(2) ? -1 : FieldInt(2);
 }
 
-bool StagedRecordTable::StageInAccepted(bool show)
+bool StagedRecordTable::StageInAccepted(int first, bool show)
 {
-    return StageAccepted(1, 0, show);
+    return StageAccepted(1, first, show);
 }
 
 bool StagedRecordTable::StageOutAccepted(const QString& what, bool show)

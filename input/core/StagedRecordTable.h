@@ -16,8 +16,8 @@ protected:
     void LoadStages(int in, int out);
     int StageIn() const;
     int StageOut() const;
-    // The stage-in rule: a stage of the model.
-    bool StageInAccepted(bool show);
+    // The stage-in rule: a stage of the model from first on.
+    bool StageInAccepted(int first, bool show);
     // The stage-out rule: never 0 (asked Retry/Cancel when shown; either
     // answer refuses), never the stage in ("Cannot apply and remove <what> in
     // same stage"), never before it and never past the last stage.

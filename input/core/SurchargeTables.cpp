@@ -145,7 +145,8 @@ bool LoadTable::CheckField(int field, bool show)
     auto range = [&](const FieldRule& rule) { return RuleAccepts(field, rule, show); };
     switch (field) {
     case S::In:
-        return StageInAccepted(show);
+        // Stage 0 is the ground at rest, which no surcharge loads.
+        return StageInAccepted(1, show);
     case S::Out:
         return StageOutAccepted("surcharge", show);
     case S::Level:
@@ -296,7 +297,7 @@ bool StrutTable::CheckField(int field, bool show)
 {
     switch (field) {
     case SIn:
-        return StageInAccepted(show);
+        return StageInAccepted(0, show);
     case SOut:
         return StageOutAccepted("strut", show);
     case Place: {

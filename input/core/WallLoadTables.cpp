@@ -170,11 +170,21 @@ bool WallLoadsTab::LevelAccepted(int field, bool show)
     return !level || IsBlank(field) || RuleAccepts(field, FieldRules::WallLoadLevel, show);
 }
 
+bool WallLoadsTab::NodeAccepted(int field, bool show)
+{
+    if (field != W::Node || GeneratedNodes() || IsBlank(field) ||
+        FieldInt(W::Distribution) - 1 != VekKervWallLoad::PointLoad)
+        return true;
+    const int nodes = Model().m_stages.empty() ? 0 : Model().m_stages.front().NumNodes();
+    const QString refusal = FieldRules::WallLoadNodeRefusal(FieldInt(field), nodes);
+    return refusal.isEmpty() || Refuse(refusal, show) != 0;
+}
+
 int WallLoadsTab::ValidateField(int rec, int field)
 {
     if (field == W::Distribution)
         SetCellStates(rec, FieldInt(W::Distribution) - 1);
-    return StagesAccepted(field, true) && LevelAccepted(field, true) ? 1 : 0;
+    return StagesAccepted(field, true) && LevelAccepted(field, true) && NodeAccepted(field, true) ? 1 : 0;
 }
 
 int WallLoadsTab::ValidateRec(int /*rec*/)
@@ -186,7 +196,7 @@ int WallLoadsTab::ValidateRec(int /*rec*/)
     const std::vector<int> needed = point ? std::vector<int>{GeneratedNodes() ? int(W::TopLevel) : int(W::Node), W::Load}
                                           : std::vector<int>{W::TopLevel, W::BottomLevel, W::TopPressure};
     for (int field : needed)
-        if (StringCheck(field, 0) == 0 || !LevelAccepted(field, false))
+        if (StringCheck(field, 0) == 0 || !LevelAccepted(field, false) || !NodeAccepted(field, false))
             return 0;
     return distribution != 2 || StringCheck(W::BottomPressure, 0) != 0 ? 1 : 0;
 }

@@ -29,6 +29,8 @@ private:
     bool StagesAccepted(int field, bool show);
     // A typed level lies where a wall can be.
     bool LevelAccepted(int field, bool show);
+    // A typed node (a point load, nodes by hand) is a node of the wall.
+    bool NodeAccepted(int field, bool show);
     bool m_bLoadTypes = false;
 };
 

@@ -115,8 +115,8 @@ public:
     bool Int64(std::int64_t i) { return m_doc.Int64(i); }
     bool Uint64(std::uint64_t u) { return m_doc.Uint64(u); }
     bool Double(double d) { return m_doc.Double(d); }
-    bool String(const char* s, rapidjson::SizeType n, bool copy) { return m_doc.String(s, n, copy); }
-    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return m_doc.Key(s, n, copy); }
+    bool String(const char* s, rapidjson::SizeType n, bool copy) { return IsText(s, n) && m_doc.String(s, n, copy); }
+    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return IsText(s, n) && m_doc.Key(s, n, copy); }
     bool StartObject() { return m_doc.StartObject(); }
     bool EndObject(rapidjson::SizeType n) { return m_doc.EndObject(n); }
     bool StartArray() { return m_doc.StartArray(); }
@@ -149,10 +149,28 @@ public:
 
     // The number text that stopped the parse, being beyond the range of a double.
     const QString& OutOfRange() const { return m_outOfRange; }
+    // Whether a string holding a lone surrogate stopped the parse.
+    bool LoneSurrogate() const { return m_loneSurrogate; }
 
 private:
+    // The parser refuses a high surrogate (\uD800 to \uDBFF) that no low one
+    // follows, but passes a low one (\uDC00 to \uDFFF) alone, encoded as
+    // the three bytes ED B0..BF xx: no character, which text would read as
+    // three replacement characters. Refused alike.
+    bool IsText(const char* s, rapidjson::SizeType n)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(s);
+        for (rapidjson::SizeType i = 0; i + 1 < n; ++i)
+            if (bytes[i] == 0xED && bytes[i + 1] >= 0xA0) {
+                m_loneSurrogate = true;
+                return false;
+            }
+        return true;
+    }
+
     rapidjson::Document& m_doc;
     QString m_outOfRange;
+    bool m_loneSurrogate = false;
 };
 
 // A member name no object may hold: one that holds a NUL character (read
@@ -268,6 +286,8 @@ bool CJsonReader::Parse(const QByteArray& bytes, QString& error)
         rapidjson::Reader reader;
         result = reader.Parse<flags>(stream, handler);
         outOfRange = handler.OutOfRange();
+        if (handler.LoneSurrogate())
+            result.Set(rapidjson::kParseErrorStringUnicodeSurrogateInvalid, result.Offset());
         return !result.IsError();
     };
     m_doc.SetNull();

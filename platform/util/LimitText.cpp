@@ -7,8 +7,10 @@ namespace Pelix::Util {
 
 namespace {
 
-constexpr int kExactFigures = 6;   // the most figures of a limit written as it is
-constexpr int kRoundedFigures = 3; // the figures of a limit rounded inwards
+constexpr int kExactFigures = 6;   // the most figures of a usual bound written as it is
+constexpr int kRoundedFigures = 3; // the figures of a usual bound rounded to the nearest
+constexpr int kMostFigures = 17;   // the figures that write any double
+constexpr double kHeld = 1e-7;     // more than half a float's relative step
 
 // Decimal places of value written to that many significant figures.
 int Decimals(double value, int figures)
@@ -26,11 +28,14 @@ bool HasDecimals(double value, int decimals)
 
 enum class Rounding { Up, Down, Nearest };
 
-// value at those decimal places, rounded that way.
+// value at those decimal places, rounded that way; the noise of a unit
+// conversion is not rounded up or down.
 double RoundTo(double value, int decimals, Rounding rounding)
 {
     const double scale = std::pow(10.0, decimals);
     const double scaled = value * scale;
+    if (HasDecimals(value, decimals))
+        return std::round(scaled) / scale;
     switch (rounding) {
     case Rounding::Up:
         return std::ceil(scaled) / scale;
@@ -61,22 +66,22 @@ int ExactFigures(double bound)
     return 0;
 }
 
-// The bound as a message writes it: as it is when a few figures write it
-// exactly, else rounded that way to three significant figures.
-double WrittenBound(double bound, Rounding rounding)
+// A usual bound as a message writes it: as it is when a few figures write it
+// exactly, else rounded to the nearest three significant figures.
+double WrittenBound(double bound)
 {
     if (!std::isfinite(bound) || bound == 0 || ExactFigures(bound) > 0)
         return bound;
-    return RoundTo(bound, Decimals(bound, kRoundedFigures), rounding);
+    return RoundTo(bound, Decimals(bound, kRoundedFigures), Rounding::Nearest);
 }
 
-QString BoundText(double bound, Rounding rounding)
+QString BoundText(double bound)
 {
     if (!std::isfinite(bound) || bound == 0)
         return QString::number(bound);
     if (const int figures = ExactFigures(bound); figures > 0)
         return Written(bound, Decimals(bound, figures), figures);
-    return Written(WrittenBound(bound, rounding), Decimals(bound, kRoundedFigures), kRoundedFigures);
+    return Written(WrittenBound(bound), Decimals(bound, kRoundedFigures), kRoundedFigures);
 }
 
 // Whether value lies within low..high, held in single precision: a value
@@ -84,31 +89,38 @@ QString BoundText(double bound, Rounding rounding)
 // With lowExcluded a value held at low lies outside.
 bool WithinHeld(double value, double low, double high, bool lowExcluded = false)
 {
-    constexpr double rounding = 1e-7; // more than half a float's relative step
-    const bool aboveLow = lowExcluded ? value > low + std::abs(low) * rounding : value >= low - std::abs(low) * rounding;
-    return aboveLow && value <= high + std::abs(high) * rounding;
+    const bool aboveLow = lowExcluded ? value > low + std::abs(low) * kHeld : value >= low - std::abs(low) * kHeld;
+    return aboveLow && value <= high + std::abs(high) * kHeld;
 }
 
 } // namespace
 
 QString LimitText(double limit, bool lower)
 {
-    return BoundText(limit, lower ? Rounding::Up : Rounding::Down);
+    if (!std::isfinite(limit) || limit == 0)
+        return QString::number(limit);
+    // Rounded outwards to the fewest figures whose number is held at the limit.
+    for (int figures = 1; figures < kMostFigures; ++figures) {
+        const double written = RoundTo(limit, Decimals(limit, figures), lower ? Rounding::Down : Rounding::Up);
+        if (std::abs(written - limit) <= std::abs(limit) * kHeld / 2)
+            return Written(written, Decimals(limit, figures), figures);
+    }
+    return QString::number(limit, 'g', kMostFigures);
 }
 
 QString UsualBoundText(double bound)
 {
-    return BoundText(bound, Rounding::Nearest);
+    return BoundText(bound);
 }
 
 bool WithinLimits(double value, double low, double high, bool lowExcluded)
 {
-    return WithinHeld(value, WrittenBound(low, Rounding::Up), WrittenBound(high, Rounding::Down), lowExcluded);
+    return WithinHeld(value, low, high, lowExcluded);
 }
 
 bool WithinUsualRange(double value, double lowWarn, double highWarn)
 {
-    return WithinHeld(value, WrittenBound(lowWarn, Rounding::Nearest), WrittenBound(highWarn, Rounding::Nearest));
+    return WithinHeld(value, WrittenBound(lowWarn), WrittenBound(highWarn));
 }
 
 QString RangeWords(double min, double max, bool minExcluded)

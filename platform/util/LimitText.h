@@ -5,22 +5,22 @@
 namespace Pelix::Util {
 
 // A limit of an accepted range as a message writes it, in the unit shown:
-// the limit itself when a few significant figures write it exactly (20,
-// 0.0001, 99999), else the limit rounded to three significant figures
-// towards the inside of the range (a lower limit up, an upper limit down).
-// Exponent form only below 0.0001 and from 1e15.
+// rounded outwards (a lower limit down, an upper limit up) to the fewest
+// significant figures whose number WithinLimits holds at the limit: the
+// limit itself when a few figures write it exactly (20, 0.0001, 99999), and
+// 10 km in feet (32808.3990 ft) 32808.4. The number written is accepted, and
+// a value refused lies beyond it. Exponent form only below 0.0001 and from 1e15.
 QString LimitText(double limit, bool lower);
-// A bound of a usual range, which refuses nothing: as LimitText, but a
-// converted bound is rounded to the nearest three significant figures
-// (24 kN/m³ is 152.78 pcf, written 153).
+// A bound of a usual range, which refuses nothing: the bound itself when a
+// few figures write it exactly, else rounded to the nearest three
+// significant figures (24 kN/m³ is 152.78 pcf, written 153).
 QString UsualBoundText(double bound);
 
-// Whether value lies within low..high as the messages write them
-// (LimitText): a value a message puts outside the range is refused in every
-// unit set, however the limit converts, and one it puts inside is accepted.
-// The value is held in single precision: one typed at a limit (0.6, held as
-// 0.6000000238) lies at it. With lowExcluded the low limit itself is
-// refused as well.
+// Whether value lies within the limits low..high themselves, whatever
+// figures a message writes them with (LimitText), so that a range holds
+// alike in every unit set. The value is held in single precision: one typed
+// at a limit (0.6, held as 0.6000000238) lies at it. With lowExcluded the
+// low limit itself is refused as well.
 bool WithinLimits(double value, double low, double high, bool lowExcluded = false);
 // The same for a usual range, as UsualBoundText writes it.
 bool WithinUsualRange(double value, double lowWarn, double highWarn);

@@ -1125,9 +1125,8 @@ void CheckLoadNode(const KervData& model, int node, const QString& where)
         throw KervAutomationError(where + QStringLiteral(": the model generates its nodes from its layers, so a point "
                                                          "load is placed by its level, not by a node number"));
     const int nodes = model.m_stages.empty() ? 0 : model.m_stages.front().NumNodes();
-    if (node < 0 || node > nodes)
-        throw KervAutomationError(
-            where + QStringLiteral(": node %1 is out of range (1 to %2, 0 for none)").arg(node).arg(nodes));
+    if (const QString refusal = FieldRules::WallLoadNodeRefusal(node, nodes); !refusal.isEmpty())
+        throw KervAutomationError(where + QStringLiteral(": ") + refusal);
 }
 
 // A wall load as the wall loads table accepts it: applied from stage 1, removed after it or never, a

@@ -172,7 +172,7 @@ TEST_F(DataCheckRefusals, TheRunnerRefusesWhatTheAnalysisCannotStandOn)
          "Materials table"},
         {"a negative unit weight", [](KervData& m) { m.m_materials[0].m_dUnitWeight = -19000.0; },
          "ERROR : Material 1: Unit weight [kN/m³] -19 is out of range: it must lie between 0 and 999",
-         "ERROR : Material 1: Unit weight [pcf] -120.952 is out of range: it must lie between 0 and 6350"},
+         "ERROR : Material 1: Unit weight [pcf] -120.952 is out of range: it must lie between 0 and 6359.5145"},
         // Iteration controls that would keep a stage running for hours, or never let it converge.
         {"iterations without end (both tolerances 0 as well)",
          [](KervData& m) {
@@ -188,12 +188,12 @@ TEST_F(DataCheckRefusals, TheRunnerRefusesWhatTheAnalysisCannotStandOn)
          "ERROR : Stage 1, convergence control (DisplacementTolerance): Tolerance for displacement convergence 0 mm is "
          "out of range (greater than 0 and at most 1000 mm)",
          "ERROR : Stage 1, convergence control (DisplacementTolerance): Tolerance for displacement convergence 0 in is "
-         "out of range (greater than 0 and at most 39.3 in)"},
+         "out of range (greater than 0 and at most 39.37008 in)"},
         {"a negative pressure tolerance in stage 0", [](KervData& m) { m.m_stages[0].m_Converge.m_dPressureTolerance = -100.0; },
          "ERROR : Stage 0, convergence control (PressureTolerance): Tolerance for pressure convergence -0.1 kPa is out "
          "of range (greater than 0 and at most 1000 kPa)",
          "ERROR : Stage 0, convergence control (PressureTolerance): Tolerance for pressure convergence -0.00208854342332 ksf "
-         "is out of range (greater than 0 and at most 20.8 ksf)"},
+         "is out of range (greater than 0 and at most 20.885435 ksf)"},
         {"a damping whose corrections overshoot past any number", [](KervData& m) { m.m_stages[1].m_Converge.m_dDamping = 1e12; },
          "ERROR : Stage 1, convergence control (Damping): Damping coefficient 1e+12 is out of range (greater than 0 and "
          "at most 2)",
@@ -316,6 +316,18 @@ TEST_F(DataCheckRefusals, TheRunnerRefusesWhatTheAnalysisCannotStandOn)
          "with no wall to load; a wall load is installed in stage 1 to 1, or never (-1)",
          "ERROR : Wall load 1 is installed in stage 0 (StageIn 0): stage 0 is the ground before the wall is built, "
          "with no wall to load; a wall load is installed in stage 1 to 1, or never (-1)"},
+        // Stage 0 is the ground at rest the analysis starts from: a surcharge there is never in equilibrium.
+        {"a surcharge applied in stage 0",
+         [](KervData& m) {
+             VekSurcharge surcharge;
+             surcharge.m_nStageIn = 0;
+             surcharge.m_dVertLoadIntensity = 10e3;
+             m.m_surcharges.push_back(surcharge);
+         },
+         "ERROR : Surcharge 1 is applied in stage 0 (StageIn 0): stage 0 is the ground at rest before the wall is "
+         "built, which no surcharge loads; a surcharge is applied in stage 1 to 1, or never (-1)",
+         "ERROR : Surcharge 1 is applied in stage 0 (StageIn 0): stage 0 is the ground at rest before the wall is "
+         "built, which no surcharge loads; a surcharge is applied in stage 1 to 1, or never (-1)"},
         {"water of negative weight", [](KervData& m) { m.m_stages[0].m_LeftWater.m_dUnitWeight = -10000.0; },
          "ERROR : Water data, left side of stage 0: the unit weight of water (UnitWeight) -10 kN/m³ is out of range: "
          "it must be 0 or more",
@@ -325,7 +337,7 @@ TEST_F(DataCheckRefusals, TheRunnerRefusesWhatTheAnalysisCannotStandOn)
          "ERROR : Stage 1, convergence control (MaxIncDisplacement): Maximum incremental displacement -1 m is out of "
          "range (greater than 0 and at most 10 m)",
          "ERROR : Stage 1, convergence control (MaxIncDisplacement): Maximum incremental displacement -3.28083989501 ft "
-         "is out of range (greater than 0 and at most 32.8 ft)"},
+         "is out of range (greater than 0 and at most 32.8084 ft)"},
     };
     // Unedited, the model analyses: each refusal below is its edit's.
     const ModelRun clean = RunModel({SaveEdited([](KervData&) {}, CUnit::System::Metric, QStringLiteral("clean.kvd"))});
@@ -350,6 +362,97 @@ TEST_F(DataCheckRefusals, TheRunnerRefusesWhatTheAnalysisCannotStandOn)
             EXPECT_EQ(run.output.count(QString::fromUtf8(metric ? c.metric : c.customary)), 1) << qPrintable(run.output);
             EXPECT_TRUE(run.output.contains(QLatin1String("Must correct errors before proceeding")));
             EXPECT_FALSE(run.output.contains(QLatin1String("Factor set"))) << "nothing analysed";
+        }
+}
+
+namespace {
+
+// A surcharge of 10 kPa from stage in to stage out, on the right.
+VekSurcharge& AddSurcharge(KervData& m, int in, int out)
+{
+    VekSurcharge surcharge;
+    surcharge.m_nStageIn = in;
+    surcharge.m_nStageOut = out;
+    surcharge.m_nLoadSide = 1;
+    surcharge.m_dVertLoadIntensity = 10e3;
+    m.m_surcharges.push_back(surcharge);
+    return m.m_surcharges.back();
+}
+
+} // namespace
+
+// A field a table ranges is ranged alike when a file brings it, by the rule
+// the table uses: taken at the ends of its range, refused just beyond, in SI
+// and in US units. The refusal names the item, the field and the range.
+TEST_F(DataCheckRefusals, EveryFieldATableRangesIsRangedFromAFile)
+{
+    const auto ownFactor = [](double factor) {
+        return [factor](KervData& m) {
+            VekSurcharge& s = AddSurcharge(m, 1, -1);
+            s.m_nLoadFactoring = 2;
+            s.m_dLoadFactor = factor;
+        };
+    };
+    const auto pointLoadAt = [](int node) {
+        return [node](KervData& m) {
+            VekKervWallLoad load;
+            load.m_nStageIn = 1;
+            load.m_nNode = node;
+            load.m_nLoadDistribution = VekKervWallLoad::PointLoad;
+            load.m_dLoad = 10e3;
+            m.m_wallLoads.push_back(load);
+        };
+    };
+    const auto maxNodes = [](int limit) { return [limit](KervData& m) { m.m_nodeGenParams.m_nMaxNodes = limit; }; };
+    const auto stages = [](int in, int out) { return [in, out](KervData& m) { AddSurcharge(m, in, out); }; };
+    const struct
+    {
+        const char* what;
+        std::function<void(KervData&)> edit;
+        const char* refusal; // nullptr: taken
+    } cases[] = {
+        {"own load factor 0.01", ownFactor(0.01), nullptr},
+        {"own load factor 100", ownFactor(100.0), nullptr},
+        {"own load factor 100.5", ownFactor(100.5),
+         "ERROR : Surcharge 1 (its own load factor, LoadFactor): Factor 100.5 is out of range (0.01 to 100)"},
+        {"own load factor 0", ownFactor(0.0),
+         "ERROR : Surcharge 1 (its own load factor, LoadFactor): Factor 0 is out of range (0.01 to 100)"},
+        {"own load factor -1", ownFactor(-1.0),
+         "ERROR : Surcharge 1 (its own load factor, LoadFactor): Factor -1 is out of range (0.01 to 100)"},
+        {"own load factor 1e308", ownFactor(1e308),
+         "ERROR : Surcharge 1 (its own load factor, LoadFactor): Factor 1e+308 is out of range (0.01 to 100)"},
+        {"a point load at node 1", pointLoadAt(1), nullptr},
+        {"a point load at node 8, the last", pointLoadAt(8), nullptr},
+        {"a point load at node 0, at its level", pointLoadAt(0), nullptr},
+        {"a point load at node -1", pointLoadAt(-1),
+         "ERROR : Wall load 1 (stages 1 to -1) is a point load at a node (Node): Node -1 is out of range (1 to 8, the "
+         "nodes of the wall, or 0: at its level)"},
+        {"a point load at node 9", pointLoadAt(9),
+         "ERROR : Wall load 1 (stages 1 to -1) is a point load at a node (Node): Node 9 is out of range (1 to 8, the "
+         "nodes of the wall, or 0: at its level)"},
+        {"MaxNodes 0 with nodes by hand", maxNodes(0), nullptr},
+        {"MaxNodes 1000 with nodes by hand", maxNodes(1000), nullptr},
+        {"MaxNodes 1001 with nodes by hand", maxNodes(1001),
+         "ERROR : Node generation data (MaxNodes): Maximum number of nodes to generate 1001 is out of range (0 to 1000)"},
+        {"MaxNodes 30000 with nodes by hand", maxNodes(30000),
+         "ERROR : Node generation data (MaxNodes): Maximum number of nodes to generate 30000 is out of range (0 to 1000)"},
+        {"MaxNodes -1 with nodes by hand", maxNodes(-1),
+         "ERROR : Node generation data (MaxNodes): Maximum number of nodes to generate -1 is out of range (0 to 1000)"},
+        {"a surcharge in stage 1, removed never", stages(1, -1), nullptr},
+        {"a surcharge never applied nor removed", stages(-1, -1), nullptr},
+    };
+    for (const auto& c : cases)
+        for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+            SCOPED_TRACE(std::string(c.what) + (system == CUnit::System::Metric ? ", metric" : ", US customary"));
+            SilentDocUIServices ui;
+            CKervDoc doc(&ui);
+            ASSERT_TRUE(doc.OnOpenDocument(SaveEdited(c.edit, system, QStringLiteral("ranged.json"))));
+            int status = 0;
+            QString report;
+            doc.CheckData(status, report);
+            EXPECT_EQ(status == 1, c.refusal != nullptr) << qPrintable(report);
+            EXPECT_EQ(report.count(QString::fromUtf8(c.refusal ? c.refusal : "ERROR")), c.refusal ? 1 : 0)
+                << qPrintable(report);
         }
 }
 
@@ -424,10 +527,11 @@ TEST_F(DataCheckRefusals, MaterialValuesAreRangedAsTheMaterialsTableRangesThem)
          &VekKervMaterial::m_dWallSoilfric_Ratio,
          "ERROR : Material 1 (Sand): Delta / phi ratio 5 is out of range: it must lie between -1 and 1",
          "ERROR : Material 1 (Sand): Delta / phi ratio 5 is out of range: it must lie between -1 and 1", true},
-        // 1 ksf = 47880.26 Pa: 50 Pa = 0.00104427 ksf, 100 Pa = 0.0020885 ksf (rounded inwards).
+        // 1 ksf = 47880.26 Pa: 50 Pa = 0.00104427 ksf, 100 Pa = 0.00208854342 ksf, 99.9 GPa = 2086454.88 ksf
+        // (rounded outwards to the figures that hold them).
         {"E0 of 50 Pa", [](VekKervMaterial& m) { m.m_dEref = 50.0; }, &VekKervMaterial::m_dEref,
          "ERROR : Material 1 (Sand): E0 [kPa] 0.05 is out of range: it must lie between 0.1 and 99900000",
-         "ERROR : Material 1 (Sand): E0 [ksf] 0.00104427 is out of range: it must lie between 0.00209 and 2080000",
+         "ERROR : Material 1 (Sand): E0 [ksf] 0.00104427 is out of range: it must lie between 0.0020885434 and 2086454.9",
          true},
         // 1 pcf = 157.0875 N/m³: 25 kN/m³ = 159.147 pcf; 12 and 24 kN/m³ = 76.39 and 152.78 pcf.
         {"unit weight of 25 kN/m³", [](VekKervMaterial& m) { m.m_dUnitWeight = 25000.0; },

@@ -246,4 +246,22 @@ TEST(DatumShift, EveryModelGivesOneAnswerAtEveryDatumInMetricAndUSUnits)
     }
 }
 
+// A site datum near the top of the levels' documented range (10 km) holds in
+// feet as in metres: the example cantilever with its top at +9999.5 m (32806.8
+// ft, every level within the range) is taken and analysed alike in both.
+TEST(DatumShift, AModelNearTheTopOfTheLevelRangeAnalysesInMetresAndFeet)
+{
+    QTemporaryDir dir;
+    const QJsonObject metric = Example("examples/models/Cantilever.json");
+    const ModelRunResult base = AnalyseAsTheRunnerDoes(metric, dir.filePath(QStringLiteral("base.json")));
+    ASSERT_TRUE(base.checked) << qPrintable(base.report);
+    for (const bool us : {false, true}) {
+        const QJsonObject model = Shifted(us ? InUsUnits(metric, dir.path()) : metric, 9999.5);
+        const std::string label = us ? "at +32806.8 ft" : "at +9999.5 m";
+        const ModelRunResult moved = AnalyseAsTheRunnerDoes(model, dir.filePath(QStringLiteral("moved.json")));
+        EXPECT_FALSE(moved.report.contains(QLatin1String("out of range"))) << label << ":\n" << qPrintable(moved.report);
+        ExpectSameAnswers(base, moved, label);
+    }
+}
+
 } // namespace

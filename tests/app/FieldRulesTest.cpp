@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <limits>
 
@@ -28,8 +30,8 @@ TEST(FieldRules, StoredLimitsFollowTheUnitsAndShownLimitsDoNot)
         const FieldRule::Limits weight = FieldRules::MaterialUnitWeight.Shown(units);
         EXPECT_DOUBLE_EQ(weight.max, 999000 * c);
         EXPECT_DOUBLE_EQ(weight.lowWarn, 12000 * c);
-        // Taken up to the limit the refusal writes: 999 kN/m³; 6359.5 pcf rounded inwards, 6350 pcf.
-        const double written = system == CUnit::System::Metric ? 999.0 : 6350.0;
+        // Taken up to the limit the refusal writes: 999 kN/m³; 6359.51447 pcf, written 6359.5145.
+        const double written = system == CUnit::System::Metric ? 999.0 : 6359.5145;
         EXPECT_TRUE(FieldRules::MaterialUnitWeight.Refusal(written, units).isEmpty());
         EXPECT_FALSE(FieldRules::MaterialUnitWeight.Refusal(written * 1.000002, units).isEmpty());
         EXPECT_TRUE(FieldRules::MaterialUnitWeight.RefusalOfStored(written / c * 0.999999, units).isEmpty());
@@ -72,4 +74,58 @@ TEST(FieldRules, RefusalNamesFieldValueAndRange)
         << qPrintable(spring);
     const QString weight = FieldRules::MaterialUnitWeight.Refusal(-1.0, metric);
     EXPECT_TRUE(weight.contains(metric.Label(Pelix::Dimension::UnitWeight))) << qPrintable(weight);
+}
+
+// A documented range holds in every unit set: the value is compared with the
+// limit itself, never with the figures a message writes it with. At the
+// limit and just inside it the value is taken, in SI and in US units alike;
+// just outside it is refused, and the refusal writes a limit the value does
+// not meet, rounded outwards (a US level of -32808.4 ft is -10 km, taken).
+TEST(FieldRules, ADocumentedRangeHoldsInEveryUnitSet)
+{
+    const struct
+    {
+        const FieldRule& rule;
+        double stored; // the documented limit, stored
+        bool upper;
+    } limits[] = {
+        {FieldRules::Level, -1e4, false},
+        {FieldRules::Level, 1e4, true},
+        {FieldRules::WaterLevel, 1e4, true},
+        {FieldRules::MaterialReferenceLevel, -1e4, false},
+        {FieldRules::StrutLeverArm, 1e4, true},
+        {FieldRules::MaxIncDisplacement, 10.0, true},
+        {FieldRules::DisplacementTolerance, 1.0, true},
+        {FieldRules::PressureTolerance, 1e6, true},
+        {FieldRules::MaterialE, 100.0, false},
+        {FieldRules::MaterialE, 9.99e10, true},
+        {FieldRules::SmallStrainE, 9.99e10, true},
+        {FieldRules::StageERigidBoundary, 9.99e10, true},
+        {FieldRules::MaterialUnitWeight, 999000.0, true},
+        {FieldRules::SeismicDryDensity, 999000.0, true},
+        {FieldRules::MaxElementLength, 0.0, false},
+    };
+    const QRegularExpression written(QStringLiteral("\\((?:greater than |at least |at most )?(\\S+)(?: to | and at most )?(\\S+)?"));
+    for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary})
+        for (const auto& l : limits) {
+            const CUnit units = UnitsOf(system);
+            SCOPED_TRACE(std::string(l.rule.name) + (l.upper ? " upper " : " lower ") +
+                         (system == CUnit::System::Metric ? "SI" : "US"));
+            const double inward = l.upper ? -1.0 : 1.0;
+            const double step = l.stored == 0 ? 1e-3 : std::abs(l.stored) * 1e-4;
+            EXPECT_EQ(l.rule.RefusalOfStored(l.stored, units), QString());
+            EXPECT_EQ(l.rule.RefusalOfStored(l.stored + inward * step, units), QString());
+            // Typed as shown, to the digits a double holds.
+            EXPECT_EQ(l.rule.Refusal(l.stored * l.rule.Conversion(units), units), QString());
+            const double outside = l.stored - inward * step;
+            const QString refusal = l.rule.RefusalOfStored(outside, units);
+            ASSERT_FALSE(refusal.isEmpty());
+            const QRegularExpressionMatch match = written.match(refusal);
+            ASSERT_TRUE(match.hasMatch()) << qPrintable(refusal);
+            const QString limitText = match.captured(l.upper && match.lastCapturedIndex() == 2 ? 2 : 1);
+            const double shownLimit = limitText.toDouble();
+            const double shownOutside = outside * l.rule.Conversion(units);
+            EXPECT_TRUE(l.upper ? shownOutside > shownLimit : shownOutside < shownLimit) << qPrintable(refusal);
+            EXPECT_EQ(l.rule.Refusal(shownLimit, units), QString()) << "the limit written is taken: " << qPrintable(refusal);
+        }
 }

@@ -332,3 +332,115 @@ TEST(IntegralBridgeAbutment, RetainedOnTheRightIsRefusedAndRightOfWallIsTheFront
     EXPECT_GE(front.Set().m_vIBIterRight.size(), 2u) << "the front's d'/H' was measured";
     EXPECT_EQ(front.doc.ModelData().m_stages.at(2).Name(), QStringLiteral("INITIAL WINTER CONTRACTION"));
 }
+
+namespace {
+
+// The JSON file at path with one member of its first result set's
+// integral-bridge results replaced.
+void WithStoredCopy(const QString& path, const char* member, const QJsonValue& value)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJsonObject model = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    EachJsonRecord(model, QStringLiteral("Kerv Results"), [&](QJsonObject& record) {
+        QJsonObject set = record[QStringLiteral("SetResult")].toObject();
+        QJsonObject ib = set[QStringLiteral("IBResults")].toObject();
+        ib[QLatin1String(member)] = value;
+        set[QStringLiteral("IBResults")] = ib;
+        record[QStringLiteral("SetResult")] = set;
+    });
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(model).toJson());
+}
+
+} // namespace
+
+// Re-analysing a results file first brings back the stage and the deck strut
+// that its integral-bridge analysis replaced, from the copies its results
+// keep. The analysis keeps them as the model has them (but for the stage's
+// name and d'/H'): copies that are not (a file edited by hand) are refused
+// as the file is read, naming the results that hold them, never a model
+// record the user sees otherwise. The file as written opens and analyses.
+TEST(IntegralBridgeAbutment, AResultsFileWhoseStoredCopiesAreNotTheModelsIsRefused)
+{
+    AnalysedFile analysed(AbutmentModel());
+    ASSERT_EQ(analysed.status, CheckDataClean) << analysed.report.toStdString();
+    const QString written = analysed.dir.filePath(QStringLiteral("results.json"));
+    ASSERT_TRUE(analysed.doc.OnSaveDocument(written));
+    const struct
+    {
+        const char* what;
+        const char* member; // nullptr: the file as written
+        QJsonValue value;
+        const char* refusal;
+    } cases[] = {
+        {"the file as written", nullptr, {}, nullptr},
+        {"the deck strut's copy installed in stage 99", "OriginalStrut",
+         QJsonObject{{"StageIn", 99}, {"StageOut", -1}, {"NodeStrut", 1}, {"Prestress", 200000.0}, {"Stiffness", 1e6}},
+         "the results of set 1 (Kerv Results, record 1) do not fit the model: their copy of the deck strut from before "
+         "its integral-bridge analysis (IBResults, OriginalStrut) is not the model's deck strut, strut 1"},
+        {"an empty copy of the stage", "OriginalIBStage", QJsonObject{},
+         "the results of set 1 (Kerv Results, record 1) do not fit the model: their copy of stage 2 from before its "
+         "integral-bridge analysis (IBResults, OriginalIBStage) is not the model's stage 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = analysed.dir.filePath(QStringLiteral("edited.json"));
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(written, path));
+        if (c.member)
+            WithStoredCopy(path, c.member, c.value);
+        SilentDocUIServices ui;
+        CKervDoc doc(&ui);
+        doc.SetAutomationMode(true);
+        const bool opened = doc.OnOpenDocument(path);
+        EXPECT_EQ(opened, c.refusal == nullptr) << doc.OpenFailure().toStdString();
+        if (c.refusal) {
+            EXPECT_TRUE(doc.OpenFailure().contains(QLatin1String(c.refusal))) << doc.OpenFailure().toStdString();
+            continue;
+        }
+        QString report;
+        EXPECT_EQ(doc.AnalyseChecked(nullptr, report), CheckDataClean) << report.toStdString();
+        EXPECT_EQ(doc.ModelData().m_stages.size(), analysed.doc.ModelData().m_stages.size());
+    }
+}
+
+// A material's K*d curve choice (IBKdCurve) is an entry of the list the
+// Integral Bridge materials table offers: 0 and 1 its first entry
+// ("Automatic"), 2 up to the curves + 1 a curve of the model. A file's -1 is
+// refused by the data check, naming the material, the field and the range.
+TEST(IntegralBridgeAbutment, AKdCurveChoiceOutsideTheListIsRefused)
+{
+    const struct
+    {
+        int choice;
+        const char* refusal; // nullptr: taken
+    } cases[] = {
+        {0, nullptr},
+        {1, nullptr},
+        {-1, "ERROR : Material 1 chooses K* curve -1 (IBKdCurve), outside 0 to 1: 0 and 1 choose the first entry of "
+             "its list."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        QJsonObject model = AbutmentModel();
+        EachJsonRecord(model, QStringLiteral("Materials"),
+                       [&](QJsonObject& m) { m[QStringLiteral("IBKdCurve")] = c.choice; });
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("abutment.json"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(model).toJson());
+        file.close();
+        SilentDocUIServices ui;
+        CKervDoc doc(&ui);
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        ASSERT_TRUE(doc.GenerateNodes());
+        int status = 0;
+        QString report;
+        doc.CheckData(status, report);
+        EXPECT_EQ(status == 1, c.refusal != nullptr) << report.toStdString();
+        EXPECT_TRUE(!c.refusal || report.contains(QLatin1String(c.refusal))) << report.toStdString();
+    }
+}

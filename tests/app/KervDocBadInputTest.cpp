@@ -159,7 +159,7 @@ TEST_F(BadInput, ReferencesToNothingAreRefusedByTheCheckAndStayOpenable)
     load.m_nNode = 999;
     load.m_dLoad = 1000.0;
     doc.ModelData().m_wallLoads.push_back(load);
-    EXPECT_TRUE(CheckFindsErrors().contains(QLatin1String("Wall load 1 (stages 1 to -1) is a point load at node 999, which does not exist")));
+    EXPECT_TRUE(CheckFindsErrors().contains(QLatin1String("Wall load 1 (stages 1 to -1) is a point load at a node (Node): Node 999 is out of range (1 to ")));
 }
 
 TEST_F(BadInput, FailedOpensAndSavesNameTheFileAndTheReason)

@@ -63,6 +63,10 @@ const Case kCases[] = {
     {"a NUL in a field's name", &kPropped, R"("Name": "Sand")", R"("Na\u0000me": "Sand")",
      {R"(the name "Na\u0000me" in Materials > Records[1] holds a NUL character (\u0000))"}},
     {"a NUL byte after the text", &kPropped, "", "\0xyz"sv, {"malformed JSON at byte", "a NUL byte"}},
+    {"a lone low surrogate in a material's name", &kPropped, R"("Name": "Sand")", R"("Name": "Sand\udc00")",
+     {"malformed JSON at byte", "The surrogate pair in string is invalid"}},
+    {"a lone high surrogate in a material's name", &kPropped, R"("Name": "Sand")", R"("Name": "Sand\ud800")",
+     {"malformed JSON at byte", "The surrogate pair in string is invalid"}},
     {"a user toe far below any wall", &kCantilever, R"("UserToeLevel": -6)", R"("UserToeLevel": -1e100)",
      {"Node generation error: UserToeLevel -1e+100 m is out of range (-10000 to 10000 m)",
       "The nodes could not be generated: UserToeLevel -1e+100 m is out of range (-10000 to 10000 m)"}},
@@ -103,7 +107,7 @@ const Case kCases[] = {
      R"("Units": { "Key": 200020, "RecordVersion": 1, "Records": [ { "Dimension": 2, "Unit": 2 } ] },
   "Node Generation": { "Key": 205136, "RecordVersion": 3, "Records": [
     { "NodeGeneration": 1, "RigidBoundaryLevel": -1e308)",
-     {"Node generation error: RigidBoundaryLevel -3.28084e+308 ft is out of range (-32800 to 32800 ft)"}},
+     {"Node generation error: RigidBoundaryLevel -3.28084e+308 ft is out of range (-32808.4 to 32808.4 ft)"}},
 };
 
 QByteArray Edited(const Case& c)

@@ -820,7 +820,7 @@ TEST_F(Example, RefusalsNameTheItemAndColumnAsTheTablesDo)
          "Material 1 (Sand): Phi (φ) [°] 55 is out of range (0 to 50)"},
         {"unit weight", [&] { a.SetMaterialUnitWeight(1, -1.0); },
          "Material 2 (Gravel): Unit weight [kN/m³] -1 is out of range (0 to 999)",
-         "Material 2 (Gravel): Unit weight [pcf] -1 is out of range (0 to 6350)"},
+         "Material 2 (Gravel): Unit weight [pcf] -1 is out of range (0 to 6359.5145)"},
         {"delta/phi", [&] { a.SetMaterialDeltaPhiRatio(1, 1.5); },
          "Material 2 (Gravel): Delta / phi ratio 1.5 is out of range (-1 to 1)",
          "Material 2 (Gravel): Delta / phi ratio 1.5 is out of range (-1 to 1)"},
@@ -853,17 +853,37 @@ TEST_F(Example, RefusalsNameTheItemAndColumnAsTheTablesDo)
     }
 }
 
-// The limits are those of the tables: stored SI limits follow the unit set,
-// c0's hold for the shown number; values in a warning band are kept.
+// The limits are those of the tables: stored SI limits follow the unit set
+// and hold as documented in either (a documented value is taken, however its
+// limit converts), c0's hold for the shown number; values in a warning band
+// are kept.
 TEST_F(Example, SettersAcceptTheTablesRangeInEitherUnitSystem)
 {
     UseNodesByHand();
+    namespace D = Pelix::Dimension;
+    const struct
+    {
+        const char* what;
+        int dimension;
+        double limit;  // stored, documented
+        double inside; // stored, just inside
+        std::function<short(double)> set;
+    } limits[] = {
+        {"unit weight", D::UnitWeight, 999000.0, 998000.0, [&](double v) { return auto_.SetMaterialUnitWeight(0, v); }},
+        {"E0 up to", D::Stress, 9.99e10, 9.98e10, [&](double v) { return auto_.SetMaterialE(0, v); }},
+        {"E0 from", D::Stress, 100.0, 101.0, [&](double v) { return auto_.SetMaterialE(0, v); }},
+        {"y0 up to", D::Length, 1e4, 9998.0, [&](double v) { return auto_.SetMaterialReferenceLevel(0, v); }},
+        {"y0 from", D::Length, -1e4, -9998.0, [&](double v) { return auto_.SetMaterialReferenceLevel(0, v); }},
+    };
     for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
         model().Units().SetSystem(system);
-        // Up to 999 kN/m³, or 6359.5 pcf written rounded inwards as the table's refusal writes it.
-        const double unitWeight = system == CUnit::System::Metric ? 999.0 : 6350.0;
-        EXPECT_EQ(auto_.SetMaterialUnitWeight(0, unitWeight), 0);
-        EXPECT_REFUSED(auto_.SetMaterialUnitWeight(0, unitWeight * 1.000002));
+        for (const auto& l : limits) {
+            SCOPED_TRACE(std::string(l.what) + (system == CUnit::System::Metric ? " in SI" : " in US units"));
+            const double c = model().Units().Conversion(l.dimension);
+            EXPECT_EQ(l.set(l.limit * c), 0);
+            EXPECT_EQ(l.set(l.inside * c), 0);
+            EXPECT_REFUSED(l.set((l.limit + (l.limit - l.inside) * 1e-2) * c));
+        }
         EXPECT_EQ(auto_.SetMaterialCohesion(0, 99999.0), 0);
         EXPECT_REFUSED(auto_.SetMaterialCohesion(0, 100000.0));
     }
@@ -1493,7 +1513,7 @@ TEST(KervComAutoNodeGeneration, EveryCallSaysWhyTheNodesCouldNotBeGenerated)
         {"UserToeLevel", -1e100, false, "UserToeLevel -1e+100 m is out of range (-10000 to 10000 m)."},
         {"RigidBoundaryLevel", 10001, false, "RigidBoundaryLevel 10001 m is out of range (-10000 to 10000 m)."},
         {"RigidBoundaryLevel", -1e308, true,
-         "RigidBoundaryLevel -3.28084e+308 ft is out of range (-32800 to 32800 ft)."},
+         "RigidBoundaryLevel -3.28084e+308 ft is out of range (-32808.4 to 32808.4 ft)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason.toStdString());

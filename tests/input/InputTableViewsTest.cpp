@@ -647,9 +647,9 @@ TEST(InputTableViews, AgreementToDeleteResultsEndsWithItsEdit)
     EXPECT_EQ(LastFamilySet(m.Model()).m_nLoadApplication, 2);
 }
 
-// A refusal writes a converted limit rounded to three figures (99.9 GPa is
-// 2086454.9 ksf, written 2080000; 999 kN/m³ is 6359.5 pcf, written 6350;
-// 10 km is 32808.4 ft, written 32800): the Materials table takes a value at
+// A refusal writes a converted limit rounded outwards to the figures that
+// hold it (99.9 GPa is 2086454.9 ksf, written 2086455; 10 km is 32808.3990
+// ft, written 32808.4): the Materials table takes a value at
 // the limit its refusal writes and refuses one just beyond it, in metric and
 // in US units, whether the limit converts or not.
 TEST(InputTableViews, TheMaterialsTableTakesTheRangeItsRefusalWrites)
@@ -697,8 +697,52 @@ TEST(InputTableViews, TheMaterialsTableTakesTheRangeItsRefusalWrites)
         }
 }
 
+// A documented range holds in US units as in SI: typed in the model's units,
+// a value at or just inside a documented limit is taken and stored as typed
+// (E0 9.98e10 and 100 Pa, a unit weight of 998000 N/m³, y0 -9998 m), one just
+// beyond it is refused.
+TEST(InputTableViews, TheMaterialsTableTakesTheDocumentedRangeInEveryUnitSet)
+{
+    using F = MaterialTable::MaterialField;
+    using M = Pelix::Data::VekKervMaterial;
+    namespace D = Pelix::Dimension;
+    const struct
+    {
+        int field;
+        double M::*stored;
+        int dimension;
+        double value; // stored
+        bool taken;
+    } cases[] = {
+        {F::E0, &M::m_dEref, D::Stress, 9.99e10, true},        {F::E0, &M::m_dEref, D::Stress, 9.98e10, true},
+        {F::E0, &M::m_dEref, D::Stress, 9.991e10, false},      {F::E0, &M::m_dEref, D::Stress, 100.0, true},
+        {F::E0, &M::m_dEref, D::Stress, 99.9, false},          {F::UnitWeight, &M::m_dUnitWeight, D::UnitWeight, 998000.0, true},
+        {F::UnitWeight, &M::m_dUnitWeight, D::UnitWeight, 999000.0, true},
+        {F::UnitWeight, &M::m_dUnitWeight, D::UnitWeight, 999100.0, false},
+        {F::Y0, &M::m_dRefLevel, D::Length, -9998.0, true},    {F::Y0, &M::m_dRefLevel, D::Length, -10000.0, true},
+        {F::Y0, &M::m_dRefLevel, D::Length, -10000.1, false},  {F::Y0, &M::m_dRefLevel, D::Length, 9999.5, true},
+    };
+    for (const bool us : {false, true})
+        for (const auto& c : cases) {
+            InputTestModel m;
+            if (us)
+                m.UseUSCustomaryUnits();
+            std::unique_ptr<InputTableView> view = ShowTable(m.doc, "Materials");
+            ASSERT_TRUE(view);
+            const double conversion = m.Model().Units().Conversion(c.dimension);
+            const QString typed = QString::number(c.value * conversion, 'g', 12);
+            SCOPED_TRACE(view->Table().ColumnName(c.field).toStdString() + " " + typed.toStdString());
+            const double before = m.Model().m_materials[0].*c.stored;
+            TypeIntoCell(*view, 1, c.field, typed);
+            const QString said = m.ui.m_messages.join('|');
+            EXPECT_EQ(said.contains("Please enter"), !c.taken) << said.toStdString();
+            const double now = m.Model().m_materials[0].*c.stored;
+            EXPECT_NEAR(now, c.taken ? c.value : before, std::fabs(c.value) * 1e-6);
+        }
+}
+
 // Every level lies within 10 km of the datum, as the data check holds it
-// (10 km = 32808.4 ft, written 32800, inwards): each table that takes a level
+// (10 km = 32808.3990 ft, written 32808.4, outwards): each table that takes a level
 // refuses one beyond, typed or pasted, in its cell and in its column's words,
 // and keeps what it had. Typed at the top row above 10 km, or at the bottom
 // row below -10 km, the level is otherwise in order.
@@ -741,7 +785,7 @@ TEST(InputTableViews, ALevelOutOfRangeIsRefusedInItsCell)
         const char* bound;
         const char* far;
     } unitSets[] = {{Pelix::Data::CUnit::System::Metric, "[m]", "10000", "20000"},
-                    {Pelix::Data::CUnit::System::USCustomary, "[ft]", "32800", "70000"}};
+                    {Pelix::Data::CUnit::System::USCustomary, "[ft]", "32808.4", "70000"}};
     for (const auto& units : unitSets)
         for (const Case& c : cases)
             for (bool top : {true, false})

@@ -143,6 +143,48 @@ TEST(StagedTables, StageOutRulesRefuseTypedAndPastedValues)
     }
 }
 
+// Stage 0 is the ground at rest: a surcharge is applied from stage 1 on (a
+// strut may stand from stage 0).
+TEST(StagedTables, StageInRulesRefuseTypedAndPastedValues)
+{
+    const struct
+    {
+        const char* name;
+        int field;
+        const char* text;
+        bool surchargeTakes;
+        bool strutTakes;
+        const char* message;
+    } cases[] = {
+        {"in stage 0", 1, "0", false, true, "Please enter a value between 1 and 2."},
+        {"in stage 1", 1, "1", true, true, nullptr},
+    };
+    for (const auto& c : cases)
+        for (bool paste : {false, true}) {
+            InputTestModel m;
+            ASSERT_EQ(m.Model().m_stages.size(), 3u);
+            m.Model().m_surcharges = {Strip(0.5, 0)};
+            m.Model().m_surcharges[0].m_nStageIn = -1;
+            m.Model().m_struts.resize(1);
+            m.Model().m_struts[0].m_nNodeStrut = 1;
+            auto surcharges = OpenTable<LoadTable>(m.doc);
+            auto struts = OpenTable<StrutTable>(m.doc);
+            for (Pelix::RecordTable* table : {static_cast<Pelix::RecordTable*>(surcharges.get()),
+                                              static_cast<Pelix::RecordTable*>(struts.get())}) {
+                const bool surcharge = table == surcharges.get();
+                const QString what = surcharge ? "surcharge" : "strut";
+                SCOPED_TRACE(std::string(c.name) + " " + what.toStdString() + (paste ? " pasted" : " typed"));
+                m.ui.m_messages.clear();
+                const bool ok = paste ? table->OnEditPaste(QString(c.text), 1, c.field) : table->SetCellText(1, c.field, c.text);
+                EXPECT_EQ(ok, surcharge ? c.surchargeTakes : c.strutTakes);
+                if (!ok && c.message) {
+                    EXPECT_TRUE(m.ui.m_messages.join('|').contains(QString(c.message).arg(what)))
+                        << m.ui.m_messages.join('|').toStdString();
+                }
+            }
+        }
+}
+
 TEST(StrutTable, StabilityOnlyStagesAndRanges)
 {
     InputTestModel m;
@@ -201,11 +243,21 @@ TEST(WallLoadsTable, StageRulesApplyToPastedRowsAndRecordsReallyValidate)
         {"removed where applied", "P\t2\t2\tPoint load\t2\t\t\t50", false},
         {"removed before applied", "P\t2\t1\tPoint load\t2\t\t\t50", false},
         {"a point load without its load", "P\t1\t\tPoint load\t2", false},
+        // A node of the wall, 1 to the last, or 0 at its level.
+        {"a point load at node -1", "P\t1\t\tPoint load\t-1\t\t\t50", false},
+        {"a point load past the last node", "P\t1\t\tPoint load\t%1\t\t\t50", false},
+        {"a point load at the last node", "P\t1\t\tPoint load\t%2\t\t\t50", true},
     };
     for (const Case& c : cases) {
         InputTestModel m;
         auto table = OpenTable<WallLoadsTab>(m.doc);
-        const QString text = QString(c.text).replace("Point load", table->Field(W::Distribution).m_entries[0]);
+        const int nodes = m.Model().m_stages[0].NumNodes();
+        ASSERT_GT(nodes, 2) << "nodes by hand";
+        ASSERT_EQ(m.Model().m_nodeGenParams.IsNodeGenerationAutomatic(), 0);
+        const QString text = QString(c.text)
+                                 .replace("%1", QString::number(nodes + 1))
+                                 .replace("%2", QString::number(nodes))
+                                 .replace("Point load", table->Field(W::Distribution).m_entries[0]);
         EXPECT_EQ(table->OnEditPaste(text, 1, 1), c.ok) << c.name;
         EXPECT_EQ(m.Model().m_wallLoads.size(), c.ok ? 1u : 0u) << c.name;
     }

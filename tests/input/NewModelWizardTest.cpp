@@ -537,7 +537,7 @@ TEST(NewModelWizard, StageDefaultsOfferNoBoundaryDistanceTheirNextRefuses)
             {"20", "", "RIGHT boundary distance " + unit + ": Please enter a value."},
             {"", "30", "LEFT boundary distance " + unit + ": Please enter a value."},
             {"0", "30", metric ? "The boundary distances must be at least 0.0001 m on both sides."
-                               : "The boundary distances must be at least 0.000329 ft on both sides."},
+                               : "The boundary distances must be at least 0.00032808398 ft on both sides."},
         };
         for (const auto& c : refused) {
             SCOPED_TRACE(std::string("left '") + c.left + "', right '" + c.right + "'");
@@ -637,12 +637,13 @@ TEST(DlgMaterialWizard, RefusesWhatTheMaterialsTableRefuses)
         const char* corrected;
         const char* message;
     };
-    // 1 pcf = 157.087 N/m³, 1 ksf = 47880.26 Pa: 999000 N/m³ = 6359.5 pcf,
-    // 100 Pa = 0.0020885 ksf, 9.99e10 Pa = 2086443 ksf (limits rounded inwards).
+    // 1 pcf = 157.087 N/m³, 1 ksf = 47880.26 Pa: 999000 N/m³ = 6359.51447 pcf,
+    // 100 Pa = 0.00208854342 ksf, 9.99e10 Pa = 2086454.88 ksf (limits rounded
+    // outwards to the figures that hold them).
     const Case cases[] = {
         {S::USCustomary, false, false, "Unit weight", "999999999", "120",
-         "Unit weight [pcf]: Please enter a value between 0 and 6350."},
-        {S::USCustomary, false, false, "E0", "1e12", "600", "E0 [ksf]: Please enter a value between 0.00209 and 2080000."},
+         "Unit weight [pcf]: Please enter a value between 0 and 6359.5145."},
+        {S::USCustomary, false, false, "E0", "1e12", "600", "E0 [ksf]: Please enter a value between 0.0020885434 and 2086454.9."},
         {S::Metric, false, false, "E0", "1e12", "30000", "E0 [kPa]: Please enter a value between 0.1 and 99900000."},
         {S::Metric, false, false, "E0", "0.01", "30000", "E0 [kPa]: Please enter a value between 0.1 and 99900000."},
         {S::Metric, false, false, "Unit weight", "1000", "19", "Unit weight [kN/m³]: Please enter a value between 0 and 999."},
@@ -665,7 +666,7 @@ TEST(DlgMaterialWizard, RefusesWhatTheMaterialsTableRefuses)
          "Reference level y0 [m]: Please enter a value between -10000 and 10000."},
         // 1e4 m = 32808.4 ft.
         {S::USCustomary, false, true, "Reference level y0", "40000", "-5",
-         "Reference level y0 [ft]: Please enter a value between -32800 and 32800."},
+         "Reference level y0 [ft]: Please enter a value between -32808.4 and 32808.4."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.label) + " " + c.typed);
@@ -786,7 +787,7 @@ TEST(NewModelWizard, AddMaterialRefusesAnE0TheMaterialsTableRefuses)
         TypeInto(dialog, "E0", "600");
         ClickEnabledButton(dialog, "OK");
     });
-    EXPECT_EQ(d.ui.m_messages.value(0), "E0 [ksf]: Please enter a value between 0.00209 and 2080000.");
+    EXPECT_EQ(d.ui.m_messages.value(0), "E0 [ksf]: Please enter a value between 0.0020885434 and 2086454.9.");
     ASSERT_EQ(d.Model().m_materials.size(), 1u);
     EXPECT_NEAR(d.Model().m_materials[0].m_dEref, 600.0 * 47880.26, 1.0);
 }

@@ -40,9 +40,9 @@ TEST(RangeMessages, TheMaterialsTableAsksForARangeItShows)
         const char* us;
     } cases[] = {
         {F::E0, "0", "E0 [kPa]: Please enter a value between 0.1 and 99900000.",
-         "E0 [ksf]: Please enter a value between 0.00209 and 2080000."},
+         "E0 [ksf]: Please enter a value between 0.0020885434 and 2086454.9."},
         {F::UnitWeight, "7000", "Unit weight [kN/m³]: Please enter a value between 0 and 999.",
-         "Unit weight [pcf]: Please enter a value between 0 and 6350."},
+         "Unit weight [pcf]: Please enter a value between 0 and 6359.5145."},
     };
     for (const UnitSet& units : kUnitSets)
         for (const auto& c : cases) {
@@ -58,7 +58,7 @@ TEST(RangeMessages, TheMaterialsTableAsksForARangeItShows)
 // A refusal or a "Keep it?" question names the column as its header shows
 // it, unit and all; a converted bound is written rounded. Unit weight usual
 // range 12 to 24 kN/m³ = 76.39 to 152.78 pcf (1 kN/m³ = 6.3659 pcf); levels
-// and lever arms within 10 km = 32808.4 ft, written 32800 (inwards). A rule
+// and lever arms within 10 km = 32808.399 ft, written 32808.4 (outwards). A rule
 // of the table's own names its column too.
 TEST(RangeMessages, EveryTableNamesTheColumnItRefusesOrAsksAbout)
 {
@@ -82,11 +82,11 @@ TEST(RangeMessages, EveryTableNamesTheColumnItRefusesOrAsksAbout)
          "Unit weight [pcf]: The value 0 lies outside the usual range 76.4 to 153.\nKeep it?"},
         {Table::Materials, F::Phi, "", "Phi (φ) [°]: Please enter a value.", "Phi (φ) [°]: Please enter a value."},
         {Table::Surcharges, LoadTable::Level, "1e12", "Level [m]: Please enter a value between -10000 and 10000.",
-         "Level [ft]: Please enter a value between -32800 and 32800."},
+         "Level [ft]: Please enter a value between -32808.4 and 32808.4."},
         {Table::Surcharges, LoadTable::Pressure, "x", "Pressure [kPa]: Please enter a number.",
          "Pressure [ksf]: Please enter a number."},
         {Table::Struts, kStrutLeverArm, "-4e4", "Lever arm [m]: Please enter a value between -10000 and 10000.",
-         "Lever arm [ft]: Please enter a value between -32800 and 32800."},
+         "Lever arm [ft]: Please enter a value between -32808.4 and 32808.4."},
         {Table::SpringLengths, 2, "0", "Spring lengths [m] Right: Please enter a non-zero value",
          "Spring lengths [ft] Right: Please enter a non-zero value"},
     };
@@ -201,7 +201,7 @@ TEST(RangeMessages, TheAnalysisDataFormAsksForARangeItShows)
         EXPECT_FALSE(form.Apply()) << units.name;
         const QString expected = units.system == CUnit::System::Metric
                                      ? "E at the rigid boundary -1000 kPa is out of range (0 to 99900000 kPa)."
-                                     : "E at the rigid boundary -1000 ksf is out of range (0 to 2080000 ksf).";
+                                     : "E at the rigid boundary -1000 ksf is out of range (0 to 2086454.9 ksf).";
         EXPECT_EQ(m.ui.m_messages.value(0).toStdString(), expected.toStdString()) << units.name;
     }
 }
@@ -232,7 +232,7 @@ TEST(RangeMessages, TheNewModelWizardAsksForABoundaryDistanceItShows)
         EXPECT_EQ(ui.m_messages.value(0).toStdString(),
                   units.system == CUnit::System::Metric
                       ? "The boundary distances must be at least 0.0001 m on both sides."
-                      : "The boundary distances must be at least 0.000329 ft on both sides.")
+                      : "The boundary distances must be at least 0.00032808398 ft on both sides.")
             << units.name;
     }
 }

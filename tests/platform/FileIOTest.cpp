@@ -463,6 +463,19 @@ TEST(FileIOJson, MalformedOrMistypedTextFailsWithAMessage)
         {"a NUL byte between two members", "{" + header + '\0' + "}", "malformed JSON at byte 123: a NUL byte"},
         {"an empty name twice", withModule(R"("":{"Key":7,"RecordVersion":2,"Records":[]},"":{})"),
          R"(the file holds "" twice)"},
+        // A surrogate stands for no character alone: the high one and the low one are refused alike.
+        {"a lone high surrogate in a record's text",
+         withModule(R"("Sample":{"Key":7,"RecordVersion":2,"Records":[{"Id":1,"Name":"a\ud800b","Level":0,"Items":[]}]})"),
+         "The surrogate pair in string is invalid"},
+        {"a lone low surrogate in a record's text",
+         withModule(R"("Sample":{"Key":7,"RecordVersion":2,"Records":[{"Id":1,"Name":"a\udc00b","Level":0,"Items":[]}]})"),
+         "The surrogate pair in string is invalid"},
+        {"a lone low surrogate in a field's name",
+         withModule(R"("Sample":{"Key":7,"RecordVersion":2,"Records":[{"Id":1,"Na\uDFFFme":"","Level":0,"Items":[]}]})"),
+         "The surrogate pair in string is invalid"},
+        {"a low surrogate before a high one",
+         withModule(R"("Sample":{"Key":7,"RecordVersion":2,"Records":[{"Id":1,"Name":"\udc00\ud800","Level":0,"Items":[]}]})"),
+         "The surrogate pair in string is invalid"},
     };
     for (const Case& c : cases) {
         Reader reader;

@@ -5,9 +5,10 @@
 using Pelix::Util::LimitText;
 
 // Limits exact in a few figures are written as they are; a converted limit
-// is rounded to three figures towards the inside of its range, so that the
-// number a message asks for is accepted.
-TEST(LimitText, WritesALimitAsItIsOrRoundedInwards)
+// is rounded outwards to the fewest figures that hold it (within a float's
+// step), so that the number a message asks for is accepted and a value it
+// refuses lies beyond the number written.
+TEST(LimitText, WritesALimitAsItIsOrRoundedOutwardsToTheFiguresThatHoldIt)
 {
     const struct
     {
@@ -20,11 +21,11 @@ TEST(LimitText, WritesALimitAsItIsOrRoundedInwards)
         {99999.0, false, "99999"},
         {1.01, false, "1.01"},
         {0.1 + 0.2, true, "0.3"},            // the noise of arithmetic is no figure
-        {1e-4 / 0.3048, true, "0.000329"},   // 0.1 mm in feet: 0.00032808 ft
-        {1e-4 / 0.3048, false, "0.000328"},
-        {9.99e10 * 0.3048 * 0.3048 / 4448.2216152605, false, "2080000"},  // 99.9 GPa in ksf: 2086454.9
-        {-1e4 / 0.3048, true, "-32800"},     // 10 km below the datum in feet: -32808.4
-        {1e4 / 0.3048, false, "32800"},
+        {1e-4 / 0.3048, true, "0.00032808398"}, // 0.1 mm in feet: 0.000328083989 ft
+        {1e-4 / 0.3048, false, "0.000328084"},
+        {9.99e10 * 0.3048 * 0.3048 / 4448.2216152605, false, "2086454.9"},  // 99.9 GPa in ksf: 2086454.88
+        {-1e4 / 0.3048, true, "-32808.4"},   // 10 km below the datum in feet: -32808.399
+        {1e4 / 0.3048, false, "32808.4"},
         {1e-6, true, "1e-06"},
         {1e19, false, "1e+19"},
         {0.0, true, "0"},
@@ -52,4 +53,18 @@ TEST(LimitText, WritesAUsualBoundRoundedToTheNearest)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Pelix::Util::UsualBoundText(c.bound).toStdString(), c.text) << c.bound;
+}
+
+// A value is held within the limits themselves, whatever figures a message
+// writes them with: 9998 m is within 10 km in feet (32801.8 ft against
+// 32808.399 ft), and the number LimitText writes is within too.
+TEST(LimitText, AValueIsHeldWithinTheLimitsThemselves)
+{
+    const double foot = 0.3048;
+    EXPECT_TRUE(Pelix::Util::WithinLimits(-9998.0 / foot, -1e4 / foot, 1e4 / foot));
+    EXPECT_TRUE(Pelix::Util::WithinLimits(LimitText(1e4 / foot, false).toDouble(), -1e4 / foot, 1e4 / foot));
+    EXPECT_TRUE(Pelix::Util::WithinLimits(LimitText(-1e4 / foot, true).toDouble(), -1e4 / foot, 1e4 / foot));
+    EXPECT_FALSE(Pelix::Util::WithinLimits(10000.01 / foot, -1e4 / foot, 1e4 / foot));
+    EXPECT_TRUE(Pelix::Util::WithinLimits(0.6000000238418579, 0.0, 0.6)) << "typed at a limit, held in single precision";
+    EXPECT_FALSE(Pelix::Util::WithinLimits(0.0, 0.0, 1.0, true));
 }

@@ -1413,14 +1413,14 @@ TEST(TablesInWindow, AValueRefusedAsItsCellIsLeftStaysInItsEditor)
         Then then;
         int nextRecord;  // where an accepted value moves the cursor
         int nextField;
-    } cases[] = {{System::USCustomary, F::E0, "2086454", "2080000", Leave::Tab, Then::Correct, 1, F::UnitWeight},
+    } cases[] = {{System::USCustomary, F::E0, "2086456", "2080000", Leave::Tab, Then::Correct, 1, F::UnitWeight},
                  {System::Metric, F::UnitWeight, "25000", "21", Leave::Tab, Then::Escape, 1, F::K0},
                  {System::Metric, F::UnitWeight, "25000", "21", Leave::Return, Then::Correct, 1, F::UnitWeight},
-                 {System::USCustomary, F::E0, "2086454", "2080000", Leave::Return, Then::Escape, 1, F::E0},
-                 {System::USCustomary, F::E0, "2086454", "2080000", Leave::Click, Then::Correct, 2, F::Description},
+                 {System::USCustomary, F::E0, "2086456", "2080000", Leave::Return, Then::Escape, 1, F::E0},
+                 {System::USCustomary, F::E0, "2086456", "2080000", Leave::Click, Then::Correct, 2, F::Description},
                  {System::Metric, F::UnitWeight, "25000", "21", Leave::Click, Then::Escape, 2, F::Description},
                  {System::Metric, F::UnitWeight, "25000", "21", Leave::Down, Then::Correct, 2, F::UnitWeight},
-                 {System::USCustomary, F::E0, "2086454", "2080000", Leave::Down, Then::Escape, 2, F::E0}};
+                 {System::USCustomary, F::E0, "2086456", "2080000", Leave::Down, Then::Escape, 2, F::E0}};
     const auto leaveCell = [](InputTableView& view, Leave leave) {
         if (leave == Leave::Click) {
             QTableView& grid = view.Grid();
@@ -1589,13 +1589,13 @@ TEST(TablesInWindow, TheKeyboardStaysWithTheTableAfterARefusal)
         int record;             // the cursor's record once the editor has closed
         int column;             // and its field
     } cases[] = {{System::Metric, F::UnitWeight, "25000", nullptr, Qt::Key_Escape, 1, F::UnitWeight},
-                 {System::USCustomary, F::E0, "2086454", nullptr, Qt::Key_Escape, 1, F::E0},
+                 {System::USCustomary, F::E0, "2086456", nullptr, Qt::Key_Escape, 1, F::E0},
                  {System::Metric, F::UnitWeight, "25000", "22", Qt::Key_Return, 1, F::UnitWeight},
-                 {System::USCustomary, F::E0, "2086454", "2080000", Qt::Key_Return, 1, F::E0},
+                 {System::USCustomary, F::E0, "2086456", "2080000", Qt::Key_Return, 1, F::E0},
                  {System::Metric, F::UnitWeight, "25000", "20", Qt::Key_Down, 2, F::UnitWeight},
-                 {System::USCustomary, F::E0, "2086454", "2080000", Qt::Key_Down, 2, F::E0},
+                 {System::USCustomary, F::E0, "2086456", "2080000", Qt::Key_Down, 2, F::E0},
                  {System::Metric, F::UnitWeight, "25000", "21", Qt::Key_Tab, 1, F::K0},
-                 {System::USCustomary, F::E0, "2086454", "2080000", Qt::Key_Tab, 1, F::UnitWeight}};
+                 {System::USCustomary, F::E0, "2086456", "2080000", Qt::Key_Tab, 1, F::UnitWeight}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.units)) + " " + c.refused + " then " +
                      (c.corrected ? c.corrected : "Esc") + " key " + std::to_string(static_cast<int>(c.leave)));
@@ -1659,9 +1659,9 @@ TEST(TablesInWindow, AClickBeforeTheWindowIsActiveAgainTakesTheCorrection)
         const char* refused;
         const char* corrected;  // none: clicked as refused
     } cases[] = {{System::Metric, F::UnitWeight, "25000", "21"},
-                 {System::USCustomary, F::E0, "2086454", "2080000"},
+                 {System::USCustomary, F::E0, "2086456", "2080000"},
                  {System::Metric, F::UnitWeight, "25000", nullptr},
-                 {System::USCustomary, F::E0, "2086454", nullptr}};
+                 {System::USCustomary, F::E0, "2086456", nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.refused) + " then " + (c.corrected ? c.corrected : "as refused"));
         ShellFixture f;
@@ -1891,7 +1891,7 @@ TEST(TablesInWindow, APasteWithARefusedLastRowChangesNothing)
         {"Materials", 0, System::Metric, "Clay A\t30000\t19\nClay B\t40000\t20\nClay C\t50000\t7000\n",
          "Record 3 was refused, so nothing was pasted: Unit weight [kN/m³]: Please enter a value between 0 and 999."},
         {"Materials", 0, System::USCustomary, "Clay A\t600\t120\nClay B\t800\t125\nClay C\t900\t7000\n",
-         "Record 3 was refused, so nothing was pasted: Unit weight [pcf]: Please enter a value between 0 and 6350."},
+         "Record 3 was refused, so nothing was pasted: Unit weight [pcf]: Please enter a value between 0 and 6359.5145."},
         // A new material without its K0 (the records pasted over keep theirs).
         {"Materials", 0, System::Metric, "Clay A\t30000\t19\nClay B\t40000\t20\nClay C\t50000\t19\n",
          "Record 3 was refused, so nothing was pasted: K0: Please enter a value greater than 0 and at most 9.99."},

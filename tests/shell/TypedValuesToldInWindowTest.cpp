@@ -79,7 +79,7 @@ TEST(TypedValuesToldInWindow, AStagePastTheLastIsRefusedWithTheRange)
         {"Struts", StrutTable::SIn, "9", "Stage In: Please enter a value between 0 and 3."},
         {"Struts", StrutTable::SIn, "99999999999", "Stage In: Please enter a value between 0 and 3."},
         {"Struts", StrutTable::SOut, "4", "Stage Out: Please enter a value between 1 and 3."},
-        {"Surcharges", LoadTable::In, "9", "Stage In: Please enter a value between 0 and 3."},
+        {"Surcharges", LoadTable::In, "9", "Stage In: Please enter a value between 1 and 3."},
         {"Surcharges", LoadTable::Out, "9", "Stage Out: Please enter a value between 1 and 3."},
         {"Wall loads", WallLoadsTab::In, "9", "Stage In: Please enter a value between 1 and 3."},
         {"Wall loads", WallLoadsTab::Out, "9", "Stage Out: Please enter a value between 1 and 3."},
@@ -116,7 +116,7 @@ TEST(TypedValuesToldInWindow, ANumberTooLargeIsToldItsRange)
         {"Materials", F::E0, "1e400", "E0 [kPa]: Please enter a value between 0.1 and 99900000."},
         {"Materials", F::E0, "-1e300", "E0 [kPa]: Please enter a value between 0.1 and 99900000."},
         {"Materials", F::K0, "x", "K0: Please enter a number."},
-        {"Struts", StrutTable::Prestress, "1e39", "Prestress [kN/m]: Please enter a value between -3.4e+38 and 3.4e+38."},
+        {"Struts", StrutTable::Prestress, "1e39", "Prestress [kN/m]: Please enter a value between -3.4028235e+38 and 3.4028235e+38."},
     };
     ShellFixture f;
     KervData& model = f.Doc().ModelData();
