@@ -43,7 +43,7 @@ QString AutosaveUntitled(ShellFixture& f, const QString& title, const QString& j
     titles.m_sJobTitle = job;
     doc->ModelData().SetTitle(titles);
     f.Frame().OnAutosave();
-    return CMainFrame::UntitledBackupPath(*doc);
+    return doc->BackupPath();
 }
 
 QByteArray Contents(const QString& path)
@@ -55,6 +55,7 @@ QByteArray Contents(const QString& path)
 // Set in the second program of the test below: its data folder and its document's name.
 const char* const kOtherProgramData = "KERV_TEST_OTHER_PROGRAM_DATA";
 const char* const kOtherProgramTitle = "KERV_TEST_OTHER_PROGRAM_TITLE";
+const char* const kFirstProgramCopy = "KERV_TEST_FIRST_PROGRAM_COPY";
 } // namespace
 
 TEST(MainFrameRules, EachEnableRuleWithAndWithoutItsCondition)
@@ -216,7 +217,7 @@ TEST(MainFrameRules, AutosaveWritesTheBackupCopyUnlessTheBusyGuardHoldsIt)
 {
     ShellFixture f;
     CMainFrame& frame = f.Frame();
-    const QString backup = f.dir.filePath("ProppedWallbak.kvd");
+    const QString backup = f.Doc().BackupPath();
     f.Doc().SetModifiedFlag(true);
     {
         Pelix::BusyGuard busy;
@@ -234,7 +235,7 @@ TEST(MainFrameRules, AutosaveWritesTheBackupCopyUnlessTheBusyGuardHoldsIt)
     ASSERT_EQ(f.app.Documents().size(), 2u);
     ASSERT_EQ(frame.ActiveDoc(), &untitled);
     frame.OnAutosave();
-    const QString copy = CMainFrame::UntitledBackupPath(untitled);
+    const QString copy = untitled.BackupPath();
     EXPECT_TRUE(QFileInfo::exists(copy)) << copy.toStdString();
     EXPECT_TRUE(copy.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
     EXPECT_TRUE(untitled.GetPathName().isEmpty());
@@ -243,7 +244,8 @@ TEST(MainFrameRules, AutosaveWritesTheBackupCopyUnlessTheBusyGuardHoldsIt)
 }
 
 // Two programs running at once both call their first untitled document
-// Kerv1: the autosave copy of one never overwrites the other's.
+// Kerv1: the autosave copy of one never overwrites the other's, and each
+// program's goes when it ends.
 TEST(MainFrameRules, TwoProgramsKeepTheirOwnAutosaveCopiesOfUntitledDocumentsOfTheSameName)
 {
     if (qEnvironmentVariableIsSet(kOtherProgramData)) {
@@ -251,6 +253,7 @@ TEST(MainFrameRules, TwoProgramsKeepTheirOwnAutosaveCopiesOfUntitledDocumentsOfT
         ShellFixture other(false);
         const QString copy = AutosaveUntitled(other, qEnvironmentVariable(kOtherProgramTitle), "the other program");
         EXPECT_TRUE(QFileInfo::exists(copy)) << copy.toStdString();
+        EXPECT_NE(copy, qEnvironmentVariable(kFirstProgramCopy));
         return;
     }
     ShellFixture f(false);
@@ -262,6 +265,7 @@ TEST(MainFrameRules, TwoProgramsKeepTheirOwnAutosaveCopiesOfUntitledDocumentsOfT
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(kOtherProgramData, qEnvironmentVariable("XDG_DATA_HOME"));
     environment.insert(kOtherProgramTitle, f.app.Documents().back()->GetTitle());
+    environment.insert(kFirstProgramCopy, copy);
     other.setProcessEnvironment(environment);
     other.setProcessChannelMode(QProcess::MergedChannels);
     other.start(QCoreApplication::applicationFilePath(),
@@ -273,7 +277,7 @@ TEST(MainFrameRules, TwoProgramsKeepTheirOwnAutosaveCopiesOfUntitledDocumentsOfT
 
     EXPECT_TRUE(Contents(copy) == ours) << "the other program wrote over " << copy.toStdString();
     const QStringList copies = QFileInfo(copy).dir().entryList({"*bak.kvd"}, QDir::Files);
-    EXPECT_EQ(copies.size(), 2) << copies.join(' ').toStdString();
+    EXPECT_EQ(copies, QStringList{QFileInfo(copy).fileName()}) << "the other program's copy outlived it";
 }
 
 TEST(MainFrameRules, WithTimedBackupsOffNoTimerRuns)
