@@ -28,14 +28,27 @@ bool CurrentStageHasNodes(const CKervDoc& doc)
 }
 
 // Whether a result set holds node results at the stage.
+const Pelix::Data::VekKervResult* StageResult(const CKervDoc& doc, int set, int stage)
+{
+    const auto& sets = doc.ModelData().m_setResults;
+    if (set < 0 || set >= static_cast<int>(sets.size()))
+        return nullptr;
+    const auto& results = sets[static_cast<std::size_t>(set)].m_vResults;
+    return stage >= 0 && stage < static_cast<int>(results.size()) ? &results[static_cast<std::size_t>(stage)] : nullptr;
+}
+
+bool HasNodeResults(const CKervDoc& doc, int set, int stage)
+{
+    const Pelix::Data::VekKervResult* result = StageResult(doc, set, stage);
+    return result && !result->m_vNodeResults.empty();
+}
+
 // The set's analysis reached the stage: it has results, or failed there (the
 // plot shows it failed, with the reason).
 bool StageAnalysed(const CKervDoc& doc, int set, int stage)
 {
-    const auto& sets = doc.ModelData().m_setResults;
-    if (set < 0 || set >= static_cast<int>(sets.size()))
-        return false;
-    return stage >= 0 && stage < static_cast<int>(sets[static_cast<std::size_t>(set)].m_vResults.size());
+    const Pelix::Data::VekKervResult* result = StageResult(doc, set, stage);
+    return result && (!result->m_vNodeResults.empty() || result->GetError() > 0);
 }
 
 const QString kNodeData = QStringLiteral("Node Data");
@@ -291,7 +304,7 @@ void CMainFrame::OnStageNext()
                 DocUI().MessageBox(QStringLiteral(
                     "The current partial factor set does not have results for the current stage. Please revert to "
                     "an earlier stage that has results in order to view graphical output."));
-            } else if (doc.m_bComparisonOn && !StageAnalysed(doc, doc.m_nComparisonResultSet, stage)) {
+            } else if (doc.m_bComparisonOn && !HasNodeResults(doc, doc.m_nComparisonResultSet, stage)) {
                 DocUI().MessageBox(QStringLiteral(
                     "The comparison partial factor set does not have results to compare against for the current stage."));
                 doc.m_bComparisonOn = false;

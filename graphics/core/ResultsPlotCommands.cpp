@@ -178,13 +178,12 @@ bool ResultsPlot::CanNextTemplate() const
 bool ResultsPlot::CanStageNext() const
 {
     // The stages the shown set has results for, the failed one that ends them included.
-    const auto& sets = Model().m_setResults;
-    const int set = m_pDoc->m_nCurrentResultSet;
-    const int analysed = set >= 0 && set < static_cast<int>(sets.size())
-                             ? static_cast<int>(sets[static_cast<std::size_t>(set)].m_vResults.size())
-                             : 0;
-    const int stages = std::min(static_cast<int>(Model().m_stages.size()), analysed);
-    return stages >= 2 && m_nStage >= 0 && m_nStage < stages - 1 && !m_bShowEnvelope;
+    bool failed = false;
+    const int reached = AnalysedRun(m_pDoc->m_nCurrentResultSet, true, &failed) + (failed ? 1 : 0);
+    const int stages = std::min(static_cast<int>(Model().m_stages.size()), reached);
+    // The document's stage: the one shown from the next repaint on.
+    const int shown = m_pDoc->m_nCurrentStage;
+    return stages >= 2 && shown >= 0 && shown < stages - 1 && !m_bShowEnvelope;
 }
 
 bool ResultsPlot::CanStagePrevious() const

@@ -500,8 +500,8 @@ QString ResultsPlot::TitleText(int shown) const
     // A failed stage, or one after it, draws nothing of its own: the title says why the plot is empty.
     if (n > 0 && shown >= n)
         return title + QStringLiteral(" - NO RESULTS");
-    const bool failed =
-        shown >= 0 && sets[static_cast<std::size_t>(current)].m_vResults[static_cast<std::size_t>(shown)].GetError() != 0;
+    const bool failed = shown >= 0 && shown < n &&
+                        sets[static_cast<std::size_t>(current)].m_vResults[static_cast<std::size_t>(shown)].GetError() != 0;
     return failed ? title + QStringLiteral(" - FAILED, NO RESULTS") : title;
 }
 

@@ -292,7 +292,9 @@ TEST(MainFrameRules, WithTimedBackupsOffNoTimerRuns)
     EXPECT_EQ(Pelix::Util::OpenPelixProfile("Preferences")->value("Timed Backup Interval").toInt(), 0);
 }
 
-TEST(MainFrameRules, NextStageClosesTheGraphicalOutputWhereTheStageHasNoResults)
+// Next with the Graphical Output open: a model without results closes it;
+// a stage without results for the current set leaves it open and says why.
+TEST(MainFrameRules, NextStageWhereTheStageHasNoResults)
 {
     PromptLog log;
     QuietShellFixture f;
@@ -308,9 +310,13 @@ TEST(MainFrameRules, NextStageClosesTheGraphicalOutputWhereTheStageHasNoResults)
     const char* currentHasNone = "The current partial factor set does not have results for the current stage.";
     const char* comparisonHasNone = "The comparison partial factor set does not have results to compare against";
 
-    // No results at all: the plot closes without a word, the document stays open.
+    // No results at all: the plot has no stage to step to; Next from the
+    // Materials table closes it without a word, the document stays open.
     ASSERT_NE(frame.Views().OpenView(doc, QStringLiteral("Graphical Output")), nullptr);
     ASSERT_TRUE(plotOpen());
+    EXPECT_FALSE(frame.Commands().Execute(ID_STAGE_NEXT));
+    EXPECT_EQ(doc.m_nCurrentStage, 0);
+    frame.ShowDocument(doc);
     ASSERT_TRUE(frame.Commands().Execute(ID_STAGE_NEXT));
     EXPECT_FALSE(plotOpen());
     EXPECT_FALSE(said(currentHasNone));
@@ -341,10 +347,15 @@ TEST(MainFrameRules, NextStageClosesTheGraphicalOutputWhereTheStageHasNoResults)
     EXPECT_TRUE(said(comparisonHasNone));
     EXPECT_FALSE(doc.m_bComparisonOn);
     EXPECT_FALSE(said(currentHasNone));
-    // The current set's missing stage closes the plot and says why.
+    // The plot goes no further than the current set's results; stepped to
+    // the stage without them from the Materials table, it stays open and the
+    // message says why.
+    EXPECT_FALSE(frame.Commands().Execute(ID_STAGE_NEXT));
+    EXPECT_EQ(doc.m_nCurrentStage, 2);
+    frame.ShowDocument(doc);
     ASSERT_TRUE(frame.Commands().Execute(ID_STAGE_NEXT));
     EXPECT_EQ(doc.m_nCurrentStage, 3);
-    EXPECT_FALSE(plotOpen());
+    EXPECT_TRUE(plotOpen());
     EXPECT_TRUE(said(currentHasNone));
     EXPECT_EQ(frame.StatusPaneText(ID_INDICATOR_STAGE), "Stage 3");
     doc.SetModifiedFlag(false);
