@@ -5,11 +5,15 @@
 #include "app/WorkingCopies.h"
 #include "platform/data/VekUnitProfile.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTextStream>
 
 #include <exception>
@@ -318,6 +322,8 @@ bool CKervDoc::OnSaveDocument(const QString& path, QString* reason)
             *reason = file.Error();
         return false;
     }
+    if (!m_bSavingCopy)
+        DeleteBackupFile(); // the file holds what the copy held
     if (m_nUpdateTitlesAfterSave && !m_bAutomationMode) {
         // The document is called by its new file from now on: tabs, caption, close prompt.
         SetTitle(QFileInfo(path).completeBaseName());
@@ -343,7 +349,7 @@ bool CKervDoc::SaveCopyWithSuffix(const QString& suffix)
     const QString path = CopyPathWithSuffix(suffix);
     if (path.isEmpty())
         return false; // never saved: no folder to put the copy in
-    return SaveCopyTo(path, suffix == QLatin1String(kBackupSuffix));
+    return SaveCopyTo(path);
 }
 
 bool CKervDoc::SaveCopyTo(const QString& path, bool backup, QString* reason)
@@ -360,12 +366,30 @@ bool CKervDoc::SaveCopyTo(const QString& path, bool backup, QString* reason)
     return saved;
 }
 
-void CKervDoc::DeleteBackupFile()
+QString CKervDoc::BackupPath() const
 {
-    const QString path = CopyPathWithSuffix(QLatin1String(kBackupSuffix));
-    if (!path.isEmpty())
-        QFile::remove(path);
+    const QDir folder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Backups"));
+    const QFileInfo info(m_sPathName);
+    QString name = m_sPathName.isEmpty() ? m_sTitle : info.completeBaseName();
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+    // Models of one name in two folders keep a copy each.
+    const QString owner =
+        m_sPathName.isEmpty()
+            ? QString::number(QCoreApplication::applicationPid())
+            : QString::fromLatin1(
+                  QCryptographicHash::hash(info.absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+    const QString extension = info.suffix().isEmpty() ? QStringLiteral("kvd") : info.suffix();
+    return folder.filePath(QStringLiteral("%1_%2bak.%3").arg(name, owner, extension));
 }
+
+bool CKervDoc::SaveBackup()
+{
+    const QString path = BackupPath();
+    QDir().mkpath(QFileInfo(path).path());
+    return SaveCopyTo(path, true);
+}
+
+void CKervDoc::DeleteBackupFile() { QFile::remove(BackupPath()); }
 
 bool CKervDoc::OnFileSaveAs()
 {

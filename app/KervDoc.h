@@ -75,8 +75,16 @@ public:
     // ("Written backup file to ..."). False when it was not written, with
     // the file layer's reason in reason when given.
     bool SaveCopyTo(const QString& path, bool backup = false, QString* reason = nullptr);
-    // The suffix of the timed and pre-analysis backup copies.
-    static constexpr const char* kBackupSuffix = "bak";
+    // The backup copy (the timed autosave, and before a stability check) is
+    // the program's own file in its data folder, never one beside the model,
+    // where a file of that name may be the user's: a model with a file has
+    // one named from its name and its folder, an untitled model one named
+    // from its title and the process (two programs both have a "Kerv1").
+    QString BackupPath() const;
+    // False when the copy was not written.
+    bool SaveBackup();
+    // The copy is not needed once the model is saved to its own file,
+    // analysed or closed.
     void DeleteBackupFile();
     QString CopyPathWithSuffix(const QString& suffix) const;
     // Save As: true when the file was written (the document is then called by it).

@@ -96,6 +96,9 @@ CKervApp::CKervApp()
 CKervApp::~CKervApp()
 {
     m_pMainFrame.reset();
+    // A normal end leaves no backup copy; one ended by a crash keeps its own.
+    for (const auto& doc : m_docs)
+        doc->DeleteBackupFile();
     m_docs.clear();
     if (s_app == this)
         s_app = nullptr;
@@ -261,6 +264,9 @@ void CKervApp::WriteSettings()
 int CKervApp::ExitInstance()
 {
     m_pMainFrame.reset();
+    // A normal end leaves no backup copy; one ended by a crash keeps its own.
+    for (const auto& doc : m_docs)
+        doc->DeleteBackupFile();
     m_docs.clear();
     SetKervHost(nullptr);
     m_pPrefData.reset();
@@ -370,6 +376,7 @@ void CKervApp::CloseDocument(CKervDoc* doc)
 {
     for (auto it = m_docs.begin(); it != m_docs.end(); ++it)
         if (it->get() == doc) {
+            doc->DeleteBackupFile();
             m_docs.erase(it);
             return;
         }

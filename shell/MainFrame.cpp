@@ -253,11 +253,9 @@ void CMainFrame::OnAutosave()
     CKervDoc* doc = ActiveDoc();
     if (!doc)
         return;
-    // A document never saved has its copy in the user's data folder.
-    const QString path = doc->GetPathName().isEmpty() ? UntitledBackupPath(*doc)
-                                                      : doc->CopyPathWithSuffix(QLatin1String(CKervDoc::kBackupSuffix));
-    if (doc->SaveCopyTo(path, true))
-        statusBar()->showMessage(QStringLiteral("Written backup file to %1").arg(QDir::toNativeSeparators(path)));
+    if (doc->SaveBackup())
+        statusBar()->showMessage(
+            QStringLiteral("Written backup file to %1").arg(QDir::toNativeSeparators(doc->BackupPath())));
 }
 
 bool CMainFrame::CommitCellEdits(CKervDoc& doc)

@@ -72,7 +72,7 @@ public:
     bool WizardNewModel() const { return m_bWizardNewModel; }
     void ResetWizardFlag() { m_bWizardNewModel = false; }
 
-    // Autosave: the active document's "bak" copy every interval while no
+    // Autosave: the active document's backup copy every interval while no
     // long work holds the busy guard.
     void StartAutosave(int intervalMs);
     bool IsAutosaveRunning() const { return m_autosave.isActive(); }
@@ -132,9 +132,6 @@ public:
     Pelix::Ribbon& Ribbon() { return *m_pRibbon; }
     CGateway& Explorer() { return *m_pGateway; }
     CKervPaneModifyProperties* PropertyPane(int kind);
-
-    // Where an untitled document's autosave copy goes.
-    static QString UntitledBackupPath(const CKervDoc& doc);
 
     // Opens the local files a drop carries, as File Open does; false when it carries none.
     bool OpenDroppedFiles(const QMimeData* data);

@@ -35,7 +35,6 @@
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QToolButton>
@@ -400,20 +399,6 @@ void CMainFrame::OnAppAbout()
     const QString components = QStringLiteral("Kerv %1\r\nQt %2\r\n")
                                    .arg(QCoreApplication::applicationVersion(), QString::fromLatin1(qVersion()));
     DocUI().MessageBox(components);
-}
-
-// ----------------------------------------------------------------- autosave
-
-QString CMainFrame::UntitledBackupPath(const CKervDoc& doc)
-{
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(folder);
-    QString name = doc.GetTitle();
-    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
-    // Each running program numbers its untitled documents from 1: the process
-    // id keeps one program's copy from overwriting another's of the same name.
-    name += QStringLiteral("_%1").arg(QCoreApplication::applicationPid());
-    return QDir(folder).filePath(name + QStringLiteral("bak.kvd"));
 }
 
 // ------------------------------------------------------------- registration

@@ -28,14 +28,27 @@ bool CurrentStageHasNodes(const CKervDoc& doc)
 }
 
 // Whether a result set holds node results at the stage.
-bool HasNodeResults(const CKervDoc& doc, int set, int stage)
+const Pelix::Data::VekKervResult* StageResult(const CKervDoc& doc, int set, int stage)
 {
     const auto& sets = doc.ModelData().m_setResults;
     if (set < 0 || set >= static_cast<int>(sets.size()))
-        return false;
+        return nullptr;
     const auto& results = sets[static_cast<std::size_t>(set)].m_vResults;
-    return stage >= 0 && stage < static_cast<int>(results.size()) &&
-           !results[static_cast<std::size_t>(stage)].m_vNodeResults.empty();
+    return stage >= 0 && stage < static_cast<int>(results.size()) ? &results[static_cast<std::size_t>(stage)] : nullptr;
+}
+
+bool HasNodeResults(const CKervDoc& doc, int set, int stage)
+{
+    const Pelix::Data::VekKervResult* result = StageResult(doc, set, stage);
+    return result && !result->m_vNodeResults.empty();
+}
+
+// The set's analysis reached the stage: it has results, or failed there (the
+// plot shows it failed, with the reason).
+bool StageAnalysed(const CKervDoc& doc, int set, int stage)
+{
+    const Pelix::Data::VekKervResult* result = StageResult(doc, set, stage);
+    return result && (!result->m_vNodeResults.empty() || result->GetError() > 0);
 }
 
 const QString kNodeData = QStringLiteral("Node Data");
@@ -285,11 +298,12 @@ void CMainFrame::OnStageNext()
         if (doc.ModelData().m_setResults.empty()) {
             m_pViews->CloseView(doc, IDS_GRAPHICAL_OUTPUT);
         } else if (m_pViews->IsViewOpen(doc, IDS_GRAPHICAL_OUTPUT)) {
-            if (!HasNodeResults(doc, doc.m_nCurrentResultSet, stage)) {
-                m_pViews->CloseView(doc, IDS_GRAPHICAL_OUTPUT);
+            // Stepped from another view past the analysed stages: the plot stays
+            // where it is among the tabs, its title saying the stage has no results.
+            if (!StageAnalysed(doc, doc.m_nCurrentResultSet, stage)) {
                 DocUI().MessageBox(QStringLiteral(
                     "The current partial factor set does not have results for the current stage. Please revert to "
-                    "an earlier stage that has results in order to view graphical outpput."));
+                    "an earlier stage that has results in order to view graphical output."));
             } else if (doc.m_bComparisonOn && !HasNodeResults(doc, doc.m_nComparisonResultSet, stage)) {
                 DocUI().MessageBox(QStringLiteral(
                     "The comparison partial factor set does not have results to compare against for the current stage."));

@@ -191,13 +191,14 @@ int ResultsPlot::AnalysedRun(int set, bool stopAtFailure, bool* failed) const
         return 0;
     int count = 0;
     for (const VekKervResult& r : sets[static_cast<std::size_t>(set)].m_vResults) {
-        if (r.m_vNodeResults.empty())
-            break;
+        // A stage that failed before its nodes had values has none: still failed.
         if (stopAtFailure && r.GetError() > 0) {
             if (failed)
                 *failed = true;
             break;
         }
+        if (r.m_vNodeResults.empty())
+            break;
         ++count;
     }
     return count;

@@ -177,8 +177,13 @@ bool ResultsPlot::CanNextTemplate() const
 
 bool ResultsPlot::CanStageNext() const
 {
-    const int stages = static_cast<int>(Model().m_stages.size());
-    return stages >= 2 && m_nStage >= 0 && m_nStage < stages - 1 && !m_bShowEnvelope;
+    // The stages the shown set has results for, the failed one that ends them included.
+    bool failed = false;
+    const int reached = AnalysedRun(m_pDoc->m_nCurrentResultSet, true, &failed) + (failed ? 1 : 0);
+    const int stages = std::min(static_cast<int>(Model().m_stages.size()), reached);
+    // The document's stage: the one shown from the next repaint on.
+    const int shown = m_pDoc->m_nCurrentStage;
+    return stages >= 2 && shown >= 0 && shown < stages - 1 && !m_bShowEnvelope;
 }
 
 bool ResultsPlot::CanStagePrevious() const

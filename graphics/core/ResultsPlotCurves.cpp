@@ -497,8 +497,10 @@ QString ResultsPlot::TitleText(int shown) const
     if (!stage)
         return {};
     const QString title = QStringLiteral("STAGE %1 : %2").arg(shown).arg(stage->Name());
-    // A failed stage draws nothing of its own: the title says why the plot is empty.
-    const bool failed = n > shown && shown >= 0 &&
+    // A failed stage, or one after it, draws nothing of its own: the title says why the plot is empty.
+    if (n > 0 && shown >= n)
+        return title + QStringLiteral(" - NO RESULTS");
+    const bool failed = shown >= 0 && shown < n &&
                         sets[static_cast<std::size_t>(current)].m_vResults[static_cast<std::size_t>(shown)].GetError() != 0;
     return failed ? title + QStringLiteral(" - FAILED, NO RESULTS") : title;
 }

@@ -24,8 +24,9 @@ QString NameToWrite(const QFileDialog& dialog, const QString& defaultExtension)
 bool AgreesToReplace(const QString& path, QWidget* parent)
 {
     const QString text = QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(path));
-    return Prompter::Message(text, Prompter::Buttons::YesNo, Prompter::Icon::Warning, Prompter::Answer::No, parent) ==
-           Prompter::Answer::Yes;
+    // No is the default button: Enter never replaces a file.
+    return Prompter::Message(text, Prompter::Buttons::YesNoDefaultNo, Prompter::Icon::Warning, Prompter::Answer::No,
+                             parent) == Prompter::Answer::Yes;
 }
 
 } // namespace

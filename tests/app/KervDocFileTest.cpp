@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
+#include <functional>
 #include <map>
 
 using namespace DataFileTest;
@@ -199,23 +201,51 @@ TEST_F(KervDocFiles, BackupAndToeCopiesGoBesideTheFileWithItsOwnExtension)
     EXPECT_TRUE(never.doc.CopyPathWithSuffix("bak").isEmpty());
 }
 
-TEST_F(KervDocFiles, BackupCopyIsSavedAndDeletedWithoutRenamingTheDocument)
+// The backup copy is the program's own file in its data folder: files of
+// the engineer's beside the model (one named as the copies once were among
+// them) are never written or deleted by it. Deleting the copy, or saving
+// the model to its file, removes it; models of one name in two folders, and
+// an untitled model, have copies of their own.
+TEST_F(KervDocFiles, BackupCopyIsTheProgramsOwnFileAndGoesWhenTheModelIsSaved)
 {
     Doc d(FullModel());
     ASSERT_TRUE(d.doc.OnSaveDocument(Path("quay.KVD")));
-    d.doc.SetModifiedFlag();
-    WriteBytes(Path("other.kvd"), "x");
-    d.doc.SaveCopyWithSuffix("bak");
-    EXPECT_TRUE(QFileInfo::exists(Path("quaybak.KVD")));
-    EXPECT_EQ(d.doc.GetPathName(), Path("quay.KVD"));
-    EXPECT_TRUE(d.doc.IsModified());
-    Doc copy;
-    ASSERT_TRUE(copy.doc.OnOpenDocument(Path("quaybak.KVD")));
-    ExpectSameModelData(FullModel(), copy.doc.ModelData());
-    d.doc.DeleteBackupFile();
-    EXPECT_FALSE(QFileInfo::exists(Path("quaybak.KVD")));
-    EXPECT_TRUE(QFileInfo::exists(Path("quay.KVD")));
-    EXPECT_TRUE(QFileInfo::exists(Path("other.kvd")));
+    const QString backup = d.doc.BackupPath();
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    EXPECT_TRUE(backup.startsWith(data + "/Backups/quay_")) << qPrintable(backup);
+    EXPECT_TRUE(backup.endsWith("bak.KVD")) << qPrintable(backup);
+    for (const char* mine : {"quaybak.KVD", "other.kvd"})
+        WriteBytes(Path(mine), "the engineer's own file");
+    const struct
+    {
+        const char* what;
+        std::function<void()> removeCopy;
+    } ends[] = {
+        {"deleted", [&] { d.doc.DeleteBackupFile(); }},
+        {"the model saved", [&] { ASSERT_TRUE(d.doc.OnSaveDocument(Path("quay.KVD"))); }},
+    };
+    for (const auto& end : ends) {
+        d.doc.SetModifiedFlag();
+        ASSERT_TRUE(d.doc.SaveBackup()) << end.what;
+        ASSERT_TRUE(QFileInfo::exists(backup)) << end.what;
+        EXPECT_EQ(d.doc.GetPathName(), Path("quay.KVD"));
+        EXPECT_TRUE(d.doc.IsModified());
+        Doc copy;
+        ASSERT_TRUE(copy.doc.OnOpenDocument(backup));
+        ExpectSameModelData(FullModel(), copy.doc.ModelData());
+        end.removeCopy();
+        EXPECT_FALSE(QFileInfo::exists(backup)) << end.what;
+        EXPECT_TRUE(QFileInfo::exists(Path("quay.KVD")));
+        for (const char* mine : {"quaybak.KVD", "other.kvd"})
+            EXPECT_EQ(ReadBytes(Path(mine)), "the engineer's own file") << end.what << ", " << mine;
+    }
+
+    Doc elsewhere(FullModel());
+    elsewhere.doc.SetPathName(Path("sub/quay.KVD"));
+    Doc untitled;
+    untitled.doc.SetTitle("Kerv1");
+    EXPECT_NE(elsewhere.doc.BackupPath(), backup);
+    EXPECT_TRUE(untitled.doc.BackupPath().startsWith(data + "/Backups/Kerv1_")) << qPrintable(untitled.doc.BackupPath());
 }
 
 TEST_F(KervDocFiles, WorkingCopiesAreExclusiveAndRemovedWithTheDocument)

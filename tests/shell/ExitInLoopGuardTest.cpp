@@ -18,7 +18,7 @@ TEST(ExitInLoopGuardDeathTest, AnExitInsideTheEventLoopEndsWithItsStatusAndKeeps
     f.Doc().ModelData().SetTitle(titles);
     f.Doc().SetModifiedFlag(true);
     f.Frame().OnAutosave();
-    const QString backup = f.dir.filePath("ProppedWallbak.kvd");
+    const QString backup = f.Doc().BackupPath();
     ASSERT_TRUE(QFileInfo::exists(backup));
     EXPECT_EXIT(
         {

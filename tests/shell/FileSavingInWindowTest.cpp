@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QMdiArea>
@@ -83,6 +84,46 @@ TEST(FileSavingInWindow, ABareNameOverAnExistingFileAsksFirst)
         EXPECT_NE(FileBytes(existing), "the engineer's earlier file") << c.what;
         EXPECT_FALSE(QFileInfo::exists(f.dir.filePath(QLatin1String(c.typed)))) << c.what;
     }
+}
+
+// Every question whether to replace a file has No as its default: Enter
+// keeps the file and goes back to the save dialog. The model's saves, the
+// templates, a table's, the report's and the plot's exports and the plot's
+// Save.
+TEST(FileSavingInWindow, EnterOnAReplaceQuestionKeepsTheFile)
+{
+    ShellFixture f;
+    ASSERT_TRUE(f.Analyse());
+    f.Doc().m_vTemplates.resize(1); // Save Templates saves the model's view templates
+    const struct
+    {
+        const char* what;
+        const char* view; // shown first; none: the Materials table
+        int command;
+        const char* typed;
+        const char* filter;
+    } cases[] = {
+        {"Save As", nullptr, ID_FILE_SAVE_AS, "wall2.kvd", "Kerv Data File (*.kvd)"},
+        {"Save in old format", nullptr, ID_FILE_SAVE_OLD_FORMAT, "wall2.kvd", ""},
+        {"Save Templates", nullptr, ID_SAVE_TEMPLATES, "views.kvt", ""},
+        {"table export", nullptr, ID_FILE_EXPORT, "materials.pdf", ""},
+        {"report export", "Output", ID_FILE_EXPORT, "report.txt", "Text (*.txt)"},
+        {"plot export", "Graphical Output", ID_FILE_EXPORT, "plot.svg", "SVG drawing (*.svg)"},
+        {"plot Save", "Graphical Output", ID_SAVE_VIEW, "plot.png", "PNG image (*.png)"},
+    };
+    for (const auto& c : cases) {
+        if (c.view)
+            ASSERT_NE(f.Frame().Views().OpenView(f.Doc(), QLatin1String(c.view)), nullptr) << c.what;
+        else
+            f.Frame().ShowDocument(f.Doc());
+        const QString existing = f.dir.filePath(QLatin1String(c.typed));
+        WriteFileBytes(existing, "the engineer's earlier file");
+        QString question;
+        RunScripted(f, c.command, {TypeName(f.dir.path(), c.typed, c.filter), PressEnter(&question), CancelFileDialog()});
+        EXPECT_TRUE(question.contains(QDir::toNativeSeparators(existing))) << c.what << ": " << qPrintable(question);
+        EXPECT_EQ(FileBytes(existing), "the engineer's earlier file") << c.what;
+    }
+    EXPECT_EQ(f.Doc().GetPathName(), f.model);
 }
 
 // The chosen type decides the format and the extension, whatever dots the name holds.
@@ -183,7 +224,7 @@ TEST(FileSavingInWindow, EveryWrittenFileEntersTheRecentListAndTheOldFormatIsACo
 TEST(FileSavingInWindow, AWrittenBackupIsShown)
 {
     ShellFixture f;
-    const QString backup = f.dir.filePath("ProppedWallbak.kvd");
+    const QString backup = f.Doc().BackupPath();
     testing::internal::CaptureStdout();
     f.Frame().OnAutosave(); // the autosave timer's tick
     const std::string out = testing::internal::GetCapturedStdout();
@@ -191,6 +232,43 @@ TEST(FileSavingInWindow, AWrittenBackupIsShown)
     const QString told = "Written backup file to " + QDir::toNativeSeparators(backup);
     EXPECT_EQ(f.Frame().statusBar()->currentMessage(), told);
     EXPECT_NE(out.find(told.toStdString()), std::string::npos) << out;
+}
+
+// A file of the engineer's beside the model, named as the backup copies once
+// were, is never the program's copy: the timed backup, Analyse and a
+// stability check leave it as it was. The program's own copy goes after an
+// analysis and when the model is saved, and a normal close leaves none.
+TEST(FileSavingInWindow, TheBackupCopyReplacesNothingOfTheUsersAndGoesWhenNotNeeded)
+{
+    ShellFixture f;
+    const QString mine = f.dir.filePath("ProppedWallbak.kvd");
+    WriteFileBytes(mine, "the engineer's own file");
+    const QString copy = f.Doc().BackupPath();
+    EXPECT_NE(QFileInfo(copy).absolutePath(), f.dir.path());
+    // The stability check's settings, and any message, are accepted.
+    QTimer accept;
+    QObject::connect(&accept, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    accept.start(20);
+    const auto exists = [&copy] { return QFileInfo::exists(copy); };
+
+    f.Frame().OnAutosave();
+    EXPECT_TRUE(exists());
+    ASSERT_TRUE(f.Analyse());
+    EXPECT_FALSE(exists()) << "after the analysis";
+    ASSERT_TRUE(f.Frame().Commands().Execute(ID_ANALYSIS_STABILITYCHECK));
+    EXPECT_TRUE(exists()) << "written by the stability check";
+    ASSERT_TRUE(f.Frame().Commands().Execute(ID_FILE_SAVE));
+    EXPECT_FALSE(exists()) << "after Save";
+    f.Frame().OnAutosave();
+    ASSERT_TRUE(exists());
+    ASSERT_TRUE(f.Frame().Commands().Execute(ID_FILE_CLOSE));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.app.Documents().empty(); }, kPatientWaitMs));
+    EXPECT_FALSE(exists()) << "after Close";
+    EXPECT_TRUE(QDir(QFileInfo(copy).path()).isEmpty());
+    EXPECT_EQ(FileBytes(mine), "the engineer's own file");
 }
 
 // A stored interval of 0 is no backup: the pane says so, and switching

@@ -87,14 +87,22 @@ TEST(KvdcalView, TextsAreWrittenByteForByte)
 
 // A clean check starts the run by itself once; the run leaves every result
 // set with a full plot list, the report open with every section, the
-// backup gone and the document modified.
+// program's backup copy gone (a file of the engineer's named as the copies
+// once were stays) and the document modified.
 TEST(KvdcalView, CleanCheckRunsOnceByItselfAndFinishes)
 {
     ExampleDoc example;
     CKervDoc& doc = example.doc;
-    ASSERT_TRUE(doc.SaveCopyWithSuffix("bak"));
-    const QString backup = doc.CopyPathWithSuffix("bak");
+    ASSERT_TRUE(doc.SaveBackup());
+    const QString backup = doc.BackupPath();
     ASSERT_TRUE(QFile::exists(backup));
+    // A file of the engineer's named as the copies once were, beside the model.
+    const QString mine = doc.CopyPathWithSuffix("bak");
+    {
+        QFile file(mine);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the engineer's own file");
+    }
     QList<long> hints;
     QObject::connect(&doc.Notifier(), &KervDocNotifier::ViewsUpdated,
                      [&](QObject*, long hint, QObject*) { hints << hint; });
@@ -127,6 +135,9 @@ TEST(KvdcalView, CleanCheckRunsOnceByItselfAndFinishes)
     EXPECT_EQ(example.ui.m_explorerHints.mid(example.ui.m_explorerHints.size() - 2),
               (QList<long>{UpdateHint::AnalysisDone, 5}));
     EXPECT_FALSE(QFile::exists(backup));
+    QFile engineers(mine);
+    ASSERT_TRUE(engineers.open(QIODevice::ReadOnly));
+    EXPECT_EQ(engineers.readAll(), "the engineer's own file");
     EXPECT_TRUE(doc.IsModified());
     EXPECT_TRUE(doc.m_bFullGraphicalOutput);
     EXPECT_TRUE(example.ui.m_messages.isEmpty()) << example.ui.m_messages.join("|").toStdString();

@@ -43,7 +43,7 @@ QString AutosaveUntitled(ShellFixture& f, const QString& title, const QString& j
     titles.m_sJobTitle = job;
     doc->ModelData().SetTitle(titles);
     f.Frame().OnAutosave();
-    return CMainFrame::UntitledBackupPath(*doc);
+    return doc->BackupPath();
 }
 
 QByteArray Contents(const QString& path)
@@ -55,6 +55,7 @@ QByteArray Contents(const QString& path)
 // Set in the second program of the test below: its data folder and its document's name.
 const char* const kOtherProgramData = "KERV_TEST_OTHER_PROGRAM_DATA";
 const char* const kOtherProgramTitle = "KERV_TEST_OTHER_PROGRAM_TITLE";
+const char* const kFirstProgramCopy = "KERV_TEST_FIRST_PROGRAM_COPY";
 } // namespace
 
 TEST(MainFrameRules, EachEnableRuleWithAndWithoutItsCondition)
@@ -216,7 +217,7 @@ TEST(MainFrameRules, AutosaveWritesTheBackupCopyUnlessTheBusyGuardHoldsIt)
 {
     ShellFixture f;
     CMainFrame& frame = f.Frame();
-    const QString backup = f.dir.filePath("ProppedWallbak.kvd");
+    const QString backup = f.Doc().BackupPath();
     f.Doc().SetModifiedFlag(true);
     {
         Pelix::BusyGuard busy;
@@ -234,7 +235,7 @@ TEST(MainFrameRules, AutosaveWritesTheBackupCopyUnlessTheBusyGuardHoldsIt)
     ASSERT_EQ(f.app.Documents().size(), 2u);
     ASSERT_EQ(frame.ActiveDoc(), &untitled);
     frame.OnAutosave();
-    const QString copy = CMainFrame::UntitledBackupPath(untitled);
+    const QString copy = untitled.BackupPath();
     EXPECT_TRUE(QFileInfo::exists(copy)) << copy.toStdString();
     EXPECT_TRUE(copy.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
     EXPECT_TRUE(untitled.GetPathName().isEmpty());
@@ -243,7 +244,8 @@ TEST(MainFrameRules, AutosaveWritesTheBackupCopyUnlessTheBusyGuardHoldsIt)
 }
 
 // Two programs running at once both call their first untitled document
-// Kerv1: the autosave copy of one never overwrites the other's.
+// Kerv1: the autosave copy of one never overwrites the other's, and each
+// program's goes when it ends.
 TEST(MainFrameRules, TwoProgramsKeepTheirOwnAutosaveCopiesOfUntitledDocumentsOfTheSameName)
 {
     if (qEnvironmentVariableIsSet(kOtherProgramData)) {
@@ -251,6 +253,7 @@ TEST(MainFrameRules, TwoProgramsKeepTheirOwnAutosaveCopiesOfUntitledDocumentsOfT
         ShellFixture other(false);
         const QString copy = AutosaveUntitled(other, qEnvironmentVariable(kOtherProgramTitle), "the other program");
         EXPECT_TRUE(QFileInfo::exists(copy)) << copy.toStdString();
+        EXPECT_NE(copy, qEnvironmentVariable(kFirstProgramCopy));
         return;
     }
     ShellFixture f(false);
@@ -262,6 +265,7 @@ TEST(MainFrameRules, TwoProgramsKeepTheirOwnAutosaveCopiesOfUntitledDocumentsOfT
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(kOtherProgramData, qEnvironmentVariable("XDG_DATA_HOME"));
     environment.insert(kOtherProgramTitle, f.app.Documents().back()->GetTitle());
+    environment.insert(kFirstProgramCopy, copy);
     other.setProcessEnvironment(environment);
     other.setProcessChannelMode(QProcess::MergedChannels);
     other.start(QCoreApplication::applicationFilePath(),
@@ -273,7 +277,7 @@ TEST(MainFrameRules, TwoProgramsKeepTheirOwnAutosaveCopiesOfUntitledDocumentsOfT
 
     EXPECT_TRUE(Contents(copy) == ours) << "the other program wrote over " << copy.toStdString();
     const QStringList copies = QFileInfo(copy).dir().entryList({"*bak.kvd"}, QDir::Files);
-    EXPECT_EQ(copies.size(), 2) << copies.join(' ').toStdString();
+    EXPECT_EQ(copies, QStringList{QFileInfo(copy).fileName()}) << "the other program's copy outlived it";
 }
 
 TEST(MainFrameRules, WithTimedBackupsOffNoTimerRuns)
@@ -288,7 +292,9 @@ TEST(MainFrameRules, WithTimedBackupsOffNoTimerRuns)
     EXPECT_EQ(Pelix::Util::OpenPelixProfile("Preferences")->value("Timed Backup Interval").toInt(), 0);
 }
 
-TEST(MainFrameRules, NextStageClosesTheGraphicalOutputWhereTheStageHasNoResults)
+// Next with the Graphical Output open: a model without results closes it;
+// a stage without results for the current set leaves it open and says why.
+TEST(MainFrameRules, NextStageWhereTheStageHasNoResults)
 {
     PromptLog log;
     QuietShellFixture f;
@@ -304,9 +310,13 @@ TEST(MainFrameRules, NextStageClosesTheGraphicalOutputWhereTheStageHasNoResults)
     const char* currentHasNone = "The current partial factor set does not have results for the current stage.";
     const char* comparisonHasNone = "The comparison partial factor set does not have results to compare against";
 
-    // No results at all: the plot closes without a word, the document stays open.
+    // No results at all: the plot has no stage to step to; Next from the
+    // Materials table closes it without a word, the document stays open.
     ASSERT_NE(frame.Views().OpenView(doc, QStringLiteral("Graphical Output")), nullptr);
     ASSERT_TRUE(plotOpen());
+    EXPECT_FALSE(frame.Commands().Execute(ID_STAGE_NEXT));
+    EXPECT_EQ(doc.m_nCurrentStage, 0);
+    frame.ShowDocument(doc);
     ASSERT_TRUE(frame.Commands().Execute(ID_STAGE_NEXT));
     EXPECT_FALSE(plotOpen());
     EXPECT_FALSE(said(currentHasNone));
@@ -337,10 +347,15 @@ TEST(MainFrameRules, NextStageClosesTheGraphicalOutputWhereTheStageHasNoResults)
     EXPECT_TRUE(said(comparisonHasNone));
     EXPECT_FALSE(doc.m_bComparisonOn);
     EXPECT_FALSE(said(currentHasNone));
-    // The current set's missing stage closes the plot and says why.
+    // The plot goes no further than the current set's results; stepped to
+    // the stage without them from the Materials table, it stays open and the
+    // message says why.
+    EXPECT_FALSE(frame.Commands().Execute(ID_STAGE_NEXT));
+    EXPECT_EQ(doc.m_nCurrentStage, 2);
+    frame.ShowDocument(doc);
     ASSERT_TRUE(frame.Commands().Execute(ID_STAGE_NEXT));
     EXPECT_EQ(doc.m_nCurrentStage, 3);
-    EXPECT_FALSE(plotOpen());
+    EXPECT_TRUE(plotOpen());
     EXPECT_TRUE(said(currentHasNone));
     EXPECT_EQ(frame.StatusPaneText(ID_INDICATOR_STAGE), "Stage 3");
     doc.SetModifiedFlag(false);

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -78,6 +79,21 @@ inline ModalScript::Step Answer(QMessageBox::StandardButton button, QString* tex
         if (text)
             *text = box->text();
         box->button(button)->click();
+        return true;
+    };
+}
+
+// Presses Enter on a message box, as a user who reads no further does,
+// keeping its text.
+inline ModalScript::Step PressEnter(QString* text = nullptr)
+{
+    return [=](QWidget& window) {
+        auto* box = qobject_cast<QMessageBox*>(&window);
+        if (!box)
+            return false;
+        if (text)
+            *text = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
         return true;
     };
 }

@@ -3,16 +3,22 @@
 // switches kept for the document when a re-analysis closes the view.
 #include "ShellFixture.h"
 
+#include "calc/CKervAnalysis.h"
 #include "common/PaintRecord.h"
 #include "common/PromptLog.h"
 #include "common/Screenshot.h"
 #include "graphics/GraphicsCommands.h"
 #include "graphics/GraphicsView.h"
+#include "input/Gateway.h"
+#include "platform/gui/TreeControlEx.h"
+#include "shell/KvdcalView.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/PlotRecorder.h"
 
+#include <QFileInfo>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdio>
@@ -62,6 +68,33 @@ QStringList CutOrOverprinted(GraphicsView& view)
         inFrame.push_back(&text);
     }
     return faults;
+}
+
+// The model, copied beside the example, opened and analysed through Analyse
+// (Proceed pressed where its data check warns); false where it is not.
+bool OpenAndAnalyse(ShellFixture& f, const QString& model)
+{
+    const QString path = f.dir.filePath(QFileInfo(model).fileName());
+    if (!QFile::copy(model, path) || !f.app.OpenDocumentFile(path))
+        return false;
+    f.Frame().show();
+    if (!f.Frame().Commands().Execute(ID_ANALYSIS_ANALYSE))
+        return false;
+    QWidget* progress = f.Frame().Views().GetView(f.Doc(), KvdcalView::Title());
+    auto* view = progress ? progress->findChild<KvdcalView*>() : nullptr;
+    if (!view)
+        view = qobject_cast<KvdcalView*>(progress);
+    if (view && view->ProceedEnabled())
+        view->OnProceed();
+    return QTest::qWaitFor([&] { return f.Frame().Views().IsViewOpen(f.Doc(), QStringLiteral("Output")); },
+                           kPatientWaitMs);
+}
+
+QStringList DrawnTexts(GraphicsView& view)
+{
+    Pelix::PlotRecorder rec(view.logicalDpiX());
+    view.Plot().Draw(rec, QRectF(view.rect()), view.logicalDpiX());
+    return rec.Texts();
 }
 
 std::vector<int> ShowSwitches(const ResultsPlot& plot)
@@ -216,4 +249,86 @@ TEST(ResultsPlotInWindow, SmallWindowKeepsItsTextsWholeAndApart)
     }
     f.Doc().SetModifiedFlag(false);
     frame.close();
+}
+
+// A stage that fails in the Graphical Output, as the user steps to it: each
+// stage before it carries the line that names it; Next and Previous go
+// through the analysed stages and stop at the failed one, shown failed with
+// the analysis's reason; the plot stays open and in front, and the status
+// bar and the explorer name the stage it shows. Stepped past the failed
+// stage from another view, the plot stays open, its title saying that stage
+// has no results.
+TEST(ResultsPlotInWindow, NextAndPreviousStopAtAFailedStage)
+{
+    const struct
+    {
+        const char* model;
+        int failed;
+        const char* reason;
+    } cases[] = {{"UndrainedStressPathFails", 2, "The undrained stress path has no solution on the LEFT side"},
+                 {"IntegralBridgeExpansionFails", 3, "Convergence not achieved for left side d'/H' values."}};
+    CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        ShellFixture f(false);
+        PromptLog prompts; // after the start, which lets the prompter speak
+        ASSERT_TRUE(OpenAndAnalyse(f, QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/%1.json").arg(c.model)));
+        CKervDoc& doc = f.Doc();
+        CMainFrame& frame = f.Frame();
+        frame.setGeometry(20, 20, 1260, 860);
+        ASSERT_TRUE(doc.SetCurrentStage(0));
+        GraphicsView* view = OpenGraphicalOutput(frame, doc);
+        ASSERT_NE(view, nullptr);
+        Pelix::CommandRegistry& commands = frame.Commands();
+        const auto namesShownStage = [&](int stage) {
+            EXPECT_EQ(doc.m_nCurrentStage, stage);
+            EXPECT_EQ(frame.StatusPaneText(ID_INDICATOR_STAGE), QStringLiteral("Stage %1").arg(stage));
+            EXPECT_EQ(frame.Explorer().Tree().findItems(QStringLiteral("Data for Stage %1").arg(stage),
+                                                        Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
+        };
+        const QString failedNote = QStringLiteral("Stage %1 failed: ").arg(c.failed);
+        for (int stage = 1; stage <= c.failed; ++stage) {
+            commands.UpdateAll();
+            ASSERT_TRUE(commands.Query(ID_STAGE_NEXT).m_bEnabled) << stage;
+            ASSERT_TRUE(commands.Execute(ID_STAGE_NEXT)) << stage;
+            ASSERT_EQ(frame.Views().ActiveView(), frame.Views().GetView(doc, QStringLiteral("Graphical Output"))) << stage;
+            namesShownStage(stage);
+            const QStringList texts = DrawnTexts(*view);
+            const bool failed = stage == c.failed;
+            EXPECT_EQ(texts.filter(QRegularExpression(QStringLiteral("^STAGE %1 : .* - FAILED, NO RESULTS$").arg(stage))).size(),
+                      failed ? 1 : 0) << stage << ": " << qPrintable(texts.join('|'));
+            // The reason under the failed stage; before it, the line naming the failed stage.
+            const QStringList notes = texts.filter(QLatin1String(c.reason));
+            ASSERT_EQ(notes.size(), 1) << stage << ": " << qPrintable(texts.join('|'));
+            EXPECT_EQ(notes.front().startsWith(failedNote), !failed) << stage << ": " << qPrintable(notes.front());
+            view->repaint();
+            EXPECT_FALSE(SaveScreenshot(*view, QStringLiteral("failed-stage-%1-stage%2").arg(c.model).arg(stage)).isEmpty());
+        }
+        commands.UpdateAll();
+        EXPECT_FALSE(commands.Query(ID_STAGE_NEXT).m_bEnabled) << "at the failed stage";
+        commands.Execute(ID_STAGE_NEXT);
+        namesShownStage(c.failed);
+        ASSERT_TRUE(commands.Execute(ID_STAGE_PREVIOUS));
+        namesShownStage(c.failed - 1);
+        EXPECT_TRUE(frame.Views().IsViewOpen(doc, QStringLiteral("Graphical Output")));
+
+        // Past the failed stage from the Materials table, where the model has a stage there.
+        const int stages = static_cast<int>(doc.ModelData().m_stages.size());
+        if (stages > c.failed + 1) {
+            ASSERT_TRUE(doc.SetCurrentStage(c.failed));
+            frame.ShowDocument(doc);
+            ASSERT_NE(frame.Views().ActiveView(), frame.Views().GetView(doc, QStringLiteral("Graphical Output")));
+            ASSERT_TRUE(commands.Execute(ID_STAGE_NEXT));
+            namesShownStage(c.failed + 1);
+            ASSERT_TRUE(frame.Views().IsViewOpen(doc, QStringLiteral("Graphical Output")));
+            EXPECT_EQ(DrawnTexts(*view).filter(QRegularExpression(QStringLiteral("^STAGE %1 : .* - NO RESULTS$").arg(c.failed + 1))).size(), 1);
+            EXPECT_EQ(prompts.Messages().filter("does not have results for the current stage").size(), 1)
+                << qPrintable(prompts.Messages().join('|'));
+            EXPECT_EQ(prompts.Messages().filter("graphical output.").size(), 1) << qPrintable(prompts.Messages().join('|'));
+        } else {
+            EXPECT_TRUE(prompts.Messages().filter("does not have results for the current stage").isEmpty())
+                << qPrintable(prompts.Messages().join('|'));
+        }
+        doc.SetModifiedFlag(false);
+    }
 }

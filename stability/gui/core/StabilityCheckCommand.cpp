@@ -47,11 +47,11 @@ QString StabilityCheckCommand::InputProblem()
            + check.Errors().join(QLatin1Char('\n'));
 }
 
-// The backup copy is written whenever the model has a file; unsaved node
-// generation data then stops the command.
+// The backup copy is written first; unsaved node generation data then
+// stops the command.
 bool StabilityCheckCommand::SaveBackup()
 {
-    m_doc.SaveCopyWithSuffix(QStringLiteral("bak"));
+    m_doc.SaveBackup();
     if (m_prompter.NodeGenerationDataUnsaved(m_doc)) {
         ShowMessage(QStringLiteral("Node generation data dialog contains unsaved data. Please save the data first."));
         return false;

@@ -99,8 +99,8 @@ TEST(StabilityOptionsFile, TheConfirmedSettingsComeBackByEveryRoad)
         {"backup copy",
          [](CheckedDocument& d, const QTemporaryDir& dir) {
              SaveAs(d, dir.filePath("wall.kvd"));
-             d.doc.SaveCopyWithSuffix(QStringLiteral("bak"));
-             return d.doc.CopyPathWithSuffix(QStringLiteral("bak"));
+             d.doc.SaveBackup();
+             return d.doc.BackupPath();
          }},
     };
     using Pelix::Data::CUnit;
@@ -157,13 +157,22 @@ TEST(StabilityOptionsFile, TheConfirmedSettingsComeBackByEveryRoad)
 // file: its factored surcharges and wall loads (the bundled example).
 TEST(StabilityResultsFile, EachSetsReportSurvivesSaveAndReopen)
 {
-    ExampleCopy example; // the check writes its backup copy beside the model's file
+    ExampleCopy example;
+    // A file of the engineer's beside the model, named as the backup copies once were.
+    const QString mine = example.dir.filePath(QStringLiteral("ProppedWallbak.kvd"));
+    QFile engineers(mine);
+    ASSERT_TRUE(engineers.open(QIODevice::WriteOnly));
+    engineers.write("the engineer's own file");
+    engineers.close();
     CheckedDocument checked;
     ASSERT_TRUE(checked.doc.OnOpenDocument(example.path));
     TypingPrompter typing;
     typing.m_typedInterval = QStringLiteral("0.1");
     ASSERT_TRUE(StabilityCheckCommand(checked.doc, typing).Execute());
-    EXPECT_TRUE(QFile::exists(example.dir.filePath(QStringLiteral("ProppedWallbak.kvd"))));
+    // The check's backup copy is the program's own file, not the engineer's.
+    EXPECT_TRUE(QFile::exists(checked.doc.BackupPath()));
+    ASSERT_TRUE(engineers.open(QIODevice::ReadOnly));
+    EXPECT_EQ(engineers.readAll(), "the engineer's own file");
     const auto report = [](const KervData& model, int set) {
         TolvanReport writer;
         Pelix::ReportDocument out;
