@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <numeric>
 
 #include <algorithm>
@@ -886,4 +888,39 @@ TEST(AnalysedReport, StrutForcesGiveTheLargestForceWithItsSign)
                     EXPECT_EQ(row[3], row[2]);
                 }
             }
+}
+
+// A stage's "E Profiles assumed for calculation" line heads the values of
+// the profile: on Mindlin and ZENF soil they follow it, whether the stage
+// succeeded or failed; soil springs have no profile, and no line. Analysed
+// models: a Mindlin wall failing at stage 2 (tests/app/models/
+// UndrainedStressPathFails.json), the ZENF example, and an integral-bridge
+// abutment on springs whose last generated stage fails (tests/app/models/
+// IntegralBridgeFrontUnloaded.json).
+TEST(AnalysedReport, TheEProfileLineHeadsItsValues)
+{
+    struct Case
+    {
+        const char* path;
+        bool profile;
+    };
+    const Case cases[] = {{"/tests/app/models/UndrainedStressPathFails.json", true},
+                          {"/examples/models/ProppedWall.json", true},
+                          {"/tests/app/models/IntegralBridgeFrontUnloaded.json", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto doc = Analysed(QStringLiteral(KERV_SOURCE_DIR) + QLatin1String(c.path));
+        ASSERT_TRUE(doc);
+        KervData& model = doc->ModelData();
+        const int last = static_cast<int>(model.m_setResults.at(0).m_vResults.size()) - 1;
+        for (const int stage : {last - 1, last}) {
+            const QStringList paragraphs = Paragraphs(FullReport(model, 0, {stage}));
+            const qsizetype line = paragraphs.indexOf(QRegularExpression(QStringLiteral("E Profiles assumed for calculation.*")));
+            EXPECT_EQ(line >= 0, c.profile) << "stage " << stage;
+            if (line >= 0) {
+                ASSERT_LT(line + 1, paragraphs.size());
+                EXPECT_TRUE(paragraphs[line + 1].startsWith(QStringLiteral("On the LEFT"))) << paragraphs[line + 1].toStdString();
+            }
+        }
+    }
 }
