@@ -345,10 +345,15 @@ void CKervAnalysis::StoreStrutResults(VekKervResult& result, int s) const
         if (strut.m_nStageIn < 0 || strut.m_nStageIn > s)
             continue;
         VekKervStrutResult& r = result.m_vStrutResults[j];
-        r.m_dHorizForce = static_cast<float>(std::cos(M_PI * strut.m_dAngle / 180.0) * r.m_dStrutForce);
+        // Kept in double precision as the axial force is: a horizontal strut prints one number for both.
+        r.m_dHorizForce = std::cos(M_PI * strut.m_dAngle / 180.0) * r.m_dStrutForce;
         r.m_dMoment = m_vNodalMoment[strut.m_nNodeStrut - 1];
-        for (int t = strut.m_nStageIn; t < s; ++t)
-            r.m_dMaxForce = std::max(r.m_dMaxForce, StageResult(t).m_vStrutResults[j].m_dStrutForce);
+        // The force of largest size since the strut went in, with its sign (+ compression, - tension).
+        for (int t = strut.m_nStageIn; t < s; ++t) {
+            const double earlier = StageResult(t).m_vStrutResults[j].m_dStrutForce;
+            if (std::fabs(earlier) > std::fabs(r.m_dMaxForce))
+                r.m_dMaxForce = earlier;
+        }
         r.m_dFactor = factor;
     }
 }

@@ -412,7 +412,7 @@ void CKervAnalysis::IBA_PD6694_1(bool leftPass, bool atRest)
         AppendIBStage();
         ApplyThermalLoad(false, true);
         GiveIBValues(true, IBFrontSide);
-        NameIBStage(m_nStage, Titled("SUMMER EXPANSION- d'/H' ITERATION (LEFT): %d\r\n", IBLeftIterationCount));
+        NameIBStage(m_nStage, Titled("SUMMER EXPANSION - d'/H' ITERATION (LEFT): %d\r\n", IBLeftIterationCount));
         AnalyseIBStage(m_nStage, false, false);
         if (m_bContinue)
             MeasureSide(true);
@@ -421,7 +421,7 @@ void CKervAnalysis::IBA_PD6694_1(bool leftPass, bool atRest)
     AppendIBStage();
     ApplyThermalLoad(false, false);
     GiveIBValues(true, true);
-    NameIBStage(m_nStage, Titled("WINTER CONTRACTION- d'/H' ITERATION (RIGHT): %d\r\n", IBRightIterationCount));
+    NameIBStage(m_nStage, Titled("WINTER CONTRACTION - d'/H' ITERATION (RIGHT): %d\r\n", IBRightIterationCount));
     AnalyseIBStage(m_nStage, atRest, true);
     if (m_bContinue) {
         m_pModel->m_nIBRightDensifiedNode = NodeAtOrAbove(FormationLevel(false) - IBHFront);
@@ -441,7 +441,7 @@ void CKervAnalysis::IBA_Legacy(bool atRest)
     QString title;
     if (atRest) {
         title = back ? QStringLiteral("K0 PRESSURE CALCULATIONS - INITIAL SUMMER EXPANSION\r\n")
-                     : QStringLiteral("K0 PRESSURE CALCULATIONS- INITIAL WINTER CONTRACTION\r\n");
+                     : QStringLiteral("K0 PRESSURE CALCULATIONS - INITIAL WINTER CONTRACTION\r\n");
     } else {
         ApplyThermalLoad(true, back);
         title = back ? QStringLiteral("INITIAL SUMMER EXPANSION\r\n") : QStringLiteral("INITIAL WINTER CONTRACTION\r\n");
@@ -451,8 +451,8 @@ void CKervAnalysis::IBA_Legacy(bool atRest)
     if (!m_bContinue || atRest)
         return;
     // A full cycle against the initial direction, then back again.
-    const char* winter = "WINTER CONTRACTION- d'/H' ITERATION %d\r\n";
-    const char* summer = "SUMMER EXPANSION- d'/H' ITERATION %d\r\n";
+    const char* winter = "WINTER CONTRACTION - d'/H' ITERATION %d\r\n";
+    const char* summer = "SUMMER EXPANSION - d'/H' ITERATION %d\r\n";
     for (const bool expansion : {!back, back}) {
         AppendIBStage();
         ApplyThermalLoad(false, expansion);

@@ -688,7 +688,7 @@ void CKervAnalysis::StrutForcesIntoNodalForces()
         VekKervStrutResult& r = result.m_vStrutResults[j];
         r = VekKervStrutResult();
         r.m_dStrutForce = force;
-        r.m_dMaxForce = std::abs(force);
+        r.m_dMaxForce = force;
         m_vNodalForce[k] -= strut.StrCos() * force;
         m_vNodalMoment[k] += strut.StrSinLA() * force;
     }

@@ -33,8 +33,14 @@ QString Message(int status, int iteration, int side, int node)
         return QString::asprintf("Convergence incomplete at end of %d iterations", iteration);
     case NegativeModulus:
         return QStringLiteral("Negative Youngs Modulus calculated for best fit line");
+    case NotAnalysable:
+        // The cause follows in the stage's messages.
+        return QStringLiteral("The analysis cannot solve this stage");
+    case IntegralBridgeDH:
+        return QStringLiteral("Integral bridge analysis: maximum number of d'/H' iterations exceeded");
     default:
-        return QString::asprintf("Error %d Has occurred", status);
+        // A status this build does not know (a file from a later version).
+        return QString::asprintf("The analysis stopped with status %d", status);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "app/KervDoc.h"
 #include "shell/MainFrameServices.h"
 
+#include <algorithm>
+
 namespace {
 
 using UI = IKervDocUIServices;
@@ -36,7 +38,11 @@ bool NodeCommands::OnGenerateNodes()
 
 bool NodeCommands::ConfirmResultsDeletion()
 {
-    return m_doc.ModelData().m_setResults.empty() ||
+    // Asked only when there are stage results to delete: Analyse has emptied the sets before it generates.
+    const auto& sets = m_doc.ModelData().m_setResults;
+    const bool stageResults =
+        std::any_of(sets.begin(), sets.end(), [](const Pelix::Data::VekKervSetResult& set) { return !set.m_vResults.empty(); });
+    return !stageResults ||
            m_doc.UI().MessageBox(QStringLiteral("This change will invalidate your results and they will be deleted."),
                                  UI::Buttons::OkCancel, UI::Icon::Question) != UI::Answer::Cancel;
 }

@@ -350,7 +350,7 @@ void ResultsPlot::DrawPlot(PlotCanvas& canvas)
     // The model's labels go where the curves leave room; the water lines then around them.
     DrawModelLabels(drawn);
     DrawWaterLevels(drawn);
-    DrawStrutLabels(drawn);
+    DrawForceLabels(drawn);
 
     canvas.ClearClip();
     canvas.SetTextColor(QColor(17, 0, 0));

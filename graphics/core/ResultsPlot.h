@@ -136,13 +136,14 @@ public:
     // Where the water table's marker of a side stands; none without one drawn.
     std::optional<QPoint> WaterMarkerTip(int side) const;
     void DrawSurcharges(Pelix::PlotCanvas& canvas);
-    // The arrows; their labels wait for DrawStrutLabels, which writes them
-    // on white where they cover no label or curve drawn before, if any
-    // such place inside the frame is left, else with no box where they
-    // cover no label, so that no curve is hidden.
+    // The arrows of the struts and of the wall loads; their labels wait for
+    // DrawForceLabels, which writes them, in the order drawn, on white where
+    // they cover no label, arrow or curve drawn before, if any such place
+    // inside the frame is left, else with no box where they cover no label,
+    // so that no curve is hidden.
     void DrawStruts(Pelix::PlotCanvas& canvas);
-    void DrawStrutLabels(DrawnObstacles& canvas);
     void DrawWallLoads(Pelix::PlotCanvas& canvas);
+    void DrawForceLabels(DrawnObstacles& canvas);
     void DrawSofteningLines(Pelix::PlotCanvas& canvas);
     // Point markers at the canvas's current position.
     void DrawTriangleMarker(Pelix::PlotCanvas& canvas);
@@ -300,6 +301,12 @@ private:
     void DrawArrow(Pelix::PlotCanvas& canvas, QPoint tail, QPoint head, QPoint barb1, QPoint barb2);
 
     CKervDoc* m_pDoc;
-    // The strut labels of the drawing under way: each arrow's tail and the lines of its struts.
-    std::vector<std::pair<QPoint, QStringList>> m_strutLabels;
+    // A label of the drawing under way: its arrow's tail, its lines (a strut's
+    // each, where struts share an arrow) and their colour index.
+    struct ForceLabel {
+        QPoint tail;
+        QStringList lines;
+        int colour;
+    };
+    std::vector<ForceLabel> m_forceLabels;
 };

@@ -489,7 +489,7 @@ QString ResultsPlot::TitleText(int shown) const
     const int n = current >= 0 && current < static_cast<int>(sets.size())
                       ? static_cast<int>(sets[static_cast<std::size_t>(current)].m_vResults.size()) : 0;
     if (m_bShowEnvelope)
-        return m_bStageFailed ? QString::asprintf("Envelope for stages 0 to %d", n - 2) +
+        return m_bStageFailed ? (n == 2 ? QStringLiteral("Envelope for stage 0") : QString::asprintf("Envelope for stages 0 to %d", n - 2)) +
                                     QString::asprintf(" ONLY.  Stage %d failed", n - 1)
                               : QString::asprintf("Envelope for stages 0 to %d", n - 1);
     const int count = static_cast<int>(Model().m_stages.size());

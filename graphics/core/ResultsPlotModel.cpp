@@ -341,7 +341,6 @@ void ResultsPlot::DrawStruts(PlotCanvas& canvas)
     const double c = Conversion(Dimension::Length);
     const double sx = ScaleX();
     const double sy = ScaleY();
-    m_strutLabels.clear();
     const float length = static_cast<float>(m_extents.xmax / 6.0);
     const float barb = BarbLength(length);
     SelectPen(canvas, 1, PlotPenStyle::Model, 2);
@@ -391,7 +390,7 @@ void ResultsPlot::DrawStruts(PlotCanvas& canvas)
         if (!result)
             return name;
         const VekKervStrutResult& r = result->m_vStrutResults[static_cast<std::size_t>(i)];
-        const float force = static_cast<float>(r.GetStrutForce());
+        const double force = r.GetStrutForce();
         QString text = ReportValue(force * cf) + QLatin1Char(' ');
         if (showFactored)
             text += QLatin1Char('(') + ReportValue(force * r.GetFactor() * cf) + QStringLiteral(") ");
@@ -405,30 +404,30 @@ void ResultsPlot::DrawStruts(PlotCanvas& canvas)
         QStringList lines;
         for (int i : group)
             lines << line(i);
-        m_strutLabels.emplace_back(at, lines);
+        m_forceLabels.push_back({at, lines, 1});
     }
     SelectStockPen(canvas);
 }
 
-void ResultsPlot::DrawStrutLabels(DrawnObstacles& canvas)
+void ResultsPlot::DrawForceLabels(DrawnObstacles& canvas)
 {
     canvas.SetFont(QStringLiteral("Arial"), m_nFontSize, false);
-    canvas.SetTextColor(LineColor(1));
     const QRect area = Mapping().LogicalArea().normalized();
-    for (const auto& [at, lines] : m_strutLabels) {
-        if (lines.size() > 1) {
+    for (const ForceLabel& label : m_forceLabels) {
+        canvas.SetTextColor(LineColor(label.colour));
+        if (label.lines.size() > 1) {
             // Struts sharing an arrow: a line each.
-            canvas.DrawForceLabel(at, {lines}, area);
+            canvas.DrawForceLabel(label.tail, {label.lines}, area);
             continue;
         }
-        const QString& text = lines.front();
+        const QString& text = label.lines.front();
         // On one line, else broken before its unit (after its name where it has one).
         const int unit = text.lastIndexOf(QLatin1Char(' '));
         const int named = text.indexOf(QStringLiteral(": "));
         const int cut = named >= 0 ? named + 1 : unit;
-        canvas.DrawForceLabel(at, {{text}, {text.left(cut), text.mid(cut + 1)}}, area);
+        canvas.DrawForceLabel(label.tail, {{text}, {text.left(cut), text.mid(cut + 1)}}, area);
     }
-    m_strutLabels.clear();
+    m_forceLabels.clear();
     SelectStockPen(canvas);
 }
 
@@ -444,7 +443,6 @@ void ResultsPlot::DrawWallLoads(PlotCanvas& canvas)
     const double sx = ScaleX();
     const double sy = ScaleY();
     SelectPen(canvas, 5, PlotPenStyle::Model, 2);
-    canvas.SetTextColor(LineColor(5));
     const float length = static_cast<float>(m_extents.xmax / 6.0);
     const float barb = BarbLength(length);
     const auto factor = [&](const VekKervWallLoad& load) {
@@ -455,7 +453,6 @@ void ResultsPlot::DrawWallLoads(PlotCanvas& canvas)
         DrawArrow(canvas, QPoint(t, y), QPoint(0, y),
                   QPoint(Trunc(std::cos(-c_pi / 6.0) * barb * s * sx), y + Trunc(std::sin(-c_pi / 6.0) * barb * sy)),
                   QPoint(Trunc(c_cos30 * barb * s * sx), y + Trunc(c_sin30 * barb * sy)));
-        canvas.SetTextAlign((s > 0 ? PlotAlign::Left : PlotAlign::Right) | PlotAlign::Bottom);
     };
     const double cf = Conversion(Dimension::ForcePerRun);
     const double cs = Conversion(Dimension::Stress);
@@ -482,7 +479,7 @@ void ResultsPlot::DrawWallLoads(PlotCanvas& canvas)
             const int y = Trunc(c * stage->m_vNodes[static_cast<std::size_t>(node)].GetLevel() * sy);
             const int t = Trunc(length * s * sx);
             arrow(y, s, t);
-            canvas.Text(QPoint(t, y), QString::asprintf("%7.2f %s", total * cf, qPrintable(forceUnit)));
+            m_forceLabels.push_back({QPoint(t, y), {QString::asprintf("%.2f %s", total * cf, qPrintable(forceUnit))}, 5});
             continue;
         }
         const bool linear = load.GetLoadDistribution() == VekKervWallLoad::LinearPressure;
@@ -498,12 +495,13 @@ void ResultsPlot::DrawWallLoads(PlotCanvas& canvas)
         for (int k = 0; k <= count; ++k)
             arrow(y(k), s, t);
         // Signed as in the report: a positive load pushes the wall to the left, a negative one to the right.
-        const auto label = [&](double intensity) {
-            return QString::asprintf("%7.2f %s", intensity * factor(load) * cs, qPrintable(stressUnit));
+        const auto label = [&](int k, double intensity) {
+            m_forceLabels.push_back(
+                {QPoint(t, y(k)), {QString::asprintf("%.2f %s", intensity * factor(load) * cs, qPrintable(stressUnit))}, 5});
         };
         if (linear)
-            canvas.Text(QPoint(t, y(0)), label(load.m_dTopPressure));
-        canvas.Text(QPoint(t, y(count)), label(linear ? load.m_dBasePressure : load.m_dTopPressure));
+            label(0, load.m_dTopPressure);
+        label(count, linear ? load.m_dBasePressure : load.m_dTopPressure);
     }
     SelectStockPen(canvas);
 }

@@ -287,15 +287,16 @@ KervInputTable::UpdateAction DataTable::DoUpdateTableView(long hint)
 
 int DataTable::HelpTopic() const
 {
-    switch (m_doc.m_graphicalInputMode) {
-    case CKervDoc::GraphicalInputMode::NodeLevels:
-        return 167;
+    // With nodes entered by hand the table also edits the wall and the soil zones, and opens their pages
+    // in those modes; otherwise (generated nodes, whose wall and zones other tables edit) it shows nodes.
+    const bool byHand = m_doc.ModelData().m_nodeGenParams.IsNodeGenerationAutomatic() == 0;
+    switch (byHand ? m_doc.m_graphicalInputMode : CKervDoc::GraphicalInputMode::NodeLevels) {
     case CKervDoc::GraphicalInputMode::WallEI:
         return 196;
     case CKervDoc::GraphicalInputMode::SoilZones:
         return 163;
     default:
-        return 0;
+        return 167;
     }
 }
 

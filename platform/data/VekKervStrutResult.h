@@ -32,7 +32,7 @@ public:
     double m_dStrutForce = 0.0;   // axial force per run, N/m
     double m_dHorizForce = 0.0;   // N/m
     double m_dMoment = 0.0;       // N·m/m
-    double m_dMaxForce = 0.0;     // largest force since installation, N/m
+    double m_dMaxForce = 0.0;     // force of largest size since installation, signed as the strut force, N/m
     double m_dFactor = 1.0;       // factor on effects of actions
 
     // Data-file record: the fields in this order (docs/file-format.md).

@@ -46,7 +46,8 @@ void ResultsReport::WriteResultsEnvelope(int s)
     if (!last || !stage0 || s <= 1)
         return;
     if (last->m_nError != 0)
-        Heading(QStringLiteral("ENVELOPE FOR STAGES 1 TO %1 ONLY.  %2\n").arg(s - 1).arg(StageFailedText(s)));
+        Heading(QStringLiteral("ENVELOPE FOR %1 ONLY.  %2\n")
+                    .arg(s == 2 ? QStringLiteral("STAGE 1") : QStringLiteral("STAGES 1 TO %1").arg(s - 1), StageFailedText(s)));
     Heading(QStringLiteral("Results Envelope"));
     // Moments and shears carry the set's factor on effects of actions, marked as everywhere else.
     const VekKervSetResult* shown = ShownSet();

@@ -187,17 +187,20 @@ void ResultsReport::WriteCalculationDetails(const VekKervResult& result, const V
     if (result.m_vIterLog.isEmpty())
         return;
     Heading(QStringLiteral("Calculation details"));
-    Paragraph(QStringLiteral("E Profiles assumed for calculation") +
-              (data.m_Analysis.GetGenerate() != 0 ? QStringLiteral(" (generated):") : QStringLiteral(" (specified):")));
+    // The profile's line heads its values: soil springs give none, and get no line.
+    const int method = data.m_Analysis.GetAnalysisMethod();
+    if (method == 0 || method == 1)
+        Paragraph(QStringLiteral("E Profiles assumed for calculation") +
+                  (data.m_Analysis.GetGenerate() != 0 ? QStringLiteral(" (generated):") : QStringLiteral(" (specified):")));
     const QString label = m_ctx->units->Label(Dim::Stress, false);
     const auto e = [this](double stored) { return ReportNumber(stored, Dim::Stress, *m_ctx->units, m_fmtSigFig); };
     const VekKervCalcDetail& detail = result.m_CalcDetail;
-    if (data.m_Analysis.GetAnalysisMethod() == 0) {
+    if (method == 0) {
         Paragraph(QStringLiteral("On the LEFT:  E at ground level = %1   E at bottom node = %2 %3")
                       .arg(e(detail.GetEGLeft()), e(detail.GetEBLeft()), label));
         Paragraph(QStringLiteral("On the RIGHT: E at ground level = %1   E at bottom node = %2 %3")
                       .arg(e(detail.GetEGRight()), e(detail.GetEBRight()), label));
-    } else if (data.m_Analysis.GetAnalysisMethod() == 1) {
+    } else if (method == 1) {
         Paragraph(QStringLiteral("On the LEFT: E = %1 %2").arg(e(detail.GetEGLeft()), label));
         Paragraph(QStringLiteral("On the RIGHT: E = %1 %2").arg(e(detail.GetEGRight()), label));
     }

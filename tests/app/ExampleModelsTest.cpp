@@ -26,10 +26,6 @@ namespace {
 constexpr double kGamma = 19000.0;
 const double kKa = std::pow(std::tan((45.0 - 15.0) * M_PI / 180.0), 2);
 
-const QString kCloseNodes = QStringLiteral(
-    "WARNING : Nodes are closely spaced.  If using the ZENF analysis method this may\r\nresult in stages not "
-    "converging during analysis or the generation of unreliable results.\r\n");
-
 struct Analysed
 {
     KervData model;
@@ -47,9 +43,9 @@ Analysed Analyse(const char* name)
     EXPECT_TRUE(doc.OnOpenDocument(path)) << qPrintable(ui.m_log.join('\n'));
     const int status = doc.AnalyseChecked(nullptr, out.report);
     EXPECT_NE(status, CheckDataErrors) << qPrintable(out.report);
-    // The ZENF wall, meshed as finely as a new model meshes it, is warned of
-    // its close nodes, and of nothing else.
-    EXPECT_EQ(QString(out.report).remove(kCloseNodes).toStdString(), "");
+    // Each passes the data check without a finding: the ZENF wall's mesh
+    // keeps its nodes as far apart as the ZENF matrices ask.
+    EXPECT_EQ(out.report.toStdString(), "");
     EXPECT_TRUE(ui.m_log.filter(QStringLiteral("unknown field")).isEmpty()) << qPrintable(ui.m_log.join('\n'));
     out.model = doc.ModelData();
     return out;

@@ -148,7 +148,7 @@ TEST(HeadlessRunner, AFailedStageIsToldInWords)
     } cases[] = {
         {oneIteration, ", stage 1 (Excavate to -2 m) failed: Failed to Converge", "Failed to converge\nCalculation terminating"},
         {QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/IntegralBridgeExpansionFails.json"),
-         ", stage 3 (SUMMER EXPANSION- d'/H' ITERATION (LEFT): 20) failed: Integral bridge analysis: Convergence not "
+         ", stage 3 (SUMMER EXPANSION - d'/H' ITERATION (LEFT): 20) failed: Integral bridge analysis: Convergence not "
          "achieved for left side d'/H' values.\n",
          nullptr},
     };
@@ -201,9 +201,9 @@ TEST(HeadlessRunner, SaysWhatItsFiguresAre)
     const ModelRun failed = RunModel({QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/IntegralBridgeExpansionFails.json")});
     EXPECT_EQ(failed.exitCode, 1);
     // The back side's d'/H' never settles within the model's 20 passes.
-    EXPECT_TRUE(failed.output.contains(QLatin1String("  SUMMER EXPANSION- d'/H' ITERATION (LEFT): 20: status 12, failed: no results\n")))
+    EXPECT_TRUE(failed.output.contains(QLatin1String("  SUMMER EXPANSION - d'/H' ITERATION (LEFT): 20: status 12, failed: no results\n")))
         << qPrintable(failed.output);
-    EXPECT_TRUE(failed.output.contains(QLatin1String("stage 3 (SUMMER EXPANSION- d'/H' ITERATION (LEFT): 20) failed")))
+    EXPECT_TRUE(failed.output.contains(QLatin1String("stage 3 (SUMMER EXPANSION - d'/H' ITERATION (LEFT): 20) failed")))
         << "the failure reads on one line";
 }
 
@@ -523,6 +523,13 @@ QJsonObject LastStageResult(const QString& path)
     return stages.last().toObject();
 }
 
+// The node (from 0) the first strut of a saved model acts at.
+int FirstStrutNode(const QString& path)
+{
+    const QJsonObject file = QJsonDocument::fromJson(ReadBytes(path)).object();
+    return file["Struts"].toObject()["Records"].toArray().first().toObject()["NodeStrut"].toInt() - 1;
+}
+
 // The node results' values of one name, top node first.
 std::vector<double> NodeValues(const QJsonObject& stage, const char* name)
 {
@@ -602,7 +609,9 @@ TEST(HeadlessRunner, TheSignsItStatesAreTheEngines)
     const ModelRun mirror = RunModel({mirroredModel, mirrored});
     ASSERT_EQ(mirror.exitCode, 0) << qPrintable(mirror.output);
     const QJsonObject right = LastStageResult(propped), left = LastStageResult(mirrored);
-    const int prop = 9; // node 10
+    const int prop = FirstStrutNode(propped);
+    ASSERT_GT(prop, 0);
+    ASSERT_EQ(FirstStrutNode(mirrored), prop);
     const struct { const QJsonObject* stage; double sign; } walls[] = {{&right, 1.0}, {&left, -1.0}};
     for (const auto& w : walls) {
         SCOPED_TRACE(w.sign > 0 ? "dug on the right" : "dug on the left");

@@ -330,12 +330,12 @@ TEST(PrintedResults, WhatNoWallCarriesIsRefused)
     const Refusal cases[] = {
         {{"Mindlin, toe at the rigid boundary, propped there", "ProppedWall.json", Mindlin, -20, -20, {-1, -20}, 0.25,
           false, 0},
-         "ERROR : Stage 1 (Mindlin soil) ends the wall at the mesh's last node, node 179 (at -20.000 m), on the rigid "
+         "ERROR : Stage 1 (Mindlin soil) ends the wall at the mesh's last node, node 82 (at -20.000 m), on the rigid "
          "boundary: the wall's toe must lie above the rigid boundary"},
         {{"ZENF cantilever, toe at the rigid boundary", "Cantilever.json", Zenf, -8, -8, {}, 0.2, false, 0},
          "ERROR : Stage 1 (ZENF soil) ends the wall at the mesh's last node"},
         {{"springs, a prop below the toe", "ProppedWall.json", Springs, -10, -20, {-1, -19.5}, 0.25, false, 0},
-         "ERROR : Strut 2 at -19.500 m is below the wall's toe at node 100 (at -10.000 m) in stage 1"},
+         "ERROR : Strut 2 at -19.500 m is below the wall's toe at node 42 (at -10.000 m) in stage 1"},
         {{"Mindlin, a prop on the rigid boundary below the toe", "ProppedWall.json", Mindlin, -10, -20, {-20}, 0.25,
           false, 0},
          "ERROR : Strut 1 at -20.000 m is below the wall's toe at node 42 (at -10.000 m) in stage 1"},

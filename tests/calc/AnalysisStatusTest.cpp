@@ -28,9 +28,9 @@ TEST(AnalysisStatus, MessagesOfEveryCode)
         {8, 3, 1, 2, "Active > passive in iteration 3 on RIGHT side, node 3"},
         {9, 100, 0, 0, "Convergence incomplete at end of 100 iterations"},
         {10, 0, 0, 0, "Negative Youngs Modulus calculated for best fit line"},
-        {11, 0, 0, 0, "Error 11 Has occurred"},
-        {12, 0, 0, 0, "Error 12 Has occurred"},
-        {0, 0, 0, 0, "Error 0 Has occurred"},
+        {11, 0, 0, 0, "The analysis cannot solve this stage"},
+        {12, 0, 0, 0, "Integral bridge analysis: maximum number of d'/H' iterations exceeded"},
+        {14, 0, 0, 0, "The analysis stopped with status 14"},
     };
     for (const StatusCase& c : cases)
         EXPECT_EQ(AnalysisStatus::Message(c.status, c.iteration, c.side, c.node), QString::fromLatin1(c.text))

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <numeric>
 
 using namespace analysistest;
@@ -52,11 +54,11 @@ TEST(IntegralBridgeAnalysis, PD6694RunsBothSidesToConvergence)
     // Results do not depend on d'/H' in this model, so each side settles on its second pass.
     const QStringList titles{
         "INITIAL WINTER CONTRACTION - d'/H' ITERATION (LEFT): 1\r\n",
-        "SUMMER EXPANSION- d'/H' ITERATION (LEFT): 1\r\n",
+        "SUMMER EXPANSION - d'/H' ITERATION (LEFT): 1\r\n",
         "INITIAL WINTER CONTRACTION - d'/H' ITERATION (LEFT): 2\r\n",
-        "SUMMER EXPANSION- d'/H' ITERATION (LEFT): 2\r\n",
-        "WINTER CONTRACTION- d'/H' ITERATION (RIGHT): 1\r\n",
-        "WINTER CONTRACTION- d'/H' ITERATION (RIGHT): 2\r\n",
+        "SUMMER EXPANSION - d'/H' ITERATION (LEFT): 2\r\n",
+        "WINTER CONTRACTION - d'/H' ITERATION (RIGHT): 1\r\n",
+        "WINTER CONTRACTION - d'/H' ITERATION (RIGHT): 2\r\n",
     };
     EXPECT_EQ(cb.progress, titles);
     ASSERT_EQ(w.model.m_stages.size(), 5u);
@@ -132,7 +134,7 @@ TEST(IntegralBridgeAnalysis, PD6694BackSideSettlesOnOneAnswerFromAnyStart)
         // phi 38 degrees, delta phi/2, worked by hand).
         constexpr int summer = 3;
         const Pelix::Data::VekKervStage& stage = w.model.m_stages[summer];
-        ASSERT_TRUE(stage.Name().startsWith("SUMMER EXPANSION- d'/H' ITERATION (LEFT)"));
+        ASSERT_TRUE(stage.Name().startsWith("SUMMER EXPANSION - d'/H' ITERATION (LEFT)"));
         EXPECT_FLOAT_EQ(stage.GetHBack(), converged.GetH());
         const double ratio = static_cast<float>(stage.GetDBack()) / static_cast<float>(stage.GetHBack());
         const double kStar = 0.5 + std::pow(20.0 * ratio, 0.6) * 7.232;
@@ -259,11 +261,11 @@ TEST(IntegralBridgeAnalysis, LegacyBackSideCycles)
     ASSERT_TRUE(Analyse(w.model, &cb)) << cb.messages.join("\n").toStdString();
     const QStringList titles{
         "INITIAL SUMMER EXPANSION\r\n",
-        "WINTER CONTRACTION- d'/H' ITERATION 1\r\n",
-        "SUMMER EXPANSION- d'/H' ITERATION 1\r\n",
+        "WINTER CONTRACTION - d'/H' ITERATION 1\r\n",
+        "SUMMER EXPANSION - d'/H' ITERATION 1\r\n",
         "INITIAL SUMMER EXPANSION\r\n",
-        "WINTER CONTRACTION- d'/H' ITERATION 2\r\n",
-        "SUMMER EXPANSION- d'/H' ITERATION 2\r\n",
+        "WINTER CONTRACTION - d'/H' ITERATION 2\r\n",
+        "SUMMER EXPANSION - d'/H' ITERATION 2\r\n",
     };
     EXPECT_EQ(cb.progress, titles);
     ASSERT_EQ(w.model.m_stages.size(), 5u);
@@ -274,6 +276,36 @@ TEST(IntegralBridgeAnalysis, LegacyBackSideCycles)
     EXPECT_DOUBLE_EQ(NetThermalForce(w.model, IBStage), 0.5 * DeckPrestress);
     EXPECT_DOUBLE_EQ(NetThermalForce(w.model, IBStage + 1), -0.5 * DeckPrestress);
     EXPECT_DOUBLE_EQ(NetThermalForce(w.model, IBStage + 2), 0.5 * DeckPrestress);
+}
+
+// The generated stages' names read alike in the report, the plot titles and
+// the runner: a dash between two parts of a name has a blank either side.
+TEST(IntegralBridgeAnalysis, EveryGeneratedStageNameSetsItsDashApart)
+{
+    struct Case
+    {
+        const char* name;
+        bool pd6694;
+        bool back;
+        bool atRest;
+    };
+    const Case cases[] = {{"PD 6694-1 from the at-rest profile", true, true, true},
+                          {"legacy back side from the at-rest profile", false, true, true},
+                          {"legacy front side from the at-rest profile", false, false, true},
+                          {"legacy front side", false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wallmodel::WallModel w = Abutment(c.pd6694);
+        w.model.m_integralBridgeData.m_cAnalysisAtWallBack = c.back ? 1 : 0;
+        w.model.m_integralBridgeData.m_bUseAtRestProfileFromLastNonIBAStage = c.atRest;
+        RecordingCallback cb;
+        Analyse(w.model, &cb);
+        ASSERT_GE(cb.progress.size(), 2) << cb.messages.join("\n").toStdString();
+        EXPECT_EQ(cb.progress.filter(QStringLiteral("K0 PRESSURE")).isEmpty(), !c.atRest);
+        EXPECT_FALSE(cb.progress.filter(QStringLiteral(" - d'/H' ITERATION")).isEmpty());
+        for (const QString& title : cb.progress)
+            EXPECT_FALSE(title.contains(QRegularExpression(QStringLiteral("\\S-|-\\S")))) << title.toStdString();
+    }
 }
 
 TEST(IntegralBridgeAnalysis, IterationLimitGivesStatus12)

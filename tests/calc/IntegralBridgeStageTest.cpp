@@ -200,7 +200,7 @@ TEST(IntegralBridgeSoilState, PassiveLimitInTheDensifiedZoneIsKStarTimesTheVerti
     // The summer expansion of the converged left pass, and the d'/H' it was given.
     constexpr int summer = 3;
     const Pelix::Data::VekKervStage& stage = w.model.m_stages[summer];
-    ASSERT_TRUE(stage.Name().startsWith("SUMMER EXPANSION- d'/H' ITERATION (LEFT)"));
+    ASSERT_TRUE(stage.Name().startsWith("SUMMER EXPANSION - d'/H' ITERATION (LEFT)"));
     const double ratio = static_cast<float>(stage.GetDBack()) / static_cast<float>(stage.GetHBack());
     ASSERT_GT(ratio, 0.0);
     const double K0 = 0.5;

@@ -45,7 +45,7 @@ VekKervResult MakeStageResult(int stage, int nodes)
     r.m_nError = stage;
     r.m_nNumIt = 10 + stage;
     r.m_bIBAStage = stage == 1;
-    r.m_sIBAStageName = QStringLiteral("SUMMER EXPANSION- d'/H' ITERATION (LEFT): 2\r\n");
+    r.m_sIBAStageName = QStringLiteral("SUMMER EXPANSION - d'/H' ITERATION (LEFT): 2\r\n");
     r.m_CalcDetail.m_dEBLeft = 3.5e7;
     for (int i = 0; i < nodes; ++i)
         r.m_vNodeResults.push_back(MakeNodeResult(i));

@@ -63,11 +63,11 @@ TEST(ResultDigest, BenchmarkWallsGiveTheirKnownResults)
 {
     CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
     const DigestCase cases[] = {
-        {"springs, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelSprings); }, "10b5d18b2f4402f8c870b0183a80b5caa0b9e293ddee70948743b8e73ce6c4a2"},
-        {"springs, 300 nodes", [] { return StagedWallResults(300, CKervAnalysis::SoilModelSprings); }, "64b088e4ec2c3953f03e7ebdbbeba4c80bb67405d7c81776a9821837760d5afd"},
-        {"Mindlin, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelMindlin); }, "2cf582a073f756958e2a839a65c0b7b70485c73f708d958651d15910bfb5e72e"},
-        {"ZENF, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelZenf); }, "dd0a3bab9b8533fd5606d9bb6d1d3969e43f6c43678086798f16adb53b55bd0c"},
-        {"design job", DesignJobResults, "7378f1c427d8cfefdda69c5f852607f4b27e39e94cd74d70e9ff302992e08cbb"},
+        {"springs, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelSprings); }, "fa29642bea38d57f1829764ee4be0ff059fb077c194e2ea3bd6df6bd8fc1c9ff"},
+        {"springs, 300 nodes", [] { return StagedWallResults(300, CKervAnalysis::SoilModelSprings); }, "eef3af5ac02ca469a6f50da4c02ea5f908c5946439f3361ed3a03b69a0fad255"},
+        {"Mindlin, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelMindlin); }, "4271e2b138b16f02ea75b5faa8da3b5581b8de15097fea3199f01b750e7ad914"},
+        {"ZENF, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelZenf); }, "e93676bd229b43699a2598b18d3a7da94b0098b737a35c89a24f531949a6bb05"},
+        {"design job", DesignJobResults, "50c621ab2d1a2778f927af8bde099992bc695e708a557e5842560220f972f88d"},
     };
     // Eigen sizes its blocks by the caches it finds on the processor; the engine must give the same bits
     // whatever they are: as this processor's are, and as two others' would be.

@@ -270,6 +270,69 @@ TEST(PlotLabels, StrutLabelsHideNoCurveAndNoLabel)
     }
 }
 
+// The labels of the wall loads stand where they cover no other label and
+// no arrow, surcharge arrow or curve drawn before them, on white, as the
+// strut forces do: tests/app/models/ProppedWallLevelsMeet.json, whose last
+// stage has a pressure load ending, a point load and a prop at -3.3 m and a
+// linear load from -1 m under a surcharge's arrows at -1.5 m (its labels
+// were written over each other and over the arrows); at every stage, 8 and
+// 18 pt, metric and US, in the window's frame and a small one.
+TEST(PlotLabels, WallLoadLabelsCoverNoLabelAndNoArrow)
+{
+    auto doc = AnalysedDocument(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/ProppedWallLevelsMeet.json"), 3);
+    auto plot = WallCurvesPlot(*doc);
+    const auto textBox = [](PlotRecorder& rec, const PlotPrimitive& p) {
+        rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
+        return ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align);
+    };
+    // Lines a label keeps clear of: arrows, curves and every line but the thin level lines.
+    const auto crosses = [](const PlotPrimitive& p, const QRect& box) {
+        if ((p.kind != Kind::Line && p.kind != Kind::Polyline) || (p.penWidth < 2 && p.points.front().y() == p.points.back().y()))
+            return false;
+        for (int k = 0; k + 1 < p.points.size(); ++k)
+            for (double t = 0.0; t <= 1.0; t += 0.01)
+                if (box.contains(QLineF(p.points[k], p.points[k + 1]).pointAt(t).toPoint()))
+                    return true;
+        return false;
+    };
+    for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        doc->ModelData().Units().SetSystem(system);
+        for (int stage = 1; stage < static_cast<int>(doc->ModelData().m_stages.size()); ++stage)
+            for (int font : {80, 180})
+                for (const QSize frame : {QSize(1400, 900), QSize(800, 600)}) {
+                    doc->m_nCurrentStage = stage;
+                    plot->m_nFontSize = font;
+                    PlotRecorder rec = Record(*plot, frame);
+                    const std::vector<PlotPrimitive> primitives = rec.Primitives();
+                    const QString where = QStringLiteral("%1 x %2, stage %3, %4 pt, %5")
+                                              .arg(frame.width()).arg(frame.height()).arg(stage).arg(font / 10)
+                                              .arg(system == CUnit::System::Metric ? "metric" : "US");
+                    int loads = 0;
+                    for (std::size_t i = 1; i < primitives.size(); ++i) {
+                        const PlotPrimitive& p = primitives[i];
+                        const PlotPrimitive& white = primitives[i - 1];
+                        if (p.kind != Kind::Text || !p.clipped || p.textColour != PlotBase::LineColor(5) ||
+                            white.kind != Kind::Rectangle || white.brush != QColor(Qt::white) ||
+                            white.brushStyle != PlotBrushStyle::Solid)
+                            continue;
+                        ++loads;
+                        const QRect box = textBox(rec, p);
+                        for (std::size_t k = 0; k + 1 < i; ++k) {
+                            const PlotPrimitive& other = primitives[k];
+                            EXPECT_FALSE(crosses(other, box)) << qPrintable(where + ": \"" + p.text + "\" over an arrow or curve");
+                            if (other.kind == Kind::Text && other.clipped && !other.text.trimmed().isEmpty()) {
+                                EXPECT_FALSE(box.intersects(textBox(rec, other)))
+                                    << qPrintable(where + ": \"" + p.text + "\" over \"" + other.text + '"');
+                            }
+                        }
+                    }
+                    // A pressure load from stage 1, a point and a linear load from stage 3: their labels, a
+                    // line or two each.
+                    EXPECT_GE(loads, stage < 3 ? 1 : 4) << qPrintable(where);
+                }
+    }
+}
+
 // The legend stands under the plot's frame, above the title block, or
 // over the titles beside the frame where that gives a larger plot: at 8
 // and 18 pt with all four quantities (eight entries), in a frame as wide as

@@ -309,6 +309,13 @@ TEST(ResultsPlotDraw, EnvelopeModeAndItsTitle)
     EXPECT_EQ(plot.m_nStage, 1);
     EXPECT_EQ(plot.m_bShowDisplacement + plot.m_bShowBending + plot.m_bShowShear, 3);
     EXPECT_EQ(plot.m_bShowTotalPressure + plot.m_bShowEffectivePressure, 0);
+    // Stage 1 failed: the envelope is of stage 0 alone, and its title says "stage", not a range of one.
+    auto& results = doc->ModelData().m_setResults[0].m_vResults;
+    results.resize(2);
+    results[1].SetError(6);
+    plot.OnPlotEnvelope();
+    EXPECT_TRUE(Record(plot).Texts().contains("Envelope for stage 0 ONLY.  Stage 1 failed"))
+        << Record(plot).Texts().join('|').toStdString();
 }
 
 TEST(ResultsPlotDraw, MovingOneNodeMovesOneVertexPerCurve)

@@ -29,7 +29,7 @@ TEST(SeismicLoadsPlot, EachResultSetLabelsTheLoadOfItsOwnAnalysis)
     for (const auto& c : cases) {
         doc.m_nCurrentResultSet = c.set;
         const double pressure = SeismicHandChecks::IncrementK(30.0, c.tanPhiFactor, kKh) * kUnitWeight * kRetainedHeight / 2.0;
-        const QString label = QString::asprintf("%7.2f kPa", -pressure);
+        const QString label = QString::asprintf("%.2f kPa", -pressure);
         const QStringList texts = RecordPlot(*plot, QSizeF(1200, 900)).Texts();
         EXPECT_TRUE(texts.contains(label)) << c.set << " " << label.toStdString() << "\n"
                                            << texts.join('|').toStdString();

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <numeric>
 
 #include <algorithm>
@@ -431,7 +433,7 @@ TEST(AnalysedReport, EnvelopeAndExtremesOfAFailedLastStageCoverTheStagesBeforeIt
     ASSERT_FALSE(results[2].m_vNodeResults.empty());
 
     const Pelix::ReportDocument full = FullReport(model, 0, {0, 1, 2});
-    EXPECT_TRUE(Headings(full).contains("ENVELOPE FOR STAGES 1 TO 1 ONLY.  STAGE 2 FAILED DUE TO EXCESSIVE DISPLACEMENT\n"));
+    EXPECT_TRUE(Headings(full).contains("ENVELOPE FOR STAGE 1 ONLY.  STAGE 2 FAILED DUE TO EXCESSIVE DISPLACEMENT\n"));
     const auto& units = model.Units();
     const double disp = units.Conversion(Dim::Displacement), moment = units.Conversion(Dim::MomentPerRun);
     const double perRun = units.Conversion(Dim::ForcePerRun);
@@ -556,7 +558,7 @@ TEST(AnalysedReport, TheEnvelopeOfAStageTheAnalysisCannotSolveSaysSo)
     ASSERT_EQ(results[2].GetError(), AnalysisStatus::NotAnalysable);
     const Pelix::ReportDocument full = FullReport(model, 0, {0, 1, 2});
     EXPECT_TRUE(Headings(full).contains(
-        "ENVELOPE FOR STAGES 1 TO 1 ONLY.  STAGE 2 FAILED DUE TO A STATE THE ANALYSIS CANNOT SOLVE\n"))
+        "ENVELOPE FOR STAGE 1 ONLY.  STAGE 2 FAILED DUE TO A STATE THE ANALYSIS CANNOT SOLVE\n"))
         << Headings(full).join('|').toStdString();
     EXPECT_FALSE(Paragraphs(full).filter("The undrained stress path has no solution on the LEFT side").isEmpty())
         << Paragraphs(full).join('|').toStdString();
@@ -810,4 +812,115 @@ TEST(AnalysedReport, ShearsFollowTheUnitTheirColumnsAreHeadedWith)
     };
     ASSERT_FALSE(shearLines(metric).isEmpty());
     EXPECT_EQ(shearLines(mixed), shearLines(metric)) << "shears headed kN/m are not in kN/m";
+}
+
+namespace {
+
+// The cells of a strut's row in the first "Strut Forces" table of a report: number, node, axial force,
+// horizontal force, moment and largest force; none without the row.
+QStringList StrutRow(const Pelix::ReportDocument& doc, int strut)
+{
+    if (const ReportTable* table = TableAfter(doc, QStringLiteral("Strut Forces")))
+        for (const Pelix::ReportRow& row : table->rows)
+            if (!row.cells.empty() && !row.cells.front().header && row.cells.front().text == QString::number(strut)) {
+                QStringList cells;
+                for (const Pelix::ReportCell& cell : row.cells)
+                    cells << cell.text;
+                return cells;
+            }
+    return {};
+}
+
+} // namespace
+
+// The last column of a Strut Forces table is the force of largest size the
+// strut has carried since it went in, with its sign (+ compression): a prop
+// only ever in tension shows its tension, one in tension now after a larger
+// compression shows that compression. A horizontal strut's horizontal force
+// is its axial force, to the last figure. tests/app/models/
+// ProppedWallLevelsMeet.json: props at -3.3 m (0°) and at the top (10°,
+// 10 kN/m prestress) go in at stage 2, where the lower one pulls (-1.5 kN/m)
+// and the top one pushes; the dig of stage 3 loads the lower one to about
+// 157 kN/m and leaves the top one in tension. IntegralBridgeFrontUnloaded.json:
+// the summer stage's thermal strut pulls -229.7 kN/m. Metric and US, both
+// forms of the report.
+TEST(AnalysedReport, StrutForcesGiveTheLargestForceWithItsSign)
+{
+    auto meet = Analysed(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/ProppedWallLevelsMeet.json"));
+    auto bridge = Analysed(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/IntegralBridgeFrontUnloaded.json"));
+    ASSERT_TRUE(meet && bridge);
+    const auto axial = [](CKervDoc& doc, int stage, int strut) {
+        return doc.ModelData().m_setResults.at(0).m_vResults.at(std::size_t(stage)).m_vStrutResults.at(std::size_t(strut - 1)).m_dStrutForce;
+    };
+    EXPECT_NEAR(axial(*meet, 2, 1), -1.5e3, 0.05e3);
+    EXPECT_GT(axial(*meet, 2, 2), 1e3);
+    EXPECT_NEAR(axial(*meet, 3, 1), 157.4e3, 0.5e3);
+    EXPECT_LT(axial(*meet, 3, 2), 0.0);
+    EXPECT_NEAR(axial(*bridge, 4, 2), -229.7e3, 0.5e3);
+    struct Case
+    {
+        const char* name;
+        CKervDoc* doc;
+        int stage;
+        int strut;
+        int largestAt;   // the stage whose axial force is the largest
+    };
+    const Case cases[] = {{"tension only", meet.get(), 2, 1, 2},
+                          {"compression after tension", meet.get(), 3, 1, 3},
+                          {"tension after a larger compression", meet.get(), 3, 2, 2},
+                          {"integral bridge's thermal strut in tension", bridge.get(), 4, 2, 4}};
+    using System = Pelix::Data::CUnit::System;
+    for (const System system : {System::Metric, System::USCustomary})
+        for (const bool summary : {false, true})
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.name) + (system == System::Metric ? ", metric" : ", US") +
+                             (summary ? ", summary" : ", full"));
+                KervData& model = c.doc->ModelData();
+                model.Units().SetSystem(system);
+                const QStringList row = StrutRow(FullReport(model, 0, {c.stage}, summary), c.strut);
+                const QStringList largest = StrutRow(FullReport(model, 0, {c.largestAt}, summary), c.strut);
+                ASSERT_EQ(row.size(), 6) << row.join('|').toStdString();
+                ASSERT_EQ(largest.size(), 6);
+                EXPECT_EQ(row[5], largest[2]);
+                EXPECT_EQ(row[5].startsWith('-'), axial(*c.doc, c.largestAt, c.strut) < 0.0);
+                // A strut at 0° gives one number for both.
+                if (std::fabs(model.m_struts[std::size_t(c.strut - 1)].m_dAngle) < 1e-9) {
+                    EXPECT_EQ(row[3], row[2]);
+                }
+            }
+}
+
+// A stage's "E Profiles assumed for calculation" line heads the values of
+// the profile: on Mindlin and ZENF soil they follow it, whether the stage
+// succeeded or failed; soil springs have no profile, and no line. Analysed
+// models: a Mindlin wall failing at stage 2 (tests/app/models/
+// UndrainedStressPathFails.json), the ZENF example, and an integral-bridge
+// abutment on springs whose last generated stage fails (tests/app/models/
+// IntegralBridgeFrontUnloaded.json).
+TEST(AnalysedReport, TheEProfileLineHeadsItsValues)
+{
+    struct Case
+    {
+        const char* path;
+        bool profile;
+    };
+    const Case cases[] = {{"/tests/app/models/UndrainedStressPathFails.json", true},
+                          {"/examples/models/ProppedWall.json", true},
+                          {"/tests/app/models/IntegralBridgeFrontUnloaded.json", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto doc = Analysed(QStringLiteral(KERV_SOURCE_DIR) + QLatin1String(c.path));
+        ASSERT_TRUE(doc);
+        KervData& model = doc->ModelData();
+        const int last = static_cast<int>(model.m_setResults.at(0).m_vResults.size()) - 1;
+        for (const int stage : {last - 1, last}) {
+            const QStringList paragraphs = Paragraphs(FullReport(model, 0, {stage}));
+            const qsizetype line = paragraphs.indexOf(QRegularExpression(QStringLiteral("E Profiles assumed for calculation.*")));
+            EXPECT_EQ(line >= 0, c.profile) << "stage " << stage;
+            if (line >= 0) {
+                ASSERT_LT(line + 1, paragraphs.size());
+                EXPECT_TRUE(paragraphs[line + 1].startsWith(QStringLiteral("On the LEFT"))) << paragraphs[line + 1].toStdString();
+            }
+        }
+    }
 }

@@ -51,9 +51,8 @@ TEST(AnalysisCommand, PreparesTheModelInOrderAndOpensTheProgressView)
     EXPECT_EQ(example.doc.m_nCurrentResultSet, 0);
     for (const auto& set : example.model().m_setResults)
         EXPECT_TRUE(set.m_vResults.empty());
-    // Automatic nodes: generated again, after the question the kept result sets bring.
-    EXPECT_EQ(example.ui.m_messages,
-              QStringList{"This change will invalidate your results and they will be deleted."});
+    // Automatic nodes: generated again, with no question about results: Analyse has deleted them already.
+    EXPECT_EQ(example.ui.m_messages, QStringList{});
     EXPECT_EQ(example.ui.m_events, QStringList{"feature::auto_nodes"});
     EXPECT_EQ(frame.calls, QStringList{"OpenNodeInputViews"});
     EXPECT_FALSE(example.model().m_stages[0].m_vNodes.empty());

@@ -216,16 +216,27 @@ TEST(Help, F1InTheViewsOfTheExampleOpensTheirPages)
 }
 
 // Node Data opened by the command that shows nodes, the wall or the soil
-// zones (nodes entered by hand): F1 opens the page of what it shows.
+// zones (nodes entered by hand): F1 opens the page of what it shows, and the
+// nodes' page beside the water. Opened by node generation, after the
+// graphical input showed the soil zones, it shows the nodes.
 TEST(Help, F1InNodeDataOpensThePageOfWhatItShows)
 {
-    ShellFixture f;
+    QuietShellFixture f;
     CMainFrame& frame = f.Frame();
     CKervDoc& doc = f.Doc();
+    ASSERT_TRUE(frame.Commands().Execute(ID_STAGE_SOIL_ZONES));
+    ASSERT_TRUE(frame.Commands().Execute(ID_GENERATE_NODES));
+    QWidget* generated = frame.Views().GetView(doc, QStringLiteral("Node Data"));
+    ASSERT_NE(generated, nullptr);
+    QTest::qWait(10);
+    EXPECT_EQ(PageAfterF1(FocusTarget(*generated)), "nodes.md");
+    frame.Views().CloseView(doc, QStringLiteral("Node Data"));
+
     doc.ModelData().m_nodeGenParams.m_nNodeGeneration = 0;
     doc.m_nCurrentStage = 1;
     const std::pair<int, const char*> commands[] = {
-        {ID_STAGE_WALL, "wall.md"}, {ID_STAGE_SOIL_ZONES, "soil-zones.md"}, {ID_LEVELS_AT_NODES, "nodes.md"}};
+        {ID_STAGE_WALL, "wall.md"}, {ID_STAGE_SOIL_ZONES, "soil-zones.md"}, {ID_LEVELS_AT_NODES, "nodes.md"},
+        {ID_STAGE_WATER, "nodes.md"}};
     for (const auto& [command, page] : commands) {
         ASSERT_TRUE(frame.Commands().Execute(command)) << command;
         QWidget* view = frame.Views().GetView(doc, QStringLiteral("Node Data"));

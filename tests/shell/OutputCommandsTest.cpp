@@ -246,6 +246,8 @@ TEST(NodeCommands, GenerationChecksInOrder)
          {"Node generation error: UserToeLevel -1e+100 m is out of range (-10000 to 10000 m)."}},
         {"results", [](KervData& m) { GiveResults(m); },
          {"This change will invalidate your results and they will be deleted."}},
+        // Sets whose stage results Analyse has just emptied: nothing left to delete, nothing asked.
+        {"emptied result sets", [](KervData& m) { m.m_setResults.resize(2); }, {}},
     };
     for (const Case& c : cases) {
         ExampleDoc example;
@@ -254,7 +256,7 @@ TEST(NodeCommands, GenerationChecksInOrder)
         ScriptedFrame frame;
         const bool generated = NodeCommands(example.doc, frame).OnGenerateNodes();
         EXPECT_EQ(example.ui.m_messages, c.messages) << c.name;
-        EXPECT_EQ(generated, QString(c.name) == "results") << c.name;
+        EXPECT_EQ(generated, c.messages.isEmpty() || QString(c.name) == "results") << c.name;
     }
 
     ExampleDoc manual;
