@@ -1,6 +1,7 @@
 #include "app/FieldRules.h"
 
 #include "platform/data/VekGroundWater.h"
+#include "platform/data/VekKervConverge.h"
 #include "platform/util/CUnit.h"
 #include "platform/util/Dimension.h"
 #include "platform/util/LimitText.h"
@@ -194,9 +195,12 @@ constexpr FieldRule ToeIntervals = Stored("Number of intervals in toe level rang
 // A stage stops after its iterations run out: 100000 take some seconds on the
 // example cantilever. A tolerance of 0 is never met. The damping scales each
 // correction of the soil forces: 0 corrects nothing; above 1 the corrections
-// overshoot (the example walls fail "Displacement excessive" from 1.5), and far
-// above it the forces are no longer numbers.
-constexpr FieldRule MaxIterations = Stored("Maximum number of iterations", D::None, {1, 1, 100000, 100000});
+// overshoot (Mindlin walls diverge from about 1.1 to 1.3, ZENF from 1.4,
+// springs never settle at 2; the analysis then names the damping as the
+// cause), and far above it the forces are no longer numbers.
+constexpr FieldRule MaxIterations = Stored("Maximum number of iterations", D::None,
+                                           {1, 1, Pelix::Data::VekKervConverge::MostIterations,
+                                            Pelix::Data::VekKervConverge::MostIterations});
 constexpr FieldRule DisplacementTolerance =
     Stored("Tolerance for displacement convergence", D::Displacement, {0, 0, 1, 1, /* minExcluded */ true});
 constexpr FieldRule PressureTolerance =

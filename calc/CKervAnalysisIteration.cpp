@@ -47,16 +47,22 @@ bool IsTraceIteration(int k)
 // slowly creeping stage still stops.
 constexpr double SlowestContraction = 0.9;
 
-// The factor by which the changes still to come exceed the last step (at
-// least 1), from the displacement errors of the last two iterations.
-double StillToComeFactor(double displacementError, double previousError)
+// The factor by which the changes still to come exceed a step (at least 1),
+// at the steady ratio rho per iteration.
+double StillToComeFactor(double rho)
 {
-    const double rho = previousError > 0.0 ? std::min(displacementError / previousError, SlowestContraction) : 0.0;
+    rho = std::min(rho, SlowestContraction);
     return std::max(1.0, rho / (1.0 - rho));
 }
 
 // The most the corrections' step is ever stretched: a step ratio of 0.9.
 constexpr double MaxRelaxation = 10.0;
+
+// The stop test judges the largest errors of the last StopWindow iterations
+// against the largest of the StopWindow before: the steps of a stage whose
+// yielding nodes trade places rise and fall from one iteration to the next,
+// and one small step after larger ones is not the end of them.
+constexpr int StopWindow = 1;
 
 // A stage that runs out of iterations is judged by the rate at which its
 // errors fell: the largest of each over its last RateWindow iterations
@@ -71,6 +77,34 @@ struct IterationErrors
     double pressure = 0.0;
 };
 
+// The largest errors of the iterations [first, first + count).
+IterationErrors LargestOver(const std::vector<IterationErrors>& history, std::size_t first, std::size_t count)
+{
+    IterationErrors largest;
+    for (std::size_t k = first; k < first + count; ++k) {
+        largest.displacement = std::max(largest.displacement, history[k].displacement);
+        largest.pressure = std::max(largest.pressure, history[k].pressure);
+    }
+    return largest;
+}
+
+// Whether what is still to come is within the tolerances: the largest
+// errors of the last w iterations (w up to StopWindow, half the iterations
+// done), times the factor of the ratio per iteration by which the largest
+// displacement error fell from the w iterations before.
+bool StillToComeWithin(const std::vector<IterationErrors>& history, double displacementTolerance,
+                       double pressureTolerance)
+{
+    const std::size_t w = std::min<std::size_t>(StopWindow, history.size() / 2);
+    if (w == 0)
+        return false;
+    const IterationErrors now = LargestOver(history, history.size() - w, w);
+    const double before = LargestOver(history, history.size() - 2 * w, w).displacement;
+    const double rho = before > 0.0 ? std::pow(now.displacement / before, 1.0 / double(w)) : 0.0;
+    const double still = StillToComeFactor(rho);
+    return still * now.displacement <= displacementTolerance && still * now.pressure <= pressureTolerance;
+}
+
 // Iterations still needed for one error to pass the stop test, at the steady
 // ratio rho by which it fell per iteration: the test takes the error times
 // StillToComeFactor, and each iteration multiplies it by rho. -1 when it did
@@ -80,22 +114,11 @@ int MoreIterationsFor(double now, double then, double tolerance)
     if (!(then > now))
         return now <= tolerance ? 0 : -1;
     const double rho = std::pow(now / then, 1.0 / RateWindow);
-    const double still = StillToComeFactor(rho, 1.0) * now;
+    const double still = StillToComeFactor(rho) * now;
     if (still <= tolerance)
         return 0;
-    // Held to a count an int and a user can take.
-    return static_cast<int>(std::min(1e6, std::ceil(std::log(tolerance / still) / std::log(rho))));
-}
-
-// The largest errors of the iterations [first, first + RateWindow).
-IterationErrors LargestOver(const std::vector<IterationErrors>& history, std::size_t first)
-{
-    IterationErrors largest;
-    for (std::size_t k = first; k < first + RateWindow; ++k) {
-        largest.displacement = std::max(largest.displacement, history[k].displacement);
-        largest.pressure = std::max(largest.pressure, history[k].pressure);
-    }
-    return largest;
+    // Held to a count an int takes.
+    return static_cast<int>(std::min(1e9, std::ceil(std::log(tolerance / still) / std::log(rho))));
 }
 
 // The iterations in all that a stage out of iterations would need, at the
@@ -107,28 +130,48 @@ int IterationsNeeded(const std::vector<IterationErrors>& history, double displac
     const std::size_t done = history.size();
     if (done < 2 * RateWindow)
         return 0;
-    const IterationErrors now = LargestOver(history, done - RateWindow);
-    const IterationErrors then = LargestOver(history, done - 2 * RateWindow);
+    const IterationErrors now = LargestOver(history, done - RateWindow, RateWindow);
+    const IterationErrors then = LargestOver(history, done - 2 * RateWindow, RateWindow);
     const int displacement = MoreIterationsFor(now.displacement, then.displacement, displacementTolerance);
     const int pressure = MoreIterationsFor(now.pressure, then.pressure, pressureTolerance);
     if (displacement < 0 || pressure < 0)
         return 0;
-    return static_cast<int>(done) + std::max(displacement, pressure);
+    return static_cast<int>(std::min<double>(INT_MAX, double(done) + std::max(displacement, pressure)));
+}
+
+// Why a stage whose damping is above 1 diverged, and what to use.
+QString DampingAdvice(double damping)
+{
+    return QStringLiteral("The damping coefficient of %1 made the iteration diverge: above 1 each correction of the "
+                          "soil forces overshoots. Use a damping coefficient of 1 or below (\"Damping coefficient\" "
+                          "in the stage's Convergence control)")
+        .arg(damping, 0, 'g', 4);
 }
 
 // What a stage out of iterations tells: how many it would need, where its
-// errors were falling steadily enough to say.
-QString MoreIterationsAdvice(const std::vector<IterationErrors>& history, double displacementTolerance,
-                             double pressureTolerance)
+// errors were falling steadily enough to say; that it does not converge at
+// that rate, where it would need more than a stage can be given; that its
+// damping kept it from settling, where its errors did not fall with damping
+// above 1.
+QString MoreIterationsAdvice(const std::vector<IterationErrors>& history, const VekKervConverge& settings)
 {
-    const int needed = IterationsNeeded(history, displacementTolerance, pressureTolerance);
+    const int needed = IterationsNeeded(history, settings.m_dDisplacementTolerance, settings.m_dPressureTolerance);
+    const bool overdamped = settings.m_dDamping > VekKervConverge::UndampedCorrection;
     if (needed <= 0)
-        return QStringLiteral("Raise the maximum number of iterations");
+        return overdamped ? DampingAdvice(settings.m_dDamping) : QStringLiteral("Raise the maximum number of iterations");
+    const QString rate = QStringLiteral("at the rate its errors fell over its last %1 iterations, ").arg(2 * RateWindow);
+    if (needed > VekKervConverge::MostIterations) {
+        const QString verdict = QStringLiteral("The stage does not converge: ") + rate +
+                                QStringLiteral("it would need more than the %1 iterations a stage can be given")
+                                    .arg(VekKervConverge::MostIterations);
+        return overdamped ? verdict + QStringLiteral(". ") + DampingAdvice(settings.m_dDamping)
+                          : verdict + QStringLiteral(" (a damping coefficient below 1 slows the iteration, and a finer mesh "
+                                                   "needs more iterations: check the data)");
+    }
     // Rounded up to tens: the rate is an estimate.
-    return QStringLiteral("Raise the maximum number of iterations: at the rate its errors fell over its last %1 "
-                          "iterations, this stage needs about %2 (a finer mesh needs more)")
-        .arg(2 * RateWindow)
-        .arg((needed + 9) / 10 * 10);
+    return QStringLiteral("Raise the maximum number of iterations: ") + rate +
+           QStringLiteral("this stage needs about %1 (a finer mesh needs more)")
+               .arg(std::min(VekKervConverge::MostIterations, (needed + 9) / 10 * 10));
 }
 
 } // namespace
@@ -229,9 +272,8 @@ void CKervAnalysis::Iterate(Matrix& totalFlexibility, Matrix& leftSoil, Matrix& 
         m_bContinue = false;
     } else {
         bool converged = false;
-        double previousError = 0.0;
         std::vector<IterationErrors> history;
-        history.reserve(static_cast<std::size_t>(std::min(maxIterations, 100000)));
+        history.reserve(static_cast<std::size_t>(std::min(maxIterations, VekKervConverge::MostIterations)));
         for (k = 1;; ++k) {
             m_pCallback->BetweenSteps();
             m_dPressureError = 0.0;
@@ -259,15 +301,15 @@ void CKervAnalysis::Iterate(Matrix& totalFlexibility, Matrix& leftSoil, Matrix& 
                            .arg(unit)
                            .arg(maxIncrementNode + 1)
                            .arg(settings.m_dMaxIncDisplacement * shown, 0, 'g', 4));
+                if (settings.m_dDamping > VekKervConverge::UndampedCorrection)
+                    Advise(DampingAdvice(settings.m_dDamping));
                 break;
             }
+            history.push_back({displacementError, m_dPressureError});
             // Converged when what is still to come, not only the last step,
             // is within the tolerances.
-            const double stillToCome = StillToComeFactor(displacementError, previousError);
-            previousError = displacementError;
-            history.push_back({displacementError, m_dPressureError});
-            if (pass == 1 && stillToCome * displacementError <= settings.m_dDisplacementTolerance &&
-                stillToCome * m_dPressureError <= settings.m_dPressureTolerance) {
+            if (pass == 1 &&
+                StillToComeWithin(history, settings.m_dDisplacementTolerance, settings.m_dPressureTolerance)) {
                 converged = true;
                 break;
             }
@@ -282,7 +324,7 @@ void CKervAnalysis::Iterate(Matrix& totalFlexibility, Matrix& leftSoil, Matrix& 
             m_pCallback->ShowError(QStringLiteral("Failed to converge\r\nCalculation terminating"));
             AppendStageMessage(QStringLiteral("Failed to Converge"));
             krvl4c(k, 0, 0);
-            Advise(MoreIterationsAdvice(history, settings.m_dDisplacementTolerance, settings.m_dPressureTolerance));
+            Advise(MoreIterationsAdvice(history, settings));
             m_bContinue = false;
         }
     }

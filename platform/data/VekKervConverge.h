@@ -19,6 +19,12 @@ public:
         m_dDisplacementTolerance /= f;
     }
 
+    // The most iterations a stage can be given (the data check and the
+    // Convergence control refuse more).
+    static constexpr int MostIterations = 100000;
+    // Damping above this overshoots each correction of the soil forces.
+    static constexpr double UndampedCorrection = 1.0;
+
     int m_nMaxIterations = 200;
     double m_dDisplacementTolerance = 1e-5;  // m
     double m_dPressureTolerance = 100.0;     // Pa

@@ -167,6 +167,59 @@ TEST(HeadlessRunner, AFailedStageIsToldInWords)
     }
 }
 
+// A stage whose damping above 1 makes its iteration diverge names the
+// damping as the cause and what to use, whether its increments pass the
+// stage's limit (Mindlin at 1.3, ZENF at 1.5, every convergence value at the
+// top of its range) or its errors never settle (springs at 2); a stage that
+// would need more iterations than a stage can be given says that it does not
+// converge and names no count.
+TEST(HeadlessRunner, DampingThatMakesAStageDivergeIsNamedAndNoCountBeyondTheFormIsAdvised)
+{
+    QTemporaryDir dir;
+    const QByteArray example = ReadBytes(QStringLiteral(KERV_SOURCE_DIR "/examples/models/Cantilever.json"));
+    const QByteArray analysis = R"("Analysis": { "AnalysisMethod": 1,)";
+    ASSERT_EQ(example.count(analysis), 2);
+    const char* divergedBy = "made the iteration diverge: above 1 each correction of the soil forces overshoots. Use a "
+                             "damping coefficient of 1 or below";
+    const struct
+    {
+        const char* what;
+        int method;
+        const char* converge;
+        const char* failure;
+        const char* advice;
+    } cases[] = {
+        {"Mindlin", 1, R"("Damping": 1.3)", "Displacement excessive at iteration 3. The largest displacement increment, 1.098 m",
+         "The damping coefficient of 1.3 "},
+        {"ZENF", 0, R"("Damping": 1.5)", "Displacement excessive at iteration", "The damping coefficient of 1.5 "},
+        {"every value at the top of its range", 1, R"("Damping": 2, "MaxIncDisplacement": 10, "MaxIterations": 100000)",
+         "exceeds the stage's limit of 10 m", "The damping coefficient of 2 "},
+        {"springs", 2, R"("Damping": 2)", "Failed to Converge. Convergence incomplete at end of 200 iterations. ",
+         "The damping coefficient of 2 "},
+        {"a creeping stage", 1, R"("Damping": 1e-7, "MaxIterations": 100)",
+         "Convergence incomplete at end of 100 iterations. The stage does not converge: at the rate its errors fell "
+         "over its last 40 iterations, it would need more than the 100000 iterations a stage can be given",
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray json = example;
+        json.replace(analysis, QByteArray(R"("Converge": { )") + c.converge + R"( }, "Analysis": { "AnalysisMethod": )" +
+                                   QByteArray::number(c.method) + ",");
+        const QString model = dir.filePath(QStringLiteral("damped.json"));
+        WriteBytes(model, json);
+        const ModelRun run = RunModel({model});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.output.contains(QLatin1String(c.failure))) << qPrintable(run.output);
+        if (c.advice) {
+            EXPECT_TRUE(run.output.contains(QLatin1String(c.advice) + QLatin1String(divergedBy))) << qPrintable(run.output);
+        } else {
+            EXPECT_FALSE(run.output.contains(QLatin1String("damping coefficient of"))) << qPrintable(run.output);
+        }
+        EXPECT_FALSE(run.output.contains(QLatin1String("needs about"))) << qPrintable(run.output);
+    }
+}
+
 // Each set's heading says whether its moments and strut forces carry the
 // factor on effects of actions, and which; a strut's force is printed along
 // the strut and horizontally (an anchor at 20 degrees: horizontal = axial x

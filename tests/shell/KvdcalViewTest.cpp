@@ -439,3 +439,29 @@ TEST(KvdcalView, AFailedStageIsReportedWithItsSetStageAndReason)
         }
     }
 }
+
+// The window names damping above 1 as the cause of a stage that diverges,
+// with the increment in the model's own units.
+TEST(KvdcalView, DampingThatMakesAStageDivergeIsNamedInTheModelsUnits)
+{
+    for (const auto system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary}) {
+        const bool customary = system == Pelix::Data::CUnit::System::USCustomary;
+        SCOPED_TRACE(customary ? "US" : "metric");
+        ExampleDoc example;
+        example.model().Units().SetSystem(system);
+        for (auto& stage : example.model().m_stages)
+            stage.m_Converge.m_dDamping = 1.3;
+        ProgressWindow window(example.doc);
+        KvdcalView& view = *window.view;
+        ASSERT_LE(view.CheckStatus(), 0) << view.LogText().toStdString();
+        view.OnProceed();
+        ASSERT_FALSE(example.ui.m_messages.isEmpty());
+        const QString message = example.ui.m_messages.last();
+        EXPECT_TRUE(message.contains("Displacement excessive at iteration")) << message.toStdString();
+        EXPECT_TRUE(message.contains(customary ? QRegularExpression("increment, [0-9.]+ ft at node")
+                                               : QRegularExpression("increment, [0-9.]+ m at node")))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains("The damping coefficient of 1.3 made the iteration diverge")) << message.toStdString();
+        EXPECT_TRUE(message.contains("Use a damping coefficient of 1 or below")) << message.toStdString();
+    }
+}
