@@ -245,6 +245,27 @@ bool StageOperations::RemoveStage(CKervDoc& doc, int stage)
     return true;
 }
 
+QString StageOperations::AddedStageRefusal(int stage, const QString& name, int own)
+{
+    if (stage < own)
+        return {};
+    return QStringLiteral("Stage %1 (%2) was added by the integral-bridge analysis: an edit deletes the results and "
+                          "the stages the analysis added with them (the model's own stages are 0 to %3)")
+        .arg(stage)
+        .arg(name)
+        .arg(own - 1);
+}
+
+bool StageOperations::RefuseAddedStage(int stage, const QString& name)
+{
+    const QString refusal = AddedStageRefusal(stage, name, static_cast<int>(m_doc.ModelData().m_stages.size()));
+    if (refusal.isEmpty())
+        return false;
+    m_doc.UI().MessageBox(refusal);
+    m_doc.UpdateViewsAndGateway(m_pSender, UpdateHint::StageListChanged);
+    return true;
+}
+
 bool StageOperations::AddStage(const TitleAsker& askTitle)
 {
     KervData& model = m_doc.ModelData();
@@ -266,7 +287,11 @@ bool StageOperations::AddStage(const TitleAsker& askTitle)
             "Stage not added as invalid stage number has been specified for the preceding stage."));
         return false;
     }
+    // Deleting the results takes away the stages an integral-bridge analysis added.
+    const QString name = model.m_stages[static_cast<std::size_t>(preceding)].Name();
     DeleteAllResults(m_doc);
+    if (RefuseAddedStage(preceding, name))
+        return false;
     const int added = InsertStageCopy(model, preceding, title);
     // The records typed were given up above: the new stage is shown without a question.
     m_doc.m_nCurrentStage = added;
@@ -288,7 +313,8 @@ bool StageOperations::DeleteStage(int stage)
     }
     if (m_doc.UI().MessageBox(DeleteStageQuestion(stage), Buttons::OkCancel, Icon::Question, Answer::Ok) != Answer::Ok)
         return false;
-    if (!m_doc.ConfirmDiscardTypedRecords() || !ConfirmAndDeleteAllResults(m_doc))
+    const QString name = model.m_stages[static_cast<std::size_t>(stage)].Name();
+    if (!m_doc.ConfirmDiscardTypedRecords() || !ConfirmAndDeleteAllResults(m_doc) || RefuseAddedStage(stage, name))
         return false;
     if (RemoveStage(m_doc, stage))
         m_doc.UI().SetStatusStage(m_doc.m_nCurrentStage);

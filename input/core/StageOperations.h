@@ -103,12 +103,19 @@ public:
     // (ShiftStageReferencesForDelete); a shown stage at or after it moves back
     // one, stage 0 staying. True when the shown stage moved.
     static bool RemoveStage(CKervDoc& doc, int stage);
+    // Why an edit of stage (named name) is refused when the model has own
+    // stages once its results are gone: the integral-bridge analysis added it,
+    // and deleting the results took it away. Empty for a stage of the model.
+    static QString AddedStageRefusal(int stage, const QString& name, int own);
 
 private:
     // Shows the stage (after the question about records typed); false when it stays.
     bool SelectStage(int stage);
     void BroadcastStageSelected();
     bool ConfirmResultsDeletion();
+    // Refuses, telling the user, an edit of a stage that deleting the results
+    // took away (AddedStageRefusal); the stage list shown follows. True when refused.
+    bool RefuseAddedStage(int stage, const QString& name);
     // "Delete stage %d?" with what loses its installation stage.
     QString DeleteStageQuestion(int stage) const;
 

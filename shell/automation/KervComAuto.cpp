@@ -122,15 +122,12 @@ QByteArray InputRecords(const KervData& model)
 // results and those stages with them. withResults: the model before that; model: after it.
 void RefuseAddedStage(const KervData& withResults, const KervData& model, int stage)
 {
-    const int own = static_cast<int>(model.m_stages.size());
-    if (stage < own || stage >= static_cast<int>(withResults.m_stages.size()))
+    if (stage < 0 || stage >= static_cast<int>(withResults.m_stages.size()))
         return;
-    throw KervAutomationError(QStringLiteral("Stage %1 (%2) was added by the integral-bridge analysis: an edit deletes "
-                                             "the results and the stages the analysis added with them (the model's "
-                                             "own stages are 0 to %3)")
-                                  .arg(stage)
-                                  .arg(withResults.m_stages[static_cast<std::size_t>(stage)].Name())
-                                  .arg(own - 1));
+    const QString refusal = StageOperations::AddedStageRefusal(
+        stage, withResults.m_stages[static_cast<std::size_t>(stage)].Name(), static_cast<int>(model.m_stages.size()));
+    if (!refusal.isEmpty())
+        throw KervAutomationError(refusal);
 }
 
 } // namespace
