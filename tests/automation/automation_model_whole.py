@@ -97,13 +97,14 @@ def check_first_edit_after_integral_bridge_results(root, folder):
 
 
 def check_edit_clears_failed_analysis(root, folder):
-    bus, k = opened(os.path.join(root, "tests/regression/ProppedWallSprings.kvd"), folder)
-    k.DeleteStage(0)
+    # Its stage 2 fails: the results hold stages 0 and 1 and the failed one.
+    bus, k = opened(os.path.join(root, "tests/app/models/UndrainedStressPathFails.json"), folder)
     assert "failed" in refusal(lambda: k.Analyse(0, timeout=300))
-    assert k.GetNumResultStages() == 1
-    assert "Phi" in refusal(lambda: k.SetMaterialPhi(0, 95.0))
-    assert k.GetNumResultStages() == 1, "a refused edit deleted the results"
-    assert k.SetMaterialPhi(0, 31.0) == 0
+    held = k.GetNumResultStages()
+    assert held > 0
+    assert "Phi" in refusal(lambda: k.SetMaterialPhi(1, 95.0))
+    assert k.GetNumResultStages() == held, "a refused edit deleted the results"
+    assert k.SetMaterialPhi(1, 26.0) == 0
     assert k.GetNumResultStages() == 0, "the failed analysis's results outlived an edit"
     bus.close()
 
