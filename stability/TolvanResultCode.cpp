@@ -1,12 +1,12 @@
 #include "stability/TolvanResultCode.h"
 
-QString GetFailureReason(int code)
+QString GetFailureReason(int code, int stage)
 {
     switch (static_cast<TolvanResultCode>(code)) {
     case TolvanResultCode::SkippedNoChange:
         return QStringLiteral("Analysis skipped: No change in data from previous stage");
     case TolvanResultCode::SkippedNoDigOrFill:
-        return QStringLiteral("Analysis skipped: No dig or fill in stage 1");
+        return QStringLiteral("Analysis skipped: No dig or fill in stage %1").arg(stage);
     case TolvanResultCode::SkippedInitialStage:
         return QStringLiteral("Analysis skipped: Initial stage");
     case TolvanResultCode::Success:

@@ -21,5 +21,7 @@ enum class TolvanResultCode : int
     FreeStrutBelowDig = 9,
 };
 
-// The reason text shown for a result code; empty for an unknown code.
-QString GetFailureReason(int code);
+// The reason text shown for the result code of a stage; empty for an unknown
+// code. A first checked stage without dig or fill is named: stage 1 of a
+// staged model, stage 0 of a stability-check-only one.
+QString GetFailureReason(int code, int stage);

@@ -23,5 +23,7 @@ TEST(TolvanResultCode, ReasonTexts)
         {10, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(GetFailureReason(c.code), QString::fromUtf8(c.text)) << "code " << c.code;
+        EXPECT_EQ(GetFailureReason(c.code, 1), QString::fromUtf8(c.text)) << "code " << c.code;
+    // The first stage a stability-check-only problem checks is stage 0.
+    EXPECT_EQ(GetFailureReason(-2, 0), QStringLiteral("Analysis skipped: No dig or fill in stage 0"));
 }

@@ -26,10 +26,12 @@ void CMultipleStageStabilityDataTable::DefineTable()
     AddStringField(8, QString());
     AddComboField(12, m_YesNoNames, QString());
 
+    // A stability-check-only problem checks every stage from stage 0, a
+    // staged one every stage after it: one record for each.
     const bool checkOnly = m_model.m_nodeGenParams.m_bStabilityCheckOnly != 0;
     const int stages = static_cast<int>(m_model.m_stages.size());
     m_nFirstStage = checkOnly ? 0 : 1;
-    const int records = checkOnly ? std::min(1, stages) : std::max(0, stages - m_nFirstStage);
+    const int records = std::max(0, stages - m_nFirstStage);
     SetUp(QStringLiteral("Stability check parameters"), records, true, true);
 }
 

@@ -268,7 +268,7 @@ void TolvanGraphicsRes::DrawOutcomeNote(PlotCanvas& canvas)
     const VekKervStabilityResult* result = Result();
     if (!result || result->m_nResultCode == static_cast<int>(TolvanResultCode::Success))
         return;
-    const QString reason = GetFailureReason(result->m_nResultCode);
+    const QString reason = GetFailureReason(result->m_nResultCode, m_nStage);
     const QString note = result->m_nResultCode > 0 ? QStringLiteral("Stability check failed: ") + reason : reason;
     canvas.SetFont(QStringLiteral("Arial"), static_cast<int>(1.25 * m_nFontSize), true);
     canvas.SetTextColor(LineColor(1));

@@ -463,7 +463,7 @@ QString TolvanReport::FailureLine(int stage, int code) const
         if (!refusal.isEmpty())
             return refusal;
     }
-    return QStringLiteral("Stage %1 : %2").arg(stage).arg(GetFailureReason(code));
+    return QStringLiteral("Stage %1 : %2").arg(stage).arg(GetFailureReason(code, stage));
 }
 
 void TolvanReport::WriteResults(int stage)
@@ -634,7 +634,7 @@ void TolvanReport::WriteToeDepthSummary()
         CVutFormat::AddTableData(*m_buf, QStringLiteral("Stage %1").arg(i), 0);
         for (const QString& text : {toe, interval, success})
             CVutFormat::AddTableData(*m_buf, text, kUnit);
-        CVutFormat::AddTableData(*m_buf, GetFailureReason(code), 0);
+        CVutFormat::AddTableData(*m_buf, GetFailureReason(code, i), 0);
         CVutFormat::EndTableRow(*m_buf);
     }
     CVutFormat::EndTable(*m_buf);

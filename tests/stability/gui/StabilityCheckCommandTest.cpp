@@ -96,10 +96,12 @@ TEST(StabilityCheckGrid, OneRecordPerAnalysedStage)
     EXPECT_EQ(table.Block(1).m_nRotationStrutIndex, -1);
     EXPECT_EQ(table.Block(2).m_nRotationStrutIndex, 0);
 
+    // A check-only problem checks every stage from stage 0: a record for each.
     m.model.m_nodeGenParams.m_bStabilityCheckOnly = 1;
     Table checkOnly(m.model);
-    ASSERT_EQ(checkOnly.RecordCount(), 1);
-    EXPECT_EQ(checkOnly.CellText(1, Table::FieldStage), QStringLiteral("Stage 0"));
+    ASSERT_EQ(checkOnly.RecordCount(), 4);
+    for (int rec = 1; rec <= 4; ++rec)
+        EXPECT_EQ(checkOnly.CellText(rec, Table::FieldStage), QStringLiteral("Stage %1").arg(rec - 1));
 }
 
 TEST(StabilityCheckGrid, StrutCellFollowsTheMechanism)
@@ -912,6 +914,12 @@ TEST(StabilityCheckCommand, FreeEarthBelowTheDigIsRefusedInEveryStageChecked)
                 codes.push_back(stage.m_StabilityParams.m_nResultCode);
             EXPECT_EQ(codes, c.codes);
             const QString report = ReportText(f.Model());
+            // A first checked stage without dig or fill is named as itself.
+            if (std::find(c.codes.begin(), c.codes.end(), noDig) != c.codes.end()) {
+                const int skipped = checkOnly ? 0 : 1;
+                EXPECT_TRUE(report.contains(
+                    QStringLiteral("Analysis skipped: No dig or fill in stage %1").arg(skipped)));
+            }
             if (c.refused < 0) {
                 EXPECT_EQ(grid, QString());
                 EXPECT_FALSE(f.ui.m_messages.join('\n').contains(QStringLiteral("below the dig")));
@@ -921,17 +929,16 @@ TEST(StabilityCheckCommand, FreeEarthBelowTheDigIsRefusedInEveryStageChecked)
             const QString refusal =
                 BelowTheDig(c.refused, static_cast<int>(f.Model().m_struts.size()), c.strut + view.shift,
                             c.dig + view.shift, view.us);
-            // A check-only model's grid shows its stage 0 alone.
-            EXPECT_EQ(grid, !checkOnly || c.refused == 0 ? refusal : QString());
+            EXPECT_EQ(grid, refusal);
             EXPECT_TRUE(f.ui.m_messages.contains(refusal)) << f.ui.m_messages.join('\n').toStdString();
             EXPECT_TRUE(report.contains(refusal)) << report.left(3000).toStdString();
             EXPECT_TRUE(f.Model().m_setResults[0].m_vStabResults[c.refused].m_vRows.empty());
         }
-        // Fixed earth remains for the refused stage, chosen in the grid where it shows the stage.
-        if (c.refused < 0 || (checkOnly && c.refused != 0))
+        // Fixed earth remains for the refused stage, chosen in its record of the grid.
+        if (c.refused < 0)
             continue;
         Fixture f(written.model);
-        const int record = checkOnly ? 1 : c.refused;
+        const int record = checkOnly ? c.refused + 1 : c.refused;
         const bool stage1Fixed = c.stage1Fixed;
         QString grid;
         f.prompter.m_script = [&grid, record, stage1Fixed](StabilityCheckChoices& choices) {

@@ -229,6 +229,28 @@ TEST(StabilityCheckDialogWindow, FreeEarthAboutAStrutBelowTheDigKeepsItOpen)
     Pelix::Prompter::SetQuiet(false);
 }
 
+// A stability-check-only problem's dialog lists every stage it checks from
+// stage 0, so a stage refused for free earth below its dig can be set to
+// fixed earth there.
+TEST(StabilityCheckDialogWindow, CheckOnlyListsEveryStageChecked)
+{
+    StabilityTestModel m;
+    m.AddStage(0.0, 0.0);
+    m.AddStage(0.0, -5.0);
+    m.UseFreeEarth(1, m.AddStrut(-20.0, 1));
+    m.model.m_nodeGenParams.m_bStabilityCheckOnly = 1;
+    StabilityCheckChoices choices(m.model, StabilityCheckSettings());
+    StabilityCheckDialog dialog(choices);
+    dialog.show();
+    auto* grid = dialog.findChild<QTableView*>();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    ASSERT_TRUE(choices.Table().SetCellText(2, Table::FieldMechanism, QStringLiteral("Fixed Earth")));
+    SaveScreenshot(dialog, QStringLiteral("stability-check-only-dialog"));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
 TEST(CTolvanResFrame, FactorSetListFollowsTheAnalysedSets)
 {
     Checked c(Staged());
