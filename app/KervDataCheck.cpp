@@ -564,8 +564,10 @@ bool KervDataCheck::CheckMaterialValue(const QString& material, const FieldRule&
     const Pelix::Data::CUnit& units = m_model.Units();
     const FieldRule::Limits l = rule.Shown(units);
     const double shown = stored * rule.Conversion(units);
-    const QString value = MaterialValueText(material, rule, stored);
     const bool within = Pelix::Util::WithinLimits(shown, l.min, l.max, l.minExcluded);
+    const QString value =
+        within ? MaterialValueText(material, rule, stored)
+               : MaterialValueText(material, rule, Pelix::Util::RefusedValueText(shown, l.min, l.max, l.minExcluded));
     // A coefficient the program calculates from accepted angles is warned of,
     // never refused: the table shows it and takes no other.
     if (!typed && !within) {
@@ -587,9 +589,12 @@ bool KervDataCheck::CheckMaterialValue(const QString& material, const FieldRule&
 
 QString KervDataCheck::MaterialValueText(const QString& material, const FieldRule& rule, double stored) const
 {
-    const Pelix::Data::CUnit& units = m_model.Units();
-    return QStringLiteral("%1: %2 %3")
-        .arg(material, rule.Heading(units), QString::number(stored * rule.Conversion(units), 'g', 6));
+    return MaterialValueText(material, rule, QString::number(stored * rule.Conversion(m_model.Units()), 'g', 6));
+}
+
+QString KervDataCheck::MaterialValueText(const QString& material, const FieldRule& rule, const QString& shownValue) const
+{
+    return QStringLiteral("%1: %2 %3").arg(material, rule.Heading(m_model.Units()), shownValue);
 }
 
 void KervDataCheck::OutOfRange(const QString& value, const QString& requirement)

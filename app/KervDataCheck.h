@@ -94,6 +94,7 @@ private:
                             const char* lowNote);
     // "Material 5 (Clay): K0 0": the material, its column as the Materials tables head it and the value shown.
     QString MaterialValueText(const QString& material, const FieldRule& rule, double stored) const;
+    QString MaterialValueText(const QString& material, const FieldRule& rule, const QString& shownValue) const;
     // An error: the value is out of range and what it must be ("lie between 0 and 9.99").
     void OutOfRange(const QString& value, const QString& requirement);
     bool CheckUserCoefficientsWithFactors();

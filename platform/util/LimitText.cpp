@@ -10,6 +10,7 @@ namespace {
 constexpr int kExactFigures = 6;   // the most figures of a usual bound written as it is
 constexpr int kRoundedFigures = 3; // the figures of a usual bound rounded to the nearest
 constexpr int kMostFigures = 17;   // the figures that write any double
+constexpr int kValueFigures = 6;   // the figures of a refused value, unless it would read as its limit
 constexpr double kHeld = 1e-7;     // more than half a float's relative step
 
 // Decimal places of value written to that many significant figures.
@@ -111,6 +112,20 @@ QString LimitText(double limit, bool lower)
 QString UsualBoundText(double bound)
 {
     return BoundText(bound);
+}
+
+QString RefusedValueText(double value, double min, double max, bool minExcluded)
+{
+    // The limits as the refusal writes them; an overflowing one reads as infinite.
+    const double low = LimitText(min, true).toDouble();
+    const double high = LimitText(max, false).toDouble();
+    for (int figures = kValueFigures; figures < kMostFigures; ++figures) {
+        const QString text = QString::number(value, 'g', figures);
+        const double written = text.toDouble();
+        if (written > high || (minExcluded ? written <= low : written < low))
+            return text;
+    }
+    return QString::number(value, 'g', kMostFigures);
 }
 
 bool WithinLimits(double value, double low, double high, bool lowExcluded)

@@ -15,6 +15,11 @@ QString LimitText(double limit, bool lower);
 // few figures write it exactly, else rounded to the nearest three
 // significant figures (24 kN/m³ is 152.78 pcf, written 153).
 QString UsualBoundText(double bound);
+// A value refused for lying outside the limits min..max (shown values), as the
+// refusal writes it beside them: to six significant figures, or to as many
+// more as keep it from reading as the limit it passes (9.990001e+07
+// against 99900000, not 9.99e+07).
+QString RefusedValueText(double value, double min, double max, bool minExcluded = false);
 
 // Whether value lies within the limits low..high themselves, whatever
 // figures a message writes them with (LimitText), so that a range holds

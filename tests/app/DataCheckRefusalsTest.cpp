@@ -533,6 +533,21 @@ TEST_F(DataCheckRefusals, MaterialValuesAreRangedAsTheMaterialsTableRangesThem)
          "ERROR : Material 1 (Sand): E0 [kPa] 0.05 is out of range: it must lie between 0.1 and 99900000",
          "ERROR : Material 1 (Sand): E0 [ksf] 0.00104427 is out of range: it must lie between 0.0020885434 and 2086454.9",
          true},
+        // Just past a limit, a value is written with the figures that keep it
+        // from reading as the limit (six would write 9.99e+07 and 999; 1 ksf =
+        // 47880.26 Pa, 1 pcf = 157.0875 N/m³: six figures pass those limits).
+        {"E0 just above 99.9 GPa", [](VekKervMaterial& m) { m.m_dEref = 99900010000.0; }, &VekKervMaterial::m_dEref,
+         "ERROR : Material 1 (Sand): E0 [kPa] 9.990001e+07 is out of range: it must lie between 0.1 and 99900000",
+         "ERROR : Material 1 (Sand): E0 [ksf] 2.08646e+06 is out of range: it must lie between 0.0020885434 and 2086454.9",
+         true},
+        {"unit weight just above 999 kN/m³", [](VekKervMaterial& m) { m.m_dUnitWeight = 999000.5; },
+         &VekKervMaterial::m_dUnitWeight,
+         "ERROR : Material 1 (Sand): Unit weight [kN/m³] 999.0005 is out of range: it must lie between 0 and 999",
+         "ERROR : Material 1 (Sand): Unit weight [pcf] 6359.52 is out of range: it must lie between 0 and 6359.5145", true},
+        {"delta/phi just below -1", [](VekKervMaterial& m) { m.m_dWallSoilfric_Ratio = -1.000002; },
+         &VekKervMaterial::m_dWallSoilfric_Ratio,
+         "ERROR : Material 1 (Sand): Delta / phi ratio -1.000002 is out of range: it must lie between -1 and 1",
+         "ERROR : Material 1 (Sand): Delta / phi ratio -1.000002 is out of range: it must lie between -1 and 1", true},
         // 1 pcf = 157.0875 N/m³: 25 kN/m³ = 159.147 pcf; 12 and 24 kN/m³ = 76.39 and 152.78 pcf.
         {"unit weight of 25 kN/m³", [](VekKervMaterial& m) { m.m_dUnitWeight = 25000.0; },
          &VekKervMaterial::m_dUnitWeight,

@@ -55,6 +55,32 @@ TEST(LimitText, WritesAUsualBoundRoundedToTheNearest)
         EXPECT_EQ(Pelix::Util::UsualBoundText(c.bound).toStdString(), c.text) << c.bound;
 }
 
+// A refused value is written to six figures, or to as many more as keep it
+// from reading as the limit it passes, against the limit as written: 99.9 GPa
+// in kPa (9.99e+07 would read as 99900000), 999 kN/m³, 999 kN/m³ in pcf (6359.51451, written 6359.5145).
+TEST(LimitText, WritesARefusedValueSoThatItDiffersFromItsLimit)
+{
+    const double pcf = 1000.0 / (4.4482216152605 / (0.3048 * 0.3048 * 0.3048));
+    const struct
+    {
+        double value, min, max;
+        bool minExcluded;
+        const char* text;
+    } cases[] = {
+        {99900010.0, 0.1, 99900000.0, false, "9.990001e+07"},
+        {999.0005, 0.0, 999.0, false, "999.0005"},
+        {1.000002, -1.0, 1.0, false, "1.000002"},
+        {-1.000002, -1.0, 1.0, false, "-1.000002"},
+        {999.0005 * pcf, 0.0, 999.0 * pcf, false, "6359.52"},  // six figures pass 6359.5145
+        {0.0999999, 0.1, 1.0, false, "0.0999999"},
+        {19.0, 0.0, 9.99, true, "19"},        // six figures are plenty
+        {0.0, 0.0, 9.99, true, "0"},          // the excluded limit itself
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Pelix::Util::RefusedValueText(c.value, c.min, c.max, c.minExcluded).toStdString(), c.text)
+            << c.value;
+}
+
 // A value is held within the limits themselves, whatever figures a message
 // writes them with: 9998 m is within 10 km in feet (32801.8 ft against
 // 32808.399 ft), and the number LimitText writes is within too.
