@@ -150,6 +150,7 @@ bool CKervDoc::OnOpenDocument(const QString& path)
         UpgradeAfterLoad();
         m_pUI->LogEvent(QStringLiteral("file::open::kvd"));
         SetPathName(path);
+        TellBackupsOfOtherRuns();
         AfterOpen();
         GenerateNodesAfterLoad();
     } else {
@@ -366,30 +367,78 @@ bool CKervDoc::SaveCopyTo(const QString& path, bool backup, QString* reason)
     return saved;
 }
 
+namespace {
+
+QDir BackupFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Backups"));
+}
+
+} // namespace
+
 QString CKervDoc::BackupPath() const
 {
-    const QDir folder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Backups"));
+    return BackupFolder().filePath(
+        QStringLiteral("%1_%2bak.%3").arg(BackupStem(), QString::number(QCoreApplication::applicationPid()), BackupExtension()));
+}
+
+QString CKervDoc::BackupStem() const
+{
     const QFileInfo info(m_sPathName);
     QString name = m_sPathName.isEmpty() ? m_sTitle : info.completeBaseName();
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+    if (m_sPathName.isEmpty())
+        return name; // an untitled model's copy is told apart by the process alone
     // Models of one name in two folders keep a copy each.
-    const QString owner =
-        m_sPathName.isEmpty()
-            ? QString::number(QCoreApplication::applicationPid())
-            : QString::fromLatin1(
-                  QCryptographicHash::hash(info.absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
-    const QString extension = info.suffix().isEmpty() ? QStringLiteral("kvd") : info.suffix();
-    return folder.filePath(QStringLiteral("%1_%2bak.%3").arg(name, owner, extension));
+    return name + QLatin1Char('_') +
+           QString::fromLatin1(
+               QCryptographicHash::hash(info.absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+}
+
+QString CKervDoc::BackupExtension() const
+{
+    const QString extension = QFileInfo(m_sPathName).suffix();
+    return extension.isEmpty() ? QStringLiteral("kvd") : extension;
 }
 
 bool CKervDoc::SaveBackup()
 {
     const QString path = BackupPath();
     QDir().mkpath(QFileInfo(path).path());
-    return SaveCopyTo(path, true);
+    if (!SaveCopyTo(path, true))
+        return false;
+    if (path != m_sBackupWritten)
+        DeleteBackupFile(); // the copy under the model's former name
+    m_sBackupWritten = path;
+    return true;
 }
 
-void CKervDoc::DeleteBackupFile() { QFile::remove(BackupPath()); }
+void CKervDoc::DeleteBackupFile()
+{
+    if (!m_sBackupWritten.isEmpty())
+        QFile::remove(m_sBackupWritten);
+    m_sBackupWritten.clear();
+}
+
+void CKervDoc::TellBackupsOfOtherRuns()
+{
+    const QString ours = QFileInfo(BackupPath()).fileName();
+    const QStringList pattern{QStringLiteral("%1_*bak.%2").arg(BackupStem(), BackupExtension())};
+    QStringList others;
+    for (const QFileInfo& copy : BackupFolder().entryInfoList(pattern, QDir::Files, QDir::Name))
+        // The stem ends in the path's tag, so only a process number may stand between it and "bak".
+        if (copy.fileName() != ours &&
+            QRegularExpression(QStringLiteral("^%1_[0-9]+bak\\.").arg(QRegularExpression::escape(BackupStem())))
+                .match(copy.fileName())
+                .hasMatch())
+            others << QDir::toNativeSeparators(copy.absoluteFilePath());
+    if (others.isEmpty())
+        return;
+    TellUnlessAutomated(QStringLiteral("A backup copy of this model was left by a run of Kerv that has ended; it may "
+                                       "hold unsaved work. It is kept: open it and Save As to keep that work, or "
+                                       "delete it.\n\n%1")
+                            .arg(others.join(QLatin1Char('\n'))));
+}
 
 bool CKervDoc::OnFileSaveAs()
 {

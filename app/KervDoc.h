@@ -77,14 +77,15 @@ public:
     bool SaveCopyTo(const QString& path, bool backup = false, QString* reason = nullptr);
     // The backup copy (the timed autosave, and before a stability check) is
     // the program's own file in its data folder, never one beside the model,
-    // where a file of that name may be the user's: a model with a file has
-    // one named from its name and its folder, an untitled model one named
-    // from its title and the process (two programs both have a "Kerv1").
+    // where a file of that name may be the user's: named from the model's
+    // name and folder (an untitled model's from its title) and the process,
+    // so two programs never share one.
     QString BackupPath() const;
     // False when the copy was not written.
     bool SaveBackup();
     // The copy is not needed once the model is saved to its own file,
-    // analysed or closed.
+    // analysed or closed. Only the copy this document wrote is deleted: one
+    // left by a run that ended (a crash) may be the only record of its work.
     void DeleteBackupFile();
     QString CopyPathWithSuffix(const QString& suffix) const;
     // Save As: true when the file was written (the document is then called by it).
@@ -264,6 +265,7 @@ public:
     bool m_bFullGraphicalOutput = false;
     bool m_bWriteOldFormat = false;
     bool m_bSavingCopy = false;
+    QString m_sBackupWritten; // the backup copy this document wrote, until deleted
     int m_nUpdateTitlesAfterSave = 1;
     int m_bPrintSelectionPending = 0;
     QString m_sTemplateFilePath;
@@ -337,6 +339,11 @@ private:
     // An information message; true when it was shown and answered OK. Under
     // automation it goes to the log instead and gives false.
     bool TellUnlessAutomated(const QString& text);
+    // The parts of a backup copy's name before the process and after "bak.".
+    QString BackupStem() const;
+    QString BackupExtension() const;
+    // Says once, on open, where copies of the model left by runs that ended are; never deletes them.
+    void TellBackupsOfOtherRuns();
     // Post-load upgrade helpers.
     void TakeProblemLevelsFromNodes();
     void UpgradeDrainage();

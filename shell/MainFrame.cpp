@@ -251,7 +251,8 @@ void CMainFrame::OnAutosave()
     if (Pelix::BusyGuard::IsBusy())
         return;
     CKervDoc* doc = ActiveDoc();
-    if (!doc)
+    // A model with nothing unsaved has its file: a copy would only outlast a Save.
+    if (!doc || !doc->IsModified())
         return;
     if (doc->SaveBackup())
         statusBar()->showMessage(

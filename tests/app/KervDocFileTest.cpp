@@ -4,6 +4,7 @@
 
 #include "app/KervDataHelpers.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -246,6 +247,34 @@ TEST_F(KervDocFiles, BackupCopyIsTheProgramsOwnFileAndGoesWhenTheModelIsSaved)
     untitled.doc.SetTitle("Kerv1");
     EXPECT_NE(elsewhere.doc.BackupPath(), backup);
     EXPECT_TRUE(untitled.doc.BackupPath().startsWith(data + "/Backups/Kerv1_")) << qPrintable(untitled.doc.BackupPath());
+}
+
+// A copy of the model written by another run (one that crashed, or a second
+// program with the same model open) is that run's: opening the model says
+// where it is, once, and nothing this document does deletes it.
+TEST_F(KervDocFiles, BackupCopiesOfOtherRunsAreToldOfAndNeverDeleted)
+{
+    Doc d(FullModel());
+    ASSERT_TRUE(d.doc.OnSaveDocument(Path("crash.json")));
+    const QString pid = QStringLiteral("_%1bak.").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(d.doc.BackupPath().contains(pid)) << qPrintable(d.doc.BackupPath());
+    const QString other = QString(d.doc.BackupPath()).replace(pid, QStringLiteral("_1bak."));
+    QDir().mkpath(QFileInfo(other).path());
+    WriteBytes(other, "the other run's copy");
+
+    Doc opened;
+    ASSERT_TRUE(opened.doc.OnOpenDocument(Path("crash.json")));
+    ASSERT_EQ(opened.ui.m_messages.size(), 1) << opened.ui.m_messages.join('|').toStdString();
+    EXPECT_TRUE(opened.ui.m_messages.front().contains(QDir::toNativeSeparators(other)))
+        << opened.ui.m_messages.front().toStdString();
+    opened.doc.DeleteBackupFile(); // analysed or closed before this run wrote a copy
+    opened.doc.SetModifiedFlag();
+    ASSERT_TRUE(opened.doc.SaveBackup());
+    EXPECT_TRUE(QFileInfo::exists(opened.doc.BackupPath()));
+    ASSERT_TRUE(opened.doc.OnSaveDocument(Path("crash.json")));
+    EXPECT_FALSE(QFileInfo::exists(opened.doc.BackupPath()));
+    EXPECT_EQ(ReadBytes(other), "the other run's copy");
+    QFile::remove(other);
 }
 
 TEST_F(KervDocFiles, WorkingCopiesAreExclusiveAndRemovedWithTheDocument)

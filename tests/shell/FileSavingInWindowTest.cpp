@@ -225,6 +225,7 @@ TEST(FileSavingInWindow, AWrittenBackupIsShown)
 {
     ShellFixture f;
     const QString backup = f.Doc().BackupPath();
+    f.Doc().SetModifiedFlag(true); // an edit not yet saved
     testing::internal::CaptureStdout();
     f.Frame().OnAutosave(); // the autosave timer's tick
     const std::string out = testing::internal::GetCapturedStdout();
@@ -254,6 +255,7 @@ TEST(FileSavingInWindow, TheBackupCopyReplacesNothingOfTheUsersAndGoesWhenNotNee
     accept.start(20);
     const auto exists = [&copy] { return QFileInfo::exists(copy); };
 
+    f.Doc().SetModifiedFlag(true);
     f.Frame().OnAutosave();
     EXPECT_TRUE(exists());
     ASSERT_TRUE(f.Analyse());
@@ -262,6 +264,7 @@ TEST(FileSavingInWindow, TheBackupCopyReplacesNothingOfTheUsersAndGoesWhenNotNee
     EXPECT_TRUE(exists()) << "written by the stability check";
     ASSERT_TRUE(f.Frame().Commands().Execute(ID_FILE_SAVE));
     EXPECT_FALSE(exists()) << "after Save";
+    f.Doc().SetModifiedFlag(true);
     f.Frame().OnAutosave();
     ASSERT_TRUE(exists());
     ASSERT_TRUE(f.Frame().Commands().Execute(ID_FILE_CLOSE));
@@ -269,6 +272,51 @@ TEST(FileSavingInWindow, TheBackupCopyReplacesNothingOfTheUsersAndGoesWhenNotNee
     EXPECT_FALSE(exists()) << "after Close";
     EXPECT_TRUE(QDir(QFileInfo(copy).path()).isEmpty());
     EXPECT_EQ(FileBytes(mine), "the engineer's own file");
+}
+
+// A model saved has no timed copy until it is changed again. A copy of the
+// model left by another run (a crash, or a second program on the same file)
+// is told of once when the model is opened and is never deleted: not by
+// Analyse, Save, Close or this program's own copy coming and going.
+TEST(FileSavingInWindow, TheTimedCopyIsOfUnsavedWorkAndCopiesOfOtherRunsAreKept)
+{
+    ShellFixture f;
+    const QString copy = f.Doc().BackupPath();
+    ASSERT_TRUE(f.Frame().Commands().Execute(ID_FILE_SAVE));
+    f.Frame().OnAutosave();
+    EXPECT_FALSE(QFileInfo::exists(copy)) << "nothing changed since the save";
+    f.Doc().SetModifiedFlag(true);
+    f.Frame().OnAutosave();
+    EXPECT_TRUE(QFileInfo::exists(copy)) << "changed since the save";
+
+    const QString pid = QStringLiteral("_%1bak.").arg(QCoreApplication::applicationPid());
+    const QString crashed = QString(copy).replace(pid, QStringLiteral("_1bak."));
+    WriteFileBytes(crashed, "the edit of a run that ended");
+    ASSERT_TRUE(f.Frame().Commands().Execute(ID_FILE_CLOSE));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.app.Documents().empty(); }, kPatientWaitMs));
+    QStringList told;
+    QTimer accept;
+    QObject::connect(&accept, &QTimer::timeout, [&told] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told << box->text();
+            box->accept();
+        }
+    });
+    accept.start(20);
+    ASSERT_NE(f.app.OpenDocumentFile(f.model), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, kPatientWaitMs));
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.join("|").contains(QDir::toNativeSeparators(crashed))) << qPrintable(told.join("|"));
+    EXPECT_FALSE(told.join("|").contains(QDir::toNativeSeparators(copy))) << "this run's own copy was deleted on Close";
+    f.Doc().SetModifiedFlag(true);
+    f.Frame().OnAutosave();
+    ASSERT_TRUE(f.Analyse());
+    ASSERT_TRUE(f.Frame().Commands().Execute(ID_FILE_SAVE));
+    ASSERT_TRUE(f.Frame().Commands().Execute(ID_FILE_CLOSE));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.app.Documents().empty(); }, kPatientWaitMs));
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_EQ(FileBytes(crashed), "the edit of a run that ended");
+    QFile::remove(crashed);
 }
 
 // A stored interval of 0 is no backup: the pane says so, and switching

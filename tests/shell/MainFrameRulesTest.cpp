@@ -42,6 +42,7 @@ QString AutosaveUntitled(ShellFixture& f, const QString& title, const QString& j
     Pelix::Data::CTitles titles = doc->ModelData().Titles();
     titles.m_sJobTitle = job;
     doc->ModelData().SetTitle(titles);
+    doc->SetModifiedFlag(true);
     f.Frame().OnAutosave();
     return doc->BackupPath();
 }
@@ -234,6 +235,7 @@ TEST(MainFrameRules, AutosaveWritesTheBackupCopyUnlessTheBusyGuardHoldsIt)
     CKervDoc& untitled = NewUntitledDocument(f);
     ASSERT_EQ(f.app.Documents().size(), 2u);
     ASSERT_EQ(frame.ActiveDoc(), &untitled);
+    untitled.SetModifiedFlag(true);
     frame.OnAutosave();
     const QString copy = untitled.BackupPath();
     EXPECT_TRUE(QFileInfo::exists(copy)) << copy.toStdString();
