@@ -292,6 +292,8 @@ TEST(FileSavingInWindow, TheTimedCopyIsOfUnsavedWorkAndCopiesOfOtherRunsAreKept)
     const QString pid = QStringLiteral("_%1bak.").arg(QCoreApplication::applicationPid());
     const QString crashed = QString(copy).replace(pid, QStringLiteral("_1bak."));
     WriteFileBytes(crashed, "the edit of a run that ended");
+    // Closed without its changes (no question to answer): the copy goes with it.
+    f.Doc().SetModifiedFlag(false);
     ASSERT_TRUE(f.Frame().Commands().Execute(ID_FILE_CLOSE));
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.app.Documents().empty(); }, kPatientWaitMs));
     QStringList told;
