@@ -84,6 +84,7 @@ UI::Answer CKervDoc::Tell(const QString& text, UI::Buttons buttons, UI::Icon ico
 bool CKervDoc::OnNewDocument()
 {
     ResetModel();
+    m_model.m_stages.front().m_Converge.m_nMaxIterations = Pelix::Data::VekKervConverge::NewModelIterations;
     // A new model takes the units of the unit profile (the default set when none is stored).
     Pelix::Data::CUnit units;
     if (Pelix::VekGlobal::GetVekUnitProfile(units) == 0)

@@ -62,7 +62,7 @@ constexpr double MaxRelaxation = 10.0;
 // against the largest of the StopWindow before: the steps of a stage whose
 // yielding nodes trade places rise and fall from one iteration to the next,
 // and one small step after larger ones is not the end of them.
-constexpr int StopWindow = 1;
+constexpr int StopWindow = 6;
 
 // A stage that runs out of iterations is judged by the rate at which its
 // errors fell: the largest of each over its last RateWindow iterations

@@ -62,7 +62,7 @@ KervData BuildModel()
     initial.m_vMefp.resize(model.m_materials.size());
     initial.m_Analysis.m_nAnalysisMethod = CKervAnalysis::SoilModelSprings;
     initial.m_Analysis.m_dBoundaryDistLeft = initial.m_Analysis.m_dBoundaryDistRight = SpringLength;
-    initial.m_Converge.m_nMaxIterations = 200;
+    initial.m_Converge.m_nMaxIterations = VekKervConverge::NewModelIterations;
     initial.m_Converge.m_dDisplacementTolerance = 1e-7; // m
     initial.m_Converge.m_dPressureTolerance = 1.0;      // Pa
     initial.m_Converge.m_dMaxIncDisplacement = 0.5;     // m

@@ -25,6 +25,10 @@ public:
     // Damping above this overshoots each correction of the soil forces.
     static constexpr double UndampedCorrection = 1.0;
 
+    // A new model's stages start with this many iterations; a data file
+    // without MaxIterations reads as m_nMaxIterations' 200, as it always has.
+    static constexpr int NewModelIterations = 500;
+
     int m_nMaxIterations = 200;
     double m_dDisplacementTolerance = 1e-5;  // m
     double m_dPressureTolerance = 100.0;     // Pa
