@@ -58,11 +58,11 @@ double StillToComeFactor(double rho)
 // The most the corrections' step is ever stretched: a step ratio of 0.9.
 constexpr double MaxRelaxation = 10.0;
 
-// The stop test judges the largest errors of the last StopWindow iterations
-// against the largest of the StopWindow before: the steps of a stage whose
-// yielding nodes trade places rise and fall from one iteration to the next,
-// and one small step after larger ones is not the end of them.
-constexpr int StopWindow = 6;
+// The stop test judges the errors of the last StopWindow iterations, each
+// carried forward to the present at the rate they fell: the steps of a stage
+// whose yielding nodes trade places rise and fall from one iteration to the
+// next, and one small step after larger ones is not the end of them.
+constexpr int StopWindow = 15;
 
 // A stage that runs out of iterations is judged by the rate at which its
 // errors fell: the largest of each over its last RateWindow iterations
@@ -88,21 +88,38 @@ IterationErrors LargestOver(const std::vector<IterationErrors>& history, std::si
     return largest;
 }
 
-// Whether what is still to come is within the tolerances: the largest
-// errors of the last w iterations (w up to StopWindow, half the iterations
-// done), times the factor of the ratio per iteration by which the largest
-// displacement error fell from the w iterations before.
+// The largest errors of the last w iterations, each carried forward to the
+// present at the ratio rho per iteration (the error of k iterations ago times
+// rho^k): the size it would have now had the iteration closed in steadily
+// since. For a steady geometric fall every one is the last error.
+IterationErrors LargestCarriedForward(const std::vector<IterationErrors>& history, std::size_t w, double rho)
+{
+    IterationErrors largest;
+    const std::size_t n = history.size();
+    for (std::size_t k = 0; k < w; ++k) {
+        const double carried = std::pow(rho, double(k));
+        largest.displacement = std::max(largest.displacement, history[n - 1 - k].displacement * carried);
+        largest.pressure = std::max(largest.pressure, history[n - 1 - k].pressure * carried);
+    }
+    return largest;
+}
+
+// Whether what is still to come is within the tolerances: the errors of the
+// last w iterations (w up to StopWindow, half the iterations done) carried
+// forward to the present, times the factor of the ratio per iteration by
+// which the largest displacement error fell from the w iterations before.
 bool StillToComeWithin(const std::vector<IterationErrors>& history, double displacementTolerance,
                        double pressureTolerance)
 {
     const std::size_t w = std::min<std::size_t>(StopWindow, history.size() / 2);
     if (w == 0)
         return false;
-    const IterationErrors now = LargestOver(history, history.size() - w, w);
+    const double now = LargestOver(history, history.size() - w, w).displacement;
     const double before = LargestOver(history, history.size() - 2 * w, w).displacement;
-    const double rho = before > 0.0 ? std::pow(now.displacement / before, 1.0 / double(w)) : 0.0;
+    const double rho = std::min(SlowestContraction, before > 0.0 ? std::pow(now / before, 1.0 / double(w)) : 0.0);
+    const IterationErrors projected = LargestCarriedForward(history, w, rho);
     const double still = StillToComeFactor(rho);
-    return still * now.displacement <= displacementTolerance && still * now.pressure <= pressureTolerance;
+    return still * projected.displacement <= displacementTolerance && still * projected.pressure <= pressureTolerance;
 }
 
 // Iterations still needed for one error to pass the stop test, at the steady

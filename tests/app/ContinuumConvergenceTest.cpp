@@ -167,10 +167,10 @@ int AdvisedIterations(const VekKervResult& stage)
 // 0.1 to 0.05 m. The 0.2 m mesh is short by the toe: the same mesh with
 // 0.025 m elements within 0.6 m of the toe gives 79.3 (see
 // docs/verification.md). The largest moment is the limit pressures' and
-// stays within 0.3 % (89.7 - 89.9 kN·m/m). The 0.2 m mesh converges in 153
-// of the stage's 200 iterations (68.07 mm); the 0.1 m mesh runs out, names
-// 250 and takes 292 (77.64 mm); the 0.05 m mesh names 420 and takes 318
-// (78.41 mm). Each count named is checked against what the stage then takes
+// stays within 0.3 % (89.7 - 89.9 kN·m/m). The 0.2 m mesh converges in 142
+// of the stage's 200 iterations (68.06 mm); the 0.1 m mesh runs out, names
+// 330 and takes 270 (77.63 mm); the 0.05 m mesh names 320 and takes 305
+// (78.40 mm). Each count named is checked against what the stage then takes
 // (the rate is an estimate: within twice).
 TEST(ContinuumConvergence, RefiningAToeAtItsLimitConvergesAndAFineMeshSaysHowManyIterationsItNeeds)
 {
@@ -283,7 +283,8 @@ void OnZenf(KervData& model)
 // bridge abutment's 1e-9 m tolerance is below it). The steps of a stage whose
 // yielding nodes trade places rise and fall: judged on its last step alone,
 // the Mindlin cantilever's last stage stopped 15.8 times its displacement
-// tolerance short, and on ZENF 47 times (the last row). Each model is
+// tolerance short, and on ZENF 47 times (the last row); judged on the
+// largest of its last ten errors carried forward, 5.0 times. Each model is
 // analysed once at each setting.
 TEST(ContinuumConvergence, EveryShippedModelStopsWithinThreeTolerancesOfItsTightAnswer)
 {

@@ -63,11 +63,11 @@ TEST(ResultDigest, BenchmarkWallsGiveTheirKnownResults)
 {
     CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
     const DigestCase cases[] = {
-        {"springs, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelSprings); }, "b54cab1513719c421a6e4a62c314baadf08e7e6d6deeceffebeb1342614ba480"},
-        {"springs, 300 nodes", [] { return StagedWallResults(300, CKervAnalysis::SoilModelSprings); }, "068e748b956d5ea0b04952d2c417ac5db74aaac4dd859401cfe3e14218f2a7d1"},
-        {"Mindlin, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelMindlin); }, "e0f3cc868b1aaa1a501d088d23e065160db270cfc01a74b7879a326b767db83a"},
-        {"ZENF, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelZenf); }, "ea21a14e6bdb7a410bdb237413958c753f45535648f16fa0904e6207fcc5083d"},
-        {"design job", DesignJobResults, "6e77095bac45b9bf1fb7a8bf06e80a34e30e7f1a36643389743714b1ac1a7092"},
+        {"springs, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelSprings); }, "fa29642bea38d57f1829764ee4be0ff059fb077c194e2ea3bd6df6bd8fc1c9ff"},
+        {"springs, 300 nodes", [] { return StagedWallResults(300, CKervAnalysis::SoilModelSprings); }, "eef3af5ac02ca469a6f50da4c02ea5f908c5946439f3361ed3a03b69a0fad255"},
+        {"Mindlin, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelMindlin); }, "faccfe172b5e0a14827486508fb76c12cd0b72b692661abde8e806209c3a6248"},
+        {"ZENF, 100 nodes", [] { return StagedWallResults(100, CKervAnalysis::SoilModelZenf); }, "034ecf4e7ed301de27beb9816d9b7f521368ee98641d79ff4bf54c4508875469"},
+        {"design job", DesignJobResults, "54dbab979b4945ceef4b305ad72c505d0e880fa3be534a737734670aea7a4ddd"},
     };
     // Eigen sizes its blocks by the caches it finds on the processor; the engine must give the same bits
     // whatever they are: as this processor's are, and as two others' would be.

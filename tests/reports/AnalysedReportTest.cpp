@@ -560,7 +560,7 @@ TEST(AnalysedReport, TheEnvelopeOfAStageTheAnalysisCannotSolveSaysSo)
     EXPECT_TRUE(Headings(full).contains(
         "ENVELOPE FOR STAGE 1 ONLY.  STAGE 2 FAILED DUE TO A STATE THE ANALYSIS CANNOT SOLVE\n"))
         << Headings(full).join('|').toStdString();
-    EXPECT_FALSE(Paragraphs(full).filter("The undrained stress path has no solution on the RIGHT side at node 110").isEmpty())
+    EXPECT_FALSE(Paragraphs(full).filter("The undrained stress path has no solution on the RIGHT side at node 112").isEmpty())
         << Paragraphs(full).join('|').toStdString();
 }
 
