@@ -265,7 +265,7 @@ TEST(ResultsPlotInWindow, NextAndPreviousStopAtAFailedStage)
         const char* model;
         int failed;
         const char* reason;
-    } cases[] = {{"UndrainedStressPathFails", 2, "The undrained stress path has no solution on the LEFT side"},
+    } cases[] = {{"UndrainedStressPathFails", 2, "The undrained stress path has no solution on the RIGHT side"},
                  {"IntegralBridgeExpansionFails", 3, "Convergence not achieved for left side d'/H' values."}};
     CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
     for (const auto& c : cases) {
