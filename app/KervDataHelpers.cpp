@@ -265,17 +265,30 @@ int KervStagesDataHelper::ReadDataElement(CDataFile& file, int count, int versio
 {
     const int result = ReadRecords(file, count, version);
     if (version < 2)
-        ApplyOldNodeLevels();
+        ApplyOldNodeLevels(file);
     if (WrittenBefore(Model(), "17.8.5"))
         m_args.m_plotList = AllStages(Model());
     return result;
 }
 
-// Files before stage version 2 kept one node list for all stages.
-void KervStagesDataHelper::ApplyOldNodeLevels()
+// Files before stage version 2 kept one node list for all stages: the old
+// "Nodes" module gives each stage's node levels, one per node. A module of
+// another length than the nodes of a stage that has some is malformed and
+// refused; without the module the stages' nodes have no levels and are dropped.
+void KervStagesDataHelper::ApplyOldNodeLevels(CDataFile& file)
 {
     const std::size_t n = m_args.m_oldNodeRecords.size();
-    for (VekKervStage& stage : List()) {
+    const bool nodesRead = m_args.m_modulesRead.contains(KervModuleKey::Nodes);
+    for (std::size_t s = 0; s < List().size(); ++s) {
+        VekKervStage& stage = List()[s];
+        if (nodesRead && !stage.m_vNodes.empty() && stage.m_vNodes.size() != n) {
+            file.Fail(QStringLiteral("stage %1 has %2 nodes, but the old \"Nodes\" module holds %3 node levels: a "
+                                     "stage of record version 1 takes the level of each of its nodes from it")
+                          .arg(s)
+                          .arg(stage.m_vNodes.size())
+                          .arg(n));
+            return;
+        }
         if (stage.m_vNodes.size() > n)
             stage.m_vNodes.resize(n);
         for (std::size_t k = 0; k < stage.m_vNodes.size(); ++k)

@@ -244,7 +244,7 @@ protected:
     void Append(int index, Pelix::Data::VekKervStage&& stage) override;
 
 private:
-    void ApplyOldNodeLevels();
+    void ApplyOldNodeLevels(Pelix::FileIO::CDataFile& file);
 };
 
 class KervResultsMasterDataHelper : public KervListHelper<Pelix::Data::VekKervSetResult>
