@@ -97,7 +97,9 @@ TEST_F(OldFiles, StagesOfVersionOneTakeTheirNodeLevelsFromTheNodesModule)
                                              {KervModuleKey::Stages, 1, Stages(*other, 1)}}),
                               form));
             EXPECT_TRUE(ui.m_messages.join('|').contains(
-                QStringLiteral("stage 0 has %1 nodes, but the old \"Nodes\" module holds 3 node levels").arg(count)))
+                QStringLiteral("module \"Stages\", record 1: stage 0 has %1 nodes, but the old \"Nodes\" module holds 3 node "
+                               "levels")
+                    .arg(count)))
                 << ui.m_messages.join('|').toStdString();
         }
     }
