@@ -219,12 +219,12 @@ void CNodeGenView::UpdateControls()
 void CNodeGenView::PlaceToeLevels(bool range)
 {
     // A range runs from the user's toe level, beside the label, to the range
-    // level after "to"; a single toe level stands in the column of the other values.
+    // level after "to"; a single toe level stands in the column of the other
+    // values (the range level, hidden then, keeps its cell).
     m_toeGrid->removeWidget(m_userToe);
     m_toeGrid->removeWidget(m_rangeLevel);
     m_toeGrid->addWidget(m_userToe, 5, range ? 1 : 3);
-    if (range)
-        m_toeGrid->addWidget(m_rangeLevel, 5, 3);
+    m_toeGrid->addWidget(m_rangeLevel, 5, 3);
 }
 
 void CNodeGenView::OnApply()
