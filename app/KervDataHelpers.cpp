@@ -264,14 +264,38 @@ void KervStagesDataHelper::Append(int index, VekKervStage&& stage)
 int KervStagesDataHelper::ReadDataElement(CDataFile& file, int count, int version)
 {
     const int result = ReadRecords(file, count, version);
-    if (version < 2)
+    if (version < 2 && !file.Failed())
         ApplyOldNodeLevels();
     if (WrittenBefore(Model(), "17.8.5"))
         m_args.m_plotList = AllStages(Model());
     return result;
 }
 
-// Files before stage version 2 kept one node list for all stages.
+int KervStagesDataHelper::ReadDataElementRecord(CDataFile& file, int i, int version)
+{
+    KervListHelper::ReadDataElementRecord(file, i, version);
+    if (version < 2 && !file.Failed())
+        CheckOldNodeCount(file, i == 0 ? List().front() : List().back(), i);
+    return 1;
+}
+
+// Files before stage version 2 kept one node list for all stages: the old
+// "Nodes" module gives each stage's node levels, one per node. A module of
+// another length than the nodes of a stage that has some is malformed and
+// refused, at the stage's record.
+void KervStagesDataHelper::CheckOldNodeCount(CDataFile& file, const VekKervStage& stage, int index) const
+{
+    const std::size_t n = m_args.m_oldNodeRecords.size();
+    if (!m_args.m_modulesRead.contains(KervModuleKey::Nodes) || stage.m_vNodes.empty() || stage.m_vNodes.size() == n)
+        return;
+    file.Fail(QStringLiteral("stage %1 has %2 nodes, but the old \"Nodes\" module holds %3 node levels: a stage of "
+                             "record version 1 takes the level of each of its nodes from it")
+                  .arg(index)
+                  .arg(stage.m_vNodes.size())
+                  .arg(n));
+}
+
+// Without the old "Nodes" module the stages' nodes have no levels and are dropped.
 void KervStagesDataHelper::ApplyOldNodeLevels()
 {
     const std::size_t n = m_args.m_oldNodeRecords.size();

@@ -237,6 +237,7 @@ public:
     explicit KervStagesDataHelper(CKervDocArgs& args) : KervListHelper(args, KervModuleKey::Stages, true) {}
     int GetDataBinary() const override;
     int ReadDataElement(Pelix::FileIO::CDataFile& file, int count, int version) override;
+    int ReadDataElementRecord(Pelix::FileIO::CDataFile& file, int i, int version) override;
 
 protected:
     std::vector<Pelix::Data::VekKervStage>& List() const override { return Model().m_stages; }
@@ -244,6 +245,7 @@ protected:
     void Append(int index, Pelix::Data::VekKervStage&& stage) override;
 
 private:
+    void CheckOldNodeCount(Pelix::FileIO::CDataFile& file, const Pelix::Data::VekKervStage& stage, int index) const;
     void ApplyOldNodeLevels();
 };
 

@@ -82,12 +82,20 @@ QString ReadNeverRemovalStages(KervData& model, bool olderProgram)
 }
 
 // Loads records before version 2 had no factor of their own: they take the
-// old safety record's factor for their side and kind.
-void TakeOldSurchargeFactors(KervData& model)
+// old safety record's factor for their side and kind. The old program
+// factored surcharges by it while the record's factors were in use: so the
+// factor acts (own load factor, LoadFactoring 2) where they were, unless the
+// record's code is analysed unfactored today.
+void TakeOldSurchargeFactors(KervData& model, bool oldRecordRead)
 {
-    for (VekSurcharge& surcharge : model.m_surcharges)
+    const bool factorsAct = oldRecordRead && model.m_factSafetyValues.m_bFactorsInUse &&
+                            model.m_nodeGenParams.GetFactorSetType() != Pelix::VekGlobal::FactorSetNone;
+    for (VekSurcharge& surcharge : model.m_surcharges) {
         surcharge.SetLoadFactor(
             model.m_factSafetyValues.SurchargeFactor(surcharge.GetLoadSide(), surcharge.GetIsUniformLoad() != 0));
+        if (factorsAct)
+            surcharge.SetLoadFactoring(2);
+    }
 }
 
 // A stage with minimum equivalent fluid pressure on needs one record per
@@ -291,7 +299,7 @@ void CKervDoc::UpgradeAfterLoad()
     const auto* args = dynamic_cast<const CKervDocArgs*>(CurrentArgs());
     const int loadsVersion = args ? args->m_loadsRecordVersion : 0;
     if (loadsVersion > 0 && loadsVersion < 2)
-        TakeOldSurchargeFactors(m_model);
+        TakeOldSurchargeFactors(m_model, args->m_oldPartialFactorsRead);
     SizeMefpLists(m_model);
     if (!m_model.m_stages.empty())
         TakeProblemLevelsFromNodes();

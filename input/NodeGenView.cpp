@@ -74,13 +74,14 @@ CNodeGenView::CNodeGenView(CKervDoc& doc, QWidget* parent) : QWidget(parent), m_
     grid->addWidget(m_override, 4, 0, 1, 2);
     grid->addWidget(m_range, 4, 2, 1, 3);
     m_userToeLabel = new QLabel(this);
-    m_rangeLevel = AddEdit();
-    m_toLabel = new QLabel("to", this);
     m_userToe = AddEdit();
+    m_toLabel = new QLabel("to", this);
+    m_rangeLevel = AddEdit();
+    m_userToeLabel->setBuddy(m_userToe);
     grid->addWidget(m_userToeLabel, 5, 0);
-    grid->addWidget(m_rangeLevel, 5, 1);
     grid->addWidget(m_toLabel, 5, 2, Qt::AlignRight);
-    grid->addWidget(m_userToe, 5, 3);
+    m_toeGrid = grid;
+    PlaceToeLevels(false);
     m_intervals = AddEdit();
     grid->addWidget(FormFields::BuddyLabel("Required number of &intervals in toe level range", m_intervals), 6, 0, 1, 3);
     grid->addWidget(m_intervals, 6, 3);
@@ -177,8 +178,8 @@ FormFields::NumberReader CNodeGenView::ReadValues(NodeGenValues& v) const
     read(m_maxElement, v.m_dMaxElement, m_maxElementLabel->text());
     v.m_bOverrideToe = m_override->isChecked();
     v.m_bToeRange = m_range->isChecked();
-    read(m_rangeLevel, v.m_dRangeLevel, m_userToeLabel->text() + " from");
     read(m_userToe, v.m_dUserToe, m_userToeLabel->text());
+    read(m_rangeLevel, v.m_dRangeLevel, m_userToeLabel->text() + " to");
     read(m_intervals, v.m_nIntervals, LabelOf(m_intervals));
     read(m_rigid, v.m_dRigidBoundary, m_rigidLabel->text());
     v.m_nCode = m_code->currentIndex();
@@ -207,11 +208,23 @@ void CNodeGenView::UpdateControls()
     m_range->setEnabled(e.m_bRangeCheck);
     m_intervals->setEnabled(e.m_bIntervals);
     m_toLabel->setVisible(e.m_bToLabelShown);
+    PlaceToeLevels(e.m_bRangeLevelShown);
     m_rangeLevel->setVisible(e.m_bRangeLevelShown);
     m_rangeLevel->setEnabled(e.m_bRangeLevel);
     m_apply->setEnabled(e.m_bApplyUndo);
     m_undo->setEnabled(e.m_bApplyUndo);
     m_stabilityCheck->setEnabled(e.m_bStabilityCheck);
+}
+
+void CNodeGenView::PlaceToeLevels(bool range)
+{
+    // A range runs from the user's toe level, beside the label, to the range
+    // level after "to"; a single toe level stands in the column of the other
+    // values (the range level, hidden then, keeps its cell).
+    m_toeGrid->removeWidget(m_userToe);
+    m_toeGrid->removeWidget(m_rangeLevel);
+    m_toeGrid->addWidget(m_userToe, 5, range ? 1 : 3);
+    m_toeGrid->addWidget(m_rangeLevel, 5, 3);
 }
 
 void CNodeGenView::OnApply()

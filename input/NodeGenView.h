@@ -8,6 +8,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,6 +34,8 @@ private:
     FormFields::NumberReader ReadValues(NodeGenValues& values) const;
     void OnChange();
     void UpdateControls();
+    // Puts the toe level boxes in their columns, as a range or as one level.
+    void PlaceToeLevels(bool range);
     void OnUpdate(QObject* sender, long hint);
 
     CKervDoc& m_doc;
@@ -53,6 +56,7 @@ private:
     QLineEdit* m_rangeLevel;
     QLabel* m_toLabel;
     QLineEdit* m_userToe;
+    QGridLayout* m_toeGrid;
     QLineEdit* m_intervals;
     QLabel* m_rigidLabel;
     QLineEdit* m_rigid;

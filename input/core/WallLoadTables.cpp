@@ -71,6 +71,11 @@ void WallLoadsTab::DefineTable()
     SetUp("Wall loads", static_cast<int>(Model().m_wallLoads.size()), false, NoResults());
 }
 
+bool WallLoadsTab::PlacedByLevel() const
+{
+    return GeneratedNodes() || (!IsBlank(W::Node) && FieldInt(W::Node) == 0);
+}
+
 void WallLoadsTab::SetCellStates(int rec, int distribution)
 {
     if (distribution < 0 || distribution > 2)
@@ -78,7 +83,7 @@ void WallLoadsTab::SetCellStates(int rec, int distribution)
     const bool point = distribution == VekKervWallLoad::PointLoad;
     auto state = [](bool on) { return on ? CellEditable : CellNotApplicable; };
     SetDisplayFlag(rec, W::Node, state(point && !GeneratedNodes()));
-    SetDisplayFlag(rec, W::TopLevel, state(!point || GeneratedNodes()));
+    SetDisplayFlag(rec, W::TopLevel, state(!point || PlacedByLevel()));
     SetDisplayFlag(rec, W::BottomLevel, state(!point));
     SetDisplayFlag(rec, W::Load, state(point));
     SetDisplayFlag(rec, W::TopPressure, state(!point));
@@ -123,10 +128,10 @@ void WallLoadsTab::SaveRec(int rec)
     w.m_nLoadDistribution = distribution;
     const double length = D(Dimension::Length);
     if (distribution == VekKervWallLoad::PointLoad) {
-        if (GeneratedNodes())
-            w.m_dTopLevel = FieldFloat(W::TopLevel) / length;
-        else
+        if (!GeneratedNodes())
             w.m_nNode = FieldInt(W::Node);
+        if (PlacedByLevel())
+            w.m_dTopLevel = FieldFloat(W::TopLevel) / length;
         w.m_dLoad = FieldFloat(W::Load) / D(Dimension::ForcePerRun);
     } else {
         w.m_dTopLevel = FieldFloat(W::TopLevel) / length;
@@ -182,7 +187,7 @@ bool WallLoadsTab::NodeAccepted(int field, bool show)
 
 int WallLoadsTab::ValidateField(int rec, int field)
 {
-    if (field == W::Distribution)
+    if (field == W::Distribution || field == W::Node)
         SetCellStates(rec, FieldInt(W::Distribution) - 1);
     return StagesAccepted(field, true) && LevelAccepted(field, true) && NodeAccepted(field, true) ? 1 : 0;
 }
@@ -193,8 +198,15 @@ int WallLoadsTab::ValidateRec(int /*rec*/)
         return 0;
     const int distribution = FieldInt(W::Distribution) - 1;
     const bool point = distribution == VekKervWallLoad::PointLoad;
-    const std::vector<int> needed = point ? std::vector<int>{GeneratedNodes() ? int(W::TopLevel) : int(W::Node), W::Load}
-                                          : std::vector<int>{W::TopLevel, W::BottomLevel, W::TopPressure};
+    std::vector<int> needed = {W::TopLevel, W::BottomLevel, W::TopPressure};
+    if (point) {
+        needed.clear();
+        if (!GeneratedNodes())
+            needed.push_back(W::Node);
+        if (PlacedByLevel())
+            needed.push_back(W::TopLevel);
+        needed.push_back(W::Load);
+    }
     for (int field : needed)
         if (StringCheck(field, 0) == 0 || !LevelAccepted(field, false) || !NodeAccepted(field, false))
             return 0;

@@ -24,6 +24,9 @@ protected:
 
 private:
     bool GeneratedNodes() const;
+    // A point load stands at its level (Level Top) with generated nodes, and
+    // at node 0 with nodes by hand; else at its node.
+    bool PlacedByLevel() const;
     void SetCellStates(int rec, int distribution);
     // The stage rules: applied from stage 1 on, removed after it is applied, both stages of the model.
     bool StagesAccepted(int field, bool show);

@@ -388,6 +388,51 @@ TEST_F(FilesReadAsWritten, ARemovalStageAfterTheLastStageIsReadAsNeverAndSaid)
     EXPECT_NE(Results(removedInLast), Results(Run(kPropped, {surcharge(-1)})));
 }
 
+// An item never installed (StageIn -1) that keeps a removal stage, as
+// deleting its installation stage leaves it: struts, surcharges and wall
+// loads alike are read and analysed without it, each with the data check's
+// warning, whichever stage removes it (the first and the last).
+TEST_F(FilesReadAsWritten, AnItemNeverInstalledWithARemovalStageIsAnalysedWithoutItAndWarned)
+{
+    const auto strut = [](int out) {
+        return AddModule(QStringLiteral("Struts"), 205030,
+                         {QJsonObject{{"StageIn", 1}, {"StageOut", -1}, {"LevelStrut", -1}, {"Stiffness", 1e8}},
+                          QJsonObject{{"StageIn", -1}, {"StageOut", out}, {"LevelStrut", -0.5}, {"Stiffness", 1e8}}},
+                         2);
+    };
+    const auto surcharge = [](int out) {
+        return Surcharges({QJsonObject{{"StageIn", -1}, {"StageOut", out}, {"LoadSide", 0}, {"IsUniformLoad", 1},
+                                       {"VertLoadIntensity", 10000}}});
+    };
+    const auto wallLoad = [](int out) {
+        return AddModule(QStringLiteral("WallLoads"), 205045,
+                         {QJsonObject{{"Name", "P"}, {"StageIn", -1}, {"StageOut", out}, {"LoadDistribution", 0},
+                                      {"TopLevel", -2}, {"Load", 20000}, {"LoadType", 40}}},
+                         2);
+    };
+    const struct
+    {
+        const char* warning;
+        std::function<Edit(int)> item;
+    } kinds[] = {
+        {"WARNING : Strut 2 has no installation stage", strut},
+        {"WARNING : Surcharge 1 has no installation stage", surcharge},
+        {"WARNING : Wall load 1 has no installation stage", wallLoad},
+    };
+    for (const auto& kind : kinds) {
+        const ModelRun never = Run(kPropped, {kind.item(-1)});
+        ASSERT_EQ(never.exitCode, 0) << qPrintable(never.output);
+        for (const int out : {1, 2}) {
+            SCOPED_TRACE(std::string(kind.warning) + ", removed in stage " + std::to_string(out));
+            const ModelRun run = Run(kPropped, {kind.item(out)});
+            ASSERT_EQ(run.exitCode, 0) << qPrintable(run.output);
+            EXPECT_EQ(run.output.count(QLatin1String(kind.warning)), 1) << qPrintable(run.output);
+            EXPECT_EQ(run.output.count(QLatin1String("WARNING")), 1) << qPrintable(run.output);
+            EXPECT_EQ(Results(run), Results(never));
+        }
+    }
+}
+
 // A JSON model without one of the modules it needs is refused, naming it.
 TEST_F(FilesReadAsWritten, AMissingModuleIsNamed)
 {

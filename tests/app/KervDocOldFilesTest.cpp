@@ -46,7 +46,11 @@ TEST_F(OldFiles, StagesOfVersionOneTakeTheirNodeLevelsFromTheNodesModule)
 {
     KervData model = full;
     model.m_stages.resize(1);
-    model.m_stages[0].m_vNodes.resize(5);
+    model.m_stages[0].m_vNodes.resize(3);
+    KervData fiveNodes = model;
+    fiveNodes.m_stages[0].m_vNodes.resize(5);
+    KervData twoNodes = model;
+    twoNodes.m_stages[0].m_vNodes.resize(2);
     const auto node = [](float level) {
         return [level](CDataFile& f) {
             if (f.IsJson()) {
@@ -80,41 +84,94 @@ TEST_F(OldFiles, StagesOfVersionOneTakeTheirNodeLevelsFromTheNodesModule)
         // From version 2 a stage holds its own.
         ASSERT_TRUE(Open("17.0.0",
                          AsModel(full, {{KervModuleKey::Nodes, 1, {node(10), node(8), node(5)}},
-                                        {KervModuleKey::Stages, 2, Stages(model, 2)}}),
+                                        {KervModuleKey::Stages, 2, Stages(fiveNodes, 2)}}),
                          form));
         EXPECT_EQ(Model().m_stages.at(0).m_vNodes.size(), 5u);
+        // A Nodes module of another length than a stage's nodes is malformed: the file is refused, naming both.
+        for (const KervData* other : {&fiveNodes, &twoNodes}) {
+            const std::size_t count = other->m_stages[0].m_vNodes.size();
+            SCOPED_TRACE(count);
+            ui.m_messages.clear();
+            EXPECT_FALSE(Open("17.0.0",
+                              AsModel(full, {{KervModuleKey::Nodes, 1, {node(10), node(8), node(5)}},
+                                             {KervModuleKey::Stages, 1, Stages(*other, 1)}}),
+                              form));
+            EXPECT_TRUE(ui.m_messages.join('|').contains(
+                QStringLiteral("module \"Stages\", record 1: stage 0 has %1 nodes, but the old \"Nodes\" module holds 3 node "
+                               "levels")
+                    .arg(count)))
+                << ui.m_messages.join('|').toStdString();
+        }
     }
 }
 
 // Surcharges of Loads records before version 2 take their factors from the
-// old PartialFactors record, by side and kind, in either form.
+// old PartialFactors record, by side and kind, in either form. The factors act
+// as they did in the old program, where the record's factors were in use:
+// the surcharge is factored by its own factor (LoadFactoring 2) unless the
+// record's code is analysed unfactored today.
 TEST_F(OldFiles, LoadsOfVersionOneTakeTheirFactorsFromThePartialFactorsRecord)
 {
-    VekKervFactSafetyValues values;
-    values.m_sCode = QStringLiteral("Unfactored");
-    values.m_dSurchargeLeftUniform = 3.5;
-    values.m_dSurchargeRightStrip = 4.5;
+    struct Case
+    {
+        const char* code;
+        bool inUse;
+        bool act;
+    };
+    const Case cases[] = {
+        {"EC7 DA1 Combination 1 (2011)", true, true},
+        {"EC7 DA1 Combination 1 (2011)", false, false}, // factors not in use: unfactored
+        {"A code of its own", true, true},
+        {"BS8002 (1994)", true, false}, // unsupported: analysed unfactored
+        {"Unfactored", true, false},
+    };
     VekSurcharge uniformLeft = full.m_surcharges[0];
     uniformLeft.m_nLoadSide = 0;
     uniformLeft.m_dOffsetLoad = -1.0; // a negative offset: uniform
+    uniformLeft.m_nLoadFactoring = 3;
     VekSurcharge stripRight = full.m_surcharges[1];
     stripRight.m_nLoadSide = 1;
     stripRight.m_dOffsetLoad = 2.0;
-    for (const FileType form : kForms) {
-        SCOPED_TRACE(FormName(form));
-        for (const int version : {1, 2}) {
-            SCOPED_TRACE(version);
-            ASSERT_TRUE(Open("18.0.0",
-                             AsModel(full, {{KervModuleKey::PartialFactors, 1, {EntityRecord(values, 1)}},
-                                            {KervModuleKey::Loads, version,
-                                             {EntityRecord(uniformLeft, version), EntityRecord(stripRight, version)}},
-                                            {KervModuleKey::Stages, 3, Stages(full, 3)}}),
-                             form));
-            ASSERT_EQ(Model().m_surcharges.size(), 2u);
-            EXPECT_EQ(Model().m_surcharges[0].m_dLoadFactor, version == 1 ? 3.5 : uniformLeft.m_dLoadFactor);
-            EXPECT_EQ(Model().m_surcharges[1].m_dLoadFactor, version == 1 ? 4.5 : stripRight.m_dLoadFactor);
-        }
-    }
+    stripRight.m_nLoadFactoring = 3;
+    for (const Case& c : cases)
+        for (const FileType form : kForms)
+            for (const int version : {1, 2}) {
+                SCOPED_TRACE(std::string(c.code) + (c.inUse ? ", in use, " : ", not in use, ") + FormName(form) +
+                             ", Loads version " + std::to_string(version));
+                VekKervFactSafetyValues values;
+                values.m_sCode = QString::fromLatin1(c.code);
+                values.m_bFactorsInUse = c.inUse;
+                values.m_dSurchargeLeftUniform = 3.5;
+                values.m_dSurchargeRightStrip = 4.5;
+                ASSERT_TRUE(Open("18.0.0",
+                                 AsModel(full, {{KervModuleKey::PartialFactors, 1, {EntityRecord(values, 1)}},
+                                                {KervModuleKey::Loads, version,
+                                                 {EntityRecord(uniformLeft, version), EntityRecord(stripRight, version)}},
+                                                {KervModuleKey::Stages, 3, Stages(full, 3)}}),
+                                 form));
+                ASSERT_EQ(Model().m_surcharges.size(), 2u);
+                const VekSurcharge& left = Model().m_surcharges[0];
+                const VekSurcharge& right = Model().m_surcharges[1];
+                if (version == 2) {
+                    EXPECT_EQ(left.m_dLoadFactor, uniformLeft.m_dLoadFactor) << "a record of its own factor keeps it";
+                    EXPECT_EQ(left.m_nLoadFactoring, 3);
+                    continue;
+                }
+                EXPECT_EQ(left.m_dLoadFactor, 3.5);
+                EXPECT_EQ(right.m_dLoadFactor, 4.5);
+                EXPECT_EQ(left.m_nLoadFactoring, c.act ? 2 : 1);
+                EXPECT_EQ(right.m_nLoadFactoring, c.act ? 2 : 1);
+                // Each analysed set loads the ground with the factored surcharge.
+                int analysed = 0;
+                for (const VekPartialFactorSet& set : Model().m_factorSets) {
+                    if (!Model().RunsFactorSet(set))
+                        continue;
+                    ++analysed;
+                    EXPECT_EQ(Model().GetFactoredLoad(0, &set), left.m_dVertLoadIntensity * (c.act ? 3.5 : 1.0));
+                    EXPECT_EQ(Model().GetFactoredLoad(1, &set), right.m_dVertLoadIntensity * (c.act ? 4.5 : 1.0));
+                }
+                EXPECT_GT(analysed, 0);
+            }
 }
 
 TEST_F(OldFiles, FirstStageRecordReplacesTheInitialStage)

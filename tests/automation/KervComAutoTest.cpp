@@ -795,6 +795,66 @@ TEST_F(Example, SettersRefuseWhatTheirFieldRefuses)
     EXPECT_FALSE(doc().IsModified());
 }
 
+// Nodes by hand, a point load names a node of the wall (1 to the last) or 0,
+// at its level: the node AddPointLoadAtLevel stores. Each call takes what the
+// wall loads table and the data check take, and a load at node 0 acts at the
+// node nearest its level, not at node 1.
+TEST_F(Example, APointLoadAtNodeZeroStandsAtItsLevelAsTheTableAndTheCheckTakeIt)
+{
+    UseNodesByHand();
+    const short nodes = auto_.GetNumNodes();
+    const auto& levels = model().m_stages[0].m_vNodes;
+    ASSERT_GT(nodes, 5);
+    const QString p = QStringLiteral("P");
+    auto_.AddPointLoadAtLevel(p, 1, -1, levels[4].GetLevel(), 1.0e4, 40);
+    const auto load = static_cast<short>(model().m_wallLoads.size());
+    EXPECT_EQ(auto_.GetWallLoadNode(load), 0) << "placed at its level";
+    for (const short node : {short(0), short(1), nodes}) {
+        SCOPED_TRACE(node);
+        EXPECT_EQ(auto_.SetPointLoadAtNode(load, p, 1, -1, node, 1.0e4, 40), 0);
+        EXPECT_EQ(auto_.GetWallLoadNode(load), node);
+        EXPECT_EQ(auto_.AddPointLoadAtNode(p, 1, -1, node, 1.0e4, 40), 0);
+        auto_.DeleteWallLoad(static_cast<short>(model().m_wallLoads.size()));
+    }
+    for (const short node : {short(-1), static_cast<short>(nodes + 1)}) {
+        SCOPED_TRACE(node);
+        EXPECT_REFUSED(auto_.SetPointLoadAtNode(load, p, 1, -1, node, 1.0e4, 40));
+        EXPECT_REFUSED(auto_.AddPointLoadAtNode(p, 1, -1, node, 1.0e4, 40));
+    }
+    // At node 0 the load stands at its level, node 5's.
+    auto_.SetPointLoadAtLevel(load, p, 1, -1, levels[4].GetLevel(), 1.0e4, 40);
+    EXPECT_EQ(auto_.CheckData(), 0);
+    model().CalcLoadNodes(&model().m_factorSets.front());
+    EXPECT_EQ(model().m_wallLoads[static_cast<std::size_t>(load - 1)].GetPointLoadNode(), 4);
+}
+
+// Deleting the stage that installs a wall load removed in the next stage
+// leaves it never installed (StageIn -1) with its removal stage: the file
+// saved so opens and analyses again, the check only warning of it.
+TEST_F(Example, AnItemLeftNeverInstalledByAStageDeletionOpensAndAnalysesAgain)
+{
+    const short stages = auto_.GetNumStages();
+    auto_.InsertStage(static_cast<short>(stages - 2), QStringLiteral("To delete"));
+    const auto added = static_cast<short>(stages - 1);
+    auto_.AddUniformLoad(QStringLiteral("U"), added, static_cast<short>(added + 1), 0.0, -1.0, 1000.0, 40);
+    const auto load = static_cast<short>(model().m_wallLoads.size());
+    auto_.DeleteStage(added);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("deleted.json"));
+    ASSERT_EQ(auto_.SaveAs(path), 0);
+    ASSERT_EQ(auto_.Open(path), 0);
+    EXPECT_EQ(auto_.GetNumStages(), stages);
+    EXPECT_EQ(auto_.GetWallLoad(load).stageIn, -1);
+    EXPECT_EQ(auto_.GetWallLoad(load).stageOut, added) << "the last stage, now in the deleted one's place";
+    int status = 0;
+    QString report;
+    doc().CheckData(status, report);
+    EXPECT_TRUE(report.contains(QStringLiteral("WARNING : Wall load %1 has no installation stage").arg(load)))
+        << qPrintable(report);
+    EXPECT_EQ(auto_.CheckData(), 0);
+    EXPECT_EQ(auto_.Analyse(0), 0);
+}
+
 // A refusal names the item as the tables do, whichever way its call counts (materials, struts and nodes
 // from 0): the example's material index 1 is "Material 2 (Gravel)", and the field is its table's column in
 // the model's units. The model is saved in each unit set and opened as a client opens a file.

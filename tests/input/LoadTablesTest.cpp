@@ -270,6 +270,45 @@ TEST(WallLoadsTable, StageRulesApplyToPastedRowsAndRecordsReallyValidate)
     EXPECT_TRUE(m.Model().m_wallLoads.empty());
 }
 
+// Nodes by hand, Node 0 places a point load at its Level Top, as a file and
+// automation's AddPointLoadAtLevel store it: typed or pasted, the level is
+// then needed and stored, in metres or feet, and the load acts at the node
+// nearest it (node 3 at 5 m), not at node 1.
+TEST(WallLoadsTable, APointLoadAtNodeZeroStandsAtTheLevelTyped)
+{
+    for (const bool us : {false, true}) {
+        SCOPED_TRACE(us ? "ft" : "m");
+        const char* level = us ? "18" : "5.5"; // 5.4864 m and 5.5 m: nearest node 3 (5 m)
+        const double stored = us ? 18 * 0.3048 : 5.5;
+        for (const bool paste : {false, true}) {
+            SCOPED_TRACE(paste ? "pasted" : "typed");
+            InputTestModel m;
+            if (us)
+                m.UseUSCustomaryUnits();
+            auto table = OpenTable<WallLoadsTab>(m.doc);
+            const QString point = table->Field(W::Distribution).m_entries[0];
+            if (paste) {
+                EXPECT_FALSE(table->OnEditPaste("P\t1\t\t" + point + "\t0\t\t\t50", 1, 1)) << "no level";
+                ASSERT_TRUE(table->OnEditPaste("P\t1\t\t" + point + "\t0\t" + level + "\t\t50", 1, 1));
+            } else {
+                m.OneWallLoad().m_dLoad = 5.0e4;
+                m.OneWallLoad().m_nNode = 2;
+                table->Rebuild();
+                EXPECT_FALSE(table->IsCellEditable(1, W::TopLevel)) << "at node 2";
+                ASSERT_TRUE(table->SetCellText(1, W::Node, "0"));
+                EXPECT_TRUE(table->IsCellEditable(1, W::TopLevel)) << "at its level";
+                ASSERT_TRUE(table->SetCellText(1, W::TopLevel, level));
+            }
+            ASSERT_EQ(m.Model().m_wallLoads.size(), 1u);
+            const auto& load = m.Model().m_wallLoads[0];
+            EXPECT_EQ(load.m_nNode, 0);
+            EXPECT_NEAR(load.m_dTopLevel, stored, 1e-9);
+            m.Model().CalcLoadNodes(&m.Model().m_factorSets.front());
+            EXPECT_EQ(load.GetPointLoadNode(), 2) << "node 3, at 5 m";
+        }
+    }
+}
+
 TEST(WallLoadsTable, SavingADistributedLoadKeepsThePointValues)
 {
     InputTestModel m;

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -337,5 +338,101 @@ TEST(NodeGenerationView, ValuesTypedBackAsShownAreNoChange)
         EXPECT_EQ(p.m_dElementRatio, before.m_dElementRatio) << "typed back, kept exactly";
         EXPECT_EQ(p.m_dUserToeLevel, before.m_dUserToeLevel);
         EXPECT_FALSE(apply->isEnabled());
+    }
+}
+
+namespace {
+
+// The visible line edit on the row of from and right of it, the nearest.
+QLineEdit* BoxRightOf(QWidget& view, const QWidget& from)
+{
+    const QRect mark(from.mapTo(&view, QPoint(0, 0)), from.size());
+    QLineEdit* nearest = nullptr;
+    int nearestX = 0;
+    for (QLineEdit* edit : view.findChildren<QLineEdit*>()) {
+        const QRect box(edit->mapTo(&view, QPoint(0, 0)), edit->size());
+        if (!edit->isVisible() || std::abs(box.center().y() - mark.center().y()) > box.height() / 2 ||
+            box.left() < mark.right() || (nearest && box.left() >= nearestX))
+            continue;
+        nearest = edit;
+        nearestX = box.left();
+    }
+    return nearest;
+}
+
+} // namespace
+
+// With a range of toe levels the box beside "User specified toe level" holds
+// UserToeLevel, the range's first end, and the box after "to" ToeRangeLevel;
+// Apply writes each typed box to its own field, in metres and in feet.
+TEST(NodeGenerationView, ARangeOfToeLevelsShowsAndStoresEachEndInItsOwnBox)
+{
+    struct Case
+    {
+        bool us;
+        const char* shownFrom;
+        const char* shownTo;
+        const char* typedFrom;
+        const char* typedTo;
+        double storedFrom; // m
+        double storedTo;   // m
+    };
+    const Case cases[] = {
+        {false, "-5", "-7", "-6", "-9", -6.0, -9.0},
+        {true, "-16.4042", "-22.96588", "-20", "-30", -20 * 0.3048, -30 * 0.3048},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.us ? "ft" : "m");
+        InputTestModel m;
+        if (c.us)
+            m.UseUSCustomaryUnits();
+        auto& p = m.Model().m_nodeGenParams;
+        p.m_nNodeGeneration = 1;
+        p.m_bOverrideToeLevel = 1;
+        p.m_nVaryingToeLevel = 1;
+        p.m_nToeIntervals = 2;
+        p.m_dUserToeLevel = -5.0;
+        p.m_dToeRangeLevel = -7.0;
+        CNodeGenView view(m.doc);
+        view.resize(640, 480);
+        view.show();
+        QLabel* label = nullptr;
+        QLabel* to = nullptr;
+        for (QLabel* l : view.findChildren<QLabel*>()) {
+            if (l->text() == QStringLiteral("User specified toe level ") + (c.us ? "[ft]" : "[m]"))
+                label = l;
+            if (l->text() == "to")
+                to = l;
+        }
+        ASSERT_TRUE(label && to && to->isVisible());
+        QLineEdit* from = BoxRightOf(view, *label);
+        QLineEdit* other = BoxRightOf(view, *to);
+        ASSERT_TRUE(from && other && from != other);
+        EXPECT_EQ(from->text(), c.shownFrom) << "beside the label: UserToeLevel";
+        EXPECT_EQ(other->text(), c.shownTo) << "after \"to\": ToeRangeLevel";
+        if (!c.us) {
+            EXPECT_FALSE(SaveScreenshot(view, "input_node_generation_toe_range").isEmpty());
+        }
+        from->selectAll();
+        QTest::keyClicks(from, c.typedFrom);
+        other->selectAll();
+        QTest::keyClicks(other, c.typedTo);
+        FindButton<QPushButton>(view, "&Apply")->click();
+        EXPECT_NEAR(p.m_dUserToeLevel, c.storedFrom, 1e-12);
+        EXPECT_NEAR(p.m_dToeRangeLevel, c.storedTo, 1e-12);
+        EXPECT_EQ(p.m_nToeIntervals, 2);
+        // Unticked, the one toe level keeps the box of the other values' column.
+        FindButton<QCheckBox>(view, "Set ran&ge of levels")->click();
+        EXPECT_FALSE(to->isVisible());
+        EXPECT_FALSE(other->isVisible());
+        EXPECT_EQ(BoxRightOf(view, *label), from);
+        QLineEdit* intervals = nullptr;
+        for (QLabel* l : view.findChildren<QLabel*>())
+            if (l->text() == "Required number of &intervals in toe level range")
+                intervals = qobject_cast<QLineEdit*>(l->buddy());
+        ASSERT_NE(intervals, nullptr);
+        QCoreApplication::sendPostedEvents();
+        view.layout()->activate();
+        EXPECT_EQ(from->mapTo(&view, QPoint(0, 0)).x(), intervals->mapTo(&view, QPoint(0, 0)).x());
     }
 }

@@ -1,6 +1,7 @@
 // "Analyse" in the program window: the command runs the bundled example
 // through the "Solution Progress" view.
 #include "app/KervDoc.h"
+#include "input/core/StageOperations.h"
 #include "common/ExampleCopy.h"
 #include "common/Patience.h"
 #include "common/PromptLog.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTest>
 #include <QTimer>
@@ -76,5 +78,68 @@ TEST(AnalyseInWindow, RunsTheExampleWithProgressAndMessages)
     doc.SetModifiedFlag(false);
     frame.close();
     app.ExitInstance();
+    Pelix::Prompter::SetQuiet(false);
+}
+
+// The window's own stage deletion leaves a wall load installed in the deleted
+// stage never installed, with its removal stage: the model saved so opens and
+// "Analyse" analyses it, the log warning of the load.
+TEST(AnalyseInWindow, AnItemLeftNeverInstalledByAStageDeletionIsAnalysedWithAWarning)
+{
+    ExampleCopy example;
+    CKervApp app;
+    CKervApp::CommandLine line;
+    line.m_sFileName = example.path;
+    ASSERT_TRUE(app.InitInstance(line));
+    Pelix::Prompter::SetQuiet(true); // the deletion's question is answered Ok
+    CMainFrame& frame = *app.MainFrame();
+    CKervDoc* doc = app.Documents().front().get();
+    KervData& model = doc->ModelData();
+    const int stages = static_cast<int>(model.m_stages.size());
+    ASSERT_GE(stages, 4);
+    StageOperations operations(*doc);
+    const int copy = operations.InsertStageCopy(model, stages - 2, QStringLiteral("To delete"));
+    Pelix::Data::VekKervWallLoad load;
+    load.m_nStageIn = copy;
+    load.m_nStageOut = copy + 1;
+    load.m_nLoadDistribution = Pelix::Data::VekKervWallLoad::UniformPressure;
+    load.m_dTopLevel = 0.0;
+    load.m_dBaseLevel = -1.0;
+    load.m_dTopPressure = 1000.0;
+    model.m_wallLoads.push_back(load);
+    ASSERT_TRUE(operations.DeleteStage(copy));
+    ASSERT_EQ(model.m_wallLoads.back().m_nStageIn, -1);
+    ASSERT_EQ(model.m_wallLoads.back().m_nStageOut, copy);
+    ASSERT_TRUE(doc->OnSaveDocument(example.path));
+    doc->SetModifiedFlag(false);
+    frame.close();
+    app.ExitInstance();
+
+    CKervApp reopened;
+    ASSERT_TRUE(reopened.InitInstance(line));
+    Pelix::Prompter::SetQuiet(true);
+    CMainFrame& window = *reopened.MainFrame();
+    CKervDoc& opened = *reopened.Documents().front();
+    EXPECT_EQ(opened.ModelData().m_wallLoads.back().m_nStageIn, -1);
+    ASSERT_TRUE(window.Commands().Execute(ID_ANALYSIS_ANALYSE));
+    auto* view = qobject_cast<KvdcalView*>(window.Views().GetView(opened, KvdcalView::Title()));
+    ASSERT_NE(view, nullptr);
+    // The check's warning waits for "Proceed".
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->CheckResultText().isEmpty() && view->ProceedEnabled(); },
+                                kPatientWaitMs));
+    EXPECT_EQ(view->CheckStatus(), CheckDataWarnings);
+    QPushButton* proceed = nullptr;
+    for (QPushButton* button : view->findChildren<QPushButton*>())
+        proceed = button->text() == "Proceed" ? button : proceed;
+    ASSERT_NE(proceed, nullptr);
+    proceed->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->StatusText() == "Analysis complete"; }, kPatientWaitMs));
+    EXPECT_TRUE(view->LogText().contains(QStringLiteral("WARNING : Wall load %1 has no installation stage")
+                                             .arg(opened.ModelData().m_wallLoads.size())))
+        << qPrintable(view->LogText());
+    EXPECT_EQ(opened.ModelData().m_setResults.size(), 2u);
+    opened.SetModifiedFlag(false);
+    window.close();
+    reopened.ExitInstance();
     Pelix::Prompter::SetQuiet(false);
 }
