@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -43,15 +44,16 @@ bool IsTraceIteration(int k)
 // An iteration that converges shrinks its steps by a steady ratio rho, so
 // after a step of size e about e rho / (1 - rho) is still to come, and a
 // node's force error still to be corrected comes back as rho of itself in
-// the next iteration. The ratio is taken no nearer 1 than this, so that a
-// slowly creeping stage still stops.
-constexpr double SlowestContraction = 0.9;
+// the next iteration.
 
 // The factor by which the changes still to come exceed a step (at least 1),
-// at the steady ratio rho per iteration.
+// at the steady ratio rho per iteration: without end where the steps do not
+// shrink, so that a stage creeping at rho 1 or above never passes the test
+// and runs to its iteration limit.
 double StillToComeFactor(double rho)
 {
-    rho = std::min(rho, SlowestContraction);
+    if (!(rho < 1.0))
+        return std::numeric_limits<double>::infinity();
     return std::max(1.0, rho / (1.0 - rho));
 }
 
@@ -116,7 +118,7 @@ bool StillToComeWithin(const std::vector<IterationErrors>& history, double displ
         return false;
     const double now = LargestOver(history, history.size() - w, w).displacement;
     const double before = LargestOver(history, history.size() - 2 * w, w).displacement;
-    const double rho = std::min(SlowestContraction, before > 0.0 ? std::pow(now / before, 1.0 / double(w)) : 0.0);
+    const double rho = before > 0.0 ? std::pow(now / before, 1.0 / double(w)) : 0.0;
     const IterationErrors projected = LargestCarriedForward(history, w, rho);
     const double still = StillToComeFactor(rho);
     return still * projected.displacement <= displacementTolerance && still * projected.pressure <= pressureTolerance;

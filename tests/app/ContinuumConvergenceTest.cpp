@@ -267,11 +267,26 @@ StageDifference LargestDifference(const VekKervResult& a, const VekKervResult& b
     return d;
 }
 
-// Every stage on the ZENF soil model.
-void OnZenf(KervData& model)
+// The soil model and damping coefficient a shipped model is analysed with:
+// its own, or every stage on ZENF, or every stage damped (with the
+// iterations a damped stage needs: the file reads 200).
+struct ShippedModelRow
 {
-    for (VekKervStage& stage : model.m_stages)
-        stage.m_Analysis.m_nAnalysisMethod = CKervAnalysis::SoilModelZenf;
+    const char* file;
+    bool zenf = false;
+    double damping = 0.0;
+};
+
+void EditForRow(const ShippedModelRow& row, KervData& model)
+{
+    for (VekKervStage& stage : model.m_stages) {
+        if (row.zenf)
+            stage.m_Analysis.m_nAnalysisMethod = CKervAnalysis::SoilModelZenf;
+        if (row.damping > 0.0) {
+            stage.m_Converge.m_dDamping = row.damping;
+            stage.m_Converge.m_nMaxIterations = 2000;
+        }
+    }
 }
 
 // A stage says it has converged only where it has: at the settings each
@@ -283,40 +298,43 @@ void OnZenf(KervData& model)
 // bridge abutment's 1e-9 m tolerance is below it). The steps of a stage whose
 // yielding nodes trade places rise and fall: judged on its last step alone,
 // the Mindlin cantilever's last stage stopped 15.8 times its displacement
-// tolerance short, and on ZENF 47 times (the last row); judged on the
-// largest of its last ten errors carried forward, 5.0 times. Each model is
-// analysed once at each setting.
+// tolerance short, and on ZENF 47 times; judged on the largest of its last
+// ten errors carried forward, 5.0 times. Damping below 1 slows the
+// iteration: with the rate taken no nearer 1 than 0.9 the cantilever damped
+// to 0.25 stopped 10.1 times its tolerance short (ZENF 12.6), and to 0.5,
+// 5.8 (6.2) times. Each model is analysed once at each setting.
 TEST(ContinuumConvergence, EveryShippedModelStopsWithinThreeTolerancesOfItsTightAnswer)
 {
-    const struct
-    {
-        const char* file;
-        void (*edit)(KervData&);
-    } models[] = {{"examples/models/Cantilever.json", nullptr},
-                  {"examples/models/ProppedWall.json", nullptr},
-                  {"examples/models/ProppedWall.kvd", nullptr},
-                  {"tests/app/models/IntegralBridgeAbutment.json", nullptr},
-                  {"tests/app/models/IntegralBridgeExpansionFails.json", nullptr},
-                  {"tests/app/models/IntegralBridgeFrontUnloaded.json", nullptr},
-                  {"tests/app/models/MindlinCantileverTwoDigs.json", nullptr},
-                  {"tests/app/models/MinimalCantilever.json", nullptr},
-                  {"tests/app/models/ProppedWallLevelsMeet.json", nullptr},
-                  {"tests/app/models/UndrainedStressPathFails.json", nullptr},
-                  {"tests/regression/IntegralBridgeAbutment.kvd", nullptr},
-                  {"tests/regression/ProppedWallMindlin.kvd", nullptr},
-                  {"tests/regression/ProppedWallSeismic.kvd", nullptr},
-                  {"tests/regression/ProppedWallSprings.kvd", nullptr},
-                  {"tests/regression/ProppedWallZenf.kvd", nullptr},
-                  {"tests/app/models/MindlinCantileverTwoDigs.json", OnZenf}};
+    const char* const cantilever = "tests/app/models/MindlinCantileverTwoDigs.json";
+    const ShippedModelRow models[] = {{"examples/models/Cantilever.json"},
+                                      {"examples/models/ProppedWall.json"},
+                                      {"examples/models/ProppedWall.kvd"},
+                                      {"tests/app/models/IntegralBridgeAbutment.json"},
+                                      {"tests/app/models/IntegralBridgeExpansionFails.json"},
+                                      {"tests/app/models/IntegralBridgeFrontUnloaded.json"},
+                                      {cantilever},
+                                      {"tests/app/models/MinimalCantilever.json"},
+                                      {"tests/app/models/ProppedWallLevelsMeet.json"},
+                                      {"tests/app/models/UndrainedStressPathFails.json"},
+                                      {"tests/regression/IntegralBridgeAbutment.kvd"},
+                                      {"tests/regression/ProppedWallMindlin.kvd"},
+                                      {"tests/regression/ProppedWallSeismic.kvd"},
+                                      {"tests/regression/ProppedWallSprings.kvd"},
+                                      {"tests/regression/ProppedWallZenf.kvd"},
+                                      {cantilever, true},
+                                      {cantilever, false, 0.25},
+                                      {cantilever, false, 0.5},
+                                      {cantilever, true, 0.25},
+                                      {cantilever, true, 0.5}};
     int compared = 0;
-    for (const auto& m : models) {
-        SCOPED_TRACE(std::string(m.file) + (m.edit ? " on ZENF" : ""));
+    for (const ShippedModelRow& m : models) {
+        SCOPED_TRACE(std::string(m.file) + (m.zenf ? " on ZENF" : "") + " damping " + std::to_string(m.damping));
+        const auto edited = [&m](KervData& model) { EditForRow(m, model); };
         const auto tightened = [&m](KervData& model) {
-            if (m.edit)
-                m.edit(model);
+            EditForRow(m, model);
             TolerancesOverAThousand(model);
         };
-        const KervData atDefaults = AnalysedShippedModel(QString::fromLatin1(m.file), m.edit);
+        const KervData atDefaults = AnalysedShippedModel(QString::fromLatin1(m.file), edited);
         const KervData tight = AnalysedShippedModel(QString::fromLatin1(m.file), tightened);
         ASSERT_EQ(atDefaults.m_setResults.size(), tight.m_setResults.size());
         for (size_t k = 0; k < tight.m_setResults.size(); ++k) {
