@@ -1005,6 +1005,23 @@ TEST_F(Example, AnalyseReportsFailuresAndGettersRefuseStagesWithoutResults)
     EXPECT_TRUE(noResults.contains(QStringLiteral("Stage 2 has no results"))) << qPrintable(noResults);
 }
 
+// A stage that runs out of iterations fails Analyse with what the window's
+// log says of it: for each factor set, the stage, its status and its own
+// message (how many iterations it had, what to try).
+TEST_F(Example, AStageOutOfIterationsFailsAnalyseWithTheStagesMessage)
+{
+    const int last = static_cast<int>(model().m_stages.size()) - 1;
+    model().m_stages[std::size_t(last)].m_Converge.m_nMaxIterations = 4;
+    const QString failed = Refusal("Analyse with too few iterations", [&] { auto_.Analyse(0); });
+    EXPECT_TRUE(failed.startsWith(QStringLiteral("The analysis failed: Failed to converge"))) << qPrintable(failed);
+    ASSERT_GE(model().m_setResults.size(), 2u) << "the example analyses two factor sets";
+    EXPECT_EQ(int(failed.count(QStringLiteral("The analysis of stage %1 failed (result set").arg(last))),
+              int(model().m_setResults.size()))
+        << qPrintable(failed);
+    EXPECT_TRUE(failed.contains(QStringLiteral("Convergence incomplete at end of 4 iterations"))) << qPrintable(failed);
+    EXPECT_TRUE(failed.contains(QStringLiteral("maximum number of iterations"))) << qPrintable(failed);
+}
+
 // Save writes to the document's path, which SaveAs changes; a failed save
 // or open says why; relative paths are refused.
 TEST_F(Example, SaveWritesTheCurrentPathAndFailuresSayWhy)
