@@ -376,8 +376,11 @@ void CNodeGenerator::CollectFixedLevels(double toe)
         }
     }
 
+    // A point load off the wall gets no node of its own: the data check refuses it.
+    const std::optional<double> top = ModelWallTop(*m_pModel);
     for (const Pelix::Data::VekKervWallLoad& load : m_pModel->m_wallLoads) {
-        if (load.GetLoadDistribution() == Pelix::Data::VekKervWallLoad::PointLoad)
+        if (load.GetLoadDistribution() == Pelix::Data::VekKervWallLoad::PointLoad && top &&
+            Pelix::AtOrBelowLevel(load.m_dTopLevel, *top) && Pelix::AtOrAboveLevel(load.m_dTopLevel, toe))
             AddFixedLevel(load.m_dTopLevel);
     }
     AddFixedLevel(m_dRigidBoundary);

@@ -1,9 +1,11 @@
 #include "app/FieldRules.h"
 
+#include "calc/KervData.h"
 #include "platform/data/VekGroundWater.h"
 #include "platform/data/VekKervConverge.h"
 #include "platform/util/CUnit.h"
 #include "platform/util/Dimension.h"
+#include "platform/util/Level.h"
 #include "platform/util/LimitText.h"
 
 #include <algorithm>
@@ -281,6 +283,31 @@ QString WallLoadNodeRefusal(int node, int nodes)
     if (node >= 0 && node <= nodes)
         return {};
     return QStringLiteral("Node %1 is out of range (1 to %2, the nodes of the wall, or 0: at its level)").arg(node).arg(nodes);
+}
+QString PointLoadLevelRefusal(const KervData& model, double level, int stageIn, int stageOut)
+{
+    const Pelix::Data::CUnit& units = model.Units();
+    const auto shown = [&units](double stored) {
+        return QStringLiteral("%1 %2").arg(QString::number(stored * units.Conversion(D::Length), 'f', 3),
+                                           units.Label(D::Length));
+    };
+    Pelix::Data::VekKervWallLoad load;
+    load.m_nStageIn = stageIn;
+    load.m_nStageOut = stageOut;
+    for (int n = 1; n < static_cast<int>(model.m_stages.size()); ++n) {
+        const int toe = model.GetToeNode(n);
+        if (!load.LoadInStage(n) || toe < 0)
+            continue;
+        const std::vector<Pelix::Data::VekKervNode>& nodes = model.m_stages[static_cast<std::size_t>(n)].m_vNodes;
+        const double top = nodes.front().GetLevel();
+        const double bottom = nodes[static_cast<std::size_t>(toe)].GetLevel();
+        if (Pelix::AboveLevel(level, top) || Pelix::BelowLevel(level, bottom))
+            return QStringLiteral("Level Top %1 is not on the wall, which stands from %2 down to its toe at %3 in "
+                                  "stage %4: a point load placed by its level acts on the wall, from its top to its toe")
+                .arg(shown(level), shown(top), shown(bottom))
+                .arg(n);
+    }
+    return {};
 }
 constexpr FieldRule WallLoadForce = AnyFinite("Wall load force", D::ForcePerRun);
 constexpr FieldRule WallLoadPressure = AnyFinite("Wall load pressure", D::Stress);

@@ -8,6 +8,7 @@ namespace Pelix::Data {
 class CUnit;
 class VekGroundWater;
 }
+class KervData;
 
 // The values one numeric input field accepts, the same wherever the value
 // comes from: the input tables and forms, the data files, the data check and
@@ -161,6 +162,11 @@ extern const FieldRule WallLoadLevel;
 // A point load placed at a node (nodes by hand) names a node of the wall, or
 // 0 to stand at its level: empty when node is one of 0 to nodes, else why not.
 QString WallLoadNodeRefusal(int node, int nodes);
+// A point load placed by its level (generated nodes, or node 0 by hand) acts
+// on the wall: in each stage it is applied in, its level (stored, m) lies
+// from the wall's top node down to its toe node. Empty when it does, else
+// why not, in the model's units.
+QString PointLoadLevelRefusal(const KervData& model, double level, int stageIn, int stageOut);
 extern const FieldRule WallLoadForce;
 extern const FieldRule WallLoadPressure;
 

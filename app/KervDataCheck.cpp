@@ -1124,20 +1124,26 @@ void KervDataCheck::CheckStrutOnWall(int j)
 
 void KervDataCheck::CheckWallLoadNodes()
 {
-    if (m_model.m_nodeGenParams.IsNodeGenerationAutomatic() != 0)
-        return; // placed at its level
+    const bool generated = m_model.m_nodeGenParams.IsNodeGenerationAutomatic() != 0;
     const int nodes = m_model.m_stages[0].NumNodes();
     for (std::size_t k = 0; k < m_model.m_wallLoads.size(); ++k) {
         const VekKervWallLoad& load = m_model.m_wallLoads[k];
         if (load.m_nLoadDistribution != VekKervWallLoad::PointLoad)
             continue;
-        const QString refusal = FieldRules::WallLoadNodeRefusal(load.m_nNode, nodes);
-        if (!refusal.isEmpty())
-            Error(QStringLiteral("ERROR : Wall load %1 (stages %2 to %3) is a point load at a node (Node): %4")
-                      .arg(k + 1)
-                      .arg(load.GetStageIn())
-                      .arg(load.GetStageOut())
-                      .arg(refusal));
+        const auto refuse = [&](const char* placed, const QString& refusal) {
+            if (!refusal.isEmpty())
+                Error(QStringLiteral("ERROR : Wall load %1 (stages %2 to %3) is a point load %4: %5")
+                          .arg(k + 1)
+                          .arg(load.GetStageIn())
+                          .arg(load.GetStageOut())
+                          .arg(QLatin1String(placed), refusal));
+        };
+        if (!generated)
+            refuse("at a node (Node)", FieldRules::WallLoadNodeRefusal(load.m_nNode, nodes));
+        // Placed by its level, it acts at the node nearest it: one of the wall's.
+        if (generated || load.m_nNode == 0)
+            refuse("at its level (TopLevel)", FieldRules::PointLoadLevelRefusal(m_model, load.m_dTopLevel,
+                                                                                load.GetStageIn(), load.GetStageOut()));
     }
 }
 

@@ -139,7 +139,8 @@ private:
     void CheckStrutOnWall(int j);
     // On Mindlin and ZENF soil the wall ends above the mesh's last node.
     void CheckToeAboveRigidBase(int n);
-    // A point load placed at a node (nodes by hand) names a node of the wall.
+    // A point load placed at a node (nodes by hand) names a node of the wall;
+    // one placed by its level (generated nodes, or node 0) lies on the wall.
     void CheckWallLoadNodes();
     // Wall loads and surcharges act from stage 1 on: stage 0 is the ground at
     // rest, with no wall to load.

@@ -288,11 +288,12 @@ void KervStagesDataHelper::CheckOldNodeCount(CDataFile& file, const VekKervStage
     const std::size_t n = m_args.m_oldNodeRecords.size();
     if (!m_args.m_modulesRead.contains(KervModuleKey::Nodes) || stage.m_vNodes.empty() || stage.m_vNodes.size() == n)
         return;
-    file.Fail(QStringLiteral("stage %1 has %2 nodes, but the old \"Nodes\" module holds %3 node levels: a stage of "
+    file.Fail(QStringLiteral("stage %1 has %2 nodes, but the old \"Nodes\" module holds %3 node level%4: a stage of "
                              "record version 1 takes the level of each of its nodes from it")
                   .arg(index)
                   .arg(stage.m_vNodes.size())
-                  .arg(n));
+                  .arg(n)
+                  .arg(n == 1 ? "" : "s"));
 }
 
 // Without the old "Nodes" module the stages' nodes have no levels and are dropped.

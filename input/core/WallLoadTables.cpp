@@ -185,11 +185,25 @@ bool WallLoadsTab::NodeAccepted(int field, bool show)
     return refusal.isEmpty() || Refuse(refusal, show) != 0;
 }
 
+bool WallLoadsTab::OnWallAccepted(int field, bool show)
+{
+    if (field != W::TopLevel || GeneratedNodes() || !PlacedByLevel() || IsBlank(field) ||
+        FieldInt(W::Distribution) - 1 != VekKervWallLoad::PointLoad)
+        return true;
+    const QString refusal =
+        FieldRules::PointLoadLevelRefusal(Model(), FieldFloat(field) / D(Dimension::Length),
+                                          IsBlank(W::In) ? 1 : FieldInt(W::In), IsBlank(W::Out) ? -1 : FieldInt(W::Out));
+    return refusal.isEmpty() || Refuse(refusal, show) != 0;
+}
+
 int WallLoadsTab::ValidateField(int rec, int field)
 {
     if (field == W::Distribution || field == W::Node)
         SetCellStates(rec, FieldInt(W::Distribution) - 1);
-    return StagesAccepted(field, true) && LevelAccepted(field, true) && NodeAccepted(field, true) ? 1 : 0;
+    return StagesAccepted(field, true) && LevelAccepted(field, true) && NodeAccepted(field, true) &&
+                   OnWallAccepted(field, true)
+               ? 1
+               : 0;
 }
 
 int WallLoadsTab::ValidateRec(int /*rec*/)
@@ -208,7 +222,8 @@ int WallLoadsTab::ValidateRec(int /*rec*/)
         needed.push_back(W::Load);
     }
     for (int field : needed)
-        if (StringCheck(field, 0) == 0 || !LevelAccepted(field, false) || !NodeAccepted(field, false))
+        if (StringCheck(field, 0) == 0 || !LevelAccepted(field, false) || !NodeAccepted(field, false) ||
+            !OnWallAccepted(field, false))
             return 0;
     return distribution != 2 || StringCheck(W::BottomPressure, 0) != 0 ? 1 : 0;
 }

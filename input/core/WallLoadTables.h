@@ -34,6 +34,10 @@ private:
     bool LevelAccepted(int field, bool show);
     // A typed node (a point load, nodes by hand) is a node of the wall.
     bool NodeAccepted(int field, bool show);
+    // A typed Level Top of a point load at node 0 (nodes by hand) lies on the
+    // wall in the stages it acts in; with generated nodes the data check
+    // tells, on the nodes generated then.
+    bool OnWallAccepted(int field, bool show);
     bool m_bLoadTypes = false;
 };
 

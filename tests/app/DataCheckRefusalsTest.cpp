@@ -38,16 +38,21 @@ VekPartialFactorSet& UseOwnFactorSet(KervData& m)
 class DataCheckRefusals : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { UseHandNodesOf(kRefusedBase, 0.0); }
+
+    // The model of the file with its nodes generated once and then kept as
+    // nodes by hand, its levels at a site datum.
+    void UseHandNodesOf(const QString& path, double datum)
     {
         SilentDocUIServices ui;
         CKervDoc doc(&ui);
-        ASSERT_TRUE(doc.OnOpenDocument(kRefusedBase));
+        ASSERT_TRUE(doc.OnOpenDocument(path));
         // The coarse mesh of element ratio 2 alone (a maximum element length
         // longer than the wall), whose nodes the cases name.
         doc.ModelData().m_nodeGenParams.m_dElementRatio = 2.0;
         doc.ModelData().m_nodeGenParams.m_dMaxElementLength = 1000.0;
         ASSERT_TRUE(doc.GenerateNodes());
+        generatedNodes = doc.ModelData();
         doc.ModelData().m_nodeGenParams.m_nNodeGeneration = 0;
         handNodes = doc.ModelData();
         // The nodes the cases below name: the toe (EI 0 from there down) is node 5.
@@ -55,17 +60,18 @@ protected:
         ASSERT_EQ(nodes.size(), 8u);
         const double levels[] = {0.0, -4.0 / 3.0, -8.0 / 3.0, -29.0 / 6.0, -7.0, -29.0 / 3.0};
         for (std::size_t k = 0; k < std::size(levels); ++k)
-            ASSERT_NEAR(nodes[k].m_dLevel, levels[k], 1e-6) << "node " << k + 1;
+            ASSERT_NEAR(nodes[k].m_dLevel, datum + levels[k], 1e-4) << "node " << k + 1;
         ASSERT_GT(nodes[3].m_dEIVal, 0.0);
         ASSERT_EQ(nodes[4].m_dEIVal, 0.0);
     }
 
-    // The hand-node model edited, saved in a unit system, as a data file.
-    QString SaveEdited(const std::function<void(KervData&)>& edit, CUnit::System system, const QString& name)
+    // The hand-node model (or the generated one) edited, saved in a unit system, as a data file.
+    QString SaveEdited(const std::function<void(KervData&)>& edit, CUnit::System system, const QString& name,
+                       bool generated = false)
     {
         SilentDocUIServices ui;
         CKervDoc doc(&ui);
-        doc.ModelData() = handNodes;
+        doc.ModelData() = generated ? generatedNodes : handNodes;
         doc.ModelData().Units().SetSystem(system);
         edit(doc.ModelData());
         const QString path = dir.filePath(name);
@@ -75,6 +81,7 @@ protected:
 
     QTemporaryDir dir;
     KervData handNodes;
+    KervData generatedNodes;
 };
 
 TEST_F(DataCheckRefusals, TheRunnerRefusesWhatTheAnalysisCannotStandOn)
@@ -454,6 +461,74 @@ TEST_F(DataCheckRefusals, EveryFieldATableRangesIsRangedFromAFile)
             EXPECT_EQ(report.count(QString::fromUtf8(c.refusal ? c.refusal : "ERROR")), c.refusal ? 1 : 0)
                 << qPrintable(report);
         }
+}
+
+// A point load placed by its level (node 0 by hand, or any with generated
+// nodes) acts at the node nearest it, which must be one of the wall's: its
+// level lies from the wall's top down to its toe, in each stage it acts in.
+// At a site datum of +100 m (wall 100 m to its toe at 93 m, nodes to the rigid
+// boundary at 85 m) a level above the top, below the toe, or the 0 m an
+// automation call leaves is refused by the runner's data check, naming the
+// load, its level and the wall in the model's units; the top and the toe
+// themselves are taken, to the levels' tolerance.
+TEST_F(DataCheckRefusals, APointLoadPlacedByItsLevelStandsOnTheWall)
+{
+    const QString shifted = dir.filePath(QStringLiteral("datum.json"));
+    WriteJson(shifted, Shifted(ReadJson(kRefusedBase), 100.0));
+    UseHandNodesOf(shifted, 100.0);
+    const auto pointLoadAt = [](double level) {
+        return [level](KervData& m) {
+            VekKervWallLoad load;
+            load.m_nStageIn = 1;
+            load.m_nNode = 0;
+            load.m_dTopLevel = level;
+            load.m_nLoadDistribution = VekKervWallLoad::PointLoad;
+            load.m_dLoad = 10e3;
+            m.m_wallLoads.push_back(load);
+        };
+    };
+    const char* const offWall = " is not on the wall, which stands from %1 down to its toe at %2 in stage 1: a point "
+                                "load placed by its level acts on the wall, from its top to its toe";
+    const struct
+    {
+        double level;
+        const char* metric;    // nullptr: taken
+        const char* customary;
+    } cases[] = {
+        {150.0, "150.000 m", "492.126 ft"},
+        {105.0, "105.000 m", "344.488 ft"},
+        {90.0, "90.000 m", "295.276 ft"},
+        {0.0, "0.000 m", "0.000 ft"},
+        {100.0, nullptr, nullptr},
+        {100.0005, nullptr, nullptr},
+        {93.0, nullptr, nullptr},
+        {92.9995, nullptr, nullptr},
+    };
+    const QString results = dir.filePath(QStringLiteral("results.json"));
+    for (const bool generated : {false, true})
+        for (const auto& c : cases)
+            for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+                const bool metric = system == CUnit::System::Metric;
+                SCOPED_TRACE(std::to_string(c.level) + (generated ? " m, generated nodes" : " m, node 0") +
+                             (metric ? ", metric" : ", US customary"));
+                const ModelRun run =
+                    RunModel({SaveEdited(pointLoadAt(c.level), system, QStringLiteral("placed.json"), generated), results});
+                if (!c.metric) {
+                    EXPECT_EQ(run.exitCode, 0) << qPrintable(run.output);
+                    QFile::remove(results);
+                    continue;
+                }
+                const QString refusal =
+                    QStringLiteral("ERROR : Wall load 1 (stages 1 to -1) is a point load at its level (TopLevel): Level "
+                                   "Top %1")
+                        .arg(QLatin1String(metric ? c.metric : c.customary)) +
+                    QString::fromLatin1(offWall).arg(metric ? "100.000 m" : "328.084 ft", metric ? "93.000 m" : "305.118 ft");
+                EXPECT_EQ(run.exitCode, 1);
+                EXPECT_EQ(run.output.count(refusal), 1) << qPrintable(run.output);
+                EXPECT_FALSE(run.output.contains(QLatin1String("Wall doesn't extend"))) << qPrintable(run.output);
+                EXPECT_TRUE(run.output.contains(QLatin1String("Must correct errors before proceeding")));
+                EXPECT_FALSE(QFile::exists(results)) << "no results written";
+            }
 }
 
 // A soil lighter than the water it lies under (5 kN/m³ under water of 10 kN/m³) is no error: a thin light

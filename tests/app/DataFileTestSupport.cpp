@@ -4,6 +4,7 @@
 #include "platform/fileio/Checksum.h"
 
 #include <QFile>
+#include <QJsonDocument>
 #include <QProcess>
 
 #include "KervTestPaths.h"
@@ -345,6 +346,59 @@ ModelRun RunModel(const QStringList& args)
     process.start(QStringLiteral(KERV_BINARY_DIR "/examples/kerv_run_model"), args);
     EXPECT_TRUE(process.waitForFinished(120000));
     return {process.exitCode(), QString::fromUtf8(process.readAll())};
+}
+
+QJsonObject ReadJson(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+void WriteJson(const QString& path, const QJsonObject& model)
+{
+    WriteBytes(path, QJsonDocument(model).toJson());
+}
+
+namespace {
+
+// Moves a level field by dz; a field left out takes its default first.
+void Shift(QJsonObject& object, const QString& field, double byDefault, double dz)
+{
+    object[field] = object.value(field).toDouble(byDefault) + dz;
+}
+
+} // namespace
+
+QJsonObject Shifted(QJsonObject model, double dz)
+{
+    const auto shift = [dz](QJsonObject& o, const char* field, double byDefault = 0.0) {
+        Shift(o, QString::fromLatin1(field), byDefault, dz);
+    };
+    EachRecord(model, "Materials", [&](QJsonObject& m) { shift(m, "RefLevel"); });
+    EachRecord(model, "Struts", [&](QJsonObject& s) { shift(s, "LevelStrut"); });
+    EachRecord(model, "Loads", [&](QJsonObject& s) { shift(s, "LevelLoad"); });
+    EachRecord(model, "WallLoads", [&](QJsonObject& w) {
+        shift(w, "TopLevel");
+        shift(w, "BaseLevel");
+    });
+    EachRecord(model, "Node Generation", [&](QJsonObject& g) {
+        shift(g, "TopLevel");
+        shift(g, "RigidBoundaryLevel", -20.0);
+        shift(g, "UserToeLevel", -10.0);
+        shift(g, "ToeRangeLevel", -10.0);
+    });
+    EachRecord(model, "Stages", [&](QJsonObject& stage) {
+        for (const char* side : {"LeftLayers", "RightLayers"})
+            EachOf(stage, QString::fromLatin1(side), [&](QJsonObject& layer) { shift(layer, "TopLevel"); });
+        for (const char* side : {"LeftWater", "RightWater"}) {
+            QJsonObject water = stage.value(QString::fromLatin1(side)).toObject();
+            EachOf(water, QStringLiteral("Points"), [&](QJsonObject& point) { shift(point, "Level"); });
+            stage[QString::fromLatin1(side)] = water;
+        }
+        EachOf(stage, QStringLiteral("WallEIProfile"), [&](QJsonObject& entry) { shift(entry, "Level"); });
+    });
+    return model;
 }
 
 } // namespace DataFileTest

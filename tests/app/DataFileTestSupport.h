@@ -5,6 +5,8 @@
 // programs wrote them), and record-by-record comparison.
 #include "app/KervDoc.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -122,5 +124,34 @@ protected:
     SilentDocUIServices ui;
     CKervDoc doc{&ui};
 };
+
+// A JSON model read from a file, and written to one.
+QJsonObject ReadJson(const QString& path);
+void WriteJson(const QString& path, const QJsonObject& model);
+
+// Applies a change to each object of an array field.
+template <class Change> void EachOf(QJsonObject& owner, const QString& field, Change change)
+{
+    QJsonArray array = owner.value(field).toArray();
+    for (QJsonValueRef value : array) {
+        QJsonObject object = value.toObject();
+        change(object);
+        value = object;
+    }
+    owner[field] = array;
+}
+
+// Applies a change to each record of a module the model has.
+template <class Change> void EachRecord(QJsonObject& model, const QString& module, Change change)
+{
+    if (!model.contains(module))
+        return;
+    QJsonObject m = model.value(module).toObject();
+    EachOf(m, QStringLiteral("Records"), change);
+    model[module] = m;
+}
+
+// Every level of the file format moved by dz metres, as a site datum moves them.
+QJsonObject Shifted(QJsonObject model, double dz);
 
 } // namespace DataFileTest

@@ -88,18 +88,26 @@ TEST_F(OldFiles, StagesOfVersionOneTakeTheirNodeLevelsFromTheNodesModule)
                          form));
         EXPECT_EQ(Model().m_stages.at(0).m_vNodes.size(), 5u);
         // A Nodes module of another length than a stage's nodes is malformed: the file is refused, naming both.
-        for (const KervData* other : {&fiveNodes, &twoNodes}) {
-            const std::size_t count = other->m_stages[0].m_vNodes.size();
-            SCOPED_TRACE(count);
+        const struct
+        {
+            const KervData* stages;
+            std::vector<std::function<void(CDataFile&)>> levels;
+            const char* held;
+        } mismatches[] = {{&fiveNodes, {node(10), node(8), node(5)}, "3 node levels:"},
+                          {&twoNodes, {node(10), node(8), node(5)}, "3 node levels:"},
+                          {&model, {node(10)}, "1 node level:"}};
+        for (const auto& m : mismatches) {
+            const std::size_t count = m.stages->m_stages[0].m_vNodes.size();
+            SCOPED_TRACE(m.held);
             ui.m_messages.clear();
             EXPECT_FALSE(Open("17.0.0",
-                              AsModel(full, {{KervModuleKey::Nodes, 1, {node(10), node(8), node(5)}},
-                                             {KervModuleKey::Stages, 1, Stages(*other, 1)}}),
+                              AsModel(full, {{KervModuleKey::Nodes, 1, m.levels},
+                                             {KervModuleKey::Stages, 1, Stages(*m.stages, 1)}}),
                               form));
             EXPECT_TRUE(ui.m_messages.join('|').contains(
-                QStringLiteral("module \"Stages\", record 1: stage 0 has %1 nodes, but the old \"Nodes\" module holds 3 node "
-                               "levels")
-                    .arg(count)))
+                QStringLiteral("module \"Stages\", record 1: stage 0 has %1 nodes, but the old \"Nodes\" module holds %2")
+                    .arg(count)
+                    .arg(QLatin1String(m.held))))
                 << ui.m_messages.join('|').toStdString();
         }
     }

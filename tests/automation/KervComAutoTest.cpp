@@ -855,6 +855,44 @@ TEST_F(Example, AnItemLeftNeverInstalledByAStageDeletionOpensAndAnalysesAgain)
     EXPECT_EQ(auto_.Analyse(0), 0);
 }
 
+// A point load at node 0 keeps the level 0 m that AddPointLoadAtNode and
+// SetPointLoadAtNode leave it: at a site datum of +100 m (wall 100 m down to
+// its toe at 93 m) that is below the wall, where it would load the rigid
+// boundary's node. CheckData and Analyse refuse it through the data check,
+// naming the load and the level; placed on the wall, it is analysed.
+TEST(KervComAuto, APointLoadAtNodeZeroLeftAtZeroMetresBelowTheWallIsRefusedOnAnalyse)
+{
+    AutomationTestHost host;
+    CKervComAuto a(host);
+    ASSERT_EQ(a.Open(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/MinimalCantileverDatum100.json")), 0);
+    ASSERT_EQ(a.GenerateNodes(), 0);
+    a.Document()->ModelData().m_nodeGenParams.m_nNodeGeneration = 0; // the generated nodes kept as by hand
+    const QString p = QStringLiteral("P");
+    const QString refusal = QStringLiteral("Wall load 2 (stages 1 to -1) is a point load at its level (TopLevel): Level "
+                                           "Top 0.000 m is not on the wall, which stands from 100.000 m down to its toe "
+                                           "at 93.000 m in stage 1");
+    const auto refused = [&](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const KervAutomationError& e) {
+            return e.Message().contains(refusal) ? QString() : e.Message();
+        }
+        return QStringLiteral("not refused");
+    };
+    a.AddPointLoadAtLevel(p, 1, -1, 96.0, 1.0e4, 40);
+    EXPECT_EQ(a.AddPointLoadAtNode(p, 1, -1, 0, 1.0e4, 40), 0);
+    EXPECT_EQ(refused([&] { a.CheckData(); }), QString());
+    EXPECT_EQ(refused([&] { a.Analyse(0); }), QString());
+    EXPECT_TRUE(a.Document()->ModelData().m_setResults.empty()) << "nothing analysed";
+    // At the toe it is on the wall; SetPointLoadAtNode makes the load anew, at 0 m again.
+    a.SetPointLoadAtLevel(2, p, 1, -1, 93.0, 1.0e4, 40);
+    EXPECT_EQ(a.CheckData(), 0);
+    EXPECT_EQ(a.SetPointLoadAtNode(2, p, 1, -1, 0, 1.0e4, 40), 0);
+    EXPECT_EQ(refused([&] { a.CheckData(); }), QString());
+    a.SetPointLoadAtLevel(2, p, 1, -1, 93.0, 1.0e4, 40);
+    EXPECT_EQ(a.Analyse(0), 0);
+}
+
 // A refusal names the item as the tables do, whichever way its call counts (materials, struts and nodes
 // from 0): the example's material index 1 is "Material 2 (Gravel)", and the field is its table's column in
 // the model's units. The model is saved in each unit set and opened as a client opens a file.

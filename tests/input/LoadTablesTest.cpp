@@ -309,6 +309,62 @@ TEST(WallLoadsTable, APointLoadAtNodeZeroStandsAtTheLevelTyped)
     }
 }
 
+// At node 0 the load acts at the node nearest its Level Top, which must be
+// one of the wall's (10 m down to its toe at 0 m): a level above the top or
+// below the toe is refused where it is typed or pasted, in the data check's
+// words, in metres or feet; the top and the toe themselves are taken.
+TEST(WallLoadsTable, ALevelTopAtNodeZeroOffTheWallIsRefusedAsTheDataCheckRefusesIt)
+{
+    const struct
+    {
+        const char* metric;
+        const char* feet;
+        const char* shown; // nullptr: taken
+    } cases[] = {
+        {"10.5", "34.5", "Level Top %1 is not on the wall, which stands from %2 down to its toe at %3 in stage 1"},
+        {"-0.5", "-1.5", "Level Top %1 is not on the wall, which stands from %2 down to its toe at %3 in stage 1"},
+        {"10", "32.8", nullptr},
+        {"0", "0", nullptr},
+    };
+    for (const bool us : {false, true})
+        for (const bool paste : {false, true})
+            for (const auto& c : cases) {
+                const char* level = us ? c.feet : c.metric;
+                SCOPED_TRACE(std::string(level) + (us ? " ft" : " m") + (paste ? ", pasted" : ", typed"));
+                InputTestModel m;
+                if (us)
+                    m.UseUSCustomaryUnits();
+                auto table = OpenTable<WallLoadsTab>(m.doc);
+                const QString point = table->Field(W::Distribution).m_entries[0];
+                bool taken = false;
+                if (paste) {
+                    taken = table->OnEditPaste("P\t1\t\t" + point + "\t0\t" + level + "\t\t50", 1, 1);
+                } else {
+                    m.OneWallLoad().m_dLoad = 5.0e4;
+                    m.OneWallLoad().m_nNode = 0;
+                    m.OneWallLoad().m_dTopLevel = 5.0;
+                    table->Rebuild();
+                    taken = table->SetCellText(1, W::TopLevel, level);
+                }
+                EXPECT_EQ(taken, c.shown == nullptr);
+                if (!c.shown) {
+                    EXPECT_TRUE(m.ui.m_messages.isEmpty()) << m.ui.m_messages.join('|').toStdString();
+                    continue;
+                }
+                const double foot = 0.3048;
+                const QString unit = us ? QStringLiteral(" ft") : QStringLiteral(" m");
+                const auto shown = [&](double metres) { return QString::number(us ? metres / foot : metres, 'f', 3) + unit; };
+                const QString told = QString::fromLatin1(c.shown).arg(
+                    shown(QString::fromLatin1(level).toDouble() * (us ? foot : 1.0)), shown(10.0), shown(0.0));
+                EXPECT_TRUE(m.ui.m_messages.join('|').contains(told))
+                    << m.ui.m_messages.join('|').toStdString() << "\n" << told.toStdString();
+                if (paste)
+                    EXPECT_TRUE(m.Model().m_wallLoads.empty());
+                else
+                    EXPECT_EQ(m.Model().m_wallLoads[0].m_dTopLevel, 5.0) << "kept";
+            }
+}
+
 TEST(WallLoadsTable, SavingADistributedLoadKeepsThePointValues)
 {
     InputTestModel m;
