@@ -377,11 +377,14 @@ void CNodeGenerator::CollectFixedLevels(double toe)
     }
 
     // A point load off the wall gets no node of its own: the data check refuses it.
+    // One at the wall's top or toe (within the level tolerance) acts at that node.
     const std::optional<double> top = ModelWallTop(*m_pModel);
     for (const Pelix::Data::VekKervWallLoad& load : m_pModel->m_wallLoads) {
-        if (load.GetLoadDistribution() == Pelix::Data::VekKervWallLoad::PointLoad && top &&
-            Pelix::AtOrBelowLevel(load.m_dTopLevel, *top) && Pelix::AtOrAboveLevel(load.m_dTopLevel, toe))
-            AddFixedLevel(load.m_dTopLevel);
+        const double level = load.m_dTopLevel;
+        if (load.GetLoadDistribution() != Pelix::Data::VekKervWallLoad::PointLoad || !top ||
+            !Pelix::AtOrBelowLevel(level, *top) || !Pelix::AtOrAboveLevel(level, toe))
+            continue;
+        AddFixedLevel(Pelix::AtOrAboveLevel(level, *top) ? *top : Pelix::AtOrBelowLevel(level, toe) ? toe : level);
     }
     AddFixedLevel(m_dRigidBoundary);
     track(m_dRigidBoundary);

@@ -226,16 +226,13 @@ QString IncompleteAnalysis(const KervData& model, int set, int stages)
 }
 
 // Why an analysis that the engine stopped failed: what it said, then each
-// result set's failed stage with the stage's own message (why, and what to
-// try), as the window's log has them.
-QString FailedAnalysis(const KervData& model, const QStringList& engineErrors, int stages)
+// factor set's failed stage, named, with the stage's own message (why, and
+// what to try), as the window's log has them.
+QString FailedAnalysis(const KervData& model, const QStringList& engineErrors)
 {
     QStringList lines = engineErrors;
-    for (int set = 0; set < static_cast<int>(model.m_setResults.size()); ++set) {
-        const QString failure = IncompleteAnalysis(model, set, stages);
-        if (!failure.isEmpty())
-            lines << failure;
-    }
+    for (const AnalysisFailure& failure : AnalysisFailures(model))
+        lines << failure.Text();
     return QStringLiteral("The analysis failed: ") + lines.join(QStringLiteral("\r\n"));
 }
 } // namespace
@@ -283,7 +280,7 @@ short CKervComAuto::Analyse(short stage)
     }
     doc.SetModifiedFlag();
     if (!progress.Errors().isEmpty())
-        throw KervAutomationError(FailedAnalysis(model, progress.Errors(), stages));
+        throw KervAutomationError(FailedAnalysis(model, progress.Errors()));
     if (model.m_setResults.empty())
         throw KervAutomationError(QStringLiteral("The analysis made no results"));
     for (int set = 0; set < static_cast<int>(model.m_setResults.size()); ++set) {

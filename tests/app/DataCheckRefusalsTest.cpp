@@ -470,7 +470,8 @@ TEST_F(DataCheckRefusals, EveryFieldATableRangesIsRangedFromAFile)
 // boundary at 85 m) a level above the top, below the toe, or the 0 m an
 // automation call leaves is refused by the runner's data check, naming the
 // load, its level and the wall in the model's units; the top and the toe
-// themselves are taken, to the levels' tolerance.
+// themselves are taken, to the levels' tolerance (1 mm off is at them: a
+// generated mesh then puts the load on the top or toe node).
 TEST_F(DataCheckRefusals, APointLoadPlacedByItsLevelStandsOnTheWall)
 {
     const QString shifted = dir.filePath(QStringLiteral("datum.json"));
@@ -501,8 +502,10 @@ TEST_F(DataCheckRefusals, APointLoadPlacedByItsLevelStandsOnTheWall)
         {0.0, "0.000 m", "0.000 ft"},
         {100.0, nullptr, nullptr},
         {100.0005, nullptr, nullptr},
+        {100.001, nullptr, nullptr},
         {93.0, nullptr, nullptr},
         {92.9995, nullptr, nullptr},
+        {92.999, nullptr, nullptr},
     };
     const QString results = dir.filePath(QStringLiteral("results.json"));
     for (const bool generated : {false, true})

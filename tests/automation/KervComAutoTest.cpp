@@ -1044,8 +1044,8 @@ TEST_F(Example, AnalyseReportsFailuresAndGettersRefuseStagesWithoutResults)
 }
 
 // A stage that runs out of iterations fails Analyse with what the window's
-// log says of it: for each factor set, the stage, its status and its own
-// message (how many iterations it had, what to try).
+// log says of it: for each factor set, by name, the stage, by name, and its
+// own message (how many iterations it had, what to try).
 TEST_F(Example, AStageOutOfIterationsFailsAnalyseWithTheStagesMessage)
 {
     const int last = static_cast<int>(model().m_stages.size()) - 1;
@@ -1053,9 +1053,13 @@ TEST_F(Example, AStageOutOfIterationsFailsAnalyseWithTheStagesMessage)
     const QString failed = Refusal("Analyse with too few iterations", [&] { auto_.Analyse(0); });
     EXPECT_TRUE(failed.startsWith(QStringLiteral("The analysis failed: Failed to converge"))) << qPrintable(failed);
     ASSERT_GE(model().m_setResults.size(), 2u) << "the example analyses two factor sets";
-    EXPECT_EQ(int(failed.count(QStringLiteral("The analysis of stage %1 failed (result set").arg(last))),
-              int(model().m_setResults.size()))
-        << qPrintable(failed);
+    for (const auto& set : model().m_setResults) {
+        const QString stage = QStringLiteral("Factor set %1, stage %2 (%3) failed: Failed to Converge")
+                                  .arg(set.m_FactorSet.Name())
+                                  .arg(last)
+                                  .arg(model().m_stages[std::size_t(last)].Name());
+        EXPECT_TRUE(failed.contains(stage)) << qPrintable(stage) << "\n" << qPrintable(failed);
+    }
     EXPECT_TRUE(failed.contains(QStringLiteral("Convergence incomplete at end of 4 iterations"))) << qPrintable(failed);
     EXPECT_TRUE(failed.contains(QStringLiteral("maximum number of iterations"))) << qPrintable(failed);
 }
