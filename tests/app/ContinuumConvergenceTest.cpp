@@ -167,11 +167,12 @@ int AdvisedIterations(const VekKervResult& stage)
 // 0.1 to 0.05 m. The 0.2 m mesh is short by the toe: the same mesh with
 // 0.025 m elements within 0.6 m of the toe gives 79.3 (see
 // docs/verification.md). The largest moment is the limit pressures' and
-// stays within 0.3 % (89.7 - 89.9 kN·m/m). The 0.2 m mesh converges in 142
+// stays within 0.3 % (89.7 - 89.9 kN·m/m). The 0.2 m mesh converges in 143
 // of the stage's 200 iterations (68.06 mm); the 0.1 m mesh runs out, names
-// 330 and takes 270 (77.63 mm); the 0.05 m mesh names 320 and takes 305
-// (78.40 mm). Each count named is checked against what the stage then takes
-// (the rate is an estimate: within twice).
+// 390 and takes 327; the 0.05 m mesh names 360 and takes 363. The count is
+// an estimate that can be short, and the help tells the user to give half
+// as many again: with that the stage converges, and the count is within
+// twice what it takes.
 TEST(ContinuumConvergence, RefiningAToeAtItsLimitConvergesAndAFineMeshSaysHowManyIterationsItNeeds)
 {
     const auto withIterations = [](int iterations) {
@@ -184,16 +185,17 @@ TEST(ContinuumConvergence, RefiningAToeAtItsLimitConvergesAndAFineMeshSaysHowMan
     stages.push_back(LastStage(AnalysedToeAtItsLimit(0.2)));
     EXPECT_EQ(stages.back().m_nError, 0) << "0.2 m";
     // The finer meshes run out of the stage's 200 iterations and name a
-    // count; the count is an estimate: the stage converges within twice it.
+    // count; given half as many again, as the help says, the stage converges.
     for (const double element : {0.1, 0.05}) {
         SCOPED_TRACE(element);
         const VekKervResult outOfIterations = LastStage(AnalysedToeAtItsLimit(element));
         ASSERT_NE(outOfIterations.m_nError, 0) << "needs more than 200 iterations";
         const int advised = AdvisedIterations(outOfIterations);
         ASSERT_GT(advised, 0) << qPrintable(outOfIterations.m_vIterLog.join('\n'));
-        stages.push_back(LastStage(AnalysedToeAtItsLimit(element, withIterations(2 * advised))));
-        ASSERT_EQ(stages.back().m_nError, 0) << "with twice the " << advised << " iterations it named";
-        EXPECT_GE(2 * advised, stages.back().GetNumIt());
+        const int given = advised + advised / 2;
+        stages.push_back(LastStage(AnalysedToeAtItsLimit(element, withIterations(given))));
+        ASSERT_EQ(stages.back().m_nError, 0) << "with half as many again as the " << advised << " iterations it named";
+        EXPECT_GE(given, stages.back().GetNumIt());
         EXPECT_LE(advised, 2 * stages.back().GetNumIt());
     }
 
