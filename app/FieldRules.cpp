@@ -278,6 +278,15 @@ constexpr FieldRule SurchargeWidth = Shown("Width", D::Length, {0, 0, 1e18, 1e18
 constexpr FieldRule SurchargeKs = Stored("Ks", D::None, {0, 0, 99.9, 1e18});
 
 constexpr FieldRule WallLoadLevel = Stored("Wall load level", D::Length, c_levels);
+QString BottomNodeEIRefusal(int node, int nodes, double storedEI, const Pelix::Data::CUnit& units)
+{
+    if (node != nodes - 1 || storedEI <= c_dBottomNodeEILimit)
+        return {};
+    return QStringLiteral("EI %1 %2 is refused: the wall ends at the last node, so no wall lies below it and its EI "
+                          "is 0 (opening a data file sets an EI there to 0)")
+        .arg(storedEI * units.Conversion(D::NodeEI))
+        .arg(units.Label(D::NodeEI));
+}
 QString WallLoadNodeRefusal(int node, int nodes)
 {
     if (node >= 0 && node <= nodes)

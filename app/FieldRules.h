@@ -139,6 +139,15 @@ extern const FieldRule WaterLevel;
 extern const FieldRule Level;
 extern const FieldRule WaterPressure;
 
+// Nodes
+// The wall ends at a stage's last node: no wall lies below it, so its EI
+// there is 0. A stored EI above this one there (N·m²/m) is cleared when a
+// data file is opened.
+constexpr double c_dBottomNodeEILimit = 1e-4;
+// Empty when the stored EI may stand at node (from 0) of a stage of nodes
+// nodes, else why not, naming the value in the unit set.
+QString BottomNodeEIRefusal(int node, int nodes, double storedEI, const Pelix::Data::CUnit& units);
+
 // Struts
 extern const FieldRule StrutPrestress;
 extern const FieldRule StrutStiffness;

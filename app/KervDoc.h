@@ -150,7 +150,8 @@ public:
     void ClearResultSet(int set, bool includeStability);
     // ClearResultSet of every result set; the sets themselves stay.
     void ClearAllResultSets(bool includeStability);
-    // Deletes the generated nodes of every stage; false when nothing was done.
+    // Deletes the generated nodes of every stage, after the results when deleteResults is set (so that the stage
+    // an integral-bridge analysis replaced comes back before its nodes go); false when nothing was done.
     bool DeleteNodes(bool ask, bool deleteResults);
 
     // --- Node, soil-zone and strut consistency (neither ask nor broadcast) ------

@@ -263,20 +263,22 @@ bool CKervDoc::DeleteNodes(bool ask, bool deleteResults)
     const Pelix::Data::VekKervNodeGenParam& params = m_model.m_nodeGenParams;
     if (params.IsNodeGenerationAutomatic() == 0 || params.m_bStabilityCheckOnly != 0)
         return false;
-    for (VekKervStage& stage : m_model.m_stages) {
-        if (stage.m_vNodes.empty())
-            continue;
-        // Only the first stage with nodes can ask, before anything is deleted.
+    const auto hasNodes = [](const VekKervStage& stage) { return !stage.m_vNodes.empty(); };
+    if (std::any_of(m_model.m_stages.begin(), m_model.m_stages.end(), hasNodes)) {
+        // One question, before anything is deleted.
         if (ask && Tell(kDeleteMesh, UI::Buttons::OkCancel, UI::Icon::Question, UI::Answer::Ok) == UI::Answer::Cancel)
             return false;
         ask = false;
-        stage.m_vNodes.clear();
     }
+    // The results go first: deleting them puts back the stage and the deck strut an integral-bridge analysis
+    // replaced, with their nodes, which must go too.
+    if (deleteResults)
+        ConfirmAndDeleteResults(ask, false, false, false);
+    for (VekKervStage& stage : m_model.m_stages)
+        stage.m_vNodes.clear();
     for (VekKervStrut& strut : m_model.m_struts)
         strut.SetNodeStrut(0);
     SetModifiedFlag();
-    if (deleteResults)
-        ConfirmAndDeleteResults(ask, false, false, false);
     UpdateViewsAndGateway(nullptr, UpdateHint::NodesDeleted);
     return true;
 }

@@ -1,6 +1,7 @@
 // CKervDoc: bringing a model read from a file up to the running program's rules.
 #include "app/KervDoc.h"
 
+#include "app/FieldRules.h"
 #include "app/KervDocArgs.h"
 #include "platform/util/Level.h"
 
@@ -113,7 +114,7 @@ bool ClearEIBelowLastNodes(KervData& model)
 {
     bool cleared = false;
     for (VekKervStage& stage : model.m_stages) {
-        if (!stage.m_vNodes.empty() && stage.m_vNodes.back().GetEIVal() > 1e-4) {
+        if (!stage.m_vNodes.empty() && stage.m_vNodes.back().GetEIVal() > FieldRules::c_dBottomNodeEILimit) {
             stage.m_vNodes.back().SetEIVal(0.0);
             cleared = true;
         }

@@ -118,17 +118,40 @@ QByteArray InputRecords(const KervData& model)
     return bytes + RecordBytes(model.m_nodeGenParams);
 }
 
-// A stage the integral-bridge analysis added is no stage of the model: refused by an edit, which deletes the
-// results and those stages with them. withResults: the model before that; model: after it.
-void RefuseAddedStage(const KervData& withResults, const KervData& model, int stage)
+// The stage and strut an edit names exist in the model as the getters read it, results and all.
+void CheckTarget(const KervData& model, const KervEditTarget& target)
 {
-    if (stage < 0 || stage >= static_cast<int>(withResults.m_stages.size()))
-        return;
-    const QString refusal = StageOperations::AddedStageRefusal(
-        stage, withResults.m_stages[static_cast<std::size_t>(stage)].Name(), static_cast<int>(model.m_stages.size()));
-    if (!refusal.isEmpty())
-        throw KervAutomationError(refusal);
+    if (target.stage)
+        Item(model.m_stages, *target.stage, "Stage");
+    if (target.strut)
+        Item(model.m_struts, *target.strut, "Strut");
 }
+
+// A stage or strut the integral-bridge analysis added is none of the model's: refused by an edit, which deletes
+// the results and those with them. withResults: the model before that; model: after it.
+void RefuseAddedItems(const KervData& withResults, const KervData& model, const KervEditTarget& target)
+{
+    if (target.stage) {
+        const QString refusal = StageOperations::AddedStageRefusal(
+            *target.stage, withResults.m_stages[static_cast<std::size_t>(*target.stage)].Name(),
+            static_cast<int>(model.m_stages.size()));
+        if (!refusal.isEmpty())
+            throw KervAutomationError(refusal);
+    }
+    const int ownStruts = static_cast<int>(model.m_struts.size());
+    if (target.strut && *target.strut >= ownStruts)
+        throw KervAutomationError(
+            QStringLiteral("Strut index %1 was added by the integral-bridge analysis: an edit deletes the results and "
+                           "the struts the analysis added with them (%2)")
+                .arg(*target.strut)
+                .arg(ownStruts == 0 ? QStringLiteral("the model has no struts of its own")
+                                    : QStringLiteral("the model's own struts are 0 to %1").arg(ownStruts - 1)));
+}
+
+// A stage index of the client's, for an edit's target.
+KervEditTarget AtStage(int stage) { return {stage, std::nullopt}; }
+// A strut index of the client's, for an edit's target.
+KervEditTarget AtStrut(int strut) { return {std::nullopt, strut}; }
 
 } // namespace
 
@@ -165,10 +188,11 @@ KervData& CKervComAuto::Model() const { return Doc().ModelData(); }
 
 double CKervComAuto::Conversion(int dimension) const { return Model().Units().Conversion(dimension); }
 
-template <class Edit> void CKervComAuto::Apply(Edit&& edit, int stage)
+template <class Edit> void CKervComAuto::Apply(Edit&& edit, KervEditTarget target)
 {
     CKervDoc& doc = Doc();
     KervData& model = doc.ModelData();
+    CheckTarget(model, target);
     // The edit acts on the model as its user entered it: the results go first (a failed analysis's too), and
     // with them what the analysis changed in the model (the stages and struts an integral-bridge analysis
     // added or changed, generated loads). A refused edit, or one that changes nothing, puts them back.
@@ -176,7 +200,7 @@ template <class Edit> void CKervComAuto::Apply(Edit&& edit, int stage)
     if (!model.m_setResults.empty()) {
         withResults.emplace(doc);
         doc.ConfirmAndDeleteResults(false, false, false, true);
-        RefuseAddedStage(withResults->Model(), model, stage);
+        RefuseAddedItems(withResults->Model(), model, target);
     }
     const QByteArray before = InputRecords(model);
     edit();
@@ -639,12 +663,12 @@ short CKervComAuto::GetNodeRightZone(short node, short stage)
 }
 short CKervComAuto::SetNodeLeftZone(short node, short stage, short value)
 {
-    Apply([&] { SetZone(Doc(), node, stage, true, value); }, stage);
+    Apply([&] { SetZone(Doc(), node, stage, true, value); }, AtStage(stage));
     return 0;
 }
 short CKervComAuto::SetNodeRightZone(short node, short stage, short value)
 {
-    Apply([&] { SetZone(Doc(), node, stage, false, value); }, stage);
+    Apply([&] { SetZone(Doc(), node, stage, false, value); }, AtStage(stage));
     return 0;
 }
 double CKervComAuto::GetNodeEI(short node, short stage)
@@ -655,8 +679,13 @@ short CKervComAuto::SetNodeEI(short node, short stage, double value)
 {
     Apply([&] {
         VekKervNode& n = EditableNode<DataTable>(Doc(), node, stage, FieldRules::NodeEI, DataTable::EI, value);
-        n.SetEIVal(StoredOf(value, Conversion(D::NodeEI), n.GetEIVal()));
-    }, stage);
+        const double stored = StoredOf(value, Conversion(D::NodeEI), n.GetEIVal());
+        const QString belowWall =
+            FieldRules::BottomNodeEIRefusal(node, StageAt(Model(), stage).NumNodes(), stored, Model().Units());
+        if (!belowWall.isEmpty())
+            throw KervAutomationError(NodeName(node, stage) + QStringLiteral(": ") + belowWall);
+        n.SetEIVal(stored);
+    }, AtStage(stage));
     return 0;
 }
 void CKervComAuto::SetNodeLeftSpringLength(short stage, short node, double value)
@@ -665,7 +694,7 @@ void CKervComAuto::SetNodeLeftSpringLength(short stage, short node, double value
         VekKervNode& n = EditableNode<SpringLengthsTable>(Doc(), node, stage, FieldRules::SpringLength,
                                                           SpringLengthsTable::Left, value);
         n.SetLeftSpringLength(StoredOf(value, Conversion(D::Length), n.GetLeftSpringLength()));
-    }, stage);
+    }, AtStage(stage));
 }
 void CKervComAuto::SetNodeRightSpringLength(short stage, short node, double value)
 {
@@ -673,7 +702,7 @@ void CKervComAuto::SetNodeRightSpringLength(short stage, short node, double valu
         VekKervNode& n = EditableNode<SpringLengthsTable>(Doc(), node, stage, FieldRules::SpringLength,
                                                           SpringLengthsTable::Right, value);
         n.SetRightSpringLength(StoredOf(value, Conversion(D::Length), n.GetRightSpringLength()));
-    }, stage);
+    }, AtStage(stage));
 }
 double CKervComAuto::GetNodeLeftSpringLength(short stage, short node)
 {
@@ -731,7 +760,7 @@ double CKervComAuto::GetRightResultE(short stage)
                 CheckValue(rule, value, model, Named("Stage", stage));                                             \
                 analysis.field = StoredOf(value, rule.Conversion(model.Units()), analysis.field);                  \
             },                                                                                                     \
-            stage);                                                                                                \
+            AtStage(stage));                                                                                       \
         return 0;                                                                                                  \
     }
 KERV_ANALYSIS_SETTER(SetLeftERigidBoundary, m_dELeft, FieldRules::StageERigidBoundary)
@@ -744,7 +773,7 @@ void CKervComAuto::SetStageSoilModel(short stage, short model)
 {
     if (model < 0 || model > 2)
         throw KervAutomationError(QStringLiteral("Soil model %1 is out of range (0 to 2)").arg(model));
-    Apply([&] { StageAt(Model(), stage).m_Analysis.SetAnalysisMethod(model); }, stage);
+    Apply([&] { StageAt(Model(), stage).m_Analysis.SetAnalysisMethod(model); }, AtStage(stage));
 }
 
 short CKervComAuto::IsAutomationMode() const { return m_host.IsAutomationMode() ? 1 : 0; }
@@ -816,7 +845,7 @@ short CKervComAuto::GetStrutStageOut(short s) { return static_cast<short>(StrutA
 #define KERV_STRUT_SETTER(Method, field)                                                                          \
     short CKervComAuto::Method(short s, double value)                                                             \
     {                                                                                                              \
-        Apply([&] { SetStrut(Doc(), s, field, value); });                                                          \
+        Apply([&] { SetStrut(Doc(), s, field, value); }, AtStrut(s));                                              \
         return 0;                                                                                                  \
     }
 KERV_STRUT_SETTER(SetStrutPrestress, c_prestress)
@@ -831,7 +860,7 @@ short CKervComAuto::SetStrutStageIn(short s, short value)
         VekKervStrut& strut = StrutAt(Model(), s);
         CheckStages<StrutTable>(Doc(), value, strut.GetStageOut(), 0, StrutTable::SIn, StrutTable::SOut, StrutName(s));
         strut.SetStageIn(value);
-    });
+    }, AtStrut(s));
     return 0;
 }
 short CKervComAuto::SetStrutStageOut(short s, short value)
@@ -840,7 +869,7 @@ short CKervComAuto::SetStrutStageOut(short s, short value)
         VekKervStrut& strut = StrutAt(Model(), s);
         CheckStages<StrutTable>(Doc(), strut.GetStageIn(), value, 0, StrutTable::SIn, StrutTable::SOut, StrutName(s));
         strut.SetStageOut(value);
-    });
+    }, AtStrut(s));
     return 0;
 }
 
@@ -868,7 +897,7 @@ void CKervComAuto::SetStrutNode(short strut, short node)
                                       QStringLiteral(": node %1 is out of range (1 to %2, 0 for none)").arg(node).arg(nodes));
         s.SetNodeStrut(node);
         Doc().SyncStrutNodes(false); // the strut's level is its node's
-    });
+    }, AtStrut(strut));
 }
 
 double CKervComAuto::GetStrutForce(short stage, short strut)
@@ -946,28 +975,28 @@ void CKervComAuto::SetLeftWaterLevel(short stage, double value)
     Apply([&] {
         double& level = WaterPoint(Model(), stage, true, FieldRules::WaterLevel, value).m_dLevel;
         level = StoredOf(value, Conversion(D::Length), level);
-    }, stage);
+    }, AtStage(stage));
 }
 void CKervComAuto::SetLeftWaterPressure(short stage, double value)
 {
     Apply([&] {
         double& pressure = WaterPressurePoint(Model(), stage, true, value).m_dPressure;
         pressure = StoredOf(value, Conversion(D::Stress), pressure);
-    }, stage);
+    }, AtStage(stage));
 }
 void CKervComAuto::SetRightWaterLevel(short stage, double value)
 {
     Apply([&] {
         double& level = WaterPoint(Model(), stage, false, FieldRules::WaterLevel, value).m_dLevel;
         level = StoredOf(value, Conversion(D::Length), level);
-    }, stage);
+    }, AtStage(stage));
 }
 void CKervComAuto::SetRightWaterPressure(short stage, double value)
 {
     Apply([&] {
         double& pressure = WaterPressurePoint(Model(), stage, false, value).m_dPressure;
         pressure = StoredOf(value, Conversion(D::Stress), pressure);
-    }, stage);
+    }, AtStage(stage));
 }
 double CKervComAuto::GetLeftWaterLevel(short stage)
 {
@@ -1024,7 +1053,7 @@ void CKervComAuto::InsertStage(short after, const QString& name)
             StageAt(model, after);
             StageOperations::InsertStageCopy(model, after, name);
         },
-        after);
+        AtStage(after));
 }
 
 void CKervComAuto::DeleteStage(short stage)
@@ -1037,7 +1066,7 @@ void CKervComAuto::DeleteStage(short stage)
                 throw KervAutomationError(QStringLiteral("The last remaining stage cannot be deleted"));
             StageOperations::RemoveStage(doc, stage);
         },
-        stage);
+        AtStage(stage));
 }
 
 void CKervComAuto::DeleteLastStage() { DeleteStage(static_cast<short>(Model().m_stages.size() - 1)); }
@@ -1055,17 +1084,17 @@ short CKervComAuto::GenerateNodes()
     CKervDoc& doc = Doc();
     if (doc.ModelData().m_nodeGenParams.IsNodeGenerationAutomatic() == 0)
         throw KervAutomationError(QStringLiteral("The model does not use automatic nodes"));
-    const Pelix::BusyGuard busy;
-    if (!doc.GenerateNodes())
-        throw KervAutomationError(doc.NodesNotGeneratedReason());
-    doc.SetModifiedFlag();
+    Apply([&] {
+        const Pelix::BusyGuard busy;
+        if (!doc.GenerateNodes())
+            throw KervAutomationError(doc.NodesNotGeneratedReason());
+    });
     return 0;
 }
 
 short CKervComAuto::DeleteNodes()
 {
-    if (Doc().DeleteNodes(false, true))
-        Doc().SetModifiedFlag();
+    Apply([this] { Doc().DeleteNodes(false, false); });
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
 class CKervDoc;
@@ -43,6 +44,14 @@ struct KervWallLoadInfo
     short stageOut = 0;
     short distribution = 0;
     short loadType = 0;
+};
+
+// The stage and the strut an edit names (none when unset), numbered as the client reads them: the stages and
+// struts an integral-bridge analysis added count while its results are there.
+struct KervEditTarget
+{
+    std::optional<int> stage;
+    std::optional<int> strut;
 };
 
 // The automation object: one client's access to the document it opened
@@ -224,10 +233,11 @@ private:
     KervData& Model() const;
     double Conversion(int dimension) const;
     double GradientConversion() const;
-    // A setter's edit, on the model without its results (stage: the stage it edits, -1 none). When it
-    // changed the model's input, the document is modified and its results are gone; setting back a value as
-    // it was read, or a refused edit, changes nothing.
-    template <class Edit> void Apply(Edit&& edit, int stage = -1);
+    // Every call that changes the model makes its change here, on the model without its results (target: the
+    // stage and strut it names, refused when out of range or added by the analysis). When it changed the model's
+    // input, the document is modified and its results are gone; setting back a value as it was read, or a
+    // refused edit, changes nothing.
+    template <class Edit> void Apply(Edit&& edit, KervEditTarget target = {});
     // Closes the object's document, if it is still open.
     void CloseOwnDocument();
 

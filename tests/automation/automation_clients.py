@@ -10,6 +10,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 import dbus
 
@@ -34,6 +35,18 @@ def refusal(call):
         assert e.get_dbus_name() == "org.pelix.Kerv.Error", (e.get_dbus_name(), e.get_dbus_message())
         return e.get_dbus_message()
     raise AssertionError("accepted")
+
+
+def failed_checks(checks, *args):
+    """The names of the checks that fail, each called with args; each failure is told as it comes."""
+    failed = []
+    for check in checks:
+        try:
+            check(*args)
+        except (AssertionError, dbus.DBusException):
+            traceback.print_exc()
+            failed.append(check.__name__)
+    return failed
 
 
 def program_pid(bus):

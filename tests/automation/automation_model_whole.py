@@ -9,11 +9,10 @@ import os
 import shutil
 import sys
 import tempfile
-import traceback
 
 import dbus
 
-from automation_clients import client, refusal
+from automation_clients import client, failed_checks, refusal
 
 ADDED = "was added by the integral-bridge analysis"
 
@@ -235,15 +234,9 @@ def main(root):
     checks = [check_stage_edits_after_integral_bridge_results, check_first_edit_after_integral_bridge_results,
               check_edit_clears_failed_analysis, check_wall_loads_follow_stages, check_exports_change_nothing_saved,
               check_one_data_check, check_refusals_name_values, check_generated_loads_are_not_the_users]
-    failed = []
     with tempfile.TemporaryDirectory() as folder:
         keeper_bus, _ = client()  # keeps the program running between the checks
-        for check in checks:
-            try:
-                check(root, folder)
-            except (AssertionError, dbus.DBusException):
-                traceback.print_exc()
-                failed.append(check.__name__)
+        failed = failed_checks(checks, root, folder)
         keeper_bus.close()
     assert not failed, "failed: " + ", ".join(failed)
     print("automation model whole: ok")
