@@ -308,6 +308,10 @@ bool CKervDoc::OnSaveDocument(const QString& path, QString* reason)
     CDataFile file(CDataFile::TypeOfPath(path));
     file.SetRealFilePath(path);
     m_model.SetProgTitle(Pelix::Data::CProgTitles());
+    // The marks as opening the file works them out: edits since the last save
+    // (stage inserts and deletions, every stage setter) leave them behind.
+    for (int stage = 0; stage < static_cast<int>(m_model.m_stages.size()); ++stage)
+        MarkStageChanges(stage);
     // A file for older programs keeps the first format (no checksums).
     Pelix::WritePelixHeader(file, m_model,
                             m_bWriteOldFormat ? Pelix::FileIO::kFirstFileFormatVersion : Pelix::FileIO::kFileFormatVersion);
