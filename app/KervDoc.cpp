@@ -308,6 +308,10 @@ bool CKervDoc::OnSaveDocument(const QString& path, QString* reason)
     CDataFile file(CDataFile::TypeOfPath(path));
     file.SetRealFilePath(path);
     m_model.SetProgTitle(Pelix::Data::CProgTitles());
+    // Each stage's change marks as opening the file works them out, whatever
+    // the edits since (stage inserts and deletions, the stage setters) left.
+    for (int stage = 0; stage < static_cast<int>(m_model.m_stages.size()); ++stage)
+        MarkStageChanges(stage);
     // A file for older programs keeps the first format (no checksums).
     Pelix::WritePelixHeader(file, m_model,
                             m_bWriteOldFormat ? Pelix::FileIO::kFirstFileFormatVersion : Pelix::FileIO::kFileFormatVersion);

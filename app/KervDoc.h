@@ -211,6 +211,11 @@ public:
     // Stage data by StageDataKind. These neither ask nor broadcast.
     // Whether the stage's data of the kind differs from the stage before.
     bool StageDataChanged(int stage, int kind) const;
+    // The stage's change marks from its data: each kind that Open marks is
+    // marked where the stage differs from the one before (wall data from
+    // stage 1 on). Open and every save keep them so, so that the file holds
+    // what opening it works out again.
+    void MarkStageChanges(int stage);
     // The first stage after the current one whose data of the kind differs
     // from its predecessor; the stage count when there is none.
     int NextStageWithChange(int kind) const;

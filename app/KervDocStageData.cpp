@@ -125,6 +125,18 @@ void RelaxWall(const VekKervStage& previous, VekKervStage& stage)
 
 } // namespace
 
+void CKervDoc::MarkStageChanges(int stage)
+{
+    // The kinds in their fixed order.
+    static constexpr int kinds[] = {StageDataKind::AnalysisMethod, StageDataKind::ConvergenceControl,
+                                    StageDataKind::WallData,       StageDataKind::WaterData,
+                                    StageDataKind::SoilZones,      StageDataKind::SpringLengths};
+    VekKervStage& marked = m_model.m_stages[static_cast<std::size_t>(stage)];
+    for (int kind : kinds)
+        if (kind != StageDataKind::WallData || stage > 0)
+            marked.SetChange(StageDataChanged(stage, kind), kind);
+}
+
 bool CKervDoc::StageDataChanged(int stage, int kind) const
 {
     if (stage < 0 || stage >= static_cast<int>(m_model.m_stages.size()))

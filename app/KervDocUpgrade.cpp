@@ -27,19 +27,13 @@ bool OlderFileThan(const CProgTitles& file, const char* version)
 
 bool ManualNodes(const KervData& model) { return model.m_nodeGenParams.IsNodeGenerationAutomatic() == 0; }
 
-// Each stage's change marks from its data, the kinds in their fixed order;
-// a ZENF or Mindlin stage without specified moduli has them generated.
-void MarkStageChanges(CKervDoc& doc)
+// Each stage's change marks from its data; a ZENF or Mindlin stage without
+// specified moduli has them generated.
+void MarkStagesAfterLoad(CKervDoc& doc)
 {
-    static constexpr int kinds[] = {StageDataKind::AnalysisMethod, StageDataKind::ConvergenceControl,
-                                    StageDataKind::WallData,       StageDataKind::WaterData,
-                                    StageDataKind::SoilZones,      StageDataKind::SpringLengths};
     std::vector<VekKervStage>& stages = doc.ModelData().m_stages;
     for (int i = 0; i < static_cast<int>(stages.size()); ++i) {
-        for (int kind : kinds) {
-            if (kind != StageDataKind::WallData || i > 0)
-                stages[i].SetChange(doc.StageDataChanged(i, kind), kind);
-        }
+        doc.MarkStageChanges(i);
         VekKervAnalysis& analysis = stages[i].m_Analysis;
         if (analysis.m_nAnalysisMethod < 2 && analysis.m_nGenerate == 0 && analysis.m_dELeft < 1e-6 &&
             analysis.m_dERight < 1e-6)
@@ -289,7 +283,7 @@ void CKervDoc::TakeProblemLevelsFromNodes()
 void CKervDoc::UpgradeAfterLoad()
 {
     m_model.RecreateResultSetToPFSetMap();
-    MarkStageChanges(*this);
+    MarkStagesAfterLoad(*this);
     if (ManualNodes(m_model))
         ApplyWallRelaxation();
     // A file of this program keeps its other removal stages; the data check refuses one that does not follow its

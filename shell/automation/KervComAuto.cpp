@@ -1317,13 +1317,13 @@ short CKervComAuto::CheckData()
 }
 
 namespace {
-// Writes the report of the current result set's stages: the report shows the stages of the set's plot list,
-// which is the set's own again afterwards (Save writes it), whether the report was written or not.
+// Writes the report of the current result set's stages. The report shows the stages of the set's plot list and the
+// set's own generated loads; afterwards the model is as it was (Save writes it), whether the report was written or
+// not.
 void WriteReportOfStages(CKervDoc& doc, const QString& path, std::vector<int> stages)
 {
-    std::vector<int>& plotList = doc.ModelData().m_setResults[static_cast<std::size_t>(doc.m_nCurrentResultSet)].m_vPlotList;
-    std::swap(plotList, stages);
-    const auto restore = qScopeGuard([&] { std::swap(plotList, stages); });
+    const KervModelSnapshot unchanged(doc);
+    doc.ModelData().m_setResults[static_cast<std::size_t>(doc.m_nCurrentResultSet)].m_vPlotList = std::move(stages);
     KervAutomationExport::WriteReport(doc, path);
 }
 } // namespace
@@ -1375,6 +1375,9 @@ void CKervComAuto::ExportPlot(const QString& path, short stage, short displaceme
     doc.m_sExportPath = path;
     doc.m_bPrintSelectionPending = 0;
     doc.m_nCurrentStage = stage;
+    // The plot draws the shown set's own generated loads; afterwards the model is as it was (the stage plotted
+    // stays the shown one).
+    const KervModelSnapshot unchanged(doc);
     doc.m_bPlotDisplacement = displacement;
     doc.m_bPlotPressures = pressures;
     doc.m_bPlotBending = bending;

@@ -2,9 +2,11 @@
 bus: stage edits after an integral-bridge analysis act on the model's own
 stages, the first edit after an analysis sticks, an edit clears a failed
 analysis too, wall loads follow inserted and deleted stages, exports and
-refused calls leave what Save writes alone, CheckData and Analyse refuse with
+refused calls leave what Save writes alone, a saved model opened and saved
+again writes the same file, CheckData and Analyse refuse with
 one text, and refusals name the value."""
 import filecmp
+import json
 import os
 import shutil
 import sys
@@ -148,31 +150,143 @@ def check_text(k):
         return e.get_dbus_message()
 
 
+# The units of a model shown in US customary units (docs/file-format.md, "Units").
+US_UNITS = {"Key": 200020, "RecordVersion": 1, "Records": [
+    {"Dimension": d, "Unit": u} for d, u in [(1, 4), (2, 2), (4, 1), (6, 3), (7, 4), (112, 3), (113, 4), (115, 4),
+                                             (116, 4), (119, 3), (125, 1), (134, 2)]]}
+
+
+def reopened_as(k, folder, name, patch):
+    """The open model saved as JSON, changed there by patch (a model written
+    by hand) and opened in its place."""
+    path = os.path.join(folder, name + ".json")
+    assert k.SaveAs(path) == 0
+    with open(path) as f:
+        model = json.load(f)
+    patch(model)
+    with open(path, "w") as f:
+        json.dump(model, f)
+    assert k.Open(path) == 0
+
+
+def in_us_units(model):
+    model["Units"] = US_UNITS
+
+
 def check_exports_change_nothing_saved(root, folder):
-    """Exports, written or refused, and refused calls leave what Save writes as it was."""
-    bus, k = opened(os.path.join(root, "examples/models/ProppedWall.kvd"), folder, "export.kvd")
-    assert k.Analyse(0, timeout=300) == 0
-    first, second = os.path.join(folder, "saved-1.kvd"), os.path.join(folder, "saved-2.kvd")
-    assert k.SaveAs(first) == 0
-    report = os.path.join(folder, "e.txt")
-    calls = [
-        ("ExportStageReport", lambda: k.ExportStageReport(report, 0, 2), None),
-        ("ExportReport", lambda: k.ExportReport(report, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1), None),
-        ("ExportStageReport", lambda: k.ExportStageReport(report, 0, 1), None),
-        ("ExportReport refused", lambda: k.ExportReport(os.path.join(folder, "e.xyz"), 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1),
-         "not"),
-        ("ExportStageReport refused", lambda: k.ExportStageReport(os.path.join(folder, "e.xyz"), 0, 2), "not"),
-        ("ExportStageReport of no stage", lambda: k.ExportStageReport(report, 0, 9), "Stage result"),
-        ("SetStrutStageIn refused", lambda: k.SetStrutStageIn(0, 9), "Strut 1"),
+    """Exports, written or refused, and refused calls leave what Save writes as
+    it was: the generated seismic load of a model with two factor sets stays
+    the last analysed set's (DA1-2), whichever set the exports show."""
+    models = [  # name, model, analysed over the bus, units
+        ("ProppedWall", "examples/models/ProppedWall.kvd", True, None),
+        ("ProppedWallSeismic", "tests/regression/ProppedWallSeismic.kvd", False, None),
+        ("ProppedWallSeismic in US units", "tests/regression/ProppedWallSeismic.kvd", False, in_us_units),
     ]
-    for name, call, refused in calls:
-        if refused:
-            assert refused in refusal(call), name
-        else:
-            call()
-        assert k.SaveAs(second) == 0
-        assert filecmp.cmp(first, second, shallow=False), name + " changed what Save writes"
+    for model, source, analyse, units in models:
+        bus, k = opened(os.path.join(root, source), folder, "export.kvd")
+        if units:
+            reopened_as(k, folder, "export-units", units)
+        if analyse:
+            assert k.Analyse(0, timeout=300) == 0
+        last = k.GetNumResultStages() - 1
+        first, second = os.path.join(folder, "saved-1.kvd"), os.path.join(folder, "saved-2.kvd")
+        assert k.SaveAs(first) == 0
+        report, plot = os.path.join(folder, "e.txt"), os.path.join(folder, "e.svg")
+        everything = [1] * 13
+        calls = [
+            ("ExportStageReport", lambda: k.ExportStageReport(report, 0, last), None),
+            ("ExportReport", lambda: k.ExportReport(report, *everything), None),
+            ("ExportStageReport", lambda: k.ExportStageReport(report, 0, 1), None),
+            ("ExportPlot", lambda: k.ExportPlot(plot, last, 1, 1, 1, 1), None),
+            ("ExportPlot envelope", lambda: k.ExportPlot(plot, 0, 1, 1, 1, 1), None),
+            ("ExportReport html", lambda: k.ExportReport(os.path.join(folder, "e.html"), *everything), None),
+            ("ExportReport refused", lambda: k.ExportReport(os.path.join(folder, "e.xyz"), *everything), "not"),
+            ("ExportStageReport refused", lambda: k.ExportStageReport(os.path.join(folder, "e.xyz"), 0, 2), "not"),
+            ("ExportStageReport of no stage", lambda: k.ExportStageReport(report, 0, 9), "Stage result"),
+            ("ExportPlot refused", lambda: k.ExportPlot(os.path.join(folder, "e.xyz"), last, 1, 1, 1, 1), "not"),
+            ("SetStrutStageIn refused", lambda: k.SetStrutStageIn(0, 9), "Strut 1"),
+        ]
+        for name, call, refused in calls:
+            if refused:
+                assert refused in refusal(call), (model, name)
+            else:
+                call()
+            assert k.SaveAs(second) == 0
+            assert filecmp.cmp(first, second, shallow=False), "%s: %s changed what Save writes" % (model, name)
+        bus.close()
+
+
+def without_history(path):
+    """The saved model, its modules by name, without the history, which records
+    each time the file was opened."""
+    with open(path) as f:
+        model = json.load(f)
+    model.pop("History")
+    return model
+
+
+def other_zone(zone):
+    return 1 if zone != 1 else 2
+
+
+def check_save_open_save_writes_the_same_file(root, folder):
+    """After each stage edit, a saved model opened and saved again is written
+    the same (but for the history of its sessions): the stages' change marks
+    are saved as opening works them out (ProppedWall's SetRightWaterLevel(1,
+    -4.5) once saved marks that opening changed). On nodes given by hand,
+    where the marks govern wall relaxation, in SI and US units."""
+    node, stage = 5, 2
+    edits = [
+        ("SetNodeLeftZone", lambda k: k.SetNodeLeftZone(node, stage, other_zone(k.GetNodeLeftZone(node, stage)))),
+        ("SetNodeRightZone", lambda k: k.SetNodeRightZone(node, stage, other_zone(k.GetNodeRightZone(node, stage)))),
+        ("SetNodeEI", lambda k: k.SetNodeEI(node, stage, k.GetNodeEI(node, stage) * 0.5)),
+        ("SetNodeLeftSpringLength", lambda k: k.SetNodeLeftSpringLength(stage, node, 3.0)),
+        ("SetNodeRightSpringLength", lambda k: k.SetNodeRightSpringLength(stage, node, 3.0)),
+        ("SetLeftERigidBoundary", lambda k: k.SetLeftERigidBoundary(stage, 2.0 * k.GetLeftERigidBoundary(stage) + 1000.0)),
+        ("SetRightERigidBoundary", lambda k: k.SetRightERigidBoundary(stage, 2.0 * k.GetRightERigidBoundary(stage) + 1000.0)),
+        ("SetLeftEGradient", lambda k: k.SetLeftEGradient(stage, k.GetLeftEGradient(stage) + 100.0)),
+        ("SetRightEGradient", lambda k: k.SetRightEGradient(stage, k.GetRightEGradient(stage) + 100.0)),
+        ("SetStageSoilModel", lambda k: k.SetStageSoilModel(stage, 2)),
+        ("SetLeftWaterLevel", lambda k: k.SetLeftWaterLevel(1, k.GetLeftWaterLevel(1) - 1.0)),
+        ("SetRightWaterLevel", lambda k: k.SetRightWaterLevel(1, k.GetRightWaterLevel(1) - 1.0)),
+        # The first water point's pressure is 0, the only one it takes.
+        ("SetLeftWaterPressure", lambda k: k.SetLeftWaterPressure(1, 0.0)),
+        ("SetRightWaterPressure", lambda k: k.SetRightWaterPressure(1, 0.0)),
+        ("InsertStage", lambda k: k.InsertStage(1, "Inserted")),
+        ("InsertStage after the last", lambda k: k.InsertStage(k.GetNumStages() - 1, "Last")),
+        ("DeleteStage", lambda k: k.DeleteStage(1)),
+        ("DeleteLastStage", lambda k: k.DeleteLastStage()),
+    ]
+
+    def by_hand(units):
+        def patch(model):
+            model["Node Generation"]["Records"][0]["NodeGeneration"] = 0
+            if units:
+                units(model)
+        return patch
+
+    source = os.path.join(root, "examples/models/ProppedWall.kvd")
+    first, second = os.path.join(folder, "trip-1.json"), os.path.join(folder, "trip-2.json")
+
+    def saved_opened_saved(k, case):
+        assert k.SaveAs(first) == 0 and k.Open(first) == 0 and k.SaveAs(second) == 0
+        before, after = without_history(first), without_history(second)
+        changed = [module for module in before if before[module] != after.get(module)]
+        assert not changed, "%s: %s changed on the way through Open and Save" % (case, changed)
+
+    # The example as it is, with the right water of stage 1 lowered.
+    bus, k = opened(source, folder, "trip.kvd")
+    k.SetRightWaterLevel(1, -4.5)
+    saved_opened_saved(k, "SetRightWaterLevel(1, -4.5) on the example")
     bus.close()
+    for units_name, units in [("SI", None), ("US", in_us_units)]:
+        for name, edit in edits:
+            bus, k = opened(source, folder, "trip.kvd")
+            assert k.GenerateNodes() == 0
+            reopened_as(k, folder, "trip-by-hand", by_hand(units))
+            edit(k)
+            saved_opened_saved(k, "%s, %s" % (units_name, name))
+            bus.close()
 
 
 def check_one_data_check(root, folder):
@@ -233,6 +347,7 @@ def check_generated_loads_are_not_the_users(root, folder):
 def main(root):
     checks = [check_stage_edits_after_integral_bridge_results, check_first_edit_after_integral_bridge_results,
               check_edit_clears_failed_analysis, check_wall_loads_follow_stages, check_exports_change_nothing_saved,
+              check_save_open_save_writes_the_same_file,
               check_one_data_check, check_refusals_name_values, check_generated_loads_are_not_the_users]
     with tempfile.TemporaryDirectory() as folder:
         keeper_bus, _ = client()  # keeps the program running between the checks

@@ -1,9 +1,11 @@
 // The results plot "Graphical Output" in the program's window: drawn in the
 // frame the window really gives it, with every Show switch on, and its
-// switches kept for the document when a re-analysis closes the view.
+// switches kept for the document when a re-analysis closes the view; its
+// export, like the Output report's, changes nothing that Save writes.
 #include "ShellFixture.h"
 
 #include "calc/CKervAnalysis.h"
+#include "common/FileBytes.h"
 #include "common/PaintRecord.h"
 #include "common/PromptLog.h"
 #include "common/Screenshot.h"
@@ -15,6 +17,7 @@
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/PlotRecorder.h"
+#include "reports/ResultsView.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -22,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -330,5 +334,45 @@ TEST(ResultsPlotInWindow, NextAndPreviousStopAtAFailedStage)
                 << qPrintable(prompts.Messages().join('|'));
         }
         doc.SetModifiedFlag(false);
+    }
+}
+
+// A model of two factor sets with a seismic last stage, its Output report and Graphical Output shown: the report
+// and the plot written to files change nothing that Save writes (the generated seismic loads stay the shown set's).
+TEST(ResultsPlotInWindow, ExportingTheReportOrThePlotChangesNothingSaveWrites)
+{
+    ShellFixture f(false);
+    f.Frame().resize(1100, 650);
+    f.Frame().show();
+    const QString path = f.dir.filePath(QStringLiteral("ProppedWallSeismic.kvd"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KERV_SOURCE_DIR "/tests/regression/ProppedWallSeismic.kvd"), path));
+    CKervDoc* doc = f.app.OpenDocumentFile(path);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_GT(doc->ModelData().m_setResults.size(), 1u);
+    GraphicsView* plot = OpenGraphicalOutput(f.Frame(), *doc);
+    ASSERT_NE(plot, nullptr);
+    QWidget* opened = f.Frame().Views().OpenView(*doc, QStringLiteral("Output"));
+    auto* report = opened ? opened->findChild<ResultsView*>() : nullptr;
+    ASSERT_NE(report, nullptr);
+    QCoreApplication::processEvents();
+    doc->SetModifiedFlag();
+    ASSERT_TRUE(f.Frame().Commands().Execute(ID_FILE_SAVE));
+    const QByteArray saved = FileBytes(path);
+    const struct
+    {
+        const char* name;
+        std::function<bool()> write;
+    } exports[] = {
+        {"report as text", [&] { return report->ExportOutput(f.dir.filePath(QStringLiteral("report.txt"))); }},
+        {"report as PDF", [&] { return report->ExportOutput(f.dir.filePath(QStringLiteral("report.pdf"))); }},
+        {"plot as SVG", [&] { return plot->OnSave(f.dir.filePath(QStringLiteral("plot.svg"))); }},
+        {"plot as PDF", [&] { return plot->OnSave(f.dir.filePath(QStringLiteral("plot.pdf"))); }},
+    };
+    for (const auto& e : exports) {
+        SCOPED_TRACE(e.name);
+        ASSERT_TRUE(e.write());
+        doc->SetModifiedFlag();
+        ASSERT_TRUE(f.Frame().Commands().Execute(ID_FILE_SAVE));
+        EXPECT_TRUE(FileBytes(path) == saved) << "the export changed what Save writes";
     }
 }

@@ -1,14 +1,18 @@
 // Stage commands of the window on a model holding integral-bridge results:
-// deleting the results takes away the stages the analysis added.
+// deleting the results takes away the stages the analysis added. A model
+// saved after a stage edit is saved the same once opened again.
 #include "ModalScript.h"
 #include "ShellFixture.h"
 
+#include "common/FileBytes.h"
 #include "common/Screenshot.h"
 #include "input/Gateway.h"
 #include "input/StageTreeDlg.h"
 #include "platform/gui/TreeControlEx.h"
 #include "platform/gui/ViewRegistry.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 
 namespace {
@@ -129,5 +133,76 @@ TEST(StageCommandsInWindow, AnEditOfAStageTheIntegralBridgeAnalysisAddedIsRefuse
         EXPECT_EQ(stages->Tree().topLevelItemCount(), now.size());
         f.Frame().Views().CloseAllViews(*doc);
         QCoreApplication::processEvents();
+    }
+}
+
+namespace {
+
+// The file without its history, which records each time the file was opened.
+QJsonObject WithoutHistory(const QString& path)
+{
+    QJsonObject model = QJsonDocument::fromJson(FileBytes(path)).object();
+    model.remove(QStringLiteral("History"));
+    return model;
+}
+
+} // namespace
+
+// The Stage Operations view's edits, then Save As: the file, opened and saved again, holds the same model (the
+// stages' change marks are saved as opening the file works them out, not copied from the stage an added stage
+// follows, nor left behind by a deleted one).
+TEST(StageCommandsInWindow, AModelSavedAfterAStageEditIsSavedTheSameOnceOpenedAgain)
+{
+    const struct
+    {
+        const char* name;
+        bool add;
+        int stage;
+    } cases[] = {
+        {"add after stage 1", true, 1},
+        {"add after the last stage", true, 3},
+        {"delete stage 1", false, 1},
+        {"delete stage 2", false, 2},
+    };
+    ShellFixture f(false);
+    f.Frame().resize(1100, 650);
+    f.Frame().show();
+    const QString json = QStringLiteral("Json Data File (*.json)");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = f.dir.filePath(QStringLiteral("Staged%1.kvd").arg(&c - cases));
+        ASSERT_TRUE(QFile::copy(f.model, path));
+        CKervDoc* doc = f.app.OpenDocumentFile(path);
+        ASSERT_NE(doc, nullptr);
+        ASSERT_TRUE(doc->SetCurrentStage(c.stage));
+        ASSERT_TRUE(f.Frame().Commands().Execute(ID_VIEW_STAGES));
+        auto* stages = dynamic_cast<StageTreeDlg*>(f.Frame().Views().GetView(*doc, QStringLiteral("Stage Operations")));
+        ASSERT_NE(stages, nullptr);
+        const int count = static_cast<int>(doc->ModelData().m_stages.size());
+        {
+            ModalScript script({c.add ? TypeTitle(QStringLiteral("Dig")) : Answer(QMessageBox::Ok)});
+            if (c.add) {
+                stages->OnAddStage();
+            } else {
+                stages->Tree().topLevelItem(c.stage)->setSelected(true);
+                stages->Tree().setCurrentItem(stages->Tree().topLevelItem(c.stage));
+                stages->OnDeleteStage();
+            }
+            EXPECT_TRUE(script.Done());
+            EXPECT_FALSE(script.Failed());
+        }
+        ASSERT_EQ(static_cast<int>(doc->ModelData().m_stages.size()), count + (c.add ? 1 : -1));
+        const QString first = QStringLiteral("edited%1").arg(&c - cases);
+        RunScripted(f, ID_FILE_SAVE_AS, {TypeName(f.dir.path(), first, json)});
+        ASSERT_TRUE(f.Frame().Commands().Execute(ID_FILE_CLOSE));
+
+        const QString saved = f.dir.filePath(first + QStringLiteral(".json"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.app.Documents().empty(); })) << "the edited model was closed";
+        ASSERT_NE(f.app.OpenDocumentFile(saved), nullptr);
+        const QString second = first + QStringLiteral("-again");
+        RunScripted(f, ID_FILE_SAVE_AS, {TypeName(f.dir.path(), second, json)});
+        EXPECT_TRUE(WithoutHistory(f.dir.filePath(second + QStringLiteral(".json"))) == WithoutHistory(saved))
+            << "the model changed on its way through Open and Save";
+        ASSERT_TRUE(f.Frame().Commands().Execute(ID_FILE_CLOSE));
     }
 }
