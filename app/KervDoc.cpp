@@ -415,11 +415,13 @@ bool CKervDoc::SaveBackup()
     if (path != m_sBackupWritten)
         DeleteBackupFile(); // the copy under the model's former name
     m_sBackupWritten = path;
+    m_backupLock.Hold(path); // written afresh: another run tells by the lock that this one keeps it
     return true;
 }
 
 void CKervDoc::DeleteBackupFile()
 {
+    m_backupLock.Release();
     if (!m_sBackupWritten.isEmpty())
         QFile::remove(m_sBackupWritten);
     m_sBackupWritten.clear();
@@ -429,20 +431,27 @@ void CKervDoc::TellBackupsOfOtherRuns()
 {
     const QString ours = QFileInfo(BackupPath()).fileName();
     const QStringList pattern{QStringLiteral("%1_*bak.%2").arg(BackupStem(), BackupExtension())};
-    QStringList others;
-    for (const QFileInfo& copy : BackupFolder().entryInfoList(pattern, QDir::Files, QDir::Name))
-        // The stem ends in the path's tag, so only a process number may stand between it and "bak".
-        if (copy.fileName() != ours &&
-            QRegularExpression(QStringLiteral("^%1_[0-9]+bak\\.").arg(QRegularExpression::escape(BackupStem())))
-                .match(copy.fileName())
-                .hasMatch())
-            others << QDir::toNativeSeparators(copy.absoluteFilePath());
-    if (others.isEmpty())
-        return;
-    TellUnlessAutomated(QStringLiteral("A backup copy of this model was left by a run of Kerv that has ended; it may "
-                                       "hold unsaved work. It is kept: open it and Save As to keep that work, or "
-                                       "delete it.\n\n%1")
-                            .arg(others.join(QLatin1Char('\n'))));
+    // The stem ends in the path's tag, so only a process number may stand between it and "bak".
+    const QRegularExpression otherRun(QStringLiteral("^%1_[0-9]+bak\\.").arg(QRegularExpression::escape(BackupStem())));
+    QStringList kept, left;
+    for (const QFileInfo& copy : BackupFolder().entryInfoList(pattern, QDir::Files, QDir::Name)) {
+        if (copy.fileName() == ours || !otherRun.match(copy.fileName()).hasMatch())
+            continue;
+        const QString path = copy.absoluteFilePath();
+        (BackupLock::IsHeld(path) ? kept : left) << QDir::toNativeSeparators(path);
+    }
+    QStringList told;
+    if (!kept.isEmpty())
+        told << QStringLiteral("This model is open in another run of Kerv that is still running. That run keeps a "
+                               "backup copy of its changes not yet saved, and deletes it when it saves or closes the "
+                               "model; whichever run saves the model last replaces what the other saved.\n\n%1")
+                    .arg(kept.join(QLatin1Char('\n')));
+    if (!left.isEmpty())
+        told << QStringLiteral("A backup copy of this model was left by a run of Kerv that has ended; it may hold "
+                               "unsaved work. It is kept: open it and Save As to keep that work, or delete it.\n\n%1")
+                    .arg(left.join(QLatin1Char('\n')));
+    if (!told.isEmpty())
+        TellUnlessAutomated(told.join(QStringLiteral("\n\n")));
 }
 
 bool CKervDoc::OnFileSaveAs()

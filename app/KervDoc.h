@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BackupLock.h"
 #include "app/KervDataCheck.h"
 #include "app/KervDocNotifier.h"
 #include "app/KervDocUIServices.h"
@@ -272,6 +273,7 @@ public:
     bool m_bWriteOldFormat = false;
     bool m_bSavingCopy = false;
     QString m_sBackupWritten; // the backup copy this document wrote, until deleted
+    BackupLock m_backupLock;  // held on that copy while this program keeps it
     int m_nUpdateTitlesAfterSave = 1;
     int m_bPrintSelectionPending = 0;
     QString m_sTemplateFilePath;

@@ -18,8 +18,8 @@ using Icon = IKervDocUIServices::Icon;
 namespace {
 
 const QString kRangeNote = QStringLiteral(
-    "Click Generate Nodes to create multiple data files\nusing the specified range of toe levels. These can\nthen "
-    "be analysed using the Batch Testing option.");
+    "Click Generate Nodes to create multiple data files\nusing the specified range of toe levels. Open each of\n"
+    "them and Analyse it, or analyse each with kerv_run_model.");
 
 bool AutomaticNodes(const VekKervNodeGenParam& p) { return p.IsNodeGenerationAutomatic() != 0; }
 

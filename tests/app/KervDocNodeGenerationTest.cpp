@@ -26,8 +26,8 @@ using UI = IKervDocUIServices;
 namespace {
 
 const QString kToeFilesQuestion = QStringLiteral(
-    "The program will generate a set of\ndata files with different wall toe levels.  These can be analysed as a\n"
-    "batch using the Tools Batch Testing option, or individually.\n\nThe files will have _Toe1, _Toe2 etc. appended "
+    "The program will generate a set of\ndata files with different wall toe levels.  Open each of them\n"
+    "and Analyse it, or analyse each with kerv_run_model.\n\nThe files will have _Toe1, _Toe2 etc. appended "
     "to this filename.");
 
 // A propped wall in sand with generated nodes: ground at 0, a prop at -1

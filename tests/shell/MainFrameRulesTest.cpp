@@ -9,12 +9,15 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWizard>
+
+#include <cstdio>
 
 namespace {
 bool Enabled(CMainFrame& frame, int id) { return frame.Commands().Query(id).m_bEnabled; }
@@ -280,6 +283,121 @@ TEST(MainFrameRules, TwoProgramsKeepTheirOwnAutosaveCopiesOfUntitledDocumentsOfT
     EXPECT_TRUE(Contents(copy) == ours) << "the other program wrote over " << copy.toStdString();
     const QStringList copies = QFileInfo(copy).dir().entryList({"*bak.kvd"}, QDir::Files);
     EXPECT_EQ(copies, QStringList{QFileInfo(copy).fileName()}) << "the other program's copy outlived it";
+}
+
+// Set in a second program started by the test below: what it does with the model.
+const char* const kSecondRunModel = "KERV_TEST_SECOND_RUN_MODEL";
+const char* const kSecondRunRole = "KERV_TEST_SECOND_RUN_ROLE";
+const char* const kSecondRunData = "KERV_TEST_SECOND_RUN_DATA";
+
+// The texts of the message boxes the window shows while it opens path, each
+// answered OK as a user would.
+QStringList BoxesOnOpening(CKervApp& app, const QString& path)
+{
+    Pelix::Prompter::SetQuiet(false);
+    QStringList told;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&told] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        told << box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    user.start(50);
+    EXPECT_NE(app.OpenDocumentFile(path), nullptr);
+    user.stop();
+    return told;
+}
+
+const QString kStillRunning = QStringLiteral("This model is open in another run of Kerv that is still running.");
+const QString kEnded = QStringLiteral("A backup copy of this model was left by a run of Kerv that has ended");
+
+// The second program of the test below: "open" opens the model and checks
+// what it is told; "keep" opens it, changes it, writes its backup copy,
+// names it and waits to be ended.
+void SecondRun(const QString& role, const QString& model, const QString& firstCopy)
+{
+    qputenv("XDG_DATA_HOME", qgetenv(kSecondRunData));
+    ShellFixture f(false);
+    const QStringList told = BoxesOnOpening(f.app, model);
+    if (role == QLatin1String("open")) {
+        ASSERT_EQ(told.size(), 1) << qPrintable(told.join('|'));
+        EXPECT_TRUE(told[0].startsWith(kStillRunning)) << qPrintable(told[0]);
+        EXPECT_TRUE(told[0].endsWith(QDir::toNativeSeparators(firstCopy))) << qPrintable(told[0]);
+        EXPECT_FALSE(told[0].contains(QStringLiteral("ended"))) << qPrintable(told[0]);
+        return;
+    }
+    CKervDoc& doc = *f.app.Documents().back();
+    doc.SetModifiedFlag(true);
+    f.Frame().OnAutosave();
+    std::printf("KEPT %s\n", qPrintable(doc.BackupPath()));
+    std::fflush(stdout);
+    QTest::qWait(kPatientWaitMs);
+}
+
+// Two programs on one model: the second is told that the first, still
+// running, keeps a backup copy of it; the copy of a run that was ended
+// without a chance to clean up (killed) is told as left by a run that has ended.
+TEST(MainFrameRules, ASecondProgramOnAModelTellsALiveRunsCopyFromOneLeftByAnEndedRun)
+{
+    if (qEnvironmentVariableIsSet(kSecondRunRole)) {
+        SecondRun(qEnvironmentVariable(kSecondRunRole), qEnvironmentVariable(kSecondRunModel),
+                  qEnvironmentVariable(kFirstProgramCopy));
+        return;
+    }
+    ShellFixture f(false);
+    QString ours;
+    const auto start = [&](QProcess& other, const char* role) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(kSecondRunData, qEnvironmentVariable("XDG_DATA_HOME"));
+        environment.insert(kSecondRunModel, f.model);
+        environment.insert(kSecondRunRole, role);
+        environment.insert(kFirstProgramCopy, ours);
+        other.setProcessEnvironment(environment);
+        other.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=MainFrameRules.ASecondProgramOnAModelTellsALiveRunsCopyFromOneLeftByAnEndedRun"});
+    };
+    // A run that keeps a copy and is killed, as a crash ends it: its copy stays.
+    QProcess keeper;
+    start(keeper, "keep");
+    QString kept;
+    const auto readKept = [&] {
+        while (keeper.canReadLine()) {
+            const QString line = QString::fromLocal8Bit(keeper.readLine()).trimmed();
+            if (line.startsWith(QLatin1String("KEPT ")))
+                kept = line.section(' ', 1);
+        }
+        return !kept.isEmpty();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(readKept, kPatientWaitMs));
+    ASSERT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
+    keeper.kill();
+    ASSERT_TRUE(keeper.waitForFinished(kPatientWaitMs));
+    ASSERT_TRUE(QFileInfo::exists(kept));
+
+    QStringList told = BoxesOnOpening(f.app, f.model);
+    ASSERT_EQ(told.size(), 1) << qPrintable(told.join('|'));
+    EXPECT_TRUE(told[0].startsWith(kEnded)) << qPrintable(told[0]);
+    EXPECT_TRUE(told[0].endsWith(QDir::toNativeSeparators(kept))) << qPrintable(told[0]);
+    EXPECT_FALSE(told[0].contains(kStillRunning)) << qPrintable(told[0]);
+    QFile::remove(kept); // as the user told would
+
+    // This program keeps a copy of its changes: the second one, opening the model, is told so.
+    CKervDoc& doc = *f.app.Documents().back();
+    doc.SetModifiedFlag(true);
+    f.Frame().OnAutosave();
+    ours = doc.BackupPath();
+    ASSERT_TRUE(QFileInfo::exists(ours));
+    QProcess other;
+    other.setProcessChannelMode(QProcess::MergedChannels);
+    start(other, "open");
+    ASSERT_TRUE(other.waitForFinished(kPatientWaitMs));
+    const QString output = QString::fromLocal8Bit(other.readAll());
+    EXPECT_EQ(other.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    doc.SetModifiedFlag(false);
+    Pelix::Prompter::SetQuiet(true);
 }
 
 TEST(MainFrameRules, WithTimedBackupsOffNoTimerRuns)

@@ -177,7 +177,11 @@ TEST(ToeRangeInWindow, AnalyseWritesOneModelPerToeAndSaysWhichToAnalyseNext)
         Pelix::Prompter::SetQuiet(true);
 
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), c.files);
-        QStringList expected{QStringLiteral("The program will generate a set of")};
+        // The question says what the user can do with the files the program writes.
+        QStringList expected{QStringLiteral("The program will generate a set of\ndata files with different wall toe "
+                                            "levels.  Open each of them\nand Analyse it, or analyse each with "
+                                            "kerv_run_model.\n\nThe files will have _Toe1, _Toe2 etc. appended to "
+                                            "this filename.")};
         if (c.answer == QMessageBox::Ok) {
             QString copies = written + ": one model per toe level was written beside it. Open and analyse each of them:";
             for (const QString& file : c.files.mid(1))
@@ -185,8 +189,7 @@ TEST(ToeRangeInWindow, AnalyseWritesOneModelPerToeAndSaysWhichToAnalyseNext)
             expected << QStringLiteral("Finished file generation.  3 files were created.") << copies;
         }
         ASSERT_EQ(told.size(), expected.size()) << qPrintable(told.join('|'));
-        EXPECT_TRUE(told[0].startsWith(expected[0])) << qPrintable(told[0]);
-        EXPECT_EQ(told.mid(1).join('|').toStdString(), expected.mid(1).join('|').toStdString());
+        EXPECT_EQ(told.join('|').toStdString(), expected.join('|').toStdString());
         EXPECT_FALSE(frame.Views().IsViewOpen(doc, KvdcalView::Title()));
         EXPECT_FALSE(doc.ResultsExist());
         doc.SetModifiedFlag(false);
