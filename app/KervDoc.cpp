@@ -292,6 +292,11 @@ int CKervDoc::ReadModule(CDataFile& file, const ModuleHeader& header, Pelix::CVu
 
 QString CKervDoc::ModuleDescription(int key) const { return KervModuleDescription(key); }
 
+QString CKervDoc::FileFolder() const
+{
+    return m_sPathName.isEmpty() ? QString() : QFileInfo(m_sPathName).absolutePath();
+}
+
 // ---------------------------------------------------------------- saving
 
 bool CKervDoc::WriteData(CDataFile& file)
@@ -481,6 +486,8 @@ bool CKervDoc::OnFileSaveOldFormat(QString* written)
         proposed.replace(QLatin1Char('.'), QStringLiteral("_182."));
     else
         proposed += QStringLiteral("_182");
+    if (!FileFolder().isEmpty())
+        proposed = QDir(FileFolder()).filePath(proposed);
     const QString path = m_pUI->AskSavePath(proposed, QStringLiteral("kvd"),
                                             QStringLiteral("Kerv data files (*.kvd)|*.kvd|All files (*.*)|*.*||"));
     if (path.isEmpty())

@@ -45,6 +45,7 @@ public:
 
     const QString& GetPathName() const { return m_sPathName; }
     void SetPathName(const QString& path) { m_sPathName = path; }
+    QString FileFolder() const override;
     const QString& GetTitle() const { return m_sTitle; }
     void SetTitle(const QString& title) { m_sTitle = title; }
     bool IsModified() const { return m_bModified; }

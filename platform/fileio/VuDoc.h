@@ -32,6 +32,10 @@ public:
     // Modules of the last read that were skipped as not readable.
     const QStringList& SkippedModules() const { return m_skippedModules; }
 
+    // The folder of the document's own file, where its save dialogs open;
+    // empty for a document never saved.
+    virtual QString FileFolder() const { return {}; }
+
 protected:
     virtual std::unique_ptr<CVuDocArgs> CreateDocArgs() = 0;
     virtual int ReadModule(FileIO::CDataFile& file, const FileIO::ModuleHeader& header, CVuDocArgs& args) = 0;

@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 namespace Pelix {
@@ -229,6 +230,11 @@ protected:
             event->accept();
             return;
         }
+        if (event->key() == Qt::Key_Escape && state() != EditingState && m_escape) {
+            m_escape();
+            event->accept();
+            return;
+        }
         QTableView::keyPressEvent(event);
     }
 
@@ -317,6 +323,11 @@ private:
         return state() == EditingState && m_refusedEditor && m_refusedEditor == indexWidget(currentIndex());
     }
 
+public:
+    // Escape with no cell editor open.
+    std::function<void()> m_escape;
+
+private:
     RecordTable& m_table;
     RecordTableDelegate* m_delegate;
     QPointer<QWidget> m_refusedEditor;
@@ -359,6 +370,7 @@ RecordTableView::RecordTableView(RecordTable& table, QWidget* parent)
     AddCommand(tr("Insert record"), QKeySequence(Qt::Key_Insert), &RecordTableView::OnEditInsert);
     AddCommand(tr("Delete records"), QKeySequence(Qt::CTRL | Qt::Key_Delete), &RecordTableView::OnEditDelete);
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_grid->m_escape = [this] { OnEscape(); };
     AddCommandHandlers();
     FillTabs();
     ShowNote();
@@ -596,13 +608,23 @@ QRect RecordTableView::SelectedBlock() const
     return block;
 }
 
+// Record numbers alone selected copy their whole records.
 void RecordTableView::OnEditCopy()
 {
     const QRect block = SelectedBlock();
     if (block.isEmpty())
         return;
-    QApplication::clipboard()->setText(
-        m_model->Table().CopyText(block.top() + 1, std::max(block.left(), 1), block.bottom() + 1, block.right()));
+    const RecordTable& table = m_model->Table();
+    const bool wholeRecords = block.right() == 0;
+    QApplication::clipboard()->setText(table.CopyText(block.top() + 1, std::max(block.left(), 1), block.bottom() + 1,
+                                                      wholeRecords ? table.FieldCount() : block.right()));
+}
+
+// Escape on a row typed but not stored gives it up.
+void RecordTableView::OnEscape()
+{
+    const int rec = CurrentRecord();
+    m_model->Change([rec](RecordTable& t) { return t.DiscardNewRow(rec); });
 }
 
 void RecordTableView::OnEditCut()

@@ -67,6 +67,7 @@ public slots:
     void OnEditPaste();
     void OnEditInsert();
     void OnEditDelete();
+    void OnEscape();
 
 protected:
     // A record typed but not stored keeps the view open unless the user gives it up.

@@ -126,6 +126,62 @@ TEST(FileSavingInWindow, EnterOnAReplaceQuestionKeepsTheFile)
     EXPECT_EQ(f.Doc().GetPathName(), f.model);
 }
 
+// Every save dialog of a saved model opens in the model's folder, whatever the
+// program's working folder. A name typed for another folder over a file there:
+// after No the dialog comes back in that folder with the name, and Save asks
+// again before writing; nothing is written anywhere without the question.
+TEST(FileSavingInWindow, SaveDialogsOpenBesideTheModelAndComeBackWhereTheNameWasTyped)
+{
+    ShellFixture f;
+    ASSERT_TRUE(f.Analyse());
+    const QString model = QFileInfo(f.model).absolutePath();
+    QTemporaryDir elsewhere;
+    const QString workingFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    const QString run = QDir(model).filePath(QStringLiteral("run"));
+    ASSERT_TRUE(QDir().mkpath(run));
+    const struct
+    {
+        const char* what;
+        const char* view; // shown first; none: the Materials table
+        int command;
+        const char* typed;
+        const char* filter;
+        const char* written;
+    } cases[] = {
+        {"Save As", nullptr, ID_FILE_SAVE_AS, "wall2", "Kerv Data File (*.kvd)", "wall2.kvd"},
+        {"Save in old format", nullptr, ID_FILE_SAVE_OLD_FORMAT, "old", "", "old.kvd"},
+        {"table export", nullptr, ID_FILE_EXPORT, "materials", "", "materials.pdf"},
+        {"report export", "Output", ID_FILE_EXPORT, "report", "Text (*.txt)", "report.txt"},
+        {"plot export", "Graphical Output", ID_FILE_EXPORT, "plot3", "SVG drawing (*.svg)", "plot3.svg"},
+        {"plot Save", "Graphical Output", ID_SAVE_VIEW, "plot4", "SVG drawing (*.svg)", "plot4.svg"},
+    };
+    for (const auto& c : cases) {
+        if (c.view)
+            ASSERT_NE(f.Frame().Views().OpenView(f.Doc(), QLatin1String(c.view)), nullptr) << c.what;
+        else
+            f.Frame().ShowDocument(f.Doc());
+        QString folder, name;
+        RunScripted(f, c.command, {SeeFileDialog(&folder, &name, false)});
+        EXPECT_EQ(folder.toStdString(), model.toStdString()) << c.what;
+
+        const QString existing = QDir(run).filePath(QLatin1String(c.written));
+        WriteFileBytes(existing, "the engineer's earlier file");
+        QString again;
+        RunScripted(f, c.command,
+                    {TypeName(model, QStringLiteral("run/") + QLatin1String(c.typed), QLatin1String(c.filter)),
+                     Answer(QMessageBox::No), SeeFileDialog(&folder, &name, true), Answer(QMessageBox::No, &again),
+                     CancelFileDialog()});
+        EXPECT_EQ(folder.toStdString(), run.toStdString()) << c.what;
+        EXPECT_EQ(name.toStdString(), c.written) << c.what;
+        EXPECT_TRUE(again.contains(QDir::toNativeSeparators(existing))) << c.what << ": " << qPrintable(again);
+        EXPECT_EQ(FileBytes(existing), "the engineer's earlier file") << c.what;
+        EXPECT_FALSE(QFileInfo::exists(QDir(model).filePath(QLatin1String(c.written)))) << c.what;
+    }
+    EXPECT_EQ(f.Doc().GetPathName(), f.model);
+    QDir::setCurrent(workingFolder);
+}
+
 // The chosen type decides the format and the extension, whatever dots the name holds.
 TEST(FileSavingInWindow, ANameWithADotTakesTheChosenTypesExtensionAndFormat)
 {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -66,6 +67,25 @@ inline ModalScript::Step CancelFileDialog()
         if (dialog)
             dialog->reject();
         return dialog != nullptr;
+    };
+}
+
+// Reads the file dialog's folder and the name in its name field, then presses
+// Save on what it shows, or Cancel.
+inline ModalScript::Step SeeFileDialog(QString* folder, QString* name, bool save)
+{
+    return [=](QWidget& window) {
+        auto* dialog = qobject_cast<QFileDialog*>(&window);
+        auto* field = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!field)
+            return false;
+        *folder = dialog->directory().absolutePath();
+        *name = field->text();
+        if (save)
+            static_cast<QDialog*>(dialog)->accept(); // QFileDialog::accept, as the Save button
+        else
+            dialog->reject();
+        return true;
     };
 }
 

@@ -1958,3 +1958,111 @@ TEST(TablesInWindow, APasteWithARefusedLastRowChangesNothing)
 }
 
 } // namespace tables_in_window
+
+namespace tables_in_window {
+
+// Clicks a cell of the grid, as the mouse does (Shift held: the selection runs on to it).
+void ClickCell(InputTableView& view, int rec, int column, Qt::KeyboardModifiers keys = {})
+{
+    QTableView& grid = view.Grid();
+    const QRect cell = grid.visualRect(grid.model()->index(rec - 1, column));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, keys, cell.center());
+}
+
+// Records chosen by their numbers (a click on "1", a Shift-click on "2") are
+// copied whole with Ctrl+C and paste on the new row as copied cells do, in
+// metres and in feet; a clipboard of empty lines is refused in words about
+// the paste.
+TEST(TablesInWindow, RecordsChosenByTheirNumbersCopyWhole)
+{
+    using System = Pelix::Data::CUnit::System;
+    for (const System units : {System::Metric, System::USCustomary}) {
+        SCOPED_TRACE(units == System::Metric ? "metric" : "US");
+        ShellFixture f;
+        CKervDoc& doc = f.Doc();
+        InputTableView* view = ShowTableInUnits(f, units, 0, "Materials");
+        ASSERT_NE(view, nullptr);
+        const Pelix::RecordTable& table = view->Table();
+        ASSERT_EQ(table.RecordCount(), 2);
+        ClickCell(*view, 1, 0);
+        ClickCell(*view, 2, 0, Qt::ShiftModifier);
+        QTest::keyClick(&view->Grid(), Qt::Key_C, Qt::ControlModifier);
+        const QString copied = QApplication::clipboard()->text();
+        EXPECT_EQ(copied, table.CopyText(1, 1, 2, table.FieldCount()));
+        EXPECT_TRUE(copied.startsWith(doc.ModelData().m_materials[0].Name() + '\t')) << copied.toStdString();
+
+        ClickCell(*view, 3, 0);
+        QTest::keyClick(&view->Grid(), Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(doc.ModelData().m_materials.size(), 4u);
+        // Every value pasted as copied; a name taken already becomes "Copy of" it.
+        const QString pasted = table.CopyText(3, 1, 4, table.FieldCount());
+        const QStringList copiedLines = copied.split('\n'), pastedLines = pasted.split('\n');
+        ASSERT_EQ(pastedLines.size(), copiedLines.size()) << pasted.toStdString();
+        for (qsizetype i = 0; i < copiedLines.size(); ++i) {
+            const QString name = copiedLines[i].section('\t', 0, 0);
+            EXPECT_EQ(pastedLines[i].section('\t', 1).toStdString(), copiedLines[i].section('\t', 1).toStdString());
+            EXPECT_EQ(pastedLines[i].section('\t', 0, 0), name.isEmpty() ? name : "Copy of " + name);
+        }
+
+        QString told;
+        {
+            ModalScript script({Answer(QMessageBox::Ok, &told)});
+            PasteWithCtrlV(*view, 5, 1, QStringLiteral("\n\n"));
+            EXPECT_TRUE(script.Done());
+        }
+        EXPECT_EQ(told, "The clipboard holds only empty cells: there is nothing to paste.");
+        EXPECT_EQ(doc.ModelData().m_materials.size(), 4u);
+    }
+}
+
+// A new row typed but not stored (marked as being typed) is given up with
+// Escape, or with Delete records (Ctrl+Delete) alone or with the records
+// above it; the records stay as they were.
+TEST(TablesInWindow, ANewRowTypedButNotStoredIsDroppedWithEscapeOrDeleteRecords)
+{
+    using F = MaterialTable::MaterialField;
+    const struct
+    {
+        const char* what;
+        int firstChosen;  // 0: the new row alone
+        Qt::Key key;
+        Qt::KeyboardModifiers keys;
+        size_t materialsLeft;
+    } cases[] = {
+        {"Escape", 0, Qt::Key_Escape, Qt::NoModifier, 2},
+        {"Delete records", 0, Qt::Key_Delete, Qt::ControlModifier, 2},
+        {"Delete records with record 2", 2, Qt::Key_Delete, Qt::ControlModifier, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShellFixture f;
+        CKervDoc& doc = f.Doc();
+        InputTableView* view = ShowTableOfStage(f, 0, "Materials");
+        ASSERT_NE(view, nullptr);
+        const int rec = view->Table().RecordCount() + 1;
+        const QString first = doc.ModelData().m_materials[0].Name();
+        view->SetCurrentCell(rec, F::Description);
+        TypeText("Clay");
+        PressKey(Qt::Key_Tab);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->Table().IsPending(rec); }, kPatientWaitMs));
+        if (QApplication::focusWidget() != &view->Grid())
+            PressKey(Qt::Key_Escape); // closes the cell editor Tab opened, as it always does
+        view->Grid().setFocus();
+        if (c.firstChosen) {
+            ClickCell(*view, c.firstChosen, 0);
+            ClickCell(*view, rec, 0, Qt::ShiftModifier);
+        } else {
+            ClickCell(*view, rec, F::Description);
+        }
+        QTest::keyClick(&view->Grid(), c.key, c.keys);
+        EXPECT_FALSE(view->Table().IsPending(rec));
+        EXPECT_EQ(view->Table().PendingRecord(), 0);
+        EXPECT_EQ(doc.ModelData().m_materials.size(), c.materialsLeft);
+        EXPECT_EQ(doc.ModelData().m_materials[0].Name(), first);
+        EXPECT_TRUE(view->WaitingNote().isEmpty()) << view->WaitingNote().toStdString();
+        const int newRow = view->Table().RecordCount() + 1;
+        EXPECT_TRUE(view->Table().CellText(newRow, F::Description).isEmpty());
+    }
+}
+
+} // namespace tables_in_window

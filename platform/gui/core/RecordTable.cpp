@@ -887,6 +887,11 @@ bool RecordTable::Paste(const QString& text, int rec, int field)
     const std::vector<QStringList> lines = SplitClipboardText(text);
     if (lines.empty())
         return false;
+    const auto blank = [](const QStringList& line) {
+        return std::all_of(line.begin(), line.end(), [](const QString& cell) { return cell.trimmed().isEmpty(); });
+    };
+    if (std::all_of(lines.begin(), lines.end(), blank))
+        return Refuse("The clipboard holds only empty cells: there is nothing to paste.", true) != 0;
     int columns = 0;
     for (const QStringList& line : lines)
         columns = std::max(columns, static_cast<int>(line.size()));
@@ -961,14 +966,34 @@ bool RecordTable::InsertRecords(int rec, int count)
     return true;
 }
 
+bool RecordTable::DiscardNewRow(int row)
+{
+    if (!IsPending(row) || RecordOfRow(row) != 0)
+        return false;
+    EditScope scope(*this);
+    if (IsHeld(row))
+        m_rows.erase(m_rows.begin() + (row - 1));
+    else
+        m_rows[row - 1] = BlankRow();
+    Refresh();
+    return true;
+}
+
 bool RecordTable::DeleteRecords(int first, int last)
 {
     if (!m_setUp.m_bEditable || first < 1 || last < first || first > RowCount())
         return false;
+    // The new row typed but not stored goes without a record change.
+    const int newRow = RecordCount() + 1;
+    if (first == newRow)
+        return DiscardNewRow(newRow);
+    const bool dropNewRow = last >= newRow && IsPending(newRow);
     EditScope scope(*this);
     m_nRec = first;
     if (ValidateMove(RecDelete, first) == 0 || !IsGrowing())
         return false;
+    if (dropNewRow)
+        m_rows[newRow - 1] = BlankRow();
     last = std::min(last, RecordCount());
     // The model's records among the rows; rows held back go without a record change.
     const int firstRecord = RecordsBefore(first) + 1;

@@ -138,6 +138,10 @@ public:
     // view closed, the wizard finished): asks whether to discard them. True
     // when there are none or the user discards them; false keeps them.
     bool ConfirmDiscardPending();
+    // Gives up a row typed but not stored (the new row, or a record inserted
+    // and held back): the new row is blank again, a held row goes. False for
+    // any other row.
+    bool DiscardNewRow(int row);
     bool IsCellEditable(int rec, int field) const;
 
     // --- Editing ----------------------------------------------------------------
