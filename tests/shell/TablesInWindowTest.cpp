@@ -2054,7 +2054,13 @@ TEST(TablesInWindow, ANewRowTypedButNotStoredIsDroppedWithEscapeOrDeleteRecords)
         } else {
             ClickCell(*view, rec, F::Description);
         }
-        QTest::keyClick(&view->Grid(), c.key, c.keys);
+        {
+            // Deleting a material in use is asked first (OK).
+            ModalScript script(c.firstChosen ? std::vector<ModalScript::Step>{Answer(QMessageBox::Ok)}
+                                             : std::vector<ModalScript::Step>{});
+            QTest::keyClick(&view->Grid(), c.key, c.keys);
+            EXPECT_TRUE(script.Done());
+        }
         EXPECT_FALSE(view->Table().IsPending(rec));
         EXPECT_EQ(view->Table().PendingRecord(), 0);
         EXPECT_EQ(doc.ModelData().m_materials.size(), c.materialsLeft);
