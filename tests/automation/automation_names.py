@@ -39,17 +39,41 @@ def saved_json_names(k, folder):
 
 
 def check(root, folder):
+    # The example with its nodes generated and then kept by hand, so that a point load may name a node.
     model = os.path.join(folder, "names.kvd")
     shutil.copy(os.path.join(root, "examples/models/ProppedWall.kvd"), model)
     bus, k = client()
     assert k.Open(model) == 0
+    assert k.GenerateNodes() == 0
+    by_hand = os.path.join(folder, "by-hand.json")
+    assert k.SaveAs(by_hand) == 0
+    with open(by_hand, encoding="utf-8") as f:
+        data = json.load(f)
+    data["Node Generation"]["Records"][0]["NodeGeneration"] = 0
+    with open(by_hand, "w", encoding="utf-8") as f:
+        json.dump(data, f)
+    assert k.Open(by_hand) == 0
     stages, loads = k.GetNumStages(), len(wall_load_names(k))
+    assert k.AddUniformLoad("Kept", 1, -1, 0.0, -2.0, 10000.0, 40) == 0
+    loads += 1
+    calls = [  # every call that names a wall load: what it names, the call
+        ("New wall load", lambda n: k.AddPointLoadAtLevel(n, 1, -1, -1.0, 1000.0, 40)),
+        ("New wall load", lambda n: k.AddPointLoadAtNode(n, 1, -1, 1, 1000.0, 40)),
+        ("New wall load", lambda n: k.AddUniformLoad(n, 1, -1, 0.0, -2.0, 10000.0, 40)),
+        ("New wall load", lambda n: k.AddLinearLoad(n, 1, -1, 0.0, -2.0, 0.0, 10000.0, 40)),
+        ("Wall load %d" % loads, lambda n: k.SetPointLoadAtLevel(loads, n, 1, -1, -1.0, 1000.0, 40)),
+        ("Wall load %d" % loads, lambda n: k.SetPointLoadAtNode(loads, n, 1, -1, 1, 1000.0, 40)),
+        ("Wall load %d" % loads, lambda n: k.SetUniformLoad(loads, n, 1, -1, 0.0, -2.0, 10000.0, 40)),
+        ("Wall load %d" % loads, lambda n: k.SetLinearLoad(loads, n, 1, -1, 0.0, -2.0, 0.0, 10000.0, 40)),
+    ]
     for name, reason in REFUSED:
-        got = refusal(lambda: k.AddUniformLoad(name, 1, -1, 0.0, -2.0, 10000.0, 40))
-        assert got.startswith("New wall load name ") and reason in got, (name, got)
+        for what, call in calls:
+            got = refusal(lambda: call(name))
+            assert got.startswith(what + " name ") and reason in got, (name, got)
         got = refusal(lambda: k.InsertStage(stages - 1, name))
         assert got.startswith("Stage name ") and reason in got, (name, got)
-    assert (k.GetNumStages(), len(wall_load_names(k))) == (stages, loads), "a refused name changed the model"
+    assert (k.GetNumStages(), wall_load_names(k)[-1:]) == (stages, ["Kept"]), "a refused name changed the model"
+    assert len(wall_load_names(k)) == loads, "a refused name added a wall load"
     for name in KEPT:
         assert k.AddUniformLoad(name, 1, -1, 0.0, -2.0, 10000.0, 40) == 0, name
         k.InsertStage(k.GetNumStages() - 1, name)
