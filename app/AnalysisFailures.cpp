@@ -22,7 +22,7 @@ QStringList FailureReasons(const Pelix::Data::VekKervResult& result)
 
 QString AnalysisFailure::Text() const
 {
-    QString text = QStringLiteral("Factor set %1, stage %2").arg(m_sSetName).arg(m_nStage);
+    QString text = QStringLiteral("Factor set %1, stage %2").arg(m_sSetName, QString::number(m_nStage));
     if (!m_sStageName.isEmpty())
         text += QStringLiteral(" (%1)").arg(m_sStageName);
     text += QStringLiteral(" failed");

@@ -1031,10 +1031,8 @@ void KervDataCheck::CheckSoilLighterThanWater()
                                        "stress falls with depth, and the analysis stops if it turns negative. "
                                        "Check the soil's unit weight in the Materials table")
                             .arg(MaterialItem(number), Shown(material->GetUnitWeight(), D::UnitWeight),
-                                 Shown(water, D::UnitWeight))
-                            .arg(n)
-                            .arg(side == 0 ? QStringLiteral("left") : QStringLiteral("right"))
-                            .arg(NodeAt(n, k)));
+                                 Shown(water, D::UnitWeight), QString::number(n),
+                                 side == 0 ? QStringLiteral("left") : QStringLiteral("right"), NodeAt(n, k)));
             }
         }
     }

@@ -38,9 +38,7 @@ void KervDataCheck::CheckCode(const QString& item, const char* field, int value,
     if (std::any_of(allowed.begin(), allowed.end(), [value](const Code& code) { return code.value == value; }))
         return;
     Error(QStringLiteral("ERROR : %1: %2 is %3, which is not one of its codes %4")
-              .arg(item, QString::fromUtf8(field))
-              .arg(value)
-              .arg(AllowedText(allowed)));
+              .arg(item, QString::fromUtf8(field), QString::number(value), AllowedText(allowed)));
 }
 
 void KervDataCheck::CheckCodes()

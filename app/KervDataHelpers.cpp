@@ -69,9 +69,7 @@ bool JsonModuleKeyFitsName(CDataFile& file, const Pelix::FileIO::ModuleHeader& h
                                     [&](const auto& entry) { return entry.second == header.description; });
     if (named != Descriptions().end() && named->first != header.key) {
         file.Fail(QStringLiteral("the key is %1, but a \"%2\" module has the key %3")
-                      .arg(header.key)
-                      .arg(header.description)
-                      .arg(named->first));
+                      .arg(QString::number(header.key), header.description, QString::number(named->first)));
         return false;
     }
     const auto keyed = Descriptions().find(header.key);
@@ -105,8 +103,7 @@ bool ModuleFrameReadable(CDataFile& file, const Pelix::FileIO::ModuleHeader& hea
 void WarnUnreadJsonModule(CDataFile& file, const Pelix::FileIO::ModuleHeader& header)
 {
     file.Warn(QStringLiteral("module \"%1\": key %2 is not a module of this version; the module was skipped")
-                  .arg(header.description)
-                  .arg(header.key));
+                  .arg(header.description, QString::number(header.key)));
 }
 
 std::unique_ptr<Pelix::FileIO::DataItemHelper> MakeKervReadHelper(int key, CKervDocArgs& args)

@@ -105,7 +105,7 @@ QString Shown(const CUnit& units, double stored, int dimension, int decimals)
 // A failed stage has no results: what its nodes hold is an unfinished iteration, so only its status is printed.
 void PrintStage(const VekKervStage& stage, const VekKervResult& result, const CUnit& units)
 {
-    QString line = QStringLiteral("  %1: status %2").arg(stage.Name().trimmed()).arg(result.m_nError);
+    QString line = QStringLiteral("  %1: status %2").arg(stage.Name().trimmed(), QString::number(result.m_nError));
     if (result.m_nError != 0) {
         Print(line + QStringLiteral(", failed: no results"));
         return;
@@ -247,8 +247,8 @@ int main(int argc, char** argv)
         Print(QStringLiteral("The results path cannot be written: %1").arg(unwritable));
         return 1;
     }
-    Print(QStringLiteral("%1: %2 stages, %3 materials").arg(args[1]).arg(doc.ModelData().m_stages.size())
-              .arg(doc.ModelData().m_materials.size()));
+    Print(QStringLiteral("%1: %2 stages, %3 materials").arg(args[1], QString::number(doc.ModelData().m_stages.size()),
+                                                                QString::number(doc.ModelData().m_materials.size())));
     ConsoleCallback callback(ui);
     QString report;
     const int status = doc.AnalyseChecked(&callback, report);

@@ -139,7 +139,7 @@ void KvdcalView::ReportFailures()
     if (failures.empty())
         return;
     const AnalysisFailure& first = failures.front();
-    ShowText(m_status, QStringLiteral("Analysis failed: factor set %1, stage %2").arg(first.m_sSetName).arg(first.m_nStage));
+    ShowText(m_status, QStringLiteral("Analysis failed: factor set %1, stage %2").arg(first.m_sSetName, QString::number(first.m_nStage)));
     QStringList lines;
     for (const AnalysisFailure& failure : failures)
         lines << failure.Text();

@@ -136,8 +136,7 @@ bool OutputCommands::ApplyPrintSelection(const PrintSelectionValues& values)
     if (choice.m_bParsed && NamesNoStage(choice, stageCount))
         d.UI().MessageBox(QStringLiteral("The stage list \"%1\" names no stage of this model, whose stages are 0 to %2: "
                                          "no stage results are printed.")
-                              .arg(values.m_sStageList)
-                              .arg(stageCount - 1),
+                              .arg(values.m_sStageList, QString::number(stageCount - 1)),
                           UI::Buttons::Ok, UI::Icon::Warning);
     for (Pelix::Data::VekKervSetResult& set : model.m_setResults) {
         set.m_vPlotList.clear();

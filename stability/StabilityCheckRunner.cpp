@@ -206,10 +206,8 @@ bool StabilityCheckRunner::RunChecks(const StabilityCheckSettings& settings)
             // The set as it stands now is the one checked.
             const Pelix::Data::VekPartialFactorSet factorSet = m_model.m_factorSets[sets[r]];
             const QString what = QStringLiteral("Factor set %1 (%2 of %3): stage %4")
-                                     .arg(factorSet.Name())
-                                     .arg(resultSet + 1)
-                                     .arg(sets.size())
-                                     .arg(s);
+                                     .arg(factorSet.Name(), QString::number(resultSet + 1),
+                                          QString::number(sets.size()), QString::number(s));
             const int code = CheckStage(factorSet, resultSet, s, settings.m_fInterval,
                                         [&] { return m_ui.Progress(resultSet * stageCount + s, total, what); });
             if (code == kCancelled)

@@ -2,6 +2,7 @@
 
 #include "app/FieldRules.h"
 #include "app/KervDoc.h"
+#include "app/NameRule.h"
 #include "input/core/ShownNumber.h"
 #include "platform/util/LimitText.h"
 #include "platform/util/Level.h"
@@ -119,6 +120,12 @@ bool KervInputTable::StageAccepted(int field, int first, bool show)
 {
     const auto [low, high] = StageRange(Model(), first);
     return IsBlank(field) || RangeCheck(FieldInt(field), field, low, low, high, high, show) != 0;
+}
+
+bool KervInputTable::NameAccepted(int field, bool show)
+{
+    const QString refusal = NameRule::Refusal(FieldText(field));
+    return refusal.isEmpty() || RefuseField(field, refusal, show) != 0;
 }
 
 QString KervInputTable::StageRefusal(const KervData& model, int stage, int first)

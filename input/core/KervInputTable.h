@@ -78,6 +78,8 @@ protected:
     // A stage number in the field (blank passes) names a stage from first up
     // to the model's last stage; refused with that range otherwise.
     bool StageAccepted(int field, int first, bool show);
+    // A name in the field keeps NameRule; refused with the reason otherwise.
+    bool NameAccepted(int field, bool show);
     // Every view, then the explorer; the table's view is the sender when fromTable.
     void Broadcast(long hint, bool fromTable);
     // A paste stored whole or not at all: when a record of the block is

@@ -247,6 +247,8 @@ bool MaterialTable::CheckField(int rec, int field, bool show)
         SetFieldValue(field, 0.0);
     switch (field) {
     case F::Description:
+        if (!NameAccepted(field, show))
+            return false;
         if (!IsPasting())
             SetFieldValue(F::Description, MakeNameUnique(FieldText(F::Description), rec));
         return true;
@@ -308,7 +310,7 @@ int MaterialTable::ValidateRec(int rec)
     // Every field is checked, so that a record not stored names all it lacks;
     // the angles (whose blanks become 0) and the coefficients worked out from
     // them only while the fields before them hold.
-    bool valid = true;
+    bool valid = NameAccepted(F::Description, false);
     for (int field = F::E0; field <= F::ShapeFactor; ++field)
         if (valid || field < F::Phi || field > F::Kpc)
             valid = CheckField(rec, field, false) && valid;

@@ -2,6 +2,7 @@
 
 #include "app/FieldRules.h"
 #include "app/KervDocUIServices.h"
+#include "app/NameRule.h"
 #include "platform/data/EarthPressureCoefficients.h"
 #include "platform/util/Dimension.h"
 #include "platform/util/LimitText.h"
@@ -175,7 +176,8 @@ bool MaterialWizardForm::Accept(const MaterialWizardValues& values)
 {
     m_unkept.reset();
     const std::vector<Checked> checked = CheckedValues(values);
-    const QString refusal = Refusal(checked);
+    const QString nameRefusal = NameRule::Refusal(values.m_sDescription);
+    const QString refusal = nameRefusal.isEmpty() ? Refusal(checked) : QStringLiteral("Description ") + nameRefusal;
     if (!refusal.isEmpty()) {
         m_ui.MessageBox(refusal, IKervDocUIServices::Buttons::Ok, IKervDocUIServices::Icon::Warning);
         return false;

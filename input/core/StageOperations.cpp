@@ -1,6 +1,7 @@
 #include "input/core/StageOperations.h"
 
 #include "app/KervDoc.h"
+#include "app/NameRule.h"
 #include "input/core/ResultsDeletion.h"
 #include "platform/gui/core/CommandIds.h"
 
@@ -251,9 +252,7 @@ QString StageOperations::AddedStageRefusal(int stage, const QString& name, int o
         return {};
     return QStringLiteral("Stage %1 (%2) was added by the integral-bridge analysis: an edit deletes the results and "
                           "the stages the analysis added with them (the model's own stages are 0 to %3)")
-        .arg(stage)
-        .arg(name)
-        .arg(own - 1);
+        .arg(QString::number(stage), name, QString::number(own - 1));
 }
 
 bool StageOperations::RefuseAddedStage(int stage, const QString& name)
@@ -263,6 +262,15 @@ bool StageOperations::RefuseAddedStage(int stage, const QString& name)
         return false;
     m_doc.UI().MessageBox(refusal);
     m_doc.UpdateViewsAndGateway(m_pSender, UpdateHint::StageListChanged);
+    return true;
+}
+
+bool StageOperations::RefuseName(const QString& name)
+{
+    const QString refusal = NameRule::Refusal(name);
+    if (refusal.isEmpty())
+        return false;
+    m_doc.UI().MessageBox(QStringLiteral("Stage name ") + refusal);
     return true;
 }
 
@@ -287,6 +295,8 @@ bool StageOperations::AddStage(const TitleAsker& askTitle)
             "Stage not added as invalid stage number has been specified for the preceding stage."));
         return false;
     }
+    if (RefuseName(title))
+        return false;
     // Deleting the results takes away the stages an integral-bridge analysis added.
     const QString name = model.m_stages[static_cast<std::size_t>(preceding)].Name();
     DeleteAllResults(m_doc);
@@ -347,7 +357,10 @@ std::optional<QString> StageOperations::RenameStage(int stage, const QString& te
         return std::nullopt;
     const QString prefix = StagePrefix(stage);
     const QString label = text.contains(prefix) ? text : prefix + text;
-    stages[static_cast<std::size_t>(stage)].SetName(label.mid(label.indexOf(prefix) + prefix.size()));
+    const QString name = label.mid(label.indexOf(prefix) + prefix.size());
+    if (RefuseName(name))
+        return std::nullopt;
+    stages[static_cast<std::size_t>(stage)].SetName(name);
     m_doc.SetModifiedFlag();
     return label;
 }

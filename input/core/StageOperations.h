@@ -116,6 +116,8 @@ private:
     // Refuses, telling the user, an edit of a stage that deleting the results
     // took away (AddedStageRefusal); the stage list shown follows. True when refused.
     bool RefuseAddedStage(int stage, const QString& name);
+    // Refuses, telling the user, a stage name that NameRule refuses. True when refused.
+    bool RefuseName(const QString& name);
     // "Delete stage %d?" with what loses its installation stage.
     QString DeleteStageQuestion(int stage) const;
 

@@ -200,15 +200,16 @@ int WallLoadsTab::ValidateField(int rec, int field)
 {
     if (field == W::Distribution || field == W::Node)
         SetCellStates(rec, FieldInt(W::Distribution) - 1);
-    return StagesAccepted(field, true) && LevelAccepted(field, true) && NodeAccepted(field, true) &&
-                   OnWallAccepted(field, true)
+    return (field != W::Description || NameAccepted(field, true)) && StagesAccepted(field, true) &&
+                   LevelAccepted(field, true) && NodeAccepted(field, true) && OnWallAccepted(field, true)
                ? 1
                : 0;
 }
 
 int WallLoadsTab::ValidateRec(int /*rec*/)
 {
-    if (StringCheck(W::Distribution, 0) == 0 || !StagesAccepted(W::In, false) || !StagesAccepted(W::Out, false))
+    if (!NameAccepted(W::Description, false) || StringCheck(W::Distribution, 0) == 0 || !StagesAccepted(W::In, false) ||
+        !StagesAccepted(W::Out, false))
         return 0;
     const int distribution = FieldInt(W::Distribution) - 1;
     const bool point = distribution == VekKervWallLoad::PointLoad;

@@ -1,5 +1,7 @@
 #include "platform/fileio/BinaryStream.h"
 
+#include "platform/fileio/TextBytes.h"
+
 #include <bit>
 #include <cstring>
 
@@ -126,7 +128,7 @@ bool CBinaryReader::ReadString(QString& s)
         m_pos = start;
         return false;
     }
-    s = QString::fromUtf8(m_bytes.constData() + m_pos, length);
+    s = TextFromUtf8(m_bytes.constData() + m_pos, length);
     m_pos += length;
     return true;
 }

@@ -1,6 +1,7 @@
 #include "platform/fileio/DataFile.h"
 
 #include "platform/fileio/Checksum.h"
+#include "platform/fileio/TextBytes.h"
 #include "platform/util/SaveFile.h"
 
 #include <QFile>
@@ -444,7 +445,7 @@ void CDataFile::ReadRecordEnd()
     if (IsJson()) {
         while (m_jsonIn->Depth() >= m_recordDepth)
             m_jsonIn->Pop();
-        WarnUnread(QStringLiteral("module \"%1\", record %2").arg(m_moduleName).arg(m_recordNumber));
+        WarnUnread(QStringLiteral("module \"%1\", record %2").arg(m_moduleName, QString::number(m_recordNumber)));
     } else {
         while (m_binIn.Depth() >= m_recordDepth)
             m_binIn.PopLimit();
@@ -629,7 +630,7 @@ QString CDataFile::ReadString(const char* name)
             Fail(QStringLiteral("%1 holds a NUL character (\\u0000), which no text may hold").arg(FieldText(name)));
             return QString();
         }
-        return QString::fromUtf8(v->GetString(), static_cast<qsizetype>(v->GetStringLength()));
+        return TextFromUtf8(v->GetString(), static_cast<qsizetype>(v->GetStringLength()));
     }
     QString v;
     if (!Failed() && !m_binIn.ReadString(v))

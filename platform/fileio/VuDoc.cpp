@@ -27,7 +27,7 @@ int CVuDoc::ReadData(FileIO::CDataFile& file)
     if (!file.Failed())
         return 1;
     const QString where = module.isEmpty()              ? QString()
-                          : file.RecordNumber() > 0 ? QStringLiteral("module \"%1\", record %2: ").arg(module).arg(file.RecordNumber())
+                          : file.RecordNumber() > 0 ? QStringLiteral("module \"%1\", record %2: ").arg(module, QString::number(file.RecordNumber()))
                                                     : QStringLiteral("module \"%1\": ").arg(module);
     m_readError = QStringLiteral("%1: %2%3").arg(file.RealFilePath(), where, file.Error());
     return 0;

@@ -3,6 +3,7 @@
 #include "app/AnalysisFailures.h"
 #include "app/FieldRules.h"
 #include "app/KervDoc.h"
+#include "app/NameRule.h"
 #include "calc/StageDataKind.h"
 #include "input/core/EIProfileTable.h"
 #include "input/core/MaterialTable.h"
@@ -1027,26 +1028,18 @@ short CKervComAuto::GetRightTopNode(short stage) { return static_cast<short>(Sta
 // --- Stages ------------------------------------------------------------------------------
 
 namespace {
-// A stage name is one line, as the stage tree and the new-stage title take it: the runner's and the report's
-// lines would break at a line break in it.
-void CheckStageName(const QString& name)
+// Refuses a name that NameRule refuses; what names the item ("Stage", "Wall load 2").
+void CheckName(const QString& what, const QString& name)
 {
-    const auto breaksLine = [](QChar c) {
-        return c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\v') || c == QLatin1Char('\f') ||
-               c == QChar(0x85) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-    };
-    if (std::any_of(name.begin(), name.end(), breaksLine)) {
-        QString shown = name;
-        shown.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
-        throw KervAutomationError(
-            QStringLiteral("Stage name \"%1\" has a line break: a stage name is one line").arg(shown));
-    }
+    const QString refusal = NameRule::Refusal(name);
+    if (!refusal.isEmpty())
+        throw KervAutomationError(what + QStringLiteral(" name ") + refusal);
 }
 } // namespace
 
 void CKervComAuto::InsertStage(short after, const QString& name)
 {
-    CheckStageName(name);
+    CheckName(QStringLiteral("Stage"), name);
     Apply(
         [&] {
             KervData& model = Model();
@@ -1171,6 +1164,7 @@ void CheckLoadNode(const KervData& model, int node, const QString& where)
 void CheckLoad(CKervDoc& doc, const VekKervWallLoad& load, const QString& where)
 {
     const KervData& model = doc.ModelData();
+    CheckName(where, load.Name());
     CheckStages<WallLoadsTab>(doc, load.GetStageIn(), load.GetStageOut(), 1, WallLoadsTab::In, WallLoadsTab::Out,
                               where);
     const int type = load.GetLoadType();

@@ -35,6 +35,11 @@ add_test(NAME Automation.EditStep
          COMMAND ${bus} ${KERV_DBUS_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/automation_edit_step.py ${PROJECT_SOURCE_DIR})
 set_tests_properties(Automation.EditStep PROPERTIES LABELS automation TIMEOUT 600 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 
+# Names are kept as given through a save and reopen, or refused saying why.
+add_test(NAME Automation.Names
+         COMMAND ${bus} ${KERV_DBUS_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/automation_names.py ${PROJECT_SOURCE_DIR})
+set_tests_properties(Automation.Names PROPERTIES LABELS automation TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
 # Several clients, the program started by the bus without a display.
 add_test(NAME Automation.Clients
          COMMAND ${bus} ${KERV_DBUS_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/automation_clients.py ${model})
@@ -64,5 +69,5 @@ foreach(option help version)
 endforeach()
 set_tests_properties(Automation.helpWithoutDisplay PROPERTIES LABELS automation PASS_REGULAR_EXPRESSION "--automation")
 set_tests_properties(Automation.versionWithoutDisplay PROPERTIES LABELS automation PASS_REGULAR_EXPRESSION "Kerv 20")
-kerv_own_user_folders(Automation.OverDBus Automation.ReadmeExample Automation.ModelWhole Automation.EditStep Automation.Clients Automation.InstalledServiceFile
+kerv_own_user_folders(Automation.OverDBus Automation.ReadmeExample Automation.ModelWhole Automation.EditStep Automation.Names Automation.Clients Automation.InstalledServiceFile
                       Automation.helpWithoutDisplay Automation.versionWithoutDisplay)

@@ -410,6 +410,27 @@ TEST(KvdcalView, TheRunHoldsTheBusyGuard)
     EXPECT_FALSE(Pelix::BusyGuard::IsBusy());
 }
 
+// A factor set and a stage named with placeholders (%1, %2, %L1, %%) are
+// named as written in the status line, the log and the message.
+TEST(KvdcalView, AFailedStageNamesASetAndStageHoldingPlaceholdersAsWritten)
+{
+    ExampleDoc example;
+    example.model().m_stages[2].m_Converge.m_nMaxIterations = 2;
+    example.model().m_stages[2].SetName(QStringLiteral("Dig %1 then %2 %L1 %%"));
+    for (auto& set : example.model().m_factorSets)
+        set.SetName(QStringLiteral("Set %1 %2 %L1 %% ") + set.Name());
+    ProgressWindow window(example.doc);
+    KvdcalView& view = *window.view;
+    ASSERT_LE(view.CheckStatus(), 0) << view.LogText().toStdString();
+    view.OnProceed();
+    ASSERT_FALSE(example.model().m_setResults.empty());
+    const QString set = example.model().m_setResults.front().m_FactorSet.Name();
+    ASSERT_TRUE(set.startsWith(QStringLiteral("Set %1 %2 %L1 %% "))) << set.toStdString();
+    EXPECT_EQ(view.StatusText(), QStringLiteral("Analysis failed: factor set ") + set + QStringLiteral(", stage 2"));
+    const QString failure = QStringLiteral("Factor set ") + set + QStringLiteral(", stage 2 (Dig %1 then %2 %L1 %%) failed");
+    EXPECT_TRUE(view.LogText().contains(failure)) << view.LogText().toStdString();
+}
+
 // A stage that fails is said in the status line, the log and a message:
 // which factor set, which stage, why, and advice for the soil model in use.
 TEST(KvdcalView, AFailedStageIsReportedWithItsSetStageAndReason)

@@ -505,6 +505,16 @@ TEST(StabilityCheckRunner, ProgressAndCancel)
 // cantilever (TolvanSolversTest) with p H added to the force and
 // p H (Dt - H/2) to the moment about the toe solve to Dt = 7.3977 m
 // (Dp = 6.9514); without p, Dt = 6.9350 (the 3 m wall's 5.9443 x 3.5 / 3).
+// A set named with placeholders (%1, %2, %L1, %%) is named as written.
+TEST(StabilityCheckRunner, ProgressNamesASetHoldingPlaceholdersAsWritten)
+{
+    TwoSetsTwoDigs m(-4.0);
+    m.model.m_factorSets.back().SetName(QStringLiteral("Set %1 %2 %L1 %%"));
+    SilentStabilityUiServices ui;
+    ASSERT_TRUE(StabilityCheckRunner(m.model, ui).Execute());
+    EXPECT_EQ(ui.ProgressTexts().value(2), QStringLiteral("Factor set Set %1 %2 %L1 %% (2 of 2): stage 1"));
+}
+
 TEST(StabilityCheckRunner, SeismicStageOfTheSameGroundIsChecked)
 {
     StabilityTestModel m;
