@@ -118,7 +118,7 @@ bool CBinaryReader::ReadBool(bool& v)
     return true;
 }
 
-bool CBinaryReader::ReadString(QString& s)
+bool CBinaryReader::ReadString(QByteArray& bytes)
 {
     const qsizetype start = m_pos;
     std::int32_t length = 0;
@@ -126,7 +126,7 @@ bool CBinaryReader::ReadString(QString& s)
         m_pos = start;
         return false;
     }
-    s = QString::fromUtf8(m_bytes.constData() + m_pos, length);
+    bytes = m_bytes.mid(m_pos, length);
     m_pos += length;
     return true;
 }
