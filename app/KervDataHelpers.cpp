@@ -316,10 +316,10 @@ int KervResultsMasterDataHelper::WriteDataElementRecord(CDataFile& file, int i)
     return 1;
 }
 
-int KervResultsMasterDataHelper::ReadJsonDataElementRecord(CDataFile& file, int i, int)
+int KervResultsMasterDataHelper::ReadJsonDataElementRecord(CDataFile& file, int i, int version)
 {
     VekKervSetResult set;
-    JSONDecorator::ReadVekKervSetResultJson(file, set, false);
+    JSONDecorator::ReadVekKervSetResultJson(file, set, false, version);
     file.ReadEnd();
     if (!file.Failed())
         Append(i, std::move(set));

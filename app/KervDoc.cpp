@@ -134,11 +134,13 @@ bool CKervDoc::OnOpenDocument(const QString& path)
     if (ok)
         comparison = CheckFileVersion(ok, running);
     if (ok && !ReadData(file)) {
-        // The program writes a binary file whole: one that fails inside a module is damaged or cut short.
-        TellOpenFailure(file.IsJson() ? ReadError()
-                                      : DetailedMessage(QStringLiteral("The file is damaged or cut short: it cannot be "
-                                                                       "opened."),
-                                                        path, ReadError()),
+        // The program writes a binary file whole: one whose bytes fail inside
+        // a module is damaged or cut short. A whole file that a rule refuses
+        // says only why.
+        TellOpenFailure(file.Damaged() ? DetailedMessage(QStringLiteral("The file is damaged or cut short: it cannot be "
+                                                                        "opened."),
+                                                         path, ReadError())
+                                       : ReadError(),
                         UI::Icon::Error);
         ok = false;
     }

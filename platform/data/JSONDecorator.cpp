@@ -73,7 +73,9 @@ void ReadStageResultJson(CDataFile& file, VekKervResult& result)
                  [&](VekKervNodeResult& node) { ReadNodeResultJson(file, node); });
     ReadEntityListJson(file, JsonNameID::StrutResults, result.m_vStrutResults);
     std::vector<QString> log;
-    ReadListJson(file, JsonNameID::IterLog, log, [&](QString& line) { line = file.ReadString(nullptr); });
+    ReadListJson(file, JsonNameID::IterLog, log, [&](QString& line) {
+        line = file.ReadListText(JsonName(JsonNameID::IterLog), static_cast<int>(log.size())); // log holds those before it
+    });
     result.m_vIterLog = QStringList(log.begin(), log.end());
     file.ReadElementEnd();
 }
@@ -116,7 +118,7 @@ void JSONDecorator::WriteVekKervNodeJson(CDataFile& file, const VekKervNode& nod
     WriteEntityJson(file, JsonNameID::Node, node);
 }
 
-void JSONDecorator::ReadVekKervSetResultJson(CDataFile& file, VekKervSetResult& set, bool)
+void JSONDecorator::ReadVekKervSetResultJson(CDataFile& file, VekKervSetResult& set, bool, int version)
 {
     file.ReadObjectStart(JsonName(JsonNameID::SetResult));
     ReadCFlagsJson(file, set);
@@ -133,9 +135,13 @@ void JSONDecorator::ReadVekKervSetResultJson(CDataFile& file, VekKervSetResult& 
     set.SetName(file.ReadString(JsonName(JsonNameID::Name)));
     ReadEntityListJson(file, JsonNameID::IBIterLeft, set.m_vIBIterLeft);
     ReadEntityListJson(file, JsonNameID::IBIterRight, set.m_vIBIterRight);
+    // A list added in a later record version than the module's is left
+    // unread, so that it is named as an unknown field.
     FileIO::CFieldReader io(file, FileIO::kLatestVersion);
-    FileIO::TransferList(io, "StabCalcData", set.m_vStabCalcData);
-    FileIO::TransferList(io, "SeismicLoads", set.m_vSeismicLoads);
+    if (version >= VekKervSetResult::c_iStabCalcDataSince)
+        FileIO::TransferList(io, "StabCalcData", set.m_vStabCalcData);
+    if (version >= VekKervSetResult::c_iSeismicLoadsSince)
+        FileIO::TransferList(io, "SeismicLoads", set.m_vSeismicLoads);
     file.ReadObjectEnd();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/fileio/DataFile.h"
+#include "platform/fileio/FieldIO.h"
 
 #include <vector>
 
@@ -42,8 +43,10 @@ public:
     static void WriteVekKervNodeJson(FileIO::CDataFile& file, const VekKervNode& node, bool);
 
     // Reads one result set written by the results writer; keys absent from
-    // the file (the lists it leaves out when empty) read as empty.
-    static void ReadVekKervSetResultJson(FileIO::CDataFile& file, VekKervSetResult& set, bool);
+    // the file (the lists it leaves out when empty) read as empty. A list of
+    // a later record version than version is not read.
+    static void ReadVekKervSetResultJson(FileIO::CDataFile& file, VekKervSetResult& set, bool,
+                                         int version = FileIO::kLatestVersion);
 
     // An entity's record as an object under id (an element inside an array).
     template <class Entity>

@@ -21,6 +21,9 @@ class VekKervSetResult : public Cloneable<VekKervSetResult, NamedEntity>
 {
 public:
     static constexpr int c_iVers = 5;
+    // The record versions that added the stability ground and the seismic loads.
+    static constexpr int c_iStabCalcDataSince = 4;
+    static constexpr int c_iSeismicLoadsSince = 5;
 
     // Number of integral-bridge iteration records (left and right); positive
     // after an integral-bridge analysis.
@@ -79,9 +82,9 @@ public:
         FileIO::TransferList(io, "IBIterLeft", s.m_vIBIterLeft);
         FileIO::TransferList(io, "IBIterRight", s.m_vIBIterRight);
         io.String("Text", s.m_sText);
-        if (io.Version() >= 4)
+        if (io.Version() >= c_iStabCalcDataSince)
             FileIO::TransferList(io, "StabCalcData", s.m_vStabCalcData);
-        if (io.Version() >= 5)
+        if (io.Version() >= c_iSeismicLoadsSince)
             FileIO::TransferList(io, "SeismicLoads", s.m_vSeismicLoads);
     }
     PELIX_DATA_RECORD(VekKervSetResult)

@@ -1,6 +1,5 @@
 #include "platform/fileio/BinaryStream.h"
 
-#include "platform/fileio/TextBytes.h"
 
 #include <bit>
 #include <cstring>
@@ -120,7 +119,7 @@ bool CBinaryReader::ReadBool(bool& v)
     return true;
 }
 
-bool CBinaryReader::ReadString(QString& s)
+bool CBinaryReader::ReadString(QByteArray& bytes)
 {
     const qsizetype start = m_pos;
     std::int32_t length = 0;
@@ -128,7 +127,7 @@ bool CBinaryReader::ReadString(QString& s)
         m_pos = start;
         return false;
     }
-    s = TextFromUtf8(m_bytes.constData() + m_pos, length);
+    bytes = m_bytes.mid(m_pos, length);
     m_pos += length;
     return true;
 }

@@ -53,7 +53,8 @@ public:
     bool ReadFloat(float& v);
     bool ReadDouble(double& v);
     bool ReadBool(bool& v);
-    bool ReadString(QString& s);
+    // The bytes of a string, as they are (the file layer checks them as text).
+    bool ReadString(QByteArray& bytes);
 
     // Bytes left before the innermost limit.
     qsizetype Remaining() const { return Limit() - m_pos; }

@@ -2,6 +2,7 @@
 
 #include "platform/fileio/Checksum.h"
 #include "platform/fileio/TextBytes.h"
+#include "platform/fileio/TextRule.h"
 #include "platform/util/SaveFile.h"
 
 #include <QFile>
@@ -35,6 +36,18 @@ float NarrowToFloat(double d)
 QString FieldText(const char* name)
 {
     return name ? QStringLiteral("field \"%1\"").arg(QString::fromUtf8(name)) : QStringLiteral("list element");
+}
+
+// A field of the header, in messages.
+QString HeaderFieldText(const char* name)
+{
+    return QStringLiteral("the header's field \"%1\"").arg(QString::fromUtf8(name));
+}
+
+// The index-th text (from 0) of a list of texts, in messages.
+QString ListTextName(const QString& list, int index)
+{
+    return QStringLiteral("text %1 of %2").arg(index + 1).arg(list);
 }
 
 QString NonFiniteText(double v)
@@ -98,7 +111,14 @@ void CDataFile::Fail(const QString& why)
         m_error = why.isEmpty() ? QStringLiteral("failed") : why;
 }
 
-void CDataFile::FailShort() { Fail(QStringLiteral("unexpected end of data")); }
+void CDataFile::FailDamaged(const QString& why)
+{
+    if (!Failed())
+        m_damaged = true;
+    Fail(why);
+}
+
+void CDataFile::FailShort() { FailDamaged(QStringLiteral("unexpected end of data")); }
 
 bool CDataFile::CheckFinite(const char* name, double v, bool nanAllowed)
 {
@@ -156,7 +176,9 @@ bool CDataFile::ChecksumMatches(qsizetype from, qsizetype to) const
 
 void CDataFile::ReadHeaderTexts(FileHeader& header)
 {
-    header.fileVersion = ReadString("FileVersion");
+    header.program = ReadText("Program", HeaderFieldText("Program"));
+    header.programVersion = ReadText("ProgramVersion", HeaderFieldText("ProgramVersion"));
+    header.fileVersion = ReadText("FileVersion", HeaderFieldText("FileVersion"));
     header.titles.clear();
     int n = 0;
     if (IsJson()) {
@@ -165,11 +187,11 @@ void CDataFile::ReadHeaderTexts(FileHeader& header)
         // Unlike a list's, a negative title count marks a damaged header.
         const int count = ReadInt(nullptr);
         if (count < 0)
-            Fail(QStringLiteral("the header's title count %1 is negative").arg(count));
+            FailDamaged(QStringLiteral("the header's title count %1 is negative").arg(count));
         n = BoundedCount(count, 4);
     }
     for (int i = 0; i < n && !Failed(); ++i)
-        header.titles << ReadString(nullptr);
+        header.titles << ReadText(nullptr, ListTextName(HeaderFieldText("Titles"), i));
     ReadArrayEnd();
 }
 
@@ -179,12 +201,10 @@ bool CDataFile::ReadHeader(FileHeader& header)
         return false;
     if (IsJson()) {
         ReadObjectStart("Header");
-        const QString magic = ReadString("Magic");
+        const QString magic = ReadText("Magic", HeaderFieldText("Magic"));
         if (!Failed() && magic != QString::fromLatin1(kMagic, sizeof kMagic))
             Fail(QStringLiteral("not a Kerv data file"));
         header.formatVersion = ReadInt("FileFormatVersion");
-        header.program = ReadString("Program");
-        header.programVersion = ReadString("ProgramVersion");
         ReadHeaderTexts(header);
         ReadObjectEnd();
         WarnUnread(QStringLiteral("header"));
@@ -195,8 +215,6 @@ bool CDataFile::ReadHeader(FileHeader& header)
             return false;
         }
         header.formatVersion = ReadInt(nullptr);
-        header.program = ReadString(nullptr);
-        header.programVersion = ReadString(nullptr);
         ReadHeaderTexts(header);
     }
     if (!Failed() && (header.formatVersion < 1 || header.formatVersion > kFileFormatVersion))
@@ -207,7 +225,7 @@ bool CDataFile::ReadHeader(FileHeader& header)
     if (HasChecksums()) {
         const qsizetype end = m_binIn.Position();
         if (m_binIn.Remaining() < kChecksumBytes || !ChecksumMatches(0, end))
-            Fail(QStringLiteral("the header's checksum does not match its contents (the file is damaged)"));
+            FailDamaged(QStringLiteral("the header's checksum does not match its contents (the file is damaged)"));
         m_binIn.SkipBytes(kChecksumBytes);
     }
     return !Failed();
@@ -357,20 +375,20 @@ bool CDataFile::ReadModuleStart(ModuleHeader& header)
         return false;
     }
     if (m_binIn.Remaining() == 0) {
-        Fail(QStringLiteral("the file ends without its end mark"));
+        FailDamaged(QStringLiteral("the file ends without its end mark"));
         return false;
     }
     std::int32_t key = 0, version = 0, count = 0;
     std::int64_t length = 0;
     if (!m_binIn.ReadInt(key) || !m_binIn.ReadInt(version) || !m_binIn.ReadInt(count) || !m_binIn.ReadI64(length)) {
-        Fail(QStringLiteral("the file ends inside a module frame"));
+        FailDamaged(QStringLiteral("the file ends inside a module frame"));
         return false;
     }
     if (key == 0) {
         if (version != 0 || count != 0 || length != 0)
-            Fail(QStringLiteral("bad end mark"));
+            FailDamaged(QStringLiteral("bad end mark"));
         else if (m_binIn.Remaining() != 0)
-            Fail(QStringLiteral("%1 bytes of data after the end mark").arg(m_binIn.Remaining()));
+            FailDamaged(QStringLiteral("%1 bytes of data after the end mark").arg(m_binIn.Remaining()));
         return false;
     }
     header.key = key;
@@ -379,18 +397,18 @@ bool CDataFile::ReadModuleStart(ModuleHeader& header)
     header.description.clear();
     const qsizetype trailer = HasChecksums() ? kChecksumBytes : 0;
     if (length < 0 || length > m_binIn.Remaining() - trailer) {
-        Fail(QStringLiteral("the module claims %1 bytes, %2 remain").arg(length).arg(m_binIn.Remaining() - trailer));
+        FailDamaged(QStringLiteral("the module claims %1 bytes, %2 remain").arg(length).arg(m_binIn.Remaining() - trailer));
         return false;
     }
     const qsizetype bodyStart = m_binIn.Position();
     if (trailer && !ChecksumMatches(bodyStart - kModuleFrameBytes, bodyStart + static_cast<qsizetype>(length))) {
-        Fail(QStringLiteral("the module's checksum does not match its contents (the file is damaged)"));
+        FailDamaged(QStringLiteral("the module's checksum does not match its contents (the file is damaged)"));
         return false;
     }
     m_binIn.PushLimit(length);
     m_moduleDepth = m_binIn.Depth();
     if (count < 0 || count > length / kRecordFrameBytes) {
-        Fail(QStringLiteral("record count %1 does not fit the module's %2 bytes").arg(count).arg(length));
+        FailDamaged(QStringLiteral("record count %1 does not fit the module's %2 bytes").arg(count).arg(length));
         return false;
     }
     return true;
@@ -427,11 +445,11 @@ bool CDataFile::ReadRecordStart()
     }
     std::uint32_t length = 0;
     if (!m_binIn.ReadU32(length)) {
-        Fail(QStringLiteral("the module ends before its records"));
+        FailDamaged(QStringLiteral("the module ends before its records"));
         return false;
     }
     if (!m_binIn.PushLimit(length)) {
-        Fail(QStringLiteral("a record of %1 bytes passes the end of its module").arg(length));
+        FailDamaged(QStringLiteral("a record of %1 bytes passes the end of its module").arg(length));
         return false;
     }
     m_recordDepth = m_binIn.Depth();
@@ -530,15 +548,21 @@ void CDataFile::WriteString(const char* name, const QString& v)
 
 const rapidjson::Value* CDataFile::TakeJson(const char* name, bool (rapidjson::Value::*is)() const, const char* what)
 {
+    return TakeJson(name, is, what, FieldText(name));
+}
+
+const rapidjson::Value* CDataFile::TakeJson(const char* name, bool (rapidjson::Value::*is)() const, const char* what,
+                                            const QString& field)
+{
     if (Failed())
         return nullptr;
     const rapidjson::Value* v = m_jsonIn->Take(name);
     if (!v) {
-        Fail(name ? QStringLiteral("missing %1").arg(FieldText(name)) : QStringLiteral("missing list element"));
+        Fail(QStringLiteral("missing %1").arg(field));
         return nullptr;
     }
     if (!(v->*is)()) {
-        Fail(QStringLiteral("%1 is not %2").arg(FieldText(name), QString::fromLatin1(what)));
+        Fail(QStringLiteral("%1 is not %2").arg(field, QString::fromLatin1(what)));
         return nullptr;
     }
     return v;
@@ -618,24 +642,29 @@ bool CDataFile::ReadBool(const char* name)
     return !Failed() && v;
 }
 
-QString CDataFile::ReadString(const char* name)
+QString CDataFile::ReadString(const char* name) { return ReadText(name, FieldText(name)); }
+
+QString CDataFile::ReadListText(const char* list, int index)
 {
+    return ReadText(nullptr, ListTextName(FieldText(list), index));
+}
+
+QString CDataFile::ReadText(const char* name, const QString& field)
+{
+    QByteArray utf8;
     if (IsJson()) {
-        const rapidjson::Value* v = TakeJson(name, &rapidjson::Value::IsString, "a string");
-        if (!v)
-            return QString();
-        // A text is shown, printed and compared up to a NUL: what follows it
-        // would be kept unseen, and the text would read as something else.
-        if (std::memchr(v->GetString(), '\0', v->GetStringLength())) {
-            Fail(QStringLiteral("%1 holds a NUL character (\\u0000), which no text may hold").arg(FieldText(name)));
-            return QString();
-        }
-        return TextFromUtf8(v->GetString(), static_cast<qsizetype>(v->GetStringLength()));
+        if (const rapidjson::Value* v = TakeJson(name, &rapidjson::Value::IsString, "a string", field))
+            utf8 = QByteArray(v->GetString(), static_cast<qsizetype>(v->GetStringLength()));
+    } else if (!Failed() && !m_binIn.ReadString(utf8)) {
+        FailDamaged(QStringLiteral("a text passes the end of its data"));
     }
-    QString v;
-    if (!Failed() && !m_binIn.ReadString(v))
-        Fail(QStringLiteral("a text passes the end of its data"));
-    return Failed() ? QString() : v;
+    if (Failed())
+        return QString();
+    if (const QString fault = TextFault(utf8); !fault.isEmpty()) {
+        Fail(QStringLiteral("%1 %2").arg(field, fault));
+        return QString();
+    }
+    return TextFromUtf8(utf8.constData(), utf8.size());
 }
 
 double CDataFile::ReadFloatNowDouble(const char* name, int version, int threshold)
@@ -700,7 +729,7 @@ int CDataFile::BoundedCount(int count, int minElementBytes)
         return 0;
     const qsizetype perElement = std::max(1, minElementBytes);
     if (count > m_binIn.Remaining() / perElement) {
-        Fail(QStringLiteral("a list of %1 elements passes the end of its data").arg(count));
+        FailDamaged(QStringLiteral("a list of %1 elements passes the end of its data").arg(count));
         return 0;
     }
     return count;

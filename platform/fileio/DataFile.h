@@ -84,6 +84,10 @@ public:
     const QString& Error() const { return m_error; }
     // Records a failure; the first one is kept.
     void Fail(const QString& why);
+    // Whether the first failure was in the bytes themselves: the binary
+    // framing ends early or overruns, or a checksum does not match. Any
+    // other failure refuses what a whole file holds.
+    bool Damaged() const { return m_damaged; }
 
     // Header and end of file.
     void WriteHeader(const FileHeader& header);
@@ -143,7 +147,12 @@ public:
     // A double whose NaN means "not set"; an infinity fails the read.
     double ReadOptionalDouble(const char* name);
     bool ReadBool(const char* name);
+    // A text: one that breaks the text rule (TextRule.h) fails the read,
+    // naming the field.
     QString ReadString(const char* name);
+    // A text element of the open array, the list's index-th (from 0); a
+    // failure names the list and the element.
+    QString ReadListText(const char* list, int index);
     // A double of records from version threshold on, a float before it.
     double ReadFloatNowDouble(const char* name, int version, int threshold);
 
@@ -193,6 +202,11 @@ private:
     void Touch();
     void ReadHeaderTexts(FileHeader& header);
     const rapidjson::Value* TakeJson(const char* name, bool (rapidjson::Value::*is)() const, const char* what);
+    const rapidjson::Value* TakeJson(const char* name, bool (rapidjson::Value::*is)() const, const char* what,
+                                     const QString& field);
+    // A text, named field in messages.
+    QString ReadText(const char* name, const QString& field);
+    void FailDamaged(const QString& why);
     void PushJson(const rapidjson::Value* v);
     void FailShort();
     double ReadAnyDouble(const char* name);
@@ -215,6 +229,7 @@ private:
     int m_formatVersion = kFileFormatVersion;
     QString m_realPath;
     QString m_error;
+    bool m_damaged = false;
     QStringList m_warnings;
     QString m_moduleName; // JSON: of the module being read
 

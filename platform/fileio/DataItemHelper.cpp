@@ -33,6 +33,13 @@ int DataItemHelper::ReadData(CDataFile& file, int count, int version)
         return ReadDataElement(file, count, version);
     if (count < 1)
         return 1;
+    // A second record would go unread without a word.
+    if (count > 1) {
+        file.Fail(QStringLiteral("the module holds %1 records; a \"%2\" module holds one")
+                      .arg(count)
+                      .arg(GetDataDescription()));
+        return 0;
+    }
     if (!file.ReadRecordStart())
         return 0;
     const int result = file.IsJson() ? ReadJsonDataElement(file, version) : ReadDataElement(file, count, version);

@@ -17,7 +17,8 @@ public:
 
     // Writes the whole module (nothing when CanWrite is false); 0 on failure.
     virtual int WriteData(CDataFile& file);
-    // Reads the body of a module whose frame gave count and version.
+    // Reads the body of a module whose frame gave count and version; a
+    // module of one element that holds more than one record fails the read.
     virtual int ReadData(CDataFile& file, int count, int version);
 
     virtual const QString& GetDataDescription() const = 0;

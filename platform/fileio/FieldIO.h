@@ -318,7 +318,7 @@ template <class Io, class Texts> void TransferTexts(Io& io, const char* name, Te
         texts.clear();
         const int n = io.File().ReadArrayStart(name, 4);
         for (int i = 0; i < n && !io.File().Failed(); ++i)
-            texts.append(io.File().ReadString(nullptr));
+            texts.append(io.File().ReadListText(name, i));
         io.File().ReadArrayEnd();
     } else {
         io.File().WriteArrayStart(name, static_cast<int>(texts.size()));

@@ -207,6 +207,62 @@ TEST(AnalysisRoads, AFileCutShortIsToldDamagedAlike)
     EXPECT_TRUE(printed.contains(told)) << "kerv_run_model: " << printed.toStdString();
 }
 
+// Files whole but refused by a rule, a binary one whose job title holds a
+// NUL character and a JSON one with a second node-generation record: the
+// automation object's Open and kerv_run_model say only why, naming the
+// field or the module, never that the file is damaged.
+TEST(AnalysisRoads, AWholeFileARuleRefusesIsToldWhyAlike)
+{
+    QTemporaryDir dir;
+    const QString title = dir.filePath(QStringLiteral("Title.kvd"));
+    const QString twice = dir.filePath(QStringLiteral("Twice.json"));
+    {
+        SilentDocUIServices ui;
+        CKervDoc doc(&ui);
+        ASSERT_TRUE(doc.OnOpenDocument(kExample));
+        Pelix::Data::CTitles titles = doc.ModelData().Titles();
+        titles.m_sJobTitle = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+        doc.ModelData().SetTitle(titles);
+        ASSERT_TRUE(doc.OnSaveDocument(title));
+    }
+    {
+        QFile file(kMinimal);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QJsonObject model = QJsonDocument::fromJson(file.readAll()).object();
+        QJsonObject module = model["Node Generation"].toObject();
+        QJsonArray records = module["Records"].toArray();
+        QJsonObject second = records[0].toObject();
+        second["UserToeLevel"] = -8;
+        records.append(second);
+        module["Records"] = records;
+        model["Node Generation"] = module;
+        QFile out(twice);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QJsonDocument(model).toJson());
+    }
+    const std::pair<QString, QString> cases[] = {
+        {title, QStringLiteral("Cannot read file\n%1\ntext 1 of the header's field \"Titles\" holds a NUL character "
+                               "(\\u0000), which no text may hold")
+                    .arg(title)},
+        {twice, QStringLiteral("%1: module \"Node Generation\": the module holds 2 records; a \"Node Generation\" "
+                               "module holds one")
+                    .arg(twice)},
+    };
+    for (const auto& [path, told] : cases) {
+        SCOPED_TRACE(path.toStdString());
+        AutomationTestHost host;
+        CKervComAuto automation(host);
+        try {
+            automation.Open(path);
+            ADD_FAILURE() << "the file opened";
+        } catch (const KervAutomationError& error) {
+            EXPECT_EQ(error.Message().toStdString(), told.toStdString()) << "automation";
+        }
+        const QString printed = RunnerOutput(path);
+        EXPECT_TRUE(printed.contains(told)) << "kerv_run_model: " << printed.toStdString();
+    }
+}
+
 // A generated seismic load acts only in the analysis that generated it: a file
 // whose last stage is no longer seismic analyses as the wall never shaken.
 TEST(AnalysisRoads, AGeneratedSeismicLoadNeverOutlivesItsAnalysis)

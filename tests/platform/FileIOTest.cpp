@@ -484,6 +484,89 @@ TEST(FileIOJson, MalformedOrMistypedTextFailsWithAMessage)
     }
 }
 
+// One rule for every text, binary and JSON: UTF-8, and no NUL character.
+// The sample's first name is written as a marker of the text's length, then
+// the text's bytes put in its place: a text that breaks the rule is refused naming
+// the module, the record and the field (JSON refuses a text that is not
+// UTF-8 as the malformed JSON it is), and one that keeps it reads back whole.
+TEST(FileIOText, BothFormsKeepOneTextRule)
+{
+    const auto withName = [](const QByteArray& text, FileType type) -> QByteArray {
+        Content content = MakeContent();
+        content.records[0].name = QString(text.size(), QLatin1Char('@'));
+        QByteArray bytes = Write(content, type, Pelix::FileIO::kFirstFileFormatVersion);
+        const QByteArray marker = content.records[0].name.toLatin1();
+        const QByteArray quoted = '"' + marker + '"';
+        if (type == FileType::Json)
+            return bytes.replace(quoted, '"' + QByteArray(text).replace(QByteArray(1, '\0'), "\\u0000") + '"');
+        const auto counted = [](const QByteArray& b) {
+            QByteArray count(4, '\0');
+            PutLE(count, 0, b.size(), 4);
+            return count + b;
+        };
+        return bytes.replace(counted(marker), counted(text));
+    };
+    const char* const named = R"(/data/sample.kvd: module "Sample", record 1: field "Name" )";
+    struct Case
+    {
+        const char* what;
+        QByteArray text;
+        const char* binary; // after the field's name; null: read back whole
+        const char* json;
+    };
+    const Case cases[] = {
+        {"a NUL", QByteArray("a\0b", 3), R"(holds a NUL character (\u0000), which no text may hold)",
+         R"(holds a NUL character (\u0000), which no text may hold)"},
+        {"an encoded surrogate", "a\xED\xA0\x80", "is not UTF-8 text: ED A0 80 at byte 2 encodes no character",
+         "malformed JSON"},
+        {"an encoded low surrogate", "\xED\xBF\xBF", "is not UTF-8 text: ED BF BF at byte 1 encodes no character",
+         "malformed JSON"},
+        {"a lone FF byte", "ab\xFF", "is not UTF-8 text: FF at byte 3 encodes no character", "malformed JSON"},
+        {"the two-byte NUL", "a\xC0\x80", "is not UTF-8 text: C0 80 at byte 2 encodes no character", "malformed JSON"},
+        {"an overlong three-byte form", "\xE0\x80\xAF", "is not UTF-8 text: E0 80 AF at byte 1 encodes no character",
+         "malformed JSON"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "is not UTF-8 text: F4 90 80 80 at byte 1 encodes no character",
+         "malformed JSON"},
+        {"a character cut short at the end", "ab\xE2\x82", "is not UTF-8 text: E2 82 at byte 3 encodes no character",
+         "malformed JSON"},
+        {"a continuation byte alone", "\x80", "is not UTF-8 text: 80 at byte 1 encodes no character", "malformed JSON"},
+        {"text of every length of character", "a\xC3\xBC\xE2\x82\xAC\xF0\x9F\x98\x80\xEF\xBF\xBD\xF4\x8F\xBF\xBF",
+         nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        for (const FileType type : {FileType::Binary, FileType::Json}) {
+            SCOPED_TRACE(std::string(c.what) + (type == FileType::Json ? " (JSON)" : " (binary)"));
+            const char* expected = type == FileType::Json ? c.json : c.binary;
+            Reader reader;
+            const bool read = reader.Read(withName(c.text, type), type);
+            EXPECT_EQ(read, expected == nullptr) << qPrintable(reader.error);
+            if (read) {
+                EXPECT_EQ(reader.content.records[0].name, QString::fromUtf8(c.text));
+                continue;
+            }
+            const bool parse = QByteArray(expected).startsWith("malformed JSON");
+            const QString message = parse ? QString::fromLatin1(expected) : named + QString::fromLatin1(expected);
+            EXPECT_TRUE(reader.error.contains(message)) << qPrintable(reader.error);
+        }
+    }
+}
+
+// The texts of a header are named as the header's, a title by its place in the list.
+TEST(FileIOText, TheHeaderNamesItsTexts)
+{
+    for (const FileType type : {FileType::Binary, FileType::Json}) {
+        SCOPED_TRACE(type == FileType::Json ? "JSON" : "binary");
+        CDataFile out(type);
+        out.WriteHeader({QStringLiteral("Kerv"), QStringLiteral("20.0.0.1"), {},
+                         {QStringLiteral("fine"), QStringLiteral("a") + QChar(0) + QStringLiteral("b")}});
+        CDataFile in(out.Finish(), type);
+        Pelix::FileIO::FileHeader header;
+        EXPECT_FALSE(in.ReadHeader(header));
+        EXPECT_EQ(in.Error().toStdString(),
+                  R"(text 2 of the header's field "Titles" holds a NUL character (\u0000), which no text may hold)");
+    }
+}
+
 TEST(FileIOJson, NumbersReadBackBitForBit)
 {
     const double values[] = {0.1 + 0.2, 1.0 / 3.0, 5e-324, 2.2250738585072014e-308, 1.7976931348623157e308,

@@ -46,6 +46,21 @@ std::function<void(QJsonObject&)> StageOneAnalysis(const char* field, int value)
     };
 }
 
+// The cantilever example saved by the program as a binary file, its job title
+// holding a NUL character.
+QString WriteCantileverTitledWithNul(ShellFixture& f)
+{
+    SilentDocUIServices ui;
+    CKervDoc doc(&ui);
+    EXPECT_TRUE(doc.OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/examples/models/Cantilever.json")));
+    Pelix::Data::CTitles titles = doc.ModelData().Titles();
+    titles.m_sJobTitle = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    doc.ModelData().SetTitle(titles);
+    const QString path = f.dir.filePath("title.kvd");
+    EXPECT_TRUE(doc.OnSaveDocument(path));
+    return path;
+}
+
 // Opens the file in the window, its notes kept quiet.
 CKervDoc* OpenQuietly(ShellFixture& f, const QString& path)
 {
@@ -94,8 +109,9 @@ TEST(FilesReadAsWrittenInWindow, AModelWithoutAModuleItNeedsDoesNotOpen)
 }
 
 // File Open of a malformed file never crashes nor reads it as something else:
-// the file is refused naming its fault, or, for a level far beyond any wall,
-// opened with its nodes left ungenerated, naming the field.
+// the file is refused naming its fault (a whole file never called damaged),
+// or, for a level far beyond any wall, opened with its nodes left
+// ungenerated, naming the field.
 TEST(FilesReadAsWrittenInWindow, AMalformedFileIsRefusedNamingItsFault)
 {
     // Sets a field of the first record of a module.
@@ -138,6 +154,20 @@ TEST(FilesReadAsWrittenInWindow, AMalformedFileIsRefusedNamingItsFault)
         {"a NUL in a material's name",
          WriteCantilever(f, "nul.json", firstRecord("Materials", "Name", QStringLiteral("Sand") + QChar(0) + "more")),
          false, R"(module "Materials", record 1: field "Name" holds a NUL character)"},
+        {"a NUL in the job title of a binary file", WriteCantileverTitledWithNul(f), false,
+         R"(text 1 of the header's field "Titles" holds a NUL character)"},
+        {"a second node-generation record",
+         WriteCantilever(f, "twice.json",
+                         [](QJsonObject& m) {
+                             QJsonObject module = m["Node Generation"].toObject();
+                             QJsonArray records = module["Records"].toArray();
+                             QJsonObject second = records[0].toObject();
+                             second["UserToeLevel"] = -8;
+                             records.append(second);
+                             module["Records"] = records;
+                             m["Node Generation"] = module;
+                         }),
+         false, R"(module "Node Generation": the module holds 2 records; a "Node Generation" module holds one)"},
     };
     for (const auto& c : cases) {
         PromptLog log;
@@ -145,6 +175,7 @@ TEST(FilesReadAsWrittenInWindow, AMalformedFileIsRefusedNamingItsFault)
         EXPECT_EQ(doc != nullptr, c.opens) << c.what;
         const QString said = log.Messages().join('\n');
         EXPECT_TRUE(said.contains(QLatin1String(c.said))) << c.what << ": " << qPrintable(said);
+        EXPECT_FALSE(said.contains(QLatin1String("damaged"))) << c.what << ": " << qPrintable(said);
         if (doc) {
             EXPECT_EQ(doc->ModelData().m_stages[1].NumNodes(), 0) << c.what;
             doc->SetModifiedFlag(false);
