@@ -921,7 +921,8 @@ std::vector<std::pair<double, bool>> TrialValues(const FieldRule& rule, const CU
 // for each, in SI and US units, from JSON and binary files, the data check
 // takes the values at its limits and inside them and refuses, naming the
 // field, each just beyond a limit. A rule without a finite limit takes any
-// finite value (a file holds no other).
+// finite value (a file holds no other); a stage-0 spring length is taken as a
+// file holds it (see its place).
 TEST_F(DataCheckRefusals, EveryRuleOfTheFormsAndTablesHoldsFromAFile)
 {
     const std::map<const FieldRule*, Placement> placements = Placements();
