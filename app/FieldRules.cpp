@@ -101,16 +101,15 @@ QString FieldRule::Refusal(double shownValue, const Pelix::Data::CUnit& units, c
     return OutOfRange(field, Number(shownValue), unit, l);
 }
 
-QString FieldRule::RefusalOfStored(double storedValue, const Pelix::Data::CUnit& units) const
+QString FieldRule::RefusalOfStored(double storedValue, const Pelix::Data::CUnit& units, const QString& shownName) const
 {
-    if (!std::isfinite(storedValue))
-        return QStringLiteral("%1 %2 is not a finite number").arg(QString::fromUtf8(name), Number(storedValue));
     const double shown = storedValue * Conversion(units);
-    if (std::isfinite(shown))
-        return Refusal(shown, units);
+    if (!std::isfinite(storedValue) || std::isfinite(shown))
+        return Refusal(std::isfinite(storedValue) ? shown : storedValue, units, shownName);
     // Finite as stored, beyond a double in the shown unit: beyond every limit.
-    return OutOfRange(QString::fromUtf8(name), OverflowedNumber(storedValue, Conversion(units)),
-                      UnitSuffix(*this, units), Shown(units));
+    const QString unit = shownName.isEmpty() ? UnitSuffix(*this, units) : QString();
+    return OutOfRange(shownName.isEmpty() ? QString::fromUtf8(name) : shownName,
+                      OverflowedNumber(storedValue, Conversion(units)), unit, Shown(units));
 }
 
 QString FieldRule::Heading(const Pelix::Data::CUnit& units) const
@@ -214,10 +213,18 @@ constexpr FieldRule IntegralBridgeMaxIter = Stored("Maximum number of d'/H' iter
 // at or below 0 every iteration does; 10 m is far beyond any wall's movement.
 constexpr FieldRule MaxIncDisplacement =
     Stored("Maximum incremental displacement", D::Length, {0, 0, 10, 10, /* minExcluded */ true});
+constexpr FieldRule IntegralBridgeInitialH = Shown("H' at left or right of wall", D::Length, {0, 0, 1e10, 1e10});
+constexpr FieldRule IntegralBridgeInitialD = Shown("d'd at left or right of wall", D::Displacement, {0, 0, 1e10, 1e10});
+constexpr FieldRule IntegralBridgeTolerance = Stored("% Tolerance on d'd/H'", D::None, {1e-8, 1e-8, 100, 100});
 
 constexpr FieldRule StageERigidBoundary = Stored("E at the rigid boundary", D::Stress, c_moduli);
 constexpr FieldRule StageEGradient = AnyFinite("E gradient", D::Stress, true);
 constexpr FieldRule BoundaryDistance = Stored("Boundary distance", D::Length, {1e-4, 1e-4, c_inf, c_inf});
+// Percentages are the same number in every unit set.
+constexpr FieldRule WallRelaxation = Stored("Wall relaxation (%)", D::None, {0, 0, 100, 100});
+// A surface above the formation would soften no soil that lies below it.
+constexpr FieldRule SofteningDepth = Stored("Softening depth", D::Length, {0, 0, c_inf, c_inf});
+constexpr FieldRule StrengthRetention = Stored("Strength retention (%)", D::None, {0, 0, 100, 100});
 
 QString BoundaryDistancesRefusal(double shownLeft, double shownRight, const Pelix::Data::CUnit& units)
 {
@@ -320,5 +327,22 @@ QString PointLoadLevelRefusal(const KervData& model, double level, int stageIn, 
 }
 constexpr FieldRule WallLoadForce = AnyFinite("Wall load force", D::ForcePerRun);
 constexpr FieldRule WallLoadPressure = AnyFinite("Wall load pressure", D::Stress);
+
+const std::vector<const FieldRule*>& All()
+{
+    static const std::vector<const FieldRule*> rules{
+        &MaterialE, &MaterialUnitWeight, &MaterialK0, &MaterialPhi, &MaterialDeltaPhi, &MaterialBeta, &MaterialCwC,
+        &MaterialKa, &MaterialKp, &MaterialKac, &MaterialKpc, &MaterialKr, &MaterialCohesion, &MaterialReferenceLevel,
+        &MaterialCohesionGradient, &MaterialEGradient, &MaterialDrainage, &MaterialShapeFactor,
+        &SeismicDryDensity, &SeismicSaturatedDensity, &SeismicR, &SeismicKh, &SeismicFp, &SmallStrainE,
+        &SmallStrainEGradient, &NodeEI, &SpringLength, &WallProfileEI, &ElementRatio, &MaxElementLength, &MaxNodes,
+        &ToeIntervals, &MaxIterations, &DisplacementTolerance, &PressureTolerance, &Damping, &MaxIncDisplacement,
+        &IntegralBridgeMaxIter, &IntegralBridgeInitialH, &IntegralBridgeInitialD, &IntegralBridgeTolerance,
+        &StageERigidBoundary, &StageEGradient, &BoundaryDistance, &WallRelaxation, &SofteningDepth,
+        &StrengthRetention, &WaterLevel, &Level, &WaterPressure, &StrutPrestress, &StrutStiffness, &StrutAngle,
+        &StrutLeverArm, &PartialFactor, &MultiplyingFactor, &SurchargeOffset, &SurchargeWidth, &SurchargeKs,
+        &WallLoadLevel, &WallLoadForce, &WallLoadPressure};
+    return rules;
+}
 
 } // namespace FieldRules

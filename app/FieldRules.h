@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace Pelix::Data {
 class CUnit;
 class VekGroundWater;
@@ -50,7 +52,7 @@ struct FieldRule
     // (0 to 999)").
     QString Refusal(double shownValue, const Pelix::Data::CUnit& units, const QString& shownName = {}) const;
     // The same for a stored value.
-    QString RefusalOfStored(double storedValue, const Pelix::Data::CUnit& units) const;
+    QString RefusalOfStored(double storedValue, const Pelix::Data::CUnit& units, const QString& shownName = {}) const;
     // The field as its column header reads, with the shown unit ("Unit weight
     // [kN/m³]", "Delta / phi ratio").
     QString Heading(const Pelix::Data::CUnit& units) const;
@@ -108,6 +110,10 @@ extern const FieldRule MaxIncDisplacement;
 
 // The integral-bridge analysis's d'/H' iterations, each a full stage analysis.
 extern const FieldRule IntegralBridgeMaxIter;
+// Its assumed initial H' and d'd on each side of the wall, and its tolerance on d'd/H' (%).
+extern const FieldRule IntegralBridgeInitialH;
+extern const FieldRule IntegralBridgeInitialD;
+extern const FieldRule IntegralBridgeTolerance;
 
 // Stage analysis settings
 extern const FieldRule StageERigidBoundary;
@@ -115,6 +121,12 @@ extern const FieldRule StageEGradient;
 // Every soil model needs it on both sides: from stage 1 on it is also the
 // spring length of every node of the spring model.
 extern const FieldRule BoundaryDistance;
+// The wall's bending stiffness is relaxed by this percentage of its EI.
+extern const FieldRule WallRelaxation;
+// Passive softening of each side: the depth of the softening surface below
+// the side's formation level, and the part of the undrained strength kept there.
+extern const FieldRule SofteningDepth;
+extern const FieldRule StrengthRetention;
 // Empty when both boundary distances (shown values) are accepted, else why not.
 QString BoundaryDistancesRefusal(double shownLeft, double shownRight, const Pelix::Data::CUnit& units);
 // The Mindlin half-space needs Poisson's ratio from 0.0001 up to, not
@@ -178,5 +190,8 @@ QString WallLoadNodeRefusal(int node, int nodes);
 QString PointLoadLevelRefusal(const KervData& model, double level, int stageIn, int stageOut);
 extern const FieldRule WallLoadForce;
 extern const FieldRule WallLoadPressure;
+
+// Every rule above, once each.
+const std::vector<const FieldRule*>& All();
 
 } // namespace FieldRules

@@ -278,9 +278,7 @@ void KervDataCheck::CheckStoredValues()
     for (int n = 0; n < StageCount(); ++n) {
         if (!CheckStageRecords(n))
             CheckStoredValue(StorageProblem(m_model.m_stages[n]), QStringLiteral("Stage %1").arg(n));
-        const VekKervAnalysis& analysis = m_model.m_stages[n].m_Analysis;
-        for (const double e : {analysis.m_dELeft, analysis.m_dERight})
-            CheckStoredRange(FieldRules::StageERigidBoundary, e, QStringLiteral("Stage %1, analysis data").arg(n));
+        CheckAnalysisSettings(n);
         CheckConvergenceControl(n);
     }
     CheckStoredLoads();
@@ -288,7 +286,10 @@ void KervDataCheck::CheckStoredValues()
     CheckStoredValue(StorageProblem(m_model.m_nodeGenParams), QStringLiteral("Node generation data"));
     const VekKervNodeGenParam& generation = m_model.m_nodeGenParams;
     // Nodes by hand are held to the same limit (CheckNodeCounts).
-    CheckStoredRange(FieldRules::MaxNodes, generation.m_nMaxNodes, QStringLiteral("Node generation data (MaxNodes)"));
+    CheckStoredRanges(QStringLiteral("Node generation data"),
+                      {{FieldRules::ElementRatio, generation.m_dElementRatio, "ElementRatio"},
+                       {FieldRules::MaxElementLength, generation.m_dMaxElementLength, "MaxElementLength"},
+                       {FieldRules::MaxNodes, static_cast<double>(generation.m_nMaxNodes), "MaxNodes"}});
     if (generation.IsVaryingToeLevel())
         CheckStoredRange(FieldRules::ToeIntervals, generation.m_nToeIntervals,
                          QStringLiteral("Node generation data (ToeIntervals)"));
@@ -300,12 +301,19 @@ void KervDataCheck::CheckStoredLoads()
     using Pelix::FileIO::StorageProblem;
     for (std::size_t j = 0; j < m_model.m_struts.size(); ++j) {
         const QString item = QStringLiteral("Strut %1").arg(j + 1);
-        CheckStoredValue(StorageProblem(m_model.m_struts[j]), item);
-        CheckStoredRange(FieldRules::StrutLeverArm, m_model.m_struts[j].m_dLeverArm, item);
+        const VekKervStrut& strut = m_model.m_struts[j];
+        CheckStoredValue(StorageProblem(strut), item);
+        // With generated nodes a strut stands at its own level, else at its node's.
+        if (m_model.m_nodeGenParams.IsNodeGenerationAutomatic() != 0)
+            CheckStoredRanges(item, {{FieldRules::Level, strut.m_dLevelStrut, "LevelStrut"}});
+        CheckStoredRanges(item, {{FieldRules::StrutStiffness, strut.m_dStiffness, "Stiffness"},
+                                 {FieldRules::StrutAngle, strut.m_dAngle, "Angle"},
+                                 {FieldRules::StrutLeverArm, strut.m_dLeverArm, "LeverArm"}});
     }
     for (std::size_t k = 0; k < m_model.m_surcharges.size(); ++k) {
         const VekSurcharge& surcharge = m_model.m_surcharges[k];
         CheckStoredValue(StorageProblem(surcharge), QStringLiteral("Surcharge %1").arg(k + 1));
+        CheckStoredRanges(QStringLiteral("Surcharge %1").arg(k + 1), {{FieldRules::Level, surcharge.GetLevelLoad(), "LevelLoad"}});
         // Its own factor (LoadFactoring 2), as the Surcharges table takes it.
         if (surcharge.GetLoadFactoring() == 2)
             CheckStoredRange(FieldRules::PartialFactor, surcharge.GetLoadFactor(),
@@ -334,22 +342,37 @@ void KervDataCheck::CheckStoredFactorSets()
         CheckStoredValue(Pelix::FileIO::StorageProblem(set), QStringLiteral("Partial factor set %1").arg(set.Name()));
 }
 
+void KervDataCheck::CheckStoredRanges(const QString& record, std::initializer_list<StoredField> fields)
+{
+    for (const StoredField& f : fields)
+        CheckStoredRange(f.rule, f.stored, QStringLiteral("%1 (%2)").arg(record, QLatin1String(f.field)));
+}
+
+void KervDataCheck::CheckAnalysisSettings(int n)
+{
+    namespace R = FieldRules;
+    const VekKervAnalysis& a = m_model.m_stages[n].m_Analysis;
+    CheckStoredRanges(QStringLiteral("Stage %1, analysis data").arg(n),
+                      {{R::StageERigidBoundary, a.m_dELeft, "ELeft"},
+                       {R::StageERigidBoundary, a.m_dERight, "ERight"},
+                       {R::WallRelaxation, a.m_dWallRelaxation, "WallRelaxation"},
+                       {R::SofteningDepth, a.m_dSofteningDepthLeft, "SofteningDepthLeft"},
+                       {R::SofteningDepth, a.m_dSofteningDepthRight, "SofteningDepthRight"},
+                       {R::StrengthRetention, a.m_dStrengthRetentionLeft, "StrengthRetentionLeft"},
+                       {R::StrengthRetention, a.m_dStrengthRetentionRight, "StrengthRetentionRight"}});
+}
+
 // Each stage is iterated until both tolerances are met or its iterations run out.
 void KervDataCheck::CheckConvergenceControl(int n)
 {
+    namespace R = FieldRules;
     const VekKervConverge& c = m_model.m_stages[n].m_Converge;
-    const struct
-    {
-        const FieldRule& rule;
-        double stored;
-        const char* field;
-    } values[] = {{FieldRules::MaxIterations, static_cast<double>(c.m_nMaxIterations), "MaxIterations"},
-                  {FieldRules::DisplacementTolerance, c.m_dDisplacementTolerance, "DisplacementTolerance"},
-                  {FieldRules::PressureTolerance, c.m_dPressureTolerance, "PressureTolerance"},
-                  {FieldRules::Damping, c.m_dDamping, "Damping"},
-                  {FieldRules::MaxIncDisplacement, c.m_dMaxIncDisplacement, "MaxIncDisplacement"}};
-    for (const auto& v : values)
-        CheckStoredRange(v.rule, v.stored, QStringLiteral("Stage %1, convergence control (%2)").arg(n).arg(v.field));
+    CheckStoredRanges(QStringLiteral("Stage %1, convergence control").arg(n),
+                      {{R::MaxIterations, static_cast<double>(c.m_nMaxIterations), "MaxIterations"},
+                       {R::DisplacementTolerance, c.m_dDisplacementTolerance, "DisplacementTolerance"},
+                       {R::PressureTolerance, c.m_dPressureTolerance, "PressureTolerance"},
+                       {R::Damping, c.m_dDamping, "Damping"},
+                       {R::MaxIncDisplacement, c.m_dMaxIncDisplacement, "MaxIncDisplacement"}});
 }
 
 // Names the table, side, stage and record of a value that is blank or not a finite number.
@@ -366,11 +389,12 @@ bool KervDataCheck::CheckFinite(const QString& record, const char* field, const 
 }
 
 // A level must also lie where a wall can be.
-bool KervDataCheck::CheckLevelValue(const QString& record, const char* field, const char* stored, double v)
+bool KervDataCheck::CheckLevelValue(const QString& record, const char* field, const char* stored, double v,
+                                    const FieldRule& rule)
 {
     if (!CheckFinite(record, field, stored, v))
         return false;
-    const QString refusal = FieldRules::Level.RefusalOfStored(v, m_model.Units());
+    const QString refusal = rule.RefusalOfStored(v, m_model.Units());
     if (refusal.isEmpty())
         return true;
     Error(QStringLiteral("ERROR : %1: the %2 (%3): %4")
@@ -385,8 +409,9 @@ bool KervDataCheck::CheckGroundRecords(int n)
     const auto value = [&](const QString& record, const char* field, const char* stored, double v) {
         found = !CheckFinite(record, field, stored, v) || found;
     };
-    const auto level = [&](const QString& record, const char* field, const char* stored, double v) {
-        found = !CheckLevelValue(record, field, stored, v) || found;
+    const auto level = [&](const QString& record, const char* field, const char* stored, double v,
+                           const FieldRule& rule = FieldRules::Level) {
+        found = !CheckLevelValue(record, field, stored, v, rule) || found;
     };
     for (int side = 0; side < 2; ++side) {
         const QString where = QStringLiteral("%1 side of stage %2").arg(side == 0 ? "left" : "right").arg(n);
@@ -394,7 +419,7 @@ bool KervDataCheck::CheckGroundRecords(int n)
         value(QStringLiteral("Water data, %1").arg(where), "unit weight of water", "UnitWeight", water.m_dUnitWeight);
         for (int k = 0; k < water.NumPoints(); ++k) {
             const QString record = QStringLiteral("Water data, %1, point %2").arg(where).arg(k + 1);
-            level(record, "level", "Level", water.m_vPoints[k].m_dLevel);
+            level(record, "level", "Level", water.m_vPoints[k].m_dLevel, FieldRules::WaterLevel);
             value(record, "pressure", "Pressure", water.m_vPoints[k].m_dPressure);
         }
         const std::vector<VekLayer>& layers = stage.Layers(side);
@@ -548,9 +573,13 @@ void KervDataCheck::CheckMaterialRanges(const VekKervMaterial& m, int i, bool se
     const VekKervSeisMat& s = m.m_Seismic;
     check(R::SeismicDryDensity, s.GetDryDensity());
     check(R::SeismicSaturatedDensity, s.GetSatDensity());
+    // kh is calculated with r, or the user's own.
+    check(s.m_cKhCalculated == 1 ? R::SeismicR : R::SeismicKh, s.m_cKhCalculated == 1 ? s.m_dR : s.m_dKh);
+    check(R::SeismicFp, s.m_dFp);
     // A small-strain E of 0 is not set, which the seismic stage check names.
     if (s.GetSmallStrainE() != 0.0)
         check(R::SmallStrainE, s.GetSmallStrainE());
+    check(R::SmallStrainEGradient, s.GetSmallStrainEGradient());
 }
 
 // A value outside the limits its table refuses is an error (false); one
@@ -847,15 +876,21 @@ bool KervDataCheck::CheckWallEIPositive(int n)
                   .arg(ei));
         positive = false;
     };
+    // Beyond the negative ones, the values the wall's tables refuse (the profile's EI is above 0).
+    const auto range = [&](const FieldRule& rule, const QString& where, double ei) {
+        if (ei < 0.0)
+            refuse(QStringLiteral("stage %1, %2").arg(n).arg(where), ei);
+        else
+            CheckStoredRange(rule, ei, QStringLiteral("Stage %1, %2").arg(n).arg(where));
+    };
     for (std::size_t k = 0; k < stage.m_vWallEIProfile.size(); ++k)
-        if (stage.m_vWallEIProfile[k].GetValue() < 0.0)
-            refuse(QStringLiteral("stage %1, point %2 of the wall EI profile (WallEIProfile Value)").arg(n).arg(k + 1),
-                   stage.m_vWallEIProfile[k].GetValue());
+        range(FieldRules::WallProfileEI,
+              QStringLiteral("point %1 of the wall EI profile (WallEIProfile Value)").arg(k + 1),
+              stage.m_vWallEIProfile[k].GetValue());
     if (!positive || m_model.m_nodeGenParams.IsNodeGenerationAutomatic() != 0)
         return positive; // generated nodes take their EI from the profile
     for (int k = 0; k < stage.NumNodes(); ++k)
-        if (stage.m_vNodes[k].m_dEIVal < 0.0)
-            refuse(QStringLiteral("stage %1, node %2 (EIVal)").arg(n).arg(k + 1), stage.m_vNodes[k].m_dEIVal);
+        range(FieldRules::NodeEI, QStringLiteral("node %1 (EIVal)").arg(k + 1), stage.m_vNodes[k].m_dEIVal);
     return positive;
 }
 
@@ -1409,7 +1444,13 @@ void KervDataCheck::CheckIntegralBridge()
                        "stage %d",
                        last));
     const VekKervIntegralBridgeData& ib = m_model.m_integralBridgeData;
-    CheckStoredRange(FieldRules::IntegralBridgeMaxIter, ib.GetMaxIter(), QStringLiteral("Integral bridge data (MaxIter)"));
+    CheckStoredRanges(QStringLiteral("Integral bridge data"),
+                      {{FieldRules::IntegralBridgeInitialH, ib.GetInitialHback(), "InitialHback"},
+                       {FieldRules::IntegralBridgeInitialD, ib.GetInitialDback(), "InitialDback"},
+                       {FieldRules::IntegralBridgeInitialH, ib.GetInitialHfront(), "InitialHfront"},
+                       {FieldRules::IntegralBridgeInitialD, ib.GetInitialDfront(), "InitialDfront"},
+                       {FieldRules::IntegralBridgeTolerance, ib.GetDbyHTol(), "DbyHTol"},
+                       {FieldRules::IntegralBridgeMaxIter, static_cast<double>(ib.GetMaxIter()), "MaxIter"}});
     const int deck = ib.GetDeckStrutIndex();
     if (deck < 1 || deck > static_cast<int>(m_model.m_struts.size()))
         Error(QStringLiteral("ERROR : Invalid deck strut index referenced in integral bridge analysis data."));

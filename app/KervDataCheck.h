@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FieldRules.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,7 +9,6 @@
 
 class CKervDoc;
 class KervData;
-struct FieldRule;
 
 namespace Pelix::Data {
 class VekKervMaterial;
@@ -62,6 +63,17 @@ private:
     void CheckStoredLoads();
     void CheckStoredFactorSets();
     void CheckStoredValue(const QString& problem, const QString& item);
+    // A stored value, the rule of its field and the field's name in a data file.
+    struct StoredField
+    {
+        const FieldRule& rule;
+        double stored;
+        const char* field;
+    };
+    // Each value outside its field's range, named by the record and the field.
+    void CheckStoredRanges(const QString& record, std::initializer_list<StoredField> fields);
+    // The analysis settings of stage n, each named by its data-file field.
+    void CheckAnalysisSettings(int n);
     // The iteration controls of stage n, each named by its data-file field.
     void CheckConvergenceControl(int n);
     // Blank or non-finite values of a stage's tables, each named by table,
@@ -73,7 +85,8 @@ private:
     // record and the field; false then.
     bool CheckFinite(const QString& record, const char* field, const char* stored, double v);
     // The same for a level, which must also lie where a wall can be.
-    bool CheckLevelValue(const QString& record, const char* field, const char* stored, double v);
+    bool CheckLevelValue(const QString& record, const char* field, const char* stored, double v,
+                         const FieldRule& rule = FieldRules::Level);
     // Material and stage references that point at nothing.
     void CheckReferences();
     // Coded fields hold one of their codes (KervDataCheckCodes.cpp).

@@ -30,7 +30,10 @@ const QString kRelaxationQuestion = QStringLiteral(
 // The spring model needs more nodes than this in the stage.
 constexpr int kSpringMinimumNodes = 5;
 
-bool IsPercent(double value) { return value >= 0.0 && value <= 100.0; }
+bool Accepted(const FieldRule& rule, double shown, const Pelix::Data::CUnit& units)
+{
+    return rule.Refusal(shown, units).isEmpty();
+}
 float Rounded(double value) { return static_cast<float>(value); }
 
 } // namespace
@@ -260,13 +263,15 @@ QString AnalysisDataForm::ModulusRefusal() const
 
 QString AnalysisDataForm::ValidationMessage() const
 {
+    const Pelix::Data::CUnit& units = m_doc.ModelData().Units();
     const std::pair<double, QString> percents[] = {{m_values.m_dWallRelaxation, kRelaxationField},
                                                    {m_values.m_dRetentionLeft, kRetentionField + " Left"},
                                                    {m_values.m_dRetentionRight, kRetentionField + " Right"}};
     for (const auto& [value, field] : percents)
-        if (!IsPercent(value))
+        if (!Accepted(field == kRelaxationField ? FieldRules::WallRelaxation : FieldRules::StrengthRetention, value, units))
             return Pelix::RecordTable::NamedText(field, kPercentRange);
-    if (m_values.m_dSofteningDepthLeft < 0.0 || m_values.m_dSofteningDepthRight < 0.0)
+    if (!Accepted(FieldRules::SofteningDepth, m_values.m_dSofteningDepthLeft, units) ||
+        !Accepted(FieldRules::SofteningDepth, m_values.m_dSofteningDepthRight, units))
         return kNegativeDepth;
     if (const QString refusal = ModulusRefusal(); !refusal.isEmpty())
         return refusal;

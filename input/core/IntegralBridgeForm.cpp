@@ -97,12 +97,15 @@ QString IntegralBridgeForm::DisplacementLabel() const
 QString IntegralBridgeForm::ValidationMessage() const
 {
     const IntegralBridgeValues& v = m_values;
-    for (double shown : {v.m_dHLeft, v.m_dDLeft, v.m_dHRight, v.m_dDRight})
-        if (!Within(shown, 0.0, 1e10))
-            return NumberRange(0, 1e10);
-    if (!Within(v.m_dTolerance, 1e-8, 100.0))
-        return NumberRange(1e-8, 100);
-    // The data check ranges the iterations of a file by the same rule.
+    // The data check ranges the values of a file by the same rules.
+    const Pelix::Data::CUnit& units = m_doc.ModelData().Units();
+    const std::pair<const FieldRule&, double> values[] = {
+        {FieldRules::IntegralBridgeInitialH, v.m_dHLeft}, {FieldRules::IntegralBridgeInitialD, v.m_dDLeft},
+        {FieldRules::IntegralBridgeInitialH, v.m_dHRight}, {FieldRules::IntegralBridgeInitialD, v.m_dDRight},
+        {FieldRules::IntegralBridgeTolerance, v.m_dTolerance}};
+    for (const auto& [rule, shown] : values)
+        if (!rule.Refusal(shown, units).isEmpty())
+            return NumberRange(rule.Shown(units).min, rule.Shown(units).max);
     const FieldRule::Limits& iterations = FieldRules::IntegralBridgeMaxIter.limits;
     if (!Within(v.m_nMaxIterations, iterations.min, iterations.max))
         return IntegerRange(static_cast<int>(iterations.min), static_cast<int>(iterations.max));

@@ -52,10 +52,11 @@ template <class List> auto& Item(List& list, int index, const char* what, int ba
     return list[static_cast<size_t>(index - base)];
 }
 
-// Refuses a shown value that the field's rule does not accept; where names the record.
+// Refuses a shown value that the field's rule does not accept; where names the record. The field is named with
+// its unit, as a table's column is ("E gradient [kPa/m] inf is not a finite number").
 void CheckValue(const FieldRule& rule, double shown, const KervData& model, const QString& where)
 {
-    const QString reason = rule.Refusal(shown, model.Units());
+    const QString reason = rule.Refusal(shown, model.Units(), rule.Heading(model.Units()));
     if (!reason.isEmpty())
         throw KervAutomationError(where + QStringLiteral(": ") + reason);
 }
@@ -81,7 +82,7 @@ void CheckColumnValue(CKervDoc& doc, const FieldRule& rule, int field, double sh
 // The same for a value passed as stored (wall loads).
 void CheckStoredValue(const FieldRule& rule, double stored, const KervData& model, const QString& where)
 {
-    const QString reason = rule.RefusalOfStored(stored, model.Units());
+    const QString reason = rule.RefusalOfStored(stored, model.Units(), rule.Heading(model.Units()));
     if (!reason.isEmpty())
         throw KervAutomationError(where + QStringLiteral(": ") + reason);
 }
@@ -811,27 +812,27 @@ void SetStrut(CKervDoc& doc, short strut, const StrutField& f, double value)
 }
 
 // A strut's or wall load's stages: in from firstIn, out -1 (never removed) or after in; both name a stage.
-// A stage past the last one is refused as the table's column (inField, outField) refuses it.
+// A stage outside the stages its column takes is refused as the table's column (inField, outField) refuses it,
+// whichever end of the range it passes.
 template <class Table>
 void CheckStages(CKervDoc& doc, int in, int out, int firstIn, int inField, int outField, const QString& where)
 {
     const KervData& model = doc.ModelData();
-    const int last = static_cast<int>(model.m_stages.size()) - 1;
-    const auto refusePastLast = [&](int stage, int first, int field) {
-        if (stage > last)
+    const auto refuseOutside = [&](int stage, int first, int field) {
+        const QString refusal = KervInputTable::StageRefusal(model, stage, first);
+        if (!refusal.isEmpty())
             throw KervAutomationError(where + QStringLiteral(": ") +
                                       Pelix::RecordTable::NamedText(ColumnOf<Table>(doc, field) + QStringLiteral(" %1").arg(stage),
-                                                                    KervInputTable::StageRefusal(model, stage, first)));
+                                                                    refusal));
     };
-    refusePastLast(in, firstIn, inField);
-    refusePastLast(out, 1, outField);
-    if (in < firstIn)
-        throw KervAutomationError(QStringLiteral("%1: stage in %2 is out of range (%3 to %4)")
-                                      .arg(where).arg(in).arg(firstIn).arg(last));
-    if (out != -1 && out <= in)
+    refuseOutside(in, firstIn, inField);
+    if (out == -1)
+        return;
+    refuseOutside(out, 1, outField);
+    if (out <= in)
         throw KervAutomationError(QStringLiteral("%1: stage out %2 must name a stage after stage in %3 (up to %4), "
                                                  "or be -1 for never")
-                                      .arg(where).arg(out).arg(in).arg(last));
+                                      .arg(where).arg(out).arg(in).arg(static_cast<int>(model.m_stages.size()) - 1));
 }
 } // namespace
 

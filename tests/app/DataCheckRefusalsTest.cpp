@@ -3,9 +3,14 @@
 // exits 1 and names the item, the values in the model's units.
 #include "DataFileTestSupport.h"
 
+#include "app/FieldRules.h"
 #include "platform/util/CUnit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <map>
 
 #include "KervTestPaths.h"
 
@@ -340,6 +345,22 @@ TEST_F(DataCheckRefusals, TheRunnerRefusesWhatTheAnalysisCannotStandOn)
          "it must be 0 or more",
          "ERROR : Water data, left side of stage 0: the unit weight of water (UnitWeight) -63.6588 pcf is out of range: "
          "it must be 0 or more"},
+        {"a strength retention of -50 %", [](KervData& m) { m.m_stages[1].m_Analysis.m_dStrengthRetentionLeft = -50.0; },
+         "ERROR : Stage 1, analysis data (StrengthRetentionLeft): Strength retention (%) -50 is out of range (0 to 100)",
+         "ERROR : Stage 1, analysis data (StrengthRetentionLeft): Strength retention (%) -50 is out of range (0 to 100)"},
+        {"a strength retention of 150 %", [](KervData& m) { m.m_stages[1].m_Analysis.m_dStrengthRetentionRight = 150.0; },
+         "ERROR : Stage 1, analysis data (StrengthRetentionRight): Strength retention (%) 150 is out of range (0 to 100)",
+         "ERROR : Stage 1, analysis data (StrengthRetentionRight): Strength retention (%) 150 is out of range (0 to 100)"},
+        {"a softening depth of -1 m", [](KervData& m) { m.m_stages[1].m_Analysis.m_dSofteningDepthRight = -1.0; },
+         "ERROR : Stage 1, analysis data (SofteningDepthRight): Softening depth -1 m is out of range (at least 0 m)",
+         "ERROR : Stage 1, analysis data (SofteningDepthRight): Softening depth -3.28083989501 ft is out of range (at "
+         "least 0 ft)"},
+        {"a wall relaxation of -1 %", [](KervData& m) { m.m_stages[1].m_Analysis.m_dWallRelaxation = -1.0; },
+         "ERROR : Stage 1, analysis data (WallRelaxation): Wall relaxation (%) -1 is out of range (0 to 100)",
+         "ERROR : Stage 1, analysis data (WallRelaxation): Wall relaxation (%) -1 is out of range (0 to 100)"},
+        {"a wall relaxation of -1e-6 %", [](KervData& m) { m.m_stages[1].m_Analysis.m_dWallRelaxation = -1e-6; },
+         "ERROR : Stage 1, analysis data (WallRelaxation): Wall relaxation (%) -1e-06 is out of range (0 to 100)",
+         "ERROR : Stage 1, analysis data (WallRelaxation): Wall relaxation (%) -1e-06 is out of range (0 to 100)"},
         {"a largest displacement increment of -1 m", [](KervData& m) { m.m_stages[1].m_Converge.m_dMaxIncDisplacement = -1.0; },
          "ERROR : Stage 1, convergence control (MaxIncDisplacement): Maximum incremental displacement -1 m is out of "
          "range (greater than 0 and at most 10 m)",
@@ -678,4 +699,270 @@ TEST_F(DataCheckRefusals, MaterialValuesAreRangedAsTheMaterialsTableRangesThem)
             EXPECT_EQ(run.output.contains(QLatin1String("Must correct errors before proceeding")), c.refused);
             EXPECT_EQ(run.output.contains(QLatin1String("Factor set")), !c.refused) << "analysed unless refused";
         }
+}
+
+namespace {
+
+// Where a value of a field is placed in the model (stored units), with what
+// the check needs to read it there.
+struct Placement
+{
+    std::function<void(KervData&, double)> place;
+    bool integral = false;         // a whole number
+    bool generatedNodes = false;   // on the model whose nodes are generated
+    // The words the refusal names the field with, when not its rule's name or column.
+    const char* words = nullptr;
+    // Only the values the rule takes are tried: a file may hold others (see the rule's place).
+    bool takenOnly = false;
+};
+
+VekKervMaterial& Soil(KervData& m) { return m.m_materials.at(0); }
+
+// The last stage seismic, and every material's seismic data set up, for the seismic values.
+VekKervSeisMat& Seismic(KervData& m)
+{
+    m.m_stages.back().m_Seismic.SetDoSeismic(true);
+    for (VekKervMaterial& material : m.m_materials)
+        material.InitialiseSeismic();
+    return Soil(m).m_Seismic;
+}
+
+VekKervStrut& AddStrut(KervData& m)
+{
+    VekKervStrut strut;
+    strut.m_nStageIn = 1;
+    strut.m_nNodeStrut = 1;
+    strut.m_dStiffness = 1e8;
+    m.m_struts.push_back(strut);
+    return m.m_struts.back();
+}
+
+VekSurcharge& AddStrip(KervData& m)
+{
+    VekSurcharge& s = AddSurcharge(m, 1, -1);
+    s.m_nIsUniformLoad = 0;
+    s.m_dOffsetLoad = 1.0;
+    s.m_dWidthLoad = 1.0;
+    s.m_dKs = 1.0;
+    return s;
+}
+
+VekKervWallLoad& AddUniformWallLoad(KervData& m)
+{
+    VekKervWallLoad load;
+    load.m_nStageIn = 1;
+    load.m_nLoadDistribution = VekKervWallLoad::UniformPressure;
+    load.m_dTopLevel = -1.0;
+    load.m_dBaseLevel = -2.0;
+    load.m_dTopPressure = 1e3;
+    m.m_wallLoads.push_back(load);
+    return m.m_wallLoads.back();
+}
+
+Pelix::Data::VekKervIntegralBridgeData& Bridge(KervData& m)
+{
+    m.m_stages.back().m_Analysis.m_cIntegralBridgeCalcs = 1;
+    return m.m_integralBridgeData;
+}
+
+// A factor of the kind that multiplies a load, in a factor set the analysis runs.
+void SetMultiplyingLoadFactor(KervData& m, double factor)
+{
+    VekPartialFactorSet& set = UseOwnFactorSet(m);
+    for (int id = 0; id < Pelix::VekGlobal::NumFactorTypes; ++id) {
+        const auto type = static_cast<Pelix::VekGlobal::FactorType>(id);
+        if (Pelix::VekGlobal::FactorParam::Category(type) == Pelix::VekGlobal::FactorCategory::Load && !set.Divides(type)) {
+            set.SetFactor(type, factor);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no factor multiplies a load";
+}
+
+// Each rule's field, placed where a form or table of the window puts it.
+std::map<const FieldRule*, Placement> Placements()
+{
+    namespace R = FieldRules;
+    using M = KervData&;
+    std::map<const FieldRule*, Placement> p;
+    const auto userCoefficient = [](double VekKervMaterial::*field) {
+        return Placement{[field](M m, double v) {
+            Soil(m).m_nIEpc = 2;
+            Soil(m).*field = v;
+        }};
+    };
+    p[&R::MaterialE] = {[](M m, double v) { Soil(m).m_dEref = v; }};
+    p[&R::MaterialUnitWeight] = {[](M m, double v) { Soil(m).m_dUnitWeight = v; }};
+    p[&R::MaterialK0] = {[](M m, double v) { Soil(m).m_dKref = v; }};
+    p[&R::MaterialPhi] = {[](M m, double v) { Soil(m).m_dPhi = v; }};
+    p[&R::MaterialDeltaPhi] = {[](M m, double v) { Soil(m).m_dWallSoilfric_Ratio = v; }};
+    p[&R::MaterialBeta] = {[](M m, double v) { Soil(m).m_dBeta = v; }};
+    p[&R::MaterialCwC] = {[](M m, double v) { Soil(m).m_dCw_C_Ratio = v; }};
+    p[&R::MaterialKa] = userCoefficient(&VekKervMaterial::m_dKa);
+    p[&R::MaterialKp] = userCoefficient(&VekKervMaterial::m_dKp);
+    p[&R::MaterialKac] = userCoefficient(&VekKervMaterial::m_dKac);
+    p[&R::MaterialKpc] = userCoefficient(&VekKervMaterial::m_dKpc);
+    p[&R::MaterialKr] = {[](M m, double v) { Soil(m).m_dKratio = v; }};
+    p[&R::MaterialCohesion] = {[](M m, double v) { Soil(m).m_dRefCohesion = v; }};
+    p[&R::MaterialReferenceLevel] = {[](M m, double v) { Soil(m).m_dRefLevel = v; }};
+    p[&R::MaterialCohesionGradient] = {[](M m, double v) { Soil(m).m_dCohesionGradient = v; }};
+    p[&R::MaterialEGradient] = {[](M m, double v) { Soil(m).m_dEGradient = v; }};
+    // The table's entry 0 or 1 is the file's code 1 (drained) or 2 (undrained).
+    p[&R::MaterialDrainage] = {[](M m, double v) { Soil(m).m_nDrain_Undrain = static_cast<int>(v) + 1; }, true, false,
+                               "Drained/undrained"};
+    p[&R::MaterialShapeFactor] = {[](M m, double v) { Soil(m).m_dShapeFac = v; }};
+    p[&R::SeismicDryDensity] = {[](M m, double v) { Seismic(m).m_dDryDensity = v; }};
+    p[&R::SeismicSaturatedDensity] = {[](M m, double v) { Seismic(m).m_dSatDensity = v; }};
+    p[&R::SeismicR] = {[](M m, double v) {
+        Seismic(m).m_cKhCalculated = 1;
+        Seismic(m).m_dR = v;
+    }};
+    p[&R::SeismicKh] = {[](M m, double v) {
+        Seismic(m).m_cKhCalculated = 0;
+        Seismic(m).m_dKh = v;
+    }};
+    p[&R::SeismicFp] = {[](M m, double v) { Seismic(m).m_dFp = v; }};
+    p[&R::SmallStrainE] = {[](M m, double v) { Seismic(m).m_dSmallStrainE = v; }};
+    p[&R::SmallStrainEGradient] = {[](M m, double v) { Seismic(m).m_dSmallStrainEGradient = v; }};
+    // At the toe node. A negative EI is refused in words of its own ("Wall EI of ... is negative").
+    p[&R::NodeEI] = {[](M m, double v) { m.m_stages[1].m_vNodes[4].m_dEIVal = v; }, false, false, "EI"};
+    // A stage-0 spring length of 0 is what a node holds until the Spring lengths table sets one, and models on
+    // springs analyse with it: the check takes it from a file.
+    p[&R::SpringLength] = {[](M m, double v) {
+        m.m_stages[0].m_Analysis.m_nAnalysisMethod = 2;
+        for (VekKervNode& node : m.m_stages[0].m_vNodes) {
+            node.SetLeftSpringLength(1.0);
+            node.SetRightSpringLength(1.0);
+        }
+        m.m_stages[0].m_vNodes[2].SetRightSpringLength(v);
+    }, false, false, nullptr, true};
+    p[&R::WallProfileEI] = {[](M m, double v) { m.m_stages[1].m_vWallEIProfile.at(0).SetValue(v); }, false, true, "EI"};
+    p[&R::ElementRatio] = {[](M m, double v) { m.m_nodeGenParams.m_dElementRatio = v; }};
+    p[&R::MaxElementLength] = {[](M m, double v) { m.m_nodeGenParams.m_dMaxElementLength = v; }};
+    p[&R::MaxNodes] = {[](M m, double v) { m.m_nodeGenParams.m_nMaxNodes = static_cast<int>(v); }, true};
+    p[&R::ToeIntervals] = {[](M m, double v) {
+        m.m_nodeGenParams.m_nVaryingToeLevel = 1;
+        m.m_nodeGenParams.m_nToeIntervals = static_cast<int>(v);
+    }, true};
+    p[&R::MaxIterations] = {[](M m, double v) { m.m_stages[1].m_Converge.m_nMaxIterations = static_cast<int>(v); }, true};
+    p[&R::DisplacementTolerance] = {[](M m, double v) { m.m_stages[1].m_Converge.m_dDisplacementTolerance = v; }};
+    p[&R::PressureTolerance] = {[](M m, double v) { m.m_stages[1].m_Converge.m_dPressureTolerance = v; }};
+    p[&R::Damping] = {[](M m, double v) { m.m_stages[1].m_Converge.m_dDamping = v; }};
+    p[&R::MaxIncDisplacement] = {[](M m, double v) { m.m_stages[1].m_Converge.m_dMaxIncDisplacement = v; }};
+    p[&R::IntegralBridgeMaxIter] = {[](M m, double v) { Bridge(m).m_nMaxIter = static_cast<int>(v); }, true};
+    p[&R::IntegralBridgeInitialH] = {[](M m, double v) { Bridge(m).m_dInitialHfront = v; }};
+    p[&R::IntegralBridgeInitialD] = {[](M m, double v) { Bridge(m).m_dInitialDback = v; }};
+    p[&R::IntegralBridgeTolerance] = {[](M m, double v) { Bridge(m).m_dDbyHTol = v; }};
+    p[&R::StageERigidBoundary] = {[](M m, double v) { m.m_stages[1].m_Analysis.m_dERight = v; }};
+    p[&R::StageEGradient] = {[](M m, double v) { m.m_stages[1].m_Analysis.m_dEGradientLeft = v; }};
+    p[&R::BoundaryDistance] = {[](M m, double v) { m.m_stages[1].m_Analysis.m_dBoundaryDistLeft = v; }, false, false,
+                               "boundary distance"};
+    p[&R::WallRelaxation] = {[](M m, double v) { m.m_stages[1].m_Analysis.m_dWallRelaxation = v; }};
+    p[&R::SofteningDepth] = {[](M m, double v) { m.m_stages[1].m_Analysis.m_dSofteningDepthLeft = v; }};
+    p[&R::StrengthRetention] = {[](M m, double v) { m.m_stages[1].m_Analysis.m_dStrengthRetentionRight = v; }};
+    p[&R::WaterLevel] = {[](M m, double v) { m.m_stages[0].m_RightWater.m_vPoints.at(0).m_dLevel = v; }};
+    p[&R::Level] = {[](M m, double v) { AddSurcharge(m, 1, -1).m_dLevelLoad = v; }};
+    p[&R::WaterPressure] = {[](M m, double v) { m.m_stages[1].m_LeftWater.m_vPoints.at(0).m_dPressure = v; }};
+    p[&R::StrutPrestress] = {[](M m, double v) { AddStrut(m).m_dPrestress = v; }};
+    p[&R::StrutStiffness] = {[](M m, double v) { AddStrut(m).m_dStiffness = v; }};
+    p[&R::StrutAngle] = {[](M m, double v) { AddStrut(m).m_dAngle = v; }};
+    p[&R::StrutLeverArm] = {[](M m, double v) { AddStrut(m).m_dLeverArm = v; }};
+    p[&R::PartialFactor] = {[](M m, double v) {
+        VekSurcharge& s = AddSurcharge(m, 1, -1);
+        s.m_nLoadFactoring = 2;
+        s.m_dLoadFactor = v;
+    }};
+    p[&R::MultiplyingFactor] = {SetMultiplyingLoadFactor, false, false, "(multiplies)"};
+    p[&R::SurchargeOffset] = {[](M m, double v) { AddStrip(m).m_dOffsetLoad = v; }};
+    p[&R::SurchargeWidth] = {[](M m, double v) { AddStrip(m).m_dWidthLoad = v; }};
+    p[&R::SurchargeKs] = {[](M m, double v) { AddStrip(m).m_dKs = v; }};
+    p[&R::WallLoadLevel] = {[](M m, double v) { AddUniformWallLoad(m).m_dBaseLevel = v; }};
+    p[&R::WallLoadForce] = {[](M m, double v) {
+        VekKervWallLoad& load = AddUniformWallLoad(m);
+        load.m_nLoadDistribution = VekKervWallLoad::PointLoad;
+        load.m_dLoad = v;
+    }};
+    p[&R::WallLoadPressure] = {[](M m, double v) { AddUniformWallLoad(m).m_dTopPressure = v; }};
+    return p;
+}
+
+// The shown values to try of a rule in a unit set, each with whether it is taken:
+// its limits themselves, one inside and one just beyond each finite limit.
+std::vector<std::pair<double, bool>> TrialValues(const FieldRule& rule, const CUnit& units, bool integral)
+{
+    const FieldRule::Limits l = rule.Shown(units);
+    const bool hasMin = std::isfinite(rule.limits.min);
+    const bool hasMax = std::isfinite(rule.limits.max);
+    const auto beyond = [integral](double limit, double sign) {
+        return integral ? limit + sign : limit + sign * std::max(std::abs(limit) * 0.01, 0.01);
+    };
+    std::vector<std::pair<double, bool>> values;
+    const double low = integral ? std::ceil(l.min) : l.min;
+    const double high = integral ? std::floor(l.max) : l.max;
+    if (hasMin)
+        values.push_back({low, !l.minExcluded});
+    if (hasMax)
+        values.push_back({high, true});
+    const double inside = hasMin && hasMax ? (low + high) / 2.0
+                          : hasMin         ? beyond(low, 1.0)
+                          : hasMax         ? beyond(high, -1.0)
+                                           : 1.0;
+    values.push_back({integral ? std::round(inside) : inside, true});
+    if (hasMin)
+        values.push_back({beyond(low, -1.0), false});
+    if (hasMax)
+        values.push_back({beyond(high, 1.0), false});
+    return values;
+}
+
+} // namespace
+
+// Every rule of the forms and tables (FieldRules::All) holds from a data file:
+// for each, in SI and US units, from JSON and binary files, the data check
+// takes the values at its limits and inside them and refuses, naming the
+// field, each just beyond a limit. A rule without a finite limit takes any
+// finite value (a file holds no other); a stage-0 spring length is taken as a
+// file holds it (see its place).
+TEST_F(DataCheckRefusals, EveryRuleOfTheFormsAndTablesHoldsFromAFile)
+{
+    const std::map<const FieldRule*, Placement> placements = Placements();
+    for (const FieldRule* rule : FieldRules::All()) {
+        const auto found = placements.find(rule);
+        if (found == placements.end()) {
+            ADD_FAILURE() << "no place in the model for the rule " << rule->name;
+            continue;
+        }
+        const Placement& where = found->second;
+        for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+            CUnit units;
+            units.SetSystem(system);
+            for (const auto& [shown, taken] : TrialValues(*rule, units, where.integral))
+                for (const char* file : {"ranged.json", "ranged.kvd"}) {
+                    if (!taken && where.takenOnly)
+                        continue;
+                    const double stored = shown / rule->Conversion(units);
+                    SCOPED_TRACE(std::string(rule->name) + " " + std::to_string(shown) + " " + file +
+                                 (system == CUnit::System::Metric ? ", metric" : ", US customary"));
+                    SilentDocUIServices ui;
+                    CKervDoc doc(&ui);
+                    const auto edit = [&](KervData& m) { where.place(m, stored); };
+                    ASSERT_TRUE(doc.OnOpenDocument(SaveEdited(edit, system, QString::fromLatin1(file), where.generatedNodes)));
+                    int status = 0;
+                    QString report;
+                    doc.CheckData(status, report);
+                    const QString words = QString::fromUtf8(where.words ? where.words : rule->column ? rule->column : rule->name);
+                    const auto refusal = [&](const QString& line) {
+                        return line.startsWith(QLatin1String("ERROR")) &&
+                               (where.words ? line.contains(words)
+                                            : line.contains(words) && line.contains(QLatin1String("out of range")));
+                    };
+                    const QStringList lines = report.split(QStringLiteral("\r\n"));
+                    const bool refused = std::any_of(lines.begin(), lines.end(), refusal);
+                    EXPECT_EQ(refused, !taken) << qPrintable(report);
+                    if (taken) {
+                        EXPECT_FALSE(report.contains(QLatin1String("out of range"))) << qPrintable(report);
+                    }
+                }
+        }
+    }
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 using namespace Pelix::Data;
@@ -306,9 +307,15 @@ TEST(CheckData, StrutAnglesFollowTheExcavatedSide)
             EXPECT_EQ(result.status, CheckDataClean) << what.toStdString() << result.report.toStdString();
             continue;
         }
-        ASSERT_EQ(result.lines.size(), 2) << what.toStdString();
-        EXPECT_EQ(result.lines[0], c.line) << what.toStdString();
-        EXPECT_TRUE(result.lines[1].endsWith(" for strut 1.")) << what.toStdString();
+        // An angle beyond 180 degrees is also outside the Struts table's range, named first.
+        const bool beyondRange = std::abs(c.angle) > 180.0;
+        ASSERT_EQ(result.lines.size(), beyondRange ? 3 : 2) << what.toStdString();
+        if (beyondRange) {
+            EXPECT_EQ(result.lines[0], "ERROR : Strut 1 (Angle): Angle 181 is out of range (-180 to 180)");
+        }
+        const int first = beyondRange ? 1 : 0;
+        EXPECT_EQ(result.lines[first], c.line) << what.toStdString();
+        EXPECT_TRUE(result.lines[first + 1].endsWith(" for strut 1.")) << what.toStdString();
         EXPECT_EQ(result.status, CheckDataErrors);
     }
 }
@@ -429,10 +436,10 @@ TEST(CheckData, RefusesWhatTheAnalysisCannotTake)
          "ERROR : Material 1 -  refers to a missing material for effective stress parameters."},
         {"water level no wall has",
          [](KervData& m) { m.m_stages[0].m_LeftWater.m_vPoints.at(0).m_dLevel = 1e308; },
-         "ERROR : Water data, left side of stage 0, point 1: the level (Level): Level 1e+308 m is out of range "
+         "ERROR : Water data, left side of stage 0, point 1: the level (Level): Water level 1e+308 m is out of range "
          "(-10000 to 10000 m)"},
         {"negative modulus at the rigid boundary", [](KervData& m) { m.m_stages[1].m_Analysis.m_dERight = -1e6; },
-         "ERROR : Stage 1, analysis data: E at the rigid boundary -1000 kPa is out of range (0 to 99900000 kPa)"},
+         "ERROR : Stage 1, analysis data (ERight): E at the rigid boundary -1000 kPa is out of range (0 to 99900000 kPa)"},
         {"zone material", [](KervData& m) { m.m_stages[0].m_vNodes[5].m_nRightZone = 2; },
          "ERROR : Soil zone refers to a missing material (Stage 0)"},
         {"Poisson's ratio 0.5 with Mindlin",

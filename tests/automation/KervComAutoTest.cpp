@@ -717,19 +717,22 @@ TEST_F(Example, SettersRefuseWhatTheirFieldRefuses)
     doc().SetModifiedFlag(false);
     CKervComAuto& a = auto_;
     const QString u = QStringLiteral("U");
-    // A stage past the last one (each case gives the stage count): refused naming it, with the range the
-    // tables' stage columns tell.
-    const auto pastLast = [&](const char* item, const char* column, int first) {
+    // A stage before the first a column takes or past the last one (each case gives the stage count): refused
+    // in one wording, naming it, with the range the tables' stage columns tell.
+    const auto outside = [&](const char* item, const char* column, int stage, int first) {
         return QStringLiteral("%1: %2 %3: Please enter a value between %4 and %5.")
             .arg(QString::fromUtf8(item), QString::fromUtf8(column))
-            .arg(stages)
+            .arg(stage)
             .arg(first)
             .arg(stages - 1)
             .toStdString();
     };
-    const std::string pastLastStrutIn = pastLast("Strut 1", "Stage In", 0);
-    const std::string pastLastStrutOut = pastLast("Strut 1", "Stage Out", 1);
-    const std::string pastLastLoadIn = pastLast(qPrintable(QStringLiteral("Wall load %1").arg(load)), "Stage In", 1);
+    const std::string pastLastStrutIn = outside("Strut 1", "Stage In", stages, 0);
+    const std::string beforeFirstStrutIn = outside("Strut 1", "Stage In", -2, 0);
+    const std::string pastLastStrutOut = outside("Strut 1", "Stage Out", stages, 1);
+    const std::string beforeFirstStrutOut = outside("Strut 1", "Stage Out", -5, 1);
+    const std::string pastLastLoadIn = outside(qPrintable(QStringLiteral("Wall load %1").arg(load)), "Stage In", stages, 1);
+    const std::string beforeFirstLoadIn = outside("New wall load", "Stage In", 0, 1);
     struct Case
     {
         const char* name;
@@ -765,23 +768,24 @@ TEST_F(Example, SettersRefuseWhatTheirFieldRefuses)
         {"strut prestress NaN", [&] { a.SetStrutPrestress(0, c_nan); }, "Prestress [kN/m] nan"},
         {"strut lever arm inf", [&] { a.SetStrutLeverArm(0, c_inf); }, "Lever arm [m] inf"},
         {"strut installed after the last stage", [&] { a.SetStrutStageIn(0, stages); }, pastLastStrutIn.c_str()},
-        {"strut installed in stage -2", [&] { a.SetStrutStageIn(0, -2); }, "stage in -2"},
+        {"strut installed in stage -2", [&] { a.SetStrutStageIn(0, -2); }, beforeFirstStrutIn.c_str()},
+        {"strut removed in stage -5", [&] { a.SetStrutStageOut(0, -5); }, beforeFirstStrutOut.c_str()},
         {"strut removed where it is installed", [&] { a.SetStrutStageOut(0, static_cast<short>(strutIn)); },
          "stage out"},
         {"strut removed after the last stage", [&] { a.SetStrutStageOut(0, stages); }, pastLastStrutOut.c_str()},
         {"strut node", [&] { a.SetStrutNode(0, generated ? 1 : static_cast<short>(nodes + 1)); }, "Strut 1: "},
-        {"E at the rigid boundary NaN", [&] { a.SetLeftERigidBoundary(1, c_nan); }, "Stage 1: E at the rigid boundary nan"},
-        {"stage E gradient inf", [&] { a.SetRightEGradient(1, c_inf); }, "E gradient inf"},
-        {"water level NaN", [&] { a.SetLeftWaterLevel(1, c_nan); }, "Water level nan"},
+        {"E at the rigid boundary NaN", [&] { a.SetLeftERigidBoundary(1, c_nan); }, "Stage 1: E at the rigid boundary [kPa] nan"},
+        {"stage E gradient inf", [&] { a.SetRightEGradient(1, c_inf); }, "E gradient [kPa/m] inf"},
+        {"water level NaN", [&] { a.SetLeftWaterLevel(1, c_nan); }, "Water level [m] nan"},
         {"pressure at the water table", [&] { a.SetLeftWaterPressure(1, 5.0); }, "must have zero pressure"},
-        {"wall load before stage 1", [&] { a.AddPointLoadAtLevel(u, 0, -1, 1.0, 1000.0, 40); }, "stage in 0"},
+        {"wall load before stage 1", [&] { a.AddPointLoadAtLevel(u, 0, -1, 1.0, 1000.0, 40); }, beforeFirstLoadIn.c_str()},
         {"wall load removed where applied", [&] { a.AddUniformLoad(u, 2, 2, 0.0, -1.0, 1000.0, 40); }, "stage out 2"},
         {"wall load after the last stage", [&] { a.SetUniformLoad(load, u, stages, -1, 0.0, -1.0, 1000.0, 40); },
          pastLastLoadIn.c_str()},
         {"wall load type", [&] { a.AddLinearLoad(u, 1, -1, 0.0, -1.0, 1.0, 2.0, 5); }, "load type 5"},
-        {"wall load force NaN", [&] { a.AddPointLoadAtLevel(u, 1, -1, 1.0, c_nan, 40); }, "Wall load force nan"},
+        {"wall load force NaN", [&] { a.AddPointLoadAtLevel(u, 1, -1, 1.0, c_nan, 40); }, "Wall load force [kN/m] nan"},
         {"wall load pressure inf", [&] { a.SetLinearLoad(load, u, 1, -1, 0.0, -1.0, 1.0, c_inf, 40); },
-         "Wall load pressure inf"},
+         "Wall load pressure [kPa] inf"},
         {"point load node",
          [&] { a.AddPointLoadAtNode(u, 1, -1, generated ? 1 : static_cast<short>(nodes + 1), 1000.0, 40); },
          "New wall load: "},

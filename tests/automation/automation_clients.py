@@ -89,10 +89,16 @@ def check_refusals(model):
         ("SetNodeLeftSpringLength", lambda: k.SetNodeLeftSpringLength(1, 1, -1.0), "Stage 1 node 2: the model generates its nodes"),
         ("SetNodeLeftZone", lambda: k.SetNodeLeftZone(1, 1, materials + 1), "names no material"),
         ("SetStrutStiffness", lambda: k.SetStrutStiffness(0, -1.0), "Strut 1: Stiffness [kN/m/m] -1"),
+        # A stage outside the column's range is refused in one wording, whichever end it passes.
         ("SetStrutStageIn", lambda: k.SetStrutStageIn(0, stages),
          "Strut 1: Stage In %d: Please enter a value between 0 and %d." % (stages, stages - 1)),
-        ("SetLeftEGradient", lambda: k.SetLeftEGradient(1, NAN), "E gradient nan"),
-        ("AddUniformLoad", lambda: k.AddUniformLoad("U", 0, -1, 0.0, -1.0, 1000.0, 40), "stage in 0"),
+        ("SetStrutStageIn", lambda: k.SetStrutStageIn(0, -5),
+         "Strut 1: Stage In -5: Please enter a value between 0 and %d." % (stages - 1)),
+        ("SetStrutStageOut", lambda: k.SetStrutStageOut(0, -5),
+         "Strut 1: Stage Out -5: Please enter a value between 1 and %d." % (stages - 1)),
+        ("SetLeftEGradient", lambda: k.SetLeftEGradient(1, NAN), "E gradient [kPa/m] nan"),
+        ("AddUniformLoad", lambda: k.AddUniformLoad("U", 0, -1, 0.0, -1.0, 1000.0, 40),
+         "New wall load: Stage In 0: Please enter a value between 1 and %d." % (stages - 1)),
     ]
     for name, call, text in cases:
         reason = refusal(call)
@@ -127,12 +133,12 @@ def check_set_methods_and_ranges(model):
          "Wall load index %d is out of range (1 to %d)" % (loads + 1, loads)),
         (lambda: k.SetUniformLoad(0, "U", 1, -1, -1.0, -2.0, 5.0, 40), "Wall load index 0 is out of range"),
         (lambda: k.SetUniformLoad(loads + 1, "U", 1, -1, -1.0, -2.0, 5.0, 40), "Wall load index %d is out of range" % (loads + 1)),
-        (lambda: k.SetLeftERigidBoundary(1, -1000.0), "E at the rigid boundary -1000"),
-        (lambda: k.SetRightERigidBoundary(1, -1000.0), "E at the rigid boundary -1000"),
+        (lambda: k.SetLeftERigidBoundary(1, -1000.0), "E at the rigid boundary [kPa] -1000"),
+        (lambda: k.SetRightERigidBoundary(1, -1000.0), "E at the rigid boundary [kPa] -1000"),
         (lambda: k.SetMaterialReferenceLevel(0, 1e308), "Material 1 (Sand): y0 [m] 1e+308"),
         (lambda: k.SetStrutLeverArm(0, 1e308), "Strut 1: Lever arm [m] 1e+308"),
-        (lambda: k.SetLeftWaterLevel(1, 1e308), "Water level 1e+308"),
-        (lambda: k.SetRightWaterLevel(1, -1e12), "Water level -1e+12"),
+        (lambda: k.SetLeftWaterLevel(1, 1e308), "Water level [m] 1e+308"),
+        (lambda: k.SetRightWaterLevel(1, -1e12), "Water level [m] -1e+12"),
     ]
     for call, text in cases:
         reason = refusal(call)
