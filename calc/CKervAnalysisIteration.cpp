@@ -309,6 +309,12 @@ void CKervAnalysis::Iterate(Matrix& totalFlexibility, Matrix& leftSoil, Matrix& 
             if (maxIncrement > settings.m_dMaxIncDisplacement) {
                 Fail(AnalysisStatus::ExcessiveDisplacement, QStringLiteral("Error:  Deflection exceeds allowable limit"),
                      k);
+                // Undamped or damped below 1, a wall that keeps moving is most often one short of
+                // embedment: that is said before the limit.
+                if (settings.m_dDamping <= VekKervConverge::UndampedCorrection)
+                    Advise(QStringLiteral("A wall short of embedment keeps moving whatever the limit: check its "
+                                          "embedment with the Stability Check first, and raise the limit only "
+                                          "for a wall that is stable"));
                 // In the length unit the stage's Convergence control shows the limit in.
                 const Pelix::Data::CUnit& units = m_pModel->Units();
                 const double shown = units.Conversion(Pelix::Dimension::Length);

@@ -223,7 +223,12 @@ TEST(AnalysisStatusPaths, ExcessiveDisplacementKeepsResultsAndStops)
     EXPECT_EQ(static_cast<int>(r.m_vNodeResults.size()), Nodes);
     EXPECT_TRUE(cb.messages.contains("Error:  Deflection exceeds allowable limit"));
     EXPECT_TRUE(r.m_vIterLog.contains("Displacement excessive at iteration 2"));
-    // The stage says which limit was exceeded and where it is set.
+    // The stage says first that a wall short of embedment ends here, then which
+    // limit was exceeded and where it is set.
+    const QString log = r.m_vIterLog.join(QLatin1Char('\n'));
+    const qsizetype embedment = log.indexOf("check its embedment with the Stability Check first");
+    EXPECT_GE(embedment, 0) << qPrintable(log);
+    EXPECT_LT(embedment, log.indexOf("exceeds the stage's limit")) << qPrintable(log);
     EXPECT_TRUE(r.m_vIterLog.join(QLatin1Char('\n'))
                     .contains("exceeds the stage's limit of 1e-06 m: \"Maximum incremental displacement\" in the "
                               "stage's Convergence control"))
