@@ -1175,3 +1175,127 @@ TEST(StabilityCheckCommand, ReportedBaseOfAMultiPropStageIsTheChecksOwn)
     const QString stage1 = report.mid(report.indexOf(QStringLiteral("Stage 1:")));
     EXPECT_TRUE(stage1.contains(QStringLiteral("Base of problem [m] -104\n"))) << stage1.left(1500).toStdString();
 }
+
+namespace {
+
+// Dry sand (Ka 1/3, Kp 3, 20 kN/m3) retaining 3 m in a stability-check-only
+// model of one stage (stage 0, the first checked) or in a staged one (stage
+// 1, stage 0 undug), its dug side written as the example files write it: a
+// layer of no soil from the ground to the dig over the soil.
+StabilityTestModel DugAsNoSoil(bool checkOnly)
+{
+    StabilityTestModel m;
+    if (!checkOnly)
+        m.AddStage(0.0, 0.0);
+    const int stage = m.AddStage(0.0, 0.0);
+    m.model.m_stages[stage].m_vRightLayers = {VekLayer(0.0, 0), VekLayer(-3.0, 1)};
+    m.model.m_nodeGenParams.m_bStabilityCheckOnly = checkOnly ? 1 : 0;
+    return m;
+}
+
+} // namespace
+
+// A dig written as a layer of no soil is a dig: the check asks whether a
+// stage digs or fills, where the dig of the rotation-strut rule is and where
+// the passive ground starts of the soil's own ground, a layer of no soil
+// being no ground. The 3 m cantilever by fixed earth: toe 5.944 m below the
+// retained ground (pivot 5.633 m; see TolvanSolvers.CantileverByFixedEarth),
+// either side dug, metres and feet, at a datum; free earth about a prop at
+// the dig (-3 m) is refused as at the dig.
+TEST(StabilityCheckCommand, ADigWrittenAsALayerOfNoSoilIsADig)
+{
+    const struct { const char* name; double shift; bool mirrored; bool us; } views[] = {
+        {"dug on the right", 0.0, false, false},
+        {"dug on the left", 0.0, true, false},
+        {"in US units", 0.0, false, true},
+        {"dug on the left at +23.7 m in US units", 23.7, true, true},
+    };
+    for (const bool checkOnly : {true, false}) {
+        SCOPED_TRACE(checkOnly ? "check only, stage 0" : "staged, stage 1");
+        const int stage = checkOnly ? 0 : 1;
+        for (const auto& view : views) {
+            SCOPED_TRACE(view.name);
+            Fixture f(Varied(DugAsNoSoil(checkOnly).model, view.shift, view.mirrored, view.us));
+            ASSERT_TRUE(f.Run()) << f.ui.m_messages.join('\n').toStdString();
+            ASSERT_EQ(f.Block(stage).m_nResultCode, 0);
+            EXPECT_TRUE(f.Block(stage).m_bExcavationOrFill);
+            EXPECT_NEAR(f.Model().m_setResults[0].m_vStabResults[stage].GetToeLevel(), -5.944 + view.shift, 0.01);
+
+            // A prop at the dig of no soil.
+            KervData propped = Varied(DugAsNoSoil(checkOnly).model, view.shift, view.mirrored, view.us);
+            Pelix::Data::VekKervStrut strut;
+            strut.m_dLevelStrut = -3.0 + view.shift;
+            strut.m_nStageIn = stage;
+            propped.m_struts = {strut};
+            Fixture p(propped);
+            QString grid;
+            p.prompter.m_script = [&grid, stage](StabilityCheckChoices& choices) {
+                choices.Table().SetCellText(stage + (choices.Table().FirstStage() == 0 ? 1 : 0),
+                                            Table::FieldMechanism, QStringLiteral("Free Earth"));
+                grid = choices.Table().ChoiceProblem();
+            };
+            ASSERT_TRUE(p.Run());
+            EXPECT_EQ(grid, BelowTheDig(stage, 1, -3.0 + view.shift, -3.0 + view.shift, view.us));
+            EXPECT_EQ(p.Block(stage).m_nResultCode, static_cast<int>(TolvanResultCode::FreeStrutBelowDig));
+        }
+    }
+}
+
+namespace {
+
+// Dry sand (Ka 1/3, Kp 3, 20 kN/m3) dug 4 m, one Eurocode 7 set whose only
+// factors are direct ones on Kp: 0.5 on the left soil, 1.0 on the right.
+StabilityTestModel DirectKpBySide(bool dugOnTheLeft)
+{
+    StabilityTestModel m = Cantilever(-4.0, 0.5);
+    if (dugOnTheLeft)
+        m.model.m_stages[1] = Varied(m.model, 0.0, true, false).m_stages[1];
+    m.model.m_nodeGenParams.SetFactorSetType(Pelix::VekGlobal::FactorSetEurocode7);
+    Pelix::Data::VekPartialFactorSet set = StabilityTestModel::Eurocode7Set(QStringLiteral("Kp by side"));
+    set.SetFactor(Pelix::VekGlobal::FactorDirectKpLeft, 0.5);
+    set.SetFactor(Pelix::VekGlobal::FactorDirectKpRight, 1.0);
+    m.model.m_factorSets = {set};
+    return m;
+}
+
+} // namespace
+
+// The direct Kp factors act on the soil of the side they name, as the
+// analysis applies them. Fixed earth, force and moment balance with the
+// pressures reversed between pivot Dp and toe Dt (depths below the retained
+// ground, H = 4, a = Dp - H, T = Dt - H, front passive Kf, back passive Kb):
+//   Ka Dp^2/2 - Kf a^2/2 + Kb (Dt^2 - Dp^2)/2 - Ka (T^2 - a^2)/2 = 0,
+//   Ka A - Kf B + Kb (Dt^3/6 - A) - Ka (T^3/6 - B) = 0,
+//   A = Dt Dp^2/2 - Dp^3/3, B = T a^2/2 - a^3/3.
+// Dug on the right: Kf = 3 x 1.0, Kb = 3 x 0.5: Dt = 8.138 m. Dug on the
+// left: Kf = 3 x 0.5, Kb = 3 x 1.0: Dt = 10.331 m. Free earth about a prop
+// at the top: Ka (H + d)^3/3 = Kf d^2/2 (H + 2d/3): d = 1.603 m with Kf = 3,
+// 2.833 m with Kf = 1.5. Metres and feet, at a datum.
+TEST(StabilityCheckCommand, DirectKpFactorsActOnTheSoilOfTheirSide)
+{
+    const struct { const char* name; bool left; bool freeEarth; double toe; } cases[] = {
+        {"fixed earth, dug on the right", false, false, -8.138},
+        {"fixed earth, dug on the left", true, false, -10.331},
+        {"free earth, dug on the right", false, true, -5.603},
+        {"free earth, dug on the left", true, true, -6.833},
+    };
+    const struct { const char* name; double shift; bool us; } views[] = {
+        {"as written", 0.0, false}, {"at +23.7 m in US units", 23.7, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StabilityTestModel m = DirectKpBySide(c.left);
+        if (c.freeEarth)
+            m.UseFreeEarth(1, m.AddStrut(0.0, 1));
+        for (const auto& view : views) {
+            SCOPED_TRACE(view.name);
+            Fixture f(Varied(m.model, view.shift, false, view.us));
+            ASSERT_TRUE(f.Run());
+            ASSERT_EQ(f.Block(1).m_nResultCode, 0);
+            EXPECT_NEAR(f.Model().m_setResults[0].m_vStabResults[1].GetToeLevel(), c.toe + view.shift, 0.01);
+            const QString report = ReportText(f.Model());
+            const QString passive = c.left ? QStringLiteral("(left) soil multiplied by 0.5 (Direct Kp: left)")
+                                           : QStringLiteral("(right) soil multiplied by 1 (Direct Kp: right)");
+            EXPECT_TRUE(report.contains(QStringLiteral("Kp of the passive side ") + passive)) << report.toStdString();
+        }
+    }
+}
