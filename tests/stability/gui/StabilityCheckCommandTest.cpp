@@ -1299,3 +1299,96 @@ TEST(StabilityCheckCommand, DirectKpFactorsActOnTheSoilOfTheirSide)
         }
     }
 }
+
+namespace {
+
+// Records nothing the analysis says; the run is read from the model.
+struct QuietAnalysis : IAnalysisCallback
+{
+    void LogFeature(const QString&) override {}
+    void OnStageStart(int) override {}
+    void OnIntegralBridgeProgress(const QString&) override {}
+    void AddMessage(const QString&) override {}
+    void ShowError(const QString& text) override { errors << text; }
+    void OnAnalysisComplete() override {}
+    QStringList errors;
+};
+
+// The passive limits of the last stage's nodes, left and right, of the first result set.
+std::vector<std::pair<double, double>> PassiveLimits(const KervData& model)
+{
+    std::vector<std::pair<double, double>> limits;
+    for (const Pelix::Data::VekKervNodeResult& node : model.m_setResults[0].m_vResults.back().m_vNodeResults)
+        limits.emplace_back(node.GetPassiveLeft(), node.GetPassiveRight());
+    return limits;
+}
+
+} // namespace
+
+// The bundled cantilever (dug 2 m on the right, a layer of no soil over the
+// dig) analysed and checked with one Eurocode 7 set whose only factors are
+// Direct Kp: left 0.5 and Direct Kp: right 1.0. The analysis gives the left
+// soil the passive limits of both factors 0.5 and the right soil those of
+// both factors 1; the check, the same way, keeps the dug
+// (right) side's passive pressure (Kp g z at the levels below the dig) and
+// lists the left soil's Kp halved.
+TEST(StabilityCheckCommand, DirectKpFactorsActAsInTheAnalysis)
+{
+    SilentDocUIServices ui;
+    CKervDoc opened(&ui);
+    opened.SetAutomationMode(true);
+    ASSERT_TRUE(opened.OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/examples/models/Cantilever.json")));
+    const auto withFactors = [&](double left, double right) {
+        KervData model = opened.ModelData();
+        model.m_nodeGenParams.SetFactorSetType(Pelix::VekGlobal::FactorSetEurocode7);
+        model.m_nodeGenParams.m_bIncludeUnfactored = false;
+        Pelix::Data::VekPartialFactorSet set = StabilityTestModel::Eurocode7Set(QStringLiteral("Kp by side"));
+        set.SetFactor(Pelix::VekGlobal::FactorDirectKpLeft, left);
+        set.SetFactor(Pelix::VekGlobal::FactorDirectKpRight, right);
+        model.m_factorSets = {set};
+        model.m_setResults.clear();
+        return model;
+    };
+    const auto analysed = [](KervData model) {
+        SilentDocUIServices quiet;
+        CKervDoc doc(&quiet);
+        doc.ModelData() = model;
+        QuietAnalysis cb;
+        doc.RunAnalysis(&cb, false);
+        EXPECT_TRUE(cb.errors.isEmpty()) << cb.errors.join('\n').toStdString();
+        return PassiveLimits(doc.ModelData());
+    };
+    const auto sided = analysed(withFactors(0.5, 1.0));
+    const auto plain = analysed(withFactors(1.0, 1.0));
+    const auto halved = analysed(withFactors(0.5, 0.5));
+    ASSERT_EQ(sided.size(), plain.size());
+    ASSERT_EQ(sided.size(), halved.size());
+    int compared = 0;
+    for (size_t i = 0; i < sided.size(); ++i) {
+        if (plain[i].first > 1.0) {
+            EXPECT_NEAR(sided[i].first, halved[i].first, 1e-6 * plain[i].first) << i;
+            ++compared;
+        }
+        if (plain[i].second > 1.0) {
+            EXPECT_NEAR(sided[i].second, plain[i].second, 1e-6 * plain[i].second) << i;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 10);
+
+    Fixture f(withFactors(0.5, 1.0));
+    ASSERT_TRUE(f.Run());
+    const auto& result = f.Model().m_setResults[0].m_vStabResults[1];
+    ASSERT_EQ(result.m_nResultCode, 0);
+    // Kp of phi' 30 deg without wall friction is 3: the right soil's passive pressure below the dig.
+    int below = 0;
+    for (const auto& row : result.m_vRows)
+        if (row.m_dElevation < -2.5 && row.m_dElevation > -3.5) {
+            EXPECT_NEAR(row.m_dFrontEffectiveEarthPressure, 3.0 * 19000.0 * (-2.0 - row.m_dElevation), 50.0);
+            ++below;
+        }
+    EXPECT_GT(below, 0);
+    const QString report = ReportText(f.Model());
+    EXPECT_TRUE(report.contains(QStringLiteral("Kp of the passive side (right) soil multiplied by 1 (Direct Kp: right)")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Kp of the active side (left) soil multiplied by 0.5 (Direct Kp: left)")));
+}
