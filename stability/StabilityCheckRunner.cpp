@@ -83,6 +83,9 @@ void StabilityCheckRunner::PresetStageBlocks()
         block.m_bFixedEarth = !propped;
         block.m_nRotationStrutIndex = propped ? strut : -1;
         block.m_bBalancePorePressure = false;
+        // Never offer free earth about a strut the check would refuse.
+        if (!block.m_bFixedEarth && !TolvanRotationStrutProblem(m_model, static_cast<int>(s), block).isEmpty())
+            block.m_bFixedEarth = true;
     }
 }
 
@@ -197,7 +200,7 @@ bool StabilityCheckRunner::RunChecks(const StabilityCheckSettings& settings)
         for (int s = 0; s < stageCount; ++s) {
             VekKervStabilityCheckParams& block = m_model.m_stages[s].m_StabilityParams;
             block.m_bChangeFlags = TolvanChangeFlags(m_model, s);
-            block.m_bExcavationOrFill = m_model.IsExcavationorFillinStage(s);
+            block.m_bExcavationOrFill = TolvanDigsOrFills(m_model, s);
             const int skip = TolvanSkipCode(m_model, s);
             if (skip != 0) {
                 StoreSkipped(resultSet, s, skip);

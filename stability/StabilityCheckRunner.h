@@ -34,7 +34,8 @@ public:
     bool CheckSoilZones();
     // No value the check reads is one the data check refuses.
     bool CheckInput();
-    // Fixed earth where no strut is active, else free earth about the lowest.
+    // Free earth about the lowest active strut, fixed earth where no strut
+    // is active or free earth about that strut would be refused.
     void PresetStageBlocks();
     // The settings that the command offers: the model's options.
     StabilityCheckSettings DefaultSettings() const;

@@ -22,7 +22,7 @@ TolvanEarthCoefficients TolvanEarthCoefficients::Stated(const Pelix::Data::VekKe
 
 TolvanEarthCoefficients TolvanEarthCoefficients::Design(const Pelix::Data::VekKervMaterial& material,
                                                         const Pelix::Data::VekPartialFactorSet& factorSet,
-                                                        bool factored, bool backIsLeft)
+                                                        bool factored, bool leftSoil)
 {
     TolvanEarthCoefficients k = Stated(material);
     if (material.GetIEpc() != 2) {
@@ -36,8 +36,7 @@ TolvanEarthCoefficients TolvanEarthCoefficients::Design(const Pelix::Data::VekKe
     }
     if (factored) {
         // Direct factors on the coefficients; the cohesive passive term takes the root.
-        const float passive = AppliedFactor(
-            factorSet, backIsLeft ? Pelix::VekGlobal::FactorDirectKpLeft : Pelix::VekGlobal::FactorDirectKpRight);
+        const float passive = PassiveFactor(factorSet, leftSoil);
         const float active = AppliedFactor(factorSet, Pelix::VekGlobal::FactorKa);
         k.m_fKp *= passive;
         k.m_fKpc *= std::sqrt(passive);
@@ -45,4 +44,14 @@ TolvanEarthCoefficients TolvanEarthCoefficients::Design(const Pelix::Data::VekKe
         k.m_fKac *= active;
     }
     return k;
+}
+
+float TolvanEarthCoefficients::PassiveFactor(const Pelix::Data::VekPartialFactorSet& factorSet, bool leftSoil)
+{
+    return AppliedFactor(factorSet, PassiveFactorType(leftSoil));
+}
+
+Pelix::VekGlobal::FactorType TolvanEarthCoefficients::PassiveFactorType(bool leftSoil)
+{
+    return leftSoil ? Pelix::VekGlobal::FactorDirectKpLeft : Pelix::VekGlobal::FactorDirectKpRight;
 }

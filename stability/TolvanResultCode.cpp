@@ -25,8 +25,12 @@ QString GetFailureReason(int code, int stage)
     case TolvanResultCode::NoMomentSignChange:
         return QStringLiteral("Change in sign of bending moment not detected. Reduce calculation interval");
     case TolvanResultCode::FreeStrutBelowDig:
-        return QStringLiteral("The rotation strut is below the dig level. Free earth needs a support above the dig; "
-                              "choose fixed earth for this stage");
+        return QStringLiteral("The rotation strut is at or below the dig level. Free earth needs a support above the "
+                              "dig; choose fixed earth for this stage");
+    case TolvanResultCode::FreeNoEquilibrium:
+        return QStringLiteral("No toe level balances the wall about the rotation strut: what acts above the strut "
+                              "turns the wall more than the ground below it can hold. Free earth has no "
+                              "equilibrium; choose fixed earth for this stage");
     }
     return QString();
 }

@@ -19,6 +19,7 @@ enum class TolvanResultCode : int
     ZeroMomentAtTop = 7,
     NoMomentSignChange = 8,
     FreeStrutBelowDig = 9,
+    FreeNoEquilibrium = 10,
 };
 
 // The reason text shown for the result code of a stage; empty for an unknown

@@ -33,14 +33,15 @@ QString TolvanRotationStrutProblem(const KervData& model, int stage,
     const Pelix::Data::VekKervStage& s = model.m_stages[stage];
     const std::optional<double> dig = TolvanGroundLevel(s.Layers(1 - TolvanBackSide(s)));
     const double level = model.m_struts[*strut].GetLevelStrut();
-    if (!dig || !Pelix::BelowLevel(level, *dig))
+    if (!dig || Pelix::AboveLevel(level, *dig))
         return QString();
     const double f = model.Units().Conversion(Pelix::Dimension::Length);
     const QString unit = model.Units().Label(Pelix::Dimension::Length, false, false);
     const auto shown = [&](double z) { return QString::number(z * f, 'f', 3) + QLatin1Char(' ') + unit; };
-    return QStringLiteral("Stage %1 : Strut %2 at %3 is below the dig level of the stage (%4). Free earth needs a "
+    const QString where = Pelix::BelowLevel(level, *dig) ? QStringLiteral("below") : QStringLiteral("at");
+    return QStringLiteral("Stage %1 : Strut %2 at %3 is %4 the dig level of the stage (%5). Free earth needs a "
                           "support above the dig; choose fixed earth for this stage.")
         .arg(stage)
         .arg(*strut + 1)
-        .arg(shown(level), shown(*dig));
+        .arg(shown(level), where, shown(*dig));
 }

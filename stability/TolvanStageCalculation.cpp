@@ -689,7 +689,7 @@ float TolvanStageCalculation::UniformSurchargeAbove(int side, float level) const
     return q;
 }
 
-float TolvanStageCalculation::Cohesion(const VekKervMaterial& material, float level) const
+float TolvanStageCalculation::Cohesion(const VekKervMaterial& material, float level, bool leftSoil) const
 {
     if (!IsCohesive(material))
         return 0.0f;
@@ -699,10 +699,9 @@ float TolvanStageCalculation::Cohesion(const VekKervMaterial& material, float le
     if (!m_r.m_bFactored)
         return c;
     if (material.GetIEpc() == 2) {
-        // The passive factor applies once to the whole passive pressure, on
-        // either side: Kpc and c each take its square root.
-        const float passive = static_cast<float>(Factor(m_bBackIsLeft ? KindPassiveLeft : KindPassiveRight));
-        return c * std::sqrt(passive);
+        // The passive factor of the soil's own side applies once to the whole
+        // passive pressure: Kpc and c each take its square root.
+        return c * std::sqrt(TolvanEarthCoefficients::PassiveFactor(m_factorSet, leftSoil));
     }
     const bool undrained = std::fabs(material.GetKa() - 1.0) < 1e-6 && std::fabs(material.GetKp() - 1.0) < 1e-6;
     return c * static_cast<float>(Factor(undrained ? KindUndrainedStrength : KindCohesion));
@@ -712,6 +711,7 @@ void TolvanStageCalculation::ComputeEarthPressures(int side)
 {
     const float unitWeightFactor = static_cast<float>(Factor(KindUnitWeight));
     const std::vector<VekLayer>& layers = CopyLayers(side);
+    const bool leftSoil = (side == 0) == m_bBackIsLeft;
 
     float sv = m_r.m_EntryPorePressures[side]; // total vertical stress
     float u = sv;
@@ -727,7 +727,7 @@ void TolvanStageCalculation::ComputeEarthPressures(int side)
         }
         const float q = UniformSurchargeAbove(side, level);
         const TolvanEarthCoefficients k =
-            TolvanEarthCoefficients::Design(*material, m_factorSet, m_r.m_bFactored, m_bBackIsLeft);
+            TolvanEarthCoefficients::Design(*material, m_factorSet, m_r.m_bFactored, leftSoil);
         const float ka = k.m_fKa, kp = k.m_fKp, kac = k.m_fKac, kpc = k.m_fKpc;
         for (int k = 0; k < 2; ++k) {
             const float z = k == 0 ? level : next;
@@ -735,7 +735,7 @@ void TolvanStageCalculation::ComputeEarthPressures(int side)
                 u = m_r.m_EntryPorePressures[2 * i + 2 + side];
                 sv += (level - next) * static_cast<float>(material->GetUnitWeight()) * unitWeightFactor;
             }
-            const float c = Cohesion(*material, z);
+            const float c = Cohesion(*material, z, leftSoil);
             const float effective = sv - u + q;
             m_r.m_ActivePressures[4 * i + 2 * side + k] = std::max(effective * ka - kac * c, 0.0f);
             m_r.m_PassivePressures[4 * i + 2 * side + k] = std::max(effective * kp + kpc * c, 0.0f);

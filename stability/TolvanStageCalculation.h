@@ -76,7 +76,8 @@ private:
     const Pelix::Data::VekKervMaterial* MaterialOf(int materialNumber) const;
     bool IsCohesive(const Pelix::Data::VekKervMaterial& material) const;
     float UniformSurchargeAbove(int side, float level) const;
-    float Cohesion(const Pelix::Data::VekKervMaterial& material, float level) const;
+    // leftSoil: the material lies on the wall's left (the side whose passive factor it takes).
+    float Cohesion(const Pelix::Data::VekKervMaterial& material, float level, bool leftSoil) const;
     Pelix::Data::VekKervStage& Stage() const;
     Pelix::Data::VekStabilityCalcData& Copy() const;
     Pelix::Data::VekKervStabilityResult& FinalEntry() const;

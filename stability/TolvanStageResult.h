@@ -148,4 +148,5 @@ private:
     void NetMomentAndForceBothWays(int j, float pivot, float toe, float cutLevel, float& moment, float& force);
     int BracketRotation(int scanned, int signChanges) const;
     void StoreFixedEarthLevels(int r, float pivot, float toe);
+    bool BalancedAbove(float lowest, float strutLevel, float momentAbove) const;
 };

@@ -207,6 +207,27 @@ void TolvanStageResult::FixedEarthSolve()
     }
 }
 
+// No toe up to the front ground lets what lies below the rotation strut turn
+// the wall towards the dig as much as what acts above the strut turns it back.
+// Whether a toe between the lowest level given and the strut does (the wall
+// then needs almost no embedment), searched upwards in steps of 0.05 h; a toe
+// at the strut has nothing below it. When none does, free earth has no
+// equilibrium at all: the ground retained above a prop at or just above the
+// dig, or a load above the prop, turns the wall more than the ground below
+// the prop can balance, and the passive ground only adds to that turning.
+bool TolvanStageResult::BalancedAbove(float lowest, float strutLevel, float momentAbove) const
+{
+    const float step = 0.05f * m_fInterval;
+    const int steps = step > 0.0f ? static_cast<int>((strutLevel - lowest) / step) : 0;
+    for (int i = 0; i < steps; ++i) {
+        float moment;
+        MomentBelowStrut(lowest + static_cast<float>(i) * step, strutLevel, moment);
+        if (moment > momentAbove)
+            return true;
+    }
+    return 0.0f > momentAbove;
+}
+
 void TolvanStageResult::FreeEarthSolve()
 {
     const float strutLevel = m_fStrutLevel;
@@ -239,7 +260,9 @@ void TolvanStageResult::FreeEarthSolve()
             momentA = momentB;
             toeB = toeB + 0.5f * h;
             if (static_cast<double>(toeB) > static_cast<double>(frontGround) - 0.1 * static_cast<double>(h)) {
-                m_nResultCode = static_cast<int>(TolvanResultCode::FreeToeAbovePassive);
+                m_nResultCode = static_cast<int>(BalancedAbove(toeA, strutLevel, momentAbove)
+                                                     ? TolvanResultCode::FreeToeAbovePassive
+                                                     : TolvanResultCode::FreeNoEquilibrium);
                 return;
             }
             MomentBelowStrut(toeB, strutLevel, momentB);

@@ -4,6 +4,14 @@
 
 class KervData;
 
+// Whether the stage digs or fills as the check sees the ground: the ground
+// of a side is the top of its first layer of soil (TolvanGroundLevel), a
+// layer of no soil above it being air or soil dug away. Stage 0, and every
+// stage of a stability-check-only model, digs when stage 0's two grounds
+// differ; a later stage when the ground of either side moved from the stage
+// before. Levels within the level tolerance are one level.
+bool TolvanDigsOrFills(const KervData& model, int stage);
+
 // Whether the stage's data of a kind (calc/StageDataKind.h) differs from the
 // previous stage's, as the document compares it; never for stage 0.
 bool TolvanStageDataChanged(const KervData& model, int stage, int kind);

@@ -112,14 +112,23 @@ TEST(StabilityCheckInWindow, CantileverAndProppedExamples)
 // The bundled propped example opened as it ships, Stability Check, OK with
 // the presets: stage 1 (the prop put in, nothing dug) is skipped and the
 // dialog closes at the first OK without a message, in metres and in feet.
+// The presets never offer what the check refuses: ProppedWallLevelsMeet.json,
+// whose stage 2 puts a prop in 1.8 m below its dig, set up for the stability
+// check only, is accepted at the first OK too, its stage 2 checked by fixed
+// earth.
 TEST(StabilityCheckInWindow, ProppedExampleIsCheckedWithItsPresets)
 {
+    const struct { const char* file; bool checkOnly; } models[] = {
+        {"examples/models/ProppedWall.json", false}, {"tests/app/models/ProppedWallLevelsMeet.json", true}};
+    for (const auto& model : models)
     for (const auto system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary}) {
         const bool us = system == Pelix::Data::CUnit::System::USCustomary;
         SCOPED_TRACE(us ? "feet" : "metres");
+        SCOPED_TRACE(model.file);
         ShellFixture f(false);
-        const QString path = f.dir.filePath(QStringLiteral("ProppedWall.json"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json"), path));
+        const QString name = QFileInfo(QLatin1String(model.file)).fileName();
+        const QString path = f.dir.filePath(name);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KERV_SOURCE_DIR "/") + QLatin1String(model.file), path));
         CKervDoc* doc = nullptr;
         {
             PromptLog quiet;
@@ -127,6 +136,7 @@ TEST(StabilityCheckInWindow, ProppedExampleIsCheckedWithItsPresets)
         }
         ASSERT_NE(doc, nullptr);
         doc->ModelData().Units().SetSystem(system);
+        doc->ModelData().m_nodeGenParams.m_bStabilityCheckOnly = model.checkOnly ? 1 : 0;
         // Every message is read and answered OK; the dialog gets OK once, and
         // is cancelled should it still be open at the next look.
         QStringList messages;
@@ -145,7 +155,8 @@ TEST(StabilityCheckInWindow, ProppedExampleIsCheckedWithItsPresets)
             } else if (oks == 0) {
                 dialog->show();
                 QTest::qWait(50);
-                SaveScreenshot(*dialog, QStringLiteral("shell_stability_dialog_propped_json%1").arg(us ? "_us" : ""));
+                if (!model.checkOnly)
+                    SaveScreenshot(*dialog, QStringLiteral("shell_stability_dialog_propped_json%1").arg(us ? "_us" : ""));
                 ++oks;
                 // Queued: a message the OK shows is answered by this timer's next look.
                 QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
@@ -160,8 +171,16 @@ TEST(StabilityCheckInWindow, ProppedExampleIsCheckedWithItsPresets)
         answer.stop();
         EXPECT_EQ(oks, 1);
         EXPECT_FALSE(keptOpen);
-        EXPECT_FALSE(messages.join('\n').contains(QStringLiteral("below the dig"))) << messages.join('\n').toStdString();
+        EXPECT_FALSE(messages.join('\n').contains(QStringLiteral("the dig level"))) << messages.join('\n').toStdString();
         const auto& stages = doc->ModelData().m_stages;
+        if (model.checkOnly) {
+            ASSERT_EQ(stages.size(), 4u);
+            EXPECT_TRUE(stages[2].m_StabilityParams.IsFixedEarth());
+            EXPECT_NE(stages[2].m_StabilityParams.m_nResultCode, static_cast<int>(TolvanResultCode::FreeStrutBelowDig));
+            EXPECT_TRUE(frame.Views().IsViewOpen(*doc, QStringLiteral("Stability Check Results")));
+            doc->SetModifiedFlag(false);
+            continue;
+        }
         ASSERT_EQ(stages.size(), 3u);
         EXPECT_EQ(stages[1].m_StabilityParams.m_nResultCode, static_cast<int>(TolvanResultCode::SkippedNoDigOrFill));
         EXPECT_EQ(stages[2].m_StabilityParams.m_nResultCode, static_cast<int>(TolvanResultCode::Success));

@@ -21,6 +21,17 @@ StabilityCheckSettings Settings(float h = 0.5f, int limit = 1000)
     return s;
 }
 
+// A point load on a wall retained on the left, pushing it towards the left
+// (into the retained ground), from the stage given.
+Pelix::Data::VekKervWallLoad IntoTheRetainedGround(double level, double force, int stageIn)
+{
+    Pelix::Data::VekKervWallLoad load;
+    load.m_dTopLevel = level;
+    load.m_dLoad = force;
+    load.m_nStageIn = stageIn;
+    return load;
+}
+
 // Stage 0 level; stage 1 dug on the right to the given level.
 struct TwoStages : StabilityTestModel
 {
@@ -116,10 +127,19 @@ TEST(StabilityCheckRunner, ResultCodesAndRetries)
              m.UseFreeEarth(1, m.AddStrut(0.0, 1));
          },
          1000, 4, 4.0},
+        // No toe balances the 4 m retained above the prop: no other interval is tried.
         {"prop at -4 over a front ground at -4.5",
          [](TwoStages& m) {
              m.model.m_stages[1].m_vRightLayers = {Pelix::Data::VekLayer(-4.5, 1)};
              m.UseFreeEarth(1, m.AddStrut(-4.0, 1));
+         },
+         1000, 10, 0.5},
+        // Held into the retained ground below its prop: balanced above the dig, halved twice.
+        {"prop at -1, 200 kN/m into the retained ground at -2.5",
+         [](TwoStages& m) {
+             m.model.m_stages[1].m_vRightLayers = {Pelix::Data::VekLayer(-4.0, 1)};
+             m.UseFreeEarth(1, m.AddStrut(-1.0, 1));
+             m.model.m_wallLoads = {IntoTheRetainedGround(-2.5, 200000.0, 1)};
          },
          1000, 5, 0.125},
         {"no secant steps allowed", [](TwoStages& m) { m.UseFreeEarth(1, m.AddStrut(0.0, 1)); }, 0, 6, 0.5},
@@ -181,10 +201,19 @@ TEST(StabilityCheckRunner, NodeGenerationByOutcome)
         {"one succeeds, one toe above the passive ground",
          [](StabilityTestModel& m) {
              m.AddStage(0.0, -3.0);
+             m.AddStage(0.0, -4.0);
+             m.UseFreeEarth(2, m.AddStrut(-1.0, 2));
+             m.model.m_wallLoads = {IntoTheRetainedGround(-2.5, 200000.0, 2)};
+         },
+         1, QString()},
+        // A wall free earth cannot balance is a failure like any other.
+        {"one succeeds, one without equilibrium about its prop",
+         [](StabilityTestModel& m) {
+             m.AddStage(0.0, -3.0);
              m.AddStage(0.0, -4.5);
              m.UseFreeEarth(2, m.AddStrut(-4.0, 2));
          },
-         1, QString()},
+         1, some},
         {"one succeeds, one hard failure",
          [](StabilityTestModel& m) {
              m.AddStage(0.0, -3.0);

@@ -17,10 +17,13 @@ TEST(TolvanResultCode, ReasonTexts)
         {6, "Solution not found within maximum number of iterations"},
         {7, "Zero bending moment at top of wall"},
         {8, "Change in sign of bending moment not detected. Reduce calculation interval"},
-        {9, "The rotation strut is below the dig level. Free earth needs a support above the dig; choose fixed "
+        {9, "The rotation strut is at or below the dig level. Free earth needs a support above the dig; choose fixed "
             "earth for this stage"},
+        {10, "No toe level balances the wall about the rotation strut: what acts above the strut turns the wall "
+             "more than the ground below it can hold. Free earth has no equilibrium; choose fixed earth for this "
+             "stage"},
         {-4, ""},
-        {10, ""},
+        {11, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetFailureReason(c.code, 1), QString::fromUtf8(c.text)) << "code " << c.code;

@@ -130,14 +130,34 @@ TEST(TolvanSolvers, TooFewLevelsGiveToeBelowBase)
     EXPECT_EQ(r.m_nResultLevelCount, 0);
 }
 
+// Dry sand (Ka 1/3, Kp 3, 20 kN/m3) retained from 0. Moments about the prop
+// at z_s (positive turning the wall's toe towards the dig): above it
+// M_a = Ka g z_s^3 / 6; below it, down to a toe, M_b = the back's active
+// pressure less the front's passive one less the forces that hold the wall.
 TEST(TolvanSolvers, FreeEarthFailureCodes)
 {
-    struct Case { const char* name; float kp; float frontGround; float strutLevel; int limit; TolvanResultCode code; };
+    struct Case
+    {
+        const char* name;
+        float kp, frontGround, strutLevel;
+        int limit;
+        TolvanResultCode code;
+        float forceLevel = 0.0f, force = 0.0f; // a point force holding the wall (towards the back)
+    };
     const Case cases[] = {
         // Passive weaker than active: the moment below the prop exceeds that above even at the base.
         {"no passive resistance", 0.2f, -6.0f, 0.0f, 1000, TolvanResultCode::FreeToeBelowBase},
-        // Prop at -4 under 4 m of retained soil, front ground just below it: no toe balances the top.
-        {"prop too low", 3.0f, -4.5f, -4.0f, 1000, TolvanResultCode::FreeToeAbovePassive},
+        // Prop at -4 under 4 m of retained soil, front ground at -4.5: M_a = 71.1 kN.m/m, while M_b
+        // peaks where the net pressure 20 z / 3 - 60 (z - 4.5) is 0 (z = 5.0625) at
+        // 20/3 [z^3/3 - 2 z^2]_4^5.0625 - 60 [d^3/3 + d^2/4]_0^0.5625 = 17.72 - 8.30 = 9.41:
+        // no toe balances the wall.
+        {"prop too low", 3.0f, -4.5f, -4.0f, 1000, TolvanResultCode::FreeNoEquilibrium},
+        // Prop at -1 over a 4 m dig, 200 kN/m pushing the wall into the retained
+        // ground at -2.5: M_a = 1.11; with the toe at the dig M_b = 90 - 300 =
+        // -210, with the toe at -2 (above the force) M_b = 5.56 > M_a. The wall
+        // is balanced above the front ground: it needs no embedment.
+        {"held into the retained ground", 3.0f, -4.0f, -1.0f, 1000, TolvanResultCode::FreeToeAbovePassive, -2.5f,
+         200000.0f},
         {"no secant steps", 3.0f, -6.0f, 0.0f, 0, TolvanResultCode::FreeNoSolution},
     };
     for (const Case& c : cases) {
@@ -148,6 +168,8 @@ TEST(TolvanSolvers, FreeEarthFailureCodes)
         wall.strutLevel = c.strutLevel;
         wall.iterationLimit = c.limit;
         TolvanStageResult r = wall.Record();
+        if (c.force != 0.0f)
+            AddStrut(r, c.forceLevel, c.force);
         r.FreeEarthSolve();
         EXPECT_EQ(r.m_nResultCode, static_cast<int>(c.code)) << c.name;
         EXPECT_EQ(r.m_nResultLevelCount, 0) << c.name;

@@ -164,37 +164,59 @@ void TolvanReport::WriteMaterials()
 }
 
 // The coefficients the set's check used, beside the characteristic ones
-// above: the passive ones per retained side when the set factors the two
-// sides differently.
+// above: the passive ones per side of the wall when the set factors the soil
+// of the two sides differently.
 void TolvanReport::WriteMaterialDesign()
 {
     const Pelix::Data::VekPartialFactorSet& set = *m_results->FactorSet();
-    const bool perSide = set.GetFactor(Pelix::VekGlobal::FactorDirectKpLeft, true)
-                         != set.GetFactor(Pelix::VekGlobal::FactorDirectKpRight, true);
+    const bool perSide =
+        TolvanEarthCoefficients::PassiveFactor(set, true) != TolvanEarthCoefficients::PassiveFactor(set, false);
     Line(QStringLiteral("Note: Ka, Kac, Kp and Kpc above are characteristic values; the check used the design "
                         "values of factor set %1 below.")
              .arg(set.Name()));
     Heading(QStringLiteral("Material Design properties"));
     QStringList titles{"No", "Description", "Ka", "Kac"};
-    const QStringList sides = perSide ? QStringList{" (left retained)", " (right retained)"} : QStringList{""};
+    const QStringList sides = perSide ? QStringList{" (left soil)", " (right soil)"} : QStringList{""};
     for (const QString& side : sides)
         titles << QStringLiteral("Kp") + side << QStringLiteral("Kpc") + side;
     StartTable(static_cast<int>(titles.size()));
     HeaderRow(*m_buf, titles, kTitle);
-    const std::vector<bool> retainedLeft = perSide ? std::vector<bool>{true, false} : std::vector<bool>{true};
+    const std::vector<bool> leftSoil = perSide ? std::vector<bool>{true, false} : std::vector<bool>{true};
     for (int i = 0; i < static_cast<int>(m_model->m_materials.size()); ++i) {
         const auto& m = m_model->m_materials[i];
         const TolvanEarthCoefficients active = TolvanEarthCoefficients::Design(m, set, true, true);
         QStringList row{QString::number(i + 1), m.Name(), Brenn::StringFrom(active.m_fKa, m_format),
                         Brenn::StringFrom(active.m_fKac, m_format)};
-        for (const bool backIsLeft : retainedLeft) {
-            const TolvanEarthCoefficients k = TolvanEarthCoefficients::Design(m, set, true, backIsLeft);
+        for (const bool left : leftSoil) {
+            const TolvanEarthCoefficients k = TolvanEarthCoefficients::Design(m, set, true, left);
             row << Brenn::StringFrom(k.m_fKp, m_format) << Brenn::StringFrom(k.m_fKpc, m_format);
         }
         DataRow(*m_buf, row);
     }
     CVutFormat::EndTable(*m_buf);
     CVutFormat::AddBlankLine(*m_buf);
+}
+
+// Which direct factor on Kp the stage's check applied to the soil of each
+// side, named as the partial factor table names it; nothing when the set
+// leaves Kp as it is.
+void TolvanReport::WriteDirectKpFactors(int stage)
+{
+    const Pelix::Data::VekPartialFactorSet* set = m_results->FactorSet();
+    if (FactorCode() == 0 || !set)
+        return;
+    const auto applied = [&](bool left) { return TolvanEarthCoefficients::PassiveFactor(*set, left); };
+    if (applied(true) == 1.0f && applied(false) == 1.0f)
+        return;
+    const bool backIsLeft = !BackIsRight(stage);
+    const struct { const char* role; bool left; } sides[] = {{"passive", !backIsLeft}, {"active", backIsLeft}};
+    for (const auto& side : sides) {
+        const Pelix::VekGlobal::FactorType type = TolvanEarthCoefficients::PassiveFactorType(side.left);
+        Line(QStringLiteral("Kp of the %1 side (%2) soil multiplied by %3 (%4)")
+                 .arg(QLatin1String(side.role), side.left ? QStringLiteral("left") : QStringLiteral("right"),
+                      Brenn::StringFrom(applied(side.left), m_format),
+                      Pelix::VekGlobal::FactorParam::Description(type)));
+    }
 }
 
 void TolvanReport::WriteAnalysisOptions(int stage)
@@ -231,6 +253,7 @@ void TolvanReport::WriteAnalysisOptions(int stage)
     Line(QStringLiteral("Base of problem %1 %2").arg(length, NumF(base, Dim::Length)));
     Line(QStringLiteral("Water pressure balance : ")
          + (block.IsBalancePorePressure() ? QStringLiteral("ON") : QStringLiteral("OFF")));
+    WriteDirectKpFactors(stage);
 }
 
 void TolvanReport::WriteMaterialLayers(int stage)

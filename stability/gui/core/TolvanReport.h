@@ -38,6 +38,7 @@ private:
     void WriteStage(int stage);
     void WriteMaterials();
     void WriteMaterialDesign();
+    void WriteDirectKpFactors(int stage);
     void WriteAnalysisOptions(int stage);
     void WriteMaterialLayers(int stage);
     void WriteWaterData(int stage);

@@ -731,38 +731,55 @@ StabilityTestModel FreeEarthAbout(std::initializer_list<double> props)
 
 } // namespace
 
-// Free earth about a strut below the dig is no propped wall: the stage is
-// refused with a message naming the strut, its level and the remedy, in the
-// command, the report and the dialog's grid alike; the other stages are
-// checked, fixed earth remains, and a strut at the dig (a base slab) or
-// above it is free earth's to answer.
+// Free earth about a strut at or below the dig is no propped wall: the
+// dialog presets fixed earth for the stage; chosen in the grid, free earth
+// is refused with a message naming the strut, its level and the remedy, in
+// the command, the report and the grid alike, one rule to the millimetre. A
+// prop a little above the dig is free earth's to answer, and it finds no toe
+// that balances the wall (dug 5 m: the 4.998 m retained above the prop turn
+// it by Ka g z^3 / 6 = 138.7 kN.m/m, the ground below by at most 1.4 kN.m/m).
+// Fixed earth remains for every such stage.
 TEST(StabilityCheckCommand, FreeEarthAboutAStrutBelowTheDigIsRefused)
 {
     const QString refused = QStringLiteral(
-        "Stage 1 : Strut %1 at %2 is below the dig level of the stage (-5.000 m). Free earth needs a support above "
+        "Stage 1 : Strut %1 at %2 is %3 the dig level of the stage (-5.000 m). Free earth needs a support above "
         "the dig; choose fixed earth for this stage.");
-    const int below = static_cast<int>(TolvanResultCode::FreeStrutBelowDig);
-    // A slab at the dig (to the millimetre) props the whole retained height: no embedment is needed.
-    const int slab = static_cast<int>(TolvanResultCode::FreeToeAbovePassive);
+    const int rule = static_cast<int>(TolvanResultCode::FreeStrutBelowDig);
+    const int unbalanced = static_cast<int>(TolvanResultCode::FreeNoEquilibrium);
+    const QString below = QStringLiteral("below"), at = QStringLiteral("at");
     const struct { const char* name; std::initializer_list<double> props; int code; QString message; } cases[] = {
-        {"strut 15 m below the dig", {-20.0}, below, refused.arg(1).arg(QStringLiteral("-20.000 m"))},
-        {"strut 3 m below the dig", {-8.0}, below, refused.arg(1).arg(QStringLiteral("-8.000 m"))},
-        {"the lower of two props below the dig", {-1.0, -8.0}, below, refused.arg(2).arg(QStringLiteral("-8.000 m"))},
-        {"a base slab at the dig", {-5.0}, slab, {}},
-        {"a base slab half a millimetre below the dig", {-5.0005}, slab, {}},
+        {"strut 15 m below the dig", {-20.0}, rule, refused.arg(1).arg(QStringLiteral("-20.000 m"), below)},
+        {"strut 3 m below the dig", {-8.0}, rule, refused.arg(1).arg(QStringLiteral("-8.000 m"), below)},
+        {"the lower of two props below the dig", {-1.0, -8.0}, rule,
+         refused.arg(2).arg(QStringLiteral("-8.000 m"), below)},
+        {"a prop at the dig", {-5.0}, rule, refused.arg(1).arg(QStringLiteral("-5.000 m"), at)},
+        {"a prop 0.4 mm below the dig", {-5.0004}, rule, refused.arg(1).arg(QStringLiteral("-5.000 m"), at)},
+        {"a prop 2 mm below the dig", {-5.002}, rule, refused.arg(1).arg(QStringLiteral("-5.002 m"), below)},
+        {"two props at the dig", {-5.0, -5.0}, rule, refused.arg(1).arg(QStringLiteral("-5.000 m"), at)},
+        {"a prop 2 mm above the dig", {-4.998}, unbalanced, {}},
         {"a prop above the dig", {-1.0}, 0, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Fixture f(FreeEarthAbout(c.props).model);
-        QString grid;
-        f.prompter.m_script = [&grid](StabilityCheckChoices& choices) { grid = choices.Table().ChoiceProblem(); };
+        QString grid, preset;
+        f.prompter.m_script = [&](StabilityCheckChoices& choices) {
+            preset = choices.Table().CellText(1, Table::FieldMechanism);
+            choices.Table().SetCellText(1, Table::FieldMechanism, QStringLiteral("Free Earth"));
+            grid = choices.Table().ChoiceProblem();
+        };
         ASSERT_TRUE(f.Run());
         EXPECT_EQ(grid, c.message);
+        EXPECT_EQ(preset, c.code == rule ? QStringLiteral("Fixed Earth") : QStringLiteral("Free Earth"));
         const QString report = ReportText(f.Model());
         EXPECT_EQ(f.Block(1).m_nResultCode, c.code);
+        EXPECT_FALSE(report.contains(QStringLiteral("above or near passive GL")));
+        if (c.code == unbalanced) {
+            EXPECT_TRUE(report.contains(QStringLiteral("Stage 1 : ") + GetFailureReason(c.code, 1)));
+            EXPECT_EQ(f.prompter.m_nNodeGenerations, 0);
+        }
         if (c.message.isEmpty()) {
-            EXPECT_FALSE(report.contains(QStringLiteral("below the dig")));
+            EXPECT_FALSE(report.contains(QStringLiteral("the dig level")));
             if (c.code == 0) {
                 EXPECT_GT(f.Model().m_setResults[0].m_vStabResults[1].m_dStrutForce, 0.0);
             }
@@ -773,16 +790,13 @@ TEST(StabilityCheckCommand, FreeEarthAboutAStrutBelowTheDigIsRefused)
         EXPECT_TRUE(report.contains(c.message)) << report.toStdString();
         EXPECT_EQ(f.prompter.m_nNodeGenerations, 0);
 
-        // Fixed earth remains for the stage.
+        // Fixed earth, as preset, remains for the stage.
         f.ui.m_messages.clear();
-        f.prompter.m_script = [&grid](StabilityCheckChoices& choices) {
-            choices.Table().SetCellText(1, Table::FieldMechanism, QStringLiteral("Fixed Earth"));
-            grid = choices.Table().ChoiceProblem();
-        };
+        f.prompter.m_script = [&grid](StabilityCheckChoices& choices) { grid = choices.Table().ChoiceProblem(); };
         ASSERT_TRUE(f.Run());
         EXPECT_EQ(grid, QString());
         EXPECT_EQ(f.Block(1).m_nResultCode, 0);
-        EXPECT_FALSE(f.ui.m_messages.join('\n').contains(QStringLiteral("below the dig")));
+        EXPECT_FALSE(f.ui.m_messages.join('\n').contains(QStringLiteral("the dig level")));
     }
 }
 
@@ -797,11 +811,12 @@ QString ShownLevel(double metres, bool us)
 
 QString BelowTheDig(int stage, int strut, double level, double dig, bool us)
 {
-    return QStringLiteral("Stage %1 : Strut %2 at %3 is below the dig level of the stage (%4). Free earth needs a "
+    const QString where = level < dig - 0.001 ? QStringLiteral("below") : QStringLiteral("at");
+    return QStringLiteral("Stage %1 : Strut %2 at %3 is %4 the dig level of the stage (%5). Free earth needs a "
                           "support above the dig; choose fixed earth for this stage.")
         .arg(stage)
         .arg(strut)
-        .arg(ShownLevel(level, us), ShownLevel(dig, us));
+        .arg(ShownLevel(level, us), where, ShownLevel(dig, us));
 }
 
 // Dry sand: stage 0 undug, stages 1 and 2 dug 3 m on the right; each case
@@ -886,6 +901,19 @@ TEST(StabilityCheckCommand, FreeEarthBelowTheDigIsRefusedInEveryStageChecked)
              m.model.m_stages[0].m_vRightLayers = {VekLayer(-3.0, 1)};
              m.AddStrut(-4.0, 0);
          }, false, {refusedCode}, 0, -4.0, -3.0},
+        // A prop at the dig, to the millimetre, is refused by the same rule.
+        {"a stage that only adds a prop at the dig", [](StabilityTestModel& m) { m.AddStrut(-3.0, 2); }, false,
+         {initial, 0, refusedCode}, 2, -3.0, -3.0},
+        {"a stage that digs 2 m more to a prop 0.4 mm below", [](StabilityTestModel& m) {
+             m.model.m_stages[2].m_vRightLayers = {VekLayer(-5.0, 1)};
+             m.AddStrut(-5.0004, 2);
+         }, false, {initial, 0, refusedCode}, 2, -5.0004, -5.0},
+        {"check only: stage 0 dug 3 m, prop at the dig", [](StabilityTestModel& m) {
+             m.model.m_nodeGenParams.m_bStabilityCheckOnly = 1;
+             m.model.m_stages.resize(1);
+             m.model.m_stages[0].m_vRightLayers = {VekLayer(-3.0, 1)};
+             m.AddStrut(-3.0, 0);
+         }, false, {refusedCode}, 0, -3.0, -3.0},
     };
     const struct { const char* name; double shift; bool us; } views[] = {
         {"as written", 0.0, false},
@@ -901,11 +929,17 @@ TEST(StabilityCheckCommand, FreeEarthBelowTheDigIsRefusedInEveryStageChecked)
         for (const auto& view : views) {
             SCOPED_TRACE(view.name);
             Fixture f(Varied(written.model, view.shift, false, view.us));
-            QString grid = QStringLiteral("not asked");
+            QString grid = QStringLiteral("not asked"), preset;
             const bool stage1Fixed = c.stage1Fixed;
-            f.prompter.m_script = [&grid, stage1Fixed](StabilityCheckChoices& choices) {
+            // The refused stage is preset to fixed earth; free earth is chosen in its record.
+            const int refusedRecord = checkOnly ? c.refused + 1 : c.refused;
+            f.prompter.m_script = [&, stage1Fixed, refusedRecord](StabilityCheckChoices& choices) {
                 if (stage1Fixed)
                     choices.Table().SetCellText(1, Table::FieldMechanism, QStringLiteral("Fixed Earth"));
+                if (refusedRecord >= 1) {
+                    preset = choices.Table().CellText(refusedRecord, Table::FieldMechanism);
+                    choices.Table().SetCellText(refusedRecord, Table::FieldMechanism, QStringLiteral("Free Earth"));
+                }
                 grid = choices.Table().ChoiceProblem();
             };
             ASSERT_TRUE(f.Run()) << f.ui.m_messages.join('\n').toStdString();
@@ -929,6 +963,7 @@ TEST(StabilityCheckCommand, FreeEarthBelowTheDigIsRefusedInEveryStageChecked)
             const QString refusal =
                 BelowTheDig(c.refused, static_cast<int>(f.Model().m_struts.size()), c.strut + view.shift,
                             c.dig + view.shift, view.us);
+            EXPECT_EQ(preset, QStringLiteral("Fixed Earth"));
             EXPECT_EQ(grid, refusal);
             EXPECT_TRUE(f.ui.m_messages.contains(refusal)) << f.ui.m_messages.join('\n').toStdString();
             EXPECT_TRUE(report.contains(refusal)) << report.left(3000).toStdString();
@@ -986,44 +1021,29 @@ bool StabilityCheckable(const KervData& model)
     });
 }
 
-// The lowest strut acting in the stage lies below the lower ground of its two
-// sides (the stage's dig): read from the model as written.
-bool LowestStrutBelowTheDig(const KervData& model, int stage)
-{
-    double lowest = 1e30;
-    for (const auto& strut : model.m_struts)
-        if (strut.IsActive(stage) || strut.GetStageIn() == stage)
-            lowest = std::min(lowest, strut.GetLevelStrut());
-    double dig = 1e30;
-    for (int side = 0; side < 2; ++side)
-        for (const VekLayer& layer : model.m_stages[stage].Layers(side))
-            if (layer.GetMaterial() > 0) {
-                dig = std::min(dig, layer.GetTopLevel());
-                break;
-            }
-    return lowest < dig - 0.001;
-}
-
 } // namespace
 
 // Every shipped model runs the stability check with the mechanisms the
-// command presets, OK pressed without a change, in metres and feet and at a
-// site datum. The only stage refused is one whose preset rotation strut
-// lies below its own dig: stage 2 of ProppedWallLevelsMeet.json puts props
-// in at 0 and -3.3 m with the dig standing at -1.5 m and nothing else
-// changed; free earth about the lower prop is refused in the grid, the
-// command and the report. Stage 1 of the propped example puts its prop in
-// at -1 m before any dig: the check skips it and refuses nothing, and its
-// stage 2 (dug 5 m) is checked about the prop: toe -6.902 m, 47.73 kN/m.
+// command presets, OK pressed without a change, in metres and feet, at a
+// site datum and set up for the stability check only. The presets never
+// offer a choice the check refuses: stage 2 of ProppedWallLevelsMeet.json
+// puts props in at 0 and -3.3 m with the dig standing at -1.5 m and nothing
+// else changed, so free earth about the lower prop would be refused; it is
+// preset to fixed earth and checked so: its wall pressure holds it into the
+// retained ground, as in stage 1, so it needs no embedment. Stage 1 of the
+// propped example puts its prop in at -1 m before any dig: the check skips
+// it and refuses nothing, and its stage 2 (dug 5 m) is checked about the
+// prop: toe -6.902 m, 47.73 kN/m.
 TEST(StabilityCheckCommand, EveryShippedModelRunsWithItsPresets)
 {
-    const struct { const char* name; double shift; bool us; } views[] = {
-        {"as written", 0.0, false},
-        {"in US units", 0.0, true},
-        {"at +23.7 m", 23.7, false},
-        {"at -0.7 m in US units", -0.7, true},
+    const struct { const char* name; double shift; bool us; bool checkOnly; } views[] = {
+        {"as written", 0.0, false, false},
+        {"in US units", 0.0, true, false},
+        {"at +23.7 m", 23.7, false, false},
+        {"at -0.7 m in US units", -0.7, true, false},
+        {"check only", 0.0, false, true},
+        {"check only at +23.7 m in US units", 23.7, true, true},
     };
-    const std::map<QString, std::vector<int>> refusedStages = {{QStringLiteral("ProppedWallLevelsMeet.json"), {2}}};
     const int refused = static_cast<int>(TolvanResultCode::FreeStrutBelowDig);
     QStringList checked;
     for (const QString& file : ShippedModels()) {
@@ -1037,43 +1057,36 @@ TEST(StabilityCheckCommand, EveryShippedModelRunsWithItsPresets)
             continue;
         const QString name = QFileInfo(file).fileName();
         checked << name;
-        const auto expected = refusedStages.find(name);
-        const std::vector<int> expectedRefusals = expected == refusedStages.end() ? std::vector<int>{} : expected->second;
-        for (int stage : expectedRefusals)
-            EXPECT_TRUE(LowestStrutBelowTheDig(written, stage)) << stage;
-        std::vector<int> writtenCodes;
+        std::map<bool, std::vector<int>> writtenCodes;
         for (const auto& view : views) {
             SCOPED_TRACE(view.name);
             Fixture f(Varied(written, view.shift, false, view.us));
+            f.Model().m_nodeGenParams.m_bStabilityCheckOnly = view.checkOnly ? 1 : 0;
             QString grid = QStringLiteral("not asked");
             f.prompter.m_script = [&grid](StabilityCheckChoices& choices) { grid = choices.Table().ChoiceProblem(); };
             ASSERT_TRUE(f.Run()) << f.ui.m_messages.join('\n').toStdString();
-            std::vector<int> codes, refusals;
+            std::vector<int> codes;
             for (const auto& stage : f.Model().m_stages)
                 codes.push_back(stage.m_StabilityParams.m_nResultCode);
-            for (size_t s = 0; s < codes.size(); ++s)
-                if (codes[s] == refused)
-                    refusals.push_back(static_cast<int>(s));
-            EXPECT_EQ(refusals, expectedRefusals);
+            EXPECT_EQ(std::count(codes.begin(), codes.end(), refused), 0);
+            EXPECT_EQ(grid, QString());
             const QString messages = f.ui.m_messages.join('\n');
-            const QString report = ReportText(f.Model());
-            for (int stage : refusals) {
-                const QString refusal = TolvanRotationStrutProblem(f.Model(), stage, f.Block(stage));
-                EXPECT_TRUE(refusal.startsWith(QStringLiteral("Stage %1 : Strut").arg(stage))) << refusal.toStdString();
-                EXPECT_TRUE(messages.contains(refusal)) << messages.toStdString();
-                EXPECT_TRUE(report.contains(refusal));
-            }
-            EXPECT_EQ(grid.isEmpty(), refusals.empty()) << grid.toStdString();
-            EXPECT_EQ(messages.contains(QStringLiteral("below the dig")), !refusals.empty()) << messages.toStdString();
-            if (name == QLatin1String("ProppedWall.json")) {
+            EXPECT_FALSE(messages.contains(QStringLiteral("the dig level"))) << messages.toStdString();
+            EXPECT_FALSE(ReportText(f.Model()).contains(QStringLiteral("the dig level")));
+            if (name == QLatin1String("ProppedWall.json") && !view.checkOnly) {
                 const auto& stage2 = f.Model().m_setResults[0].m_vStabResults[2];
                 EXPECT_EQ(codes[1], static_cast<int>(TolvanResultCode::SkippedNoDigOrFill));
                 EXPECT_NEAR(stage2.GetToeLevel(), -6.902 + view.shift, 0.0005);
                 EXPECT_NEAR(stage2.m_dStrutForce, 47730.0, 5.0);
             }
-            if (writtenCodes.empty())
-                writtenCodes = codes;
-            EXPECT_EQ(codes, writtenCodes);
+            if (name == QLatin1String("ProppedWallLevelsMeet.json") && !view.checkOnly) {
+                // Held into its retained ground by its wall pressure, as stage 1.
+                EXPECT_TRUE(f.Block(2).IsFixedEarth());
+                EXPECT_EQ(codes[2], static_cast<int>(TolvanResultCode::FixedToeAbovePassive));
+            }
+            if (writtenCodes[view.checkOnly].empty())
+                writtenCodes[view.checkOnly] = codes;
+            EXPECT_EQ(codes, writtenCodes[view.checkOnly]);
         }
     }
     // The examples, the seismic regression wall, and a wall propped below
@@ -1161,4 +1174,221 @@ TEST(StabilityCheckCommand, ReportedBaseOfAMultiPropStageIsTheChecksOwn)
     const QString report = ReportText(f.Model());
     const QString stage1 = report.mid(report.indexOf(QStringLiteral("Stage 1:")));
     EXPECT_TRUE(stage1.contains(QStringLiteral("Base of problem [m] -104\n"))) << stage1.left(1500).toStdString();
+}
+
+namespace {
+
+// Dry sand (Ka 1/3, Kp 3, 20 kN/m3) retaining 3 m in a stability-check-only
+// model of one stage (stage 0, the first checked) or in a staged one (stage
+// 1, stage 0 undug), its dug side written as the example files write it: a
+// layer of no soil from the ground to the dig over the soil.
+StabilityTestModel DugAsNoSoil(bool checkOnly)
+{
+    StabilityTestModel m;
+    if (!checkOnly)
+        m.AddStage(0.0, 0.0);
+    const int stage = m.AddStage(0.0, 0.0);
+    m.model.m_stages[stage].m_vRightLayers = {VekLayer(0.0, 0), VekLayer(-3.0, 1)};
+    m.model.m_nodeGenParams.m_bStabilityCheckOnly = checkOnly ? 1 : 0;
+    return m;
+}
+
+} // namespace
+
+// A dig written as a layer of no soil is a dig: the check asks whether a
+// stage digs or fills, where the dig of the rotation-strut rule is and where
+// the passive ground starts of the soil's own ground, a layer of no soil
+// being no ground. The 3 m cantilever by fixed earth: toe 5.944 m below the
+// retained ground (pivot 5.633 m; see TolvanSolvers.CantileverByFixedEarth),
+// either side dug, metres and feet, at a datum; free earth about a prop at
+// the dig (-3 m) is refused as at the dig.
+TEST(StabilityCheckCommand, ADigWrittenAsALayerOfNoSoilIsADig)
+{
+    const struct { const char* name; double shift; bool mirrored; bool us; } views[] = {
+        {"dug on the right", 0.0, false, false},
+        {"dug on the left", 0.0, true, false},
+        {"in US units", 0.0, false, true},
+        {"dug on the left at +23.7 m in US units", 23.7, true, true},
+    };
+    for (const bool checkOnly : {true, false}) {
+        SCOPED_TRACE(checkOnly ? "check only, stage 0" : "staged, stage 1");
+        const int stage = checkOnly ? 0 : 1;
+        for (const auto& view : views) {
+            SCOPED_TRACE(view.name);
+            Fixture f(Varied(DugAsNoSoil(checkOnly).model, view.shift, view.mirrored, view.us));
+            ASSERT_TRUE(f.Run()) << f.ui.m_messages.join('\n').toStdString();
+            ASSERT_EQ(f.Block(stage).m_nResultCode, 0);
+            EXPECT_TRUE(f.Block(stage).m_bExcavationOrFill);
+            EXPECT_NEAR(f.Model().m_setResults[0].m_vStabResults[stage].GetToeLevel(), -5.944 + view.shift, 0.01);
+
+            // A prop at the dig of no soil.
+            KervData propped = Varied(DugAsNoSoil(checkOnly).model, view.shift, view.mirrored, view.us);
+            Pelix::Data::VekKervStrut strut;
+            strut.m_dLevelStrut = -3.0 + view.shift;
+            strut.m_nStageIn = stage;
+            propped.m_struts = {strut};
+            Fixture p(propped);
+            QString grid;
+            p.prompter.m_script = [&grid, stage](StabilityCheckChoices& choices) {
+                choices.Table().SetCellText(stage + (choices.Table().FirstStage() == 0 ? 1 : 0),
+                                            Table::FieldMechanism, QStringLiteral("Free Earth"));
+                grid = choices.Table().ChoiceProblem();
+            };
+            ASSERT_TRUE(p.Run());
+            EXPECT_EQ(grid, BelowTheDig(stage, 1, -3.0 + view.shift, -3.0 + view.shift, view.us));
+            EXPECT_EQ(p.Block(stage).m_nResultCode, static_cast<int>(TolvanResultCode::FreeStrutBelowDig));
+        }
+    }
+}
+
+namespace {
+
+// Dry sand (Ka 1/3, Kp 3, 20 kN/m3) dug 4 m, one Eurocode 7 set whose only
+// factors are direct ones on Kp: 0.5 on the left soil, 1.0 on the right.
+StabilityTestModel DirectKpBySide(bool dugOnTheLeft)
+{
+    StabilityTestModel m = Cantilever(-4.0, 0.5);
+    if (dugOnTheLeft)
+        m.model.m_stages[1] = Varied(m.model, 0.0, true, false).m_stages[1];
+    m.model.m_nodeGenParams.SetFactorSetType(Pelix::VekGlobal::FactorSetEurocode7);
+    Pelix::Data::VekPartialFactorSet set = StabilityTestModel::Eurocode7Set(QStringLiteral("Kp by side"));
+    set.SetFactor(Pelix::VekGlobal::FactorDirectKpLeft, 0.5);
+    set.SetFactor(Pelix::VekGlobal::FactorDirectKpRight, 1.0);
+    m.model.m_factorSets = {set};
+    return m;
+}
+
+} // namespace
+
+// The direct Kp factors act on the soil of the side they name, as the
+// analysis applies them. Fixed earth, force and moment balance with the
+// pressures reversed between pivot Dp and toe Dt (depths below the retained
+// ground, H = 4, a = Dp - H, T = Dt - H, front passive Kf, back passive Kb):
+//   Ka Dp^2/2 - Kf a^2/2 + Kb (Dt^2 - Dp^2)/2 - Ka (T^2 - a^2)/2 = 0,
+//   Ka A - Kf B + Kb (Dt^3/6 - A) - Ka (T^3/6 - B) = 0,
+//   A = Dt Dp^2/2 - Dp^3/3, B = T a^2/2 - a^3/3.
+// Dug on the right: Kf = 3 x 1.0, Kb = 3 x 0.5: Dt = 8.138 m. Dug on the
+// left: Kf = 3 x 0.5, Kb = 3 x 1.0: Dt = 10.331 m. Free earth about a prop
+// at the top: Ka (H + d)^3/3 = Kf d^2/2 (H + 2d/3): d = 1.603 m with Kf = 3,
+// 2.833 m with Kf = 1.5. Metres and feet, at a datum.
+TEST(StabilityCheckCommand, DirectKpFactorsActOnTheSoilOfTheirSide)
+{
+    const struct { const char* name; bool left; bool freeEarth; double toe; } cases[] = {
+        {"fixed earth, dug on the right", false, false, -8.138},
+        {"fixed earth, dug on the left", true, false, -10.331},
+        {"free earth, dug on the right", false, true, -5.603},
+        {"free earth, dug on the left", true, true, -6.833},
+    };
+    const struct { const char* name; double shift; bool us; } views[] = {
+        {"as written", 0.0, false}, {"at +23.7 m in US units", 23.7, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StabilityTestModel m = DirectKpBySide(c.left);
+        if (c.freeEarth)
+            m.UseFreeEarth(1, m.AddStrut(0.0, 1));
+        for (const auto& view : views) {
+            SCOPED_TRACE(view.name);
+            Fixture f(Varied(m.model, view.shift, false, view.us));
+            ASSERT_TRUE(f.Run());
+            ASSERT_EQ(f.Block(1).m_nResultCode, 0);
+            EXPECT_NEAR(f.Model().m_setResults[0].m_vStabResults[1].GetToeLevel(), c.toe + view.shift, 0.01);
+            const QString report = ReportText(f.Model());
+            const QString passive = c.left ? QStringLiteral("(left) soil multiplied by 0.5 (Direct Kp: left)")
+                                           : QStringLiteral("(right) soil multiplied by 1 (Direct Kp: right)");
+            EXPECT_TRUE(report.contains(QStringLiteral("Kp of the passive side ") + passive)) << report.toStdString();
+        }
+    }
+}
+
+namespace {
+
+// Records nothing the analysis says; the run is read from the model.
+struct QuietAnalysis : IAnalysisCallback
+{
+    void LogFeature(const QString&) override {}
+    void OnStageStart(int) override {}
+    void OnIntegralBridgeProgress(const QString&) override {}
+    void AddMessage(const QString&) override {}
+    void ShowError(const QString& text) override { errors << text; }
+    void OnAnalysisComplete() override {}
+    QStringList errors;
+};
+
+// The passive limits of the last stage's nodes, left and right, of the first result set.
+std::vector<std::pair<double, double>> PassiveLimits(const KervData& model)
+{
+    std::vector<std::pair<double, double>> limits;
+    for (const Pelix::Data::VekKervNodeResult& node : model.m_setResults[0].m_vResults.back().m_vNodeResults)
+        limits.emplace_back(node.GetPassiveLeft(), node.GetPassiveRight());
+    return limits;
+}
+
+} // namespace
+
+// The bundled cantilever (dug 2 m on the right, a layer of no soil over the
+// dig) analysed and checked with one Eurocode 7 set whose only factors are
+// Direct Kp: left 0.5 and Direct Kp: right 1.0. The analysis gives the left
+// soil the passive limits of both factors 0.5 and the right soil those of
+// both factors 1; the check, the same way, keeps the dug
+// (right) side's passive pressure (Kp g z at the levels below the dig) and
+// lists the left soil's Kp halved.
+TEST(StabilityCheckCommand, DirectKpFactorsActAsInTheAnalysis)
+{
+    SilentDocUIServices ui;
+    CKervDoc opened(&ui);
+    opened.SetAutomationMode(true);
+    ASSERT_TRUE(opened.OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/examples/models/Cantilever.json")));
+    const auto withFactors = [&](double left, double right) {
+        KervData model = opened.ModelData();
+        model.m_nodeGenParams.SetFactorSetType(Pelix::VekGlobal::FactorSetEurocode7);
+        model.m_nodeGenParams.m_bIncludeUnfactored = false;
+        Pelix::Data::VekPartialFactorSet set = StabilityTestModel::Eurocode7Set(QStringLiteral("Kp by side"));
+        set.SetFactor(Pelix::VekGlobal::FactorDirectKpLeft, left);
+        set.SetFactor(Pelix::VekGlobal::FactorDirectKpRight, right);
+        model.m_factorSets = {set};
+        model.m_setResults.clear();
+        return model;
+    };
+    const auto analysed = [](KervData model) {
+        SilentDocUIServices quiet;
+        CKervDoc doc(&quiet);
+        doc.ModelData() = model;
+        QuietAnalysis cb;
+        doc.RunAnalysis(&cb, false);
+        EXPECT_TRUE(cb.errors.isEmpty()) << cb.errors.join('\n').toStdString();
+        return PassiveLimits(doc.ModelData());
+    };
+    const auto sided = analysed(withFactors(0.5, 1.0));
+    const auto plain = analysed(withFactors(1.0, 1.0));
+    const auto halved = analysed(withFactors(0.5, 0.5));
+    ASSERT_EQ(sided.size(), plain.size());
+    ASSERT_EQ(sided.size(), halved.size());
+    int compared = 0;
+    for (size_t i = 0; i < sided.size(); ++i) {
+        if (plain[i].first > 1.0) {
+            EXPECT_NEAR(sided[i].first, halved[i].first, 1e-6 * plain[i].first) << i;
+            ++compared;
+        }
+        if (plain[i].second > 1.0) {
+            EXPECT_NEAR(sided[i].second, plain[i].second, 1e-6 * plain[i].second) << i;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 10);
+
+    Fixture f(withFactors(0.5, 1.0));
+    ASSERT_TRUE(f.Run());
+    const auto& result = f.Model().m_setResults[0].m_vStabResults[1];
+    ASSERT_EQ(result.m_nResultCode, 0);
+    // Kp of phi' 30 deg without wall friction is 3: the right soil's passive pressure below the dig.
+    int below = 0;
+    for (const auto& row : result.m_vRows)
+        if (row.m_dElevation < -2.5 && row.m_dElevation > -3.5) {
+            EXPECT_NEAR(row.m_dFrontEffectiveEarthPressure, 3.0 * 19000.0 * (-2.0 - row.m_dElevation), 50.0);
+            ++below;
+        }
+    EXPECT_GT(below, 0);
+    const QString report = ReportText(f.Model());
+    EXPECT_TRUE(report.contains(QStringLiteral("Kp of the passive side (right) soil multiplied by 1 (Direct Kp: right)")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Kp of the active side (left) soil multiplied by 0.5 (Direct Kp: left)")));
 }

@@ -594,16 +594,22 @@ TEST(TolvanReport, DesignCoefficientsBesideTheCharacteristicOnes)
     EXPECT_EQ(TableAfter(Written(plain.model), QStringLiteral("Material Design properties")), nullptr);
 }
 
-// A set that factors the passive coefficient by the side retained (0.5
-// where the left side is retained, 0.8 where the right is) lists a passive
-// pair per side, each the one the check used there: Kp 3 gives 1.5 and 2.4,
-// Kpc = 2 sqrt(Kp) gives 2 sqrt(1.5) = 2.449 and 2 sqrt(2.4) = 3.098, and 1 m
-// below the dig the passive pressure Kp gamma z reads 30 and 48 kPa.
+// A set whose direct Kp factors differ (0.5 on the left soil, 0.8 on the
+// right) lists a passive pair per side of the wall, as the analysis applies
+// them, and the check takes the factor of the dug side's own soil: Kp 3
+// gives 1.5 on the left and 2.4 on the right, Kpc = 2 sqrt(Kp) gives
+// 2 sqrt(1.5) = 2.449 and 2 sqrt(2.4) = 3.098, and 1 m below the dig the
+// passive pressure Kp gamma z reads 48 kPa dug on the right, 30 kPa dug on
+// the left. Each stage names the factor that acted on each side.
 TEST(TolvanReport, PassiveCoefficientsOfEachRetainedSide)
 {
-    const struct { const char* name; double left, right; int kpColumn; int passivePe; double kp, kpc; } cases[] = {
-        {"dug on the right, left retained", 0.0, -3.0, 4, 5, 1.5, 2.449},
-        {"dug on the left, right retained", -3.0, 0.0, 6, 1, 2.4, 3.098},
+    const struct { const char* name; double left, right; int passivePe; double kp; QString named; } cases[] = {
+        {"dug on the right, left retained", 0.0, -3.0, 5, 2.4,
+         QStringLiteral("Kp of the passive side (right) soil multiplied by 0.8 (Direct Kp: right)\n\n"
+                        "Kp of the active side (left) soil multiplied by 0.5 (Direct Kp: left)")},
+        {"dug on the left, right retained", -3.0, 0.0, 1, 1.5,
+         QStringLiteral("Kp of the passive side (left) soil multiplied by 0.5 (Direct Kp: left)\n\n"
+                        "Kp of the active side (right) soil multiplied by 0.8 (Direct Kp: right)")},
     };
     for (const auto& c : cases) {
         StabilityTestModel m;
@@ -622,13 +628,13 @@ TEST(TolvanReport, PassiveCoefficientsOfEachRetainedSide)
         const Pelix::ReportTable* design = TableAfter(doc, QStringLiteral("Material Design properties"));
         ASSERT_NE(design, nullptr) << c.name;
         ASSERT_EQ(design->rows.size(), 2u) << c.name;
-        const QStringList titles{"Kp (left retained)", "Kpc (left retained)", "Kp (right retained)",
-                                 "Kpc (right retained)"};
+        const QStringList titles{"Kp (left soil)", "Kpc (left soil)", "Kp (right soil)", "Kpc (right soil)"};
+        const double values[] = {1.5, 2.449, 2.4, 3.098};
         ASSERT_EQ(design->rows[0].cells.size(), 8u) << c.name;
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(design->rows[0].cells[4 + i].text, titles[i]) << c.name;
-        EXPECT_NEAR(design->rows[1].cells[c.kpColumn].text.toDouble(), c.kp, 1e-4) << c.name;
-        EXPECT_NEAR(design->rows[1].cells[c.kpColumn + 1].text.toDouble(), c.kpc, 1e-3) << c.name;
+            EXPECT_NEAR(design->rows[1].cells[4 + i].text.toDouble(), values[i], 1e-3) << c.name;
+        }
 
         const Pelix::ReportRow* below = nullptr; // the stage's result row 1 m below the dig
         for (const Pelix::ReportBlock& block : doc.Blocks())
@@ -637,6 +643,9 @@ TEST(TolvanReport, PassiveCoefficientsOfEachRetainedSide)
                     below = &row;
         ASSERT_NE(below, nullptr) << c.name;
         EXPECT_NEAR(below->cells[c.passivePe].text.toDouble(), c.kp * 20.0, 1e-3) << c.name;
+        const QString text = Report(m.model);
+        const QString stage1 = text.mid(text.indexOf(QStringLiteral("Stage 1:")));
+        EXPECT_TRUE(stage1.contains(c.named)) << c.name << stage1.left(1200).toStdString();
     }
 }
 
