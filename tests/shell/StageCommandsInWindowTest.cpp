@@ -48,6 +48,22 @@ QStringList StageNames(const KervData& model)
     return names;
 }
 
+// In the Stage Operations view, as the user does: Add stage (after the current
+// one), or Delete stage on the stage chosen; the script answers its windows.
+void AddOrDeleteStage(StageTreeDlg& stages, bool add, int stage, std::vector<ModalScript::Step> steps)
+{
+    ModalScript script(std::move(steps));
+    if (add) {
+        stages.OnAddStage();
+    } else {
+        stages.Tree().topLevelItem(stage)->setSelected(true);
+        stages.Tree().setCurrentItem(stages.Tree().topLevelItem(stage));
+        stages.OnDeleteStage();
+    }
+    EXPECT_TRUE(script.Done());
+    EXPECT_FALSE(script.Failed());
+}
+
 } // namespace
 
 // The regression model carries its results: stages 0 to 2 are its own, 3 and 4 the analysis added. Adding a
@@ -96,18 +112,7 @@ TEST(StageCommandsInWindow, AnEditOfAStageTheIntegralBridgeAnalysisAddedIsRefuse
             steps.push_back(TypeTitle(QStringLiteral("Dig")));
         if (c.refused)
             steps.push_back(RefusalSeen(&refusal, picture));
-        {
-            ModalScript script(std::move(steps));
-            if (c.add) {
-                stages->OnAddStage();
-            } else {
-                stages->Tree().topLevelItem(c.stage)->setSelected(true);
-                stages->Tree().setCurrentItem(stages->Tree().topLevelItem(c.stage));
-                stages->OnDeleteStage();
-            }
-            EXPECT_TRUE(script.Done());
-            EXPECT_FALSE(script.Failed());
-        }
+        AddOrDeleteStage(*stages, c.add, c.stage, std::move(steps));
         EXPECT_EQ(results, kResults);
         const QStringList now = StageNames(doc->ModelData());
         const QString own = now.value(2);
@@ -179,18 +184,7 @@ TEST(StageCommandsInWindow, AModelSavedAfterAStageEditIsSavedTheSameOnceOpenedAg
         auto* stages = dynamic_cast<StageTreeDlg*>(f.Frame().Views().GetView(*doc, QStringLiteral("Stage Operations")));
         ASSERT_NE(stages, nullptr);
         const int count = static_cast<int>(doc->ModelData().m_stages.size());
-        {
-            ModalScript script({c.add ? TypeTitle(QStringLiteral("Dig")) : Answer(QMessageBox::Ok)});
-            if (c.add) {
-                stages->OnAddStage();
-            } else {
-                stages->Tree().topLevelItem(c.stage)->setSelected(true);
-                stages->Tree().setCurrentItem(stages->Tree().topLevelItem(c.stage));
-                stages->OnDeleteStage();
-            }
-            EXPECT_TRUE(script.Done());
-            EXPECT_FALSE(script.Failed());
-        }
+        AddOrDeleteStage(*stages, c.add, c.stage, {c.add ? TypeTitle(QStringLiteral("Dig")) : Answer(QMessageBox::Ok)});
         ASSERT_EQ(static_cast<int>(doc->ModelData().m_stages.size()), count + (c.add ? 1 : -1));
         const QString first = QStringLiteral("edited%1").arg(&c - cases);
         RunScripted(f, ID_FILE_SAVE_AS, {TypeName(f.dir.path(), first, json)});
