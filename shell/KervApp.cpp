@@ -15,6 +15,7 @@
 #include "shell/WelcomeDialog.h"
 #include "support/Maintenance.h"
 #include "support/MiniDumper.h"
+#include "support/Prerelease.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -174,7 +175,13 @@ bool CKervApp::InitInstance(const CommandLine& commandLine)
 
 void CKervApp::TellOfLastCrash()
 {
-    const QString dump = CrashNotice::DumpToTell(Brenn::CMiniDumper::getDumpPath(ProgramPath()));
+    const QString dumpPath = Brenn::CMiniDumper::getDumpPath(ProgramPath());
+    const QString unusable = CrashNotice::UnusableFolderToTell(dumpPath, Brenn::Prerelease::getDiagnosticsFolder());
+    if (!unusable.isEmpty()) {
+        m_steps << QStringLiteral("dump folder notice");
+        CrashNotice::TellUnusableFolder(unusable, m_pMainFrame.get());
+    }
+    const QString dump = CrashNotice::DumpToTell(dumpPath);
     if (dump.isEmpty())
         return;
     m_steps << QStringLiteral("crash notice");

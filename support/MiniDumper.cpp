@@ -6,7 +6,9 @@
 #include "support/TextHelpers.h"
 #include "support/VersionBlockDynamic.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 
 #include <boost/stacktrace/safe_dump_to.hpp>
 
@@ -47,6 +49,7 @@ struct CrashState
     std::string reportHeader;
     std::string senderPath;
     std::string senderMessage;
+    std::string lostMessage;
     std::vector<std::string> senderArguments;
     std::vector<char*> senderArgv;
 };
@@ -276,6 +279,17 @@ void chainToPrevious(int nSignal, siginfo_t* pInfo, void* pContext)
     ::raise(nSignal);
 }
 
+// Eight hex digits that tell apart programs of one name and version kept in
+// different places (an installed program and a build tree), so that their
+// dumps do not replace each other.
+QString buildTag(const QString& sExecutable)
+{
+    const QFileInfo program(sExecutable);
+    const QString sCanonical = program.canonicalFilePath();
+    const QString sPlace = sCanonical.isEmpty() ? program.absoluteFilePath() : sCanonical;
+    return QString::fromLatin1(QCryptographicHash::hash(sPlace.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+}
+
 std::string encodePath(const QString& sPath)
 {
     return QFile::encodeName(sPath).toStdString();
@@ -308,6 +322,9 @@ CMiniDumper::CMiniDumper()
         FormatString(L"An error occurred in \"%s\"\nand a diagnostic file has been saved to\n\"%s\"\n", m_sModuleName,
                      m_sDumpPath)
             .toStdString();
+    s_state.lostMessage = FormatString(L"An error occurred in \"%s\"\nand no diagnostic file could be saved in\n\"%s\"\n",
+                                       m_sModuleName, Brenn::Prerelease::getDiagnosticsFolder())
+                              .toStdString();
     s_state.senderArguments = {s_state.senderPath, encodePath(m_sExecutable)};
     s_state.senderArgv.clear();
     for (std::string& argument : s_state.senderArguments)
@@ -335,7 +352,8 @@ QString CMiniDumper::getDumpPath(const QString& sExecutable)
     const bool bValid = version.size() == 4;
     BRENN_CHECK(bValid, "bValid && _T(\"Invalid version number\")");
     const QString sVersion = bValid ? CVersionBase::formatVersion(version) : QStringLiteral("UnknownVersion");
-    return sFolder + sVersion + '_' + Brenn::Util::getFileTitle(sExecutable) + QStringLiteral(".dmp");
+    return sFolder + sVersion + '_' + Brenn::Util::getFileTitle(sExecutable) + '_' + buildTag(sExecutable)
+           + QStringLiteral(".dmp");
 }
 
 void CMiniDumper::TopLevelFilter(int nSignal, siginfo_t* pInfo, void* pContext)
@@ -344,6 +362,8 @@ void CMiniDumper::TopLevelFilter(int nSignal, siginfo_t* pInfo, void* pContext)
         s_bHandling = 1;
         if (writeDump(nSignal, pInfo))
             startSenderOrTell();
+        else
+            SignalSafeWriter(STDERR_FILENO).text(s_state.lostMessage);
     }
     chainToPrevious(nSignal, pInfo, pContext);
 }

@@ -34,6 +34,8 @@
 #include <QUrl>
 #include "KervTestPaths.h"
 
+#include <unistd.h>
+
 namespace {
 
 // The preferences pane's properties, as the pane numbers them.
@@ -266,6 +268,59 @@ TEST(ProgramAroundViews, ACrashDumpIsToldOfOnceAtTheNextStart)
     ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
     file.close();
     EXPECT_EQ(CrashNotice::DumpToTell(dump), dump);
+}
+
+// Starts the program as a user does and answers its start-up windows, giving
+// the texts of the message boxes it showed.
+QStringList MessagesOfAStart()
+{
+    QStringList shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown << box->text();
+            box->reject();
+        }
+        if (auto* welcome = qobject_cast<CWelcomeDialog*>(QApplication::activeModalWidget()))
+            welcome->reject();
+    });
+    answer.start(10);
+    CKervApp app;
+    app.InitInstance(CKervApp::ParseCommandLine({"kerv"}));
+    app.ExitInstance();
+    return shown;
+}
+
+// A diagnostics folder that cannot hold a crash dump (a file stands in its
+// place) is told of at the start, once; once usable again it is forgotten,
+// and a later failure is told again.
+TEST(ProgramAroundViews, AnUnusableDumpFolderIsToldOfOnce)
+{
+    ShellFixture::ClearSettings();
+    QTemporaryDir temp;
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const QString folder = temp.path() + QStringLiteral("/Pelix Diagnostics-%1").arg(::geteuid());
+    const auto blockFolder = [&] {
+        QFile file(folder);
+        return file.open(QIODevice::WriteOnly);
+    };
+    const auto noticesIn = [&](const QStringList& shown) {
+        return shown.filter(QStringLiteral("cannot save crash reports in the diagnostic folder\n\"%1/\"").arg(folder))
+            .size();
+    };
+    ASSERT_TRUE(blockFolder());
+    EXPECT_EQ(noticesIn(MessagesOfAStart()), 1);
+    EXPECT_EQ(noticesIn(MessagesOfAStart()), 0); // told once
+
+    ASSERT_TRUE(QFile::remove(folder));
+    EXPECT_EQ(noticesIn(MessagesOfAStart()), 0); // usable: nothing to tell
+    ASSERT_TRUE(QFileInfo(folder).isDir());
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(blockFolder());
+    EXPECT_EQ(noticesIn(MessagesOfAStart()), 1);
+    ASSERT_TRUE(QFile::remove(folder));
+    qputenv("TMPDIR", previousTemp);
 }
 
 TEST(ProgramAroundViews, SaveAsGivesABareNameTheChosenTypesExtension)

@@ -3,10 +3,12 @@
 
 #include "support/BaseUtil.h"
 #include "support/Maintenance.h"
+#include "support/MiniDumper.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -101,7 +103,7 @@ TEST(MiniDumperDeathTest, CrashLeavesTheDumpWithAStackTrace)
                     "An error occurred in \"" + program.toStdString() + "\"\nand a diagnostic file has been saved to");
         const QStringList dumps = dumpFiles();
         ASSERT_EQ(dumps.size(), 1);
-        EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+_" + QRegularExpression::escape(program) + "\\.dmp$")
+        EXPECT_TRUE(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+_" + QRegularExpression::escape(program) + "_[0-9a-f]{8}\\.dmp$")
                         .match(dumps[0])
                         .hasMatch())
             << dumps[0].toStdString();
@@ -158,7 +160,44 @@ TEST(MiniDumperDeathTest, CrashStartsTheSenderBesideTheProgram)
     for (int wait = 0; wait < 100 && readFile(arguments).isEmpty(); ++wait)
         QThread::msleep(100);
     EXPECT_EQ(QString::fromUtf8(readFile(arguments)), folder + "Crashferry.exe\n" + module + "\n");
-    EXPECT_TRUE(dumpFiles().contains("UnknownVersion_KervModule.dmp"));
+    EXPECT_TRUE(dumpFiles().filter(QRegularExpression("^UnknownVersion_KervModule_[0-9a-f]{8}\\.dmp$")).size() == 1)
+        << dumpFiles().join(' ').toStdString();
+}
+
+// Two builds of one version, in two places, keep a dump each; one program
+// always names the same dump, which the next start looks for.
+TEST(MiniDumper, ProgramsInTwoPlacesKeepTheirOwnDumps)
+{
+    const QString library = findSmallLibrary();
+    ASSERT_FALSE(library.isEmpty());
+    const QString installed = makeFolder("installed") + "Kerv";
+    const QString built = makeFolder("build tree") + "Kerv";
+    ASSERT_TRUE(QFile::copy(library, installed));
+    ASSERT_TRUE(QFile::copy(library, built));
+    const QString installedDump = Brenn::CMiniDumper::getDumpPath(installed);
+    const QString builtDump = Brenn::CMiniDumper::getDumpPath(built);
+    EXPECT_TRUE(installedDump.startsWith(diagnosticsFolder() + "UnknownVersion_Kerv_")) << installedDump.toStdString();
+    EXPECT_NE(installedDump, builtDump);
+    EXPECT_EQ(Brenn::CMiniDumper::getDumpPath(installed), installedDump);
+}
+
+// A diagnostics folder that cannot be used (here a file stands in its place)
+// loses the dump, and the crash says so instead of saying nothing.
+TEST(MiniDumperDeathTest, CrashWithoutAUsableFolderSaysNoDumpWasSaved)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    QString folder = diagnosticsFolder();
+    folder.chop(1);
+    const QString aside = folder + " aside";
+    ASSERT_TRUE(!QFileInfo::exists(folder) || QDir().rename(folder, aside));
+    writeFile(folder, "not a folder");
+    const QString program = Brenn::Util::getFileTitle(programFileName());
+    EXPECT_EXIT(startAndCrash(dlopen(nullptr, RTLD_NOW), SIGSEGV), endedAbnormally,
+                "An error occurred in \"" + program.toStdString() + "\"\nand no diagnostic file could be saved in\n\""
+                    + folder.toStdString() + "/\"");
+    EXPECT_EQ(QString::fromUtf8(readFile(folder)), "not a folder");
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(!QFileInfo::exists(aside) || QDir().rename(aside, folder));
 }
 
 } // namespace

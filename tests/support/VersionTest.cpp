@@ -6,6 +6,7 @@
 #include "support/VersionBlockDynamic.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -128,8 +129,15 @@ TEST(MiniDumper, DumpNameCarriesTheProgramsFileVersion)
     const QString folder = makeFolder("dumpname");
     writeFile(folder + "Kerv.exe", versionFile("1.2.3.4", "0", "0x3F", kKervStrings));
     writeFile(folder + "Plain.exe", QByteArray("\x7f" "ELF\0\0", 6));
-    EXPECT_EQ(Brenn::CMiniDumper::getDumpPath(folder + "Kerv.exe"), diagnosticsFolder() + "1.2.3.4_Kerv.dmp");
-    EXPECT_EQ(Brenn::CMiniDumper::getDumpPath(folder + "Plain.exe"), diagnosticsFolder() + "UnknownVersion_Plain.dmp");
+    const auto named = [&](const QString& program, const QString& start) {
+        const QString dump = Brenn::CMiniDumper::getDumpPath(folder + program);
+        return dump.startsWith(diagnosticsFolder())
+               && QRegularExpression("^" + QRegularExpression::escape(start) + "_[0-9a-f]{8}\\.dmp$")
+                      .match(dump.mid(diagnosticsFolder().size()))
+                      .hasMatch();
+    };
+    EXPECT_TRUE(named("Kerv.exe", "1.2.3.4_Kerv"));
+    EXPECT_TRUE(named("Plain.exe", "UnknownVersion_Plain"));
     EXPECT_TRUE(QDir(diagnosticsFolder()).exists());
 
 }
