@@ -15,8 +15,9 @@ namespace {
 bool IsIntegralBridgeStage(const VekKervStage& stage) { return stage.m_Analysis.GetIntegralBridgeCalcs(); }
 
 // Makes sure that two stages follow an integral-bridge stage that is the
-// last or second-to-last stage: the winter-contraction and summer-expansion
-// stages, copies of the integral-bridge stage as the user defined it.
+// last or second-to-last stage, unless the analysis never reached it: the
+// winter-contraction and summer-expansion stages, copies of the
+// integral-bridge stage as the user defined it.
 void AppendIntegralBridgeStages(KervData& model)
 {
     std::vector<VekKervStage>& stages = model.m_stages;
@@ -24,7 +25,10 @@ void AppendIntegralBridgeStages(KervData& model)
     if (flagged == stages.end() || flagged == stages.begin())
         return;
     const int following = static_cast<int>(stages.end() - flagged) - 1;
-    if (following > 1)
+    // An analysis that failed before the stage in every set replaced nothing.
+    const auto k = static_cast<std::size_t>(flagged - stages.begin());
+    const std::size_t sets = model.m_setResults.size();
+    if (following > 1 || (sets > 0 && !model.IntegralBridgeReplacedStage(k, sets)))
         return;
     const Pelix::Data::VekKervIntegralBridgeData& ib = model.m_integralBridgeData;
     // The pair in the order the cycle runs; legacy on the front side starts with summer.

@@ -84,9 +84,14 @@ void CKervAnalysis::PrepareIntegralBridge()
     bool generatedLeft = false;
     for (int k = std::max(1, count - 3); k < count; ++k)
         generatedLeft = generatedLeft || AsksForPhase(stages[k]);
-    if (m_nResultSet > 0 && generatedLeft) {
+    // Only an earlier set of this run that reached the phase generated stages
+    // and kept the stage as defined.
+    const bool earlierPhase = first != stages.end() &&
+                              m_pModel->IntegralBridgeReplacedStage(static_cast<std::size_t>(first - stages.begin()),
+                                                                    static_cast<std::size_t>(m_nResultSet));
+    if (generatedLeft && earlierPhase) {
         // The generated stages of an earlier run go; the stage as defined comes back.
-        stages.erase(first == stages.end() ? stages.begin() : first, stages.end());
+        stages.erase(first, stages.end());
         stages.push_back(m_pModel->IBStageCopy());
         std::erase_if(m_pModel->m_struts, [](const VekKervStrut& s) { return s.IsIBAGneratedStrut(); });
     }

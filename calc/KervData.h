@@ -161,6 +161,10 @@ public:
     // empty when they can. Asked before an integral-bridge analysis, it also
     // lets the curve lookups report their problems once more.
     QString IntegralBridgeCurveProblem() const;
+    // Whether the integral-bridge analysis of one of the first setCount result
+    // sets replaced stage k by its generated stages (marked its result of k):
+    // a set that failed before reaching the stage left it as it was.
+    bool IntegralBridgeReplacedStage(std::size_t k, std::size_t setCount) const;
 
     // --- Seismic coefficients and loads ---------------------------------------
     double CalcSeismicKh(int material, int stage, double r) const;

@@ -15,6 +15,7 @@
 using Pelix::kDegree;
 using Pelix::Data::VekCurve;
 using Pelix::Data::VekKervMaterial;
+using Pelix::Data::VekKervSetResult;
 
 namespace {
 
@@ -97,6 +98,14 @@ bool KervData::DoUserDefinedKpCurvesExist() const
 bool KervData::DoRfgCurvesExist() const
 {
     return AnyCurveHasPoints(m_integralBridgeData.m_vStiffnessCurves);
+}
+
+bool KervData::IntegralBridgeReplacedStage(std::size_t k, std::size_t setCount) const
+{
+    const auto end = m_setResults.begin() + static_cast<std::ptrdiff_t>(std::min(setCount, m_setResults.size()));
+    return std::any_of(m_setResults.begin(), end, [k](const VekKervSetResult& set) {
+        return k < set.m_vResults.size() && set.m_vResults[k].IsIBAStage();
+    });
 }
 
 QString KervData::IntegralBridgeCurveProblem() const

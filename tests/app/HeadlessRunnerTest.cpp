@@ -167,6 +167,37 @@ TEST(HeadlessRunner, AFailedStageIsToldInWords)
     }
 }
 
+// The results file of a failed integral-bridge model, failed before its
+// integral-bridge stage (springs, metric), in the first stage that analysis
+// generates (Mindlin, US units) or on its right side (Mindlin), is the model:
+// analysed again it fails alike, as either format.
+TEST(HeadlessRunner, AResultsFileOfAFailedIntegralBridgeModelFailsAgainAlike)
+{
+    QTemporaryDir dir;
+    // What the runner says of the analysis: not the paths it read and wrote.
+    const auto analysis = [](const QString& output) {
+        QStringList lines = output.split(QLatin1Char('\n'));
+        lines.removeFirst();
+        lines.removeIf([](const QString& line) {
+            return line.startsWith(QLatin1String("Results saved to ")) || line.startsWith(QLatin1String("No results path"));
+        });
+        return lines;
+    };
+    for (const char* name : {"ib_springs_stiff.json", "ib_mindlin_stiff__us.json", "ib_mindlin_wt.json"}) {
+        const QString model = QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/integral-bridge/") + QLatin1String(name);
+        for (const char* format : {"kvd", "json"}) {
+            SCOPED_TRACE(std::string(name) + " saved as " + format);
+            const QString saved = dir.filePath(QStringLiteral("results.") + QLatin1String(format));
+            const ModelRun first = RunModel({model, saved});
+            ASSERT_EQ(first.exitCode, 1) << qPrintable(first.output);
+            ASSERT_TRUE(first.output.contains(QLatin1String("ANALYSIS FAILED: "))) << qPrintable(first.output);
+            const ModelRun again = RunModel({saved});
+            EXPECT_EQ(again.exitCode, 1);
+            EXPECT_EQ(analysis(again.output), analysis(first.output));
+        }
+    }
+}
+
 // A stage whose damping above 1 makes its iteration diverge names the
 // damping as the cause and what to use, whether its increments pass the
 // stage's limit (Mindlin at 1.3, ZENF at 1.5, every convergence value at the

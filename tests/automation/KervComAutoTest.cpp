@@ -1318,6 +1318,36 @@ TEST(KervComAutoIntegralBridge, FailureInAnAddedStageFailsAnalyse)
     EXPECT_REFUSED(automation.GetBendingMoment(1, short(failed)));
 }
 
+// SaveAs after an integral-bridge analysis that failed before its
+// integral-bridge stage (metric) or in a stage that analysis generated (US
+// units) writes the model: opened again, in either format, it has the stages
+// it had and Analyse fails alike.
+TEST(KervComAutoIntegralBridge, SavedAfterAFailedAnalysisFailsAgainAlike)
+{
+    CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
+    QTemporaryDir dir;
+    for (const char* name : {"ib_springs_stiff.json", "ib_mindlin_stiff__us.json"}) {
+        const QString model = QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/integral-bridge/") + QLatin1String(name);
+        for (const char* format : {"kvd", "json"}) {
+            SCOPED_TRACE(std::string(name) + " saved as " + format);
+            const QString saved = dir.filePath(QStringLiteral("saved.") + QLatin1String(format));
+            AutomationTestHost host;
+            CKervComAuto first(host);
+            ASSERT_EQ(first.Open(model), 0);
+            const QString failed = Refusal("Analyse", [&] { first.Analyse(0); });
+            ASSERT_TRUE(failed.contains(QLatin1String("failed"))) << qPrintable(failed);
+            ASSERT_EQ(first.SaveAs(saved), 0);
+
+            AutomationTestHost reopening;
+            CKervComAuto again(reopening);
+            ASSERT_EQ(again.Open(saved), 0);
+            EXPECT_EQ(again.GetNumStages(), first.GetNumStages());
+            EXPECT_EQ(Refusal("Analyse of the saved model", [&] { again.Analyse(0); }), failed);
+            EXPECT_EQ(again.GetNumStages(), first.GetNumStages());
+        }
+    }
+}
+
 namespace {
 
 // A getter and the setter of the same stored value.

@@ -1,5 +1,7 @@
 // "Analyse" in the program window: the command runs the bundled example
 // through the "Solution Progress" view.
+#include "ModalScript.h"
+
 #include "app/KervDoc.h"
 #include "input/core/StageOperations.h"
 #include "common/ExampleCopy.h"
@@ -142,4 +144,43 @@ TEST(AnalyseInWindow, AnItemLeftNeverInstalledByAStageDeletionIsAnalysedWithAWar
     window.close();
     reopened.ExitInstance();
     Pelix::Prompter::SetQuiet(false);
+}
+
+// An integral-bridge model whose analysis in the window fails before its
+// integral-bridge stage, saved with Save As as either type, is the model the
+// user left: opened again it has its own stages and analyses to the same failure.
+TEST(AnalyseInWindow, AModelSavedAfterAFailedIntegralBridgeAnalysisFailsAgainAlike)
+{
+    for (const char* filter : {"Kerv Data File (*.kvd)", "Json Data File (*.json)"}) {
+        SCOPED_TRACE(filter);
+        QuietShellFixture f(false);
+        const QString model = f.dir.filePath(QStringLiteral("abutment.json"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/integral-bridge/ib_springs_stiff.json"),
+                                model));
+        ASSERT_NE(f.app.OpenDocumentFile(model), nullptr);
+        CKervDoc& doc = f.Doc();
+        const std::size_t stages = doc.ModelData().m_stages.size();
+        ASSERT_TRUE(f.Frame().Commands().Execute(ID_ANALYSIS_ANALYSE));
+        auto* view = qobject_cast<KvdcalView*>(f.Frame().Views().GetView(doc, KvdcalView::Title()));
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->StatusText().startsWith("Analysis failed"); }, kPatientWaitMs))
+            << qPrintable(view->StatusText());
+        EXPECT_EQ(view->StatusText(), "Analysis failed: factor set SLS, stage 1");
+        EXPECT_EQ(doc.ModelData().m_stages.size(), stages) << "nothing replaced the integral-bridge stage";
+
+        Pelix::Prompter::SetQuiet(false); // the save dialog is shown
+        RunScripted(f, ID_FILE_SAVE_AS, {TypeName(f.dir.path(), "saved", QLatin1String(filter))});
+        SilentDocUIServices ui;
+        CKervDoc saved(&ui);
+        saved.SetAutomationMode(true);
+        ASSERT_TRUE(saved.OnOpenDocument(doc.GetPathName())) << qPrintable(doc.GetPathName());
+        EXPECT_EQ(saved.ModelData().m_stages.size(), stages);
+        QString report;
+        EXPECT_NE(saved.AnalyseChecked(nullptr, report), CheckDataErrors) << qPrintable(report);
+        const auto& results = saved.ModelData().m_setResults.at(0).m_vResults;
+        ASSERT_EQ(results.size(), 2u);
+        EXPECT_EQ(results[1].GetError(), doc.ModelData().m_setResults.at(0).m_vResults.at(1).GetError());
+        EXPECT_NE(results[1].GetError(), 0);
+        doc.SetModifiedFlag(false);
+    }
 }
