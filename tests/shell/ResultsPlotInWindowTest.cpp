@@ -9,7 +9,10 @@
 #include "common/Screenshot.h"
 #include "platform/gui/core/PlotBase.h"
 #include "graphics/GraphicsCommands.h"
+#include "graphics/GraphicsData.h"
 #include "graphics/GraphicsView.h"
+#include "graphics/core/DataEntryPlot.h"
+#include "graphics/core/ModelDrawing.h"
 #include "input/Gateway.h"
 #include "platform/gui/TreeControlEx.h"
 #include "shell/KvdcalView.h"
@@ -422,4 +425,47 @@ TEST(ResultsPlotInWindow, StrutForcesOfAStageCarryOnePrecision)
         EXPECT_GE(forces, 3);
     }
     doc.SetModifiedFlag(false);
+}
+
+// The Data Entry view writes its strut and wall-load labels apart, as the
+// results plot does: the struts at one level of the analysed bridge, and a
+// wall load's name by a strut, at stage 3, metric and US.
+TEST(ResultsPlotInWindow, DataEntryArrowLabelsStandApart)
+{
+    CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
+    for (const char* model : {"IntegralBridgeExpansionFails", "ProppedWallLevelsMeet"}) {
+        SCOPED_TRACE(model);
+        ShellFixture f(false);
+        PromptLog prompts;
+        ASSERT_TRUE(OpenAndAnalyse(f, QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/%1.json").arg(model)));
+        CKervDoc& doc = f.Doc();
+        f.Frame().setGeometry(20, 20, 1260, 860);
+        ASSERT_TRUE(doc.SetCurrentStage(3));
+        QWidget* entry = f.Frame().Views().OpenView(doc, QStringLiteral("Data Entry View"));
+        ASSERT_NE(entry, nullptr);
+        auto* view = entry->findChild<GraphicsData*>();
+        ASSERT_NE(view, nullptr);
+        for (Pelix::Data::CUnit::System system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary}) {
+            const bool us = system == Pelix::Data::CUnit::System::USCustomary;
+            SCOPED_TRACE(us ? "US" : "metric");
+            doc.ModelData().Units().SetSystem(system);
+            Pelix::PlotRecorder rec(view->logicalDpiX());
+            view->Plot().Draw(rec, QRectF(view->rect()), view->logicalDpiX());
+            std::vector<std::pair<QString, QRect>> labels;
+            for (const Pelix::PlotPrimitive& p : std::vector<Pelix::PlotPrimitive>(rec.Primitives())) {
+                if (p.kind != Pelix::PlotPrimitive::Kind::Text || (p.textColour != Pelix::PlotBase::LineColor(1) &&
+                                                                  p.textColour != Pelix::PlotBase::LineColor(5)))
+                    continue;
+                rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
+                const QRect box = ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align);
+                for (const auto& [text, other] : labels)
+                    EXPECT_FALSE(box.adjusted(1, 1, -1, -1).intersects(other)) << qPrintable(p.text) << " over " << qPrintable(text);
+                labels.emplace_back(p.text, box);
+            }
+            EXPECT_GE(labels.size(), 2u);
+            view->repaint();
+            EXPECT_FALSE(SaveScreenshot(*entry, QStringLiteral("data-entry-labels-%1-%2").arg(model).arg(us ? "ft" : "m")).isEmpty());
+        }
+        doc.SetModifiedFlag(false);
+    }
 }
