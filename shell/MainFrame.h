@@ -111,6 +111,7 @@ public:
     // The graphical-mode toggles (Wall, Water, nodes, soil zones).
     void OnGraphicalMode(int mode);
     bool IsGraphicsDataActive();
+    bool StopsAtEndOfAnalysis(const CKervDoc& doc);
 
     // --- Looks, panes, templates, help -----------------------------------------
     // Applies a look (125 to 136; anything else is 130) and stores it.

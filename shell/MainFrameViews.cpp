@@ -287,9 +287,22 @@ void CMainFrame::OnGraphicalMode(int mode)
     });
 }
 
+bool CMainFrame::StopsAtEndOfAnalysis(const CKervDoc& doc)
+{
+    // The Data Entry view beside the Graphical Output steps as the plot does:
+    // not past the last stage the shown set's analysis reached (a failed one
+    // included), so that the two views never name different stages.
+    const int stage = doc.m_nCurrentStage;
+    const int set = doc.m_nCurrentResultSet;
+    return IsGraphicsDataActive() && m_pViews->IsViewOpen(doc, IDS_GRAPHICAL_OUTPUT) && StageAnalysed(doc, set, stage) &&
+           !StageAnalysed(doc, set, stage + 1);
+}
+
 void CMainFrame::OnStageNext()
 {
     WithDoc([this](CKervDoc& doc) {
+        if (StopsAtEndOfAnalysis(doc))
+            return;
         const int next = doc.m_nCurrentStage + (doc.m_nCurrentStage < StageCount(doc) - 1 ? 1 : 0);
         if (!doc.SetCurrentStage(next))
             return;
@@ -363,8 +376,8 @@ void CMainFrame::RegisterDataViewCommands()
     map.On(ID_VIEW_STAGES, [this] { OnStageOperations(); }, [doc](Pelix::CCmdUI& ui) {
         ui.Enable(!StabilityOnly(doc()));
     });
-    map.On(ID_STAGE_NEXT, [this] { OnStageNext(); }, [doc](Pelix::CCmdUI& ui) {
-        ui.Enable(StageCount(doc()) > 1 && doc().m_nCurrentStage < StageCount(doc()) - 1);
+    map.On(ID_STAGE_NEXT, [this] { OnStageNext(); }, [this, doc](Pelix::CCmdUI& ui) {
+        ui.Enable(StageCount(doc()) > 1 && doc().m_nCurrentStage < StageCount(doc()) - 1 && !StopsAtEndOfAnalysis(doc()));
     });
     map.On(ID_STAGE_PREVIOUS, [this] { OnStagePrevious(); }, [doc](Pelix::CCmdUI& ui) {
         ui.Enable(StageCount(doc()) > 1 && doc().m_nCurrentStage > 0);

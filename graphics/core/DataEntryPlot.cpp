@@ -1,5 +1,7 @@
 #include "graphics/core/DataEntryPlot.h"
 
+#include "graphics/core/DrawnObstacles.h"
+
 #include "app/KervDoc.h"
 #include "graphics/core/ModelDrawing.h"
 #include "graphics/core/ProblemRange.h"
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace Pelix;
 using namespace Pelix::Data;
@@ -108,13 +111,16 @@ QMarginsF DataEntryPlot::LabelRoom(PlotCanvas& canvas) const
 void DataEntryPlot::DrawPlot(PlotCanvas& canvas)
 {
     SyncSelection();
-    DrawSoilZonesAndLevels(canvas);
-    DrawWall(canvas);
-    DrawWater(canvas);
-    DrawSurcharges(canvas);
-    DrawStruts(canvas);
-    DrawWallLoads(canvas);
-    DrawSoftening(canvas);
+    // What is drawn before the struts' and wall loads' labels is where they must not stand.
+    DrawnObstacles drawn(canvas);
+    DrawSoilZonesAndLevels(drawn);
+    DrawWall(drawn);
+    DrawWater(drawn);
+    DrawSurcharges(drawn);
+    DrawStruts(drawn);
+    DrawWallLoads(drawn);
+    DrawSoftening(drawn);
+    DrawArrowLabels(drawn);
     m_nStage = m_doc.m_nCurrentStage;
 
     const PlotExtents& e = Mapping().Extents();
@@ -392,15 +398,25 @@ void DataEntryPlot::DrawStruts(PlotCanvas& canvas)
     const double length = Mapping().Extents().xmax / 6.0;
     const double head = std::sqrt(std::max(0.0, length)) * 0.25 / c_cos30;
     SelectPen(canvas, 1, PlotPenStyle::Model, 1);
-    canvas.SetTextColor(LineColor(1));
-    canvas.SetTextAlign(PlotAlign::Left | PlotAlign::Bottom);
-    const auto& struts = Model().m_struts;
+    const KervData& model = Model();
+    const auto& struts = model.m_struts;
+    // Struts that coincide share one arrow; each keeps its own line of the label.
+    std::vector<std::pair<std::size_t, std::size_t>> arrows;   // the first strut of each arrow and its label
     for (std::size_t k = 0; k < struts.size(); ++k) {
         const VekKervStrut& strut = struts[k];
         const int node = strut.GetNodeStrut();
         if (strut.GetStageIn() == -1 || !Active(strut.GetStageIn(), strut.GetStageOut(), m_nStage) || node < 1 ||
             node > stage->NumNodes())
             continue;
+        const QString name = QString::asprintf("Strut %d", static_cast<int>(k) + 1);
+        const auto same = std::find_if(arrows.begin(), arrows.end(), [&](const auto& arrow) {
+            return model.StrutsCoincide(static_cast<int>(arrow.first), static_cast<int>(k));
+        });
+        if (same != arrows.end()) {
+            m_arrowLabels[same->second].lines << name;
+            continue;
+        }
+        arrows.emplace_back(k, m_arrowLabels.size());
         const QPoint tip(Trunc(static_cast<float>(conv * strut.m_dLeverArm) * sx),
                          Trunc(conv * stage->m_vNodes[static_cast<std::size_t>(node - 1)].GetLevel() * sy));
         const double t = strut.m_dAngle * c_pi / 180.0;
@@ -408,7 +424,7 @@ void DataEntryPlot::DrawStruts(PlotCanvas& canvas)
         canvas.Line(tail, tip);
         for (double barb : {t - c_pi / 6.0, t + c_pi / 6.0})
             canvas.Line(tip, tip + QPoint(Trunc(std::cos(barb) * head * sx), Trunc(std::sin(barb) * head * sy)));
-        canvas.Text(tail, QString::asprintf("Strut %d", static_cast<int>(k) + 1));
+        m_arrowLabels.push_back({tail, {name}, 1});
     }
     SelectStockPen(canvas);
 }
@@ -432,8 +448,6 @@ void DataEntryPlot::DrawWallLoads(PlotCanvas& canvas)
     const double dh = std::sqrt(std::max(0.0, a)) * 0.25 / c_cos30;
     SetScaledFont(canvas);
     SelectPen(canvas, 5, PlotPenStyle::Model, 2);
-    canvas.SetTextColor(LineColor(5));
-    const auto align = [&](int d) { canvas.SetTextAlign((d < 0 ? PlotAlign::Right : PlotAlign::Left) | PlotAlign::Bottom); };
     const std::vector<VekKervNode>* firstNodes = model.m_stages.empty() ? nullptr : &model.m_stages.front().m_vNodes;
     for (const VekKervWallLoad& load : model.m_wallLoads) {
         if (!load.LoadInStage(m_nStage))
@@ -450,8 +464,7 @@ void DataEntryPlot::DrawWallLoads(PlotCanvas& canvas)
             const int d = load.m_dLoad < 0.0 ? -1 : 1;
             const QPoint tail(Trunc(d * a * sx), Trunc(conv * level * sy));
             DrawWallArrow(canvas, tail, d, dh);
-            align(d);
-            canvas.Text(tail, load.Name());
+            m_arrowLabels.push_back({tail, {load.Name()}, 5});
             break;
         }
         case VekKervWallLoad::UniformPressure:
@@ -471,14 +484,25 @@ void DataEntryPlot::DrawWallLoads(PlotCanvas& canvas)
                 tail = QPoint(Trunc(d * a * 0.5 * sx), Trunc((top - k * h / n) * sy));
                 DrawWallArrow(canvas, tail, d, dh);
             }
-            align(d);
-            canvas.Text(tail, load.Name());
+            m_arrowLabels.push_back({tail, {load.Name()}, 5});
             break;
         }
         default:
             break;
         }
     }
+    SelectStockPen(canvas);
+}
+
+void DataEntryPlot::DrawArrowLabels(DrawnObstacles& canvas)
+{
+    SetScaledFont(canvas);
+    const QRect area = Mapping().LogicalArea().normalized();
+    for (const ArrowLabel& label : m_arrowLabels) {
+        canvas.SetTextColor(LineColor(label.colour));
+        canvas.DrawForceLabel(label.tail, {label.lines}, area);
+    }
+    m_arrowLabels.clear();
     SelectStockPen(canvas);
 }
 

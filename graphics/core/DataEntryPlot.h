@@ -2,12 +2,15 @@
 
 #include "platform/gui/core/PlotBase.h"
 
+#include <QStringList>
+
 #include <QString>
 
 #include <array>
 #include <vector>
 
 class CKervDoc;
+class DrawnObstacles;
 class KervData;
 struct ProblemRange;
 namespace Pelix::Data {
@@ -49,6 +52,10 @@ public:
     void DrawStruts(Pelix::PlotCanvas& canvas);
     void DrawWallLoads(Pelix::PlotCanvas& canvas);
     void DrawSoftening(Pelix::PlotCanvas& canvas);
+    // The labels of the struts and wall loads, kept by DrawStruts and
+    // DrawWallLoads, written last where they cover no label, arrow or line
+    // drawn before, as the results plot writes its force labels.
+    void DrawArrowLabels(DrawnObstacles& canvas);
 
     // --- Fields ----------------------------------------------------------------------
     int m_nStage = 0;                  // the stage drawn
@@ -81,4 +88,12 @@ private:
     const ProblemRange* m_pProblemRange = nullptr;
     std::vector<QRect> m_zoneLabels;   // where the zone labels stand: the water lines pass around them
     std::array<int, 2> m_groundLabelReach = {0, 0};   // per side: how far from it a zone label on the ground reaches
+    // A strut's or wall load's label of the drawing under way: its arrow's
+    // tail, its lines (one per strut where struts share an arrow) and their colour index.
+    struct ArrowLabel {
+        QPoint tail;
+        QStringList lines;
+        int colour;
+    };
+    std::vector<ArrowLabel> m_arrowLabels;
 };

@@ -62,6 +62,16 @@ QString ReportValue(double shown)
     return Brenn::StringFrom(shown, format);
 }
 
+QString ReportValueAllPlaces(double shown)
+{
+    Util::CNumFormat format = ReportFormat();
+    format.SetDecDecPla(format.DecDecPla(), true);
+    // Nothing at all reads 0.00 too, not a bare 0.
+    if (std::fabs(shown) < format.Zero())
+        return QString::number(0.0, 'f', format.DecDecPla());
+    return Brenn::StringFrom(shown, format);
+}
+
 QString ReportValueLabel(double shown, const QString& unit)
 {
     return ReportNumberShowing(shown, ReportFormat()) + QLatin1Char(' ') + unit;

@@ -139,6 +139,9 @@ QString ReportValueLabel(double shown, const QString& unit);
 // A value written to the reports' decimal places; one too small for them
 // (not below the format's zero) reads 0.00 rather than 0.
 QString ReportValue(double shown);
+// A value written with all the reports' decimal places, trailing zeros kept,
+// so that values written side by side (a stage's strut forces) read alike.
+QString ReportValueAllPlaces(double shown);
 
 // Room above the highest level of an input view for a surcharge arrow of a
 // length (logical units) and its label in the views' enlarged font.

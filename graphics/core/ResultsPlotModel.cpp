@@ -384,16 +384,17 @@ void ResultsPlot::DrawStruts(PlotCanvas& canvas)
     const bool showFactored = set && set->m_bEffectsFactorAvailable && set->m_bEffectsFactorUsed &&
                               std::fabs(set->FactorOnEffectsOfActions() - 1.0) >= 1e-4;
     const double cf = Conversion(Dimension::ForcePerRun);
-    // A force is written as on the stability plot: the reports' decimals; named where more than one strut is drawn.
+    // A force is written with all the reports' decimals, so that the stage's forces read alike; named where more
+    // than one strut is drawn.
     const auto line = [&](int i) {
         const QString name = QString::asprintf("Strut %d", i + 1);
         if (!result)
             return name;
         const VekKervStrutResult& r = result->m_vStrutResults[static_cast<std::size_t>(i)];
         const double force = r.GetStrutForce();
-        QString text = ReportValue(force * cf) + QLatin1Char(' ');
+        QString text = ReportValueAllPlaces(force * cf) + QLatin1Char(' ');
         if (showFactored)
-            text += QLatin1Char('(') + ReportValue(force * r.GetFactor() * cf) + QStringLiteral(") ");
+            text += QLatin1Char('(') + ReportValueAllPlaces(force * r.GetFactor() * cf) + QStringLiteral(") ");
         text += UnitLabel(Dimension::ForcePerRun, false);
         return drawn > 1 ? name + QStringLiteral(": ") + text : text;
     };

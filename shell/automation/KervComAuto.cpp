@@ -1073,11 +1073,19 @@ short CKervComAuto::GetNumResultStages()
 
 // --- Nodes ---------------------------------------------------------------------------------
 
+namespace {
+// The node commands act on generated nodes only; a model of nodes entered by hand refuses them.
+void RequireAutomaticNodes(const CKervDoc& doc)
+{
+    if (doc.ModelData().m_nodeGenParams.IsNodeGenerationAutomatic() == 0)
+        throw KervAutomationError(QStringLiteral("The model does not use automatic nodes"));
+}
+} // namespace
+
 short CKervComAuto::GenerateNodes()
 {
     CKervDoc& doc = Doc();
-    if (doc.ModelData().m_nodeGenParams.IsNodeGenerationAutomatic() == 0)
-        throw KervAutomationError(QStringLiteral("The model does not use automatic nodes"));
+    RequireAutomaticNodes(doc);
     Apply([&] {
         const Pelix::BusyGuard busy;
         if (!doc.GenerateNodes())
@@ -1088,6 +1096,7 @@ short CKervComAuto::GenerateNodes()
 
 short CKervComAuto::DeleteNodes()
 {
+    RequireAutomaticNodes(Doc());
     Apply([this] { Doc().DeleteNodes(false, false); });
     return 0;
 }

@@ -185,11 +185,16 @@ def node_counts(path):
 
 
 def check_deleted_nodes_go_from_every_stage(root, folder, models):
-    """DeleteNodes after an integral-bridge analysis leaves no node in any stage, nor a strut at one."""
+    """DeleteNodes after an integral-bridge analysis leaves no node in any stage, nor a strut at one; a model of
+    nodes by hand refuses it, saying why, as it refuses GenerateNodes."""
     for model, path in models:
-        if "generated" not in model and "failed" not in model:
-            continue
         bus, k = opened(path)
+        if "by hand" in model:
+            for call in (k.DeleteNodes, k.GenerateNodes):
+                assert "does not use automatic nodes" in refusal(call), model
+            assert k.GetNumNodes() > 0 and k.GetNumResultStages() > 0, model
+            bus.close()
+            continue
         assert k.GetNumNodes() > 0
         assert k.DeleteNodes() == 0
         assert (k.GetNumNodes(), k.GetNumResultStages()) == (0, 0), model

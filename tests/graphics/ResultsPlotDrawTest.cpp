@@ -267,7 +267,7 @@ TEST(ResultsPlotDraw, IntegralBridgeCurvesAndStrutsEachHaveTheirOwnLabel)
     const QStringList texts = rec.Texts();
     const auto& forces = model.m_setResults.at(0).m_vResults.at(2).m_vStrutResults;
     for (int i : {0, 1, 2})
-        EXPECT_TRUE(texts.contains(QStringLiteral("Strut %1: %2 kN/m").arg(i + 1).arg(ModelDrawing::ReportValue(static_cast<float>(forces.at(std::size_t(i)).GetStrutForce()) * model.Units().Conversion(Pelix::Dimension::ForcePerRun)))))
+        EXPECT_TRUE(texts.contains(QStringLiteral("Strut %1: %2 kN/m").arg(i + 1).arg(ModelDrawing::ReportValueAllPlaces(static_cast<float>(forces.at(std::size_t(i)).GetStrutForce()) * model.Units().Conversion(Pelix::Dimension::ForcePerRun)))))
             << i + 1 << " in " << qPrintable(texts.join('|'));
     std::vector<QRect> boxes;
     for (const PlotPrimitive& p : rec.Primitives())

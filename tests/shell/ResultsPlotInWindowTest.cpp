@@ -9,8 +9,12 @@
 #include "common/PaintRecord.h"
 #include "common/PromptLog.h"
 #include "common/Screenshot.h"
+#include "platform/gui/core/PlotBase.h"
 #include "graphics/GraphicsCommands.h"
+#include "graphics/GraphicsData.h"
 #include "graphics/GraphicsView.h"
+#include "graphics/core/DataEntryPlot.h"
+#include "graphics/core/ModelDrawing.h"
 #include "input/Gateway.h"
 #include "platform/gui/TreeControlEx.h"
 #include "shell/KvdcalView.h"
@@ -374,5 +378,138 @@ TEST(ResultsPlotInWindow, ExportingTheReportOrThePlotChangesNothingSaveWrites)
         doc->SetModifiedFlag();
         ASSERT_TRUE(f.Frame().Commands().Execute(ID_FILE_SAVE));
         EXPECT_TRUE(FileBytes(path) == saved) << "the export changed what Save writes";
+    }
+}
+
+// The Data Entry view beside the Graphical Output steps as the plot does: at
+// the stage where the analysis failed, Next is off and pressing it changes
+// nothing (no box, the status bar, the explorer and both views stay on the
+// failed stage); Previous still steps back. Metric and US.
+TEST(ResultsPlotInWindow, DataEntryNextStopsAtTheFailedStage)
+{
+    CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
+    ShellFixture f(false);
+    PromptLog prompts;
+    ASSERT_TRUE(OpenAndAnalyse(f, QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/IntegralBridgeExpansionFails.json")));
+    CKervDoc& doc = f.Doc();
+    CMainFrame& frame = f.Frame();
+    frame.setGeometry(20, 20, 1260, 860);
+    const int failed = 3;
+    ASSERT_GT(static_cast<int>(doc.ModelData().m_stages.size()), failed + 1);
+    GraphicsView* plot = OpenGraphicalOutput(frame, doc);
+    ASSERT_NE(plot, nullptr);
+    Pelix::CommandRegistry& commands = frame.Commands();
+    for (Pelix::Data::CUnit::System system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary}) {
+        SCOPED_TRACE(system == Pelix::Data::CUnit::System::Metric ? "metric" : "US");
+        doc.ModelData().Units().SetSystem(system);
+        ASSERT_TRUE(doc.SetCurrentStage(failed - 1));
+        QWidget* entry = frame.Views().OpenView(doc, QStringLiteral("Data Entry View"));
+        ASSERT_NE(entry, nullptr);
+        ASSERT_EQ(frame.Views().ActiveView(), entry);
+        commands.UpdateAll();
+        ASSERT_TRUE(commands.Query(ID_STAGE_NEXT).m_bEnabled);
+        ASSERT_TRUE(commands.Execute(ID_STAGE_NEXT));
+        ASSERT_EQ(doc.m_nCurrentStage, failed);
+
+        commands.UpdateAll();
+        EXPECT_FALSE(commands.Query(ID_STAGE_NEXT).m_bEnabled) << "at the failed stage";
+        commands.Execute(ID_STAGE_NEXT);
+        EXPECT_EQ(doc.m_nCurrentStage, failed);
+        EXPECT_EQ(frame.StatusPaneText(ID_INDICATOR_STAGE), QStringLiteral("Stage %1").arg(failed));
+        EXPECT_EQ(frame.Explorer().Tree().findItems(QStringLiteral("Data for Stage %1").arg(failed),
+                                                    Qt::MatchExactly | Qt::MatchRecursive).size(), 1);
+        EXPECT_TRUE(prompts.Messages().filter("does not have results").isEmpty()) << qPrintable(prompts.Messages().join('|'));
+        EXPECT_EQ(DrawnTexts(*plot).filter(QRegularExpression(QStringLiteral("^STAGE %1 : .* - FAILED, NO RESULTS$").arg(failed))).size(), 1);
+        entry->repaint();
+        EXPECT_FALSE(SaveScreenshot(*entry, QStringLiteral("data-entry-failed-stage-%1")
+                                                .arg(system == Pelix::Data::CUnit::System::Metric ? "m" : "ft")).isEmpty());
+
+        commands.UpdateAll();
+        ASSERT_TRUE(commands.Query(ID_STAGE_PREVIOUS).m_bEnabled);
+        ASSERT_TRUE(commands.Execute(ID_STAGE_PREVIOUS));
+        EXPECT_EQ(doc.m_nCurrentStage, failed - 1);
+    }
+    doc.SetModifiedFlag(false);
+}
+
+// The strut forces of a stage are written alike, to the reports' decimals
+// (-24.70 beside 154.66, not -24.7), in the Graphical Output the window
+// opens: every analysed stage of the bridge, metric and US.
+TEST(ResultsPlotInWindow, StrutForcesOfAStageCarryOnePrecision)
+{
+    CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
+    ShellFixture f(false);
+    PromptLog prompts;
+    ASSERT_TRUE(OpenAndAnalyse(f, QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/IntegralBridgeExpansionFails.json")));
+    CKervDoc& doc = f.Doc();
+    f.Frame().setGeometry(20, 20, 1260, 860);
+    GraphicsView* view = OpenGraphicalOutput(f.Frame(), doc);
+    ASSERT_NE(view, nullptr);
+    const int analysed = 3; // stage 3 fails
+    const QRegularExpression number(QStringLiteral("(-?\\d+)(\\.\\d*)?(?= |\\)|$)"));
+    for (Pelix::Data::CUnit::System system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary}) {
+        const bool us = system == Pelix::Data::CUnit::System::USCustomary;
+        SCOPED_TRACE(us ? "US" : "metric");
+        doc.ModelData().Units().SetSystem(system);
+        int forces = 0;
+        for (int stage = 0; stage < analysed; ++stage) {
+            ASSERT_TRUE(doc.SetCurrentStage(stage));
+            Pelix::PlotRecorder rec(view->logicalDpiX());
+            view->Plot().Draw(rec, QRectF(view->rect()), view->logicalDpiX());
+            for (const Pelix::PlotPrimitive& p : rec.Primitives()) {
+                // The strut labels (whole, or broken after the name or before the unit): the numbers after a name.
+                if (p.kind != Pelix::PlotPrimitive::Kind::Text || p.textColour != Pelix::PlotBase::LineColor(1))
+                    continue;
+                for (auto it = number.globalMatch(p.text.section(QStringLiteral(": "), -1)); it.hasNext(); ++forces)
+                    EXPECT_EQ(it.next().captured(2).size(), 3) << stage << ": " << qPrintable(p.text);
+            }
+            view->repaint();
+            EXPECT_FALSE(SaveScreenshot(*view, QStringLiteral("strut-forces-%1-stage%2").arg(us ? "ft" : "m").arg(stage)).isEmpty());
+        }
+        EXPECT_GE(forces, 3);
+    }
+    doc.SetModifiedFlag(false);
+}
+
+// The Data Entry view writes its strut and wall-load labels apart, as the
+// results plot does: the struts at one level of the analysed bridge, and a
+// wall load's name by a strut, at stage 3, metric and US.
+TEST(ResultsPlotInWindow, DataEntryArrowLabelsStandApart)
+{
+    CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
+    for (const char* model : {"IntegralBridgeExpansionFails", "ProppedWallLevelsMeet"}) {
+        SCOPED_TRACE(model);
+        ShellFixture f(false);
+        PromptLog prompts;
+        ASSERT_TRUE(OpenAndAnalyse(f, QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/%1.json").arg(model)));
+        CKervDoc& doc = f.Doc();
+        f.Frame().setGeometry(20, 20, 1260, 860);
+        ASSERT_TRUE(doc.SetCurrentStage(3));
+        QWidget* entry = f.Frame().Views().OpenView(doc, QStringLiteral("Data Entry View"));
+        ASSERT_NE(entry, nullptr);
+        auto* view = entry->findChild<GraphicsData*>();
+        ASSERT_NE(view, nullptr);
+        for (Pelix::Data::CUnit::System system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary}) {
+            const bool us = system == Pelix::Data::CUnit::System::USCustomary;
+            SCOPED_TRACE(us ? "US" : "metric");
+            doc.ModelData().Units().SetSystem(system);
+            Pelix::PlotRecorder rec(view->logicalDpiX());
+            view->Plot().Draw(rec, QRectF(view->rect()), view->logicalDpiX());
+            std::vector<std::pair<QString, QRect>> labels;
+            for (const Pelix::PlotPrimitive& p : std::vector<Pelix::PlotPrimitive>(rec.Primitives())) {
+                if (p.kind != Pelix::PlotPrimitive::Kind::Text || (p.textColour != Pelix::PlotBase::LineColor(1) &&
+                                                                  p.textColour != Pelix::PlotBase::LineColor(5)))
+                    continue;
+                rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
+                const QRect box = ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align);
+                for (const auto& [text, other] : labels)
+                    EXPECT_FALSE(box.adjusted(1, 1, -1, -1).intersects(other)) << qPrintable(p.text) << " over " << qPrintable(text);
+                labels.emplace_back(p.text, box);
+            }
+            EXPECT_GE(labels.size(), 2u);
+            view->repaint();
+            EXPECT_FALSE(SaveScreenshot(*entry, QStringLiteral("data-entry-labels-%1-%2").arg(model).arg(us ? "ft" : "m")).isEmpty());
+        }
+        doc.SetModifiedFlag(false);
     }
 }
