@@ -1,4 +1,5 @@
 #include "app/KervDataCheck.h"
+#include "app/NameRule.h"
 
 #include "app/FieldRules.h"
 #include "app/KervDoc.h"
@@ -200,6 +201,7 @@ void KervDataCheck::Run()
     if (!CheckStageCount())
         return;
     CheckStoredValues();
+    CheckNamesOneLine();
     CheckNodeCounts();
     CheckReferences();
     CheckCodes();
@@ -334,6 +336,22 @@ void KervDataCheck::CheckStoredLoads()
         CheckStoredRange(FieldRules::WallLoadLevel, m_model.m_wallLoads[k].m_dTopLevel, item);
         CheckStoredRange(FieldRules::WallLoadLevel, m_model.m_wallLoads[k].m_dBaseLevel, item);
     }
+}
+
+// Every name is printed within a line of the report and the runner: one read
+// from a file with a line break is refused as it is on entry.
+void KervDataCheck::CheckNamesOneLine()
+{
+    const auto check = [this](const QString& item, const QString& name) {
+        if (const QString refusal = NameRule::LineBreakRefusal(name); !refusal.isEmpty())
+            Error(QStringLiteral("ERROR : %1: %2").arg(item, refusal));
+    };
+    for (int n = 0; n < StageCount(); ++n)
+        check(QStringLiteral("Stage %1").arg(n), m_model.m_stages[static_cast<std::size_t>(n)].Name());
+    for (std::size_t i = 0; i < m_model.m_materials.size(); ++i)
+        check(QStringLiteral("Material %1").arg(i + 1), m_model.m_materials[i].Name());
+    for (std::size_t k = 0; k < m_model.m_wallLoads.size(); ++k)
+        check(QStringLiteral("Wall load %1").arg(k + 1), m_model.m_wallLoads[k].Name());
 }
 
 void KervDataCheck::CheckStoredFactorSets()

@@ -62,6 +62,7 @@ private:
     // Struts, surcharges and wall loads.
     void CheckStoredLoads();
     void CheckStoredFactorSets();
+    void CheckNamesOneLine();
     void CheckStoredValue(const QString& problem, const QString& item);
     // A stored value, the rule of its field and the field's name in a data file.
     struct StoredField

@@ -19,10 +19,17 @@ QString Quoted(QString name)
 
 } // namespace
 
-QString NameRule::Refusal(const QString& name)
+QString NameRule::LineBreakRefusal(const QString& name)
 {
     if (std::any_of(name.begin(), name.end(), BreaksLine))
         return Quoted(name) + QStringLiteral(" has a line break: a name is one line");
+    return {};
+}
+
+QString NameRule::Refusal(const QString& name)
+{
+    if (const QString refusal = LineBreakRefusal(name); !refusal.isEmpty())
+        return refusal;
     if (!name.isEmpty() && name.back().isSpace())
         return Quoted(name) + QStringLiteral(" ends in a blank: a name may not end in one");
     return {};

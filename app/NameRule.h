@@ -14,4 +14,8 @@ namespace NameRule {
 // ("\"Sand \" ends in a blank: a name may not end in one").
 QString Refusal(const QString& name);
 
+// The first half of the rule alone: empty unless the name has a line break.
+// Names read from a file are held to it by the data check.
+QString LineBreakRefusal(const QString& name);
+
 } // namespace NameRule

@@ -366,6 +366,13 @@ TEST_F(DataCheckRefusals, TheRunnerRefusesWhatTheAnalysisCannotStandOn)
          "range (greater than 0 and at most 10 m)",
          "ERROR : Stage 1, convergence control (MaxIncDisplacement): Maximum incremental displacement -3.28083989501 ft "
          "is out of range (greater than 0 and at most 32.8084 ft)"},
+        // Names from a file are one line, as on entry (the report and the runner print each within a line).
+        {"a stage name with a line break", [](KervData& m) { m.m_stages[1].SetName(QStringLiteral("Dig\nnow")); },
+         "ERROR : Stage 1: \"Dig\\nnow\" has a line break: a name is one line",
+         "ERROR : Stage 1: \"Dig\\nnow\" has a line break: a name is one line"},
+        {"a material name with a line break", [](KervData& m) { m.m_materials[0].SetName(QStringLiteral("Gra\r\nvel")); },
+         "ERROR : Material 1: \"Gra\\r\\nvel\" has a line break: a name is one line",
+         "ERROR : Material 1: \"Gra\\r\\nvel\" has a line break: a name is one line"},
     };
     // Unedited, the model analyses: each refusal below is its edit's.
     const ModelRun clean = RunModel({SaveEdited([](KervData&) {}, CUnit::System::Metric, QStringLiteral("clean.kvd"))});
