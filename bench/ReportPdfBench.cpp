@@ -13,7 +13,6 @@
 
 #include <QBuffer>
 #include <QFont>
-#include <QGuiApplication>
 #include <QPdfWriter>
 #include <QTextDocument>
 
@@ -21,28 +20,16 @@
 
 namespace {
 
-class QuietAnalysis : public IAnalysisCallback
-{
-public:
-    void LogFeature(const QString&) override {}
-    void OnStageStart(int) override {}
-    void OnIntegralBridgeProgress(const QString&) override {}
-    void AddMessage(const QString&) override {}
-    void ShowError(const QString&) override {}
-    void OnAnalysisComplete() override {}
-};
-
 void FullReportToPdf(benchmark::State& state)
 {
     SilentDocUIServices ui;
     CKervDoc doc(&ui);
     QString check;
-    QuietAnalysis callback;
     if (!doc.OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/bench/models/TwoLayerProppedWall.json"))) {
         state.SkipWithError("the model does not open");
         return;
     }
-    doc.AnalyseChecked(&callback, check); // DA1-2 fails in its third stage; DA1-1, the one reported, runs through
+    doc.AnalyseChecked(&DummyAnalysisCallback::Instance(), check); // DA1-2 fails in its third stage; DA1-1, the one reported, runs through
     doc.m_nCurrentResultSet = 0;
     for (int* flag : {&doc.m_bSelNotes, &doc.m_bSelStageChanges, &doc.m_bSelFullResults, &doc.m_bSelMaterialLayers,
                       &doc.m_bSelWallEIProfile, &doc.m_bSelStruts})
@@ -71,14 +58,3 @@ void FullReportToPdf(benchmark::State& state)
 BENCHMARK(FullReportToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
