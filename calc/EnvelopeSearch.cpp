@@ -13,8 +13,9 @@ const double kEnvelopeStart = static_cast<double>(1e20f);
 
 } // namespace
 
-EnvelopeSearch::EnvelopeSearch(const KervData& model, EnvelopeKind kind, bool minimum)
-    : m_model(model), m_kind(kind), m_minimum(minimum), m_extreme(minimum ? kEnvelopeStart : -kEnvelopeStart)
+EnvelopeSearch::EnvelopeSearch(const KervData& model, EnvelopeKind kind, bool minimum, bool wallOnly)
+    : m_model(model), m_kind(kind), m_minimum(minimum), m_bWallOnly(wallOnly),
+      m_extreme(minimum ? kEnvelopeStart : -kEnvelopeStart)
 {
 }
 
@@ -96,7 +97,8 @@ bool EnvelopeSearch::PointLoadAt(int k, int s) const
 
 void EnvelopeSearch::SearchAllNodes(const std::vector<VekKervNodeResult>& results, int s, int& node)
 {
-    const int n = static_cast<int>(results.size());
+    const int count = static_cast<int>(results.size());
+    const int n = m_bWallOnly ? std::min(count, m_model.WallNodeCount(s)) : count;
     for (int j = 0; j < n; ++j)
         ConsiderAt(Value(results[j]), j, node);
     if (m_kind == EnvelopeKind::Displacement)

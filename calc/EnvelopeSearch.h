@@ -13,7 +13,8 @@ enum class EnvelopeKind { Displacement, Moment, Shear };
 class EnvelopeSearch
 {
 public:
-    EnvelopeSearch(const KervData& model, EnvelopeKind kind, bool minimum);
+    // wallOnly leaves out the nodes below each stage's wall toe.
+    EnvelopeSearch(const KervData& model, EnvelopeKind kind, bool minimum, bool wallOnly = false);
 
     // Over the stage results of a result set up to stageCount; node -1 searches
     // every node and returns the node of the extreme, else that node alone.
@@ -36,5 +37,6 @@ private:
     const KervData& m_model;
     EnvelopeKind m_kind;
     bool m_minimum;
+    bool m_bWallOnly;
     double m_extreme;
 };

@@ -114,6 +114,16 @@ int KervData::GetToeNode(int stage) const
     return static_cast<int>(nodes.size()) - 1;
 }
 
+int KervData::WallNodeCount(int stage) const
+{
+    if (stage < 0 || m_stages.empty())
+        return 0;
+    // A stage result past the model's stages (a generated integral-bridge
+    // stage) has the wall of the last stage.
+    stage = std::min(stage, static_cast<int>(m_stages.size()) - 1);
+    return stage == 0 ? m_stages[0].NumNodes() : GetToeNode(stage) + 1;
+}
+
 int KervData::FindNodeBelow(double level) const
 {
     const std::vector<VekKervNode>& nodes = m_stages.empty() ? kNoNodes : m_stages[0].m_vNodes;

@@ -81,6 +81,10 @@ public:
     // --- Nodes, stages, struts, surcharges, loads ----------------------------
     bool StrutsCoincide(int strutA, int strutB) const;
     int GetToeNode(int stage) const;
+    // The nodes from the top down to the toe, those whose results are the
+    // wall's; every node of the first stage, which has no wall yet. A stage
+    // past the last has the last stage's wall.
+    int WallNodeCount(int stage) const;
     int FindNodeBelow(double level) const;
     int FindLowestNodeAboveLevel(double level) const;
     double GetExcavLevel(int stage, bool leftSide) const;

@@ -269,9 +269,11 @@ void DataEntryPlot::DrawWall(PlotCanvas& canvas)
     const int syMarker = sx;
     const int count = stage->NumNodes();
     const auto y = [&](int k) { return Trunc(conv * stage->m_vNodes[static_cast<std::size_t>(k)].GetLevel() * sy); };
+    // Nodes below the wall's toe hold soil only: their squares are left hollow.
+    const int wallNodes = Model().WallNodeCount(m_nStage);
     for (int k = 0; k < count; ++k) {
         const bool selected = k < static_cast<int>(m_aNodeSelected.size()) && m_aNodeSelected[static_cast<std::size_t>(k)] == 1;
-        canvas.SetBrush(LineColor(selected ? 7 : 8), PlotBrushStyle::Solid);
+        canvas.SetBrush(LineColor(selected ? 7 : 8), selected || k < wallNodes ? PlotBrushStyle::Solid : PlotBrushStyle::None);
         canvas.Rectangle(QPoint(-(sx / 2), y(k) - syMarker / 2), QPoint(sx - sx / 2, y(k) + syMarker - syMarker / 2));
     }
     canvas.SetBrush(Qt::white, PlotBrushStyle::None);

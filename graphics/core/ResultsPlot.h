@@ -103,6 +103,9 @@ public:
     // The curves of a family for a set at a stage (the envelope arrays in
     // envelope mode, those of the comparison set for comparison).
     ResultCurves DisplacementCurves(int set, int stage, bool comparison) const;
+    // The nodes a displacement, moment or shear curve of a stage result
+    // runs over: from the top to the wall's toe.
+    int WallCurveNodes(int stage, const Pelix::Data::VekKervResult& result) const;
     // (Pressures are the same for both sets' styles: comparison is not used.)
     ResultCurves PressureCurves(int set, int stage, bool comparison = false) const;
     ResultCurves MomentCurves(int set, int stage, bool comparison) const;

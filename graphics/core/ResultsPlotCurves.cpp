@@ -161,7 +161,7 @@ ResultCurves ResultsPlot::EnvelopeCurves(int colour, const std::vector<float>& l
         return curves;
     for (const auto* values : {&low, &high}) {
         ResultCurve c{colour, false, false, false, {}};
-        const int n = std::min(stage->NumNodes(), static_cast<int>(values->size()));
+        const int n = std::min({stage->NumNodes(), Model().WallNodeCount(m_nStage), static_cast<int>(values->size())});
         for (int i = 0; i < n; ++i) {
             const float v = (*values)[static_cast<std::size_t>(i)];
             if (ResultEnvelope::IsSet(v)) {
@@ -203,6 +203,13 @@ void ResultsPlot::DrawExternalCurves(PlotCanvas& canvas, int kind, float scale, 
     }
 }
 
+int ResultsPlot::WallCurveNodes(int stageIndex, const VekKervResult& result) const
+{
+    // Displacements, moments and shears are the wall's: their curves end at its toe.
+    return std::min({StageAt(stageIndex)->NumNodes(), Model().WallNodeCount(stageIndex),
+                     static_cast<int>(result.m_vNodeResults.size())});
+}
+
 ResultCurves ResultsPlot::DisplacementCurves(int set, int stageIndex, bool comparison) const
 {
     const VekKervResult* result = ResultAt(set, stageIndex);
@@ -215,7 +222,7 @@ ResultCurves ResultsPlot::DisplacementCurves(int set, int stageIndex, bool compa
     }
     const double c = Conversion(Dimension::Displacement);
     ResultCurve curve{DisplacementColour, false, false, false, {}};
-    const int n = std::min(stage->NumNodes(), static_cast<int>(result->m_vNodeResults.size()));
+    const int n = WallCurveNodes(stageIndex, *result);
     for (int i = 0; i < n; ++i)
         curve.points.emplace_back(result->m_vNodeResults[static_cast<std::size_t>(i)].GetDisplacement() * c,
                                   stage->m_vNodes[static_cast<std::size_t>(i)].GetLevel());
@@ -367,7 +374,7 @@ ResultCurves ResultsPlot::MomentCurves(int set, int stageIndex, bool comparison)
     }
     const double c = Conversion(Dimension::MomentPerRun);
     ResultCurve curve{MomentColour, false, false, false, {}};
-    const int n = std::min(stage->NumNodes(), static_cast<int>(result->m_vNodeResults.size()));
+    const int n = WallCurveNodes(stageIndex, *result);
     for (int i = 0; i < n; ++i) {
         const VekKervNodeResult& r = result->m_vNodeResults[static_cast<std::size_t>(i)];
         const double level = stage->m_vNodes[static_cast<std::size_t>(i)].GetLevel();
@@ -404,7 +411,7 @@ ResultCurves ResultsPlot::ShearCurves(int set, int stageIndex, bool comparison) 
     const KervData& model = Model();
     const double c = Conversion(Dimension::ForcePerRun);
     ResultCurve curve{ShearColour, false, false, false, {}};
-    const int n = std::min(stage->NumNodes(), static_cast<int>(result->m_vNodeResults.size()));
+    const int n = WallCurveNodes(stageIndex, *result);
     for (int i = 0; i < n; ++i) {
         const VekKervNodeResult& r = result->m_vNodeResults[static_cast<std::size_t>(i)];
         const double level = stage->m_vNodes[static_cast<std::size_t>(i)].GetLevel();

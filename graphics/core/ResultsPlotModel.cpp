@@ -172,8 +172,10 @@ void ResultsPlot::DrawWall(PlotCanvas& canvas)
     const int mx = Trunc(markerPixels * PlotMapping::c_logicalPerInch / dpi);
     const int my = mx;
     canvas.SetBrush(LineColor(8), PlotBrushStyle::Solid);
-    for (const VekKervNode& node : stage->m_vNodes) {
-        const int y = Trunc(c * node.GetLevel() * sy - my / 2);
+    // The wall's nodes, down to its toe: those below it hold soil only.
+    const int wallNodes = std::min(stage->NumNodes(), Model().WallNodeCount(m_nStage));
+    for (int k = 0; k < wallNodes; ++k) {
+        const int y = Trunc(c * stage->m_vNodes[static_cast<std::size_t>(k)].GetLevel() * sy - my / 2);
         canvas.Rectangle(QPoint(-(mx / 2), y), QPoint(mx - mx / 2, y + my));
     }
     canvas.SetBrush(Qt::white, PlotBrushStyle::None);

@@ -126,7 +126,7 @@ protected:
     void WriteSeismicKp(int d);
     void WriteExtremes(int s, int d);
     // Takes the extremes of stage result s into the running extremes.
-    void FoldExtremes(const Pelix::Data::VekKervResult& result, int s);
+    void FoldExtremes(int s);
     // Smallest or largest moment or shear of stage result s, taking in both
     // sides of its struts and point loads.
     double StageExtreme(EnvelopeKind kind, int s, bool minimum) const;

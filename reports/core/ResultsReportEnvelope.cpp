@@ -8,6 +8,8 @@
 #include "reports/core/ReportNumbers.h"
 #include "reports/core/ReportRows.h"
 
+#include <algorithm>
+
 using Pelix::CVutFormat;
 using namespace Pelix::Data;
 namespace Dim = Pelix::Dimension;
@@ -77,7 +79,9 @@ void ResultsReport::WriteResultsEnvelope(int s)
     const int toe = model.GetToeNode(s < int(model.m_stages.size()) ? s : int(model.m_stages.size()) - 1);
     // A failed stage's unconverged results stay out: the envelope covers the stages its heading names.
     const int lastCovered = last->m_nError != 0 ? s - 1 : s;
-    for (int n = 0; n < stage0->NumNodes(); ++n) {
+    // The wall's nodes only: the table ends at the toe.
+    const int rows = std::min(stage0->NumNodes(), model.WallNodeCount(s));
+    for (int n = 0; n < rows; ++n) {
         const auto extreme = [&](auto query) {
             int node = n;
             return (model.*query)(node, lastCovered, set, true);

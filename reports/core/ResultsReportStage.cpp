@@ -427,12 +427,15 @@ void ResultsReport::WriteNodeResultRow(int s, int node)
     const VekKervStage* stage = ModelStage(s);
     const VekKervNode* n = stage && node < stage->NumNodes() ? &stage->m_vNodes[std::size_t(node)] : nullptr;
     const bool toe = s > 0 && node == m_ctx->model->GetToeNode(s);
+    // Below the toe a node holds soil only: no displacement, moment or shear of the wall.
+    const bool wall = node < m_ctx->model->WallNodeCount(DataStage(s));
+    const QString none = QStringLiteral("-");
     const unsigned effects = unsigned(m_bFactorEffects);
     CVutFormat::StartTableRow(*m_buf);
     const auto add = [this](const QString& text, unsigned flags) { CVutFormat::AddTableData(*m_buf, text, flags, 1, 1, true); };
     add(toe ? QStringLiteral("*%1").arg(node + 1) : QString::number(node + 1), toe ? 0x200003 : 0x200000);
     add(n ? Num(n->GetLevel(), Dim::Length) : QStringLiteral("-"), 0);
-    add(Num(WithoutStageRoundOff(r.m_fDisplacement, Dim::Displacement), Dim::Displacement), 0);
+    add(wall ? Num(WithoutStageRoundOff(r.m_fDisplacement, Dim::Displacement), Dim::Displacement) : none, 0);
     struct Side
     {
         double vertical, horizontal, pore;
@@ -464,8 +467,8 @@ void ResultsReport::WriteNodeResultRow(int s, int node)
     add(QString::number(right.zone), 0);
     add(SoilStateLetters(right.bits, right.zone), 0);
     stresses(right);
-    add(Num(WithoutStageRoundOff(r.m_fBendingMoment, Dim::MomentPerRun), Dim::MomentPerRun), effects);
-    add(NodeShear(r.m_fShearForce), effects);
+    add(wall ? Num(WithoutStageRoundOff(r.m_fBendingMoment, Dim::MomentPerRun), Dim::MomentPerRun) : none, effects);
+    add(wall ? NodeShear(r.m_fShearForce) : none, effects);
     CVutFormat::EndTableRow(*m_buf);
 }
 
@@ -520,6 +523,12 @@ void ResultsReport::WriteNotesAndBanners(const VekKervResult& result, int d)
         CVutFormat::AddBlankLine(*m_buf);
         CVutFormat::AddString(*m_buf, ToeLevelText(data, toe), 3);
         CVutFormat::AddBlankLine(*m_buf);
+        if (toe >= 0 && toe + 1 < int(result.m_vNodeResults.size()))
+            CVutFormat::AddString(*m_buf,
+                                  QStringLiteral("Nodes below the wall toe (node %1) hold soil only: their displacement, "
+                                                 "bending moment and shear are shown as -.")
+                                      .arg(toe + 1),
+                                  0);
         CVutFormat::AddBlankLine(*m_buf);
         if (m_bUserPorePressure) {
             CVutFormat::AddString(*m_buf,
@@ -631,15 +640,15 @@ void ResultsReport::WriteSeismicKp(int d)
 double ResultsReport::StageExtreme(EnvelopeKind kind, int s, bool minimum) const
 {
     int node = -1;
-    return EnvelopeSearch(*m_ctx->model, kind, minimum).Stage(StageResult(s)->m_vNodeResults, s, node);
+    return EnvelopeSearch(*m_ctx->model, kind, minimum, true).Stage(StageResult(s)->m_vNodeResults, s, node);
 }
 
 double ResultsReport::StageShearPeak(int s, int& node) const
 {
     int lowest = -1, highest = -1;
     const auto& nodes = StageResult(s)->m_vNodeResults;
-    const double low = EnvelopeSearch(*m_ctx->model, EnvelopeKind::Shear, true).Stage(nodes, s, lowest);
-    const double high = EnvelopeSearch(*m_ctx->model, EnvelopeKind::Shear, false).Stage(nodes, s, highest);
+    const double low = EnvelopeSearch(*m_ctx->model, EnvelopeKind::Shear, true, true).Stage(nodes, s, lowest);
+    const double high = EnvelopeSearch(*m_ctx->model, EnvelopeKind::Shear, false, true).Stage(nodes, s, highest);
     // The larger magnitude; of equal ones the upper node.
     const bool lowWins = std::fabs(low) > std::fabs(high) || (std::fabs(low) == std::fabs(high) && lowest < highest);
     node = lowWins ? lowest : highest;
@@ -650,7 +659,7 @@ void ResultsReport::WriteExtremes(int s, int d)
 {
     if (d <= 0)
         return;
-    FoldExtremes(*StageResult(s), s);
+    FoldExtremes(s);
     Heading(QStringLiteral("EXTREME values so far"));
     m_nColumns = 6;
     CVutFormat::StartTable(*m_buf, m_nColumns);
@@ -665,11 +674,12 @@ void ResultsReport::WriteExtremes(int s, int d)
     CVutFormat::EndTable(*m_buf);
 }
 
-void ResultsReport::FoldExtremes(const VekKervResult& result, int s)
+void ResultsReport::FoldExtremes(int s)
 {
-    m_dMinDisp = std::min(m_dMinDisp, result.GetMinDisp());
-    m_dMaxDisp = std::max(m_dMaxDisp, result.GetMaxDisp());
-    // Shears and moments on both sides of every strut and point load of the stage.
+    // Over the wall's nodes; shears and moments on both sides of every strut
+    // and point load of the stage.
+    m_dMinDisp = std::min(m_dMinDisp, StageExtreme(EnvelopeKind::Displacement, s, true));
+    m_dMaxDisp = std::max(m_dMaxDisp, StageExtreme(EnvelopeKind::Displacement, s, false));
     m_dMinShear = std::min(m_dMinShear, StageExtreme(EnvelopeKind::Shear, s, true));
     m_dMaxShear = std::max(m_dMaxShear, StageExtreme(EnvelopeKind::Shear, s, false));
     m_dMinMoment = std::min(m_dMinMoment, StageExtreme(EnvelopeKind::Moment, s, true));

@@ -1,6 +1,7 @@
 #include "reports/core/SummaryReport.h"
 
 #include "app/AnalysisFailures.h"
+#include "calc/EnvelopeSearch.h"
 #include "calc/KervData.h"
 #include "platform/data/CPrefData.h"
 #include "platform/data/FactorParam.h"
@@ -98,29 +99,29 @@ void SummaryReport::WriteFailures()
 
 void SummaryReport::WriteKeyValues()
 {
-    using Query = double (KervData::*)(int&, int, int, bool) const;
     struct Key
     {
         const char* text;
         int dimension;
-        Query query;
+        EnvelopeKind kind;
         bool maximum;
         VekKervKeyResult result;
         const VekPartialFactorSet* factored = nullptr; // a moment or shear of a set that factors effects: its factors
     };
     std::array<Key, 6> keys{{
-        {"Maximum Displacement", Dim::Displacement, &KervData::GetMaxDisp, true, {-1e20, 1, "Dummy"}},
-        {"Minimum Displacement", Dim::Displacement, &KervData::GetMinDisp, false, {1e20, 1, "Dummy"}},
-        {"Maximum Shear", Dim::ForcePerRun, &KervData::GetMaxShear, true, {-1e20, 1, "Dummy"}},
-        {"Minimum Shear", Dim::ForcePerRun, &KervData::GetMinShear, false, {1e20, 1, "Dummy"}},
-        {"Maximum Bending Moment", Dim::MomentPerRun, &KervData::GetMaxMoment, true, {-1e20, 1, "Dummy"}},
-        {"Minimum Bending Moment", Dim::MomentPerRun, &KervData::GetMinMoment, false, {1e20, 1, "Dummy"}},
+        {"Maximum Displacement", Dim::Displacement, EnvelopeKind::Displacement, true, {-1e20, 1, "Dummy"}},
+        {"Minimum Displacement", Dim::Displacement, EnvelopeKind::Displacement, false, {1e20, 1, "Dummy"}},
+        {"Maximum Shear", Dim::ForcePerRun, EnvelopeKind::Shear, true, {-1e20, 1, "Dummy"}},
+        {"Minimum Shear", Dim::ForcePerRun, EnvelopeKind::Shear, false, {1e20, 1, "Dummy"}},
+        {"Maximum Bending Moment", Dim::MomentPerRun, EnvelopeKind::Moment, true, {-1e20, 1, "Dummy"}},
+        {"Minimum Bending Moment", Dim::MomentPerRun, EnvelopeKind::Moment, false, {1e20, 1, "Dummy"}},
     }};
     for (int i = 0; i < int(m_model->m_setResults.size()); ++i) {
         const int last = LastStageWithNodes(i);
         for (Key& key : keys) {
             int node = -1;
-            const double value = (m_model->*key.query)(node, last, i, true);
+            // Over the wall's nodes, down to each stage's toe.
+            const double value = EnvelopeSearch(*m_model, key.kind, !key.maximum, true).Run(node, last, i, true);
             // Strictly beyond: a tie keeps the earlier set.
             if (key.maximum ? value > key.result.m_dValue : value < key.result.m_dValue) {
                 const VekKervSetResult& set = m_model->m_setResults[std::size_t(i)];
@@ -168,7 +169,9 @@ void SummaryReport::WriteNodeExtremes(int set)
     const QString disp = Label(Dim::Displacement), shear = Label(Dim::ForcePerRun), moment = Label(Dim::MomentPerRun);
     HeaderRow(*m_buf, {"", disp, disp, shear, shear, moment, moment}, kUnitRow);
     const int last = LastStageWithNodes(set);
-    const int nodes = m_model->m_stages.empty() ? 0 : m_model->m_stages[0].NumNodes();
+    // The wall's nodes: the rows end at the toe of the last stage covered.
+    const int nodes = m_model->m_stages.empty() ? 0
+                                                : std::min(m_model->m_stages[0].NumNodes(), m_model->WallNodeCount(std::max(last, 0)));
     for (int n = 0; n < nodes; ++n) {
         const auto at = [&](auto query, int dimension) {
             int node = n;

@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -1731,5 +1732,132 @@ TEST(KervComAutoCheckData, NoFactorSetToAnalyseIsRefused)
         const QString analysed = Refusal("Analyse", [&] { auto_.Analyse(1); });
         EXPECT_TRUE(analysed.contains(c.finding)) << qPrintable(analysed);
         EXPECT_TRUE(auto_.Document()->ModelData().m_setResults.empty()) << "nothing analysed";
+    }
+}
+
+namespace {
+
+// A text export read back from disk.
+QString ExportedText(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
+    return QString::fromUtf8(file.readAll());
+}
+
+// The rows of the node-results tables of a text report: the node number
+// (a leading * marks the toe) and the cells that follow it.
+std::vector<QStringList> NodeResultRows(const QString& text)
+{
+    std::vector<QStringList> rows;
+    static const QRegularExpression row(QStringLiteral("^\\s*\\*?\\d+\\s+-?[\\d.]+\\s"));
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (row.match(line).hasMatch()) {
+            const QStringList cells = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (cells.size() >= 17)   // a node row of the full results, not of geometry or summary
+                rows.push_back(cells);
+        }
+    return rows;
+}
+
+// The node numbers of the "Results Envelope" table of a text report.
+std::vector<int> EnvelopeNodes(const QString& text)
+{
+    std::vector<int> nodes;
+    const qsizetype at = text.indexOf(QStringLiteral("Results Envelope"));
+    if (at < 0)
+        return nodes;
+    static const QRegularExpression row(QStringLiteral("^\\s*(\\d+)\\s+-?[\\d.]+(\\s+-?[\\d.e+-]+){6}\\s*$"));
+    for (const QString& line : text.mid(at).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = row.match(line);
+        if (m.hasMatch())
+            nodes.push_back(m.captured(1).toInt());
+        else if (!nodes.empty())
+            break;
+    }
+    return nodes;
+}
+
+} // namespace
+
+// Walls on soil springs whose generated nodes run on below the toe to the
+// rigid boundary, analysed and exported as text the way a client does, in
+// metric and US units and with the nodes kept by hand: the node-results
+// rows below the toe give no displacement, moment or shear ("-", with a note
+// naming the toe), the running extremes take the wall's nodes only (the
+// cantilever's smallest displacement is its toe's, not the 0 of the base
+// node) and the results envelope ends at the toe row. A toe on the rigid
+// boundary keeps every row.
+TEST(KervComAuto, TextReportsGiveWallResultsDownToTheToe)
+{
+    struct Case
+    {
+        const char* name;
+        const char* model;
+        int stage;
+        bool us;
+        bool byHand;
+        bool toeOnBase;
+    };
+    for (const Case& c : {Case{"cantilever", "CantileverSprings", 1, false, false, false},
+                          Case{"cantilever-us", "CantileverSprings", 1, true, false, false},
+                          Case{"propped-by-hand", "ProppedWallSprings", 2, false, true, false},
+                          Case{"propped-us", "ProppedWallSprings", 2, true, false, false},
+                          Case{"toe-on-base", "ProppedWallSprings", 2, false, false, true}}) {
+        SCOPED_TRACE(c.name);
+        AutomationTestHost host;
+        CKervComAuto a(host);
+        ASSERT_EQ(a.Open(QStringLiteral(KERV_SOURCE_DIR "/tests/reports/models/%1.json").arg(QLatin1String(c.model))), 0);
+        KervData& model = a.Document()->ModelData();
+        if (c.toeOnBase)
+            model.m_nodeGenParams.m_dUserToeLevel = model.m_nodeGenParams.m_dRigidBoundaryLevel;
+        ASSERT_EQ(a.GenerateNodes(), 0);
+        if (c.byHand)
+            model.m_nodeGenParams.m_nNodeGeneration = 0;
+        if (c.us)
+            model.Units().SetSystem(CUnit::System::USCustomary);
+        ASSERT_EQ(a.Analyse(0), 0);
+        const int nodes = a.GetNumNodes();
+        const int toe = a.GetToeNode(short(c.stage));
+        ASSERT_EQ(toe == nodes - 1, c.toeOnBase);
+        QTemporaryDir dir;
+        const QString stagePath = dir.filePath(QStringLiteral("stage.txt"));
+        a.ExportStageReport(stagePath, 0, short(c.stage));
+        const QString stageText = ExportedText(stagePath);
+        const std::vector<QStringList> rows = NodeResultRows(stageText);
+        ASSERT_EQ(int(rows.size()), nodes);
+        double lowest = 1e30, highest = -1e30;
+        for (int k = 0; k < nodes; ++k) {
+            const QStringList& r = rows[std::size_t(k)];
+            const bool wall = k <= toe;
+            EXPECT_EQ(r[2] == QLatin1String("-"), !wall) << "node " << k + 1 << " displacement " << qPrintable(r[2]);
+            EXPECT_EQ(r.back() == QLatin1String("-") && r[r.size() - 2] == QLatin1String("-"), !wall) << "node " << k + 1;
+            if (wall) {
+                lowest = std::min(lowest, r[2].toDouble());
+                highest = std::max(highest, r[2].toDouble());
+            }
+        }
+        EXPECT_EQ(stageText.contains(QStringLiteral("Nodes below the wall toe (node %1) hold soil only").arg(toe + 1)),
+                  !c.toeOnBase);
+        // The extremes so far: their first two numbers are the displacements.
+        const qsizetype at = stageText.lastIndexOf(QStringLiteral("EXTREME values so far"));
+        ASSERT_GE(at, 0);
+        QStringList extremes;
+        for (const QString& line : stageText.mid(at).split(QLatin1Char('\n')).mid(5, 1))
+            extremes = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        ASSERT_EQ(extremes.size(), 6) << qPrintable(stageText.mid(at, 400));
+        if (c.stage == 1) {   // the extremes of one stage: the wall's own
+            EXPECT_NEAR(extremes[0].toDouble(), lowest, 1e-9 + std::fabs(lowest) * 1e-3);
+            EXPECT_NEAR(extremes[1].toDouble(), highest, 1e-9 + std::fabs(highest) * 1e-3);
+        }
+        if (c.stage < 2)
+            continue;
+        const QString fullPath = dir.filePath(QStringLiteral("full.txt"));
+        a.ExportReport(fullPath, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1);
+        const std::vector<int> envelope = EnvelopeNodes(ExportedText(fullPath));
+        ASSERT_FALSE(envelope.empty());
+        EXPECT_EQ(envelope.front(), 1);
+        EXPECT_EQ(envelope.back(), toe + 1) << "the envelope ends at the toe";
+        EXPECT_EQ(int(envelope.size()), toe + 1);
     }
 }

@@ -20,6 +20,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
+#include <utility>
+#include <vector>
 
 using Mode = CKervDoc::GraphicalInputMode;
 
@@ -192,5 +195,59 @@ TEST(DataEntryView, SurchargeArrowsKeepTheirPaperLengthInFeet)
             }
         }
         EXPECT_GT(shafts, 2) << c.label;
+    }
+}
+
+// Nodes entered by hand below the wall's toe (EI 0 from 0 m down to -6 m):
+// the wall band ends at the toe and the squares of the nodes below it are
+// hollow, in metres and in feet; before the wall is installed (stage 0) and
+// with the toe on the last node every square is filled.
+TEST(DataEntryView, NodesBelowTheToeAreHollow)
+{
+    using Pelix::PlotPrimitive;
+    using Pelix::Data::CUnit;
+    struct Case
+    {
+        CUnit::System system;
+        int stage;
+        int toe;            // index of the first node without EI
+        int hollow;         // squares left hollow, the lowest ones
+        const char* picture;
+    };
+    for (const Case& c : {Case{CUnit::System::Metric, 1, 3, 2, "graphics_data_entry_below_toe_metric"},
+                          Case{CUnit::System::USCustomary, 2, 3, 2, "graphics_data_entry_below_toe_us"},
+                          Case{CUnit::System::Metric, 0, 3, 0, "graphics_data_entry_below_toe_stage0"},
+                          Case{CUnit::System::Metric, 1, 5, 0, "graphics_data_entry_toe_last_node"}}) {
+        SCOPED_TRACE(c.picture);
+        DataEntryModel m({10.0, 8.0, 5.0, 0.0, -3.0, -6.0});
+        m.Model().Units().SetSystem(c.system);
+        for (int s = 1; s < 3; ++s)
+            for (int k = c.toe; k < 6; ++k)
+                m.Stage(s).m_vNodes[std::size_t(k)].SetEIVal(0.0);
+        m.doc.m_nCurrentStage = c.stage;
+        DataFrame frame(m.doc);
+        ShowFrame(frame);
+        SaveScreenshot(frame, c.picture);
+        const Pelix::PlotBase& plot = frame.View().Plot();
+        const Pelix::PlotRecorder drawn = RecordPlot(frame.View().Plot(), frame.View().size());
+        std::vector<std::pair<double, bool>> squares;   // level (display units), filled
+        for (const PlotPrimitive& p : drawn.WithPen(PlotPrimitive::Kind::Rectangle, Pelix::PlotBase::LineColor(8)))
+            squares.emplace_back((p.points[0].y() + p.points[1].y()) / 2.0 / plot.ScaleY(),
+                                 p.brushStyle == Pelix::PlotBrushStyle::Solid);
+        ASSERT_EQ(squares.size(), 6u);
+        const double conv = m.Model().Units().Conversion(Pelix::Dimension::Length);
+        const double unit = 2.0 / plot.ScaleY();   // two logical units: the corners are truncated
+        for (std::size_t k = 0; k < squares.size(); ++k) {
+            EXPECT_NEAR(squares[k].first, m.Stage(c.stage).m_vNodes[k].GetLevel() * conv, unit) << k;
+            EXPECT_EQ(squares[k].second, int(k) < 6 - c.hollow) << "node " << k + 1;
+        }
+        if (c.stage == 0)
+            continue;
+        int lowestTick = std::numeric_limits<int>::max();
+        for (const PlotPrimitive& p : drawn.WithPen(PlotPrimitive::Kind::Line, Pelix::PlotBase::LineColor(8)))
+            if (p.points[0].y() == p.points[1].y())
+                lowestTick = std::min(lowestTick, p.points[0].y());
+        EXPECT_NEAR(lowestTick / plot.ScaleY(), m.Stage(c.stage).m_vNodes[std::size_t(c.toe)].GetLevel() * conv, unit)
+            << "the band ends at the toe";
     }
 }

@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -540,5 +541,100 @@ TEST(GraphicsView, EnvelopeReadsTheReportsLargestDisplacementInItsUnit)
         ASSERT_GT(reported.value, 0.0) << c.column;
         // Within the report's rounding and a pixel's reading of the curve.
         EXPECT_NEAR(extreme, reported.value, reported.rounding + 0.005 * reported.value) << c.axis;
+    }
+}
+
+namespace {
+
+// The lowest level (display units) that the displacement, bending moment
+// and shear curves reach in a drawing; +infinity when none is drawn.
+double LowestWallCurveLevel(const Pelix::PlotRecorder& drawn, const Pelix::PlotBase& plot)
+{
+    int lowest = std::numeric_limits<int>::max();
+    for (int colour : {1, 3, 5})   // displacement, bending moment, shear
+        for (const Pelix::PlotPrimitive& p :
+             drawn.WithPen(Pelix::PlotPrimitive::Kind::Polyline, Pelix::PlotBase::LineColor(colour)))
+            if (p.penWidth == 2)
+                for (const QPoint& q : p.points)
+                    lowest = std::min(lowest, q.y());
+    return lowest == std::numeric_limits<int>::max() ? std::numeric_limits<double>::infinity()
+                                                     : lowest / plot.ScaleY();
+}
+
+// The lowest level (display units) of the wall outline that the model
+// drawing puts under the curves.
+double LowestWallLevel(const Pelix::PlotRecorder& drawn, const Pelix::PlotBase& plot)
+{
+    int lowest = std::numeric_limits<int>::max();
+    for (const Pelix::PlotPrimitive& p : drawn.WithPen(Pelix::PlotPrimitive::Kind::Line, Pelix::PlotBase::LineColor(8)))
+        if (p.points.size() == 2 && p.points[0].x() == -p.points[1].x() && p.points[0].y() == p.points[1].y())
+            lowest = std::min(lowest, p.points[0].y());   // a tick across the wall
+    return lowest / plot.ScaleY();
+}
+
+} // namespace
+
+// A wall on soil springs whose nodes run on below its toe down to the rigid
+// boundary, analysed for real, its curves switched on as their buttons do:
+// displacements, bending moments and shears (and their envelopes) end at the
+// wall's toe, where the wall outline ends too, in metric and US units, with
+// generated nodes and with the same nodes kept by hand. A toe on the rigid
+// boundary, the last node, takes them to the last node; a stage without
+// results draws no curve and the wall still to its toe.
+TEST(GraphicsView, WallCurvesEndAtTheWallsToe)
+{
+    struct Case
+    {
+        const char* name;
+        bool us;
+        bool byHand;
+        double toe;   // m
+        bool envelope;
+        bool dropLastResult;
+    };
+    const QString path = QStringLiteral(KERV_SOURCE_DIR "/tests/reports/models/ProppedWallSprings.json");
+    for (const Case& c : {Case{"metric", false, false, -10.0, false, false},
+                          Case{"us", true, false, -10.0, false, false},
+                          Case{"metric-envelope", false, false, -10.0, true, false},
+                          Case{"us-envelope-by-hand", true, true, -10.0, true, false},
+                          Case{"metric-by-hand", false, true, -10.0, false, false},
+                          Case{"toe-on-rigid-boundary", false, false, -20.0, false, false},
+                          Case{"stage-without-results", false, false, -10.0, false, true}}) {
+        SCOPED_TRACE(c.name);
+        auto doc = AnalysedDocument(path, 2, [&](KervData& model) {
+            model.m_nodeGenParams.m_dUserToeLevel = c.toe;
+            if (c.us)
+                model.Units().SetSystem(Pelix::Data::CUnit::System::USCustomary);
+        });
+        KervData& model = doc->ModelData();
+        ASSERT_EQ(model.m_setResults.at(0).m_vResults.size(), 3u);
+        ASSERT_LT(model.m_stages[2].NumNodes() - 1, 200) << "the mesh is the coarse one of the example";
+        if (c.byHand)
+            model.m_nodeGenParams.m_nNodeGeneration = 0;
+        if (c.dropLastResult)
+            model.m_setResults[0].m_vResults.pop_back();
+        const int toe = model.GetToeNode(2);
+        ASSERT_EQ(toe == model.m_stages[2].NumNodes() - 1, c.toe < -19.0) << "nodes below the toe unless it is on the base";
+        const double conv = model.Units().Conversion(Pelix::Dimension::Length);
+        const double toeLevel = model.m_stages[2].m_vNodes[std::size_t(toe)].GetLevel() * conv;
+
+        GraphicsFrame frame(*doc);
+        frame.resize(1100, 800);
+        GraphicsView& view = frame.View();
+        for (int id : {ID_SHOW_DISPLACEMENTS, ID_SHOW_BENDING, ID_SHOW_SHEAR}) {
+            RunCommand(view, id);
+            ASSERT_TRUE(State(view, id).m_bChecked) << id;
+        }
+        if (c.envelope)
+            RunCommand(view, ID_SHOW_ENVELOPE);
+        EXPECT_FALSE(SaveScreenshot(frame, QStringLiteral("graphics-wall-toe-") + c.name).isEmpty());
+        const Pelix::PlotRecorder drawn = RecordPlot(view.Plot(), view.size());
+        const double unit = 1.0 / view.Plot().ScaleY();   // one logical unit, in display levels
+        EXPECT_NEAR(LowestWallLevel(drawn, view.Plot()), toeLevel, unit);
+        const double lowest = LowestWallCurveLevel(drawn, view.Plot());
+        if (c.dropLastResult && !c.envelope)
+            EXPECT_TRUE(std::isinf(lowest)) << "no curves without results";
+        else
+            EXPECT_NEAR(lowest, toeLevel, unit);
     }
 }

@@ -50,9 +50,9 @@ KervData AnalysedFile(const QString& path, const std::function<void(KervData&)>&
     return doc.ModelData();
 }
 
-std::unique_ptr<CKervDoc> AnalysedDocument(const QString& path, int stage)
+std::unique_ptr<CKervDoc> AnalysedDocument(const QString& path, int stage, const std::function<void(KervData&)>& edit)
 {
-    auto doc = DocumentOf(AnalysedFile(path, [](KervData&) {}));
+    auto doc = DocumentOf(AnalysedFile(path, edit));
     doc->m_nCurrentStage = stage;
     return doc;
 }

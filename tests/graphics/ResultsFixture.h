@@ -19,8 +19,9 @@ std::unique_ptr<CKervDoc> AnalysedProppedWallInUSUnits();
 // A model file, edited, with its nodes generated and analysed as the
 // Analyse command does.
 KervData AnalysedFile(const QString& path, const std::function<void(KervData&)>& edit);
-// A model file analysed, as a document showing a stage.
-std::unique_ptr<CKervDoc> AnalysedDocument(const QString& path, int stage);
+// A model file analysed, as a document showing a stage (after an edit).
+std::unique_ptr<CKervDoc> AnalysedDocument(const QString& path, int stage,
+                                           const std::function<void(KervData&)>& edit = [](KervData&) {});
 
 // A results plot of the document as its view starts it, showing the
 // displacement, bending moment and shear curves.

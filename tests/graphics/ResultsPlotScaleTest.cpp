@@ -324,7 +324,7 @@ TEST(ResultsPlotScale, BendingMomentStepsAtAStrut)
     const auto lines = rec.WithPen(PlotPrimitive::Kind::Polyline, Pelix::PlotBase::LineColor(3));
     ASSERT_FALSE(lines.empty());
     const QPolygon curve = lines.front().points;
-    ASSERT_EQ(curve.size(), model.m_stages[3].NumNodes() + 1);
+    ASSERT_EQ(curve.size(), model.WallNodeCount(3) + 1) << "down to the wall's toe, with the step";
     const QPoint at = curve[node];
     const QPoint after = curve[node + 1];
     EXPECT_EQ(at.y(), after.y());

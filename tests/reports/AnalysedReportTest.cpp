@@ -460,11 +460,13 @@ TEST(AnalysedReport, EnvelopeAndExtremesOfAFailedLastStageCoverTheStagesBeforeIt
         EXPECT_NEAR(row.cells[5].text.toDouble(), std::max<double>(r.GetBendingMoment(), below) * moment, 0.01);
         ++rows;
     }
-    EXPECT_EQ(rows, int(stage1.size()));
+    const int wallNodes = model.WallNodeCount(1);
+    ASSERT_LT(wallNodes, int(stage1.size())) << "nodes run on below the toe";
+    EXPECT_EQ(rows, wallNodes) << "a row per node of the wall, down to its toe";
 
-    // The failed stage's extremes table: stage 1's extremes.
+    // The failed stage's extremes table: stage 1's extremes over the wall.
     double lowDisp = 1e30, highDisp = -1e30, lowMoment = 1e30, highMoment = -1e30;
-    for (int n = 0; n < int(stage1.size()); ++n) {
+    for (int n = 0; n < wallNodes; ++n) {
         const auto& r = stage1[std::size_t(n)];
         lowDisp = std::min<double>(lowDisp, r.GetDisplacement());
         highDisp = std::max<double>(highDisp, r.GetDisplacement());
@@ -922,5 +924,56 @@ TEST(AnalysedReport, TheEProfileLineHeadsItsValues)
                 EXPECT_TRUE(paragraphs[line + 1].startsWith(QStringLiteral("On the LEFT"))) << paragraphs[line + 1].toStdString();
             }
         }
+    }
+}
+
+// The summary of a cantilever on soil springs, analysed, whose nodes run on
+// below its toe to the rigid boundary, where the displacement is 0: its key
+// values and its per-node table are the wall's, down to the toe, in metric
+// and US units; with the toe on the rigid boundary every node is the wall's.
+TEST(AnalysedReport, SummaryTakesTheWallsNodesDownToTheToe)
+{
+    struct Case
+    {
+        CUnit::System system;
+        bool toeOnBase;
+    };
+    for (const Case& c : {Case{CUnit::System::Metric, false}, Case{CUnit::System::USCustomary, false},
+                          Case{CUnit::System::Metric, true}}) {
+        SCOPED_TRACE(int(c.system) * 10 + int(c.toeOnBase));
+        auto doc = Analysed(QStringLiteral(KERV_SOURCE_DIR "/tests/reports/models/CantileverSprings.json"), [&](CKervDoc& d) {
+            KervData& model = d.ModelData();
+            model.Units().SetSystem(c.system);
+            if (c.toeOnBase)
+                model.m_nodeGenParams.m_dUserToeLevel = model.m_nodeGenParams.m_dRigidBoundaryLevel;
+        });
+        ASSERT_TRUE(doc);
+        const KervData& model = doc->ModelData();
+        const int toe = model.GetToeNode(1);
+        ASSERT_EQ(toe == model.m_stages[1].NumNodes() - 1, c.toeOnBase);
+        const auto& results = model.m_setResults.at(0).m_vResults.at(1).m_vNodeResults;
+        const auto lowest = std::min_element(results.begin(), results.begin() + toe + 1,
+                                             [](const auto& a, const auto& b) { return a.GetDisplacement() < b.GetDisplacement(); });
+
+        Pelix::Data::CPrefData prefs;
+        Pelix::ReportDocument summary;
+        SummaryReport(prefs).WriteOutput(summary, model, model.Units());
+        QStringList key;
+        int nodeRows = 0;
+        for (const ReportBlock& b : summary.Blocks()) {
+            if (b.kind != ReportBlock::Kind::Table)
+                continue;
+            for (const auto& row : b.table.rows)
+                if (!row.cells.empty() && row.cells[0].text.startsWith(QStringLiteral("Minimum Displacement")))
+                    for (const auto& cell : row.cells)
+                        key << cell.text;
+            if (b.table.columns == 7)
+                nodeRows = int(b.table.rows.size()) - 3;   // under three header rows
+        }
+        ASSERT_EQ(key.size(), 4);
+        const double shown = lowest->GetDisplacement() * model.Units().Conversion(Dim::Displacement);
+        EXPECT_NEAR(key[1].toDouble(), shown, LastPlace(key[1])) << "the toe's, not the base node's 0";
+        EXPECT_EQ(key[2].toInt(), int(lowest - results.begin()) + 1);
+        EXPECT_EQ(nodeRows, toe + 1) << "one row per node of the wall";
     }
 }

@@ -302,12 +302,12 @@ TEST(StageResults, EnvelopeAfterTheLastStageWithTheFailureReason)
     EXPECT_TRUE(Headings(r.doc).contains("ENVELOPE FOR STAGES 1 TO 2 ONLY.  STAGE 3 FAILED DUE TO LACK OF CONVERGENCE\n"));
     const ReportTable* envelope = r.TableAfter("Results Envelope");
     ASSERT_TRUE(envelope);
-    ASSERT_EQ(envelope->rows.size(), 2u + 5u);
+    ASSERT_EQ(envelope->rows.size(), 2u + 4u) << "the wall's nodes, down to the toe";
     for (const auto& cell : envelope->rows[2 + 3].cells)
         EXPECT_EQ(cell.flags, 3u);
     EXPECT_EQ(envelope->rows[2 + 2].cells.at(0).flags, 0u);
-    // Node 5 over stages 1 and 2 (the heading's stages): 5 and 10 mm; the failed stage's 15 mm stays out.
-    EXPECT_EQ(Texts(envelope->rows[2 + 4]).mid(0, 4), (QStringList{"5", "-4", "5", "10"}));
+    // Node 4 over stages 1 and 2 (the heading's stages): 4 and 8 mm; the failed stage's 12 mm stays out.
+    EXPECT_EQ(Texts(envelope->rows[2 + 3]).mid(0, 4), (QStringList{"4", "-3", "4", "8"}));
     // The extremes of stages 1 and 2 stand under stage 2; the failed stage shows none of its own.
     const ReportTable* extremes = r.TableAfter("EXTREME values so far", 1);
     ASSERT_TRUE(extremes);
