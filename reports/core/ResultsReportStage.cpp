@@ -647,8 +647,8 @@ double ResultsReport::StageShearPeak(int s, int& node) const
 {
     int lowest = -1, highest = -1;
     const auto& nodes = StageResult(s)->m_vNodeResults;
-    const double low = EnvelopeSearch(*m_ctx->model, EnvelopeKind::Shear, true, true).Stage(nodes, s, lowest);
-    const double high = EnvelopeSearch(*m_ctx->model, EnvelopeKind::Shear, false, true).Stage(nodes, s, highest);
+    const double low = EnvelopeSearch(*m_ctx->model, EnvelopeKind::Shear, true).Stage(nodes, s, lowest);
+    const double high = EnvelopeSearch(*m_ctx->model, EnvelopeKind::Shear, false).Stage(nodes, s, highest);
     // The larger magnitude; of equal ones the upper node.
     const bool lowWins = std::fabs(low) > std::fabs(high) || (std::fabs(low) == std::fabs(high) && lowest < highest);
     node = lowWins ? lowest : highest;

@@ -562,14 +562,18 @@ double LowestWallCurveLevel(const Pelix::PlotRecorder& drawn, const Pelix::PlotB
 }
 
 // The lowest level (display units) of the wall outline that the model
-// drawing puts under the curves.
-double LowestWallLevel(const Pelix::PlotRecorder& drawn, const Pelix::PlotBase& plot)
+// drawing puts under the curves, and of its node squares (their centres).
+std::pair<double, double> LowestWallLevels(const Pelix::PlotRecorder& drawn, const Pelix::PlotBase& plot)
 {
-    int lowest = std::numeric_limits<int>::max();
+    int tick = std::numeric_limits<int>::max();
     for (const Pelix::PlotPrimitive& p : drawn.WithPen(Pelix::PlotPrimitive::Kind::Line, Pelix::PlotBase::LineColor(8)))
         if (p.points.size() == 2 && p.points[0].x() == -p.points[1].x() && p.points[0].y() == p.points[1].y())
-            lowest = std::min(lowest, p.points[0].y());   // a tick across the wall
-    return lowest / plot.ScaleY();
+            tick = std::min(tick, p.points[0].y());   // a tick across the wall
+    double square = std::numeric_limits<double>::max();
+    for (const Pelix::PlotPrimitive& p :
+         drawn.WithPen(Pelix::PlotPrimitive::Kind::Rectangle, Pelix::PlotBase::LineColor(8)))
+        square = std::min(square, (p.points[0].y() + p.points[1].y()) / 2.0);
+    return {tick / plot.ScaleY(), square / plot.ScaleY()};
 }
 
 } // namespace
@@ -577,7 +581,8 @@ double LowestWallLevel(const Pelix::PlotRecorder& drawn, const Pelix::PlotBase& 
 // A wall on soil springs whose nodes run on below its toe down to the rigid
 // boundary, analysed for real, its curves switched on as their buttons do:
 // displacements, bending moments and shears (and their envelopes) end at the
-// wall's toe, where the wall outline ends too, in metric and US units, with
+// wall's toe, where the wall outline and its node squares end too (the nodes
+// below hold soil only), in metric and US units, with
 // generated nodes and with the same nodes kept by hand. A toe on the rigid
 // boundary, the last node, takes them to the last node; a stage without
 // results draws no curve and the wall still to its toe.
@@ -629,8 +634,10 @@ TEST(GraphicsView, WallCurvesEndAtTheWallsToe)
             RunCommand(view, ID_SHOW_ENVELOPE);
         EXPECT_FALSE(SaveScreenshot(frame, QStringLiteral("graphics-wall-toe-") + c.name).isEmpty());
         const Pelix::PlotRecorder drawn = RecordPlot(view.Plot(), view.size());
-        const double unit = 1.0 / view.Plot().ScaleY();   // one logical unit, in display levels
-        EXPECT_NEAR(LowestWallLevel(drawn, view.Plot()), toeLevel, unit);
+        const double unit = 2.0 / view.Plot().ScaleY();   // two logical units (truncations), in display levels
+        const auto [tick, square] = LowestWallLevels(drawn, view.Plot());
+        EXPECT_NEAR(tick, toeLevel, unit) << "the outline";
+        EXPECT_NEAR(square, toeLevel, unit) << "the node squares";
         const double lowest = LowestWallCurveLevel(drawn, view.Plot());
         if (c.dropLastResult && !c.envelope)
             EXPECT_TRUE(std::isinf(lowest)) << "no curves without results";
