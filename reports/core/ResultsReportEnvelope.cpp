@@ -160,17 +160,21 @@ void ResultsReport::WriteIntegralBridgeSummary(int s)
     CVutFormat::AddTableHeader(*m_buf, pressure, 0x400001, 1, 1);
     CVutFormat::EndTableRow(*m_buf);
     const double dispConv = m_ctx->units->Conversion(Dim::Displacement);
+    // Deflections are the wall's: below its toe a node holds soil only.
+    const int wallNodes = model.WallNodeCount(listed);
     for (int n = 0; n < stage->NumNodes(); ++n) {
         const auto node = [n](const VekKervResult* r) {
             return n < int(r->m_vNodeResults.size()) ? &r->m_vNodeResults[std::size_t(n)] : nullptr;
         };
         const VekKervNodeResult* e = node(expansion);
         const VekKervNodeResult* c = node(contraction);
+        const bool wall = n < wallNodes;
         const float eDisp = e ? float(e->m_fDisplacement * dispConv) : 0.0f;
         const float cDisp = c ? float(c->m_fDisplacement * dispConv) : 0.0f;
         DataRow(*m_buf, {QString::number(n + 1), Num(stage->m_vNodes[std::size_t(n)].GetLevel(), Dim::Length),
-                         e ? ReportNumberShowing(eDisp, m_fmtReport) : "-", c ? ReportNumberShowing(cDisp, m_fmtReport) : "-",
-                         e && c ? ReportNumberShowing(float(cDisp - eDisp), m_fmtReport) : "-",
+                         e && wall ? ReportNumberShowing(eDisp, m_fmtReport) : "-",
+                         c && wall ? ReportNumberShowing(cDisp, m_fmtReport) : "-",
+                         e && c && wall ? ReportNumberShowing(float(cDisp - eDisp), m_fmtReport) : "-",
                          e ? Showing(e->m_dHorizStressLeft + e->m_dPorePressureLeft, Dim::Stress) : "-",
                          c ? Showing(c->m_dHorizStressRight + c->m_dPorePressureRight, Dim::Stress) : "-"});
     }

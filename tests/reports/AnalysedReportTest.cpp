@@ -977,3 +977,40 @@ TEST(AnalysedReport, SummaryTakesTheWallsNodesDownToTheToe)
         EXPECT_EQ(nodeRows, toe + 1) << "one row per node of the wall";
     }
 }
+
+// The integral-bridge abutment on Mindlin soil, analysed, whose generated
+// nodes run on below its toe (-7.5 m) to the rigid boundary (-20 m): the
+// integral-bridge summary gives the wall's deflections down to the toe and
+// "-" below it, where the pressures on both sides stay, in metric and US units.
+TEST(AnalysedReport, IntegralBridgeSummaryDeflectsTheWallDownToTheToe)
+{
+    for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        SCOPED_TRACE(int(system));
+        auto doc = Analysed(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/IntegralBridgeAbutment.json"),
+                            [&](CKervDoc& d) { d.ModelData().Units().SetSystem(system); });
+        ASSERT_TRUE(doc);
+        KervData& model = doc->ModelData();
+        const auto& results = model.m_setResults.at(0).m_vResults;
+        std::vector<int> all(results.size());
+        std::iota(all.begin(), all.end(), 0);
+        const Pelix::ReportDocument full = FullReport(model, 0, all);
+        const ReportTable* summary = TableAfter(full, "Integral Bridge Analysis Summary");
+        ASSERT_TRUE(summary);
+        int wallRows = 0, soilRows = 0;
+        for (const auto& row : summary->rows) {
+            if (row.cells.front().header)
+                continue;
+            const QStringList cells = Texts(row);
+            ASSERT_EQ(cells.size(), 7);
+            const int node = cells[0].toInt() - 1;
+            const bool wall = node <= model.GetToeNode(int(model.m_stages.size()) - 1);
+            (wall ? wallRows : soilRows) += 1;
+            for (int k = 2; k < 5; ++k)
+                EXPECT_EQ(cells[k] == QLatin1String("-"), !wall) << "node " << node + 1 << " column " << k;
+            for (int k = 5; k < 7; ++k)
+                EXPECT_NE(cells[k], QLatin1String("-")) << "node " << node + 1 << ": the soil's pressure";
+        }
+        EXPECT_GT(wallRows, 2);
+        EXPECT_GT(soilRows, 0) << "nodes run on below the toe";
+    }
+}
