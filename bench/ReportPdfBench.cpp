@@ -3,7 +3,10 @@
 // four stages, DA1-1 and DA1-2), analysed once before timing, every section
 // and the full node results selected (about 120 pages for DA1-1). Timed: the
 // report written, built into a text document, laid out on the page and
-// printed to the PDF, per iteration.
+// printed to the PDF, per iteration. On the development machine (Release,
+// shared with other builds) it takes about 9-14 s: two layouts (at full size,
+// then at the scale the widest table needs) 3-4 s each, keeping headings with
+// what they head about 2 s, drawing the pages about 3.5 s.
 #include "app/KervDoc.h"
 #include "app/KervDocUIServices.h"
 #include "calc/IAnalysisCallback.h"

@@ -152,9 +152,14 @@ private:
             return;
         NewBlock(Qt::AlignLeft, 0, 0);
         QTextTableFormat format;
-        format.setBorder(1);
-        format.setBorderBrush(QColor(0x80, 0x80, 0x80));
-        format.setBorderCollapse(true);
+        // Single rules of one pixel without collapsing the borders (which
+        // makes a long table lay out and draw several times slower): each
+        // cell draws half a pixel on each of its sides, the table half a
+        // pixel round the outside, and with no spacing between cells the
+        // halves meet in one line.
+        format.setBorder(0.5);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setBorderBrush(QColor(0xc0, 0xc0, 0xc0));
         format.setCellSpacing(0);
         format.setCellPadding(3);
         format.setWidth(QTextLength(QTextLength::PercentageLength, 100));

@@ -9,6 +9,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFont>
+#include <QImage>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -137,6 +139,25 @@ ReportDocument SectionsOfManyLengths()
         CVutFormat::AddBlankLine(buf);
     }
     return buf;
+}
+
+// The runs of ruled pixels (darker than the paper) along a row or a column
+// of an image, each as its length in pixels.
+std::vector<int> RuleRuns(const QImage& image, bool alongRow, int at)
+{
+    std::vector<int> runs;
+    const int length = alongRow ? image.width() : image.height();
+    int run = 0;
+    for (int i = 0; i <= length; ++i) {
+        const bool ruled = i < length && qGray(alongRow ? image.pixel(i, at) : image.pixel(at, i)) < 250;
+        if (ruled) {
+            ++run;
+        } else if (run > 0) {
+            runs.push_back(run);
+            run = 0;
+        }
+    }
+    return runs;
 }
 
 } // namespace
@@ -454,5 +475,44 @@ TEST(ReportRender, PrintedHeadingsKeepWithTheFirstLineOfWhatTheyHead)
             }
             EXPECT_EQ(std::count(used.begin(), used.end(), false), 0) << where << ": a blank page";
         }
+    }
+}
+
+// A table is ruled with single lines of one pixel (a 96th of an inch) on
+// screen and on paper alike: between two cells the rule is not doubled, and
+// every rule round and through the table is drawn once.
+TEST(ReportRender, TableRulesAreSingleLinesOnScreenAndOnPaper)
+{
+    constexpr int rows = 4;
+    constexpr int columns = 3;
+    ReportDocument buf;
+    CVutFormat::StartTable(buf, columns);
+    for (int r = 0; r < rows; ++r)
+        Row(buf, {"", "", ""});
+    CVutFormat::EndTable(buf);
+    for (const int dpi : {96, 300, 600}) {
+        const auto text = ReportToTextDocument(buf, QFont(QStringLiteral("Sans Serif"), 9));
+        QImage image(4 * dpi, 2 * dpi, QImage::Format_RGB32);
+        image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+        image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+        image.fill(Qt::white);
+        text->documentLayout()->setPaintDevice(&image);
+        text->setDocumentMargin(0);
+        text->setTextWidth(image.width() - 1);
+        {
+            QPainter painter(&image);
+            text->drawContents(&painter);
+        }
+        const double rule = dpi / 96.0;
+        const int tableHeight = int(text->documentLayout()->documentSize().height());
+        ASSERT_LT(tableHeight, image.height()) << dpi << " dpi";
+        // Down the middle of the middle column, then across the last row.
+        const std::vector<int> across = RuleRuns(image, false, image.width() / 2);
+        const std::vector<int> along = RuleRuns(image, true, tableHeight - int(2 * rule) - 4);
+        EXPECT_EQ(across.size(), std::size_t(rows + 1)) << dpi << " dpi";
+        EXPECT_EQ(along.size(), std::size_t(columns + 1)) << dpi << " dpi";
+        for (const std::vector<int>* runs : {&across, &along})
+            for (const int run : *runs)
+                EXPECT_LE(run, int(std::ceil(rule)) + 1) << dpi << " dpi: a rule " << run << " pixels thick";
     }
 }
