@@ -65,16 +65,17 @@ protected:
     }
 
     // Export, the name typed, then the steps for the windows that follow;
-    // any message box the steps do not expect is closed and kept.
+    // a window shown after them (but the progress) is closed and kept.
     void Export(std::vector<ModalScript::Step> steps)
     {
         steps.insert(steps.begin(), TypeName(f.dir.path(), kName, QStringLiteral("PDF (*.pdf)")));
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box && box->isVisible() && script && script->Done()) {
-                unexpected << box->text();
-                box->reject();
+            auto* window = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (window && window->isVisible() && !qobject_cast<QProgressDialog*>(window) && script && script->Done()) {
+                auto* box = qobject_cast<QMessageBox*>(window);
+                unexpected << (box ? box->text() : window->windowTitle());
+                window->reject();
             }
         });
         watch.start(50);
@@ -149,6 +150,7 @@ TEST_P(ReportExportInWindow, CancelledExportWritesNoFile)
 {
     for (const auto& c : kCancels) {
         SCOPED_TRACE(c.name);
+        QFile::remove(Target());
         const QStringList before = QDir(f.dir.path()).entryList(QDir::Files);
         Export({OnProgress(c.answer)});
         EXPECT_FALSE(QFile::exists(Target()));
