@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTabBar>
@@ -169,7 +170,9 @@ TEST_P(ReportExportInWindow, CancelledExportLeavesTheFileThereAsItWas)
     }
 }
 
-TEST_P(ReportExportInWindow, FinishedExportIsAPdfOfEveryPageCounted)
+// The most pages the progress window counted while run ran, the window let
+// run to the end.
+int PagesCounted(const std::function<void(ModalScript::Step)>& run)
 {
     QPointer<QProgressDialog> seen;
     QTimer follow;
@@ -179,15 +182,48 @@ TEST_P(ReportExportInWindow, FinishedExportIsAPdfOfEveryPageCounted)
             counted = std::max(counted, seen->maximum());
     });
     follow.start(10);
-    Export({OnProgress([&](QProgressDialog& progress) { seen = &progress; })});
-    ASSERT_TRUE(QFile::exists(Target()));
-    EXPECT_GT(counted, 1) << "the progress never counted the pages";
+    run(OnProgress([&](QProgressDialog& progress) { seen = &progress; }));
+    return counted;
+}
+
+// The PDF at path opens with pages pages, each numbered of them.
+void ExpectPdfOfPages(const QString& path, int pages)
+{
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_GT(pages, 1) << "the progress never counted the pages";
     if (!HasPdfToText())
         GTEST_SKIP() << "pdftotext is not installed";
-    const QString text = PdfText(Target());
-    const int pages = int(text.count(QChar('\f')));
-    EXPECT_EQ(pages, counted);
+    const QString text = PdfText(path);
+    EXPECT_EQ(int(text.count(QChar('\f'))), pages);
     EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of %1").arg(pages)));
+}
+
+TEST_P(ReportExportInWindow, FinishedExportIsAPdfOfEveryPageCounted)
+{
+    const int counted = PagesCounted([this](ModalScript::Step step) { Export({step}); });
+    ExpectPdfOfPages(Target(), counted);
+}
+
+// Printing shows the same progress window, on a printer that prints to a PDF
+// file, as the print dialog's "Print to File" sets it: let run, every page
+// counted is printed; cancelled while the report is laid out, nothing is.
+TEST_P(ReportExportInWindow, PrintShowsTheSameProgress)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(Target());
+    const int counted = PagesCounted([&](ModalScript::Step step) {
+        ModalScript script({step});
+        view->PrintWithProgress(printer);
+        EXPECT_TRUE(script.Done());
+    });
+    ExpectPdfOfPages(Target(), counted);
+
+    QFile::remove(Target());
+    ModalScript script({OnProgress(PressCancel)});
+    view->PrintWithProgress(printer);
+    EXPECT_TRUE(script.Done());
+    EXPECT_FALSE(QFile::exists(Target()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, ReportExportInWindow,
