@@ -7,6 +7,7 @@
 
 #include "common/FileBytes.h"
 #include "common/PdfText.h"
+#include "common/Screenshot.h"
 #include "platform/gui/ViewRegistry.h"
 #include "reports/ResultsView.h"
 #include "reports/ResultsViewFrame.h"
@@ -178,8 +179,11 @@ int PagesCounted(const std::function<void(ModalScript::Step)>& run)
     QTimer follow;
     int counted = 0;
     QObject::connect(&follow, &QTimer::timeout, [&] {
-        if (seen && seen->isVisible())
-            counted = std::max(counted, seen->maximum());
+        if (!seen || !seen->isVisible())
+            return;
+        if (counted == 0 && seen->maximum() > 0)
+            SaveScreenshot(*seen, QStringLiteral("shell_report_progress"));
+        counted = std::max(counted, seen->maximum());
     });
     follow.start(10);
     run(OnProgress([&](QProgressDialog& progress) { seen = &progress; }));
