@@ -1,7 +1,8 @@
 #include "platform/gui/RichTextView.h"
+#include "platform/gui/ReportPrintJob.h"
 #include "platform/gui/core/PageSetup.h"
+#include "platform/util/SaveFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QComboBox>
 #include <QFontDialog>
@@ -19,12 +20,60 @@ namespace {
 
 constexpr double kReducedScale = 0.8;
 
-bool WriteText(const QString& path, const QString& text)
+bool WriteText(QIODevice& device, const QString& text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return file.write(text.toUtf8()) >= 0 && file.flush();
+    const QByteArray bytes = text.toUtf8();
+    return device.write(bytes) == bytes.size();
+}
+
+// What a print or an export draws, copied from the view: the worker that
+// draws it reads nothing of the view's.
+struct ExportContent
+{
+    ReportDocument report;
+    ReportRenderOptions options;
+    QFont font;
+    QPageLayout page; // of a PDF
+
+    bool Print(QPagedPaintDevice& device, const ReportPrintProgress& progress) const
+    {
+        const auto text = ReportToTextDocument(report, font, options);
+        return PrintReportText(*text, device, options.pageTitles, progress);
+    }
+
+    bool WritePdf(QIODevice& device, const ReportPrintProgress& progress) const
+    {
+        QPdfWriter writer(&device);
+        writer.setPageLayout(page);
+        writer.setTitle(options.title);
+        return Print(writer, progress) && device.size() > 0;
+    }
+
+    bool WriteOdt(QIODevice& device, const ReportPrintProgress& progress) const
+    {
+        const auto text = ReportToTextDocument(report, font, options);
+        QTextDocumentWriter writer(&device, "odf");
+        return progress(0, 0) && writer.write(text.get());
+    }
+
+    // The content in the format of the file's extension (lower case).
+    bool Write(QIODevice& device, const QString& ext, const ReportPrintProgress& progress) const
+    {
+        if (ext == QLatin1String("txt"))
+            return WriteText(device, ReportToPlainText(report, options));
+        if (ext == QLatin1String("html") || ext == QLatin1String("htm"))
+            return WriteText(device, ReportToHtml(report, options));
+        if (ext == QLatin1String("pdf"))
+            return WritePdf(device, progress);
+        return WriteOdt(device, progress);
+    }
+};
+
+bool IsExportFormat(const QString& ext)
+{
+    static const QStringList formats = {QStringLiteral("txt"), QStringLiteral("html"), QStringLiteral("htm"),
+                                        QStringLiteral("pdf"), QStringLiteral("odt")};
+    return formats.contains(ext);
 }
 
 } // namespace
@@ -121,20 +170,29 @@ void CRichTextView::PrintTo(QPagedPaintDevice* device) const
     PrintReportText(*PrintDocument(), *device, m_options.pageTitles);
 }
 
+void CRichTextView::PrintWithProgress(QPrinter& printer) const
+{
+    const ExportContent content{m_report, m_options, m_font, {}};
+    ReportPrintJob::Run(this, QStringLiteral("Printing %1").arg(m_options.title),
+                        [content, &printer](const ReportPrintProgress& progress) {
+                            return content.Print(printer, progress);
+                        });
+}
+
 void CRichTextView::OnFilePrint()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(PageSetup::ReportLayout());
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
-        PrintTo(&printer);
+        PrintWithProgress(printer);
 }
 
 void CRichTextView::OnFilePrintDirect()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(PageSetup::ReportLayout());
-    PrintTo(&printer);
+    PrintWithProgress(printer);
 }
 
 void CRichTextView::OnFilePrintPreview()
@@ -146,25 +204,25 @@ void CRichTextView::OnFilePrintPreview()
     preview.exec();
 }
 
-bool CRichTextView::ExportOutput(const QString& path) const
+bool CRichTextView::ExportOutput(const QString& path, bool* cancelled) const
 {
+    if (cancelled)
+        *cancelled = false;
     const QString ext = QFileInfo(path).suffix().toLower();
-    if (ext == QLatin1String("txt"))
-        return WriteText(path, ReportToPlainText(m_report, m_options));
-    if (ext == QLatin1String("html") || ext == QLatin1String("htm"))
-        return WriteText(path, ReportToHtml(m_report, m_options));
-    if (ext == QLatin1String("pdf")) {
-        QPdfWriter writer(path);
-        writer.setPageLayout(PageSetup::ReportLayout());
-        writer.setTitle(m_options.title);
-        PrintTo(&writer);
-        return QFileInfo(path).size() > 0;
-    }
-    if (ext == QLatin1String("odt")) {
-        QTextDocumentWriter writer(path, "odf");
-        return writer.write(PrintDocument().get());
-    }
-    return false;
+    if (!IsExportFormat(ext))
+        return false;
+    const ExportContent content{m_report, m_options, m_font, PageSetup::ReportLayout()};
+    // Written whole through a temporary file: a cancelled or failed export
+    // leaves no file, and the file that was at path as it was.
+    const ReportPrintJob::Outcome outcome = ReportPrintJob::Run(
+        this, QStringLiteral("Exporting %1").arg(QFileInfo(path).fileName()),
+        [content, path, ext](const ReportPrintProgress& progress) {
+            return Util::SaveFileWith(path, [&](QIODevice& device) { return content.Write(device, ext, progress); })
+                .isEmpty();
+        });
+    if (cancelled)
+        *cancelled = outcome == ReportPrintJob::Outcome::Cancelled;
+    return outcome == ReportPrintJob::Outcome::Done;
 }
 
 } // namespace Pelix

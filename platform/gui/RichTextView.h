@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QPagedPaintDevice;
+class QPrinter;
 
 namespace Pelix {
 
@@ -47,11 +48,17 @@ public:
     void OnFilePrintDirect();
     void OnFilePrintPreview();
     // Writes the shown report by the file's extension (.txt, .html or .htm,
-    // .pdf, .odt); false when the extension is none of these or writing fails.
-    bool ExportOutput(const QString& path) const;
+    // .pdf, .odt) under a progress dialog with Cancel; false when the
+    // extension is none of these, writing fails or the user cancelled (then
+    // cancelled, when given, is set). The file at path changes only when the
+    // export succeeds.
+    bool ExportOutput(const QString& path, bool* cancelled = nullptr) const;
     // The report laid out for paper or PDF, in the view's font at full size.
     std::unique_ptr<QTextDocument> PrintDocument() const;
     void PrintTo(QPagedPaintDevice* device) const;
+    // Prints on printer under a progress dialog with Cancel: a cancelled
+    // print draws no more pages.
+    void PrintWithProgress(QPrinter& printer) const;
 
 protected:
     void Render();

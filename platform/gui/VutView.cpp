@@ -110,9 +110,10 @@ bool CVutView::Export(const QString& path, bool silent)
     if (target.isEmpty())
         return false;
     RecreateOutputView();
-    if (ExportOutput(target))
+    bool cancelled = false;
+    if (ExportOutput(target, &cancelled))
         return true;
-    if (!silent)
+    if (!silent && !cancelled)
         Prompter::Message(QStringLiteral("The file %1 could not be written.").arg(target), Prompter::Buttons::Ok,
                           Prompter::Icon::Error);
     return false;

@@ -334,8 +334,12 @@ std::unique_ptr<QTextDocument> ReportToTextDocument(const ReportDocument& doc, c
     return text;
 }
 
-void PrintReportText(QTextDocument& text, QPagedPaintDevice& device, const Data::CTitles& titles)
+bool PrintReportText(QTextDocument& text, QPagedPaintDevice& device, const Data::CTitles& titles,
+                     const ReportPrintProgress& progress)
 {
+    const auto goOn = [&progress](int pagesDone, int pages) { return !progress || progress(pagesDone, pages); };
+    if (!goOn(0, 0))
+        return false;
     text.documentLayout()->setPaintDevice(&device);
     text.setDocumentMargin(0);
     QFont small = text.defaultFont();
@@ -356,15 +360,21 @@ void PrintReportText(QTextDocument& text, QPagedPaintDevice& device, const Data:
         LayOutWhole(text);
     };
     layOut(1.0);
+    if (!goOn(0, 0))
+        return false;
     // Too wide for the page, it prints smaller, every column on the page.
     const double scale = std::min(1.0, page.width() / text.documentLayout()->documentSize().width());
     if (scale < 1.0)
         layOut(scale);
+    if (!goOn(0, 0))
+        return false;
     KeepHeadingsWithWhatFollows(text);
     const double body = text.pageSize().height();
     const int pages = text.pageCount();
     QPainter painter(&device);
     for (int p = 0; p < pages; ++p) {
+        if (!goOn(p, pages))
+            return false;
         if (p > 0)
             device.newPage();
         painter.setFont(small);
@@ -386,6 +396,7 @@ void PrintReportText(QTextDocument& text, QPagedPaintDevice& device, const Data:
         text.drawContents(&painter, QRectF(0, p * body, text.pageSize().width(), body));
         painter.restore();
     }
+    return goOn(pages, pages);
 }
 
 } // namespace Pelix
