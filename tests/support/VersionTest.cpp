@@ -1,5 +1,6 @@
 #include "SupportTestEnvironment.h"
 
+#include "platform/data/CProgTitles.h"
 #include "support/BrennInstallationIdentification.h"
 #include "support/MiniDumper.h"
 #include "support/VersionBlock.h"
@@ -86,7 +87,8 @@ TEST(VersionBlock, RunningProgramHasItsCompiledInBlock)
     ASSERT_TRUE(Brenn::CVersionBlock::initialise());
     EXPECT_EQ(Brenn::CVersionBlock::getString("CompanyName"), "Pelix Ltd.");
     EXPECT_EQ(Brenn::CVersionBlock::getString("ProductName"), "Kerv");
-    EXPECT_EQ(Brenn::CVersionBlock::getString("FileVersion").split('.').size(), 4);
+    // The version a crash dump is named by is the one the program's files carry.
+    EXPECT_EQ(Brenn::CVersionBlock::getString("FileVersion"), Pelix::Data::CProgTitles::c_szFileVersion);
     Brenn::CVersionBlock::uninitialise();
     // The cache outlives the block.
     EXPECT_EQ(Brenn::CVersionBlock::getString("CompanyName"), "Pelix Ltd.");
