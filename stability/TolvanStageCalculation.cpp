@@ -26,7 +26,9 @@ using Pelix::Data::VekSurcharge;
 
 namespace {
 
-const float kCutAllowance = 0.01f; // the cut wall starts this far above the lowest strut
+// Soil layer tops and water points less than this above the lowest strut are
+// taken as at it when the wall is cut there.
+const float kCutAllowance = 0.01f;
 const float kUniformOffset = 1.0e20f;
 // Water points and loads this close to an entry's level are at that entry.
 const float kOneLevel = static_cast<float>(Pelix::kLevelTolerance);
@@ -347,15 +349,18 @@ void TolvanStageCalculation::CutBackLayers(float cutLevel)
         ++above;
     if (above > 1)
         layers.erase(layers.begin(), layers.begin() + static_cast<long>(above - 1));
+    // The cut wall starts at the strut: the soil above it acts only as the
+    // surcharge of its weight, so none is left on the wall above the strut.
     if (!layers.empty()) {
         const float first = static_cast<float>(layers.front().GetTopLevel());
         if (first > top || std::fabs(first - cutLevel) < kCutAllowance)
-            layers.front().SetTopLevel(top);
+            layers.front().SetTopLevel(cutLevel);
     }
 }
 
 // Drops the water points above the cut (the back also those at it) and starts
-// the profile at the cut with the stage's own pore pressure there.
+// the profile at the cut with the stage's own pore pressure there: the cut
+// wall carries no water pressure above the strut.
 void TolvanStageCalculation::CutWater(VekGroundWater& water, int stageSide, float cutLevel, bool atCutToo)
 {
     const float top = cutLevel + kCutAllowance;
@@ -372,7 +377,6 @@ void TolvanStageCalculation::CutWater(VekGroundWater& water, int stageSide, floa
     const float u = m_r.PorePressureAt(static_cast<float>(water.GetUnitWeight()), cutLevel, Stage().Water(stageSide))
                     * static_cast<float>(Factor(KindWater));
     water.m_vPoints.insert(water.m_vPoints.begin(), VekGroundWater::Point(0.0, cutLevel, u));
-    water.m_vPoints.insert(water.m_vPoints.begin(), VekGroundWater::Point(0.0, top, 0.0));
 }
 
 float TolvanStageCalculation::SoilWeightAboveCut(float cutLevel) const

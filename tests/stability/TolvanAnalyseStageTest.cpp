@@ -169,11 +169,12 @@ TEST(TolvanAnalyseStage, StagesThatCannotBeRunFail)
     }
 }
 
-// Props at -1 and -2, free earth: the wall is cut 0.01 above the lower prop.
-// The 2 m of sand above it become a uniform surcharge of 2 x 20 = 40 kPa; a
-// 10 kPa strip 2 m wide at 1 m from the wall, 2 m above the cut, becomes a
-// 4 m strip of 5 kPa at offset 0 (the same 20 kN/m); the back water table at
-// 0 starts again at the cut with 2 x 10 = 20 kPa.
+// Props at -1 and -2, free earth: the wall is cut at the lower prop and
+// starts there. The 2 m of sand above it become a uniform surcharge of
+// 2 x 20 = 40 kPa; a 10 kPa strip 2 m wide at 1 m from the wall, 2 m above
+// the cut, becomes a 4 m strip of 5 kPa at offset 0 (the same 20 kN/m); the
+// back water table at 0 starts again at the cut with 2 x 10 = 20 kPa, no
+// water above it.
 TEST(TolvanAnalyseStage, SeveralPropsCutTheWallAtTheLowest)
 {
     StabilityTestModel m;
@@ -189,11 +190,18 @@ TEST(TolvanAnalyseStage, SeveralPropsCutTheWallAtTheLowest)
     StabilityTestModel::SetWaterTable(m.model.m_stages[1].m_LeftWater, 0.0);
     StabilityTestModel::SetWaterTable(m.model.m_stages[1].m_RightWater, -6.0);
 
-    TolvanAnalyseStage(m.model, 1, 0.5f, m.model.m_factorSets[0], 0);
+    ASSERT_EQ(TolvanAnalyseStage(m.model, 1, 0.5f, m.model.m_factorSets[0], 0).m_nResultCode, 0);
     EXPECT_TRUE(m.model.m_stages[1].m_StabilityParams.IsMultiPropFreeEarth());
+    // The rows start at the prop, where the shear just below it is the prop's
+    // force (besides the strip's pressure over the half interval above the
+    // row, about 0.2 kN/m of 253 kN/m).
+    const auto& top = m.Final(1).m_vRows.front();
+    const double force = m.Final(1).m_dStrutForce;
+    EXPECT_NEAR(top.m_dElevation, -2.0, 1e-6);
+    EXPECT_NEAR(top.m_dShearForce, -force, 0.01 * force);
     EXPECT_DOUBLE_EQ(m.model.m_tolvanOptions.GetLevelStrut(), -2.0);
     const auto& copy = m.model.m_setResults[0].m_vStabCalcData[1];
-    EXPECT_NEAR(copy.m_vBackLayers.front().GetTopLevel(), -1.99, 1e-6);
+    EXPECT_NEAR(copy.m_vBackLayers.front().GetTopLevel(), -2.0, 1e-6);
     ASSERT_EQ(copy.m_vSurcharges.size(), 2u);
     const VekSurcharge& spread = copy.m_vSurcharges[0];
     EXPECT_EQ(spread.GetIsUniformLoad(), 0);
@@ -207,11 +215,9 @@ TEST(TolvanAnalyseStage, SeveralPropsCutTheWallAtTheLowest)
     EXPECT_NEAR(soil.GetLevelLoad(), -2.0, 1e-6);
     EXPECT_NEAR(soil.GetVertLoadIntensity(), 40000.0, 0.1);
     EXPECT_EQ(soil.GetLoadFactor(), 1.0);
-    ASSERT_EQ(copy.m_BackWater.m_vPoints.size(), 2u);
-    EXPECT_NEAR(copy.m_BackWater.m_vPoints[0].m_dLevel, -1.99, 1e-6);
-    EXPECT_EQ(copy.m_BackWater.m_vPoints[0].m_dPressure, 0.0);
-    EXPECT_NEAR(copy.m_BackWater.m_vPoints[1].m_dLevel, -2.0, 1e-6);
-    EXPECT_NEAR(copy.m_BackWater.m_vPoints[1].m_dPressure, 20000.0, 0.1);
+    ASSERT_EQ(copy.m_BackWater.m_vPoints.size(), 1u);
+    EXPECT_NEAR(copy.m_BackWater.m_vPoints[0].m_dLevel, -2.0, 1e-6);
+    EXPECT_NEAR(copy.m_BackWater.m_vPoints[0].m_dPressure, 20000.0, 0.1);
     EXPECT_EQ(copy.m_FrontWater.m_vPoints.size(), 1u);
 
     // As fixed earth the wall is not cut.
@@ -236,8 +242,8 @@ TEST(TolvanAnalyseStage, CutWaterUsesTheBackSideUnitWeight)
     stage.m_RightWater.SetUnitWeight(9810.0);
     TolvanAnalyseStage(m.model, 1, 0.5f, m.model.m_factorSets[0], 0);
     const auto& back = m.model.m_setResults[0].m_vStabCalcData[1].m_BackWater;
-    ASSERT_EQ(back.m_vPoints.size(), 2u);
-    EXPECT_NEAR(back.m_vPoints[1].m_dPressure, 19620.0, 0.1);
+    ASSERT_EQ(back.m_vPoints.size(), 1u);
+    EXPECT_NEAR(back.m_vPoints[0].m_dPressure, 19620.0, 0.1);
 }
 
 TEST(TolvanAnalyseStage, PointWallLoadsUseTheCheckedSetAndTheirStages)

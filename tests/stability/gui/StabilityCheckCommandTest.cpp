@@ -1145,9 +1145,10 @@ TEST(StabilityCheckCommand, AWallHeldAgainstItsRetainedGroundNeedsNoEmbedment)
         EXPECT_TRUE(stage1.left(stage1.indexOf(QStringLiteral("Stage 2:")))
                         .contains(QStringLiteral("Stage 1 : Required toe level is above or near passive GL")));
         EXPECT_FALSE(report.contains(QStringLiteral("Change in sign")));
-        // The last stage, dug to -4 m under both props, keeps its toe.
+        // The last stage, dug to -4 m under both props, keeps its toe
+        // (checked from the lower prop down, the wall starting at the prop).
         ASSERT_EQ(f.Block(3).m_nResultCode, 0);
-        EXPECT_NEAR(f.Model().m_setResults[0].m_vStabResults[3].GetToeLevel(), -5.451 + view.shift, 0.001);
+        EXPECT_NEAR(f.Model().m_setResults[0].m_vStabResults[3].GetToeLevel(), -5.449 + view.shift, 0.001);
     }
 
     // The pressure pushing towards the dig: a cantilever with its toe below the dig.
@@ -1159,9 +1160,9 @@ TEST(StabilityCheckCommand, AWallHeldAgainstItsRetainedGroundNeedsNoEmbedment)
 }
 
 // A free-earth stage held by several props is checked below its lowest,
-// the retained ground cut there (1 cm above it): the report's base of
-// problem is that of the cut ground, 100 m of intervals below -3.99 m
-// (-103.99, printed to the report's figures), not below the ground (-100).
+// the retained ground cut there: the report's base of problem is that of
+// the cut ground, 100 m of intervals below -4 m (-104), not below the
+// ground (-100).
 TEST(StabilityCheckCommand, ReportedBaseOfAMultiPropStageIsTheChecksOwn)
 {
     StabilityTestModel m = Cantilever(-6.0, 0.5);
@@ -1174,6 +1175,91 @@ TEST(StabilityCheckCommand, ReportedBaseOfAMultiPropStageIsTheChecksOwn)
     const QString report = ReportText(f.Model());
     const QString stage1 = report.mid(report.indexOf(QStringLiteral("Stage 1:")));
     EXPECT_TRUE(stage1.contains(QStringLiteral("Base of problem [m] -104\n"))) << stage1.left(1500).toStdString();
+}
+
+namespace {
+
+// The model of a shipped file as read from disk, analysed when asked (the
+// integral-bridge analysis adds its stages and their props).
+KervData ShippedModel(const char* name, bool analysed)
+{
+    SilentDocUIServices ui;
+    CKervDoc doc(&ui);
+    doc.SetAutomationMode(true);
+    EXPECT_TRUE(doc.OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/") + QLatin1String(name)));
+    if (analysed) {
+        QString findings;
+        doc.AnalyseChecked(nullptr, findings);
+    }
+    return doc.ModelData();
+}
+
+// The shear column of the first two rows of a stage's level table: the
+// shear just above and just below the level of the first row.
+std::vector<double> FirstTwoShears(const QString& report, int stage)
+{
+    QString section = report.mid(report.indexOf(QStringLiteral("Stage %1:").arg(stage)));
+    section = section.mid(section.indexOf(QStringLiteral("Shear Force")));
+    const QStringList lines = section.mid(section.indexOf(QStringLiteral("\n---"))).split('\n', Qt::SkipEmptyParts);
+    std::vector<double> shears;
+    for (int i = 1; i < 3 && i < lines.size(); ++i)
+        shears.push_back(lines[i].split(' ', Qt::SkipEmptyParts).last().toDouble());
+    return shears;
+}
+
+} // namespace
+
+// A free-earth stage held by several props is checked below its lowest prop:
+// the wall starts at that prop, the ground above it a surcharge of its weight.
+// By moments about the prop (dry sand, phi' 30 deg, delta 0: Ka 1/3, Kp 3,
+// g = 19 kN/m3; D the toe and d the embedment below the prop):
+// - IntegralBridgeAbutment.json, analysed: the integral-bridge stages 2-4 add
+//   props at the top, 0 m, where the deck holds it from stage 1, dug 3 m.
+//   Ka g D^3 / 3 = Kp g d^2 (3 + 2d/3) / 2, d = D - 3: D = 4.2026 m and
+//   T = Ka g D^2 / 2 - Kp g d^2 / 2 = 14.71 kN/m, as stage 1 with one prop.
+// - IntegralBridgeExpansionFails.json, stage 2: props at -1 and 0 m, dug 5 m,
+//   cut at -1 m under 19 kPa of soil: Ka g (D^2 / 2 + D^3 / 3) =
+//   Kp g (2 d^2 + d^3 / 3), d = D - 4: D = 5.9051 m, toe -6.9051 m and
+//   T = Ka g (D + D^2 / 2) - Kp g d^2 / 2 = 44.38 kN/m.
+// The rows start at the prop; the report's shear is 0 just above it and the
+// prop force just below it. Metres and feet, mirrored, at a datum.
+TEST(StabilityCheckCommand, AStageHeldBySeveralPropsStartsAtTheLowest)
+{
+    const struct { const char* name; bool analysed; double prop; double toe; double force; std::vector<int> stages; } walls[] = {
+        {"IntegralBridgeAbutment.json", true, 0.0, -4.2026, 14710.0, {1, 2, 3, 4}},
+        {"IntegralBridgeExpansionFails.json", false, -1.0, -6.9051, 44380.0, {2}},
+    };
+    const struct { const char* name; double shift; bool mirrored; bool us; } views[] = {
+        {"as written", 0.0, false, false},
+        {"in US units", 0.0, false, true},
+        {"mirrored", 0.0, true, false},
+        {"mirrored at +23.7 m in US units", 23.7, true, true},
+    };
+    const double kNPerKipPerFoot = 14.5939;
+    for (const auto& wall : walls) {
+        const KervData written = ShippedModel(wall.name, wall.analysed);
+        for (const auto& view : views) {
+            SCOPED_TRACE(std::string(wall.name) + ", " + view.name);
+            Fixture f(Varied(written, view.shift, view.mirrored, view.us));
+            ASSERT_TRUE(f.Run()) << f.ui.m_messages.join('\n').toStdString();
+            const QString report = ReportText(f.Model());
+            const double perKN = view.us ? 1.0 / kNPerKipPerFoot : 1.0;
+            for (int stage : wall.stages) {
+                SCOPED_TRACE(stage);
+                ASSERT_EQ(f.Block(stage).m_nResultCode, 0);
+                EXPECT_EQ(f.Block(stage).IsMultiPropFreeEarth(), stage > 1);
+                const auto& result = f.Model().m_setResults[0].m_vStabResults[stage];
+                EXPECT_NEAR(result.GetToeLevel(), wall.toe + view.shift, 0.001);
+                EXPECT_NEAR(result.m_dStrutForce, wall.force, 20.0);
+                ASSERT_FALSE(result.m_vRows.empty());
+                EXPECT_NEAR(result.m_vRows.front().m_dElevation, wall.prop + view.shift, 1e-4);
+                const std::vector<double> shears = FirstTwoShears(report, stage);
+                ASSERT_EQ(shears.size(), 2u) << report.toStdString();
+                EXPECT_NEAR(shears[0], 0.0, 0.01);
+                EXPECT_NEAR(shears[1], -result.m_dStrutForce / 1000.0 * perKN, 0.02);
+            }
+        }
+    }
 }
 
 namespace {

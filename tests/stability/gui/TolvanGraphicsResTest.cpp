@@ -4,6 +4,8 @@
 #include "stability/gui/core/TolvanGraphicsRes.h"
 
 #include "app/KervDataCheck.h"
+#include "app/KervDoc.h"
+#include "app/KervDocUIServices.h"
 #include "graphics/core/ModelDrawing.h"
 #include "common/SeismicCantilever.h"
 #include "platform/gui/core/PlotRecorder.h"
@@ -380,6 +382,42 @@ TEST(TolvanGraphicsRes, RotationStrutSpikeInTheShear)
     };
     EXPECT_TRUE(near(atStrut->m_dShearForce));
     EXPECT_TRUE(near(atStrut->m_dShearForce + result.m_dStrutForce)); // the spike
+}
+
+// A free-earth stage held by several props is drawn from its lowest prop
+// down (IntegralBridgeExpansionFails.json as read from disk, stage 2: props
+// at -1 and 0 m, dug 5 m): the shear starts at the prop at 0 and steps there
+// to the prop's force, the shear just below it.
+TEST(TolvanGraphicsRes, ShearBelowSeveralPropsStartsAtTheLowest)
+{
+    SilentDocUIServices docUi;
+    CKervDoc doc(&docUi);
+    doc.SetAutomationMode(true);
+    ASSERT_TRUE(doc.OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/IntegralBridgeExpansionFails.json")));
+    KervData& model = doc.ModelData();
+    SilentStabilityUiServices ui;
+    StabilityCheckRunner runner(model, ui);
+    runner.PresetStageBlocks();
+    runner.RunChecks(runner.DefaultSettings());
+    const auto& result = model.m_setResults[0].m_vStabResults[2];
+    ASSERT_EQ(result.m_nResultCode, 0);
+    ASSERT_TRUE(model.m_stages[2].m_StabilityParams.IsMultiPropFreeEarth());
+    TolvanGraphicsRes plot(model, 2, 0);
+    plot.m_bShowPressures = plot.m_bShowBending = false;
+    const PlotRecorder rec = Record(plot);
+    const auto shear = rec.WithPen(PlotPrimitive::Kind::Polyline, Pelix::PlotBase::LineColor(5));
+    ASSERT_EQ(shear.size(), 1u);
+    const auto& points = shear.front().points;
+    ASSERT_GT(points.size(), 4);
+    // The logical x per N/m, from the row 0.3 m below the prop.
+    const auto& below = result.m_vRows[3];
+    ASSERT_EQ(points[4].y(), static_cast<int>(below.m_dElevation * plot.ScaleY()));
+    const double perNewton = points[4].x() / below.m_dShearForce;
+    const int prop = static_cast<int>(-1.0 * plot.ScaleY());
+    EXPECT_EQ(points[0].y(), prop);
+    EXPECT_EQ(points[1].y(), prop);
+    EXPECT_NEAR(points[0].x(), 0.0, 2.0);
+    EXPECT_NEAR(points[1].x(), -perNewton * result.m_dStrutForce, 2.0);
 }
 
 // The ground is labelled on both sides, also where the dug side's list
