@@ -4,6 +4,7 @@
 // diagram on; and the strut force of the results plot written as on it.
 #include "ShellFixture.h"
 
+#include "common/FileBytes.h"
 #include "common/PaintRecord.h"
 #include "common/PromptLog.h"
 #include "common/Screenshot.h"
@@ -14,15 +15,20 @@
 #include "platform/gui/core/PageSetup.h"
 #include "stability/gui/CTolvanResFrame.h"
 #include "stability/gui/TolvanGraphicsView.h"
+#include "stability/TolvanRetainedSide.h"
 #include "stability/TolvanSetResults.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineF>
 #include <QPainter>
 #include <QPrinter>
@@ -33,6 +39,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -64,6 +71,21 @@ TolvanGraphicsView* CheckedGraphics(ShellFixture& f)
 // The example analysed and checked for stability, with the stability
 // graphics open; null when any step fails.
 TolvanGraphicsView* CheckedExampleGraphics(ShellFixture& f) { return f.Analyse() ? CheckedGraphics(f) : nullptr; }
+
+// Each stage whose check succeeded, shown in the view in turn as the document moves to it.
+void EachSucceededStage(ShellFixture& f, TolvanGraphicsView& view, const std::function<void(int)>& shown)
+{
+    TolvanGraphicsRes& plot = view.Plot();
+    for (int stage = 1; stage < plot.StagesWithResults(); ++stage) {
+        if (!plot.StageSucceeded(stage))
+            continue;
+        ASSERT_TRUE(f.Doc().SetCurrentStage(stage));
+        f.Doc().UpdateAllViews(nullptr, UpdateHint::StageSelected);
+        view.repaint();
+        ASSERT_EQ(plot.Stage(), stage);
+        shown(stage);
+    }
+}
 
 // The plots' "Arial" drawn in another family while it lives (the real window finds another font for it
 // than the test's painters do); the substitutions there were before come back after.
@@ -274,8 +296,8 @@ QString ZoneLabelFault(const TolvanGraphicsRes& plot, const KervData& model, con
 }
 
 // The faults of the model's labels (the texts in the model's colour in the frame): one standing across the
-// wall's line; the toe's level and "Toe" not reading as one label ("Toe" right over its level, both in the
-// one size); a zone's label neither inside its zone nor over the ground of its side's top zone, or over the
+// wall's line; the toe's level and "Toe" not reading as one label ("Toe" right over its level, aligned on
+// its side away from the wall, both in the one size); a zone's label neither inside its zone nor over the ground of its side's top zone, or over the
 // ground smaller than the plot's labels. One line each.
 QStringList ModelLabelFaults(const TolvanGraphicsRes& plot, const PaintRecord& record, const KervData& model)
 {
@@ -301,7 +323,10 @@ QStringList ModelLabelFaults(const TolvanGraphicsRes& plot, const PaintRecord& r
     }
     if (!toe || !toeLevel)
         return faults << QStringLiteral("no toe label");
-    if (std::abs(toe->box.height() - toeLevel->box.height()) > 0.5 || std::abs(toe->box.right() - toeLevel->box.right()) > 1.5 ||
+    // Aligned on the side towards the plot's edge: the right on the right of the wall, the left on its left.
+    const bool right = toeLevel->box.center().x() > wallX;
+    const double aligned = right ? toe->box.right() - toeLevel->box.right() : toe->box.left() - toeLevel->box.left();
+    if (std::abs(toe->box.height() - toeLevel->box.height()) > 0.5 || std::abs(aligned) > 1.5 ||
         std::abs(toe->box.bottom() - toeLevel->box.top()) > 1.5)
         faults << QStringLiteral("Toe apart from %1").arg(toeLevel->text);
     // The other labels half a text height of its beside it at least, so that none reads as part of it.
@@ -332,7 +357,7 @@ bool CurveThrough(const std::vector<const PaintRecord::Stroke*>& curves, const Q
     });
 }
 
-// The faults of the toe's tick (a level line in the wall's colour from the frame's side): a curve running
+// The faults of the toe's tick (a level line in the wall's colour from a side of the frame): a curve running
 // into it (the diagrams end at the toe's level, and the tick would read as marking a curve's end); the toe's
 // label ("Toe" over its level) neither on the tick's level (or just under it) nor joined to it by a leader.
 // One line each.
@@ -343,7 +368,8 @@ QStringList ToeTickFaults(const PaintRecord& record, const QRectF& frame)
     const double pixel = record.Dpi() / 96.0;
     const auto tick = std::find_if(record.Strokes().begin(), record.Strokes().end(), [&](const PaintRecord::Stroke& s) {
         return s.kind == PaintRecord::Kind::Line && s.colour == wall && s.points.front().y() == s.points.back().y() &&
-               std::abs(std::max(s.points.front().x(), s.points.back().x()) - frame.right()) <= pixel * 1.5;
+               (std::abs(std::max(s.points.front().x(), s.points.back().x()) - frame.right()) <= pixel * 1.5 ||
+                std::abs(std::min(s.points.front().x(), s.points.back().x()) - frame.left()) <= pixel * 1.5);
     });
     if (tick == record.Strokes().end())
         return {QStringLiteral("no toe's tick")};
@@ -356,15 +382,19 @@ QStringList ToeTickFaults(const PaintRecord& record, const QRectF& frame)
         if (t.clipped && t.colour == Pelix::PlotBase::LineColor(0) &&
             (t.text == QLatin1String("Toe") || t.text.endsWith(QLatin1String(" m")) || t.text.endsWith(QLatin1String(" ft"))))
             label = label.united(t.box);
-    const QPointF inner = a.x() < b.x() ? a : b;
+    // The tick's inner end: the one towards the wall.
+    const bool atTheRight = std::max(a.x(), b.x()) >= frame.center().x();
+    const QPointF inner = (a.x() < b.x()) == atTheRight ? a : b;
     // Two pixels of rounding.
     const double r = 2.0 * pixel;
     // On the tick's level, or hanging under it by a millimetre and a half at most.
     const bool onItsLevel = label.top() - 1.5 * record.Dpi() / 25.4 <= inner.y() && inner.y() <= label.bottom() + r;
     const bool joined = std::any_of(record.Strokes().begin(), record.Strokes().end(), [&](const PaintRecord::Stroke& s) {
         const QPointF from = s.points.front();
+        const bool onTheTick = atTheRight ? from.x() >= inner.x() - r && from.x() <= std::max(a.x(), b.x())
+                                          : from.x() <= inner.x() + r && from.x() >= std::min(a.x(), b.x());
         return s.kind == PaintRecord::Kind::Line && s.colour == wall && &s != &*tick && std::abs(from.y() - inner.y()) <= r &&
-               from.x() >= inner.x() - r && from.x() <= std::max(a.x(), b.x()) && label.adjusted(-r, -r, r, r).contains(s.points.back());
+               onTheTick && label.adjusted(-r, -r, r, r).contains(s.points.back());
     });
     if (!onItsLevel && !joined)
         faults << QStringLiteral("the toe's label apart from its tick");
@@ -633,13 +663,7 @@ TEST(StabilityPlotInWindow, PicturesWithEveryDiagramOn)
                 for (int font : {80, 180}) {
                     f.Doc().ModelData().Units().SetSystem(system);
                     view->SetFontSize(font);
-                    for (int stage = 1; stage < plot.StagesWithResults(); ++stage) {
-                        if (!plot.StageSucceeded(stage))
-                            continue;
-                        ASSERT_TRUE(f.Doc().SetCurrentStage(stage));
-                        f.Doc().UpdateAllViews(nullptr, UpdateHint::StageSelected);
-                        view->repaint();
-                        ASSERT_EQ(plot.Stage(), stage);
+                    EachSucceededStage(f, *view, [&](int stage) {
                         const QString name = QStringLiteral("stability-plot-%1-%2pt-stage%3%4")
                                                  .arg(system == Pelix::Data::CUnit::System::Metric ? "m" : "ft")
                                                  .arg(font / 10)
@@ -650,7 +674,7 @@ TEST(StabilityPlotInWindow, PicturesWithEveryDiagramOn)
                             const QStringList faults = labelsOnly ? LabelFaults(plot, drawn.record, model) : Faults(plot, drawn, model);
                             EXPECT_EQ(faults.join(QStringLiteral("; ")).toStdString(), "") << qPrintable(drawn.name);
                         });
-                    }
+                    });
                 }
         }
     }
@@ -765,4 +789,213 @@ TEST(StabilityPlotInWindow, StrutForcesReadToTheReportsDecimalsOnBothPlots)
         frame.close();
     }
     ShellFixture::ClearSettings();
+}
+
+namespace {
+
+// A model of the tests' own, opened in the program from a copy (mirrored: every stage's layers and water, and
+// every surcharge, on the other side, the struts turned and the wall loads reversed, so that the dig is on
+// the left), checked for stability with its graphics open; null when any step fails.
+TolvanGraphicsView* CheckedModelGraphics(ShellFixture& f, const QString& name, bool mirrored)
+{
+    QJsonObject model = QJsonDocument::fromJson(FileBytes(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/") + name)).object();
+    const auto eachRecord = [&](const char* module, const std::function<void(QJsonObject&)>& change) {
+        if (!model.contains(QLatin1String(module)))
+            return;
+        QJsonObject records = model[QLatin1String(module)].toObject();
+        QJsonArray list = records["Records"].toArray();
+        for (QJsonValueRef value : list) {
+            QJsonObject record = value.toObject();
+            change(record);
+            value = record;
+        }
+        records["Records"] = list;
+        model[QLatin1String(module)] = records;
+    };
+    if (mirrored) {
+        eachRecord("Stages", [](QJsonObject& stage) {
+            for (const auto& [left, right] : {std::pair{"LeftLayers", "RightLayers"}, std::pair{"LeftWater", "RightWater"}}) {
+                const QJsonValue was = stage[QLatin1String(left)];
+                stage[QLatin1String(left)] = stage[QLatin1String(right)];
+                stage[QLatin1String(right)] = was;
+            }
+        });
+        eachRecord("Loads", [](QJsonObject& load) { load["LoadSide"] = 1 - load["LoadSide"].toInt(); });
+        eachRecord("Struts", [](QJsonObject& strut) { strut["Angle"] = 180.0 - strut["Angle"].toDouble(); });
+        eachRecord("WallLoads", [](QJsonObject& load) {
+            for (const char* value : {"Load", "TopPressure", "BasePressure"})
+                if (load.contains(QLatin1String(value)))
+                    load[QLatin1String(value)] = -load[QLatin1String(value)].toDouble();
+        });
+    }
+    const QString path = f.dir.filePath(mirrored ? QStringLiteral("mirrored-") + name : name);
+    WriteFileBytes(path, QJsonDocument(model).toJson());
+    return f.app.OpenDocumentFile(path) ? CheckedGraphics(f) : nullptr;
+}
+
+// A stroke of the diagrams or of the wall and its struts, as drawn: its kind, colour and pen, its points with
+// x from the wall (the picture's mirror image turning them about it).
+struct WallStroke
+{
+    PaintRecord::Kind kind;
+    QColor colour;
+    double width;
+    QPolygonF points;
+};
+
+// The strokes in the frame that each side's values make, and that a mirrored model must draw mirrored: the
+// diagrams' curves, the wall with its level ticks and the toe's, and the struts' arrows.
+std::vector<WallStroke> SidedStrokes(const PaintRecord& record, double wallX, bool mirror)
+{
+    using Pelix::PlotBase;
+    const double wide = 1.5 * 2.5 * record.Dpi() / 254.0;
+    std::vector<WallStroke> strokes;
+    for (const PaintRecord::Stroke& s : record.Strokes()) {
+        const bool curve = s.kind == PaintRecord::Kind::Polyline && s.colour != PlotBase::LineColor(0);
+        const bool level = s.kind == PaintRecord::Kind::Line && s.points.front().y() == s.points.back().y();
+        const bool wall = s.kind == PaintRecord::Kind::Line && s.colour == PlotBase::LineColor(8) &&
+                          (level || s.points.front().x() == s.points.back().x());
+        const bool strut = s.kind == PaintRecord::Kind::Line && s.width >= wide &&
+                           (s.colour == PlotBase::LineColor(0) || s.colour == PlotBase::LineColor(1));
+        if (!s.clipped || !(curve || wall || strut))
+            continue;
+        QPolygonF points;
+        for (const QPointF& p : s.points)
+            points << QPointF(mirror ? wallX - p.x() : p.x() - wallX, p.y());
+        strokes.push_back({s.kind, s.colour, s.width, points});
+    }
+    return strokes;
+}
+
+// The strokes of one drawing that the other lacks (the same kind, colour and pen, every point within a pixel
+// and a half, taken either way along it): one line each.
+QStringList Unmatched(const std::vector<WallStroke>& drawn, const std::vector<WallStroke>& other, const QString& what)
+{
+    const auto near = [](const QPolygonF& a, const QPolygonF& b) {
+        for (qsizetype k = 0; k < a.size(); ++k)
+            if (QLineF(a[k], b[k]).length() > 1.5)
+                return false;
+        return true;
+    };
+    QStringList lacking;
+    for (const WallStroke& s : drawn) {
+        QPolygonF reversed(s.points);
+        std::reverse(reversed.begin(), reversed.end());
+        const bool found = std::any_of(other.begin(), other.end(), [&](const WallStroke& o) {
+            return o.kind == s.kind && o.colour == s.colour && std::abs(o.width - s.width) <= 0.01 &&
+                   o.points.size() == s.points.size() && (near(s.points, o.points) || near(reversed, o.points));
+        });
+        if (!found)
+            lacking << QStringLiteral("%1 without the %2 stroke from (%3, %4)")
+                           .arg(what, s.colour.name())
+                           .arg(s.points.front().x())
+                           .arg(s.points.front().y());
+    }
+    return lacking;
+}
+
+// The earth pressure curves' points standing off the wall above their side's ground (in the air, or over a
+// dug side's soil): one line each.
+QStringList PressuresInTheAir(const TolvanGraphicsRes& plot, const PaintRecord& record, const KervData& model)
+{
+    QStringList faults;
+    const double wallX = plot.Mapping().WorldToDevice(QPointF(0.0, 0.0)).x();
+    const double conv = model.Units().Conversion(Pelix::Dimension::Length);
+    const auto& stage = model.m_stages.at(static_cast<std::size_t>(plot.Stage()));
+    for (const PaintRecord::Stroke& s : record.Strokes()) {
+        if (!s.clipped || s.kind != PaintRecord::Kind::Polyline || s.colour != Pelix::PlotBase::LineColor(1))
+            continue;
+        for (const QPointF& p : s.points) {
+            const int side = p.x() < wallX ? 0 : 1;
+            const double ground = plot.Mapping().WorldToDevice(QPointF(0.0, *TolvanGroundLevel(stage.Layers(side)) * conv)).y();
+            // A pixel of rounding; y runs down on the device.
+            if (std::abs(p.x() - wallX) > 1.5 && p.y() < ground - 1.5)
+                faults << QStringLiteral("a pressure %1 px %2 of the wall, %3 px above its ground")
+                              .arg(std::abs(p.x() - wallX))
+                              .arg(side == 0 ? "left" : "right")
+                              .arg(ground - p.y());
+        }
+    }
+    return faults;
+}
+
+// The lines that cross the toe's label ("Toe" and its level), the grid aside: one line each.
+QStringList LinesThroughTheToeLabel(const TolvanGraphicsRes& plot, const PaintRecord& record)
+{
+    QStringList faults;
+    const double wide = 1.5 * 2.5 * record.Dpi() / 254.0;
+    for (const PaintRecord::Text& t : record.Texts()) {
+        if (!t.clipped || t.colour != Pelix::PlotBase::LineColor(0) ||
+            !(t.text == QLatin1String("Toe") || t.text.endsWith(QLatin1String(" m")) || t.text.endsWith(QLatin1String(" ft"))))
+            continue;
+        // A pixel of rounding at its edges.
+        const QRectF box = t.box.adjusted(1.0, 1.0, -1.0, -1.0);
+        for (const PaintRecord::Stroke& s : record.Strokes())
+            if (s.clipped && !IsGridLine(s, plot.PlotArea(), wide) && Strikes(s.points, box))
+                faults << QStringLiteral("%1 crossed by the %2 line from (%3, %4)")
+                              .arg(t.text, s.colour.name())
+                              .arg(s.points.front().x())
+                              .arg(s.points.front().y());
+    }
+    return faults;
+}
+
+} // namespace
+
+// Two models of the tests, as they are and mirrored (the dig on the left), checked for stability in the
+// window with the graphics open, every stage with results, metric and US: the check finds the same toe
+// either way, and the mirrored model's picture is the mirror image of the model's about the wall: the
+// effective and water pressures of each side on that side, the moment and shear turned over with them, the
+// struts on the dug side and the toe's tick at its edge. No pressure is drawn off the wall above its side's
+// ground, and the toe's label ("Toe" over its level) stands clear of every line, the layer tops' among them
+// (the propped wall's toe a little over a layer's top in its stage 3); the labels are as sound as the
+// example's.
+TEST(StabilityPlotInWindow, EachSidesPressuresOnItsSideWhicheverSideIsDug)
+{
+    using Pelix::Data::CUnit;
+    for (const QString& name : {QStringLiteral("MinimalCantilever.json"), QStringLiteral("ProppedWallLevelsMeet.json")}) {
+        // Per units and stage: the toe found and the strokes, by the model as it is and mirrored.
+        std::map<std::pair<int, int>, std::pair<double, std::vector<WallStroke>>> asItIs;
+        for (bool mirrored : {false, true}) {
+            QuietShellFixture f(false);
+            CMainFrame& frame = f.Frame();
+            frame.setGeometry(20, 20, 1260, 860);
+            frame.show();
+            TolvanGraphicsView* view = CheckedModelGraphics(f, name, mirrored);
+            ASSERT_NE(view, nullptr) << qPrintable(name);
+            TolvanGraphicsRes& plot = view->Plot();
+            KervData& model = f.Doc().ModelData();
+            ASSERT_GT(plot.StagesWithResults(), 1) << qPrintable(name);
+            for (CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+                model.Units().SetSystem(system);
+                EachSucceededStage(f, *view, [&](int stage) {
+                    const QString picture = QStringLiteral("stability-plot-%1%2-%3-stage%4")
+                                                .arg(mirrored ? "mirrored-" : "", QFileInfo(name).baseName())
+                                                .arg(system == CUnit::System::Metric ? "m" : "ft")
+                                                .arg(stage);
+                    const double toe = TolvanSetResults(model, 0).Final(stage)->GetToeLevel();
+                    EachDrawing(*view, model.Titles(), picture, false, [&](const Drawn& drawn) {
+                        const double wallX = plot.Mapping().WorldToDevice(QPointF(0.0, 0.0)).x();
+                        const QStringList faults = PressuresInTheAir(plot, drawn.record, model) +
+                                                   LinesThroughTheToeLabel(plot, drawn.record) +
+                                                   LabelFaults(plot, drawn.record, model);
+                        EXPECT_EQ(faults.join(QStringLiteral("; ")).toStdString(), "") << qPrintable(drawn.name);
+                        const std::vector<WallStroke> strokes = SidedStrokes(drawn.record, wallX, mirrored);
+                        const std::pair<int, int> key(static_cast<int>(system), stage);
+                        if (!mirrored) {
+                            asItIs[key] = {toe, strokes};
+                            return;
+                        }
+                        ASSERT_EQ(asItIs.count(key), 1u) << qPrintable(drawn.name + ": a stage the model as it is lacks");
+                        EXPECT_NEAR(toe, asItIs[key].first, 1e-6) << qPrintable(drawn.name);
+                        const QStringList lacking = Unmatched(strokes, asItIs[key].second, QStringLiteral("the model as it is")) +
+                                                    Unmatched(asItIs[key].second, strokes, QStringLiteral("the mirrored model"));
+                        EXPECT_EQ(lacking.join(QStringLiteral("; ")).toStdString(), "") << qPrintable(drawn.name);
+                    });
+                });
+            }
+            f.Doc().SetModifiedFlag(false);
+            frame.close();
+        }
+    }
 }

@@ -8,6 +8,7 @@
 #include "platform/util/StringFrom.h"
 #include "stability/TolvanPointStruts.h"
 #include "stability/TolvanResultCode.h"
+#include "stability/TolvanRetainedSide.h"
 #include "stability/gui/core/TolvanScale.h"
 
 #include <QPagedPaintDevice>
@@ -59,6 +60,8 @@ double FirstTop(const std::vector<Pelix::Data::VekLayer>& layers, double none)
 }
 
 } // namespace
+
+int TolvanGraphicsRes::BackSide() const { return TolvanBackSide(m_model.m_stages.at(m_nStage)); }
 
 TolvanGraphicsRes::TolvanGraphicsRes(const KervData& model, int stage, int resultSet)
     : m_model(model), m_nStage(stage), m_nResultSet(resultSet),
@@ -234,6 +237,7 @@ void TolvanGraphicsRes::DrawPlot(PlotCanvas& target)
     m_toeLabel.reset();
     m_forceLabels.clear();
     m_labelBoxes.clear();
+    m_layerLines.clear();
     canvas.SetBrush(QColor(), Pelix::PlotBrushStyle::None);
     canvas.SetClip(Mapping().LogicalArea());
     DrawSoilLayers(target, canvas);
@@ -334,6 +338,7 @@ void TolvanGraphicsRes::DrawLayerTops(PlotCanvas& canvas, int side)
             break;
         const QPoint p = At(edge, top);
         canvas.Line(p, At(0.0, top));
+        m_layerLines.push_back(QRect(p, At(0.0, top)).normalized().adjusted(0, -c_labelRoom, 0, c_labelRoom));
         if (ground) {
             // Centred over the marker, but never past the plot's side in a large font; laid out before the
             // zone's label, which keeps apart from it. The marker goes with its level (drawn with it), and the
@@ -373,9 +378,11 @@ void TolvanGraphicsRes::DrawWallAndToe(PlotCanvas& canvas)
     // "Toe" over its level, one label hanging a millimetre under the tick's
     // inner end, where no curve runs (the diagrams end at the toe); where the
     // frame leaves no room under the toe, its level under the tick and "Toe"
-    // over it; where curves or labels stand there, further towards the wall
-    // or lower, on the wall's side of the tick. The tick is drawn with it.
-    m_toeMark = At(Shown().xmax, toe) - QPoint(c_toeTick, 0);
+    // over it; where curves, labels or the layer tops' lines stand there,
+    // further towards the wall or lower, on the wall's side of the tick. The
+    // tick, at the dug side's edge, is drawn with it.
+    const int out = -BackSign();
+    m_toeMark = At(Edge(FrontSide()), toe) - QPoint(out * c_toeTick, 0);
     const int lowest = At(0.0, Shown().ymin).y();
     const QString level = ModelDrawing::ReportValueLabel(toe, m_model.Units().Label(Dim::Length, false, false));
     canvas.SetFont(QStringLiteral("Arial"), LabelFontSize(), false);
@@ -383,8 +390,8 @@ void TolvanGraphicsRes::DrawWallAndToe(PlotCanvas& canvas)
     // y runs up: the frame's lowest edge is its top().
     const int hanging = name + c_toeLabelGap;
     const bool roomUnder = m_toeMark.y() - hanging - name >= Mapping().LogicalArea().normalized().top();
-    m_toeLabel = ModelLabel{m_toeMark - QPoint(0, roomUnder ? hanging : 0), level, Align::Top | Align::Right, -1, LabelFontSize(),
-                            lowest, QStringLiteral("Toe")};
+    m_toeLabel = ModelLabel{m_toeMark - QPoint(0, roomUnder ? hanging : 0), level, Align::Top | (out > 0 ? Align::Right : Align::Left),
+                            -out, LabelFontSize(), lowest, QStringLiteral("Toe")};
     SelectStockPen(canvas);
 }
 
@@ -397,7 +404,10 @@ void TolvanGraphicsRes::DrawModelLabels(DrawnObstacles& canvas)
     const std::vector<QRect> waterMarkers = WaterMarkerBoxes();
     // The toe's label first: it stays by its tick, where the zones' labels can go anywhere in their zones.
     if (m_toeLabel) {
-        m_labelBoxes.push_back(canvas.DrawModelLabel(*m_toeLabel, area, waterMarkers));
+        // It keeps clear of the layer tops' lines too: one through its level would strike out its sign.
+        std::vector<QRect> keptClear = waterMarkers;
+        keptClear.insert(keptClear.end(), m_layerLines.begin(), m_layerLines.end());
+        m_labelBoxes.push_back(canvas.DrawModelLabel(*m_toeLabel, area, keptClear));
         KeepApart(canvas, m_labelBoxes.back());
         DrawToeTick(canvas, m_labelBoxes.back());
     }
@@ -415,22 +425,29 @@ void TolvanGraphicsRes::DrawToeTick(DrawnObstacles& canvas, const QRect& label)
 {
     // The tick reaches the label where it moved, but stops short of a curve on the way: the diagrams end at the
     // toe's level, and a tick running into one would read as marking its end.
+    // Along the tick, out from the wall: x times out grows towards the plot's side.
+    const int out = -BackSign();
     const int y = m_toeMark.y();
-    const int side = m_toeMark.x() + c_toeTick;
-    int inner = std::min(label.right() + 1, m_toeMark.x());
+    const int side = m_toeMark.x() + out * c_toeTick;
+    const int labelEdge = out > 0 ? label.right() + 1 : label.left() - 1;
+    const auto outer = [out](int a, int b) { return out * a > out * b ? a : b; };
+    const auto nearer = [out](int a, int b) { return out * a < out * b ? a : b; };
+    int inner = nearer(labelEdge, m_toeMark.x());
     const auto clearFrom = [&](int x) {
-        return canvas.IsClearOfLines(QRect(QPoint(x - c_tickClearance, y - c_tickClearance), QPoint(side, y + c_tickClearance)));
+        return canvas.IsClearOfLines(
+            QRect(QPoint(x - out * c_tickClearance, y - c_tickClearance), QPoint(side, y + c_tickClearance)).normalized());
     };
-    while (inner < side - c_shortestToeTick && !clearFrom(inner))
-        inner += c_tickClearance;
-    const QPoint tickEnd(std::min(inner, side - c_shortestToeTick), y);
+    const int shortest = side - out * c_shortestToeTick;
+    while (out * inner < out * shortest && !clearFrom(inner))
+        inner += out * c_tickClearance;
+    const QPoint tickEnd(nearer(inner, shortest), y);
     SelectPen(canvas, 8, PlotPenStyle::Model, 1);
     canvas.Line(QPoint(side, y), tickEnd);
     // A label pushed lower by the labels there has a leader from the tick down to its upper corner, so that it
     // reads as the tick's (y runs up: the box's bottom() is its upper edge).
     if (label.bottom() + c_toeLabelGap + c_tickClearance < y) {
-        const QPoint corner(label.right() + c_tickClearance, label.bottom() + c_tickClearance);
-        canvas.Line(QPoint(std::max(tickEnd.x(), corner.x()), y), corner);
+        const QPoint corner(labelEdge + out * (c_tickClearance - 1), label.bottom() + c_tickClearance);
+        canvas.Line(QPoint(outer(tickEnd.x(), corner.x()), y), corner);
     }
     SelectStockPen(canvas);
 }
@@ -684,7 +701,8 @@ void TolvanGraphicsRes::DrawArrow(PlotCanvas& canvas, double reach, double level
     // Barbs at +-30 degrees from the tip, pointing away from it along the line.
     const double length = 0.25 * std::sqrt(std::abs(ArrowReach())) / kCos30;
     const QPoint tip = tipAtWall ? wall : from;
-    const double dir = tipAtWall ? 1.0 : -1.0;
+    // The barbs point back along the shaft, on whichever side of the wall it lies.
+    const double dir = (tipAtWall ? 1.0 : -1.0) * (reach < 0.0 ? -1.0 : 1.0);
     const QPoint dx(static_cast<int>(dir * length * kCos30 * ScaleX()), 0);
     const QPoint dy(0, static_cast<int>(length * kSin30 * ScaleY()));
     canvas.Line(tip, tip + dx + dy);
@@ -696,7 +714,8 @@ void TolvanGraphicsRes::DrawStruts(PlotCanvas& canvas)
     const double f = Conv(Dim::Length);
     const auto& block = m_model.m_stages.at(m_nStage).m_StabilityParams;
     const int rotation = block.IsFixedEarth() ? -1 : block.GetRotationStrutIndex();
-    const float a = ArrowReach();
+    // On the dug side: the check's strut forces hold the wall against its back.
+    const float a = static_cast<float>(-BackSign()) * ArrowReach();
     for (int i = 0; i < static_cast<int>(m_model.m_struts.size()); ++i) {
         const auto& strut = m_model.m_struts[i];
         if (i == rotation || !ActsInStage(strut.GetStageIn(), strut.GetStageOut()))
@@ -737,18 +756,20 @@ void TolvanGraphicsRes::DrawEarthPressures(PlotCanvas& canvas, float& scale)
     scale = PressureScale(LargestDrawnPressure());
     const auto& stage = m_model.m_stages.at(m_nStage);
     const double f = Conv(Dim::Length), p = Conv(Dim::Stress);
-    const double leftTop = FirstTop(stage.m_vLeftLayers, 1e300) * f, rightTop = FirstTop(stage.m_vRightLayers, 1e300) * f;
-    QPolygon left, right;
+    // Each side's curve from its first layer's top down.
+    const double backTop = FirstTop(stage.Layers(BackSide()), 1e300) * f, frontTop = FirstTop(stage.Layers(FrontSide()), 1e300) * f;
+    const double s = BackSign();
+    QPolygon back, front;
     for (const TolvanLevelResult& row : Result()->m_vRows) {
         const float y = static_cast<float>(row.m_dElevation * f);
-        if (y <= leftTop)
-            left << At(-row.m_dBackEffectiveEarthPressure * p * scale, y);
-        if (y <= rightTop)
-            right << At(row.m_dFrontEffectiveEarthPressure * p * scale, y);
+        if (y <= backTop)
+            back << At(s * row.m_dBackEffectiveEarthPressure * p * scale, y);
+        if (y <= frontTop)
+            front << At(-s * row.m_dFrontEffectiveEarthPressure * p * scale, y);
     }
     SelectPen(canvas, 1, PlotPenStyle::Solid, 2);
-    canvas.Polyline(left);
-    canvas.Polyline(right);
+    canvas.Polyline(back);
+    canvas.Polyline(front);
     SelectStockPen(canvas);
 }
 
@@ -777,16 +798,16 @@ void TolvanGraphicsRes::DrawPorePressures(PlotCanvas& canvas, float scale)
 {
     if (!HasRows())
         return;
-    const double f = Conv(Dim::Length), p = Conv(Dim::Stress);
-    QPolygon left, right;
+    const double f = Conv(Dim::Length), p = Conv(Dim::Stress), s = BackSign();
+    QPolygon back, front;
     for (const TolvanLevelResult& row : Result()->m_vRows) {
         const double y = row.m_dElevation * f;
-        left << At(-row.m_dBackPoreWaterPressure * p * scale, y);
-        right << At(row.m_dFrontPoreWaterPressure * p * scale, y);
+        back << At(s * row.m_dBackPoreWaterPressure * p * scale, y);
+        front << At(-s * row.m_dFrontPoreWaterPressure * p * scale, y);
     }
     SelectPen(canvas, 2, PlotPenStyle::Solid, 1);
-    canvas.Polyline(left);
-    canvas.Polyline(right);
+    canvas.Polyline(back);
+    canvas.Polyline(front);
     SelectStockPen(canvas);
 }
 
@@ -798,7 +819,7 @@ void TolvanGraphicsRes::DrawBendingMoment(PlotCanvas& canvas)
     const float scale = RoundedScale(LargestAbs([](const TolvanLevelResult& r) { return r.m_dBendingMoment; }, Dim::MomentPerRun), HalfWidth());
     QPolygon line;
     for (const TolvanLevelResult& row : Result()->m_vRows)
-        line << At(-row.m_dBendingMoment * m * scale, row.m_dElevation * f);
+        line << At(BackSign() * row.m_dBendingMoment * m * scale, row.m_dElevation * f);
     SelectPen(canvas, 3, PlotPenStyle::Solid, 2);
     canvas.Polyline(line);
     SelectStockPen(canvas);
@@ -812,14 +833,16 @@ void TolvanGraphicsRes::DrawShearForce(PlotCanvas& canvas)
     const float scale = RoundedScale(LargestAbs([](const TolvanLevelResult& r) { return r.m_dShearForce; }, Dim::ForcePerRun), HalfWidth());
     const double h = SetResults().FinalInterval(m_nStage);
     const std::vector<TolvanPointStrut> forces = SetResults().FactoredPointForces(m_nStage);
+    // The check's shear, like its moment, is turned over with its back side.
+    const double s = -BackSign();
     QPolygon line;
     for (const TolvanLevelResult& row : Result()->m_vRows) {
-        const double t = row.m_dShearForce * v, y = row.m_dElevation * f;
+        const double t = s * row.m_dShearForce * v, y = row.m_dElevation * f;
         // A point force of the check shows as a spike of its force at its
         // level, as in the report's table.
         for (const TolvanPointStrut& force : forces)
             if (std::abs(force.m_dLevel - row.m_dElevation) <= 0.1 * h)
-                line << At((t + force.m_dForce * v) * scale, y);
+                line << At((t + s * force.m_dForce * v) * scale, y);
         line << At(t * scale, y);
     }
     SelectPen(canvas, 5, PlotPenStyle::Solid, 2);

@@ -149,6 +149,7 @@ private:
     // tip at the wall or at the far end.
     void DrawArrow(Pelix::PlotCanvas& canvas, double reach, double level, bool tipAtWall);
     // The reach of strut and point-load arrows: a quarter of the right extent.
+    // (Struts are drawn on the dug side, wall loads on the right.)
     float ArrowReach() const { return static_cast<float>(0.25 * m_extents.xmax); }
     float PressureScale(double largest) const;
     double LargestDrawnPressure() const;
@@ -200,6 +201,11 @@ private:
     // stage; every item acts in a model that is only checked for stability.
     bool ActsInStage(int stageIn, int stageOut) const;
     QPoint At(double x, double y) const;
+    // The side the check retains (0 left, 1 right), whose rows' back values are drawn there, and the dug
+    // side; the x sign of the back side, which turns the check's moments and shears over with it.
+    int BackSide() const;
+    int FrontSide() const { return 1 - BackSide(); }
+    int BackSign() const { return BackSide() == 0 ? -1 : 1; }
     double Conv(int dimension) const;
     // Largest |value| over the rows, converted; 0 without rows.
     template <class F> double LargestAbs(F value, int dimension) const;
@@ -216,6 +222,8 @@ private:
     std::optional<ModelLabel> m_toeLabel;
     QPoint m_toeMark;
     std::vector<QRect> m_labelBoxes;
+    // The layer tops' lines with a label's room about them, which the toe's label keeps clear of.
+    std::vector<QRect> m_layerLines;
     struct ForceLabel
     {
         QPoint tail;
