@@ -168,9 +168,9 @@ TEST(TolvanGraphicsRes, SurchargesAndWallLoads)
     plot.m_bShowPressures = plot.m_bShowBending = plot.m_bShowShear = false;
     const PlotRecorder rec = Record(plot);
     const QStringList texts = rec.Texts();
-    for (const char* shown : {"10 kPa", "20 kPa", "-5 kPa", "Push", "Pull", "Band"})
+    for (const char* shown : {"10.00 kPa", "20.00 kPa", "-5.00 kPa", "Push", "Pull", "Band"})
         EXPECT_TRUE(texts.contains(QLatin1String(shown))) << shown;
-    for (const char* hidden : {"7 kPa", "Tiny", "Later"})
+    for (const char* hidden : {"7.00 kPa", "Tiny", "Later"})
         EXPECT_FALSE(texts.contains(QLatin1String(hidden))) << hidden;
 
     const QColor colour = Pelix::PlotBase::LineColor(5);
@@ -230,7 +230,7 @@ TEST(TolvanGraphicsRes, SurchargesAndWallLoads)
     const int points = shearPoints();
     m.model.m_nodeGenParams.m_bStabilityCheckOnly = 1;
     const QStringList all = Record(plot).Texts();
-    EXPECT_TRUE(all.contains(QStringLiteral("7 kPa")));
+    EXPECT_TRUE(all.contains(QStringLiteral("7.00 kPa")));
     EXPECT_TRUE(all.contains(QStringLiteral("Strut 2")));
     EXPECT_GT(points, 0);
     EXPECT_EQ(shearPoints(), points);
