@@ -286,7 +286,7 @@ TEST(TolvanGraphicsRes, EachSetFollowsItsOwnCodes)
 }
 
 // A free-earth stage whose check failed (passive resistance below the
-// active, so the toe falls below the base) says so and why on the plot, and
+// active, so that no toe balances the wall) says so and why on the plot, and
 // its rotation strut carries no force label; a passed stage has no note.
 TEST(TolvanGraphicsRes, FailedStageSaysWhy)
 {
@@ -298,11 +298,12 @@ TEST(TolvanGraphicsRes, FailedStageSaysWhy)
     SilentStabilityUiServices ui;
     StabilityCheckRunner runner(m.model, ui);
     runner.RunChecks(runner.DefaultSettings());
-    ASSERT_EQ(m.Final(1).m_nResultCode, static_cast<int>(TolvanResultCode::FreeToeBelowBase));
+    ASSERT_EQ(m.Final(1).m_nResultCode, static_cast<int>(TolvanResultCode::NoToeBalances));
     TolvanGraphicsRes plot(m.model, 1, 0);
     const QStringList texts = Record(plot).Texts();
-    EXPECT_TRUE(texts.contains(QStringLiteral("Stability check failed: Required toe level is below base of problem - "
-                                              "increase the output interval")))
+    // In lines as wide as the frame holds.
+    EXPECT_TRUE(texts.join(' ').contains(QStringLiteral("Stability check failed: ")
+                                         + GetFailureReason(static_cast<int>(TolvanResultCode::NoToeBalances), 1)))
         << qPrintable(texts.join('|'));
     EXPECT_TRUE(texts.filter(QRegularExpression(QStringLiteral("kN/m$"))).isEmpty()) << qPrintable(texts.join('|'));
     SavePicture(plot, "stability-graphics-failed");
