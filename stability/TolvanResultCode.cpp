@@ -31,6 +31,10 @@ QString GetFailureReason(int code, int stage)
         return QStringLiteral("No toe level balances the wall about the rotation strut: what acts above the strut "
                               "turns the wall more than the ground below it can hold. Free earth has no "
                               "equilibrium; choose fixed earth for this stage");
+    case TolvanResultCode::NoToeBalances:
+        return QStringLiteral("No toe level balances the wall: below the dig the ground pushes the wall towards the "
+                              "dig more than it holds it back, down to the base of problem and deeper. Check the "
+                              "soil strengths, factors, water and loads");
     }
     return QString();
 }

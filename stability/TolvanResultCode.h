@@ -20,6 +20,9 @@ enum class TolvanResultCode : int
     NoMomentSignChange = 8,
     FreeStrutBelowDig = 9,
     FreeNoEquilibrium = 10,
+    // Either mechanism: at the base the ground below the dig still turns the
+    // wall towards the dig, so no deeper toe (and no other interval) helps.
+    NoToeBalances = 11,
 };
 
 // The reason text shown for the result code of a stage; empty for an unknown

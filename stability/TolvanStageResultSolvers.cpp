@@ -20,6 +20,17 @@ bool ChangesSignBelow(const std::vector<float>& m, int j, int scanned)
     return m[j] * m[j + 1] < 0.0f || zeroBetween;
 }
 
+// The moment about the lowest scanned levels, a metre (at least a level)
+// apart, still grows at a rate that does not fall: the net pressure there
+// turns the wall towards the dig, and ground deeper down holds it no better.
+// Its second difference is that net pressure times the spacing squared.
+bool StillTurnsAtTheBase(const std::vector<float>& m, int scanned, float interval)
+{
+    const int k = std::max(1, static_cast<int>(1.0f / interval));
+    const int last = scanned - 1;
+    return last - 2 * k >= 0 && m[last] - 2.0f * m[last - k] + m[last - 2 * k] >= 0.0f;
+}
+
 } // namespace
 
 void TolvanStageResult::NetMomentAndForceBothWays(int j, float pivot, float toe, float cutLevel, float& moment,
@@ -98,7 +109,9 @@ void TolvanStageResult::FixedEarthSolve()
     if (scanned > 0 && m_BendingMoments[0] < 0.0f)
         signChanges = 1;
     if (scanned < 2 || (m_BendingMoments[scanned - 1] >= 0.0f && signChanges == 0)) {
-        m_nResultCode = static_cast<int>(TolvanResultCode::FixedToeBelowBase);
+        m_nResultCode = static_cast<int>(StillTurnsAtTheBase(m_BendingMoments, scanned, h)
+                                             ? TolvanResultCode::NoToeBalances
+                                             : TolvanResultCode::FixedToeBelowBase);
         m_nResultLevelCount = scanned;
         return;
     }
@@ -248,7 +261,12 @@ void TolvanStageResult::FreeEarthSolve()
     float toeB = base + 0.5f * h;
     float momentB;
     MomentBelowStrut(toeB, strutLevel, momentB);
-    if (momentA > momentB || momentA > momentAbove) {
+    // A deeper toe adds to what turns the wall about the strut: none balances it.
+    if (momentA > momentB) {
+        m_nResultCode = static_cast<int>(TolvanResultCode::NoToeBalances);
+        return;
+    }
+    if (momentA > momentAbove) {
         m_nResultCode = static_cast<int>(TolvanResultCode::FreeToeBelowBase);
         return;
     }

@@ -378,7 +378,7 @@ void DataEntryPlot::DrawSurcharges(PlotCanvas& canvas)
         const int d = pressure < 0.0 ? -1 : 1;
         canvas.SetTextAlign(PlotAlign::Center | (d > 0 ? PlotAlign::Bottom : PlotAlign::Top));
         canvas.Text(QPoint(b + (a - b) / 2, y + d * c_inputSurchargeArrow),
-                    ReportValueLabel(pressure * units.Conversion(Dimension::Stress), units.Label(Dimension::Stress, false)));
+                    LoadValueLabel(pressure * units.Conversion(Dimension::Stress), units.Label(Dimension::Stress, false)));
         const int step = SurchargeArrowStep(span, ArrowHeadHalfWidth());
         const int towardsA = a > b ? 1 : -1;
         DrawSurchargeArrow(canvas, b, y, d);

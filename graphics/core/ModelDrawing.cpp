@@ -62,14 +62,29 @@ QString ReportValue(double shown)
     return Brenn::StringFrom(shown, format);
 }
 
-QString ReportValueAllPlaces(double shown)
+int LoadPlaces(double shown)
 {
     Util::CNumFormat format = ReportFormat();
-    format.SetDecDecPla(format.DecDecPla(), true);
-    // Nothing at all reads 0.00 too, not a bare 0.
     if (std::fabs(shown) < format.Zero())
-        return QString::number(0.0, 'f', format.DecDecPla());
+        return format.DecDecPla();
+    format.SetDecDecPla(format.DecDecPla(), true);
+    const QString text = ReportNumberShowing(shown, format);
+    const int point = static_cast<int>(text.indexOf(QLatin1Char('.')));
+    return point < 0 ? format.DecDecPla() : static_cast<int>(text.size()) - point - 1;
+}
+
+QString LoadValue(double shown, int places)
+{
+    Util::CNumFormat format = ReportFormat();
+    if (std::fabs(shown) < format.Zero())
+        return QString::number(0.0, 'f', places);
+    format.SetDecDecPla(places, true);
     return Brenn::StringFrom(shown, format);
+}
+
+QString LoadValueLabel(double shown, const QString& unit)
+{
+    return LoadValue(shown, LoadPlaces(shown)) + QLatin1Char(' ') + unit;
 }
 
 QString ReportValueLabel(double shown, const QString& unit)

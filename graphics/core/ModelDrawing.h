@@ -139,9 +139,17 @@ QString ReportValueLabel(double shown, const QString& unit);
 // A value written to the reports' decimal places; one too small for them
 // (not below the format's zero) reads 0.00 rather than 0.
 QString ReportValue(double shown);
-// A value written with all the reports' decimal places, trailing zeros kept,
-// so that values written side by side (a stage's strut forces) read alike.
-QString ReportValueAllPlaces(double shown);
+// The decimal places a load of a plot (a strut force, a wall load, a
+// surcharge) is written with: the reports' places, or more where these would
+// drop its third significant figure (12.50 kN/m, 0.0418 ksf, 0.104 ksf).
+int LoadPlaces(double shown);
+// A load written to a number of decimal places, trailing zeros kept, so that
+// loads written side by side read alike; nothing at all (below the reports'
+// zero) reads 0.00, not a bare 0. Loads that must read alike (the strut
+// forces of a stage) share the most places any of them needs.
+QString LoadValue(double shown, int places);
+// A load written to its own LoadPlaces, followed by its unit.
+QString LoadValueLabel(double shown, const QString& unit);
 
 // Room above the highest level of an input view for a surcharge arrow of a
 // length (logical units) and its label in the views' enlarged font.

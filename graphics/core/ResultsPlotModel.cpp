@@ -304,7 +304,7 @@ void ResultsPlot::DrawSurcharges(PlotCanvas& canvas)
         };
         canvas.SetTextAlign(PlotAlign::Center | (o > 0 ? PlotAlign::Bottom : PlotAlign::Top));
         canvas.Text(QPoint(b + (a - b) / 2, y + o * d),
-                    ReportValueLabel(intensity * Conversion(Dimension::Stress), UnitLabel(Dimension::Stress, false)));
+                    LoadValueLabel(intensity * Conversion(Dimension::Stress), UnitLabel(Dimension::Stress, false)));
         arrow(b);
         const int step = SurchargeArrowStep(std::abs(a - b), k);
         const int count = std::abs(a - b) / step;
@@ -386,17 +386,27 @@ void ResultsPlot::DrawStruts(PlotCanvas& canvas)
     const bool showFactored = set && set->m_bEffectsFactorAvailable && set->m_bEffectsFactorUsed &&
                               std::fabs(set->FactorOnEffectsOfActions() - 1.0) >= 1e-4;
     const double cf = Conversion(Dimension::ForcePerRun);
-    // A force is written with all the reports' decimals, so that the stage's forces read alike; named where more
-    // than one strut is drawn.
+    // The forces of a strut as shown: its own, and that times its factor on effects where that is shown.
+    const auto shownForces = [&](int i) {
+        const VekKervStrutResult& r = result->m_vStrutResults[static_cast<std::size_t>(i)];
+        const double force = r.GetStrutForce() * cf;
+        return showFactored ? std::vector<double>{force, force * r.GetFactor()} : std::vector<double>{force};
+    };
+    // The stage's forces read alike: all to the places the one that needs most takes.
+    int places = 0;
+    for (const std::vector<int>& group : groups)
+        for (int i : group)
+            for (double force : result ? shownForces(i) : std::vector<double>{})
+                places = std::max(places, LoadPlaces(force));
+    // Named where more than one strut is drawn.
     const auto line = [&](int i) {
         const QString name = QString::asprintf("Strut %d", i + 1);
         if (!result)
             return name;
-        const VekKervStrutResult& r = result->m_vStrutResults[static_cast<std::size_t>(i)];
-        const double force = r.GetStrutForce();
-        QString text = ReportValueAllPlaces(force * cf) + QLatin1Char(' ');
+        const std::vector<double> forces = shownForces(i);
+        QString text = LoadValue(forces.front(), places) + QLatin1Char(' ');
         if (showFactored)
-            text += QLatin1Char('(') + ReportValueAllPlaces(force * r.GetFactor() * cf) + QStringLiteral(") ");
+            text += QLatin1Char('(') + LoadValue(forces.back(), places) + QStringLiteral(") ");
         text += UnitLabel(Dimension::ForcePerRun, false);
         return drawn > 1 ? name + QStringLiteral(": ") + text : text;
     };
@@ -482,7 +492,7 @@ void ResultsPlot::DrawWallLoads(PlotCanvas& canvas)
             const int y = Trunc(c * stage->m_vNodes[static_cast<std::size_t>(node)].GetLevel() * sy);
             const int t = Trunc(length * s * sx);
             arrow(y, s, t);
-            m_forceLabels.push_back({QPoint(t, y), {QString::asprintf("%.2f %s", total * cf, qPrintable(forceUnit))}, 5});
+            m_forceLabels.push_back({QPoint(t, y), {LoadValueLabel(total * cf, forceUnit)}, 5});
             continue;
         }
         const bool linear = load.GetLoadDistribution() == VekKervWallLoad::LinearPressure;
@@ -499,8 +509,7 @@ void ResultsPlot::DrawWallLoads(PlotCanvas& canvas)
             arrow(y(k), s, t);
         // Signed as in the report: a positive load pushes the wall to the left, a negative one to the right.
         const auto label = [&](int k, double intensity) {
-            m_forceLabels.push_back(
-                {QPoint(t, y(k)), {QString::asprintf("%.2f %s", intensity * factor(load) * cs, qPrintable(stressUnit))}, 5});
+            m_forceLabels.push_back({QPoint(t, y(k)), {LoadValueLabel(intensity * factor(load) * cs, stressUnit)}, 5});
         };
         if (linear)
             label(0, load.m_dTopPressure);

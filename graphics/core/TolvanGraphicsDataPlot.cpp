@@ -384,7 +384,7 @@ void TolvanGraphicsDataPlot::DrawSurcharges(PlotCanvas& canvas)
         const int d = intensity < 0.0 ? -1 : 1;
         canvas.SetTextAlign(PlotAlign::Center | (d < 0 ? PlotAlign::Top : PlotAlign::Bottom));
         canvas.Text(QPoint(from + (to - from) / 2, y + d * a),
-                    ModelDrawing::ReportValueLabel(intensity * Conversion(Dimension::Stress), unit));
+                    ModelDrawing::LoadValueLabel(intensity * Conversion(Dimension::Stress), unit));
         const int span = std::abs(to - from);
         const int step = ModelDrawing::SurchargeArrowStep(span, k);
         const int count = span / step;

@@ -166,7 +166,7 @@ TEST(DataEntryView, SurchargeArrowsKeepTheirPaperLengthInFeet)
         const char* label;
         const char* picture;
     };
-    for (const Case& c : {Case{CUnit::System::Metric, "10 kPa", "graphics_data_entry_surcharge_metric"},
+    for (const Case& c : {Case{CUnit::System::Metric, "10.00 kPa", "graphics_data_entry_surcharge_metric"},
                           Case{CUnit::System::USCustomary, "0.209 ksf", "graphics_data_entry_surcharge_us"}}) {
         DataEntryModel m;
         m.Model().Units().SetSystem(c.system);

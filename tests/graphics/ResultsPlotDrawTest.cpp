@@ -266,8 +266,12 @@ TEST(ResultsPlotDraw, IntegralBridgeCurvesAndStrutsEachHaveTheirOwnLabel)
     rec = Record(strutPlot);
     const QStringList texts = rec.Texts();
     const auto& forces = model.m_setResults.at(0).m_vResults.at(2).m_vStrutResults;
+    const auto shown = [&](int i) {
+        return static_cast<float>(forces.at(std::size_t(i)).GetStrutForce()) * model.Units().Conversion(Pelix::Dimension::ForcePerRun);
+    };
+    const int places = std::max({ModelDrawing::LoadPlaces(shown(0)), ModelDrawing::LoadPlaces(shown(1)), ModelDrawing::LoadPlaces(shown(2))});
     for (int i : {0, 1, 2})
-        EXPECT_TRUE(texts.contains(QStringLiteral("Strut %1: %2 kN/m").arg(i + 1).arg(ModelDrawing::ReportValueAllPlaces(static_cast<float>(forces.at(std::size_t(i)).GetStrutForce()) * model.Units().Conversion(Pelix::Dimension::ForcePerRun)))))
+        EXPECT_TRUE(texts.contains(QStringLiteral("Strut %1: %2 kN/m").arg(i + 1).arg(ModelDrawing::LoadValue(shown(i), places))))
             << i + 1 << " in " << qPrintable(texts.join('|'));
     std::vector<QRect> boxes;
     for (const PlotPrimitive& p : rec.Primitives())
@@ -301,7 +305,7 @@ TEST(ResultsPlotDraw, EnvelopeModeAndItsTitle)
     EXPECT_EQ(Polylines(rec, 3).size(), 2u);
     // The struts, water and surcharges are hidden.
     EXPECT_FALSE(rec.Texts().join("|").contains(") kN/m"));
-    EXPECT_FALSE(rec.Texts().contains("10 kPa"));
+    EXPECT_FALSE(rec.Texts().join("|").contains(" kPa|"));
     doc->ModelData().m_setResults[0].m_vResults[3].SetError(6);
     EXPECT_TRUE(Record(plot).Texts().contains("Envelope for stages 0 to 2 ONLY.  Stage 3 failed"));
     plot.OnPlotEnvelope();
@@ -356,15 +360,17 @@ TEST(ResultsPlotDraw, UnitsChangeTheLabels)
     }
 }
 
-// A strut force is written to the reports' two decimals in every unit
-// system. At stage 2 the prop has only just been installed and carries next
-// to nothing: 0.01 kN/m, which is 0.01 x 0.3048 / 4.4482 = 0.0007 kip/ft; in
-// US units it read "0 (0) kip/ft", as if the prop carried no force at all.
+// A strut force keeps three significant figures in every unit system. At
+// stage 2 the prop has only just been installed and carries next to nothing:
+// 0.00600 kN/m (0.00810 with the factor on effects), which is
+// 0.006 x 0.3048 / 4.4482 = 0.000411 kip/ft; in US units it read
+// "0 (0) kip/ft", as if the prop carried no force at all, and then
+// "0.00 (0.00) kip/ft".
 TEST(ResultsPlotDraw, StrutForceTooSmallForItsDecimalsKeepsThem)
 {
     struct Case { Pelix::Data::CUnit::System system; const char* label; };
-    for (const Case& c : {Case{Pelix::Data::CUnit::System::Metric, "0.01 (0.01) kN/m"},
-                          Case{Pelix::Data::CUnit::System::USCustomary, "0.00 (0.00) kip/ft"}}) {
+    for (const Case& c : {Case{Pelix::Data::CUnit::System::Metric, "0.00600 (0.00810) kN/m"},
+                          Case{Pelix::Data::CUnit::System::USCustomary, "0.000411 (0.000555) kip/ft"}}) {
         auto doc = AnalysedProppedWall();
         doc->ModelData().Units().SetSystem(c.system);
         const auto& strut = doc->ModelData().m_setResults[0].m_vResults[2].m_vStrutResults.front();
@@ -495,8 +501,9 @@ TEST(ResultsPlotDraw, ExternalCurvesWithMarkersAndLegend)
 // The surcharge arrows and their label keep their size on paper in any unit
 // system: in feet they once grew 3.28 times and pushed the label out of the
 // plot. The label gives the pressure the shown set's analysis applied,
-// written as on the stability plot: to the reports' two decimals, with more
-// where these would drop the third significant figure (0.23 ksf once). The
+// written as every load of the plots: to the reports' two decimals, trailing
+// zeros kept, with more where these would drop the third significant figure
+// (0.23 ksf once). The
 // 10 kPa surcharge times 1.5 / 1.35 under DA1-1 (effects of actions factored)
 // is 11.111 kPa, 0.23206 ksf; times 1.3 under DA1-2 is 13 kPa, 0.27151 ksf.
 TEST(ResultsPlotDraw, SurchargeLabelGivesTheAppliedPressureAtOneSizeInEveryUnitSystem)
@@ -504,7 +511,7 @@ TEST(ResultsPlotDraw, SurchargeLabelGivesTheAppliedPressureAtOneSizeInEveryUnitS
     struct Case { int set; Pelix::Data::CUnit::System system; QString label; };
     for (const Case& c : {Case{0, Pelix::Data::CUnit::System::Metric, "11.11 kPa"},
                           Case{0, Pelix::Data::CUnit::System::USCustomary, "0.232 ksf"},
-                          Case{1, Pelix::Data::CUnit::System::Metric, "13 kPa"},
+                          Case{1, Pelix::Data::CUnit::System::Metric, "13.00 kPa"},
                           Case{1, Pelix::Data::CUnit::System::USCustomary, "0.272 ksf"}}) {
         auto doc = AnalysedProppedWall();
         doc->ModelData().Units().SetSystem(c.system);

@@ -215,7 +215,7 @@ TEST(TolvanGraphicsDataPlot, SurchargeArrowsOnEitherSide)
     f.Model().m_surcharges = {Surcharge(0, 1.0, 6.0, 10000.0), Surcharge(1, 1.0, 6.0, 10000.0)};
     PlotRecorder rec = DrawAtScale(f.plot, 100.0);
     EXPECT_EQ(SurchargeShafts(rec, 80), 22);
-    EXPECT_EQ(rec.Texts().count("10 kPa"), 2);
+    EXPECT_EQ(rec.Texts().count("10.00 kPa"), 2);
     // Over a whole side: from the wall to the ground marker at the plot's edge.
     f.Model().m_surcharges = {Surcharge(1, -1.0, -1.0, 10000.0)};
     rec = DrawAtScale(f.plot, 100.0);

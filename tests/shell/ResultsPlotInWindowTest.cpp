@@ -513,3 +513,90 @@ TEST(ResultsPlotInWindow, DataEntryArrowLabelsStandApart)
         doc.SetModifiedFlag(false);
     }
 }
+
+namespace {
+
+// The load labels a plot draws (a number, or two, followed by a unit of
+// force or pressure) that read fewer than three significant figures of a
+// value that is not nothing, or fewer than the reports' two decimals; each
+// with its reason. found counts the labels read.
+QStringList LoadLabelsShort(const QStringList& texts, int& found)
+{
+    static const QRegularExpression label(QStringLiteral("(-?[\\d.]+) (\\((-?[\\d.]+)\\) )?(kPa|ksf|kN/m|kip/ft)$"));
+    QStringList faults;
+    for (const QString& text : texts) {
+        const QRegularExpressionMatch m = label.match(text);
+        if (!m.hasMatch())
+            continue;
+        ++found;
+        for (int n : {1, 3}) {
+            const QString number = m.captured(n);
+            if (number.isEmpty())
+                continue;
+            const int point = static_cast<int>(number.indexOf(QLatin1Char('.')));
+            const QString digits = QString(number).remove(QLatin1Char('-')).remove(QLatin1Char('.'));
+            const int figures = static_cast<int>(QString(digits).remove(QRegularExpression(QStringLiteral("^0+"))).size());
+            if (point < 0 || number.size() - point - 1 < 2)
+                faults << text + ": fewer than two decimals";
+            else if (number.toDouble() != 0.0 && figures < 3)
+                faults << text + ": fewer than three significant figures";
+        }
+    }
+    return faults;
+}
+
+// The texts of the plot drawn in its view, a label broken before its unit
+// (or after a strut's name) whole again.
+QStringList DrawnTexts(QWidget& view, Pelix::PlotBase& plot)
+{
+    Pelix::PlotRecorder rec(view.logicalDpiX());
+    plot.Draw(rec, QRectF(view.rect()), view.logicalDpiX());
+    static const QRegularExpression broken(QStringLiteral("\\|(?=(kPa|ksf|kN/m|kip/ft)(\\||$))|(?<=:)\\|"));
+    return rec.Texts().join('|').replace(broken, QStringLiteral(" ")).split('|');
+}
+
+} // namespace
+
+// Every load label of stage 3 of ProppedWallLevelsMeet.json (its wall loads,
+// surcharges and strut forces in the Graphical Output, its surcharges in the
+// Data Entry view) keeps three significant figures and the reports' two
+// decimals, metric and US: the wall pressures of 2 and 5 kPa read 0.0418 and
+// 0.104 ksf, not 0.04 and 0.10; the surcharges 10 and 20 kPa read 10.00 and
+// 20.00 kPa, 0.209 and 0.418 ksf.
+TEST(ResultsPlotInWindow, EveryLoadLabelKeepsThreeFigures)
+{
+    ShellFixture f(false);
+    PromptLog prompts;
+    ASSERT_TRUE(OpenAndAnalyse(f, QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/ProppedWallLevelsMeet.json")));
+    CKervDoc& doc = f.Doc();
+    f.Frame().setGeometry(20, 20, 1260, 860);
+    ASSERT_TRUE(doc.SetCurrentStage(3));
+    GraphicsView* results = OpenGraphicalOutput(f.Frame(), doc);
+    ASSERT_NE(results, nullptr);
+    QWidget* entry = f.Frame().Views().OpenView(doc, QStringLiteral("Data Entry View"));
+    auto* data = entry ? entry->findChild<GraphicsData*>() : nullptr;
+    ASSERT_NE(data, nullptr);
+    const struct
+    {
+        Pelix::Data::CUnit::System system;
+        QStringList results, entry;
+    } cases[] = {{Pelix::Data::CUnit::System::Metric, {"2.00 kPa", "5.00 kPa", "10.00 kPa", "20.00 kPa"}, {"10.00 kPa", "20.00 kPa"}},
+                 {Pelix::Data::CUnit::System::USCustomary, {"0.0418 ksf", "0.104 ksf", "0.209 ksf", "0.418 ksf"}, {"0.209 ksf", "0.418 ksf"}}};
+    for (const auto& c : cases) {
+        const bool us = c.system == Pelix::Data::CUnit::System::USCustomary;
+        SCOPED_TRACE(us ? "US" : "metric");
+        doc.ModelData().Units().SetSystem(c.system);
+        const QStringList drawn = DrawnTexts(*results, results->Plot());
+        const QStringList typed = DrawnTexts(*data, data->Plot());
+        for (const QString& label : c.results)
+            EXPECT_TRUE(drawn.contains(label)) << qPrintable(label + " in " + drawn.join('|'));
+        for (const QString& label : c.entry)
+            EXPECT_TRUE(typed.contains(label)) << qPrintable(label + " in " + typed.join('|'));
+        int found = 0;
+        EXPECT_EQ(LoadLabelsShort(drawn + typed, found), QStringList()) << qPrintable(drawn.join('|'));
+        EXPECT_EQ(found, 10); // three wall-load labels and a point load, two struts, two surcharges on each plot
+        results->repaint();
+        EXPECT_FALSE(SaveScreenshot(*results, QStringLiteral("load-labels-%1").arg(us ? "ft" : "m")).isEmpty());
+    }
+    doc.SetModifiedFlag(false);
+}

@@ -2,6 +2,7 @@
 // cantilever (its struts taken out) and as the propped wall it is: the
 // report and the graphics open and the toe level reaches node generation.
 #include "platform/gui/ViewRegistry.h"
+#include "platform/gui/core/PlotRecorder.h"
 #include "platform/gui/core/CommandIds.h"
 #include "common/PromptLog.h"
 #include "common/Screenshot.h"
@@ -426,4 +427,57 @@ TEST(StabilityCheckInWindow, PrintSelectionPrintsTheChosenGraphicalOutput)
         EXPECT_FALSE(QFileInfo::exists(other)) << title;
     }
     doc.SetModifiedFlag(false);
+}
+
+// UndrainedStressPathFails.json checked as it ships, metric and US: below
+// its 2 m dig the undrained clay (cu 5 kPa, 19 kN/m3) pushes the wall
+// towards the dig by 19 x 2 - 4 x 5 = 18 kPa at every depth, so no toe
+// balances stage 2. The report and the plot say so and what to check; they
+// do not advise another interval, which cannot help.
+TEST(StabilityCheckInWindow, NoToeBalancesTheWallWhereNoIntervalHelps)
+{
+    for (const auto system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary}) {
+        const bool us = system == Pelix::Data::CUnit::System::USCustomary;
+        SCOPED_TRACE(us ? "feet" : "metres");
+        ShellFixture f(false);
+        const QString path = f.dir.filePath(QStringLiteral("UndrainedStressPathFails.json"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/UndrainedStressPathFails.json"), path));
+        CKervDoc* doc = nullptr;
+        {
+            PromptLog quiet;
+            doc = f.app.OpenDocumentFile(path);
+        }
+        ASSERT_NE(doc, nullptr);
+        doc->ModelData().Units().SetSystem(system);
+        const auto answer = AcceptEveryDialog();
+        CMainFrame& frame = f.Frame();
+        ASSERT_TRUE(frame.Commands().Execute(ID_ANALYSIS_STABILITYCHECK));
+        EXPECT_EQ(doc->ModelData().m_stages.at(2).m_StabilityParams.m_nResultCode,
+                  static_cast<int>(TolvanResultCode::NoToeBalances));
+        const QString reason = QStringLiteral(
+            "No toe level balances the wall: below the dig the ground pushes the wall towards the dig more than it "
+            "holds it back, down to the base of problem and deeper. Check the soil strengths, factors, water and loads");
+
+        auto* report = qobject_cast<CTolvanResFrame*>(frame.Views().GetView(*doc, QStringLiteral("Stability Check Results")));
+        ASSERT_NE(report, nullptr);
+        auto* results = qobject_cast<TolvanResultsView*>(report->View());
+        ASSERT_NE(results, nullptr);
+        const QString text = results->toPlainText().simplified();
+        EXPECT_TRUE(text.contains(QStringLiteral("Stage 2 : ") + reason)) << qPrintable(text);
+        EXPECT_FALSE(text.contains(QStringLiteral("output interval"))) << qPrintable(text);
+
+        frame.Views().OpenView(*doc, QStringLiteral("Stability Graphical Output"));
+        auto* graphics = StabilityGraphics(frame, *doc);
+        ASSERT_NE(graphics, nullptr);
+        auto* plot = qobject_cast<TolvanGraphicsView*>(graphics->View());
+        ASSERT_NE(plot, nullptr);
+        plot->Plot().SetStage(2);
+        Pelix::PlotRecorder rec(plot->logicalDpiX());
+        plot->Plot().Draw(rec, QRectF(plot->rect()), plot->logicalDpiX());
+        const QString drawn = rec.Texts().join(' ');
+        EXPECT_TRUE(drawn.contains(QStringLiteral("Stability check failed: ") + reason)) << qPrintable(drawn);
+        plot->repaint();
+        SaveScreenshot(*graphics, QStringLiteral("shell_stability_no_toe_balances%1").arg(us ? "_us" : ""));
+        doc->SetModifiedFlag(false);
+    }
 }

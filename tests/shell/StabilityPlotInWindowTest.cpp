@@ -730,7 +730,8 @@ TEST(StabilityPlotInWindow, SwitchesGridAndTextSizeComeBackAfterAnalyseAgain)
 // with the reports' decimal places as the program starts and with one
 // decimal place set in the preferences it starts with: each label writes
 // the force stored (the analysis's, the check's) in the unit shown, rounded
-// to those decimals and with no more of them, on one rule for both plots.
+// to those decimals, or to more where these would drop its third
+// significant figure, on one rule for both plots.
 TEST(StabilityPlotInWindow, StrutForcesReadToTheReportsDecimalsOnBothPlots)
 {
     using Pelix::Data::CUnit;
@@ -776,12 +777,14 @@ TEST(StabilityPlotInWindow, StrutForcesReadToTheReportsDecimalsOnBothPlots)
                 QRegularExpressionMatchIterator found = number.globalMatch(label);
                 ASSERT_TRUE(found.hasNext()) << qPrintable(where + ": no force in \"" + label + "\"");
                 const double hand = stored[k] * shown;
+                // Those decimals, or more where they would drop the force's third significant figure.
+                const int places = std::max(decimals, 2 - static_cast<int>(std::floor(std::log10(std::fabs(hand)))));
                 const QRegularExpressionMatch force = found.peekNext();
-                EXPECT_NEAR(force.captured(0).toDouble(), hand, 0.5 * std::pow(10.0, -decimals) + 1e-9)
+                EXPECT_NEAR(force.captured(0).toDouble(), hand, 0.5 * std::pow(10.0, -places) + 1e-9)
                     << qPrintable(where + ": \"" + label + "\"");
                 while (found.hasNext()) {
                     const QRegularExpressionMatch value = found.next();
-                    EXPECT_LE(value.captured(2).size(), decimals) << qPrintable(where + ": \"" + label + "\"");
+                    EXPECT_EQ(value.captured(2).size(), places) << qPrintable(where + ": \"" + label + "\"");
                 }
             }
         }

@@ -116,14 +116,25 @@ TEST(StabilityCheckRunner, ResultCodesAndRetries)
     };
     const Case cases[] = {
         {"cantilever", [](TwoStages&) {}, 1000, 0, 0.5},
-        {"no passive: toe below base, doubled twice and once more",
-         [](TwoStages& m) { m.model.m_materials[0].m_dKp = 1.0 / 3.0; }, 1000, 1, 4.0},
+        // No toe balances the wall at any depth: no other interval is tried.
+        {"no passive: no toe balances the wall",
+         [](TwoStages& m) { m.model.m_materials[0].m_dKp = 1.0 / 3.0; }, 1000, 11, 0.5},
+        // Kp = Ka / 0.93 holds the wall back below 43 m, but balances it only at 125 m.
+        {"toe below base, doubled twice and once more",
+         [](TwoStages& m) { m.model.m_materials[0].m_dKp = 1.0 / 3.0 / 0.93; }, 1000, 1, 4.0},
         {"strong prop at -1 in fixed earth: rotation above the front ground",
          [](TwoStages& m) { m.AddStrut(-1.0, 1, 100000.0); }, 1000, 2, 0.125},
         {"one solver iteration", [](TwoStages&) {}, 1, 3, 0.5},
         {"no passive in free earth",
          [](TwoStages& m) {
              m.model.m_materials[0].m_dKp = 0.2;
+             m.UseFreeEarth(1, m.AddStrut(0.0, 1));
+         },
+         1000, 11, 0.5},
+        // Kp = Ka / 0.96 about a prop at the top of 3 m retained: balanced only 4.5 / 0.04 = 112 m down.
+        {"toe below base in free earth",
+         [](TwoStages& m) {
+             m.model.m_materials[0].m_dKp = 1.0 / 3.0 / 0.96;
              m.UseFreeEarth(1, m.AddStrut(0.0, 1));
          },
          1000, 4, 4.0},

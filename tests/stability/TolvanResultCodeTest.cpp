@@ -22,8 +22,11 @@ TEST(TolvanResultCode, ReasonTexts)
         {10, "No toe level balances the wall about the rotation strut: what acts above the strut turns the wall "
              "more than the ground below it can hold. Free earth has no equilibrium; choose fixed earth for this "
              "stage"},
+        {11, "No toe level balances the wall: below the dig the ground pushes the wall towards the dig more than "
+             "it holds it back, down to the base of problem and deeper. Check the soil strengths, factors, water and "
+             "loads"},
         {-4, ""},
-        {11, ""},
+        {12, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetFailureReason(c.code, 1), QString::fromUtf8(c.text)) << "code " << c.code;

@@ -98,8 +98,12 @@ TEST(TolvanSolvers, FixedEarthFailureCodes)
 {
     struct Case { const char* name; float kp; float strutLevel; float strutForce; int limit; TolvanResultCode code; };
     const Case cases[] = {
-        // Passive no stronger than active: the moment never turns negative.
-        {"no passive resistance", 1.0f / 3.0f, 0.0f, 0.0f, 1000, TolvanResultCode::FixedToeBelowBase},
+        // Passive no stronger than active: the net pressure below the dig, g Kp H, turns the wall towards the
+        // dig at every depth, so no toe balances it.
+        {"no passive resistance", 1.0f / 3.0f, 0.0f, 0.0f, 1000, TolvanResultCode::NoToeBalances},
+        // Kp = Ka / 0.93: the net pressure g (Ka z - Kp (z - 3)) holds the wall back below z = 3 / 0.07 = 43 m,
+        // but the moment turns only at Ka z^3 = Kp (z - 3)^3, z = 3 / (1 - 0.93^(1/3)) = 125 m: below the base.
+        {"toe below the base", 1.0f / 3.0f / 0.93f, 0.0f, 0.0f, 1000, TolvanResultCode::FixedToeBelowBase},
         // A strong prop at -1 turns the moment negative above the front ground.
         {"rotation above front ground", 3.0f, -1.0f, 100000.0f, 1000, TolvanResultCode::FixedToeAbovePassive},
         {"one iteration only", 3.0f, 0.0f, 0.0f, 1, TolvanResultCode::FixedNoSolution},
@@ -118,6 +122,18 @@ TEST(TolvanSolvers, FixedEarthFailureCodes)
         r.FixedEarthSolve();
         EXPECT_EQ(r.m_nResultCode, static_cast<int>(c.code)) << c.name;
     }
+    // The finest and the coarsest intervals tell the two apart as well: the moments near the base, some
+    // 1e8 N m/m, do not hide the net pressure there.
+    for (float interval : {0.01f, 5.0f})
+        for (const auto& [kp, code] : {std::pair{1.0f / 3.0f, TolvanResultCode::NoToeBalances},
+                                       std::pair{1.0f / 3.0f / 0.93f, TolvanResultCode::FixedToeBelowBase}}) {
+            DrySandWall wall;
+            wall.kp = kp;
+            wall.interval = interval;
+            TolvanStageResult r = wall.Record();
+            r.FixedEarthSolve();
+            EXPECT_EQ(r.m_nResultCode, static_cast<int>(code)) << interval << " " << kp;
+        }
 }
 
 TEST(TolvanSolvers, TooFewLevelsGiveToeBelowBase)
@@ -145,8 +161,12 @@ TEST(TolvanSolvers, FreeEarthFailureCodes)
         float forceLevel = 0.0f, force = 0.0f; // a point force holding the wall (towards the back)
     };
     const Case cases[] = {
-        // Passive weaker than active: the moment below the prop exceeds that above even at the base.
-        {"no passive resistance", 0.2f, -6.0f, 0.0f, 1000, TolvanResultCode::FreeToeBelowBase},
+        // Passive weaker than active: a deeper toe only adds to the moment below the prop.
+        {"no passive resistance", 0.2f, -6.0f, 0.0f, 1000, TolvanResultCode::NoToeBalances},
+        // Kp = Ka / 0.925: the net pressure g (Ka z - Kp (z - 6)) holds the wall back below z = 6 / 0.075 = 80 m,
+        // but about the prop at the top M_b = g (Ka D^3 / 3 - Kp (D^3 / 3 - 3 D^2)) is 0 only at
+        // D = 9 / 0.075 = 120 m: below the base.
+        {"toe below the base", 1.0f / 3.0f / 0.925f, -6.0f, 0.0f, 1000, TolvanResultCode::FreeToeBelowBase},
         // Prop at -4 under 4 m of retained soil, front ground at -4.5: M_a = 71.1 kN.m/m, while M_b
         // peaks where the net pressure 20 z / 3 - 60 (z - 4.5) is 0 (z = 5.0625) at
         // 20/3 [z^3/3 - 2 z^2]_4^5.0625 - 60 [d^3/3 + d^2/4]_0^0.5625 = 17.72 - 8.30 = 9.41:

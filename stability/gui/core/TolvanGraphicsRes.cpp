@@ -580,7 +580,7 @@ void TolvanGraphicsRes::DrawSurcharges(DrawnObstacles& canvas)
         // A load pulling upwards points its arrows up, its label below them.
         const int g = intensity < 0.0 ? -1 : 1;
         canvas.SetTextAlign(g < 0 ? Align::Center : Align::Bottom | Align::Center);
-        const QString label = ModelDrawing::ReportValueLabel(intensity * Conv(Dim::Stress), unit);
+        const QString label = ModelDrawing::LoadValueLabel(intensity * Conv(Dim::Stress), unit);
         const QPoint at(SurchargeLabelX(canvas, label, x1 + (x2 - x1) / 2, s.GetLoadSide() != 0), y + g * k);
         canvas.Text(at, label);
         // The arrows' labels keep apart from it, so that none reads as its continuation.
@@ -741,9 +741,10 @@ void TolvanGraphicsRes::DrawStruts(PlotCanvas& canvas)
 // without the factor on effects of actions that the shear diagram carries.
 QString TolvanGraphicsRes::RotationStrutLabel() const
 {
-    // A force is written as on the results plot: the reports' decimals.
-    QString label = ModelDrawing::ReportValue(Result()->m_dStrutForce * Conv(Dim::ForcePerRun)) + ' '
-                    + m_model.Units().Label(Dim::ForcePerRun, false, false) + QStringLiteral(" horizontal");
+    // A force is written as every load of the results plot.
+    QString label = ModelDrawing::LoadValueLabel(Result()->m_dStrutForce * Conv(Dim::ForcePerRun),
+                                                 m_model.Units().Label(Dim::ForcePerRun, false, false))
+                    + QStringLiteral(" horizontal");
     if (SetResults().EffectsFactor() != 1.0f)
         label += QStringLiteral(", unfactored");
     return label;

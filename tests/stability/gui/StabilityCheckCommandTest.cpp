@@ -308,7 +308,8 @@ TEST(StabilityCheckCommand, RetriesThroughTheRunner)
     StabilityTestModel m;
     m.AddStage(0.0, 0.0);
     m.AddStage(0.0, -3.0);
-    m.model.m_materials[0].m_dKp = 1.0 / 3.0;
+    // Kp = Ka / 0.93: the toe that balances the wall lies 125 m down, below the base at every interval tried.
+    m.model.m_materials[0].m_dKp = 1.0 / 3.0 / 0.93;
     Fixture f(m.model);
     EXPECT_TRUE(f.Run());
     EXPECT_EQ(f.Block(1).m_nResultCode, 1);

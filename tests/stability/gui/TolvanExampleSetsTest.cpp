@@ -83,7 +83,7 @@ struct SetCase
 // 10 x 1.5 / 1.35 = 11.111 kPa = 0.23206 ksf; 13 kPa = 0.27151 ksf.
 const SetCase c_sets[] = {
     {"DA1-1", 3.0040, -0.021433, 10.0 * 1.5 / 1.35, "11.11 kPa", "0.232 ksf"},
-    {"DA1-2", 4.4201, -0.023177, 13.0, "13 kPa", "0.272 ksf"},
+    {"DA1-2", 4.4201, -0.023177, 13.0, "13.00 kPa", "0.272 ksf"},
 };
 
 const double c_kip = 4448.2216152605;                 // N
@@ -170,7 +170,7 @@ TEST(TolvanExampleSets, PlotLabelsTheAppliedSurcharge)
             const QStringList texts = rec.Texts();
             const QString label = QString::fromUtf8(us ? c.usLabel : c.metricLabel);
             EXPECT_TRUE(texts.contains(label)) << label.toStdString() << ": " << texts.join('|').toStdString();
-            EXPECT_FALSE(texts.contains(us ? QStringLiteral("0.209 ksf") : QStringLiteral("10 kPa")));
+            EXPECT_FALSE(texts.contains(us ? QStringLiteral("0.209 ksf") : QStringLiteral("10.00 kPa")));
 
             // The retained side's pressure line: at the ground and 1 m down
             // (Ka (q + gamma)) in the ratio of the hand values.

@@ -170,9 +170,9 @@ TEST(TolvanGraphicsRes, SurchargesAndWallLoads)
     plot.m_bShowPressures = plot.m_bShowBending = plot.m_bShowShear = false;
     const PlotRecorder rec = Record(plot);
     const QStringList texts = rec.Texts();
-    for (const char* shown : {"10 kPa", "20 kPa", "-5 kPa", "Push", "Pull", "Band"})
+    for (const char* shown : {"10.00 kPa", "20.00 kPa", "-5.00 kPa", "Push", "Pull", "Band"})
         EXPECT_TRUE(texts.contains(QLatin1String(shown))) << shown;
-    for (const char* hidden : {"7 kPa", "Tiny", "Later"})
+    for (const char* hidden : {"7.00 kPa", "Tiny", "Later"})
         EXPECT_FALSE(texts.contains(QLatin1String(hidden))) << hidden;
 
     const QColor colour = Pelix::PlotBase::LineColor(5);
@@ -232,7 +232,7 @@ TEST(TolvanGraphicsRes, SurchargesAndWallLoads)
     const int points = shearPoints();
     m.model.m_nodeGenParams.m_bStabilityCheckOnly = 1;
     const QStringList all = Record(plot).Texts();
-    EXPECT_TRUE(all.contains(QStringLiteral("7 kPa")));
+    EXPECT_TRUE(all.contains(QStringLiteral("7.00 kPa")));
     EXPECT_TRUE(all.contains(QStringLiteral("Strut 2")));
     EXPECT_GT(points, 0);
     EXPECT_EQ(shearPoints(), points);
@@ -288,7 +288,7 @@ TEST(TolvanGraphicsRes, EachSetFollowsItsOwnCodes)
 }
 
 // A free-earth stage whose check failed (passive resistance below the
-// active, so the toe falls below the base) says so and why on the plot, and
+// active, so that no toe balances the wall) says so and why on the plot, and
 // its rotation strut carries no force label; a passed stage has no note.
 TEST(TolvanGraphicsRes, FailedStageSaysWhy)
 {
@@ -300,11 +300,12 @@ TEST(TolvanGraphicsRes, FailedStageSaysWhy)
     SilentStabilityUiServices ui;
     StabilityCheckRunner runner(m.model, ui);
     runner.RunChecks(runner.DefaultSettings());
-    ASSERT_EQ(m.Final(1).m_nResultCode, static_cast<int>(TolvanResultCode::FreeToeBelowBase));
+    ASSERT_EQ(m.Final(1).m_nResultCode, static_cast<int>(TolvanResultCode::NoToeBalances));
     TolvanGraphicsRes plot(m.model, 1, 0);
     const QStringList texts = Record(plot).Texts();
-    EXPECT_TRUE(texts.contains(QStringLiteral("Stability check failed: Required toe level is below base of problem - "
-                                              "increase the output interval")))
+    // In lines as wide as the frame holds.
+    EXPECT_TRUE(texts.join(' ').contains(QStringLiteral("Stability check failed: ")
+                                         + GetFailureReason(static_cast<int>(TolvanResultCode::NoToeBalances), 1)))
         << qPrintable(texts.join('|'));
     EXPECT_TRUE(texts.filter(QRegularExpression(QStringLiteral("kN/m$"))).isEmpty()) << qPrintable(texts.join('|'));
     SavePicture(plot, "stability-graphics-failed");
