@@ -254,6 +254,14 @@ QString DataEntryPlot::GroundLevel(const VekKervStage& stage, int side) const
     return top >= 0 && top < stage.NumNodes() ? GroundLevelText(ZoneTop(stage, top)) : QString();
 }
 
+QColor DataEntryPlot::BelowToeNodeColor()
+{
+    // The wall's colour half strength on white.
+    const QColor wall = LineColor(8);
+    const auto pale = [](int c) { return 255 - (255 - c) / 2; };
+    return QColor(pale(wall.red()), pale(wall.green()), pale(wall.blue()));
+}
+
 void DataEntryPlot::DrawWall(PlotCanvas& canvas)
 {
     const VekKervStage* stage = DrawnStage();
@@ -269,13 +277,20 @@ void DataEntryPlot::DrawWall(PlotCanvas& canvas)
     const int syMarker = sx;
     const int count = stage->NumNodes();
     const auto y = [&](int k) { return Trunc(conv * stage->m_vNodes[static_cast<std::size_t>(k)].GetLevel() * sy); };
-    // Nodes below the wall's toe hold soil only: their squares are left hollow.
+    // Nodes below the wall's toe hold soil only: their squares are left hollow
+    // and drawn pale, so that a fine mesh down there does not read as wall.
     const int wallNodes = Model().WallNodeCount(m_nStage);
     for (int k = 0; k < count; ++k) {
         const bool selected = k < static_cast<int>(m_aNodeSelected.size()) && m_aNodeSelected[static_cast<std::size_t>(k)] == 1;
-        canvas.SetBrush(LineColor(selected ? 7 : 8), selected || k < wallNodes ? PlotBrushStyle::Solid : PlotBrushStyle::None);
+        const bool wall = selected || k < wallNodes;
+        if (wall)
+            SelectPen(canvas, 8, PlotPenStyle::Model, 1);
+        else
+            canvas.SetPen(BelowToeNodeColor(), PlotPenStyle::Model, 1);
+        canvas.SetBrush(LineColor(selected ? 7 : 8), wall ? PlotBrushStyle::Solid : PlotBrushStyle::None);
         canvas.Rectangle(QPoint(-(sx / 2), y(k) - syMarker / 2), QPoint(sx - sx / 2, y(k) + syMarker - syMarker / 2));
     }
+    SelectPen(canvas, 8, PlotPenStyle::Model, 1);
     canvas.SetBrush(Qt::white, PlotBrushStyle::None);
     if (m_nStage >= 1) {
         // The band runs down from the top while the nodes have stiffness; its

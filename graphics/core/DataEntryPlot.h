@@ -37,6 +37,8 @@ public:
     // Room above the top for a surcharge's arrow and label.
     QMarginsF LabelRoom(Pelix::PlotCanvas& canvas) const override;
     QString GetTitle() const override { return m_strTitle; }
+    // The outline of a node below the wall's toe: the wall's colour, pale.
+    static QColor BelowToeNodeColor();
 
     // One selection flag per node of the current stage; a change of the node
     // count clears the selection.

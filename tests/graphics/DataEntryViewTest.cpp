@@ -9,6 +9,7 @@
 #include "graphics/DataFrame.h"
 #include "graphics/DataStatusPane.h"
 #include "graphics/GraphicsData.h"
+#include "graphics/core/DataEntryPlot.h"
 #include "graphics/core/ModelDrawing.h"
 #include "platform/gui/core/PlotRecorder.h"
 #include "platform/util/CUnit.h"
@@ -230,11 +231,19 @@ TEST(DataEntryView, NodesBelowTheToeAreHollow)
         SaveScreenshot(frame, c.picture);
         const Pelix::PlotBase& plot = frame.View().Plot();
         const Pelix::PlotRecorder drawn = RecordPlot(frame.View().Plot(), frame.View().size());
-        std::vector<std::pair<double, bool>> squares;   // level (display units), filled
+        // Level (display units) and whether filled, of the squares in the wall's
+        // colour and of the pale ones below the toe, which a fine mesh would
+        // otherwise run together into what reads as wall.
+        std::vector<std::pair<double, bool>> squares;
         for (const PlotPrimitive& p : drawn.WithPen(PlotPrimitive::Kind::Rectangle, Pelix::PlotBase::LineColor(8)))
             squares.emplace_back((p.points[0].y() + p.points[1].y()) / 2.0 / plot.ScaleY(),
                                  p.brushStyle == Pelix::PlotBrushStyle::Solid);
+        ASSERT_EQ(squares.size(), std::size_t(6 - c.hollow));
+        for (const PlotPrimitive& p : drawn.WithPen(PlotPrimitive::Kind::Rectangle, DataEntryPlot::BelowToeNodeColor()))
+            squares.emplace_back((p.points[0].y() + p.points[1].y()) / 2.0 / plot.ScaleY(),
+                                 p.brushStyle == Pelix::PlotBrushStyle::Solid);
         ASSERT_EQ(squares.size(), 6u);
+        EXPECT_GT(DataEntryPlot::BelowToeNodeColor().lightness(), Pelix::PlotBase::LineColor(8).lightness() + 60);
         const double conv = m.Model().Units().Conversion(Pelix::Dimension::Length);
         const double unit = 2.0 / plot.ScaleY();   // two logical units: the corners are truncated
         for (std::size_t k = 0; k < squares.size(); ++k) {
