@@ -614,18 +614,21 @@ void TolvanReport::WriteLevelRow(int stage, const TolvanLevelResult& row)
     const double rightU = swap ? row.m_dBackPoreWaterPressure : row.m_dFrontPoreWaterPressure;
     const int rightSoil = swap ? row.m_nBackMaterial : row.m_nFrontMaterial;
 
+    // Moment and shear read as on the plot: turned over with the sides for a
+    // wall whose retained ground is on its right, as its mirror image's.
+    const float turn = swap ? -1.0f : 1.0f;
     const float momentFactor = static_cast<float>(m_units->Conversion(Dim::MomentPerRun));
     const QString level = Num(row.m_dElevation, Dim::Length);
     CVutFormat::StartTableRow(*m_buf);
     for (const QString& text : {level, Num(leftPe, Dim::Stress), Num(leftU, Dim::Stress), QString::number(leftSoil),
                                 QString::number(rightSoil), Num(rightPe, Dim::Stress), Num(rightU, Dim::Stress)})
         CVutFormat::AddTableData(*m_buf, text, 0);
-    CVutFormat::AddTableData(*m_buf, Brenn::StringFrom(-row.m_dBendingMoment * momentFactor, m_format),
+    CVutFormat::AddTableData(*m_buf, Brenn::StringFrom(-turn * row.m_dBendingMoment * momentFactor, m_format),
                              m_nEffectsNote);
-    CVutFormat::AddTableData(*m_buf, NumF(shear, Dim::ForcePerRun), m_nEffectsNote);
+    CVutFormat::AddTableData(*m_buf, NumF(turn * shear, Dim::ForcePerRun), m_nEffectsNote);
     CVutFormat::EndTableRow(*m_buf);
     if (std::abs(shear - row.m_dShearForce) > 0.0001)
-        DataRow(*m_buf, {level, "", "", "", "", "", "", "", Num(row.m_dShearForce, Dim::ForcePerRun)});
+        DataRow(*m_buf, {level, "", "", "", "", "", "", "", Num(turn * row.m_dShearForce, Dim::ForcePerRun)});
 }
 
 void TolvanReport::WriteToeDepthSummary()

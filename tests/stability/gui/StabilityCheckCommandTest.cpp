@@ -1208,6 +1208,22 @@ std::vector<double> FirstTwoShears(const QString& report, int stage)
     return shears;
 }
 
+// The moment column of a stage's level table, the rows that carry one.
+std::vector<double> Moments(const QString& report, int stage)
+{
+    QString section = report.mid(report.indexOf(QStringLiteral("Stage %1:").arg(stage)));
+    section = section.mid(section.indexOf(QStringLiteral("Shear Force")));
+    section = section.mid(section.indexOf(QStringLiteral("\n---")));
+    section = section.left(section.indexOf(QStringLiteral("\n\n"), 1));
+    std::vector<double> moments;
+    for (const QString& line : section.split('\n', Qt::SkipEmptyParts)) {
+        const QStringList cells = line.split(' ', Qt::SkipEmptyParts);
+        if (cells.size() >= 9)
+            moments.push_back(cells[cells.size() - 2].toDouble());
+    }
+    return moments;
+}
+
 } // namespace
 
 // A free-earth stage held by several props is checked below its lowest prop:
@@ -1223,7 +1239,8 @@ std::vector<double> FirstTwoShears(const QString& report, int stage)
 //   Kp g (2 d^2 + d^3 / 3), d = D - 4: D = 5.9051 m, toe -6.9051 m and
 //   T = Ka g (D + D^2 / 2) - Kp g d^2 / 2 = 44.38 kN/m.
 // The rows start at the prop; the report's shear is 0 just above it and the
-// prop force just below it. Metres and feet, mirrored, at a datum.
+// prop force just below it, turned over for the mirrored wall as on its plot.
+// Metres and feet, mirrored, at a datum.
 TEST(StabilityCheckCommand, AStageHeldBySeveralPropsStartsAtTheLowest)
 {
     const struct { const char* name; bool analysed; double prop; double toe; double force; std::vector<int> stages; } walls[] = {
@@ -1239,6 +1256,7 @@ TEST(StabilityCheckCommand, AStageHeldBySeveralPropsStartsAtTheLowest)
     const double kNPerKipPerFoot = 14.5939;
     for (const auto& wall : walls) {
         const KervData written = ShippedModel(wall.name, wall.analysed);
+        std::map<int, std::vector<double>> writtenMoments;   // as written, by stage
         for (const auto& view : views) {
             SCOPED_TRACE(std::string(wall.name) + ", " + view.name);
             Fixture f(Varied(written, view.shift, view.mirrored, view.us));
@@ -1257,7 +1275,17 @@ TEST(StabilityCheckCommand, AStageHeldBySeveralPropsStartsAtTheLowest)
                 const std::vector<double> shears = FirstTwoShears(report, stage);
                 ASSERT_EQ(shears.size(), 2u) << report.toStdString();
                 EXPECT_NEAR(shears[0], 0.0, 0.01);
-                EXPECT_NEAR(shears[1], -result.m_dStrutForce / 1000.0 * perKN, 0.02);
+                EXPECT_NEAR(shears[1], (view.mirrored ? 1.0 : -1.0) * result.m_dStrutForce / 1000.0 * perKN, 0.02);
+                // The mirrored wall's moments are the written wall's, turned over.
+                const std::vector<double> moments = Moments(report, stage);
+                if (!view.us && !view.mirrored)
+                    writtenMoments[stage] = moments;
+                if (!view.us && view.mirrored) {
+                    ASSERT_EQ(moments.size(), writtenMoments[stage].size());
+                    ASSERT_GT(moments.size(), 10u);
+                    for (std::size_t i = 0; i < moments.size(); ++i)
+                        EXPECT_NEAR(moments[i], -writtenMoments[stage][i], 0.01) << i;
+                }
             }
         }
     }
