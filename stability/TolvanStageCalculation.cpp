@@ -26,8 +26,8 @@ using Pelix::Data::VekSurcharge;
 
 namespace {
 
-// Soil layer tops and water points less than this above the lowest strut are
-// taken as at it when the wall is cut there.
+// Soil layer tops less than this above the lowest strut are taken as at it
+// when the wall is cut there.
 const float kCutAllowance = 0.01f;
 const float kUniformOffset = 1.0e20f;
 // Water points and loads this close to an entry's level are at that entry.
@@ -292,10 +292,9 @@ void TolvanStageCalculation::CutAtLowestStrut()
     m_r.m_fStrutLevel = static_cast<float>(m_model.m_tolvanOptions.GetLevelStrut());
 
     VekStabilityCalcData& copy = Copy();
+    if (!copy.m_vBackLayers.empty())
+        m_fRetainedTop = static_cast<float>(copy.m_vBackLayers.front().GetTopLevel());
     CutBackLayers(cut);
-    const int backSide = m_bBackIsLeft ? 0 : 1;
-    CutWater(copy.m_BackWater, backSide, cut, true);
-    CutWater(copy.m_FrontWater, 1 - backSide, cut, false);
 
     // Surcharges above the cut act at the cut level, strips spread down to it.
     for (auto [input, load] : ActingSurchargesBackSided()) {
@@ -356,27 +355,6 @@ void TolvanStageCalculation::CutBackLayers(float cutLevel)
         if (first > top || std::fabs(first - cutLevel) < kCutAllowance)
             layers.front().SetTopLevel(cutLevel);
     }
-}
-
-// Drops the water points above the cut (the back also those at it) and starts
-// the profile at the cut with the stage's own pore pressure there: the cut
-// wall carries no water pressure above the strut.
-void TolvanStageCalculation::CutWater(VekGroundWater& water, int stageSide, float cutLevel, bool atCutToo)
-{
-    const float top = cutLevel + kCutAllowance;
-    const auto above = [&](const VekGroundWater::Point& p) {
-        const float level = static_cast<float>(p.m_dLevel);
-        return atCutToo ? level >= top : level > top;
-    };
-    size_t removed = 0;
-    while (removed < water.m_vPoints.size() && above(water.m_vPoints[removed]))
-        ++removed;
-    if (removed == 0)
-        return;
-    water.m_vPoints.erase(water.m_vPoints.begin(), water.m_vPoints.begin() + static_cast<long>(removed));
-    const float u = m_r.PorePressureAt(static_cast<float>(water.GetUnitWeight()), cutLevel, Stage().Water(stageSide))
-                    * static_cast<float>(Factor(KindWater));
-    water.m_vPoints.insert(water.m_vPoints.begin(), VekGroundWater::Point(0.0, cutLevel, u));
 }
 
 float TolvanStageCalculation::SoilWeightAboveCut(float cutLevel) const
@@ -557,21 +535,36 @@ void TolvanStageCalculation::BuildSurchargeLists()
     }
 }
 
+// One entry per water point. A wall cut at its lowest strut carries no water
+// above the cut: points above it add no entry, and the water standing above
+// it starts at an entry at the cut with the pore pressure of the whole
+// profile there, so the ground below keeps the pore pressure it has uncut.
 void TolvanStageCalculation::AddWaterEntries(const VekGroundWater& water, int side)
 {
     std::vector<TolvanLayer>& entries = side == 0 ? m_r.m_BackLayers : m_r.m_FrontLayers;
-    for (const VekGroundWater::Point& point : water.m_vPoints) {
-        int index = m_r.FindLayerAtLevel(static_cast<float>(point.m_dLevel), kOneLevel, side);
+    const auto addEntryAt = [&](double level) {
+        int index = m_r.FindLayerAtLevel(static_cast<float>(level), kOneLevel, side);
         if (index < 0) {
-            entries.push_back(EntryAt(point.m_dLevel));
+            entries.push_back(EntryAt(level));
             ++m_r.m_EntryCounts[side];
             index = static_cast<int>(entries.size()) - 1;
         }
+        return index;
+    };
+    bool waterAboveCut = false;
+    for (const VekGroundWater::Point& point : water.m_vPoints) {
+        if (m_bMultiProp && static_cast<float>(point.m_dLevel) > m_fCutLevel + kOneLevel) {
+            waterAboveCut = true;
+            continue;
+        }
+        const int index = addEntryAt(point.m_dLevel);
         if (side == 0)
             entries[index].SetUBack(point.m_dPressure);
         else
             entries[index].SetUFront(point.m_dPressure);
     }
+    if (waterAboveCut)
+        addEntryAt(m_fCutLevel);
 }
 
 void TolvanStageCalculation::BuildLayerEntries()
@@ -711,14 +704,27 @@ float TolvanStageCalculation::Cohesion(const VekKervMaterial& material, float le
     return c * static_cast<float>(Factor(undrained ? KindUndrainedStrength : KindCohesion));
 }
 
+// The total vertical stress at a side's first entry, besides its uniform
+// surcharges: the water standing there. Where the wall is cut at its lowest
+// strut, the retained soil above the cut is a surcharge of its total weight,
+// so the stress of the water above it is that at the top of the retained
+// soil, not the pore pressure at the cut.
+float TolvanStageCalculation::TotalStressAtTop(int side) const
+{
+    if (side != 0 || !m_bMultiProp)
+        return m_r.m_EntryPorePressures[side];
+    const VekGroundWater& water = Copy().m_BackWater;
+    return m_r.PorePressureAt(static_cast<float>(water.GetUnitWeight()), std::max(m_fRetainedTop, m_fCutLevel), water);
+}
+
 void TolvanStageCalculation::ComputeEarthPressures(int side)
 {
     const float unitWeightFactor = static_cast<float>(Factor(KindUnitWeight));
     const std::vector<VekLayer>& layers = CopyLayers(side);
     const bool leftSoil = (side == 0) == m_bBackIsLeft;
 
-    float sv = m_r.m_EntryPorePressures[side]; // total vertical stress
-    float u = sv;
+    float sv = TotalStressAtTop(side); // total vertical stress
+    float u = m_r.m_EntryPorePressures[side];
     for (int i = 0; i < m_r.m_EntryCounts[side]; ++i) {
         const float level = m_r.m_EntryLevels[2 * i + side];
         const float next = m_r.m_EntryLevels[2 * i + 2 + side];

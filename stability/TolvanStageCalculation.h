@@ -44,7 +44,6 @@ private:
     void CopyActingSurcharges();
     void CutAtLowestStrut();
     void CutBackLayers(float cutLevel);
-    void CutWater(Pelix::Data::VekGroundWater& water, int stageSide, float cutLevel, bool atCutToo);
     float SoilWeightAboveCut(float cutLevel) const;
     void FinishSetUp();
     void StoreMaterialKa();
@@ -61,6 +60,7 @@ private:
     void CloseAndSortEntries();
     void ComputeEntryPorePressures();
     void ComputeEarthPressures(int side);
+    float TotalStressAtTop(int side) const;
     void SizeLevelLists();
     void StoreRows();
     bool BalanceToePorePressure(float toe, bool& toePointAdded);
@@ -93,5 +93,6 @@ private:
     bool m_bBackIsLeft = true;   // the stage's left side is the back side
     bool m_bMultiProp = false;   // several props: the wall is cut at the lowest
     float m_fCutLevel = 0.0f;    // level of the lowest active strut (multi-prop)
+    float m_fRetainedTop = 0.0f; // top of the retained soil before the cut (multi-prop)
     int m_nPass = 0;
 };

@@ -173,8 +173,9 @@ TEST(TolvanAnalyseStage, StagesThatCannotBeRunFail)
 // starts there. The 2 m of sand above it become a uniform surcharge of
 // 2 x 20 = 40 kPa; a 10 kPa strip 2 m wide at 1 m from the wall, 2 m above
 // the cut, becomes a 4 m strip of 5 kPa at offset 0 (the same 20 kN/m); the
-// back water table at 0 starts again at the cut with 2 x 10 = 20 kPa, no
-// water above it.
+// back water table at 0 gives the cut 2 x 10 = 20 kPa, no water above it, so
+// the sand just below the cut has s'v = 40 - 20 kPa, its active pressure
+// 20 / 3 kPa.
 TEST(TolvanAnalyseStage, SeveralPropsCutTheWallAtTheLowest)
 {
     StabilityTestModel m;
@@ -190,7 +191,8 @@ TEST(TolvanAnalyseStage, SeveralPropsCutTheWallAtTheLowest)
     StabilityTestModel::SetWaterTable(m.model.m_stages[1].m_LeftWater, 0.0);
     StabilityTestModel::SetWaterTable(m.model.m_stages[1].m_RightWater, -6.0);
 
-    ASSERT_EQ(TolvanAnalyseStage(m.model, 1, 0.5f, m.model.m_factorSets[0], 0).m_nResultCode, 0);
+    const TolvanStageResult r = TolvanAnalyseStage(m.model, 1, 0.5f, m.model.m_factorSets[0], 0);
+    ASSERT_EQ(r.m_nResultCode, 0);
     EXPECT_TRUE(m.model.m_stages[1].m_StabilityParams.IsMultiPropFreeEarth());
     // The rows start at the prop, where the shear just below it is the prop's
     // force (besides the strip's pressure over the half interval above the
@@ -215,10 +217,10 @@ TEST(TolvanAnalyseStage, SeveralPropsCutTheWallAtTheLowest)
     EXPECT_NEAR(soil.GetLevelLoad(), -2.0, 1e-6);
     EXPECT_NEAR(soil.GetVertLoadIntensity(), 40000.0, 0.1);
     EXPECT_EQ(soil.GetLoadFactor(), 1.0);
-    ASSERT_EQ(copy.m_BackWater.m_vPoints.size(), 1u);
-    EXPECT_NEAR(copy.m_BackWater.m_vPoints[0].m_dLevel, -2.0, 1e-6);
-    EXPECT_NEAR(copy.m_BackWater.m_vPoints[0].m_dPressure, 20000.0, 0.1);
-    EXPECT_EQ(copy.m_FrontWater.m_vPoints.size(), 1u);
+    EXPECT_NEAR(r.m_EntryLevels[0], -2.0, 1e-6);
+    EXPECT_NEAR(r.m_EntryPorePressures[0], 20000.0, 0.1);
+    EXPECT_NEAR(r.m_ActivePressures[0], 20000.0 / 3.0, 0.1);
+    EXPECT_NEAR(r.m_EntryLevels[1], -6.0, 1e-6);
 
     // As fixed earth the wall is not cut.
     m.model.m_stages[1].m_StabilityParams.m_bFixedEarth = true;
@@ -240,10 +242,9 @@ TEST(TolvanAnalyseStage, CutWaterUsesTheBackSideUnitWeight)
     StabilityTestModel::SetWaterTable(stage.m_RightWater, 0.0);
     stage.m_LeftWater.SetUnitWeight(10000.0);
     stage.m_RightWater.SetUnitWeight(9810.0);
-    TolvanAnalyseStage(m.model, 1, 0.5f, m.model.m_factorSets[0], 0);
-    const auto& back = m.model.m_setResults[0].m_vStabCalcData[1].m_BackWater;
-    ASSERT_EQ(back.m_vPoints.size(), 1u);
-    EXPECT_NEAR(back.m_vPoints[0].m_dPressure, 19620.0, 0.1);
+    const TolvanStageResult r = TolvanAnalyseStage(m.model, 1, 0.5f, m.model.m_factorSets[0], 0);
+    EXPECT_NEAR(r.m_EntryLevels[0], -2.0, 1e-6);
+    EXPECT_NEAR(r.m_EntryPorePressures[0], 19620.0, 0.1);
 }
 
 TEST(TolvanAnalyseStage, PointWallLoadsUseTheCheckedSetAndTheirStages)

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 
 namespace {
@@ -1287,6 +1288,241 @@ TEST(StabilityCheckCommand, AStageHeldBySeveralPropsStartsAtTheLowest)
                         EXPECT_NEAR(moments[i], -writtenMoments[stage][i], 0.01) << i;
                 }
             }
+        }
+    }
+}
+
+namespace {
+
+// Sand phi' 30 deg, delta 0 (Ka 1/3, Kp 3), 19 kN/m3, water 10 kN/m3, checked
+// at 0.1 m: stage 0 undug, stage 1 dug, props at -1 and -3 m from stage 1 and
+// free earth about the lower; the water tables behind and in front.
+StabilityTestModel PropsOverWater(double dig, double backWater, double frontWater)
+{
+    StabilityTestModel m = Cantilever(dig, 0.1);
+    m.model.m_materials[0].m_dUnitWeight = 19000.0;
+    m.AddStrut(-1.0, 1);
+    m.UseFreeEarth(1, m.AddStrut(-3.0, 1));
+    for (auto& stage : m.model.m_stages) {
+        StabilityTestModel::SetWaterTable(stage.m_LeftWater, backWater);
+        StabilityTestModel::SetWaterTable(stage.m_RightWater, frontWater);
+    }
+    return m;
+}
+
+// The cells of the first row of a stage's level table.
+QStringList FirstRowCells(const QString& report, int stage)
+{
+    QString section = report.mid(report.indexOf(QStringLiteral("Stage %1:").arg(stage)));
+    section = section.mid(section.indexOf(QStringLiteral("Shear Force")));
+    const QStringList lines = section.mid(section.indexOf(QStringLiteral("\n---"))).split('\n', Qt::SkipEmptyParts);
+    return lines.size() > 1 ? lines[1].split(' ', Qt::SkipEmptyParts) : QStringList();
+}
+
+} // namespace
+
+// Below the lowest of several props the effective stress is that of the
+// uncut ground, sigma_v - u, wherever the water table lies: the ground above
+// the prop is a surcharge of its total weight, the water below the cut is
+// counted once. Hand values by moments about the lowest prop (z the depth
+// below the retained ground, Ka 1/3, Kp 3, g 19, gw 10 kN/m3; props at -1
+// and -3 m, dug 6 m, water -2 m behind and -6 m in front unless said):
+// - below the prop s'v = 9z + 20 kPa, net pressure 13z - 13.33 kPa to the
+//   dig and 208.67 - 24z below it: toe -11.235 m, prop 145.18 kN/m; at the
+//   prop the active pressure is (57 - 10) / 3 = 15.667 kPa;
+// - dug 7 m with 5 m of water standing in the dig (water -2 m both sides):
+//   the waters balance below -2 m: toe -9.993 m, 61.98 kN/m;
+// - water standing 1 m deep on the retained ground: s'v = 9z below the prop
+//   (its total stress counts the 10 kPa of water over the ground), 9 kPa at
+//   the prop: toe -12.783 m, 250.33 kN/m;
+// - props put in at -1 m in stage 1 and -3.5 m in stage 3, dug 7 m in
+//   stage 4 (water -7 m in front): toe -13.257 m, 208.37 kN/m; with balance
+//   of pore pressure the pore pressure runs from 0 at each table to
+//   u_toe = 2 gw hb hf / (hb + hf) at the toe: toe -13.472 m, 188.77 kN/m,
+//   u 10.82 kPa at the prop;
+// - water behind at -2 m (0) and -4 m (15 kPa), hydrostatic below: 7.5 kPa
+//   at the prop, toe -11.009 m, 132.45 kN/m;
+// - a uniform 10 kPa behind: toe -11.459 m, 159.09 kN/m;
+// - a wall load of 20 kN/m at -5 m towards the dig: toe -11.313 m,
+//   160.35 kN/m;
+// - a direct factor of 0.5 on Kp (Kp 1.5): toe -16.574 m, 232.28 kN/m;
+// - c' 5 kPa below -2 m (Kac 2 / sqrt 3, Kpc 2 sqrt 3), the cut inside it:
+//   toe -9.863 m, 99.69 kN/m;
+// - a third prop at -5 m taken out before the stage, and a check-only model
+//   of the one dug stage: as the first;
+// - controls: water at the prop (-3 m): -10.781 m, 118.49 kN/m; water below
+//   the props (-4 m): -10.323 m, 96.50 kN/m; a single prop at -3 m (the wall
+//   not cut): -11.175 m, 180.63 kN/m.
+// Metres and feet, either side dug, at a datum.
+TEST(StabilityCheckCommand, BelowTheLowestPropTheGroundKeepsItsEffectiveStress)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const auto staged = [] {
+        StabilityTestModel m;
+        m.model.m_materials[0].m_dUnitWeight = 19000.0;
+        m.model.m_tolvanOptions.m_dInterval = 0.1;
+        for (double dig : {0.0, -1.5, -4.0, -4.0, -7.0})
+            m.AddStage(0.0, dig);
+        m.AddStrut(-1.0, 1);
+        const int lower = m.AddStrut(-3.5, 3);
+        m.UseFreeEarth(4, lower);
+        for (auto& stage : m.model.m_stages) {
+            StabilityTestModel::SetWaterTable(stage.m_LeftWater, -2.0);
+            StabilityTestModel::SetWaterTable(stage.m_RightWater, -7.0);
+        }
+        return m;
+    };
+    const struct { const char* name; std::function<StabilityTestModel()> build; int stage; double prop; double toe;
+                   double force; double activeAtProp; bool balance = false; } cases[] = {
+        {"water -2 m behind, -6 m in front", [] { return PropsOverWater(-6.0, -2.0, -6.0); }, 1, -3.0, -11.2347,
+         145183.0, 15667.0},
+        {"water standing in the dig", [] { return PropsOverWater(-7.0, -2.0, -2.0); }, 1, -3.0, -9.9930, 61976.0,
+         15667.0},
+        {"water standing on the retained ground", [] { return PropsOverWater(-6.0, 1.0, -6.0); }, 1, -3.0, -12.7825,
+         250331.0, 9000.0},
+        {"props put in at different stages", staged, 4, -3.5, -13.2570, 208368.0, 17167.0},
+        {"the same, balance of pore pressure", staged, 4, -3.5, -13.4724, 188766.0, 18560.0, true},
+        {"water of several points behind",
+         [] {
+             StabilityTestModel m = PropsOverWater(-6.0, -2.0, -6.0);
+             for (auto& stage : m.model.m_stages)
+                 stage.m_LeftWater.m_vPoints.push_back(Pelix::Data::VekGroundWater::Point(0.0, -4.0, 15000.0));
+             return m;
+         },
+         1, -3.0, -11.0094, 132445.0, 16500.0},
+        {"a uniform surcharge behind",
+         [] {
+             StabilityTestModel m = PropsOverWater(-6.0, -2.0, -6.0);
+             Pelix::Data::VekSurcharge load;
+             load.SetVertLoadIntensity(10000.0);
+             load.SetLoadSide(0);
+             load.SetLevelLoad(0.0);
+             load.SetStageIn(1);
+             load.SetIsUniformLoad(1);
+             load.SetLoadFactoring(1);
+             m.model.m_surcharges = {load};
+             return m;
+         },
+         1, -3.0, -11.4591, 159094.0, 19000.0},
+        {"a wall load below the prop",
+         [] {
+             StabilityTestModel m = PropsOverWater(-6.0, -2.0, -6.0);
+             Pelix::Data::VekKervWallLoad load;
+             load.m_dTopLevel = -5.0;
+             load.m_dLoad = 20000.0;
+             m.model.m_wallLoads = {TowardsTheDig(load)};
+             return m;
+         },
+         1, -3.0, -11.3128, 160348.0, 15667.0},
+        {"a direct factor on Kp",
+         [] {
+             StabilityTestModel m = PropsOverWater(-6.0, -2.0, -6.0);
+             m.model.m_nodeGenParams.SetFactorSetType(Pelix::VekGlobal::FactorSetEurocode7);
+             Pelix::Data::VekPartialFactorSet set = StabilityTestModel::Eurocode7Set(QStringLiteral("Kp / 2"));
+             for (auto passive : {Pelix::VekGlobal::FactorDirectKpLeft, Pelix::VekGlobal::FactorDirectKpRight})
+                 set.SetFactor(passive, 0.5);
+             m.model.m_factorSets = {set};
+             return m;
+         },
+         1, -3.0, -16.5741, 232280.0, 15667.0},
+        {"the cut inside a cohesive layer",
+         [] {
+             StabilityTestModel m = PropsOverWater(-6.0, -2.0, -6.0);
+             Pelix::Data::VekKervMaterial clay = m.model.m_materials[0];
+             clay.m_dRefCohesion = 5000.0;
+             clay.m_dKac = 2.0 / std::sqrt(3.0);
+             clay.m_dKpc = 2.0 * std::sqrt(3.0);
+             m.model.m_materials.push_back(clay);
+             for (auto& stage : m.model.m_stages) {
+                 stage.m_vLeftLayers = {VekLayer(0.0, 1), VekLayer(-2.0, 2)};
+                 stage.m_vRightLayers.push_back(VekLayer(-2.0, 2));
+             }
+             m.model.m_stages[1].m_vRightLayers = {VekLayer(-6.0, 2)};
+             return m;
+         },
+         1, -3.0, -9.8633, 99686.0, 15667.0 - 5000.0 * 2.0 / std::sqrt(3.0)},
+        {"a lower prop taken out before",
+         [] {
+             StabilityTestModel m = PropsOverWater(-6.0, -2.0, -6.0);
+             m.AddStage(0.0, -6.0);
+             m.model.m_stages[2] = m.model.m_stages[1];
+             m.model.m_struts[m.AddStrut(-5.0, 1)].SetStageOut(2);
+             m.model.m_stages[1].m_StabilityParams.m_bFixedEarth = true;
+             return m;
+         },
+         2, -3.0, -11.2347, 145183.0, 15667.0},
+        {"a check-only model",
+         [] {
+             StabilityTestModel m = PropsOverWater(-6.0, -2.0, -6.0);
+             m.model.m_stages.erase(m.model.m_stages.begin());
+             for (auto& strut : m.model.m_struts)
+                 strut.SetStageIn(0);
+             m.model.m_nodeGenParams.m_bStabilityCheckOnly = 1;
+             return m;
+         },
+         0, -3.0, -11.2347, 145183.0, 15667.0},
+        {"control: water at the prop", [] { return PropsOverWater(-6.0, -3.0, -6.0); }, 1, -3.0, -10.7813, 118487.0,
+         19000.0},
+        {"control: water below the props", [] { return PropsOverWater(-6.0, -4.0, -6.0); }, 1, -3.0, -10.3228,
+         96498.0, 19000.0},
+        {"control: a single prop",
+         [] {
+             StabilityTestModel m = PropsOverWater(-6.0, -2.0, -6.0);
+             m.model.m_struts.erase(m.model.m_struts.begin());
+             m.UseFreeEarth(1, 0);
+             return m;
+         },
+         1, 0.0, -11.1748, 180625.0, nan},
+    };
+    const struct { const char* name; double shift; bool mirrored; bool us; } views[] = {
+        {"as written", 0.0, false, false},
+        {"in US units", 0.0, false, true},
+        {"mirrored at +100 m", 100.0, true, false},
+        {"mirrored at +23.7 m in US units", 23.7, true, true},
+    };
+    const double kNPerKipPerFoot = 14.5939;
+    for (const auto& c : cases) {
+        const KervData written = c.build().model;
+        for (const auto& view : views) {
+            SCOPED_TRACE(std::string(c.name) + ", " + view.name);
+            Fixture f(Varied(written, view.shift, view.mirrored, view.us));
+            if (c.balance) {
+                // Ticked in the dialog's grid, whose records start at stage 1.
+                f.prompter.m_script = [&c](StabilityCheckChoices& choices) {
+                    choices.Table().SetCellText(c.stage, Table::FieldBalance, QStringLiteral("Yes"));
+                };
+            }
+            ASSERT_TRUE(f.Run()) << f.ui.m_messages.join('\n').toStdString();
+            ASSERT_EQ(f.Block(c.stage).m_nResultCode, 0);
+            EXPECT_EQ(f.Block(c.stage).m_bBalancePorePressure, c.balance);
+            EXPECT_EQ(f.Block(c.stage).IsMultiPropFreeEarth(), !std::isnan(c.activeAtProp));
+            const auto& result = f.Model().m_setResults[0].m_vStabResults[c.stage];
+            EXPECT_NEAR(result.GetToeLevel(), c.toe + view.shift, 0.002);
+            EXPECT_NEAR(result.m_dStrutForce, c.force, 0.002 * c.force);
+            ASSERT_FALSE(result.m_vRows.empty());
+            EXPECT_NEAR(result.m_vRows.front().m_dElevation, c.prop + view.shift, 1e-4);
+            if (std::isnan(c.activeAtProp))
+                continue;
+            // The report's first row, at the prop: the retained side's
+            // effective pressure, and the prop's force as the shear below it.
+            EXPECT_NEAR(result.m_vRows.front().m_dBackEffectiveEarthPressure, c.activeAtProp, 10.0);
+            QString report = ReportText(f.Model());
+            if (c.balance) {
+                // The table after the balance; the one before it comes first.
+                const QString after = QStringLiteral("after balance of water pressure at the wall base");
+                ASSERT_TRUE(report.contains(after));
+                report = QStringLiteral("Stage %1:").arg(c.stage) + report.mid(report.indexOf(after));
+            }
+            const QStringList cells = FirstRowCells(report, c.stage);
+            ASSERT_EQ(cells.size(), 9) << report.toStdString();
+            if (!view.us) {
+                EXPECT_NEAR(cells[view.mirrored ? 5 : 1].toDouble(), c.activeAtProp / 1000.0, 0.01);
+            }
+            const std::vector<double> shears = FirstTwoShears(report, c.stage);
+            ASSERT_EQ(shears.size(), 2u);
+            const double perKN = view.us ? 1.0 / kNPerKipPerFoot : 1.0;
+            const double below = (view.mirrored ? 1.0 : -1.0) * result.m_dStrutForce / 1000.0 * perKN;
+            EXPECT_NEAR(shears[1], below, 0.0005 * std::abs(below) + 0.01); // four figures
         }
     }
 }
