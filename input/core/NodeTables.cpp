@@ -265,8 +265,42 @@ void DataTable::BeforeChange()
     Model().DeleteSeismicLoads();
 }
 
+QString DataTable::BottomEIRefusal(int rec)
+{
+    const std::vector<VekKervNode>& nodes = CurrentStage().m_vNodes;
+    const bool existing = rec >= 1 && rec <= static_cast<int>(nodes.size());
+    const double level = IsBlank(1) && existing ? nodes[static_cast<size_t>(rec - 1)].m_dLevel
+                                                : StoredLength(FieldFloat(1));
+    const double ei = IsBlank(2) ? (existing ? nodes[static_cast<size_t>(rec - 1)].m_dEIVal : 0.0)
+                                 : FieldFloat(2) / D(Dimension::NodeEI);
+    for (size_t k = 0; k < nodes.size(); ++k)
+        if (static_cast<int>(k) != rec - 1 && nodes[k].m_dLevel <= level)
+            return {};
+    const int count = static_cast<int>(nodes.size()) + (existing ? 0 : 1);
+    return FieldRules::BottomNodeEIRefusal(count - 1, count, ei, Units());
+}
+
+bool DataTable::PastedWholeAccepted()
+{
+    const std::vector<VekKervNode>& nodes = CurrentStage().m_vNodes;
+    if (nodes.empty())
+        return true;
+    const auto bottom = std::min_element(nodes.begin(), nodes.end(), [](const VekKervNode& a, const VekKervNode& b) {
+        return a.m_dLevel < b.m_dLevel;
+    });
+    const int count = static_cast<int>(nodes.size());
+    const QString refusal = FieldRules::BottomNodeEIRefusal(count - 1, count, bottom->m_dEIVal, Units());
+    return refusal.isEmpty() || Refuse(refusal, true) != 0;
+}
+
 bool DataTable::CheckField(int field, bool show)
 {
+    // The node that ends the wall, typed (a paste is checked whole once stored).
+    if ((field == 1 || field == 2) && !IsPasting()) {
+        const QString refusal = BottomEIRefusal(RecordOfRow(HandRow()));
+        if (!refusal.isEmpty())
+            return RefuseField(field, refusal, show) != 0;
+    }
     if (field != 2)
         return true;
     if (!RuleAccepts(2, FieldRules::NodeEI, show))

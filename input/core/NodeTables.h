@@ -72,9 +72,13 @@ protected:
     bool CheckField(int field, bool show) override;
     int FieldsChecked() const override { return 4; }
     QString FieldName(int field) const override;
+    bool PastedWholeAccepted() override;
 
 private:
     void SetEICellState(int rec);
+    // Why the row rec cannot hold its EI: its level lies below every other
+    // node's, so the node ends the wall and no wall lies below it. Empty when it can.
+    QString BottomEIRefusal(int rec);
     // The material number a material cell of record rec stores; held is the node's own.
     int MaterialOf(int rec, int field, int held) const;
 };
