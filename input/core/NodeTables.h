@@ -26,6 +26,8 @@ protected:
     virtual int FieldsChecked() const = 0;
     // The field's name in messages.
     virtual QString FieldName(int field) const = 0;
+    // A paste that leaves an EI on the lowest node is taken back.
+    bool PastedWholeAccepted() override;
 
     void SetUpNodeTable(const QString& title);
     void ChangeRecs(int kind, int first, int last, int count) override;
@@ -72,13 +74,15 @@ protected:
     bool CheckField(int field, bool show) override;
     int FieldsChecked() const override { return 4; }
     QString FieldName(int field) const override;
-    bool PastedWholeAccepted() override;
 
 private:
     void SetEICellState(int rec);
-    // Why the row rec cannot hold its EI: its level lies below every other
-    // node's, so the node ends the wall and no wall lies below it. Empty when it can.
-    QString BottomEIRefusal(int rec);
+    // The stored EI of the row in hand (record rec, 0 for a new one).
+    double RowEI(int rec);
+    // Why the row in hand cannot stand: the node that ends the wall once the
+    // row stands at its level (the row's own, when below every other) has an
+    // EI. Empty when it can.
+    QString BottomEIRefusal();
     // The material number a material cell of record rec stores; held is the node's own.
     int MaterialOf(int rec, int field, int held) const;
 };

@@ -850,7 +850,7 @@ TEST(InputTableViews, TypingAfterInsertGoesToTheNewRowsFirstEditableCell)
 }
 
 // The last node ends the wall: an EI there is refused where it is typed or
-// pasted, as automation's SetNodeEI refuses it, and so is a level that takes
+// pasted, as automation's SetNodeEI refuses it, and so is a level that leaves
 // a node of the wall below every other. The table and the model stay as they
 // were; 0 there, and an EI on a node above, are taken. Metric and US.
 TEST(InputTableViews, NodeDataRefusesAWallBelowTheLastNode)
@@ -866,6 +866,7 @@ TEST(InputTableViews, NodeDataRefusesAWallBelowTheLastNode)
         {"EI pasted on the last node", 4, 2, "50\n", nullptr},
         {"levels and EI pasted over the last two nodes", 3, 1, "4\t60\n-1\t50\n", nullptr},
         {"a walled node's level typed below the last", 3, 1, {}, "-1"},
+        {"the last node's level typed above a walled node", 4, 1, {}, "20"},
     };
     for (const auto system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary})
         for (const auto& c : cases) {

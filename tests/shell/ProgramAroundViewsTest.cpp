@@ -592,6 +592,7 @@ SeenDialog SeeFileDialogOf(ShellFixture& f, int command, bool listing = false)
             QTest::qWait(200); // the folder's other files, listed as they are read
             seen.listed = names();
         }
+        SaveScreenshot(*dialog, QStringLiteral("shell_file_dialog_%1").arg(command));
         seen.listed.sort();
         dialog->reject();
     });
