@@ -745,7 +745,7 @@ void KervDataCheck::CheckNodeLevelsMatch(int n)
 
 void KervDataCheck::CheckStages()
 {
-    bool bottomWarned = false;
+    QStringList bottomTold;
     bool coarseTold = false;
     bool leftExcavated = false;
     bool rightExcavated = false;
@@ -758,8 +758,8 @@ void KervDataCheck::CheckStages()
         }
         if (n >= 1) {
             CheckNodeLevelsMatch(n);
+            CorrectBottomEI(n, bottomTold);
             const bool wall = CheckWall(n);
-            CorrectBottomEI(n, bottomWarned);
             if (wall) {
                 CheckDigAboveToe(n);
                 CheckWallElements(n, coarseTold);
@@ -912,16 +912,22 @@ bool KervDataCheck::CheckWallEIPositive(int n)
     return positive;
 }
 
-void KervDataCheck::CorrectBottomEI(int n, bool& warned)
+void KervDataCheck::CorrectBottomEI(int n, QStringList& told)
 {
-    VekKervNode& bottom = m_model.m_stages[n].m_vNodes.back();
+    std::vector<VekKervNode>& nodes = m_model.m_stages[n].m_vNodes;
+    VekKervNode& bottom = nodes.back();
     if (std::abs(bottom.m_dEIVal) <= 1e-5)
         return;
     bottom.m_dEIVal = 0.0;
     m_bModelChanged = true;
-    if (!warned)
-        Warning(QStringLiteral("WARNING : Toe level of wall not defined, EI for bottom node changed to 0"));
-    warned = true;
+    // A wall down to the node above has no toe of its own; one that ends higher had only a stray EI below it.
+    const bool reachesBottom = nodes.size() < 2 || nodes[nodes.size() - 2].m_dEIVal >= kNoWallEI;
+    const QString warning = reachesBottom
+        ? QStringLiteral("WARNING : Toe level of wall not defined, EI for bottom node changed to 0")
+        : QStringLiteral("WARNING : EI for bottom node changed to 0: the wall ends at its toe above it");
+    if (!told.contains(warning))
+        Warning(warning);
+    told << warning;
 }
 
 void KervDataCheck::CheckSoilZonesPresent(int n)

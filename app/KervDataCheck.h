@@ -131,7 +131,10 @@ private:
     void CheckDigAboveToe(int n);
     // False, after naming each one, when an EI the wall takes is negative.
     bool CheckWallEIPositive(int n);
-    void CorrectBottomEI(int n, bool& warned);
+    // The wall ends at the last node at the latest: an EI there becomes 0,
+    // with a warning (told: the warnings given, each given once) that says
+    // whether the wall reached that node.
+    void CorrectBottomEI(int n, QStringList& told);
     void CheckSoilZonesPresent(int n);
     // Why a side of stage n has no soil zone: the references that hold no soil.
     QString WhyNoSoil(int n, int side) const;

@@ -470,7 +470,7 @@ bool CKervDoc::OnFileSaveAs()
     const QString kvd = QStringLiteral("Kerv Data File (*.kvd)|*.kvd|");
     const QString json = QStringLiteral("Json Data File (*.json)|*.json|");
     const bool jsonFirst = extension.compare(QLatin1String("json"), Qt::CaseInsensitive) == 0;
-    const QString path = m_pUI->AskSavePath(proposed, extension, jsonFirst ? json + kvd : kvd + json);
+    const QString path = m_pUI->AskSavePath(QStringLiteral("Save As"), proposed, extension, jsonFirst ? json + kvd : kvd + json);
     if (path.isEmpty())
         return false;
     try {
@@ -490,7 +490,7 @@ bool CKervDoc::OnFileSaveOldFormat(QString* written)
         proposed += QStringLiteral("_182");
     if (!FileFolder().isEmpty())
         proposed = QDir(FileFolder()).filePath(proposed);
-    const QString path = m_pUI->AskSavePath(proposed, QStringLiteral("kvd"),
+    const QString path = m_pUI->AskSavePath(QStringLiteral("Save in old format"), proposed, QStringLiteral("kvd"),
                                             QStringLiteral("Kerv data files (*.kvd)|*.kvd|All files (*.*)|*.*||"));
     if (path.isEmpty())
         return false;

@@ -130,7 +130,7 @@ bool CKervDoc::GenerateToeLevelFiles()
 {
     const QString question = QStringLiteral(
         "The program will generate a set of\ndata files with different wall toe levels.  Open each of them\n"
-        "and Analyse it, or analyse each with kerv_run_model.\n\nThe files will have _Toe1, _Toe2 etc. "
+        "and Analyse it.\n\nThe files will have _Toe1, _Toe2 etc. "
         "appended to this filename.");
     if (Tell(question, UI::Buttons::OkCancel, UI::Icon::Question) != UI::Answer::Ok)
         return false;

@@ -10,7 +10,7 @@ IKervDocUIServices::Answer SilentDocUIServices::MessageBox(const QString& text, 
     return m_queuedAnswers.isEmpty() ? silentAnswer : m_queuedAnswers.takeFirst();
 }
 
-QString SilentDocUIServices::AskSavePath(const QString& proposedName, const QString&, const QString&)
+QString SilentDocUIServices::AskSavePath(const QString&, const QString& proposedName, const QString&, const QString&)
 {
     m_savePathsProposed << proposedName;
     return std::exchange(m_nextSavePath, QString());

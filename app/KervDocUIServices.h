@@ -26,9 +26,9 @@ public:
     // A message box; the silent implementation answers silentAnswer.
     virtual Answer MessageBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::Information,
                               Answer silentAnswer = Answer::Ok) = 0;
-    // A save dialog: the chosen path, or empty when cancelled.
-    virtual QString AskSavePath(const QString& proposedName, const QString& defaultExtension,
-                                const QString& filter) = 0;
+    // A save dialog titled caption: the chosen path, or empty when cancelled.
+    virtual QString AskSavePath(const QString& caption, const QString& proposedName,
+                                const QString& defaultExtension, const QString& filter) = 0;
     // Runs the new-model wizard on the document; true when it was finished.
     virtual bool RunNewModelWizard(CKervDoc& doc) = 0;
     // Opens or closes a view of the document by its title (a missing view is
@@ -69,7 +69,8 @@ class SilentDocUIServices : public IKervDocUIServices
 {
 public:
     Answer MessageBox(const QString& text, Buttons buttons, Icon icon, Answer silentAnswer) override;
-    QString AskSavePath(const QString& proposedName, const QString& defaultExtension, const QString& filter) override;
+    QString AskSavePath(const QString& caption, const QString& proposedName, const QString& defaultExtension,
+                        const QString& filter) override;
     bool RunNewModelWizard(CKervDoc& doc) override;
     void OpenView(CKervDoc& doc, const QString& title) override;
     void CloseView(CKervDoc& doc, const QString& title) override;

@@ -4,7 +4,7 @@
 #include "platform/gui/Prompter.h"
 #include "platform/gui/RecordTableView.h"
 #include "platform/gui/ViewRegistry.h"
-#include "platform/gui/SaveFileDialog.h"
+#include "platform/gui/FileDialogs.h"
 #include "platform/gui/core/UsageLog.h"
 #include "shell/MainFrame.h"
 
@@ -29,10 +29,10 @@ QString QtFileFilter(const QString& filter)
     return names.join(QStringLiteral(";;"));
 }
 
-QString CQtDocUIServices::AskSavePath(const QString& proposedName, const QString& defaultExtension,
-                                      const QString& filter)
+QString CQtDocUIServices::AskSavePath(const QString& caption, const QString& proposedName,
+                                      const QString& defaultExtension, const QString& filter)
 {
-    return Pelix::AskSaveFileName(&m_frame, QString(), proposedName, QtFileFilter(filter), defaultExtension);
+    return Pelix::AskSaveFileName(&m_frame, caption, proposedName, QtFileFilter(filter), defaultExtension);
 }
 
 bool CQtDocUIServices::RunNewModelWizard(CKervDoc& doc) { return m_frame.RunNewModelWizard(doc); }

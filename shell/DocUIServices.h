@@ -14,7 +14,8 @@ public:
     explicit CQtDocUIServices(CMainFrame& frame) : m_frame(frame) {}
 
     Answer MessageBox(const QString& text, Buttons buttons, Icon icon, Answer silentAnswer) override;
-    QString AskSavePath(const QString& proposedName, const QString& defaultExtension, const QString& filter) override;
+    QString AskSavePath(const QString& caption, const QString& proposedName, const QString& defaultExtension,
+                        const QString& filter) override;
     bool RunNewModelWizard(CKervDoc& doc) override;
     void OpenView(CKervDoc& doc, const QString& title) override;
     void CloseView(CKervDoc& doc, const QString& title) override;

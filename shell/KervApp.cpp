@@ -4,6 +4,7 @@
 #include "calc/KervHostServices.h"
 #include "platform/data/CModelData.h"
 #include "platform/data/VekUnitProfile.h"
+#include "platform/gui/FileDialogs.h"
 #include "platform/gui/Prompter.h"
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/PageSetup.h"
@@ -20,7 +21,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QSysInfo>
 
@@ -369,14 +369,12 @@ void CKervApp::OnFileNew()
 
 void CKervApp::OnFileOpen()
 {
-    const QString start = m_strLastOpenFolder.isEmpty() ? QString() : m_strLastOpenFolder;
-    const QString path = QFileDialog::getOpenFileName(
-        m_pMainFrame.get(), QString(), start,
-        QStringLiteral("Kerv data files (*.kvd);;JSON data files (*.json);;All Files (*)"));
-    if (path.isEmpty())
-        return;
-    m_strLastOpenFolder = QFileInfo(path).absolutePath();
-    OpenDocumentFile(path);
+    // The first type shows every form of model the program opens.
+    const QString path = Pelix::AskOpenFileName(
+        m_pMainFrame.get(), QString(),
+        QStringLiteral("Kerv models (*.kvd *.json);;Kerv data files (*.kvd);;JSON data files (*.json);;All Files (*)"));
+    if (!path.isEmpty())
+        OpenDocumentFile(path);
 }
 
 void CKervApp::CloseDocument(CKervDoc* doc)

@@ -97,7 +97,6 @@ public:
     bool m_bTimedBackup = true;
     Pelix::Data::CUnit m_Units;
     QStringList m_TestResultLines;
-    QString m_strLastOpenFolder;
 
 private:
     void LogStartEvents();

@@ -5,6 +5,7 @@
 #include "app/KervDoc.h"
 #include "input/Gateway.h"
 #include "platform/fileio/DataFile.h"
+#include "platform/gui/FileDialogs.h"
 #include "platform/gui/HelpTopic.h"
 #include "platform/gui/PropertyGrid.h"
 #include "platform/gui/Ribbon.h"
@@ -25,13 +26,12 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
-#include <QPointer>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -277,8 +277,8 @@ bool CMainFrame::ReadTemplateFile(const QString& path, CKervDoc& doc)
 void CMainFrame::OnSaveTemplates()
 {
     WithDoc([this](CKervDoc& doc) {
-        const QString path = m_docUI.AskSavePath(QStringLiteral("file1.kvt"), QStringLiteral("kvt"),
-                                                 kTemplateFilter + QStringLiteral("|*.kvt|"));
+        const QString path = m_docUI.AskSavePath(QStringLiteral("Save Templates"), QStringLiteral("file1.kvt"),
+                                                 QStringLiteral("kvt"), kTemplateFilter + QStringLiteral("|*.kvt|"));
         if (path.isEmpty())
             return;
         doc.m_sTemplateFilePath = path;
@@ -290,7 +290,7 @@ void CMainFrame::OnSaveTemplates()
 void CMainFrame::OnReadTemplates()
 {
     WithDoc([this](CKervDoc& doc) {
-        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), kTemplateFilter);
+        const QString path = Pelix::AskOpenFileName(this, QString(), kTemplateFilter);
         if (path.isEmpty())
             return;
         doc.m_sTemplateFilePath = path;

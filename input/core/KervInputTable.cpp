@@ -150,7 +150,7 @@ bool KervInputTable::PasteWhole(const QString& text, int rec, int field, long hi
     const bool modified = m_doc.IsModified();
     // The refusal is told once the table and the other views show the model as it was.
     NoticeHold hold(*this);
-    if (Paste(text, rec, field))
+    if (Paste(text, rec, field) && PastedWholeAccepted())
         return true;
     Model() = before;
     m_doc.SetModifiedFlag(modified);

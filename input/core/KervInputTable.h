@@ -87,6 +87,9 @@ protected:
     // modified flag are as before the paste, the other views are told by
     // hint and the table shows the model again.
     bool PasteWhole(const QString& text, int rec, int field, long hint);
+    // The check of what a paste stored, as a whole: false (the refusal told)
+    // takes the paste back as a refused record does.
+    virtual bool PastedWholeAccepted() { return true; }
     void MarkModified();
 
     CKervDoc& m_doc;

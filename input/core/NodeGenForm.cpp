@@ -19,7 +19,7 @@ namespace {
 
 const QString kRangeNote = QStringLiteral(
     "Click Generate Nodes to create multiple data files\nusing the specified range of toe levels. Open each of\n"
-    "them and Analyse it, or analyse each with kerv_run_model.");
+    "them and Analyse it.");
 
 bool AutomaticNodes(const VekKervNodeGenParam& p) { return p.IsNodeGenerationAutomatic() != 0; }
 

@@ -33,6 +33,19 @@ int NodeTableBase::ValidateField(int rec, int field)
     return CheckField(field, true) ? 1 : 0;
 }
 
+bool NodeTableBase::PastedWholeAccepted()
+{
+    const std::vector<VekKervNode>& nodes = CurrentStage().m_vNodes;
+    if (nodes.empty())
+        return true;
+    const auto bottom = std::min_element(nodes.begin(), nodes.end(), [](const VekKervNode& a, const VekKervNode& b) {
+        return a.m_dLevel < b.m_dLevel;
+    });
+    const int count = static_cast<int>(nodes.size());
+    const QString refusal = FieldRules::BottomNodeEIRefusal(count - 1, count, bottom->m_dEIVal, Units());
+    return refusal.isEmpty() || Refuse(refusal, true) != 0;
+}
+
 int NodeTableBase::ValidateRec(int rec)
 {
     // A blank level is never stored, nor one out of range or another node stands at.
@@ -265,8 +278,40 @@ void DataTable::BeforeChange()
     Model().DeleteSeismicLoads();
 }
 
+double DataTable::RowEI(int rec)
+{
+    const std::vector<VekKervNode>& nodes = CurrentStage().m_vNodes;
+    if (!IsBlank(2))
+        return FieldFloat(2) / D(Dimension::NodeEI);
+    return rec >= 1 && rec <= static_cast<int>(nodes.size()) ? nodes[static_cast<size_t>(rec - 1)].m_dEIVal : 0.0;
+}
+
+QString DataTable::BottomEIRefusal()
+{
+    const std::vector<VekKervNode>& nodes = CurrentStage().m_vNodes;
+    const int rec = RecordOfRow(HandRow());
+    const bool existing = rec >= 1 && rec <= static_cast<int>(nodes.size());
+    const double level = IsBlank(1) && existing ? nodes[static_cast<size_t>(rec - 1)].m_dLevel
+                                                : StoredLength(FieldFloat(1));
+    // The node lowest once the row stands at its level: the row's own, or the lowest of the others.
+    const VekKervNode* lowestOther = nullptr;
+    for (size_t k = 0; k < nodes.size(); ++k)
+        if (static_cast<int>(k) != rec - 1 && (!lowestOther || nodes[k].m_dLevel < lowestOther->m_dLevel))
+            lowestOther = &nodes[k];
+    const double ei = !lowestOther || level < lowestOther->m_dLevel ? RowEI(rec) : lowestOther->m_dEIVal;
+    const int count = static_cast<int>(nodes.size()) + (existing ? 0 : 1);
+    return FieldRules::BottomNodeEIRefusal(count - 1, count, ei, Units());
+}
+
 bool DataTable::CheckField(int field, bool show)
 {
+    // The node that ends the wall, typed: its EI, or a level that leaves a node of the wall below every other
+    // (a node's EI moves with it here). A paste is checked whole once stored.
+    if (field <= 2 && !IsPasting()) {
+        const QString refusal = BottomEIRefusal();
+        if (!refusal.isEmpty())
+            return RefuseField(field, refusal, show) != 0;
+    }
     if (field != 2)
         return true;
     if (!RuleAccepts(2, FieldRules::NodeEI, show))

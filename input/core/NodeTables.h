@@ -26,6 +26,8 @@ protected:
     virtual int FieldsChecked() const = 0;
     // The field's name in messages.
     virtual QString FieldName(int field) const = 0;
+    // A paste that leaves an EI on the lowest node is taken back.
+    bool PastedWholeAccepted() override;
 
     void SetUpNodeTable(const QString& title);
     void ChangeRecs(int kind, int first, int last, int count) override;
@@ -75,6 +77,12 @@ protected:
 
 private:
     void SetEICellState(int rec);
+    // The stored EI of the row in hand (record rec, 0 for a new one).
+    double RowEI(int rec);
+    // Why the row in hand cannot stand: the node that ends the wall once the
+    // row stands at its level (the row's own, when below every other) has an
+    // EI. Empty when it can.
+    QString BottomEIRefusal();
     // The material number a material cell of record rec stores; held is the node's own.
     int MaterialOf(int rec, int field, int held) const;
 };

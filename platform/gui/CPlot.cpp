@@ -6,7 +6,7 @@
 #include "platform/gui/ViewRegistry.h"
 #include "platform/gui/core/PlotBase.h"
 #include "platform/gui/core/PageSetup.h"
-#include "platform/gui/SaveFileDialog.h"
+#include "platform/gui/FileDialogs.h"
 
 #include <QComboBox>
 #include <QFontDialog>

@@ -3,7 +3,7 @@
 #include "platform/gui/core/CommandIds.h"
 #include "platform/gui/core/RecordTable.h"
 #include "platform/gui/core/RecordTableModel.h"
-#include "platform/gui/SaveFileDialog.h"
+#include "platform/gui/FileDialogs.h"
 #include "platform/gui/core/PageSetup.h"
 
 #include <QAction>

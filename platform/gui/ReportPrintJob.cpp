@@ -3,9 +3,11 @@
 #include "platform/gui/Prompter.h"
 #include "platform/gui/core/BusyGuard.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -14,6 +16,8 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace Pelix {
 
@@ -75,6 +79,64 @@ private:
     QPushButton* m_cancel;
 };
 
+// Until the progress window shows, the keys typed in any window of the
+// program are held back and the clicks made do nothing, so that nothing acts
+// on the model under the work; Deliver gives the held keys, in the order
+// typed, to the objects they were typed to. Shortcuts typed meanwhile run no
+// command.
+class HeldKeys : public QObject
+{
+public:
+    explicit HeldKeys(const QWidget* progress) : m_progress(progress)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~HeldKeys() override { Release(); }
+
+    // Holds no more keys (those held wait for Deliver).
+    void Release() { QCoreApplication::instance()->removeEventFilter(this); }
+
+    void Deliver()
+    {
+        Release();
+        for (auto& [receiver, key] : std::exchange(m_keys, {}))
+            if (receiver)
+                QCoreApplication::sendEvent(receiver, key.get());
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (m_progress && m_progress->isVisible()) {
+            Release();
+            return false;
+        }
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            m_keys.emplace_back(receiver, static_cast<QKeyEvent*>(event->clone()));
+            event->accept();
+            return true;
+        case QEvent::ShortcutOverride: // taken as the focus widget's key: no shortcut is tried
+            event->accept();
+            return true;
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QPointer<const QWidget> m_progress;
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QKeyEvent>>> m_keys;
+};
+
 // The dialog shows the pages drawn once the page count is known (a busy bar
 // before), until it is cancelled.
 void ShowProgress(QProgressDialog& dialog, const JobState& state)
@@ -104,18 +166,20 @@ ReportPrintJob::Outcome ReportPrintJob::Run(const QWidget* parent, const QString
     std::unique_ptr<QProgressDialog> dialog;
     if (!Prompter::IsQuiet())
         dialog = std::make_unique<JobProgressDialog>(label, parent ? parent->window() : nullptr, state);
+    HeldKeys held(dialog.get());
     // Wakes the loop below to follow the work.
     QTimer poll;
     poll.start(kPollMs);
     QEventLoop loop;
     while (!state.ended) {
-        const bool shown = dialog && dialog->isVisible();
-        loop.processEvents(QEventLoop::WaitForMoreEvents |
-                           (shown ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents));
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
         if (dialog)
             ShowProgress(*dialog, state);
     }
     worker.join();
+    // The window no longer blocked, the keys typed before the dialog showed reach it.
+    dialog.reset();
+    held.Deliver();
     if (state.finished)
         return Outcome::Done;
     return state.stop ? Outcome::Cancelled : Outcome::Failed;

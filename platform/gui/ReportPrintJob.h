@@ -16,8 +16,9 @@ namespace Pelix {
 // dialog, modal to the window, shows the pages drawn with a Cancel button
 // (Escape presses it); cancelled, it says so until the work stops at its next
 // step. Nothing is shown while the prompter is quiet. Until the dialog shows,
-// keys and clicks wait and reach the window after the work; while it shows,
-// they go to the dialog. The program counts as busy meanwhile.
+// keys wait and reach the window, in the order typed, once the work is over
+// (a shortcut among them runs no command), and clicks do nothing; while it
+// shows, keys and clicks go to the dialog. The program counts as busy meanwhile.
 class ReportPrintJob
 {
 public:

@@ -3,7 +3,7 @@
 #include "platform/gui/Prompter.h"
 #include "platform/gui/Ribbon.h"
 #include "platform/gui/core/CommandIds.h"
-#include "platform/gui/SaveFileDialog.h"
+#include "platform/gui/FileDialogs.h"
 #include "platform/gui/ViewRegistry.h"
 
 #include <QContextMenuEvent>

@@ -396,10 +396,10 @@ TEST(HeadlessRunner, AToeRangeWritesOneModelPerToeAndReplacesNoFileThatIsThere)
             continue;
         }
         EXPECT_FALSE(run.output.contains(QLatin1String("Must correct errors"))) << qPrintable(run.output);
-        // What to do with the files: what the runner and the window offer, nothing they do not.
+        // What to do with the files: what the window offers, nothing an installed program lacks.
         EXPECT_TRUE(run.output.contains(QLatin1String(
             "The program will generate a set of\ndata files with different wall toe levels.  Open each of them\nand "
-            "Analyse it, or analyse each with kerv_run_model.\n")))
+            "Analyse it.\n")))
             << qPrintable(run.output);
         EXPECT_TRUE(run.output.contains(QLatin1String(
             "The model has a range of toe levels, so it is not analysed itself: one model per toe level was written "

@@ -222,32 +222,46 @@ TEST(CheckData, GroundwaterOfStageZeroIsAskedForOnceNamingTheSide)
     }
 }
 
-TEST(CheckData, BottomNodeEIIsSetToZeroWithOneWarningAndMarksTheDocument)
+// An EI on the last node (a model held in memory: opening a file clears it)
+// is set to 0 with one warning that says what was there, and nothing else:
+// the wall it leaves is whole.
+TEST(CheckData, BottomNodeEIIsSetToZeroWithOneTrueWarningAndMarksTheDocument)
 {
-    WallModel w = CleanWall();
-    w.AddStage();
-    w.AddStage();
-    w.Stage(2).m_vNodes.back().m_dEIVal = 1000.0;
-    w.Stage(3).m_vNodes.back().m_dEIVal = 1000.0;
-    CKervDoc doc;
-    doc.ModelData() = w.model;
-    ASSERT_FALSE(doc.IsModified());
-    const Checked c = Check(doc);
-    // The wall now stops above a node with EI, so each stage is also
-    // discontinuous: the toe (node 31, 7.5 m down) and the node below it with EI.
-    const QString gap = QString::fromUtf8(": node 31 (at -7.500 m) has EI 0 kN·m²/m and node 41 (at -10.000 m) has EI 1 kN·m²/m");
-    EXPECT_EQ(c.lines, (QStringList{"ERROR : Wall is not continuous (Stage 2)" + gap,
-                                    "WARNING : Toe level of wall not defined, EI for bottom node changed to 0",
-                                    "ERROR : Wall is not continuous (Stage 3)" + gap}));
-    EXPECT_EQ(doc.ModelData().m_stages[2].m_vNodes.back().m_dEIVal, 0.0);
-    EXPECT_EQ(doc.ModelData().m_stages[3].m_vNodes.back().m_dEIVal, 0.0);
-    EXPECT_TRUE(doc.IsModified());
+    const struct
+    {
+        const char* name;
+        bool wallToBottom; // every node of the stage has EI, else the toe (node 31, 7.5 m down) is above it
+        const char* warning;
+    } cases[] = {
+        {"toe above the last node", false, "WARNING : EI for bottom node changed to 0: the wall ends at its toe above it"},
+        {"wall down to the last node", true, "WARNING : Toe level of wall not defined, EI for bottom node changed to 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WallModel w = CleanWall();
+        w.AddStage();
+        w.AddStage();
+        for (int s : {2, 3}) {
+            if (c.wallToBottom)
+                w.SetWall(s, Nodes - 1, 5e7);
+            w.Stage(s).m_vNodes.back().m_dEIVal = 1000.0;
+        }
+        CKervDoc doc;
+        doc.ModelData() = w.model;
+        ASSERT_FALSE(doc.IsModified());
+        const Checked checked = Check(doc);
+        EXPECT_EQ(checked.status, CheckDataWarnings);
+        EXPECT_EQ(checked.lines, QStringList{QString::fromLatin1(c.warning)});
+        EXPECT_EQ(doc.ModelData().m_stages[2].m_vNodes.back().m_dEIVal, 0.0);
+        EXPECT_EQ(doc.ModelData().m_stages[3].m_vNodes.back().m_dEIVal, 0.0);
+        EXPECT_TRUE(doc.IsModified());
 
-    // Checked again, nothing is left to correct.
-    doc.SetModifiedFlag(false);
-    const Checked again = Check(doc);
-    EXPECT_EQ(again.status, CheckDataClean);
-    EXPECT_FALSE(doc.IsModified());
+        // Checked again, nothing is left to correct.
+        doc.SetModifiedFlag(false);
+        const Checked again = Check(doc);
+        EXPECT_EQ(again.status, CheckDataClean);
+        EXPECT_FALSE(doc.IsModified());
+    }
 }
 
 TEST(CheckData, DuplicateLevelsGiveTheErrorThenTheSpacingWarning)

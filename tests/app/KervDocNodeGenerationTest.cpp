@@ -27,8 +27,7 @@ namespace {
 
 const QString kToeFilesQuestion = QStringLiteral(
     "The program will generate a set of\ndata files with different wall toe levels.  Open each of them\n"
-    "and Analyse it, or analyse each with kerv_run_model.\n\nThe files will have _Toe1, _Toe2 etc. appended "
-    "to this filename.");
+    "and Analyse it.\n\nThe files will have _Toe1, _Toe2 etc. appended to this filename.");
 
 // A propped wall in sand with generated nodes: ground at 0, a prop at -1
 // and excavation to -3 on the right in stage 1, the user's toe at -8, the

@@ -848,3 +848,62 @@ TEST(InputTableViews, TypingAfterInsertGoesToTheNewRowsFirstEditableCell)
     for (const auto& stage : m.Model().m_stages)
         EXPECT_EQ(Levels(stage), (std::vector<double>{10, 8, 5, 0, -15.5}));
 }
+
+// The last node ends the wall: an EI there is refused where it is typed or
+// pasted, as automation's SetNodeEI refuses it, and so is a level that leaves
+// a node of the wall below every other. The table and the model stay as they
+// were; 0 there, and an EI on a node above, are taken. Metric and US.
+TEST(InputTableViews, NodeDataRefusesAWallBelowTheLastNode)
+{
+    const struct
+    {
+        const char* name;
+        int rec, field;
+        QString pasted; // empty: typed
+        const char* value;
+    } cases[] = {
+        {"EI typed on the last node", 4, 2, {}, "50"},
+        {"EI pasted on the last node", 4, 2, "50\n", nullptr},
+        {"levels and EI pasted over the last two nodes", 3, 1, "4\t60\n-1\t50\n", nullptr},
+        {"a walled node's level typed below the last", 3, 1, {}, "-1"},
+        {"the last node's level typed above a walled node", 4, 1, {}, "20"},
+    };
+    for (const auto system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (system == Pelix::Data::CUnit::System::Metric ? " metric" : " US"));
+            InputTestModel m;
+            m.Model().Units().SetSystem(system);
+            const KervData before = m.Model();
+            std::unique_ptr<InputTableView> view = ShowTable(m.doc, "Node Data");
+            ASSERT_TRUE(view);
+            const QString shown = view->Table().CellText(c.rec, c.field);
+            if (c.pasted.isEmpty()) {
+                TypeIntoCell(*view, c.rec, c.field, c.value);
+            } else {
+                QApplication::clipboard()->setText(c.pasted);
+                view->SetCurrentCell(c.rec, c.field);
+                view->OnEditPaste();
+            }
+            ASSERT_EQ(m.ui.m_messages.size(), 1) << m.ui.m_messages.join('|').toStdString();
+            EXPECT_TRUE(m.ui.m_messages[0].contains(QStringLiteral(" is refused: the wall ends at the last node")))
+                << m.ui.m_messages[0].toStdString();
+            EXPECT_TRUE(m.ui.m_messages[0].contains(m.Model().Units().Label(Pelix::Dimension::NodeEI)))
+                << m.ui.m_messages[0].toStdString();
+            EXPECT_EQ(view->Table().CellText(c.rec, c.field), shown);
+            EXPECT_FALSE(m.doc.IsModified());
+            for (size_t s = 0; s < before.m_stages.size(); ++s) {
+                EXPECT_EQ(Levels(m.Model().m_stages[s]), Levels(before.m_stages[s]));
+                EXPECT_EQ(m.Model().m_stages[s].m_vNodes.back().m_dEIVal, 0.0);
+            }
+        }
+
+    // 0 on the last node and an EI above it are taken without a word.
+    InputTestModel m;
+    std::unique_ptr<InputTableView> view = ShowTable(m.doc, "Node Data");
+    ASSERT_TRUE(view);
+    TypeIntoCell(*view, 4, 2, "0");
+    TypeIntoCell(*view, 3, 2, "70");
+    EXPECT_TRUE(m.ui.m_messages.isEmpty()) << m.ui.m_messages.join('|').toStdString();
+    EXPECT_NEAR(m.Model().m_stages[1].m_vNodes[2].m_dEIVal, 70e3, 1.0);
+    EXPECT_EQ(m.Model().m_stages[1].m_vNodes[3].m_dEIVal, 0.0);
+}

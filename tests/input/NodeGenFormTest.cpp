@@ -160,8 +160,7 @@ TEST(NodeGenForm, ToeRangeIsStoredOnlyWithTheRangeBox)
         EXPECT_EQ(p.m_nToeIntervals, range ? 4 : 1);
         EXPECT_EQ(p.m_bOverrideToeLevel, 1);
         EXPECT_EQ(m.ui.m_messages.contains("Click Generate Nodes to create multiple data files\nusing the specified "
-                                           "range of toe levels. Open each of\nthem and Analyse it, or analyse each "
-                                           "with kerv_run_model."),
+                                           "range of toe levels. Open each of\nthem and Analyse it."),
                   range);
         // Reloading shows the range as stored.
         form.Load();

@@ -261,12 +261,14 @@ TEST(NodeTables, APastedBlockIsOrderedAndTakenWholeOrNotAtAll)
         const char* text;
         bool ok;
         std::vector<double> levels;
+        bool nodeDataRefuses = false; // it takes a node of the wall below the last
     };
     const Case cases[] = {
         {"a block replacing nodes 2 and 3", 2, "9\n6\n", true, {10, 9, 6, 0}},
         {"a block that rises", 2, "6\n9\n", true, {10, 9, 6, 0}},
         {"a block above the node before it", 2, "11\n", true, {11, 10, 5, 0}},
-        {"a block below the node after it", 2, "9\n-1\n", true, {10, 9, 0, -1}},
+        // Node Data moves node 3's EI with it, and no wall may lie below the last node.
+        {"a block below the node after it", 2, "9\n-1\n", true, {10, 9, 0, -1}, true},
         {"a block that appends", 4, "-1\n-2\n", true, {10, 8, 5, -1, -2}},
         {"a block below the nodes it replaces", 2, "4\n3\n", true, {10, 4, 3, 0}},
         {"an appended block in odd order", 5, "-25\n-21\n-23\n", true, {10, 8, 5, 0, -21, -23, -25}},
@@ -278,11 +280,13 @@ TEST(NodeTables, APastedBlockIsOrderedAndTakenWholeOrNotAtAll)
             SCOPED_TRACE(std::string(levelsOnly ? "Node Levels: " : "Node Data: ") + c.name);
             InputTestModel m;
             auto table = OpenNodeTable(m.doc, levelsOnly);
-            EXPECT_EQ(table->OnEditPaste(c.text, c.rec, 1), c.ok);
+            const bool ok = c.ok && (levelsOnly || !c.nodeDataRefuses);
+            const std::vector<double> levels = ok ? c.levels : Levels(m.Model().m_stages[0]);
+            EXPECT_EQ(table->OnEditPaste(c.text, c.rec, 1), ok);
             for (const auto& stage : m.Model().m_stages)
-                EXPECT_EQ(Levels(stage), c.levels);
-            EXPECT_EQ(ShownLevels(*table), AsShown(c.levels));
-            EXPECT_EQ(m.doc.IsModified(), c.ok);
+                EXPECT_EQ(Levels(stage), levels);
+            EXPECT_EQ(ShownLevels(*table), AsShown(levels));
+            EXPECT_EQ(m.doc.IsModified(), ok);
         }
     }
     // A block of Node Data refused by its second record's EI.

@@ -555,3 +555,85 @@ TEST(ProgramAroundViews, ClosingTheWindowStoresItMaximisedAndStopsTheTimedBackup
     ShellFixture next(true, false);
     EXPECT_TRUE(next.Frame().isMaximized());
 }
+
+namespace {
+
+// What a file dialog showed the user: its title, folder, chosen type and the
+// names it listed there.
+struct SeenDialog
+{
+    QString title, folder, filter;
+    QStringList listed;
+};
+
+// Runs the command and reads the file dialog it shows (waiting for its list
+// of the folder's files when listing), then cancels it.
+SeenDialog SeeFileDialogOf(ShellFixture& f, int command, bool listing = false)
+{
+    SeenDialog seen;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        answer.stop();
+        seen.title = dialog->windowTitle();
+        seen.folder = dialog->directory().absolutePath();
+        seen.filter = dialog->selectedNameFilter();
+        auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        const auto names = [&] {
+            QStringList shown;
+            for (int row = 0; list && row < list->model()->rowCount(list->rootIndex()); ++row)
+                shown << list->model()->index(row, 0, list->rootIndex()).data().toString();
+            return shown;
+        };
+        if (listing) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !names().isEmpty(); }, 5000)) << "the dialog lists no file";
+            QTest::qWait(200); // the folder's other files, listed as they are read
+            seen.listed = names();
+        }
+        SaveScreenshot(*dialog, QStringLiteral("shell_file_dialog_%1").arg(command));
+        seen.listed.sort();
+        dialog->reject();
+    });
+    answer.start(10);
+    EXPECT_TRUE(f.Frame().Commands().Execute(command));
+    return seen;
+}
+
+} // namespace
+
+// After "kerv MODEL" every file dialog opens beside the model, not in the
+// program's working folder; Open's first type shows both forms of model, so
+// a JSON model there is listed; each dialog says what it is for.
+TEST(ProgramAroundViews, FileDialogsStartBesideTheModelAndOpenShowsEveryModelForm)
+{
+    ShellFixture f;
+    ASSERT_NE(QDir::currentPath(), f.dir.path());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KERV_SOURCE_DIR "/examples/models/Cantilever.json"),
+                            f.dir.filePath(QStringLiteral("Cantilever.json"))));
+    const QString folder = QFileInfo(f.model).absolutePath();
+    f.Doc().m_vTemplates.emplace_back(); // a template to save
+
+    const SeenDialog open = SeeFileDialogOf(f, ID_FILE_OPEN, true);
+    EXPECT_EQ(open.folder, folder);
+    EXPECT_EQ(open.filter, QStringLiteral("Kerv models (*.kvd *.json)"));
+    EXPECT_EQ(open.listed, (QStringList{"Cantilever.json", "ProppedWall.kvd"}));
+
+    const struct
+    {
+        int command;
+        const char* title;
+    } others[] = {{ID_FILE_SAVE_AS, "Save As"},
+                 {ID_FILE_SAVE_OLD_FORMAT, "Save in old format"},
+                 {ID_SAVE_TEMPLATES, "Save Templates"},
+                 {ID_READ_TEMPLATES, nullptr}};
+    for (const auto& c : others) {
+        SCOPED_TRACE(c.command);
+        const SeenDialog seen = SeeFileDialogOf(f, c.command);
+        EXPECT_EQ(seen.folder, folder);
+        if (c.title) {
+            EXPECT_EQ(seen.title, QString::fromLatin1(c.title));
+        }
+    }
+}

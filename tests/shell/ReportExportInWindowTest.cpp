@@ -9,10 +9,12 @@
 #include "common/PdfText.h"
 #include "common/Screenshot.h"
 #include "platform/gui/ViewRegistry.h"
+#include "platform/gui/core/BusyGuard.h"
 #include "reports/ResultsView.h"
 #include "reports/ResultsViewFrame.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -95,6 +97,24 @@ protected:
     ResultsView* view = nullptr;
     std::unique_ptr<ModalScript> script;
     QStringList unexpected;
+};
+
+// Tells of every key pressed on the object it watches.
+class KeyRecorder : public QObject
+{
+public:
+    explicit KeyRecorder(std::function<void(int)> pressed) : m_pressed(std::move(pressed)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            m_pressed(static_cast<QKeyEvent*>(event)->key());
+        return false;
+    }
+
+private:
+    std::function<void(int)> m_pressed;
 };
 
 // The progress window, answered as the user does once it shows.
@@ -206,6 +226,48 @@ TEST_P(ReportExportInWindow, FinishedExportIsAPdfOfEveryPageCounted)
 {
     const int counted = PagesCounted([this](ModalScript::Step step) { Export({step}); });
     ExpectPdfOfPages(Target(), counted);
+}
+
+// Keys typed right after the export starts, before the progress window
+// shows, are held: none reaches the report while the work runs, and each
+// reaches it, in the order typed, once the work is over and the window gone.
+TEST_P(ReportExportInWindow, KeysTypedBeforeTheProgressShowsReachTheReportAfterTheExport)
+{
+    struct Arrival
+    {
+        int key;
+        bool progressLeft; // the progress window had shown and was gone
+    };
+    std::vector<Arrival> arrivals;
+    bool progressSeen = false;
+    const auto progressOpen = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(),
+                           [](const QWidget* w) { return qobject_cast<const QProgressDialog*>(w) && w->isVisible(); });
+    };
+    KeyRecorder recorder([&](int key) { arrivals.push_back({key, progressSeen && !progressOpen()}); });
+    view->installEventFilter(&recorder);
+    bool typed = false;
+    QTimer typist;
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        // The name typed and the work started, its progress window not yet shown.
+        if (!typed && script && Pelix::BusyGuard::IsBusy() && !progressOpen()) {
+            typed = true;
+            QTest::keyClicks(view, QStringLiteral("kerv"));
+        }
+    });
+    typist.start(5);
+    Export({OnProgress([&](QProgressDialog&) { progressSeen = true; })});
+    view->removeEventFilter(&recorder);
+    ASSERT_TRUE(typed) << "the export ended before the keys were typed";
+    EXPECT_TRUE(QFile::exists(Target()));
+    const std::vector<int> typedKeys{Qt::Key_K, Qt::Key_E, Qt::Key_R, Qt::Key_V};
+    std::vector<int> keys;
+    for (const Arrival& arrival : arrivals) {
+        keys.push_back(arrival.key);
+        EXPECT_TRUE(arrival.progressLeft) << "a key reached the report while the export ran";
+    }
+    EXPECT_EQ(keys, typedKeys);
 }
 
 // Printing shows the same progress window, on a printer that prints to a PDF

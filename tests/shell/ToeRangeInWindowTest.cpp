@@ -177,11 +177,11 @@ TEST(ToeRangeInWindow, AnalyseWritesOneModelPerToeAndSaysWhichToAnalyseNext)
         Pelix::Prompter::SetQuiet(true);
 
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), c.files);
-        // The question says what the user can do with the files the program writes.
+        // The question says what the user can do with the files the program writes: what the window
+        // offers, no program that an install lacks.
         QStringList expected{QStringLiteral("The program will generate a set of\ndata files with different wall toe "
-                                            "levels.  Open each of them\nand Analyse it, or analyse each with "
-                                            "kerv_run_model.\n\nThe files will have _Toe1, _Toe2 etc. appended to "
-                                            "this filename.")};
+                                            "levels.  Open each of them\nand Analyse it.\n\nThe files will have "
+                                            "_Toe1, _Toe2 etc. appended to this filename.")};
         if (c.answer == QMessageBox::Ok) {
             QString copies = written + ": one model per toe level was written beside it. Open and analyse each of them:";
             for (const QString& file : c.files.mid(1))

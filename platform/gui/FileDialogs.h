@@ -6,6 +6,10 @@ class QWidget;
 
 namespace Pelix {
 
+// The program's file dialogs. Each starts in the folder of the current
+// model's file (the model of the view that asks, else of the active view),
+// else in the folder the last file dialog chose a file in.
+
 // The save dialog of every "save as" of the program. Its answer is the name
 // that will be written: the chosen type's extension added where the typed
 // name has none of the offered types' (WithChosenExtension), else the
@@ -15,5 +19,9 @@ namespace Pelix {
 // filter: Qt's form, "Name (*.x);;Other (*.y)".
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& proposed, const QString& filter,
                         const QString& defaultExtension = QString());
+
+// The open dialog of every command that reads a file: the chosen file, or
+// empty when cancelled. filter: as above, its first entry chosen.
+QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& filter);
 
 } // namespace Pelix

@@ -1,4 +1,4 @@
-#include "platform/gui/SaveFileDialog.h"
+#include "platform/gui/FileDialogs.h"
 
 #include "platform/fileio/VuDoc.h"
 #include "platform/gui/Prompter.h"
@@ -23,21 +23,43 @@ QString NameToWrite(const QFileDialog& dialog, const QString& defaultExtension)
     return path;
 }
 
-// A bare proposed name is put in the folder of the file of the document whose
-// view asks: a save dialog opens beside the model, not in the program's
-// working folder.
-QString InDocumentFolder(QWidget* parent, const QString& proposed)
+// The folder the last file dialog chose a file in.
+QString& LastFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// The folder of the file of the model whose view asks (else of the active
+// view's model), else the last folder chosen: a dialog opens beside the
+// model, never in the program's working folder.
+QString StartFolder(const QWidget* parent)
 {
     const ViewRegistry* views = ViewRegistry::Instance();
-    if (!views || proposed.isEmpty() || QFileInfo(proposed).isAbsolute())
+    const CVuDoc* doc = nullptr;
+    for (const QWidget* widget = parent; views && widget && !doc; widget = widget->parentWidget())
+        doc = views->DocumentOf(widget);
+    if (!doc && views)
+        doc = views->ActiveDocument();
+    const QString folder = doc ? doc->FileFolder() : QString();
+    return folder.isEmpty() ? LastFolder() : folder;
+}
+
+// A bare proposed name is put in the start folder.
+QString InStartFolder(const QWidget* parent, const QString& proposed)
+{
+    if (proposed.isEmpty() || QFileInfo(proposed).isAbsolute())
         return proposed;
-    for (const QWidget* widget = parent; widget; widget = widget->parentWidget()) {
-        if (const CVuDoc* doc = views->DocumentOf(widget)) {
-            const QString folder = doc->FileFolder();
-            return folder.isEmpty() ? proposed : QDir(folder).filePath(proposed);
-        }
-    }
-    return proposed;
+    const QString folder = StartFolder(parent);
+    return folder.isEmpty() ? proposed : QDir(folder).filePath(proposed);
+}
+
+// The file chosen, its folder kept for the next dialog.
+QString Chosen(const QString& path)
+{
+    if (!path.isEmpty())
+        LastFolder() = QFileInfo(path).absolutePath();
+    return path;
 }
 
 bool AgreesToReplace(const QString& path, QWidget* parent)
@@ -55,7 +77,7 @@ QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& 
 {
     if (Prompter::IsQuiet())
         return {};
-    QFileDialog dialog(parent, caption, InDocumentFolder(parent, proposed), filter);
+    QFileDialog dialog(parent, caption, InStartFolder(parent, proposed), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // The dialog would ask about the name as typed; the question is asked
     // below about the name that is written.
@@ -65,12 +87,17 @@ QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& 
             return {};
         const QString path = NameToWrite(dialog, defaultExtension);
         if (path.isEmpty() || !QFileInfo::exists(path) || AgreesToReplace(path, parent))
-            return path;
+            return Chosen(path);
         // Back in the folder the name was typed for, not the one shown before.
         const QFileInfo refused(path);
         dialog.setDirectory(refused.absolutePath());
         dialog.selectFile(refused.fileName());
     }
+}
+
+QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& filter)
+{
+    return Chosen(QFileDialog::getOpenFileName(parent, caption, StartFolder(parent), filter));
 }
 
 } // namespace Pelix
