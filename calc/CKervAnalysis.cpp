@@ -342,14 +342,20 @@ void CKervAnalysis::StoreStrutResults(VekKervResult& result, int s) const
     const double factor = FactorSet().AppliedEffectsFactor();
     for (size_t j = 0; j < m_pModel->m_struts.size(); ++j) {
         const VekKervStrut& strut = m_pModel->m_struts[j];
-        if (strut.m_nStageIn < 0 || strut.m_nStageIn > s)
+        // The deck strut the generated thermal struts replace is out of the
+        // model while they stand, yet keeps the largest force it carried.
+        const bool replaced = IBInProgress && static_cast<int>(j) == DeckStrutIndex();
+        const int stageIn = replaced ? ResultSet().m_IBResults.GetOriginalStrut().GetStageIn() : strut.m_nStageIn;
+        if (stageIn < 0 || stageIn > s)
             continue;
         VekKervStrutResult& r = result.m_vStrutResults[j];
-        // Kept in double precision as the axial force is: a horizontal strut prints one number for both.
-        r.m_dHorizForce = std::cos(M_PI * strut.m_dAngle / 180.0) * r.m_dStrutForce;
-        r.m_dMoment = m_vNodalMoment[strut.m_nNodeStrut - 1];
+        if (!replaced) {
+            // Kept in double precision as the axial force is: a horizontal strut prints one number for both.
+            r.m_dHorizForce = std::cos(M_PI * strut.m_dAngle / 180.0) * r.m_dStrutForce;
+            r.m_dMoment = m_vNodalMoment[strut.m_nNodeStrut - 1];
+        }
         // The force of largest size since the strut went in, with its sign (+ compression, - tension).
-        for (int t = strut.m_nStageIn; t < s; ++t) {
+        for (int t = stageIn; t < s; ++t) {
             const double earlier = StageResult(t).m_vStrutResults[j].m_dStrutForce;
             if (std::fabs(earlier) > std::fabs(r.m_dMaxForce))
                 r.m_dMaxForce = earlier;
@@ -406,15 +412,13 @@ double CKervAnalysis::HalfElementBelow(int node) const
 {
     // On springs the node below the toe holds only soil: the toe's springs,
     // limits and loads end at the toe, where the wall ends.
-    const bool wallToe = m_nStage > 0 && UsesSprings() && node == m_nWallNodes - 1;
-    return wallToe ? 0.0 : 0.5 * m_vElementLength[node];
+    return m_Stage.HalfElementBelow(node, m_nStage == 0);
 }
 
 void CKervAnalysis::SetTributaryLengths()
 {
-    // Tributary length: half the element above plus half the element below.
     for (int i = 0; i < m_nNodes; ++i)
-        m_vTributary[i] = (i > 0 ? 0.5 * m_vElementLength[i - 1] : 0.0) + HalfElementBelow(i);
+        m_vTributary[i] = m_Stage.TributaryLength(i, m_nStage == 0);
 }
 
 void CKervAnalysis::BuildMaterialRecords()

@@ -323,6 +323,8 @@ private:
     double FormationLevel(bool leftSide) const;
     int NodeAtOrAbove(double level) const;
     Pelix::Data::VekKervStrut& DeckStrut() const;
+    // The deck strut's place in the model's strut list (0-based).
+    int DeckStrutIndex() const;
 
     // Integral-bridge stage operations.
     void ApplyThermalLoad(bool halfCycle, bool expansion);

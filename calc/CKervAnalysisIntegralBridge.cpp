@@ -43,9 +43,14 @@ bool AsksForPhase(const VekKervStage& stage)
 
 } // namespace
 
+int CKervAnalysis::DeckStrutIndex() const
+{
+    return m_pModel->m_integralBridgeData.GetDeckStrutIndex() - 1;
+}
+
 VekKervStrut& CKervAnalysis::DeckStrut() const
 {
-    return m_pModel->m_struts[m_pModel->m_integralBridgeData.GetDeckStrutIndex() - 1];
+    return m_pModel->m_struts[static_cast<std::size_t>(DeckStrutIndex())];
 }
 
 double CKervAnalysis::FormationLevel(bool leftSide) const

@@ -104,14 +104,7 @@ int KervData::GetToeNode(int stage) const
 {
     if (stage < 0 || stage >= static_cast<int>(m_stages.size()))
         return -1;
-    const std::vector<VekKervNode>& nodes = m_stages[stage].m_vNodes;
-    if (nodes.empty())
-        return -1;
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        if (nodes[i].GetEIVal() < 1e-4)
-            return static_cast<int>(i);
-    }
-    return static_cast<int>(nodes.size()) - 1;
+    return m_stages[stage].ToeNode();
 }
 
 int KervData::WallNodeCount(int stage) const
@@ -121,7 +114,7 @@ int KervData::WallNodeCount(int stage) const
     // A stage result past the model's stages (a generated integral-bridge
     // stage) has the wall of the last stage.
     stage = std::min(stage, static_cast<int>(m_stages.size()) - 1);
-    return stage == 0 ? m_stages[0].NumNodes() : GetToeNode(stage) + 1;
+    return stage == 0 ? 0 : GetToeNode(stage) + 1;
 }
 
 int KervData::FindNodeBelow(double level) const

@@ -82,8 +82,8 @@ public:
     bool StrutsCoincide(int strutA, int strutB) const;
     int GetToeNode(int stage) const;
     // The nodes from the top down to the toe, those whose results are the
-    // wall's; every node of the first stage, which has no wall yet. A stage
-    // past the last has the last stage's wall.
+    // wall's; none in stage 0, which has no wall yet (its nodes hold soil
+    // only). A stage past the last has the last stage's wall.
     int WallNodeCount(int stage) const;
     int FindNodeBelow(double level) const;
     int FindLowestNodeAboveLevel(double level) const;

@@ -430,10 +430,9 @@ void DataEntryPlot::DrawStruts(PlotCanvas& canvas)
             return model.StrutsCoincide(static_cast<int>(arrow.first), static_cast<int>(k));
         });
         if (same != arrows.end()) {
-            m_arrowLabels[same->second].lines << name;
+            m_arrowLabels.AddLine(same->second, name);
             continue;
         }
-        arrows.emplace_back(k, m_arrowLabels.size());
         const QPoint tip(Trunc(static_cast<float>(conv * strut.m_dLeverArm) * sx),
                          Trunc(conv * stage->m_vNodes[static_cast<std::size_t>(node - 1)].GetLevel() * sy));
         const double t = strut.m_dAngle * c_pi / 180.0;
@@ -441,7 +440,7 @@ void DataEntryPlot::DrawStruts(PlotCanvas& canvas)
         canvas.Line(tail, tip);
         for (double barb : {t - c_pi / 6.0, t + c_pi / 6.0})
             canvas.Line(tip, tip + QPoint(Trunc(std::cos(barb) * head * sx), Trunc(std::sin(barb) * head * sy)));
-        m_arrowLabels.push_back({tail, {name}, 1});
+        arrows.emplace_back(k, m_arrowLabels.Add(tail, name, 1));
     }
     SelectStockPen(canvas);
 }
@@ -481,7 +480,7 @@ void DataEntryPlot::DrawWallLoads(PlotCanvas& canvas)
             const int d = load.m_dLoad < 0.0 ? -1 : 1;
             const QPoint tail(Trunc(d * a * sx), Trunc(conv * level * sy));
             DrawWallArrow(canvas, tail, d, dh);
-            m_arrowLabels.push_back({tail, {load.Name()}, 5});
+            m_arrowLabels.Add(tail, load.Name(), 5);
             break;
         }
         case VekKervWallLoad::UniformPressure:
@@ -501,7 +500,7 @@ void DataEntryPlot::DrawWallLoads(PlotCanvas& canvas)
                 tail = QPoint(Trunc(d * a * 0.5 * sx), Trunc((top - k * h / n) * sy));
                 DrawWallArrow(canvas, tail, d, dh);
             }
-            m_arrowLabels.push_back({tail, {load.Name()}, 5});
+            m_arrowLabels.Add(tail, load.Name(), 5);
             break;
         }
         default:
@@ -514,12 +513,7 @@ void DataEntryPlot::DrawWallLoads(PlotCanvas& canvas)
 void DataEntryPlot::DrawArrowLabels(DrawnObstacles& canvas)
 {
     SetScaledFont(canvas);
-    const QRect area = Mapping().LogicalArea().normalized();
-    for (const ArrowLabel& label : m_arrowLabels) {
-        canvas.SetTextColor(LineColor(label.colour));
-        canvas.DrawForceLabel(label.tail, {label.lines}, area);
-    }
-    m_arrowLabels.clear();
+    m_arrowLabels.Draw(canvas, Mapping().LogicalArea().normalized());
     SelectStockPen(canvas);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/core/ForceLabels.h"
 #include "platform/gui/core/PlotBase.h"
 
 #include <QStringList>
@@ -90,12 +91,5 @@ private:
     const ProblemRange* m_pProblemRange = nullptr;
     std::vector<QRect> m_zoneLabels;   // where the zone labels stand: the water lines pass around them
     std::array<int, 2> m_groundLabelReach = {0, 0};   // per side: how far from it a zone label on the ground reaches
-    // A strut's or wall load's label of the drawing under way: its arrow's
-    // tail, its lines (one per strut where struts share an arrow) and their colour index.
-    struct ArrowLabel {
-        QPoint tail;
-        QStringList lines;
-        int colour;
-    };
-    std::vector<ArrowLabel> m_arrowLabels;
+    ForceLabels m_arrowLabels;   // the struts' and wall loads' labels of the drawing under way
 };

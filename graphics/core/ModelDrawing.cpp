@@ -157,13 +157,6 @@ QPoint BesidePlacedLabels(PlotCanvas& canvas, QPoint at, const QString& text, in
     return at;
 }
 
-QPoint AbovePlacedLabels(PlotCanvas& canvas, QPoint at, const QString& text, int align, const std::vector<QRect>& placed)
-{
-    const int gap = canvas.TextHeight() / 8;
-    QRect box = TextBox(canvas, at, text, align);
-    return at + ShiftClear(box, placed, [&](const QRect& other) { return QPoint(0, other.bottom() + 1 + gap - box.top()); });
-}
-
 int SetZoneLabelFont(PlotCanvas& canvas, const QString& family, int tenthsOfPoint, const ZoneLabel& zone)
 {
     // Half a point at a time, while the text and a little room do not fit between the zone's levels; a top

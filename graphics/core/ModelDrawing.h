@@ -126,11 +126,6 @@ inline QRect MarkerBox(QPoint tip) { return QRect(tip + QPoint(-20, 0), tip + QP
 // too short to read as a line).
 void LineAroundLabels(Pelix::PlotCanvas& canvas, int x1, int x2, int y, const std::vector<QRect>& labels);
 
-// Where a label anchored at a point by align flags stands clear of the
-// labels placed: lifted above any it would overlap.
-QPoint AbovePlacedLabels(Pelix::PlotCanvas& canvas, QPoint at, const QString& text, int align,
-                         const std::vector<QRect>& placed);
-
 // A value of a model label (a surcharge's pressure, a toe level) written as
 // the reports write a value they must not hide: to their decimal places,
 // with more where these would drop its third significant figure (11.11 kPa,

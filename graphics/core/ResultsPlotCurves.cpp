@@ -271,20 +271,18 @@ ResultCurves ResultsPlot::PressureCurves(int set, int stageIndex, bool) const
     bool userPwpUndrained = false;
     ZoneKinds(stage, effParamRef, userPwpUndrained);
 
-    // Tributary half-length of each node; 0 where neighbouring levels are equal
-    // or the stage has one node (no pressure can be formed there).
-    const auto d = [&](int i) {
-        if (n < 2)
-            return 0.0;
-        if (i == 0)
-            return (z(0) - z(1)) / 2.0;
-        if (i == n - 1)
-            return (z(n - 2) - z(n - 1)) / 2.0;
-        return (z(i - 1) - z(i + 1)) / 2.0;
-    };
+    // The length of wall each node's limit force acts over, as the analysis
+    // took it; 0 where neighbouring levels are equal or the stage has one
+    // node (no pressure can be formed there).
+    const auto d = [&](int i) { return stage.TributaryLength(i, stageIndex == 0); };
     const auto shiftedLevel = [&](int i) { return i == 0 && n > 1 ? z(0) - (z(0) - z(1)) / 4.0 : z(i); };
     const bool effective = m_bShowEffectivePressure != 0;
-    const auto u = [&](int i, int side) { return model.GetDataPWP(z(i), stageIndex, side + 1); };
+    // The pore pressure the analysis balanced the node's soil with, as the report gives it.
+    const auto u = [&](int i, int side) {
+        const VekKervNodeResult& r = res(i);
+        return model.AnalysedPorePressure(stageIndex, i, side,
+                                          side == 0 ? r.GetPorePressureLeft() : r.GetPorePressureRight());
+    };
     const double cs = Conversion(Dimension::Stress);
 
     using Value = std::function<std::optional<double>(int i, int side)>;
@@ -330,13 +328,11 @@ ResultCurves ResultsPlot::PressureCurves(int set, int stageIndex, bool) const
     bySide(!effective || effParamRef ? TotalStressColour : EffectiveStressColour, [&](int i, int side) -> std::optional<double> {
         const VekKervNodeResult& r = res(i);
         const double stress = side == 0 ? r.m_dHorizStressLeft : r.m_dHorizStressRight;
-        const double water = side == 0 ? r.GetPorePressureLeft() : r.GetPorePressureRight();
-        return stress + (effective ? 0.0 : water);
+        return stress + (effective ? 0.0 : u(i, side));
     }, z, true, n, false, -1);
     if (effective)
-        bySide(WaterColour, [&](int i, int side) -> std::optional<double> {
-            return side == 0 ? res(i).GetPorePressureLeft() : res(i).GetPorePressureRight();
-        }, z, false, effParamRef ? n - 1 : n, false, -1);
+        bySide(WaterColour, [&](int i, int side) -> std::optional<double> { return u(i, side); }, z, false,
+               effParamRef ? n - 1 : n, false, -1);
     if (integralBridge) {
         const int side = model.m_integralBridgeData.IsAnalysisAtWallBack() ? 0 : 1;
         const std::size_t first = curves.size();

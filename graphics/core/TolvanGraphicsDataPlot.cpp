@@ -135,15 +135,19 @@ void TolvanGraphicsDataPlot::DrawPlot(PlotCanvas& canvas)
         return;
     m_nStage = CurrentStage();
     m_nResultSet = m_doc.m_nCurrentResultSet;
-    DrawSoilZones(canvas);
-    DrawWall(canvas);
-    DrawLevelMarker(canvas);
-    DrawWater(canvas);
-    DrawSurcharges(canvas);
-    DrawWallLoads(canvas);
-    DrawStruts(canvas);
-    DrawRubberBand(canvas);
-    DrawStageTitle(canvas);
+    // What is drawn before the struts' and wall loads' labels is where they must not stand.
+    DrawnObstacles drawn(canvas);
+    DrawSoilZones(drawn);
+    DrawWall(drawn);
+    DrawLevelMarker(drawn);
+    DrawWater(drawn);
+    DrawSurcharges(drawn);
+    DrawWallLoads(drawn);
+    DrawStruts(drawn);
+    drawn.SetFont(c_font, L(1.25 * m_nFontSize), false);
+    m_forceLabels.Draw(drawn, Mapping().LogicalArea().normalized());
+    DrawRubberBand(drawn);
+    DrawStageTitle(drawn);
 }
 
 void TolvanGraphicsDataPlot::DrawSoilZones(PlotCanvas& canvas)
@@ -425,9 +429,6 @@ void TolvanGraphicsDataPlot::DrawWallLoads(PlotCanvas& canvas)
             DrawHorizontalArrow(canvas, tail, QPoint(0, y), head, d);
             return tail;
         };
-        const auto align = [&](int d) {
-            canvas.SetTextAlign(PlotAlign::Bottom | (d < 0 ? PlotAlign::Right : PlotAlign::Left));
-        };
         switch (load.GetLoadDistribution()) {
         case VekKervWallLoad::PointLoad: {
             if (!(std::fabs(load.m_dLoad) > 0.001))
@@ -438,8 +439,7 @@ void TolvanGraphicsDataPlot::DrawWallLoads(PlotCanvas& canvas)
                                 node < static_cast<int>(nodes.size());
             const double level = atNode ? nodes[static_cast<std::size_t>(node)].GetLevel() : load.m_dTopLevel;
             const int d = load.m_dLoad < 0.0 ? -1 : 1;
-            align(d);
-            canvas.Text(arrowAt(conv * level, d, 1.0), load.Name());
+            m_forceLabels.Add(arrowAt(conv * level, d, 1.0), load.Name(), 5);
             break;
         }
         case VekKervWallLoad::UniformPressure:
@@ -453,11 +453,10 @@ void TolvanGraphicsDataPlot::DrawWallLoads(PlotCanvas& canvas)
             const int n = std::max(3, L(h / (0.25 * q)));
             const double sum = load.m_dTopPressure + (linear ? load.m_dBasePressure : 0.0);
             const int d = sum < 0.0 ? -1 : 1;
-            align(d);
             QPoint tail;
             for (int i = 0; i < n; ++i)
                 tail = arrowAt(t - i * h / n, d, 0.5);
-            canvas.Text(tail, load.Name());
+            m_forceLabels.Add(tail, load.Name(), 5);
             break;
         }
         default:
@@ -487,9 +486,7 @@ void TolvanGraphicsDataPlot::DrawStruts(PlotCanvas& canvas)
             DrawHorizontalArrow(canvas, QPoint(0, y), QPoint(x, y), head, -1);
         else
             DrawHorizontalArrow(canvas, QPoint(x, y), QPoint(0, y), head, 1);
-        const QString label = QStringLiteral("Strut ") + QString::number(k + 1);
-        canvas.Text(ModelDrawing::AbovePlacedLabels(canvas, QPoint(x, y), label, PlotAlign::Bottom | PlotAlign::Left, m_zoneLabels),
-                    label);
+        m_forceLabels.Add(QPoint(x, y), QStringLiteral("Strut ") + QString::number(k + 1), 1);
     }
     if (model.m_tolvanOptions.m_nCollapseMechanism != 0) {
         SelectPen(canvas, 1, PlotPenStyle::Model, 2);

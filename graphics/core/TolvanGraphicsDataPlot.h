@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/core/ForceLabels.h"
 #include "graphics/core/TolvanInputEditMode.h"
 #include "platform/gui/core/PlotBase.h"
 #include "platform/util/CNumFormat.h"
@@ -96,5 +97,6 @@ private:
 
     CKervDoc& m_doc;
     std::vector<QRect> m_zoneLabels;   // where the zone labels stand: the water lines pass around them
+    ForceLabels m_forceLabels;         // the struts' and wall loads' labels of the drawing under way
     std::array<int, 2> m_groundLabelReach = {0, 0};   // per side: how far from it a zone label on the ground reaches
 };

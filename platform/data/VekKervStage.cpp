@@ -3,6 +3,37 @@
 
 namespace Pelix::Data {
 
+namespace {
+
+constexpr int kSpringsSoilModel = 2;
+
+} // namespace
+
+int VekKervStage::ToeNode() const
+{
+    for (int i = 0; i < NumNodes(); ++i) {
+        if (m_vNodes[i].GetEIVal() < 1e-4)
+            return i;
+    }
+    return NumNodes() - 1;
+}
+
+double VekKervStage::HalfElementBelow(int node, bool firstStage) const
+{
+    if (node < 0 || node + 1 >= NumNodes())
+        return 0.0;
+    const bool springsToe = !firstStage && m_Analysis.m_nAnalysisMethod == kSpringsSoilModel && node == ToeNode();
+    return springsToe ? 0.0 : 0.5 * (m_vNodes[node].m_dLevel - m_vNodes[node + 1].m_dLevel);
+}
+
+double VekKervStage::TributaryLength(int node, bool firstStage) const
+{
+    if (node < 0 || node >= NumNodes())
+        return 0.0;
+    const double above = node > 0 ? 0.5 * (m_vNodes[node - 1].m_dLevel - m_vNodes[node].m_dLevel) : 0.0;
+    return above + HalfElementBelow(node, firstStage);
+}
+
 int VekKervStage::TopNode(int side) const
 {
     for (int i = 0; i < NumNodes(); ++i) {

@@ -28,6 +28,17 @@ public:
     int NumNodes() const { return static_cast<int>(m_vNodes.size()); }
     // Index of the last node; -1 without nodes.
     int GetBottomNode() const { return NumNodes() - 1; }
+    // The wall's toe: the first node without bending stiffness, else the
+    // last node; -1 without nodes.
+    int ToeNode() const;
+    // The length of wall a node's soil forces (its limit and water forces)
+    // act over, as the analysis takes it: half the element above plus the
+    // half below (HalfElementBelow). firstStage: the stage is stage 0.
+    double TributaryLength(int node, bool firstStage) const;
+    // Half the element below a node that its soil forces act over: none at
+    // the toe on springs after stage 0, where the wall ends and the nodes
+    // below hold soil only; none at the last node.
+    double HalfElementBelow(int node, bool firstStage) const;
 
     VekGroundWater& Water(int side) { return side == 0 ? m_LeftWater : m_RightWater; }
     const VekGroundWater& Water(int side) const { return side == 0 ? m_LeftWater : m_RightWater; }

@@ -326,15 +326,8 @@ void ResultsReport::WriteBridgeStressTable(int s, int d, int side, const BridgeS
         const VekKervNodeResult& r = result.m_vNodeResults[std::size_t(i)];
         // Tributary length of the node and the level of its pore pressure;
         // a one-node stage or coincident levels leave no length.
-        double t = 0.0, z = level(i);
-        if (n > 1 && i == 0) {
-            t = (level(0) - level(1)) * 0.5;
-            z = level(0) - (level(0) - level(1)) * 0.25;
-        } else if (n > 1 && i == n - 1) {
-            t = (level(i - 1) - level(i)) * 0.5;
-        } else if (n > 1) {
-            t = (level(i - 1) - level(i + 1)) * 0.5;
-        }
+        const double t = stage.TributaryLength(i, d == 0);
+        const double z = n > 1 && i == 0 ? level(0) - (level(0) - level(1)) * 0.25 : level(i);
         const double u = model.GetDataPWP(z, d, left ? 1 : 2);
         const auto pressure = [&](double force) {
             return t != 0.0 ? Showing(force / t - u, Dim::Stress) : QStringLiteral("-");

@@ -504,6 +504,10 @@ void ResultsReport::WriteNotesAndBanners(const VekKervResult& result, int d)
     if (d == 0) {
         CVutFormat::AddBlankLine(*m_buf);
         Paragraph(QStringLiteral("NOTE: Displacements from STAGE 0 are disregarded in later stages"));
+        CVutFormat::AddString(*m_buf,
+                              QStringLiteral("Stage 0 has no wall: its nodes hold soil only, and their displacement, "
+                                             "bending moment and shear are shown as -."),
+                              0);
     }
     CVutFormat::AddBlankLine(*m_buf);
     Paragraph(QStringLiteral("Vt, Ve : vertical total and effective stress\nPt, Pe : horizontal total and effective stress\n"));

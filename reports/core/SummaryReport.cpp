@@ -169,9 +169,10 @@ void SummaryReport::WriteNodeExtremes(int set)
     const QString disp = Label(Dim::Displacement), shear = Label(Dim::ForcePerRun), moment = Label(Dim::MomentPerRun);
     HeaderRow(*m_buf, {"", disp, disp, shear, shear, moment, moment}, kUnitRow);
     const int last = LastStageWithNodes(set);
-    // The wall's nodes: the rows end at the toe of the last stage covered.
-    const int nodes = m_model->m_stages.empty() ? 0
-                                                : std::min(m_model->m_stages[0].NumNodes(), m_model->WallNodeCount(std::max(last, 0)));
+    // The wall's nodes: the rows end at the toe of the last stage covered
+    // (every node where no stage after stage 0 is, as the rows cover none).
+    const int stage0Nodes = m_model->m_stages.empty() ? 0 : m_model->m_stages[0].NumNodes();
+    const int nodes = last > 0 ? std::min(stage0Nodes, m_model->WallNodeCount(last)) : stage0Nodes;
     for (int n = 0; n < nodes; ++n) {
         const auto at = [&](auto query, int dimension) {
             int node = n;

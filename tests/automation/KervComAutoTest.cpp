@@ -1283,6 +1283,53 @@ TEST(KervComAutoStruts, EveryCountedStrutReadsInEveryStage)
     EXPECT_GT(absent, 0) << "the early stages ran before the thermal struts were added";
 }
 
+// The maximum force so far of a strut is the force of largest size it
+// carried in any stage up to the one read, with its sign, whatever stands in
+// its place now: the integral-bridge abutment's deck strut (177.39 kN/m in
+// stage 1) keeps it in every stage the integral-bridge analysis adds, where
+// the thermal struts replace it, as the props of an ordinary model keep
+// theirs. Read through automation as the forces are, factored too, metric
+// and US.
+TEST(KervComAutoStruts, MaximumForceSoFarIsTheLargestForceOfTheStagesUpToThisOne)
+{
+    CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
+    for (const char* file : {"IntegralBridgeAbutment.json", "ProppedWallLevelsMeet.json"}) {
+        AutomationTestHost host;
+        CKervComAuto automation(host);
+        ASSERT_EQ(automation.Open(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/") + file), 0) << file;
+        ASSERT_EQ(automation.Analyse(0), 0) << file;
+        KervData& model = automation.Document()->ModelData();
+        const short struts = short(model.m_struts.size());
+        const short stages = automation.GetNumResultStages();
+        int replacedStages = 0;
+        for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+            model.Units().SetSystem(system);
+            for (short j = 0; j < struts; ++j)
+                for (short s = 0; s < stages; ++s) {
+                    SCOPED_TRACE(testing::Message() << file << ", strut " << j + 1 << ", stage " << s
+                                                    << (system == CUnit::System::Metric ? ", metric" : ", US"));
+                    double largest = automation.GetStrutForce(s, j);
+                    double factoredLargest = automation.GetFactoredStrutForce(s, j);
+                    for (short t = 0; t < s; ++t)
+                        if (std::fabs(automation.GetStrutForce(t, j)) > std::fabs(largest)) {
+                            largest = automation.GetStrutForce(t, j);
+                            factoredLargest = automation.GetFactoredStrutForce(t, j);
+                        }
+                    const double tolerance = 1e-9 * std::max(1.0, std::fabs(largest));
+                    EXPECT_NEAR(automation.GetStrutMaximumForce(s, j), largest, tolerance);
+                    EXPECT_NEAR(automation.GetFactoredStrutMaximumForce(s, j), factoredLargest, tolerance);
+                    if (automation.GetStrutForce(s, j) == 0.0 && largest != 0.0)
+                        ++replacedStages;
+                }
+        }
+        if (QLatin1String(file) == QLatin1String("IntegralBridgeAbutment.json")) {
+            EXPECT_NEAR(automation.GetStrutForce(1, 0), 177.39e3 * model.Units().Conversion(D::ForcePerRun),
+                        10.0 * model.Units().Conversion(D::ForcePerRun));
+            EXPECT_GT(replacedStages, 0) << "the deck strut stands aside in the stages the analysis adds";
+        }
+    }
+}
+
 // A failure in a stage the integral-bridge analysis adds (the summer
 // expansion of a propped wall whose deck strut pushes it past the stages'
 // 1 m displacement limit) fails Analyse as a failure in one of the model's

@@ -201,8 +201,9 @@ TEST(DataEntryView, SurchargeArrowsKeepTheirPaperLengthInFeet)
 
 // Nodes entered by hand below the wall's toe (EI 0 from 0 m down to -6 m):
 // the wall band ends at the toe and the squares of the nodes below it are
-// hollow, in metres and in feet; before the wall is installed (stage 0) and
-// with the toe on the last node every square is filled.
+// hollow, in metres and in feet; with the toe on the last node every square
+// is filled. Stage 0, before the wall goes in, has no wall: every square is
+// hollow, as the results plot draws none and the report prints "-".
 TEST(DataEntryView, NodesBelowTheToeAreHollow)
 {
     using Pelix::PlotPrimitive;
@@ -217,7 +218,7 @@ TEST(DataEntryView, NodesBelowTheToeAreHollow)
     };
     for (const Case& c : {Case{CUnit::System::Metric, 1, 3, 2, "graphics_data_entry_below_toe_metric"},
                           Case{CUnit::System::USCustomary, 2, 3, 2, "graphics_data_entry_below_toe_us"},
-                          Case{CUnit::System::Metric, 0, 3, 0, "graphics_data_entry_below_toe_stage0"},
+                          Case{CUnit::System::Metric, 0, 3, 6, "graphics_data_entry_below_toe_stage0"},
                           Case{CUnit::System::Metric, 1, 5, 0, "graphics_data_entry_toe_last_node"}}) {
         SCOPED_TRACE(c.picture);
         DataEntryModel m({10.0, 8.0, 5.0, 0.0, -3.0, -6.0});

@@ -3,6 +3,7 @@
 #include "PlotRecording.h"
 #include "ResultsFixture.h"
 
+#include "calc/CKervAnalysis.h"
 #include "common/PromptLog.h"
 #include "common/Screenshot.h"
 #include "graphics/GraphicsFrame.h"
@@ -643,5 +644,38 @@ TEST(GraphicsView, WallCurvesEndAtTheWallsToe)
             EXPECT_TRUE(std::isinf(lowest)) << "no curves without results";
         else
             EXPECT_NEAR(lowest, toeLevel, unit);
+    }
+}
+
+// Stage 0 is the ground before the wall goes in: shown with its curves
+// switched on as their buttons do, it draws neither wall nor node squares
+// nor a displacement, moment or shear curve, as the report prints "-" for
+// them, while stage 1 draws its wall; IntegralBridgeExpansionFails.json,
+// metric and US.
+TEST(GraphicsView, StageZeroDrawsNoWall)
+{
+    CKervAnalysis::DataFileDir = QStringLiteral(KERV_SOURCE_DIR "/res/zenf");
+    for (const bool us : {false, true}) {
+        SCOPED_TRACE(us ? "US" : "metric");
+        for (const int stage : {0, 1}) {
+            auto doc = AnalysedDocument(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/IntegralBridgeExpansionFails.json"),
+                                        stage, [&](KervData& model) {
+                                            if (us)
+                                                model.Units().SetSystem(Pelix::Data::CUnit::System::USCustomary);
+                                        });
+            GraphicsFrame frame(*doc);
+            frame.resize(1100, 800);
+            GraphicsView& view = frame.View();
+            for (int id : {ID_SHOW_DISPLACEMENTS, ID_SHOW_BENDING, ID_SHOW_SHEAR})
+                RunCommand(view, id);
+            ASSERT_EQ(view.Plot().m_nStage, stage);
+            EXPECT_FALSE(SaveScreenshot(frame, QStringLiteral("graphics-stage-%1-%2").arg(stage).arg(us ? "us" : "metric"))
+                             .isEmpty());
+            const Pelix::PlotRecorder drawn = RecordPlot(view.Plot(), view.size());
+            const auto squares = drawn.WithPen(Pelix::PlotPrimitive::Kind::Rectangle, Pelix::PlotBase::LineColor(8));
+            const bool curves = !std::isinf(LowestWallCurveLevel(drawn, view.Plot()));
+            EXPECT_EQ(squares.empty(), stage == 0) << "stage " << stage;
+            EXPECT_EQ(curves, stage != 0) << "stage " << stage;
+        }
     }
 }

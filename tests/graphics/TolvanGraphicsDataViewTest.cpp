@@ -10,6 +10,7 @@
 #include "common/Screenshot.h"
 #include "graphics/DataStatusPane.h"
 #include "graphics/GraphicsViews.h"
+#include "graphics/core/ModelDrawing.h"
 #include "graphics/TolvanDataFrame.h"
 #include "graphics/TolvanGraphicsData.h"
 #include "platform/gui/ViewRegistry.h"
@@ -558,5 +559,45 @@ TEST(TolvanGraphicsData, StrutsAreDrawnPushingOrPulling)
             // The barbs trail back along the shaft: towards the wall when pulling.
             EXPECT_EQ(barb.x2() < tip, pulling) << k;
         }
+    }
+}
+
+// A strut and a wall load at one level (tests/app/models/
+// ProppedWallLevelsMeet.json, stage 3: strut 1 and the point load "Point"
+// both at -3.3 m) keep their labels apart, as the Data Entry view keeps
+// them, each clear of every other text drawn; metric and US.
+TEST(TolvanGraphicsData, LabelsOfAStrutAndAWallLoadAtOneLevelStandApart)
+{
+    for (const bool us : {false, true}) {
+        SCOPED_TRACE(us ? "US" : "metric");
+        CKervDoc doc;
+        doc.SetAutomationMode(true);
+        ASSERT_TRUE(doc.OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/ProppedWallLevelsMeet.json")));
+        if (us)
+            doc.ModelData().Units().SetSystem(CUnit::System::USCustomary);
+        doc.m_nCurrentStage = 3;
+        ScriptedInputDialogs dialogs;
+        Window w(doc, dialogs);
+        EXPECT_FALSE(SaveScreenshot(w.Frame(), QStringLiteral("graphical-input-levels-meet-") + (us ? "us" : "metric"))
+                         .isEmpty());
+        Pelix::PlotRecorder rec = RecordPlot(w.View().Plot(), w.View().size());
+        std::vector<std::pair<QString, QRect>> boxes;
+        for (const Pelix::PlotPrimitive& p : rec.Primitives())
+            if (p.kind == Pelix::PlotPrimitive::Kind::Text && !p.text.trimmed().isEmpty()) {
+                rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
+                boxes.emplace_back(p.text, ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align));
+            }
+        int labels = 0;
+        for (const auto& [text, box] : boxes) {
+            if (text != QStringLiteral("Strut 1") && text != QStringLiteral("Point"))
+                continue;
+            ++labels;
+            for (const auto& [other, otherBox] : boxes) {
+                if (&otherBox != &box) {
+                    EXPECT_FALSE(box.intersects(otherBox)) << qPrintable(text + " over " + other);
+                }
+            }
+        }
+        EXPECT_EQ(labels, 2);
     }
 }

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <vector>
 #include "KervTestPaths.h"
 
 using namespace ReportFixtures;
@@ -844,13 +845,16 @@ QStringList StrutRow(const Pelix::ReportDocument& doc, int strut)
 // 10 kN/m prestress) go in at stage 2, where the lower one pulls (-1.5 kN/m)
 // and the top one pushes; the dig of stage 3 loads the lower one to about
 // 157 kN/m and leaves the top one in tension. IntegralBridgeFrontUnloaded.json:
-// the summer stage's thermal strut pulls -229.7 kN/m. Metric and US, both
-// forms of the report.
+// the summer stage's thermal strut pulls -229.7 kN/m. IntegralBridgeAbutment.json:
+// the deck strut carries 177.39 kN/m in stage 1 and keeps that largest force
+// in every stage the integral-bridge analysis adds, where the thermal struts
+// stand in its place. Metric and US, both forms of the report.
 TEST(AnalysedReport, StrutForcesGiveTheLargestForceWithItsSign)
 {
     auto meet = Analysed(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/ProppedWallLevelsMeet.json"));
     auto bridge = Analysed(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/IntegralBridgeFrontUnloaded.json"));
-    ASSERT_TRUE(meet && bridge);
+    auto abutment = Analysed(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/IntegralBridgeAbutment.json"));
+    ASSERT_TRUE(meet && bridge && abutment);
     const auto axial = [](CKervDoc& doc, int stage, int strut) {
         return doc.ModelData().m_setResults.at(0).m_vResults.at(std::size_t(stage)).m_vStrutResults.at(std::size_t(strut - 1)).m_dStrutForce;
     };
@@ -859,6 +863,7 @@ TEST(AnalysedReport, StrutForcesGiveTheLargestForceWithItsSign)
     EXPECT_NEAR(axial(*meet, 3, 1), 157.4e3, 0.5e3);
     EXPECT_LT(axial(*meet, 3, 2), 0.0);
     EXPECT_NEAR(axial(*bridge, 4, 2), -229.7e3, 0.5e3);
+    EXPECT_NEAR(axial(*abutment, 1, 1), 177.39e3, 0.01e3);
     struct Case
     {
         const char* name;
@@ -867,10 +872,14 @@ TEST(AnalysedReport, StrutForcesGiveTheLargestForceWithItsSign)
         int strut;
         int largestAt;   // the stage whose axial force is the largest
     };
-    const Case cases[] = {{"tension only", meet.get(), 2, 1, 2},
-                          {"compression after tension", meet.get(), 3, 1, 3},
-                          {"tension after a larger compression", meet.get(), 3, 2, 2},
-                          {"integral bridge's thermal strut in tension", bridge.get(), 4, 2, 4}};
+    std::vector<Case> cases = {{"tension only", meet.get(), 2, 1, 2},
+                               {"compression after tension", meet.get(), 3, 1, 3},
+                               {"tension after a larger compression", meet.get(), 3, 2, 2},
+                               {"integral bridge's thermal strut in tension", bridge.get(), 4, 2, 4}};
+    const int abutmentStages = int(abutment->ModelData().m_setResults.at(0).m_vResults.size());
+    ASSERT_GT(abutmentStages, 2) << "the integral-bridge analysis adds its stages";
+    for (int s = 2; s < abutmentStages; ++s)
+        cases.push_back({"deck strut in a stage the integral-bridge analysis adds", abutment.get(), s, 1, 1});
     using System = Pelix::Data::CUnit::System;
     for (const System system : {System::Metric, System::USCustomary})
         for (const bool summary : {false, true})
@@ -1013,4 +1022,47 @@ TEST(AnalysedReport, IntegralBridgeSummaryDeflectsTheWallDownToTheToe)
         EXPECT_GT(wallRows, 2);
         EXPECT_GT(soilRows, 0) << "nodes run on below the toe";
     }
+}
+
+// Stage 0 is the ground before the wall goes in: it has no wall, so every
+// row of its node table gives "-" for displacement, moment and shear, as a
+// later stage gives the rows below its toe, with a note that says why; a
+// later stage gives its wall's rows numbers. IntegralBridgeExpansionFails.json
+// (its generated summer stage fails; stage 0 and 1 stand) and the
+// ProppedWallLevelsMeet.json, metric and US.
+TEST(AnalysedReport, StageZeroHasNoWallAndPrintsNoWallValues)
+{
+    for (const char* file : {"IntegralBridgeExpansionFails.json", "ProppedWallLevelsMeet.json"})
+        for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+            SCOPED_TRACE(std::string(file) + (system == CUnit::System::Metric ? ", metric" : ", US"));
+            auto doc = Analysed(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/") + file);
+            ASSERT_TRUE(doc);
+            KervData& model = doc->ModelData();
+            model.Units().SetSystem(system);
+            for (const int stage : {0, 1}) {
+                const Pelix::ReportDocument report = FullReport(model, 0, {stage});
+                const int wallNodes = stage == 0 ? 0 : model.GetToeNode(stage) + 1;
+                int rows = 0;
+                bool noted = false;
+                for (const ReportBlock& b : report.Blocks()) {
+                    noted = noted || b.text.contains(QStringLiteral("Stage 0 has no wall"));
+                    if (b.kind != ReportBlock::Kind::Table || b.table.columns != 19)
+                        continue;
+                    for (const Pelix::ReportRow& row : b.table.rows) {
+                        if (row.cells.size() != 19 || row.cells[0].header)
+                            continue;
+                        bool number = false;
+                        const int node = QString(row.cells[0].text).remove('*').toInt(&number);
+                        if (!number)
+                            continue;
+                        ++rows;
+                        for (const int column : {2, 17, 18})
+                            EXPECT_EQ(row.cells[std::size_t(column)].text == QStringLiteral("-"), node > wallNodes)
+                                << "stage " << stage << ", node " << node << ", column " << column;
+                    }
+                }
+                EXPECT_EQ(rows, model.m_stages[0].NumNodes()) << "stage " << stage;
+                EXPECT_EQ(noted, stage == 0);
+            }
+        }
 }
