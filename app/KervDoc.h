@@ -329,6 +329,7 @@ private:
     void ClampCurrentStage();
     void CloseResultViews(bool includeStability);
     void CloseStabilityViews();
+    void ShowToeNotCalculated();
     void ForgetStabilityResults();
     void RelayoutNodeInputViews();
     // Node generation helpers.

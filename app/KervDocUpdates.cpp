@@ -274,6 +274,11 @@ void CKervDoc::CloseStabilityViews()
 {
     for (const QString& title : {QStringLiteral("Stability Check Results"), QStringLiteral("Stability Graphical Output")})
         m_pUI->CloseView(*this, title);
+    ShowToeNotCalculated();
+}
+
+void CKervDoc::ShowToeNotCalculated()
+{
     m_pUI->SetViewFieldText(*this, QStringLiteral("Node generation data"), kNodeGenerationResultField,
                             QStringLiteral("Not calculated."));
 }
@@ -281,9 +286,10 @@ void CKervDoc::CloseStabilityViews()
 void CKervDoc::CloseResultViews(bool includeStability)
 {
     if (includeStability) {
-        CloseStabilityViews();
-        for (const QString& title : {QStringLiteral("Graphical Output"), QStringLiteral("Summary Output")})
+        for (const QString& title : {QStringLiteral("Stability Check Results"), QStringLiteral("Graphical Output"),
+                                     QStringLiteral("Stability Graphical Output"), QStringLiteral("Summary Output")})
             m_pUI->CloseView(*this, title);
+        ShowToeNotCalculated();
     }
     for (const QString& title : {QStringLiteral("Output"), QStringLiteral("Graphical Output"),
                                  QStringLiteral("Solution Progress"), QStringLiteral("Wall loads")})

@@ -819,8 +819,7 @@ void TolvanGraphicsRes::DrawBendingMoment(PlotCanvas& canvas)
     const double m = Conv(Dim::MomentPerRun), f = Conv(Dim::Length);
     const float scale = MomentScale();
     const std::optional<TolvanLargestMoment> largest = SetResults().LargestMoment(m_nStage);
-    const double shown = BackSign() * largest->m_dMoment * m; // the curve's value, as the report writes it
-    const QPoint peak = At(shown * scale, largest->m_dElevation * f);
+    const QPoint peak = At(BackSign() * largest->m_dMoment * m * scale, largest->m_dElevation * f);
     // The curve passes through the peak between the two levels it lies between.
     QPolygon line;
     bool peakDrawn = !largest->m_bBetweenLevels;
@@ -833,10 +832,9 @@ void TolvanGraphicsRes::DrawBendingMoment(PlotCanvas& canvas)
     }
     SelectPen(canvas, 3, PlotPenStyle::Solid, 2);
     canvas.Polyline(line);
+    // The largest moment, which the report gives, is marked at the peak.
+    canvas.Ellipse(peak - QPoint(10, 10), peak + QPoint(10, 10));
     SelectStockPen(canvas);
-    // The largest moment is written at the peak, as the report gives it.
-    const QString unit = m_model.Units().Label(Dim::MomentPerRun, false, false);
-    m_forceLabels.push_back({peak, QStringLiteral("Largest ") + ModelDrawing::LoadValueLabel(shown, unit), 3});
 }
 
 float TolvanGraphicsRes::MomentScale() const

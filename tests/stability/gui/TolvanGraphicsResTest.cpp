@@ -784,9 +784,9 @@ TEST(TolvanGraphicsRes, LegendMarksTheFactoredCurves)
 
 // The 3 m cantilever checked at 1 m: its moment curve passes through the
 // peak between the levels -4 and -5 m, at -4.5 m where the shear is zero
-// (67.50 kN.m/m by hand, not the 61.11 of the level -4 m), and the plot
-// writes that largest moment at it, in metres and in feet, dug on either side.
-TEST(TolvanGraphicsRes, MomentCurveReachesAndNamesTheLargestMoment)
+// (67.50 kN.m/m by hand, not the 61.11 of the level -4 m), marked there, in
+// metres and in feet, dug on either side.
+TEST(TolvanGraphicsRes, MomentCurveReachesAndMarksTheLargestMoment)
 {
     using Pelix::Data::CUnit;
     for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary})
@@ -821,10 +821,9 @@ TEST(TolvanGraphicsRes, MomentCurveReachesAndNamesTheLargestMoment)
         });
         ASSERT_NE(atFour, curve.end());
         EXPECT_NEAR(static_cast<double>(atFour->x()) / widest->x(), 61.111 / 67.5, 0.01);
-        const double shown = (dugOnRight ? 1.0 : -1.0) * 67500.0 * m.model.Units().Conversion(Pelix::Dimension::MomentPerRun);
-        const QString label = QStringLiteral("Largest ") +
-                              ModelDrawing::LoadValueLabel(
-                                  -shown, m.model.Units().Label(Pelix::Dimension::MomentPerRun, false, false));
-        EXPECT_TRUE(rec.Texts().contains(label)) << qPrintable(label + " in " + rec.Texts().join('|'));
+        // The peak is marked with a ring of the curve's colour.
+        const auto rings = rec.WithPen(PlotPrimitive::Kind::Ellipse, Pelix::PlotBase::LineColor(3));
+        ASSERT_EQ(rings.size(), 1u);
+        EXPECT_EQ(QRect(rings.front().points[0], rings.front().points[1]).normalized().center(), *widest);
     }
 }
