@@ -152,6 +152,10 @@ public:
     void ClearResultSet(int set, bool includeStability);
     // ClearResultSet of every result set; the sets themselves stay.
     void ClearAllResultSets(bool includeStability);
+    // Deletes the stability check's results of every set and what the check
+    // wrote into the model, closes the views that show them and tells the
+    // views: an analysis does so before it runs.
+    void DeleteStabilityResults();
     // Deletes the generated nodes of every stage, after the results when deleteResults is set (so that the stage
     // an integral-bridge analysis replaced comes back before its nodes go); false when nothing was done.
     bool DeleteNodes(bool ask, bool deleteResults);
@@ -324,6 +328,9 @@ private:
     QString StoredIntegralBridgeProblem() const;
     void ClampCurrentStage();
     void CloseResultViews(bool includeStability);
+    void CloseStabilityViews();
+    void ShowToeNotCalculated();
+    void ForgetStabilityResults();
     void RelayoutNodeInputViews();
     // Node generation helpers.
     bool CheckToeForNodeGeneration();

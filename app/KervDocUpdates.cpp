@@ -130,14 +130,40 @@ void CKervDoc::ClearResultSet(int set, bool includeStability)
     }
     m_pUI->SetStatusStage(m_nCurrentStage);
     result.m_vResults.clear();
-    if (includeStability) {
-        result.m_vStabResults.clear();
-        result.m_vStabResults2.clear();
-        m_model.m_nodeGenParams.m_nStabilityToeFlag = 0;
-    }
+    if (includeStability)
+        ForgetStabilityResults();
     CloseResultViews(includeStability);
     UpdateViewsAndGateway(nullptr, UpdateHint::ResultsInvalidated);
     SetModifiedFlag();
+}
+
+void CKervDoc::DeleteStabilityResults()
+{
+    ForgetStabilityResults();
+    CloseStabilityViews();
+    UpdateViewsAndGateway(nullptr, UpdateHint::ResultsInvalidated);
+    SetModifiedFlag();
+}
+
+// What the stability check left in the model goes with its results: every
+// set's rows, the stages' codes, toes and intervals and the toe it gave node
+// generation, so that neither a view nor the saved file keeps any of them.
+void CKervDoc::ForgetStabilityResults()
+{
+    for (Pelix::Data::VekKervSetResult& set : m_model.m_setResults) {
+        set.m_vStabResults.clear();
+        set.m_vStabResults2.clear();
+    }
+    for (VekKervStage& stage : m_model.m_stages) {
+        Pelix::Data::VekKervStabilityCheckParams& block = stage.m_StabilityParams;
+        const Pelix::Data::VekKervStabilityCheckParams unchecked;
+        block.m_dLowestToeLevel = unchecked.m_dLowestToeLevel;
+        block.m_nResultCode = unchecked.m_nResultCode;
+        block.m_dFinalInterval = unchecked.m_dFinalInterval;
+    }
+    m_model.m_dLowestStabilityToeLevel = KervData::c_dNoStabilityToeLevel;
+    m_model.m_nLowestStabilityToeStage = -1;
+    m_model.m_nodeGenParams.m_nStabilityToeFlag = 0;
 }
 
 void CKervDoc::ClearAllResultSets(bool includeStability)
@@ -244,14 +270,26 @@ void CKervDoc::ClampCurrentStage()
         m_nCurrentStage = last;
 }
 
+void CKervDoc::CloseStabilityViews()
+{
+    for (const QString& title : {QStringLiteral("Stability Check Results"), QStringLiteral("Stability Graphical Output")})
+        m_pUI->CloseView(*this, title);
+    ShowToeNotCalculated();
+}
+
+void CKervDoc::ShowToeNotCalculated()
+{
+    m_pUI->SetViewFieldText(*this, QStringLiteral("Node generation data"), kNodeGenerationResultField,
+                            QStringLiteral("Not calculated."));
+}
+
 void CKervDoc::CloseResultViews(bool includeStability)
 {
     if (includeStability) {
         for (const QString& title : {QStringLiteral("Stability Check Results"), QStringLiteral("Graphical Output"),
                                      QStringLiteral("Stability Graphical Output"), QStringLiteral("Summary Output")})
             m_pUI->CloseView(*this, title);
-        m_pUI->SetViewFieldText(*this, QStringLiteral("Node generation data"), kNodeGenerationResultField,
-                                QStringLiteral("Not calculated."));
+        ShowToeNotCalculated();
     }
     for (const QString& title : {QStringLiteral("Output"), QStringLiteral("Graphical Output"),
                                  QStringLiteral("Solution Progress"), QStringLiteral("Wall loads")})

@@ -127,6 +127,10 @@ void KvdcalView::OnProceed()
 
 void KvdcalView::RunAnalysis()
 {
+    // The run replaces every result set, the stability check's results with
+    // them (a check run while this view waited included): they go first, with
+    // their views and all the check wrote into the model.
+    m_pDoc->DeleteStabilityResults();
     m_pDoc->ModelData().m_setResults.clear();
     m_pDoc->RunAnalysis(this, false);
 }

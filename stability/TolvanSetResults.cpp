@@ -107,6 +107,14 @@ std::vector<TolvanPointStrut> TolvanSetResults::FactoredPointForces(int stage) c
     return forces;
 }
 
+std::optional<TolvanLargestMoment> TolvanSetResults::LargestMoment(int stage) const
+{
+    const VekKervStabilityResult* result = Final(stage);
+    if (!result || result->m_vRows.empty())
+        return std::nullopt;
+    return TolvanFindLargestMoment(result->m_vRows, EffectsFactor(), FactoredPointForces(stage));
+}
+
 bool TolvanSetResults::Succeeded(int stage) const
 {
     const VekKervStabilityResult* result = Final(stage);

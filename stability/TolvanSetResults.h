@@ -1,7 +1,9 @@
 #pragma once
 
+#include "stability/TolvanLargestMoment.h"
 #include "stability/TolvanPointStruts.h"
 
+#include <optional>
 #include <vector>
 
 class KervData;
@@ -56,6 +58,10 @@ public:
     // acting struts' horizontal forces and, in free earth, the rotation
     // strut's force at equilibrium.
     std::vector<TolvanPointStrut> FactoredPointForces(int stage) const;
+    // The largest bending moment of the stage's last-pass rows and its level:
+    // the peak where the shear passes through zero, between the rows or at
+    // one (TolvanFindLargestMoment). Null without rows.
+    std::optional<TolvanLargestMoment> LargestMoment(int stage) const;
     // Whether the stage has an entry whose code is success.
     bool Succeeded(int stage) const;
     // The interval of the stage's last run for this set; a file that kept

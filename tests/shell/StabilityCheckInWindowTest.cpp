@@ -16,6 +16,9 @@
 #include "stability/gui/TolvanGraphicsView.h"
 #include "stability/gui/TolvanResultsView.h"
 #include "stability/TolvanResultCode.h"
+#include "stability/TolvanSetResults.h"
+#include "app/KervDocUIServices.h"
+#include "shell/KvdcalView.h"
 #include "ShellFixture.h"
 
 #include <QApplication>
@@ -32,6 +35,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -480,4 +484,129 @@ TEST(StabilityCheckInWindow, NoToeBalancesTheWallWhereNoIntervalHelps)
         SaveScreenshot(*graphics, QStringLiteral("shell_stability_no_toe_balances%1").arg(us ? "_us" : ""));
         doc->SetModifiedFlag(false);
     }
+}
+
+namespace {
+
+// "Analyse" from the ribbon, run to its end: at once after a clean data
+// check, or, after warnings, first whatever waitingAtProceed does while the
+// progress view waits, then "Proceed".
+void AnalyseInWindow(CMainFrame& frame, CKervDoc& doc, const std::function<void()>& waitingAtProceed = {})
+{
+    ASSERT_TRUE(frame.Commands().Execute(ID_ANALYSIS_ANALYSE));
+    auto* view = qobject_cast<KvdcalView*>(frame.Views().GetView(doc, KvdcalView::Title()));
+    ASSERT_NE(view, nullptr);
+    if (waitingAtProceed) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->CheckStatus() == CheckDataWarnings && view->ProceedEnabled(); },
+                                    kPatientWaitMs));
+        waitingAtProceed();
+        QPushButton* proceed = nullptr;
+        for (QPushButton* button : view->findChildren<QPushButton*>())
+            proceed = button->text() == QStringLiteral("Proceed") ? button : proceed;
+        ASSERT_NE(proceed, nullptr);
+        proceed->click();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->StatusText() == QStringLiteral("Analysis complete"); }, kPatientWaitMs));
+}
+
+// What the check's results show in the window and hold in the model: its
+// report, its plot and the command that offers the plot, its results and
+// the toe it gave node generation.
+void ExpectStabilityResultsShown(CMainFrame& frame, CKervDoc& doc, bool shown, bool viewsOpen)
+{
+    frame.Commands().UpdateAll();
+    const KervData& model = doc.ModelData();
+    EXPECT_EQ(frame.Commands().Query(ID_STABILITY_GRAPHICAL_OUTPUT).m_bEnabled, shown);
+    EXPECT_EQ(model.TolvanAnalysisDone(false), shown);
+    EXPECT_EQ(model.m_nodeGenParams.m_nStabilityToeFlag, shown ? 1 : 0);
+    bool toeKept = false;
+    for (const auto& stage : model.m_stages)
+        toeKept = toeKept || stage.m_StabilityParams.m_dLowestToeLevel < -1.0;
+    EXPECT_EQ(toeKept, shown);
+    EXPECT_EQ(frame.Views().IsViewOpen(doc, QStringLiteral("Stability Check Results")), viewsOpen);
+    EXPECT_EQ(StabilityGraphics(frame, doc) != nullptr, viewsOpen);
+}
+
+} // namespace
+
+// An analysis deletes the stability check's results, and every view agrees:
+// the check run on the analysed example, then "Analyse" with no change,
+// closes the report and the plot, and the plot is no longer offered; the
+// file saved then opens without them. A check run while the analysis waits
+// at "Proceed" goes the same way once it proceeds. A file saved with the
+// check's results opens with its plot offered, and the plot shows them.
+TEST(StabilityCheckInWindow, AnAnalysisDeletesTheChecksResultsInEveryView)
+{
+    ShellFixture f;
+    const std::unique_ptr<QTimer> answer = AcceptEveryDialog();
+    CMainFrame& frame = f.Frame();
+    frame.resize(1200, 800);
+    CKervDoc& doc = f.Doc();
+    const QString path = f.dir.filePath(QStringLiteral("checked-then-analysed.json"));
+    const auto check = [&] {
+        ASSERT_TRUE(frame.Commands().Execute(ID_ANALYSIS_STABILITYCHECK));
+        frame.Commands().UpdateAll();
+        ASSERT_TRUE(frame.Commands().Execute(ID_STABILITY_GRAPHICAL_OUTPUT));
+        ExpectStabilityResultsShown(frame, doc, true, true);
+    };
+
+    AnalyseInWindow(frame, doc);
+    check();
+    SaveScreenshot(frame, QStringLiteral("shell_stability_before_analysis"));
+    AnalyseInWindow(frame, doc);
+    ExpectStabilityResultsShown(frame, doc, false, false);
+    EXPECT_TRUE(doc.ModelData().FullAnalysisDone(false));
+    SaveScreenshot(frame, QStringLiteral("shell_stability_after_analysis"));
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    {
+        SilentDocUIServices ui;
+        CKervDoc saved(&ui);
+        saved.SetAutomationMode(true);
+        ASSERT_TRUE(saved.OnOpenDocument(path));
+        const KervData& model = saved.ModelData();
+        EXPECT_FALSE(model.TolvanAnalysisDone(false)) << "the file keeps no result of the check";
+        EXPECT_EQ(model.m_nodeGenParams.m_nStabilityToeFlag, 0);
+        for (const auto& stage : model.m_stages)
+            EXPECT_EQ(stage.m_StabilityParams.m_dLowestToeLevel, 0.0);
+    }
+
+    // A check while the analysis waits: a wall load never put in warns.
+    Pelix::Data::VekKervWallLoad load;
+    load.m_nStageIn = -1;
+    load.m_nStageOut = 1;
+    load.m_nLoadDistribution = Pelix::Data::VekKervWallLoad::UniformPressure;
+    load.m_dTopLevel = 0.0;
+    load.m_dBaseLevel = -1.0;
+    load.m_dTopPressure = 1000.0;
+    doc.ModelData().m_wallLoads.push_back(load);
+    AnalyseInWindow(frame, doc, [&] {
+        check();
+        SaveScreenshot(frame, QStringLiteral("shell_stability_checked_at_proceed"));
+    });
+    ExpectStabilityResultsShown(frame, doc, false, false);
+    SaveScreenshot(frame, QStringLiteral("shell_stability_after_proceed"));
+
+    // Saved with the check's results, opened again: they are there to see.
+    check();
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    doc.SetModifiedFlag(false);
+    const QString copy = f.dir.filePath(QStringLiteral("checked.json"));
+    ASSERT_TRUE(QFile::copy(path, copy));
+    CKervDoc* opened = nullptr;
+    {
+        PromptLog quiet;
+        opened = f.app.OpenDocumentFile(copy);
+    }
+    ASSERT_NE(opened, nullptr);
+    ASSERT_NE(opened, &doc);
+    ExpectStabilityResultsShown(frame, *opened, true, false);
+    ASSERT_TRUE(frame.Commands().Execute(ID_STABILITY_GRAPHICAL_OUTPUT));
+    auto* graphics = StabilityGraphics(frame, *opened);
+    ASSERT_NE(graphics, nullptr);
+    auto* plot = qobject_cast<TolvanGraphicsView*>(graphics->View());
+    ASSERT_NE(plot, nullptr);
+    EXPECT_TRUE(TolvanSetResults(opened->ModelData(), 0).Succeeded(plot->Plot().Stage()));
+    QTest::qWait(50);
+    SaveScreenshot(frame, QStringLiteral("shell_stability_reopened"));
+    opened->SetModifiedFlag(false);
 }

@@ -817,13 +817,33 @@ void TolvanGraphicsRes::DrawBendingMoment(PlotCanvas& canvas)
     if (!HasRows())
         return;
     const double m = Conv(Dim::MomentPerRun), f = Conv(Dim::Length);
-    const float scale = RoundedScale(LargestAbs([](const TolvanLevelResult& r) { return r.m_dBendingMoment; }, Dim::MomentPerRun), HalfWidth());
+    const float scale = MomentScale();
+    const std::optional<TolvanLargestMoment> largest = SetResults().LargestMoment(m_nStage);
+    const QPoint peak = At(BackSign() * largest->m_dMoment * m * scale, largest->m_dElevation * f);
+    // The curve passes through the peak between the two levels it lies between.
     QPolygon line;
-    for (const TolvanLevelResult& row : Result()->m_vRows)
+    bool peakDrawn = !largest->m_bBetweenLevels;
+    for (const TolvanLevelResult& row : Result()->m_vRows) {
+        if (!peakDrawn && row.m_dElevation < largest->m_dElevation) {
+            line << peak;
+            peakDrawn = true;
+        }
         line << At(BackSign() * row.m_dBendingMoment * m * scale, row.m_dElevation * f);
+    }
     SelectPen(canvas, 3, PlotPenStyle::Solid, 2);
     canvas.Polyline(line);
+    // The largest moment, which the report gives, is marked at the peak.
+    canvas.Ellipse(peak - QPoint(10, 10), peak + QPoint(10, 10));
     SelectStockPen(canvas);
+}
+
+float TolvanGraphicsRes::MomentScale() const
+{
+    const std::optional<TolvanLargestMoment> largest = SetResults().LargestMoment(m_nStage);
+    const double peak = largest ? std::abs(largest->m_dMoment) * Conv(Dim::MomentPerRun) : 0.0;
+    return RoundedScale(
+        std::max(peak, LargestAbs([](const TolvanLevelResult& r) { return r.m_dBendingMoment; }, Dim::MomentPerRun)),
+        HalfWidth());
 }
 
 void TolvanGraphicsRes::DrawShearForce(PlotCanvas& canvas)
@@ -1025,9 +1045,7 @@ void TolvanGraphicsRes::SetAxisScales()
     struct Axis { bool shown; const char* title; int dimension; float scale; };
     const Axis axes[] = {
         {m_bShowPressures != 0, "Pressure %1", Dim::Stress, PressureScale(LargestDrawnPressure())},
-        {m_bShowBending != 0, "Bending Moment %1", Dim::MomentPerRun,
-         RoundedScale(LargestAbs([](const TolvanLevelResult& r) { return r.m_dBendingMoment; }, Dim::MomentPerRun),
-                      HalfWidth())},
+        {m_bShowBending != 0, "Bending Moment %1", Dim::MomentPerRun, MomentScale()},
         {m_bShowShear != 0, "Shear Force %1", Dim::ForcePerRun,
          RoundedScale(LargestAbs([](const TolvanLevelResult& r) { return r.m_dShearForce; }, Dim::ForcePerRun),
                       HalfWidth())},

@@ -153,6 +153,9 @@ private:
     float ArrowReach() const { return static_cast<float>(0.25 * m_extents.xmax); }
     float PressureScale(double largest) const;
     double LargestDrawnPressure() const;
+    // The moment diagram's scale: its largest value is the stage's largest
+    // moment, at a level or between two (the check's zero-shear peak).
+    float MomentScale() const;
     QString RotationStrutLabel() const;
     void DrawEarthPressures(Pelix::PlotCanvas& canvas, float& scale);
     void DrawPorePressures(Pelix::PlotCanvas& canvas, float scale);

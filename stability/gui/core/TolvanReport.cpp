@@ -519,6 +519,7 @@ void TolvanReport::WriteResults(int stage)
             WriteLevelRow(stage, row);
         CVutFormat::EndTable(*m_buf);
         CVutFormat::AddBlankLine(*m_buf);
+        WriteLargestMoment(stage);
         if (m_nEffectsNote == 1)
             FactoredEffectsNote(*m_buf, Brenn::StringFrom(m_results->EffectsFactor(), m_format));
     }
@@ -629,6 +630,23 @@ void TolvanReport::WriteLevelRow(int stage, const TolvanLevelResult& row)
     CVutFormat::EndTableRow(*m_buf);
     if (std::abs(shear - row.m_dShearForce) > 0.0001)
         DataRow(*m_buf, {level, "", "", "", "", "", "", "", Num(turn * row.m_dShearForce, Dim::ForcePerRun)});
+}
+
+// The table gives the moments at its levels; the largest lies where the
+// shear is zero, mostly between two of them, and is given with its level.
+void TolvanReport::WriteLargestMoment(int stage)
+{
+    const std::optional<TolvanLargestMoment> largest = m_results->LargestMoment(stage);
+    if (!largest)
+        return;
+    const double turn = BackIsRight(stage) ? -1.0 : 1.0;
+    QString line = QStringLiteral("Largest bending moment%1 %2 = %3 at level %4 = %5")
+                       .arg(m_nEffectsNote == 1 ? QStringLiteral("**") : QString(), Label(Dim::MomentPerRun),
+                            Num(-turn * largest->m_dMoment, Dim::MomentPerRun), Label(Dim::Length),
+                            Num(largest->m_dElevation, Dim::Length));
+    if (largest->m_bBetweenLevels)
+        line += QStringLiteral(" (zero shear, between two levels of the table)");
+    Line(line);
 }
 
 void TolvanReport::WriteToeDepthSummary()

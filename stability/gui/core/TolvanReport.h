@@ -55,6 +55,7 @@ private:
     bool WriteResultsHeader(int stage, bool firstPass);
     void WriteToeBelowRigidBoundary(double toe);
     void WriteLevelRow(int stage, const Pelix::Data::TolvanLevelResult& row);
+    void WriteLargestMoment(int stage);
     void WriteToeDepthSummary();
 
     void Heading(const QString& text);

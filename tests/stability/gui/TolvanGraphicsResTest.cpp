@@ -781,3 +781,49 @@ TEST(TolvanGraphicsRes, LegendMarksTheFactoredCurves)
             EXPECT_TRUE(texts.contains(entry)) << entry.toStdString() << ": " << texts.join('|').toStdString();
     }
 }
+
+// The 3 m cantilever checked at 1 m: its moment curve passes through the
+// peak between the levels -4 and -5 m, at -4.5 m where the shear is zero
+// (67.50 kN.m/m by hand, not the 61.11 of the level -4 m), marked there, in
+// metres and in feet, dug on either side.
+TEST(TolvanGraphicsRes, MomentCurveReachesAndMarksTheLargestMoment)
+{
+    using Pelix::Data::CUnit;
+    for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary})
+    for (const bool dugOnRight : {true, false}) {
+        SCOPED_TRACE(testing::Message() << (system == CUnit::System::Metric ? "metres" : "feet")
+                                        << (dugOnRight ? ", dug right" : ", dug left"));
+        StabilityTestModel m;
+        m.model.m_tolvanOptions.m_dInterval = 1.0;
+        m.AddStage(0.0, 0.0);
+        if (dugOnRight)
+            m.AddStage(0.0, -3.0);
+        else
+            m.AddStage(-3.0, 0.0);
+        SilentStabilityUiServices ui;
+        StabilityCheckRunner runner(m.model, ui);
+        runner.RunChecks(runner.DefaultSettings());
+        ASSERT_EQ(m.Final(1).m_nResultCode, 0);
+        m.model.Units().SetSystem(system);
+        TolvanGraphicsRes plot(m.model, 1, 0);
+        plot.m_bShowPressures = plot.m_bShowShear = false;
+        const PlotRecorder rec = Record(plot);
+        const auto moment = rec.WithPen(PlotPrimitive::Kind::Polyline, Pelix::PlotBase::LineColor(3));
+        ASSERT_EQ(moment.size(), 1u);
+        const QPolygon& curve = moment.front().points;
+        const auto widest = std::max_element(curve.begin(), curve.end(),
+                                             [](const QPoint& a, const QPoint& b) { return std::abs(a.x()) < std::abs(b.x()); });
+        const double c = m.model.Units().Conversion(Pelix::Dimension::Length);
+        EXPECT_NEAR(widest->y(), -4.5 * c * plot.ScaleY(), 1.0);
+        // The level -4 m is 61.11 / 67.50 of the peak's width.
+        const auto atFour = std::find_if(curve.begin(), curve.end(), [&](const QPoint& p) {
+            return std::abs(p.y() - (-4.0 * c * plot.ScaleY())) <= 1.0;
+        });
+        ASSERT_NE(atFour, curve.end());
+        EXPECT_NEAR(static_cast<double>(atFour->x()) / widest->x(), 61.111 / 67.5, 0.01);
+        // The peak is marked with a ring of the curve's colour.
+        const auto rings = rec.WithPen(PlotPrimitive::Kind::Ellipse, Pelix::PlotBase::LineColor(3));
+        ASSERT_EQ(rings.size(), 1u);
+        EXPECT_EQ(QRect(rings.front().points[0], rings.front().points[1]).normalized().center(), *widest);
+    }
+}

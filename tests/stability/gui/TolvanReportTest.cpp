@@ -13,12 +13,14 @@
 #include "platform/gui/core/ReportRender.h"
 #include "stability/StabilityCheckRunner.h"
 #include "stability/StabilityTestModel.h"
+#include "stability/TolvanSetResults.h"
 
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <memory>
 
@@ -119,6 +121,8 @@ Level          Left               Right         Bending Moment  Shear Force
 -5.946  356.8      0     1     1  19.64      0        -0.00178       0.7189
 
 
+Largest bending moment [kN·m/m] = -67.5 at level [m] = -4.5 (zero shear, between two levels of the table)
+
 Toe depths from stability analysis
 ==================================
  Stage   Calculated toe level [m] OD  Calculation interval [m]  Analysis successful?        Reason for failure
@@ -128,6 +132,123 @@ Stage 1            -5.946                      1.000                    Yes     
 
 )");
     EXPECT_EQ(From(text, QStringLiteral("Stage 1: Dig")).toStdString(), golden.toStdString());
+}
+
+// The largest moment is where the shear is zero. The cantilever above by
+// hand: below the dig at depth x the shear is Ka g (3 + x)^2 / 2 - Kp g x^2 / 2,
+// zero at x = 1.5 m (-4.5 m), where the moment is
+// g / 6 (Ka 4.5^3 - Kp 1.5^3) = 67.50 kN.m/m; at 1 m the table's levels -4 and
+// -5 m give only 61.11 and 58.89. The report's line gives the peak at every
+// interval, in either unit system, dug on either side, at a datum; its sign is
+// the table's (turned over with a wall dug on its left).
+TEST(TolvanReport, LargestMomentIsThePeakWhereTheShearIsZero)
+{
+    using Pelix::Data::CUnit;
+    const QRegularExpression line(QStringLiteral(
+        "Largest bending moment (\\[[^]]+\\]) = (\\S+) at level (\\[[^]]+\\]) = (\\S+)( \\(zero shear, between two levels "
+        "of the table\\))?\n"));
+    for (const double interval : {1.0, 0.1})
+    for (const auto system : {CUnit::System::Metric, CUnit::System::USCustomary})
+    for (const bool dugOnRight : {true, false})
+    for (const double datum : {0.0, 100.0}) {
+        SCOPED_TRACE(testing::Message() << "interval " << interval << (system == CUnit::System::Metric ? " metres" : " feet")
+                                        << (dugOnRight ? " dug right" : " dug left") << " datum " << datum);
+        StabilityTestModel m;
+        m.model.m_tolvanOptions.m_dInterval = interval;
+        m.AddStage(datum, datum);
+        if (dugOnRight)
+            m.AddStage(datum, datum - 3.0);
+        else
+            m.AddStage(datum - 3.0, datum);
+        m.model.Units().SetSystem(system);
+        Check(m);
+        ASSERT_EQ(m.Final(1).m_nResultCode, 0);
+        const QString text = Report(m.model);
+        const QRegularExpressionMatch match = line.match(text);
+        ASSERT_TRUE(match.hasMatch()) << text.toStdString();
+        const CUnit& units = m.model.Units();
+        EXPECT_EQ(match.captured(1), units.Label(Pelix::Dimension::MomentPerRun, true, false));
+        EXPECT_EQ(match.captured(3), units.Label(Pelix::Dimension::Length, true, false));
+        const double moment = match.captured(2).toDouble() / units.Conversion(Pelix::Dimension::MomentPerRun);
+        const double level = match.captured(4).toDouble() / units.Conversion(Pelix::Dimension::Length);
+        EXPECT_NEAR(moment, (dugOnRight ? -1.0 : 1.0) * 67500.0, 67500.0 * 1e-3);
+        EXPECT_NEAR(level, datum - 4.5, 0.5e-3 * std::abs(datum - 4.5));
+        // At 1 m the peak lies between the levels -4 and -5 m; at 0.1 m, at one of them.
+        EXPECT_EQ(match.captured(5).isEmpty(), interval < 0.5);
+    }
+}
+
+// Between two levels the check's pressures can kink (a water table, a layer
+// boundary) and a strut can act: the largest moment found at 1 m stays that
+// of a fine interval, where the table's own largest is the peak.
+TEST(TolvanReport, LargestMomentBetweenCoarseLevelsIsTheFinePeak)
+{
+    using Pelix::Data::VekGroundWater;
+    struct Case
+    {
+        const char* name;
+        double tolerance; // of the fine peak
+        std::function<void(StabilityTestModel&)> build;
+    };
+    const Case cases[] = {
+        {"cantilever, water at -1.5 m behind and -3.5 m in front", 2e-3,
+         [](StabilityTestModel& m) {
+             m.AddStage(0.0, 0.0);
+             m.AddStage(0.0, -3.0);
+             for (Pelix::Data::VekKervStage& stage : m.model.m_stages) {
+                 stage.Water(0).m_vPoints = {VekGroundWater::Point(0.0, -1.5, 0.0)};
+                 stage.Water(1).m_vPoints = {VekGroundWater::Point(0.0, -3.5, 0.0)};
+             }
+         }},
+        // The soil changes between the levels -4 and -5 m, near the peak: the pressures jump there, and the
+        // peak found from the levels on either side falls short by about 0.7 % (66.62 against 67.07 kN.m/m).
+        {"cantilever in two soils, the lower from -4.3 m", 1e-2,
+         [](StabilityTestModel& m) {
+             m.model.m_materials.push_back(StabilityTestModel::Sand(0.25, 4.0));
+             m.AddStage(0.0, 0.0);
+             m.AddStage(0.0, -3.0);
+             for (Pelix::Data::VekKervStage& stage : m.model.m_stages)
+                 for (int side : {0, 1})
+                     stage.Layers(side).push_back(Pelix::Data::VekLayer(-4.3, 2));
+         }},
+        {"propped at -1.5 m, free earth", 2e-3,
+         [](StabilityTestModel& m) {
+             m.AddStage(0.0, 0.0);
+             m.AddStage(0.0, -6.0);
+             m.UseFreeEarth(1, m.AddStrut(-1.5, 1));
+         }},
+        {"strut force 40 kN/m at -2.5 m on a cantilever", 2e-3,
+         [](StabilityTestModel& m) {
+             m.AddStage(0.0, 0.0);
+             m.AddStage(0.0, -4.0);
+             m.AddStrut(-2.5, 1, 40000.0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double largest[2] = {}, coarseTable = 0.0;
+        for (const double interval : {1.0, 0.01}) {
+            StabilityTestModel m;
+            m.model.m_tolvanOptions.m_dInterval = interval;
+            c.build(m);
+            Check(m);
+            ASSERT_EQ(m.Final(1).m_nResultCode, 0) << interval;
+            const std::optional<TolvanLargestMoment> peak = TolvanSetResults(m.model, 0).LargestMoment(1);
+            ASSERT_TRUE(peak.has_value());
+            largest[interval < 0.5 ? 1 : 0] = peak->m_dMoment;
+            double table = 0.0;
+            for (const auto& row : m.Final(1).m_vRows)
+                table = std::max(table, std::abs(row.m_dBendingMoment));
+            if (interval < 0.5)
+                EXPECT_NEAR(std::abs(peak->m_dMoment), table, 1e-4 * table);
+            else
+                coarseTable = table;
+        }
+        EXPECT_NEAR(largest[0], largest[1], c.tolerance * std::abs(largest[1])) << largest[0] << " at 1 m";
+        // Nearer the peak than the table's largest at 1 m.
+        EXPECT_LT(std::abs(std::abs(largest[0]) - std::abs(largest[1])), std::abs(coarseTable - std::abs(largest[1])))
+            << coarseTable << " in the table at 1 m";
+    }
 }
 
 // A water point at or below the rigid boundary with no pressure leaves its side
