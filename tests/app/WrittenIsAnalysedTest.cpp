@@ -45,6 +45,32 @@ QString SaveEdited(const QTemporaryDir& dir, const std::function<void(KervData&)
     return path;
 }
 
+// A case run through kerv_run_model saved in each unit system, as JSON and as
+// .kvd: refused with the refusal the system's text gives, naming it once and
+// writing no results, or analysed (exit 0) where that text is empty.
+void ExpectRefusedOrAnalysed(const std::string& what, const std::function<void(KervData&)>& edit, bool handNodes,
+                             const std::function<QString(bool metric)>& refusal)
+{
+    QTemporaryDir dir;
+    const QString results = dir.filePath(QStringLiteral("results.json"));
+    for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary})
+        for (const char* name : {"edited.json", "edited.kvd"}) {
+            const bool metric = system == CUnit::System::Metric;
+            SCOPED_TRACE(what + (metric ? ", metric, " : ", US customary, ") + name);
+            const ModelRun run = RunModel({SaveEdited(dir, edit, system, QString::fromLatin1(name), handNodes), results});
+            const QString told = refusal(metric);
+            if (told.isEmpty()) {
+                EXPECT_EQ(run.exitCode, 0) << qPrintable(run.output);
+                EXPECT_FALSE(run.output.contains(QLatin1String("ERROR"))) << qPrintable(run.output);
+                QFile::remove(results);
+                continue;
+            }
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.output.count(told), 1) << qPrintable(told) << "\n" << qPrintable(run.output);
+            EXPECT_FALSE(QFile::exists(results)) << "no results written";
+        }
+}
+
 } // namespace
 
 // Lists that run from the top down (a side's soil layers and water points,
@@ -108,26 +134,10 @@ TEST(DataCheckListOrder, AListThatRisesIsRefusedNamingItsStageSideAndEntries)
          },
          nullptr, nullptr},
     };
-    QTemporaryDir dir;
-    const QString results = dir.filePath(QStringLiteral("results.json"));
     for (const Case& c : cases)
-        for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary})
-            for (const char* name : {"listed.json", "listed.kvd"}) {
-                const bool metric = system == CUnit::System::Metric;
-                SCOPED_TRACE(std::string(c.what) + (metric ? ", metric, " : ", US customary, ") + name);
-                const ModelRun run = RunModel(
-                    {SaveEdited(dir, c.edit, system, QString::fromLatin1(name), c.handNodes), results});
-                const char* refusal = metric ? c.metric : c.customary;
-                if (!refusal) {
-                    EXPECT_EQ(run.exitCode, 0) << qPrintable(run.output);
-                    EXPECT_FALSE(run.output.contains(QLatin1String("descending order"))) << qPrintable(run.output);
-                    QFile::remove(results);
-                    continue;
-                }
-                EXPECT_EQ(run.exitCode, 1);
-                EXPECT_EQ(run.output.count(QString::fromUtf8(refusal)), 1) << qPrintable(run.output);
-                EXPECT_FALSE(QFile::exists(results)) << "no results written";
-            }
+        ExpectRefusedOrAnalysed(c.what, c.edit, c.handNodes, [&c](bool metric) {
+            return QString::fromUtf8(metric ? c.metric : c.customary);
+        });
 }
 
 // An integral-bridge curve is read between its points in order of rising X
@@ -270,29 +280,16 @@ TEST(DataCheckWallLoadsOnWall, AWallLoadOffTheWallIsRefusedWhateverItsKindAndPla
          {}, {}},
         {"a point load at the toe node by hand", point(toeNode, 0.0), true, {}, {}},
     };
-    QTemporaryDir dir;
-    const QString results = dir.filePath(QStringLiteral("results.json"));
     for (const Case& c : cases)
-        for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary})
-            for (const char* name : {"loaded.json", "loaded.kvd"}) {
-                const bool metric = system == CUnit::System::Metric;
-                SCOPED_TRACE(c.what.toStdString() + (metric ? ", metric, " : ", US customary, ") + name);
-                const ModelRun run =
-                    RunModel({SaveEdited(dir, c.edit, system, QString::fromLatin1(name), c.handNodes), results});
-                if (c.metric.isEmpty()) {
-                    EXPECT_EQ(run.exitCode, 0) << qPrintable(run.output);
-                    QFile::remove(results);
-                    continue;
-                }
-                const QString kind = c.metric.contains(QLatin1String("pressure")) ? QStringLiteral("a pressure")
-                                     : c.metric.contains(QLatin1String("(Node)"))
-                                         ? QStringLiteral("a point load at a node")
-                                         : QStringLiteral("a point load placed by its level");
-                const QString refusal = (metric ? c.metric : c.customary) +
-                                        wall.arg(metric ? "0.000 m" : "0.000 ft", metric ? "-7.000 m" : "-22.966 ft") +
-                                        kind + QStringLiteral(" acts on the wall, from its top to its toe");
-                EXPECT_EQ(run.exitCode, 1);
-                EXPECT_EQ(run.output.count(refusal), 1) << qPrintable(refusal) << "\n" << qPrintable(run.output);
-                EXPECT_FALSE(QFile::exists(results)) << "no results written";
-            }
+        ExpectRefusedOrAnalysed(c.what.toStdString(), c.edit, c.handNodes, [&](bool metric) {
+            if (c.metric.isEmpty())
+                return QString();
+            const QString kind = c.metric.contains(QLatin1String("pressure")) ? QStringLiteral("a pressure")
+                                 : c.metric.contains(QLatin1String("(Node)"))
+                                     ? QStringLiteral("a point load at a node")
+                                     : QStringLiteral("a point load placed by its level");
+            return (metric ? c.metric : c.customary) +
+                   wall.arg(metric ? "0.000 m" : "0.000 ft", metric ? "-7.000 m" : "-22.966 ft") + kind +
+                   QStringLiteral(" acts on the wall, from its top to its toe");
+        });
 }
