@@ -300,7 +300,8 @@ QString WallLoadNodeRefusal(int node, int nodes)
         return {};
     return QStringLiteral("Node %1 is out of range (1 to %2, the nodes of the wall, or 0: at its level)").arg(node).arg(nodes);
 }
-QString PointLoadLevelRefusal(const KervData& model, double level, int stageIn, int stageOut)
+QString OffWallRefusal(const KervData& model, const QString& subject, double level, int stageIn, int stageOut,
+                       const QString& kind)
 {
     const Pelix::Data::CUnit& units = model.Units();
     const auto shown = [&units](double stored) {
@@ -318,12 +319,18 @@ QString PointLoadLevelRefusal(const KervData& model, double level, int stageIn, 
         const double top = nodes.front().GetLevel();
         const double bottom = nodes[static_cast<std::size_t>(toe)].GetLevel();
         if (Pelix::AboveLevel(level, top) || Pelix::BelowLevel(level, bottom))
-            return QStringLiteral("Level Top %1 is not on the wall, which stands from %2 down to its toe at %3 in "
-                                  "stage %4: a point load placed by its level acts on the wall, from its top to its toe")
-                .arg(shown(level), shown(top), shown(bottom))
-                .arg(n);
+            return QStringLiteral("%1 is not on the wall, which stands from %2 down to its toe at %3 in stage %4: %5 "
+                                  "acts on the wall, from its top to its toe")
+                .arg(subject.arg(shown(level)), shown(top), shown(bottom))
+                .arg(n)
+                .arg(kind);
     }
     return {};
+}
+QString PointLoadLevelRefusal(const KervData& model, double level, int stageIn, int stageOut)
+{
+    return OffWallRefusal(model, QStringLiteral("Level Top %1"), level, stageIn, stageOut,
+                          QStringLiteral("a point load placed by its level"));
 }
 constexpr FieldRule WallLoadForce = AnyFinite("Wall load force", D::ForcePerRun);
 constexpr FieldRule WallLoadPressure = AnyFinite("Wall load pressure", D::Stress);

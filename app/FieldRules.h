@@ -188,6 +188,13 @@ QString WallLoadNodeRefusal(int node, int nodes);
 // from the wall's top node down to its toe node. Empty when it does, else
 // why not, in the model's units.
 QString PointLoadLevelRefusal(const KervData& model, double level, int stageIn, int stageOut);
+// Any level of a wall load (a point load's, at its level or its node, or
+// either end of a pressure) lies on the wall in each stage the load acts in,
+// from its top node down to its toe node. Empty when it does, else why not:
+// the subject with the level in the model's units for its %1 ("Level Top
+// %1"), the wall's extent and the stage, and what kind of load acts there.
+QString OffWallRefusal(const KervData& model, const QString& subject, double level, int stageIn, int stageOut,
+                       const QString& kind);
 extern const FieldRule WallLoadForce;
 extern const FieldRule WallLoadPressure;
 

@@ -212,7 +212,7 @@ void KervDataCheck::Run()
     CheckWeightlessSoilUnderWater();
     CheckSoilLighterThanWater();
     CheckStruts();
-    CheckWallLoadNodes();
+    CheckWallLoadsOnWall();
     CheckLoadsAfterStageZero();
     CheckSeismicStage();
     CheckFactorTypes();
@@ -234,6 +234,8 @@ void KervDataCheck::RunOnStabilityInputs()
     for (int n = 0; n < StageCount(); ++n) {
         CheckGroundRecords(n);
         CheckWater(n);
+        CheckWaterOrder(n);
+        CheckLayerOrder(n);
     }
     CheckStoredLoads();
     CheckStoredFactorSets();
@@ -771,6 +773,7 @@ void KervDataCheck::CheckStages()
         CheckSoilZonesPresent(n);
         CheckStageZeroWater(n);
         CheckWater(n);
+        CheckListOrder(n);
         CheckSoilContinuity(n);
         CheckZoneMaterials(n);
         // Every soil model needs both boundary distances: the spring model
@@ -987,16 +990,6 @@ void KervDataCheck::CheckWater(int n)
     }
     if (!negative && (stage.m_LeftWater.GetUnitWeight() <= 1e-6 || stage.m_RightWater.GetUnitWeight() <= 1e-6))
         Warning(Numbered("WARNING: Zero unit weight of water (Stage %d)", n));
-    const auto rises = [](const VekGroundWater& water) {
-        for (std::size_t i = 1; i < water.m_vPoints.size(); ++i)
-            if (Pelix::AboveLevel(water.m_vPoints[i].m_dLevel, water.m_vPoints[i - 1].m_dLevel))
-                return true;
-        return false;
-    };
-    if (rises(stage.m_LeftWater))
-        Error(Numbered("ERROR: Left piezometric data levels are not entered in descending order-(Stage %d)", n));
-    if (rises(stage.m_RightWater))
-        Error(Numbered("ERROR: Right piezometric data levels are not entered in descending order-(Stage %d)", n));
 }
 
 void KervDataCheck::CheckSoilContinuity(int n)
@@ -1176,31 +1169,6 @@ void KervDataCheck::CheckStrutOnWall(int j)
                   .arg(ShownLevel(stage.m_vNodes[node].m_dLevel), NodeAt(n, toe))
                   .arg(n));
         return;
-    }
-}
-
-void KervDataCheck::CheckWallLoadNodes()
-{
-    const bool generated = m_model.m_nodeGenParams.IsNodeGenerationAutomatic() != 0;
-    const int nodes = m_model.m_stages[0].NumNodes();
-    for (std::size_t k = 0; k < m_model.m_wallLoads.size(); ++k) {
-        const VekKervWallLoad& load = m_model.m_wallLoads[k];
-        if (load.m_nLoadDistribution != VekKervWallLoad::PointLoad)
-            continue;
-        const auto refuse = [&](const char* placed, const QString& refusal) {
-            if (!refusal.isEmpty())
-                Error(QStringLiteral("ERROR : Wall load %1 (stages %2 to %3) is a point load %4: %5")
-                          .arg(k + 1)
-                          .arg(load.GetStageIn())
-                          .arg(load.GetStageOut())
-                          .arg(QLatin1String(placed), refusal));
-        };
-        if (!generated)
-            refuse("at a node (Node)", FieldRules::WallLoadNodeRefusal(load.m_nNode, nodes));
-        // Placed by its level, it acts at the node nearest it: one of the wall's.
-        if (generated || load.m_nNode == 0)
-            refuse("at its level (TopLevel)", FieldRules::PointLoadLevelRefusal(m_model, load.m_dTopLevel,
-                                                                                load.GetStageIn(), load.GetStageOut()));
     }
 }
 

@@ -141,6 +141,18 @@ private:
     // Stage 0's groundwater, asked for at stage 1.
     void CheckStageZeroWater(int n);
     void CheckWater(int n);
+    // The lists of stage n that run from the top down, in order: the water
+    // points and soil layers of each side and, with generated nodes, the wall
+    // EI profile (KervDataCheckOrder.cpp).
+    void CheckListOrder(int n);
+    void CheckWaterOrder(int n);
+    void CheckLayerOrder(int n);
+    void CheckWallEIProfileOrder(int n);
+    // An entry of the list above the one before it is refused, naming the
+    // list, the stage, both entries and their levels.
+    template <class Entry, class LevelOf>
+    void CheckDescending(const QString& list, int n, const std::vector<Entry>& entries, const char* entry,
+                         const char* field, LevelOf levelOf);
     void CheckSoilContinuity(int n);
     void CheckZoneMaterials(int n);
     // Soil without weight under water in any stage: its effective stress
@@ -156,9 +168,13 @@ private:
     void CheckStrutOnWall(int j);
     // On Mindlin and ZENF soil the wall ends above the mesh's last node.
     void CheckToeAboveRigidBase(int n);
-    // A point load placed at a node (nodes by hand) names a node of the wall;
-    // one placed by its level (generated nodes, or node 0) lies on the wall.
-    void CheckWallLoadNodes();
+    // Every wall load the user gave acts on the wall, from its top to its toe,
+    // in each stage it acts in: a point load at its node (nodes by hand) or its
+    // level (generated nodes, or node 0), and both ends of a pressure
+    // (KervDataCheckWallLoads.cpp).
+    void CheckWallLoadsOnWall();
+    // The refusal of one wall load (from 0) placed as the words say.
+    void RefuseWallLoad(int k, const QString& placed, const QString& refusal);
     // Wall loads and surcharges act from stage 1 on: stage 0 is the ground at
     // rest, with no wall to load.
     void CheckLoadsAfterStageZero();

@@ -49,6 +49,23 @@ VekKervMaterial WithStrength(const VekKervMaterial& m, double phiDegrees, double
     return copy;
 }
 
+// A curve is read between its points in order of rising X: a point whose X
+// falls below the point's before it would be passed over. Empty when none does.
+QString CurveOrderProblem(const VekCurve& curve, const QString& kind)
+{
+    const std::vector<VekCurve::Point>& points = curve.m_vPoints;
+    for (std::size_t k = 1; k < points.size(); ++k)
+        if (points[k].m_dX < points[k - 1].m_dX)
+            return QStringLiteral("The %1 curve \"%2\" has its points out of order: point %3 (X %4) comes after "
+                                  "point %5 (X %6); give the points in order of rising X (d'/H').")
+                .arg(kind, curve.Name())
+                .arg(k + 1)
+                .arg(points[k].m_dX)
+                .arg(k)
+                .arg(points[k - 1].m_dX);
+    return {};
+}
+
 } // namespace
 
 double KervData::Interpolate(const std::vector<VekCurve::Point>* points, double x, bool logarithmic) const
@@ -134,6 +151,8 @@ QString KervData::IntegralBridgeCurveProblem() const
         const VekCurve& curve = curves[choice - 2];
         if (curve.m_vPoints.empty())
             return QStringLiteral("The %1 curve \"%2\" has no points.").arg(kind, curve.Name());
+        if (const QString order = CurveOrderProblem(curve, kind); !order.isEmpty())
+            return order;
         const bool nonPositive = std::any_of(curve.m_vPoints.begin(), curve.m_vPoints.end(),
                                              [](const VekCurve::Point& p) { return p.m_dX <= 0.0; });
         if (logarithmic && nonPositive)

@@ -185,14 +185,33 @@ bool WallLoadsTab::NodeAccepted(int field, bool show)
     return refusal.isEmpty() || Refuse(refusal, show) != 0;
 }
 
+QString WallLoadsTab::OffWallRefusal(int field)
+{
+    const int in = IsBlank(W::In) ? 1 : FieldInt(W::In);
+    const int out = IsBlank(W::Out) ? -1 : FieldInt(W::Out);
+    const bool point = FieldInt(W::Distribution) - 1 == VekKervWallLoad::PointLoad;
+    if (!point && (field == W::TopLevel || field == W::BottomLevel))
+        return FieldRules::OffWallRefusal(Model(),
+                                          field == W::TopLevel ? QStringLiteral("Level Top %1")
+                                                               : QStringLiteral("Level Bottom %1"),
+                                          FieldFloat(field) / D(Dimension::Length), in, out,
+                                          QStringLiteral("a pressure"));
+    if (point && field == W::TopLevel && PlacedByLevel())
+        return FieldRules::PointLoadLevelRefusal(Model(), FieldFloat(field) / D(Dimension::Length), in, out);
+    const std::vector<Pelix::Data::VekKervNode>& nodes = Model().m_stages.front().m_vNodes;
+    const int node = FieldInt(W::Node);
+    if (point && field == W::Node && node >= 1 && node <= static_cast<int>(nodes.size()))
+        return FieldRules::OffWallRefusal(Model(), QStringLiteral("Node %1 (at %2)").arg(node).arg(QStringLiteral("%1")),
+                                          nodes[static_cast<std::size_t>(node - 1)].GetLevel(), in, out,
+                                          QStringLiteral("a point load at a node"));
+    return {};
+}
+
 bool WallLoadsTab::OnWallAccepted(int field, bool show)
 {
-    if (field != W::TopLevel || GeneratedNodes() || !PlacedByLevel() || IsBlank(field) ||
-        FieldInt(W::Distribution) - 1 != VekKervWallLoad::PointLoad)
+    if (GeneratedNodes() || IsBlank(field) || Model().m_stages.empty())
         return true;
-    const QString refusal =
-        FieldRules::PointLoadLevelRefusal(Model(), FieldFloat(field) / D(Dimension::Length),
-                                          IsBlank(W::In) ? 1 : FieldInt(W::In), IsBlank(W::Out) ? -1 : FieldInt(W::Out));
+    const QString refusal = OffWallRefusal(field);
     return refusal.isEmpty() || Refuse(refusal, show) != 0;
 }
 

@@ -34,10 +34,13 @@ private:
     bool LevelAccepted(int field, bool show);
     // A typed node (a point load, nodes by hand) is a node of the wall.
     bool NodeAccepted(int field, bool show);
-    // A typed Level Top of a point load at node 0 (nodes by hand) lies on the
-    // wall in the stages it acts in; with generated nodes the data check
-    // tells, on the nodes generated then.
+    // With nodes by hand a typed level of the load lies on the wall in the
+    // stages it acts in: a point load's Level Top at node 0, the node of a
+    // point load, either level of a pressure. With generated nodes the data
+    // check tells, on the nodes generated then.
     bool OnWallAccepted(int field, bool show);
+    // Why the typed field puts the load off the wall; empty when it does not.
+    QString OffWallRefusal(int field);
     bool m_bLoadTypes = false;
 };
 

@@ -457,7 +457,10 @@ TEST_F(DataCheckRefusals, EveryFieldATableRangesIsRangedFromAFile)
         {"own load factor 1e308", ownFactor(1e308),
          "ERROR : Surcharge 1 (its own load factor, LoadFactor): Factor 1e+308 is out of range (0.01 to 100)"},
         {"a point load at node 1", pointLoadAt(1), nullptr},
-        {"a point load at node 8, the last", pointLoadAt(8), nullptr},
+        {"a point load at node 5, the toe", pointLoadAt(5), nullptr},
+        // Below the toe there is no wall to load.
+        {"a point load at node 8, the last", pointLoadAt(8),
+         "ERROR : Wall load 1 (stages 1 to -1) is a point load at a node (Node): Node 8 (at -"},
         {"a point load at node 0, at its level", pointLoadAt(0), nullptr},
         {"a point load at node -1", pointLoadAt(-1),
          "ERROR : Wall load 1 (stages 1 to -1) is a point load at a node (Node): Node -1 is out of range (1 to 8, the "

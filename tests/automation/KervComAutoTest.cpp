@@ -865,25 +865,41 @@ TEST_F(Example, AnItemLeftNeverInstalledByAStageDeletionOpensAndAnalysesAgain)
 // its toe at 93 m) that is below the wall, where it would load the rigid
 // boundary's node. CheckData and Analyse refuse it through the data check,
 // naming the load and the level; placed on the wall, it is analysed.
+namespace {
+
+// The minimal cantilever at a site datum of +100 m (wall 100 m down to its toe
+// at 93 m, rigid boundary at 85 m), its generated nodes kept as by hand.
+void OpenDatum100WithNodesByHand(CKervComAuto& a)
+{
+    ASSERT_EQ(a.Open(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/MinimalCantileverDatum100.json")), 0);
+    ASSERT_EQ(a.GenerateNodes(), 0);
+    a.Document()->ModelData().m_nodeGenParams.m_nNodeGeneration = 0;
+}
+
+// Empty when the call is refused with a message holding the refusal; else
+// the message it gave, or "not refused".
+QString RefusalMissing(const QString& refusal, const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const KervAutomationError& e) {
+        return e.Message().contains(refusal) ? QString() : e.Message();
+    }
+    return QStringLiteral("not refused");
+}
+
+} // namespace
+
 TEST(KervComAuto, APointLoadAtNodeZeroLeftAtZeroMetresBelowTheWallIsRefusedOnAnalyse)
 {
     AutomationTestHost host;
     CKervComAuto a(host);
-    ASSERT_EQ(a.Open(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/MinimalCantileverDatum100.json")), 0);
-    ASSERT_EQ(a.GenerateNodes(), 0);
-    a.Document()->ModelData().m_nodeGenParams.m_nNodeGeneration = 0; // the generated nodes kept as by hand
+    OpenDatum100WithNodesByHand(a);
     const QString p = QStringLiteral("P");
     const QString refusal = QStringLiteral("Wall load 2 (stages 1 to -1) is a point load at its level (TopLevel): Level "
                                            "Top 0.000 m is not on the wall, which stands from 100.000 m down to its toe "
                                            "at 93.000 m in stage 1");
-    const auto refused = [&](const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const KervAutomationError& e) {
-            return e.Message().contains(refusal) ? QString() : e.Message();
-        }
-        return QStringLiteral("not refused");
-    };
+    const auto refused = [&](const std::function<void()>& call) { return RefusalMissing(refusal, call); };
     a.AddPointLoadAtLevel(p, 1, -1, 96.0, 1.0e4, 40);
     EXPECT_EQ(a.AddPointLoadAtNode(p, 1, -1, 0, 1.0e4, 40), 0);
     EXPECT_EQ(refused([&] { a.CheckData(); }), QString());
@@ -896,6 +912,52 @@ TEST(KervComAuto, APointLoadAtNodeZeroLeftAtZeroMetresBelowTheWallIsRefusedOnAna
     EXPECT_EQ(refused([&] { a.CheckData(); }), QString());
     a.SetPointLoadAtLevel(2, p, 1, -1, 93.0, 1.0e4, 40);
     EXPECT_EQ(a.Analyse(0), 0);
+}
+
+// Every wall load an automation call adds acts on the wall: a pressure above
+// its top or reaching below its toe, and a point load at a node below the toe,
+// are refused by CheckData and Analyse, naming the load, the level and the
+// wall's extent (at a site datum of +100 m: wall 100 m down to its toe at
+// 93 m); the same loads on the wall are analysed.
+TEST(KervComAuto, AWallLoadOffTheWallIsRefusedOnAnalyseWhateverItsKind)
+{
+    AutomationTestHost host;
+    CKervComAuto a(host);
+    OpenDatum100WithNodesByHand(a);
+    const short last = a.GetNumNodes();
+    const QString wall = QStringLiteral(" is not on the wall, which stands from 100.000 m down to its toe at 93.000 m "
+                                        "in stage 1");
+    const QString p = QStringLiteral("P");
+    const struct
+    {
+        std::function<void()> offWall;
+        std::function<void()> onWall;
+        QString refusal;
+    } cases[] = {
+        {[&] { a.AddUniformLoad(p, 1, -1, 105.0, 101.0, 2.0e4, 40); },
+         [&] { a.SetUniformLoad(1, p, 1, -1, 100.0, 96.0, 2.0e4, 40); },
+         QStringLiteral("Wall load 1 (stages 1 to -1) is a uniform pressure (TopLevel, BaseLevel): Level Top "
+                        "105.000 m") + wall},
+        {[&] { a.AddLinearLoad(p, 1, -1, 95.0, 90.0, 1.0e4, 2.0e4, 40); },
+         [&] { a.SetLinearLoad(1, p, 1, -1, 95.0, 93.0, 1.0e4, 2.0e4, 40); },
+         QStringLiteral("Wall load 1 (stages 1 to -1) is a linear pressure (TopLevel, BaseLevel): Level Bottom "
+                        "90.000 m") + wall},
+        {[&] { a.AddPointLoadAtNode(p, 1, -1, last, 1.0e4, 40); },
+         [&] { a.SetPointLoadAtLevel(1, p, 1, -1, 96.0, 1.0e4, 40); },
+         QStringLiteral("Wall load 1 (stages 1 to -1) is a point load at a node (Node): Node %1 (at 85.000 m)")
+                 .arg(last) + wall},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal.toStdString());
+        c.offWall();
+        EXPECT_EQ(RefusalMissing(c.refusal, [&] { a.CheckData(); }), QString());
+        EXPECT_EQ(RefusalMissing(c.refusal, [&] { a.Analyse(0); }), QString());
+        EXPECT_TRUE(a.Document()->ModelData().m_setResults.empty()) << "nothing analysed";
+        c.onWall();
+        EXPECT_EQ(a.CheckData(), 0);
+        EXPECT_EQ(a.Analyse(0), 0);
+        EXPECT_EQ(a.DeleteWallLoad(1), 0);
+    }
 }
 
 // A refusal names the item as the tables do, whichever way its call counts (materials, struts and nodes

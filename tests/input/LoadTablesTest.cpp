@@ -365,6 +365,62 @@ TEST(WallLoadsTable, ALevelTopAtNodeZeroOffTheWallIsRefusedAsTheDataCheckRefuses
             }
 }
 
+// With nodes by hand every wall load lies on the wall (10 m down to its toe
+// at 0 m) as the data check holds it: either level of a pressure, and the node
+// of a point load, typed off the wall is refused in the data check's words.
+TEST(WallLoadsTable, APressureOrANodeOffTheWallIsRefusedAsTheDataCheckRefusesIt)
+{
+    const QString wall = QStringLiteral(" is not on the wall, which stands from %1 down to its toe at %2 in stage 1");
+    for (const bool us : {false, true}) {
+        SCOPED_TRACE(us ? "ft" : "m");
+        const QString top = us ? QStringLiteral("32.808 ft") : QStringLiteral("10.000 m");
+        const QString toe = us ? QStringLiteral("0.000 ft") : QStringLiteral("0.000 m");
+        const struct
+        {
+            int field;
+            const char* typed; // in the model's unit
+            const char* refusal; // nullptr: taken
+        } cases[] = {
+            {W::TopLevel, us ? "34.5" : "10.5", us ? "Level Top 34.500 ft" : "Level Top 10.500 m"},
+            {W::BottomLevel, us ? "-1.5" : "-0.5", us ? "Level Bottom -1.500 ft" : "Level Bottom -0.500 m"},
+            {W::TopLevel, us ? "32.8" : "10", nullptr},
+            {W::BottomLevel, "0", nullptr},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            InputTestModel m;
+            if (us)
+                m.UseUSCustomaryUnits();
+            auto& load = m.OneWallLoad();
+            load.m_nLoadDistribution = Pelix::Data::VekKervWallLoad::UniformPressure;
+            load.m_dTopLevel = 8.0;
+            load.m_dBaseLevel = 5.0;
+            load.m_dTopPressure = 1.0e4;
+            auto table = OpenTable<WallLoadsTab>(m.doc);
+            EXPECT_EQ(table->SetCellText(1, c.field, c.typed), c.refusal == nullptr);
+            const QString messages = m.ui.m_messages.join('|');
+            if (c.refusal)
+                EXPECT_TRUE(messages.contains(QString::fromLatin1(c.refusal) + wall.arg(top, toe))) << qPrintable(messages);
+            else
+                EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages);
+        }
+        // A point load at a node below the toe: a node added at -2 m, with no wall.
+        InputTestModel m;
+        if (us)
+            m.UseUSCustomaryUnits();
+        for (Pelix::Data::VekKervStage& stage : m.Model().m_stages)
+            stage.m_vNodes.push_back(Pelix::Data::VekKervNode(-2.0, 0.0, 5, 5));
+        m.OneWallLoad().m_nNode = 2;
+        m.OneWallLoad().m_dLoad = 5.0e4;
+        auto table = OpenTable<WallLoadsTab>(m.doc);
+        EXPECT_FALSE(table->SetCellText(1, W::Node, "5"));
+        EXPECT_TRUE(m.ui.m_messages.join('|').contains(QStringLiteral("Node 5 (at %1)").arg(us ? "-6.562 ft" : "-2.000 m") +
+                                                       wall.arg(top, toe)))
+            << qPrintable(m.ui.m_messages.join('|'));
+        EXPECT_TRUE(table->SetCellText(1, W::Node, "4")) << "the toe";
+    }
+}
+
 TEST(WallLoadsTable, SavingADistributedLoadKeepsThePointValues)
 {
     InputTestModel m;

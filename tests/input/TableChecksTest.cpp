@@ -60,9 +60,10 @@ TEST(TableUnits, TypedValuesInUSUnitsAreStoredInSI)
         {"wall-load top level, ft", wallLoad,
          [](InputTestModel& m) { return Type<WallLoadsTab>(m, 1, W::TopLevel, "20"); },
          [](const KervData& d) { return d.m_wallLoads[0].m_dTopLevel; }, static_cast<float>(20 * kFoot)},
+        // On the wall, which stands from 10 m (32.8 ft) down to its toe at 0 m.
         {"wall-load bottom level, ft", wallLoad,
-         [](InputTestModel& m) { return Type<WallLoadsTab>(m, 1, W::BottomLevel, "-5"); },
-         [](const KervData& d) { return d.m_wallLoads[0].m_dBaseLevel; }, static_cast<float>(-5 * kFoot)},
+         [](InputTestModel& m) { return Type<WallLoadsTab>(m, 1, W::BottomLevel, "5"); },
+         [](const KervData& d) { return d.m_wallLoads[0].m_dBaseLevel; }, static_cast<float>(5 * kFoot)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

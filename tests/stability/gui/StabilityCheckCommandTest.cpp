@@ -664,7 +664,14 @@ TEST(StabilityCheckCommand, DataTheDataCheckRefusesIsNeverChecked)
         {"a unit weight of water of 0", false, [](KervData& m) { m.m_stages[1].m_RightWater.m_dUnitWeight = 0.0; }, {}},
         {"water points that rise", false, [](KervData& m) {
              m.m_stages[1].m_LeftWater.m_vPoints.push_back(Pelix::Data::VekGroundWater::Point(0.0, 2.0, 10000.0));
-         }, QStringLiteral("ERROR: Left piezometric data levels are not entered in descending order-(Stage 1)")},
+         }, QStringLiteral("ERROR: Left piezometric data levels are not entered in descending order-(Stage 1): point 2 "
+                           "(Level 2.000 m) is above point 1 (Level -1.000 m)")},
+        {"soil layers that rise", false, [](KervData& m) {
+             std::vector<VekLayer>& layers = m.m_stages[1].m_vRightLayers;
+             layers.push_back(VekLayer(layers.front().GetTopLevel() - 2.0, 1));
+             layers.push_back(VekLayer(layers.front().GetTopLevel() - 1.0, 1));
+         }, QStringLiteral("ERROR: Right material layer levels are not entered in descending order-(Stage 1): layer 3 "
+                           "(TopLevel -4.000 m) is above layer 2 (TopLevel -5.000 m)")},
         {"a blank water level", false,
          [](KervData& m) { m.m_stages[1].m_RightWater.m_vPoints[0].m_dLevel = std::nan(""); },
          QStringLiteral("ERROR : Water data, right side of stage 1, point 1: the level (Level) is blank (NaN)")},
