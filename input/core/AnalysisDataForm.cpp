@@ -247,6 +247,9 @@ QString AnalysisDataForm::SofteningNodesText(bool left) const
 
 QString AnalysisDataForm::ModulusRefusal() const
 {
+    // The moduli at the bottom node are read only where the stage specifies them.
+    if (m_values.m_nYoungGenerated != 0)
+        return {};
     const std::pair<const FieldRule*, double> fields[] = {
         {&FieldRules::StageERigidBoundary, m_values.m_dELeft},
         {&FieldRules::StageERigidBoundary, m_values.m_dERight},

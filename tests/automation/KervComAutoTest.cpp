@@ -776,6 +776,9 @@ TEST_F(Example, SettersRefuseWhatTheirFieldRefuses)
         {"strut removed after the last stage", [&] { a.SetStrutStageOut(0, stages); }, pastLastStrutOut.c_str()},
         {"strut node", [&] { a.SetStrutNode(0, generated ? 1 : static_cast<short>(nodes + 1)); }, "Strut 1: "},
         {"E at the rigid boundary NaN", [&] { a.SetLeftERigidBoundary(1, c_nan); }, "Stage 1: E at the rigid boundary [kPa] nan"},
+        // A specified modulus of 0 is no soil stiffness: the data check refuses it from a file as well.
+        {"E at the rigid boundary 0", [&] { a.SetRightERigidBoundary(1, 0.0); },
+         "Stage 1: E at the rigid boundary [kPa] 0 is out of range (greater than 0 and at most 99900000)"},
         {"stage E gradient inf", [&] { a.SetRightEGradient(1, c_inf); }, "E gradient [kPa/m] inf"},
         {"water level NaN", [&] { a.SetLeftWaterLevel(1, c_nan); }, "Water level [m] nan"},
         {"pressure at the water table", [&] { a.SetLeftWaterPressure(1, 5.0); }, "must have zero pressure"},
