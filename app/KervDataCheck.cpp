@@ -12,6 +12,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <utility>
 
 using namespace Pelix::Data;
 using Pelix::VekGlobal::FactorParam;
@@ -376,10 +377,9 @@ void KervDataCheck::CheckAnalysisSettings(int n)
 {
     namespace R = FieldRules;
     const VekKervAnalysis& a = m_model.m_stages[n].m_Analysis;
-    // The moduli at the bottom node are read only where the stage specifies them.
-    if (a.m_nGenerate == 0)
-        CheckStoredRanges(QStringLiteral("Stage %1, analysis data").arg(n),
-                          {{R::StageERigidBoundary, a.m_dELeft, "ELeft"}, {R::StageERigidBoundary, a.m_dERight, "ERight"}});
+    for (const auto& [modulus, field] : {std::pair{a.m_dELeft, "ELeft"}, std::pair{a.m_dERight, "ERight"}})
+        if (!R::UnreadModulus(a.m_nGenerate != 0, modulus))
+            CheckStoredRanges(QStringLiteral("Stage %1, analysis data").arg(n), {{R::StageERigidBoundary, modulus, field}});
     CheckStoredRanges(QStringLiteral("Stage %1, analysis data").arg(n),
                       {{R::WallRelaxation, a.m_dWallRelaxation, "WallRelaxation"},
                        {R::SofteningDepth, a.m_dSofteningDepthLeft, "SofteningDepthLeft"},

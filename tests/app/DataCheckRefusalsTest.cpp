@@ -38,6 +38,19 @@ VekPartialFactorSet& UseOwnFactorSet(KervData& m)
     return m.m_factorSets.back();
 }
 
+// A strip of 50 kPa from stage 1, as a record that a file leaving Ks out reads (Ks -1).
+VekSurcharge& AddStripLeavingKs(KervData& m)
+{
+    VekSurcharge strip;
+    strip.m_nStageIn = 1;
+    strip.m_dVertLoadIntensity = 50e3;
+    strip.m_nIsUniformLoad = 0;
+    strip.m_dOffsetLoad = 1.0;
+    strip.m_dWidthLoad = 2.0;
+    m.m_surcharges.push_back(strip);
+    return m.m_surcharges.back();
+}
+
 // The minimal cantilever (wall 0 to -7 m, right side dug to -2 m in stage 1)
 // with its nodes generated once and then kept as nodes by hand.
 class DataCheckRefusals : public ::testing::Test
@@ -162,28 +175,10 @@ TEST_F(DataCheckRefusals, TheRunnerRefusesWhatTheAnalysisCannotStandOn)
          "to its toe, node 3 (at -22.966 ft), cannot follow its bending; it needs at least 3 elements. Add nodes "
          "between the wall top and the toe."},
         {"a strip that leaves Ks at the record's -1, which would turn its elastic stress round",
-         [](KervData& m) {
-             VekSurcharge strip; // a record as a file that leaves Ks out reads it
-             strip.m_nStageIn = 1;
-             strip.m_dVertLoadIntensity = 50e3;
-             strip.m_nIsUniformLoad = 0;
-             strip.m_dOffsetLoad = 1.0;
-             strip.m_dWidthLoad = 2.0;
-             m.m_surcharges.push_back(strip);
-         },
+         [](KervData& m) { AddStripLeavingKs(m); },
          "ERROR : Surcharge 1 (a strip): Ks -1 is out of range (0 to 99.9)",
          "ERROR : Surcharge 1 (a strip): Ks -1 is out of range (0 to 99.9)"},
-        {"a strip's Ks beyond the Surcharges table's range",
-         [](KervData& m) {
-             VekSurcharge strip;
-             strip.m_nStageIn = 1;
-             strip.m_dVertLoadIntensity = 50e3;
-             strip.m_nIsUniformLoad = 0;
-             strip.m_dOffsetLoad = 1.0;
-             strip.m_dWidthLoad = 2.0;
-             strip.m_dKs = 100.0;
-             m.m_surcharges.push_back(strip);
-         },
+        {"a strip's Ks beyond the Surcharges table's range", [](KervData& m) { AddStripLeavingKs(m).m_dKs = 100.0; },
          "ERROR : Surcharge 1 (a strip): Ks 100 is out of range (0 to 99.9)",
          "ERROR : Surcharge 1 (a strip): Ks 100 is out of range (0 to 99.9)"},
         // Levels less than 1 mm apart are one level: two nodes there are one node typed twice.

@@ -135,7 +135,6 @@ def check_set_methods_and_ranges(model):
         (lambda: k.SetUniformLoad(loads + 1, "U", 1, -1, -1.0, -2.0, 5.0, 40), "Wall load index %d is out of range" % (loads + 1)),
         (lambda: k.SetLeftERigidBoundary(1, -1000.0), "E at the rigid boundary [kPa] -1000"),
         (lambda: k.SetRightERigidBoundary(1, -1000.0), "E at the rigid boundary [kPa] -1000"),
-        (lambda: k.SetRightERigidBoundary(1, 0.0), "E at the rigid boundary [kPa] 0 is out of range (greater than 0"),
         (lambda: k.SetMaterialReferenceLevel(0, 1e308), "Material 1 (Sand): y0 [m] 1e+308"),
         (lambda: k.SetStrutLeverArm(0, 1e308), "Strut 1: Lever arm [m] 1e+308"),
         (lambda: k.SetLeftWaterLevel(1, 1e308), "Water level [m] 1e+308"),
