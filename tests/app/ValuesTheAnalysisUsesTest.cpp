@@ -313,9 +313,11 @@ TEST_F(ValuesTheAnalysisUses, WhatIsNoRegularFileOfAModelsSizeIsRefusedUnread)
         const ModelRun run = RunModel({c.path});
         EXPECT_EQ(run.exitCode, 1) << qPrintable(run.output);
         EXPECT_TRUE(run.output.contains(QLatin1String(c.reason))) << qPrintable(run.output);
-        SilentDocUIServices ui;
-        CKervDoc doc(&ui);
-        EXPECT_FALSE(doc.OnOpenDocument(c.path));
-        EXPECT_TRUE(ui.m_messages.join('\n').contains(QLatin1String(c.reason))) << qPrintable(ui.m_messages.join('\n'));
     }
+    // The window's and automation's open (the document's): on the bounded file
+    // alone, so that a fault here reads a gigabyte, not memory without end.
+    SilentDocUIServices ui;
+    CKervDoc doc(&ui);
+    EXPECT_FALSE(doc.OnOpenDocument(large));
+    EXPECT_TRUE(ui.m_messages.join('\n').contains(QLatin1String("larger than any model"))) << qPrintable(ui.m_messages.join('\n'));
 }
