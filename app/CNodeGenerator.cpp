@@ -217,7 +217,7 @@ bool CNodeGenerator::CollectLevels()
         Tell(QString::fromLatin1(kErrorHeading) + outOfRange);
         return false;
     }
-    if (!CheckLayersAndWallTop())
+    if (!CheckLayersAndWallTop() || !CheckStrutsOnWall())
         return false;
     const double toe = m_pModel->m_nodeGenParams.ToeLevel(m_nToeStep);
     const QString toeProblem = ToeProblem(*m_pModel, toe, *m_pUnits);
@@ -227,7 +227,72 @@ bool CNodeGenerator::CollectLevels()
     }
     m_dRigidBoundary = m_pModel->m_nodeGenParams.m_dRigidBoundaryLevel;
     CollectFixedLevels(toe);
-    return CollectSoilLevels(0) && CollectSoilLevels(1);
+    return CollectSoilLevels(0) && CollectSoilLevels(1) && CheckLevelsApart();
+}
+
+// A strut props the wall, at or below its top.
+bool CNodeGenerator::CheckStrutsOnWall()
+{
+    const std::optional<double> top = ModelWallTop(*m_pModel);
+    const std::vector<Pelix::Data::VekKervStrut>& struts = m_pModel->m_struts;
+    for (std::size_t j = 0; top && j < struts.size(); ++j) {
+        if (!Pelix::AboveLevel(struts[j].GetLevelStrut(), *top))
+            continue;
+        Tell(QString::fromLatin1(kErrorHeading) +
+             QStringLiteral("Strut %1 at level %2 stands above the wall top at %3 (the first record of \"Wall Data\"): "
+                            "a strut props the wall, at or below its top.")
+                 .arg(j + 1)
+                 .arg(LevelText(struts[j].GetLevelStrut(), *m_pUnits), LevelText(*top, *m_pUnits)));
+        return false;
+    }
+    return true;
+}
+
+// Levels less than a millimetre apart are one level, as every level of the
+// model is compared: a node at each would make an element no grading reaches.
+bool CNodeGenerator::CheckLevelsApart()
+{
+    std::vector<double> levels = m_vFixed;
+    levels.insert(levels.end(), m_vSoil.begin(), m_vSoil.end());
+    std::sort(levels.begin(), levels.end(), std::greater<>());
+    for (std::size_t i = 1; i < levels.size(); ++i) {
+        if (levels[i - 1] == levels[i] || !Pelix::SameLevel(levels[i - 1], levels[i]))
+            continue;
+        Tell(QString::fromLatin1(kErrorHeading) +
+             QStringLiteral("%1 at level %2 and %3 at level %4 are less than 1 mm apart, and levels that close are one "
+                            "level: give them the same level, or set them at least 1 mm apart.")
+                 .arg(LevelOwner(levels[i - 1]), LevelText(levels[i - 1], *m_pUnits), LevelOwner(levels[i]),
+                      LevelText(levels[i], *m_pUnits)));
+        return false;
+    }
+    return true;
+}
+
+QString CNodeGenerator::LevelOwner(double level) const
+{
+    const auto at = [level](double other) { return RoundOffApart(other, level); };
+    const Pelix::Data::VekKervNodeGenParam& params = m_pModel->m_nodeGenParams;
+    if (at(params.ToeLevel(m_nToeStep)))
+        return QStringLiteral("the wall's toe");
+    if (at(params.m_dRigidBoundaryLevel))
+        return QStringLiteral("the rigid boundary");
+    for (std::size_t j = 0; j < m_pModel->m_struts.size(); ++j)
+        if (at(m_pModel->m_struts[j].GetLevelStrut()))
+            return QStringLiteral("strut %1").arg(j + 1);
+    const std::vector<VekKervStage>& stages = m_pModel->m_stages;
+    for (std::size_t s = 1; s < stages.size(); ++s)
+        for (std::size_t k = 0; k < stages[s].m_vWallEIProfile.size(); ++k)
+            if (at(stages[s].m_vWallEIProfile[k].GetLevel()))
+                return QStringLiteral("point %1 of the wall EI profile of stage %2").arg(k + 1).arg(s);
+    for (std::size_t s = 0; s < stages.size(); ++s)
+        for (int side = 0; side < 2; ++side)
+            for (std::size_t j = 0; j < stages[s].Layers(side).size(); ++j)
+                if (at(stages[s].Layers(side)[j].GetTopLevel()))
+                    return QStringLiteral("the top of %1 layer %2 of stage %3")
+                        .arg(side == 0 ? QStringLiteral("left") : QStringLiteral("right"))
+                        .arg(j + 1)
+                        .arg(s);
+    return QStringLiteral("a point load or seismic load");
 }
 
 QString CNodeGenerator::BoundaryOrToeOutOfRange(const Pelix::Data::VekKervNodeGenParam& params, int toeStep,

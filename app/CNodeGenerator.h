@@ -115,6 +115,11 @@ private:
     // else the first that is not, naming its item and field, its value and the range.
     QString LevelOutOfRange() const;
     bool CheckLayersAndWallTop();
+    bool CheckStrutsOnWall();
+    // False, with a message naming both, when two levels to have nodes are one level.
+    bool CheckLevelsApart();
+    // What sets a level of the mesh, for messages ("strut 2", "the wall's toe").
+    QString LevelOwner(double level) const;
     void CollectFixedLevels(double toe);
     bool CollectSoilLevels(int side);
     // The fixed level within round-off of level, else level.

@@ -143,8 +143,6 @@ constexpr FieldRule AnyFinite(const char* name, int dimension, bool perLength = 
 }
 // Levels and lengths along a real wall: within ten kilometres of the model's datum.
 constexpr FieldRule::Limits c_levels{-1e4, -1e4, 1e4, 1e4};
-// A Young's modulus: never negative, at most that of the stiffest material.
-constexpr FieldRule::Limits c_moduli{0, 0, 9.99e10, 9.99e10};
 } // namespace
 
 constexpr FieldRule MaterialE = Stored("E0", D::Stress, {100, 1e6, 9.99e10, 9.99e10});
@@ -213,11 +211,15 @@ constexpr FieldRule IntegralBridgeMaxIter = Stored("Maximum number of d'/H' iter
 // at or below 0 every iteration does; 10 m is far beyond any wall's movement.
 constexpr FieldRule MaxIncDisplacement =
     Stored("Maximum incremental displacement", D::Length, {0, 0, 10, 10, /* minExcluded */ true});
-constexpr FieldRule IntegralBridgeInitialH = Shown("H' at left or right of wall", D::Length, {0, 0, 1e10, 1e10});
+// d'd/H' is the wall's rotational strain: an H' of 0 leaves it no number.
+constexpr FieldRule IntegralBridgeInitialH =
+    Shown("H' at left or right of wall", D::Length, {0, 0, 1e10, 1e10, /* minExcluded */ true});
 constexpr FieldRule IntegralBridgeInitialD = Shown("d'd at left or right of wall", D::Displacement, {0, 0, 1e10, 1e10});
 constexpr FieldRule IntegralBridgeTolerance = Stored("% Tolerance on d'd/H'", D::None, {1e-8, 1e-8, 100, 100});
 
-constexpr FieldRule StageERigidBoundary = Stored("E at the rigid boundary", D::Stress, c_moduli);
+// A modulus the stage specifies (Generate 0): soil of no stiffness holds nothing.
+constexpr FieldRule StageERigidBoundary =
+    Stored("E at the rigid boundary", D::Stress, {0, 0, 9.99e10, 9.99e10, /* minExcluded */ true});
 constexpr FieldRule StageEGradient = AnyFinite("E gradient", D::Stress, true);
 constexpr FieldRule BoundaryDistance = Stored("Boundary distance", D::Length, {1e-4, 1e-4, c_inf, c_inf});
 // Percentages are the same number in every unit set.
@@ -282,7 +284,7 @@ const FieldRule& PartialFactorRule(Pelix::VekGlobal::FactorCategory category, bo
 }
 constexpr FieldRule SurchargeOffset = Shown("Offset", D::Length, {0, 0, 1e18, 1e18});
 constexpr FieldRule SurchargeWidth = Shown("Width", D::Length, {0, 0, 1e18, 1e18});
-constexpr FieldRule SurchargeKs = Stored("Ks", D::None, {0, 0, 99.9, 1e18});
+constexpr FieldRule SurchargeKs = Stored("Ks", D::None, {0, 0, 99.9, 99.9});
 
 constexpr FieldRule WallLoadLevel = Stored("Wall load level", D::Length, c_levels);
 QString BottomNodeEIRefusal(int node, int nodes, double storedEI, const Pelix::Data::CUnit& units)

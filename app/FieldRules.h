@@ -117,6 +117,10 @@ extern const FieldRule IntegralBridgeTolerance;
 
 // Stage analysis settings
 extern const FieldRule StageERigidBoundary;
+// A stage whose moduli come from the materials (generated) does not read its
+// own modulus at the rigid boundary: it may keep the 0 a new stage holds,
+// which the rule above, for a specified modulus, refuses.
+inline bool UnreadModulus(bool generated, double value) { return generated && value == 0.0; }
 extern const FieldRule StageEGradient;
 // Every soil model needs it on both sides: from stage 1 on it is also the
 // spring length of every node of the spring model.

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <utility>
 
 using namespace Pelix::Data;
 using Pelix::VekGlobal::FactorParam;
@@ -103,6 +104,12 @@ NodeSpacing SpacingOf(const std::vector<VekKervNode>& nodes)
         spacing.largest = std::max(spacing.largest, d);
     }
     return spacing;
+}
+
+// A level to a tenth of a millimetre (or finer), so that two levels less than a millimetre apart read apart.
+QString FineLevel(double level, const Pelix::Data::CUnit& units)
+{
+    return QStringLiteral("%1 %2").arg(QString::number(level * units.Conversion(D::Length), 'f', 4), units.Label(D::Length));
 }
 
 bool HasCoincidentNodes(const std::vector<VekKervNode>& nodes) { return SpacingOf(nodes).smallest < 1e-10f; }
@@ -372,10 +379,11 @@ void KervDataCheck::CheckAnalysisSettings(int n)
 {
     namespace R = FieldRules;
     const VekKervAnalysis& a = m_model.m_stages[n].m_Analysis;
+    for (const auto& [modulus, field] : {std::pair{a.m_dELeft, "ELeft"}, std::pair{a.m_dERight, "ERight"}})
+        if (!R::UnreadModulus(a.m_nGenerate != 0, modulus))
+            CheckStoredRanges(QStringLiteral("Stage %1, analysis data").arg(n), {{R::StageERigidBoundary, modulus, field}});
     CheckStoredRanges(QStringLiteral("Stage %1, analysis data").arg(n),
-                      {{R::StageERigidBoundary, a.m_dELeft, "ELeft"},
-                       {R::StageERigidBoundary, a.m_dERight, "ERight"},
-                       {R::WallRelaxation, a.m_dWallRelaxation, "WallRelaxation"},
+                      {{R::WallRelaxation, a.m_dWallRelaxation, "WallRelaxation"},
                        {R::SofteningDepth, a.m_dSofteningDepthLeft, "SofteningDepthLeft"},
                        {R::SofteningDepth, a.m_dSofteningDepthRight, "SofteningDepthRight"},
                        {R::StrengthRetention, a.m_dStrengthRetentionLeft, "StrengthRetentionLeft"},
@@ -543,7 +551,19 @@ void KervDataCheck::CheckMaterials()
             Error(QStringLiteral("ERROR : Material %1 - %2 refers to a missing material for effective stress "
                                  "parameters.")
                       .arg(QString::number(i), m.Name()));
+        CheckEffectiveMaterialNumber(m, i);
     }
+}
+
+// EffParamRef counts materials from 1, and 0 names none: a number below 0 names nothing.
+void KervDataCheck::CheckEffectiveMaterialNumber(const VekKervMaterial& m, int i)
+{
+    if (m.GetEffParamRef() >= 0)
+        return;
+    Error(QStringLiteral("ERROR : %1: EffParamRef %2 is out of range (0 for none, or a material from 1 to %3)")
+              .arg(MaterialItem(i))
+              .arg(m.GetEffParamRef())
+              .arg(m_model.m_materials.size()));
 }
 
 void KervDataCheck::CheckMaterialRanges(const VekKervMaterial& m, int i, bool seismic, bool stiffness)
@@ -1314,8 +1334,62 @@ void KervDataCheck::CheckNodeSpacing()
                                                  [](const VekKervStage& s) { return HasCoincidentNodes(s.m_vNodes); });
     if (coincident)
         Error(QStringLiteral("ERROR : Duplicate nodes at same level"));
+    CheckNodesOneLevel();
     if (spacing.largest > 2.0f * spacing.smallest)
-        Warning(QStringLiteral("WARNING : Node spacing varies more than recommended - may cause instability"));
+        Warning(QStringList{QStringLiteral("WARNING : Node spacing varies more than recommended - may cause instability")} +
+                FineSpacingLines(current));
+}
+
+// Levels less than a millimetre apart are one level (as every level of the
+// model is compared): two nodes there are one node typed twice. Named in the
+// first stage that holds them; nodes at the very same level are refused above.
+void KervDataCheck::CheckNodesOneLevel()
+{
+    for (int n = 0; n < StageCount(); ++n) {
+        const std::vector<VekKervNode>& nodes = m_model.m_stages[n].m_vNodes;
+        QStringList pairs;
+        for (std::size_t i = 1; i < nodes.size(); ++i) {
+            const double above = nodes[i - 1].m_dLevel, below = nodes[i].m_dLevel;
+            if (Pelix::SameLevel(above, below) && static_cast<float>(std::abs(above - below)) >= 1e-10f)
+                pairs << QStringLiteral("node %1 (at %2) and node %3 (at %4)")
+                             .arg(i)
+                             .arg(FineLevel(above, m_model.Units()))
+                             .arg(i + 1)
+                             .arg(FineLevel(below, m_model.Units()));
+        }
+        if (pairs.isEmpty())
+            continue;
+        Error(QStringLiteral("ERROR : Duplicate nodes at same level: in stage %1, %2 are less than 1 mm apart, "
+                             "and levels that close are one level")
+                  .arg(n)
+                  .arg(pairs.join(QStringLiteral(", "))));
+        return;
+    }
+}
+
+// The pairs of nodes of stage n far closer together than the nodes beside
+// them: an analysis on such a mesh need not settle as the gap closes.
+QStringList KervDataCheck::FineSpacingLines(int n) const
+{
+    constexpr double c_fineGap = 0.02;   // m: below it a gap is fine beside a coarse mesh
+    constexpr double c_coarser = 5.0;    // a neighbouring gap this many times as long is coarse
+    const std::vector<VekKervNode>& nodes = m_model.m_stages[n].m_vNodes;
+    const auto gap = [&nodes](std::size_t i) { return std::abs(nodes[i - 1].m_dLevel - nodes[i].m_dLevel); };
+    QStringList lines;
+    for (std::size_t i = 1; i < nodes.size(); ++i) {
+        const double g = gap(i);
+        const double beside = std::max(i > 1 ? gap(i - 1) : 0.0, i + 1 < nodes.size() ? gap(i + 1) : 0.0);
+        if (Pelix::SameLevel(nodes[i - 1].m_dLevel, nodes[i].m_dLevel) || g >= c_fineGap || beside < c_coarser * g)
+            continue;
+        lines << QStringLiteral("Nodes %1 and %2 (at %3 and %4) are %5 apart, far closer than the nodes beside them: "
+                                "the results may move as that gap changes.")
+                     .arg(i)
+                     .arg(i + 1)
+                     .arg(FineLevel(nodes[i - 1].m_dLevel, m_model.Units()))
+                     .arg(FineLevel(nodes[i].m_dLevel, m_model.Units()))
+                     .arg(Shown(g, D::Displacement));
+    }
+    return lines;
 }
 
 void KervDataCheck::NoteLengthenedMaxElement()

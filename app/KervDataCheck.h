@@ -187,6 +187,9 @@ private:
     // an unfactored set is analysed as well; else nothing would be analysed.
     void CheckSomeFactorSetRuns();
     void CheckNodeSpacing();
+    void CheckNodesOneLevel();
+    QStringList FineSpacingLines(int n) const;
+    void CheckEffectiveMaterialNumber(const Pelix::Data::VekKervMaterial& m, int i);
     // A note of the maximum element length the generated nodes took when the
     // model sets none and the default needed more nodes than its limit.
     void NoteLengthenedMaxElement();

@@ -97,6 +97,8 @@ void KervDataCheck::CheckCodes()
     CheckCode(nodeGeneration, "OverrideToeLevel", g.m_bOverrideToeLevel,
               {{0, "the stability check's toe"}, {1, "UserToeLevel"}});
     CheckCode(nodeGeneration, "VaryingToeLevel", g.m_nVaryingToeLevel, {{0, "no"}, {1, "yes"}});
+    CheckCode(nodeGeneration, "StabilityToeFlag", g.m_nStabilityToeFlag,
+              {{0, "the toe as given"}, {1, "the stability check's lowest toe"}});
     const VekKervIntegralBridgeData& ib = m_model.m_integralBridgeData;
     const QString bridge = QStringLiteral("Integral bridge data");
     CheckCode(bridge, "AnalysisAtWallBack", ib.m_cAnalysisAtWallBack, {{0, "no"}, {1, "yes"}});

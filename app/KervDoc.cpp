@@ -105,6 +105,19 @@ bool CKervDoc::OnNewDocument()
 
 // ---------------------------------------------------------------- open
 
+QString CKervDoc::NotAModelFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("a folder, not a file");
+    // A device or a pipe may never end (/dev/zero): only a file of known size is read.
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("not a regular file (a device, pipe or socket)");
+    if (info.size() > kLargestModelBytes)
+        return QStringLiteral("%1 bytes, larger than any model (at most %2 bytes)").arg(info.size()).arg(kLargestModelBytes);
+    return {};
+}
+
 bool CKervDoc::OnOpenDocument(const QString& path)
 {
     const QString extension = LowerExtension(path);
@@ -114,10 +127,8 @@ bool CKervDoc::OnOpenDocument(const QString& path)
     ResetModel();
     m_sOpenFailure.clear();
 
-    QString reason;
-    const QString working = QFileInfo(path).isDir() ? QString() : MakeWorkingCopy(path, reason);
-    if (QFileInfo(path).isDir())
-        reason = QStringLiteral("a folder, not a file");
+    QString reason = NotAModelFile(path);
+    const QString working = reason.isEmpty() ? MakeWorkingCopy(path, reason) : QString();
     if (working.isEmpty()) {
         TellOpenFailure(DetailedMessage(QStringLiteral("Cannot open file"), path, reason), UI::Icon::Information);
         StopTimer(timer);

@@ -54,6 +54,11 @@ public:
     // A message's text as its first line, then the file's path (unless the
     // reason names it) and the reason, when there is one.
     static QString DetailedMessage(const QString& text, const QString& path, const QString& reason);
+    // Models with their results run to some megabytes: a file of a gigabyte holds none.
+    static constexpr qint64 kLargestModelBytes = qint64{1} << 30;
+    // Why path cannot hold a model to open (a folder, a device or pipe, a file
+    // larger than any model); empty when it may.
+    static QString NotAModelFile(const QString& path);
 
     bool OnNewDocument();
     // Opens a binary or JSON data file; false, after a message, when the

@@ -27,18 +27,37 @@ bool OlderFileThan(const CProgTitles& file, const char* version)
 
 bool ManualNodes(const KervData& model) { return model.m_nodeGenParams.IsNodeGenerationAutomatic() == 0; }
 
-// Each stage's change marks from its data; a ZENF or Mindlin stage without
-// specified moduli has them generated.
+// Each stage's change marks from its data.
 void MarkStagesAfterLoad(CKervDoc& doc)
 {
-    std::vector<VekKervStage>& stages = doc.ModelData().m_stages;
-    for (int i = 0; i < static_cast<int>(stages.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(doc.ModelData().m_stages.size()); ++i)
         doc.MarkStageChanges(i);
-        VekKervAnalysis& analysis = stages[i].m_Analysis;
+}
+
+// Older programs stored a ZENF or Mindlin stage whose moduli come from the
+// materials as specified moduli of 0 on both sides: such a stage of such a
+// file has them generated, and what to tell of it (empty when none). A file
+// of this program means what it says, and the data check refuses moduli of 0.
+QString GenerateOldUnspecifiedModuli(KervData& model, bool olderProgram)
+{
+    if (!olderProgram)
+        return {};
+    QStringList stages;
+    for (int i = 0; i < static_cast<int>(model.m_stages.size()); ++i) {
+        VekKervAnalysis& analysis = model.m_stages[i].m_Analysis;
         if (analysis.m_nAnalysisMethod < 2 && analysis.m_nGenerate == 0 && analysis.m_dELeft < 1e-6 &&
-            analysis.m_dERight < 1e-6)
+            analysis.m_dERight < 1e-6) {
             analysis.m_nGenerate = 1;
+            stages << QString::number(i);
+        }
     }
+    if (stages.isEmpty())
+        return {};
+    return QStringLiteral("The file was written by an older program, to which a Young's modulus specified as 0 at the "
+                          "bottom node on both sides (ELeft, ERight) meant one generated from the materials. Stage(s) "
+                          "%1 take their Young's modulus from the materials (Generate 1), and their E gradients are "
+                          "not used.")
+        .arg(stages.join(QStringLiteral(", ")));
 }
 
 // A removal stage after the last stage means never removed, in every file;
@@ -227,11 +246,21 @@ void CopyFactorSetsIntoResultSets(KervData& model)
 
 // Older files stored the seismic acceleration of a wall retaining on the
 // left with the opposite sign.
-void ReverseOldSeismicDirection(KervData& model)
+// What to tell of it, empty when nothing was turned.
+QString ReverseOldSeismicDirection(KervData& model, const QString& fileVersion)
 {
     const int last = static_cast<int>(model.m_stages.size()) - 1;
-    if (model.IsStageSeismic(last) && Pelix::AboveLevel(model.GetExcavLevel(last, false), model.GetExcavLevel(last, true)))
-        model.m_stages[last].m_Seismic.m_dAg = -model.m_stages[last].m_Seismic.m_dAg;
+    if (!model.IsStageSeismic(last) || !Pelix::AboveLevel(model.GetExcavLevel(last, false), model.GetExcavLevel(last, true)))
+        return {};
+    double& ag = model.m_stages[last].m_Seismic.m_dAg;
+    ag = -ag;
+    return QStringLiteral("The file was written by an older program (file version %1), whose seismic acceleration "
+                          "pointed the other way for a wall dug on its left: the seismic acceleration (Ag) of stage %2 "
+                          "is read as %3, not %4 as the file gives it.")
+        .arg(fileVersion.isEmpty() ? QStringLiteral("not given") : fileVersion)
+        .arg(last)
+        .arg(ag)
+        .arg(-ag);
 }
 
 // Generated seismic loads belong to the results of a seismic last stage: a
@@ -284,6 +313,10 @@ void CKervDoc::UpgradeAfterLoad()
 {
     m_model.RecreateResultSetToPFSetMap();
     MarkStagesAfterLoad(*this);
+    if (const QString generated =
+            GenerateOldUnspecifiedModuli(m_model, OlderProgramThan(m_fileTitles, CProgTitles::c_szProgramVersion));
+        !generated.isEmpty())
+        TellUnlessAutomated(generated);
     if (ManualNodes(m_model))
         ApplyWallRelaxation();
     // A file of this program keeps its other removal stages; the data check refuses one that does not follow its
@@ -332,7 +365,8 @@ void CKervDoc::UpgradeAfterLoad()
     if (OlderFileThan(m_fileTitles, "19.4.0.24"))
         SetStrutResultFactors(m_model, true);
     if (OlderFileThan(m_fileTitles, "19.4.31.0"))
-        ReverseOldSeismicDirection(m_model);
+        if (const QString reversed = ReverseOldSeismicDirection(m_model, m_fileTitles.FileVersion()); !reversed.isEmpty())
+            TellUnlessAutomated(reversed);
     DropStaleSeismicLoads(m_model);
     m_model.RecoverSetSeismicLoads();
     ListStageResultsOfUnlistedSets(m_model);

@@ -247,6 +247,7 @@ QString AnalysisDataForm::SofteningNodesText(bool left) const
 
 QString AnalysisDataForm::ModulusRefusal() const
 {
+    const bool generated = m_values.m_nYoungGenerated != 0;
     const std::pair<const FieldRule*, double> fields[] = {
         {&FieldRules::StageERigidBoundary, m_values.m_dELeft},
         {&FieldRules::StageERigidBoundary, m_values.m_dERight},
@@ -254,6 +255,8 @@ QString AnalysisDataForm::ModulusRefusal() const
         {&FieldRules::StageEGradient, m_values.m_dEGradientRight},
     };
     for (const auto& [rule, value] : fields) {
+        if (rule == &FieldRules::StageERigidBoundary && FieldRules::UnreadModulus(generated, value))
+            continue;
         const QString refusal = rule->Refusal(value, m_doc.ModelData().Units());
         if (!refusal.isEmpty())
             return refusal + QLatin1Char('.');

@@ -548,7 +548,13 @@ void CDataFile::WriteString(const char* name, const QString& v)
 
 const rapidjson::Value* CDataFile::TakeJson(const char* name, bool (rapidjson::Value::*is)() const, const char* what)
 {
-    return TakeJson(name, is, what, FieldText(name));
+    return TakeJson(name, is, what, name || m_jsonLists.empty() ? FieldText(name) : ListElementText());
+}
+
+QString CDataFile::ListElementText()
+{
+    auto& [list, taken] = m_jsonLists.back();
+    return QStringLiteral("element %1 of list \"%2\"").arg(++taken).arg(list);
 }
 
 const rapidjson::Value* CDataFile::TakeJson(const char* name, bool (rapidjson::Value::*is)() const, const char* what,
@@ -718,6 +724,7 @@ int CDataFile::ReadArrayStart(const char* name, int minElementBytes)
     if (IsJson()) {
         const rapidjson::Value* v = TakeJson(name, &rapidjson::Value::IsArray, "a list");
         PushJson(v);
+        m_jsonLists.emplace_back(QString::fromUtf8(name ? name : "(unnamed)"), 0);
         return v ? static_cast<int>(std::min<rapidjson::SizeType>(v->Size(), std::numeric_limits<int>::max())) : 0;
     }
     return BoundedCount(ReadInt(name), minElementBytes);
@@ -737,8 +744,11 @@ int CDataFile::BoundedCount(int count, int minElementBytes)
 
 void CDataFile::ReadArrayEnd()
 {
-    if (IsJson())
-        m_jsonIn->Pop();
+    if (!IsJson())
+        return;
+    m_jsonIn->Pop();
+    if (!m_jsonLists.empty())
+        m_jsonLists.pop_back();
 }
 
 void CDataFile::WriteElementStart()

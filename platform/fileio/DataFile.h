@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace Pelix::FileIO {
 
@@ -232,6 +234,10 @@ private:
     bool m_damaged = false;
     QStringList m_warnings;
     QString m_moduleName; // JSON: of the module being read
+    // JSON: the lists being read, innermost last, each with its elements taken so far.
+    std::vector<std::pair<QString, int>> m_jsonLists;
+    // A list element in messages: "element 2 of list \"Nodes\"", counting the element being taken.
+    QString ListElementText();
 
     CBinaryWriter m_binOut;
     CBinaryReader m_binIn;

@@ -759,7 +759,9 @@ double CKervComAuto::GetRightResultE(short stage)
             [&] {                                                                                                  \
                 KervData& model = Model();                                                                         \
                 VekKervAnalysis& analysis = StageAt(model, stage).m_Analysis;                                      \
-                CheckValue(rule, value, model, Named("Stage", stage));                                             \
+                if (&rule != &FieldRules::StageERigidBoundary ||                                                   \
+                    !FieldRules::UnreadModulus(analysis.m_nGenerate != 0, value))                                  \
+                    CheckValue(rule, value, model, Named("Stage", stage));                                         \
                 analysis.field = StoredOf(value, rule.Conversion(model.Units()), analysis.field);                  \
             },                                                                                                     \
             AtStage(stage));                                                                                       \

@@ -38,6 +38,19 @@ VekPartialFactorSet& UseOwnFactorSet(KervData& m)
     return m.m_factorSets.back();
 }
 
+// A strip of 50 kPa from stage 1, as a record that a file leaving Ks out reads (Ks -1).
+VekSurcharge& AddStripLeavingKs(KervData& m)
+{
+    VekSurcharge strip;
+    strip.m_nStageIn = 1;
+    strip.m_dVertLoadIntensity = 50e3;
+    strip.m_nIsUniformLoad = 0;
+    strip.m_dOffsetLoad = 1.0;
+    strip.m_dWidthLoad = 2.0;
+    m.m_surcharges.push_back(strip);
+    return m.m_surcharges.back();
+}
+
 // The minimal cantilever (wall 0 to -7 m, right side dug to -2 m in stage 1)
 // with its nodes generated once and then kept as nodes by hand.
 class DataCheckRefusals : public ::testing::Test
@@ -162,17 +175,37 @@ TEST_F(DataCheckRefusals, TheRunnerRefusesWhatTheAnalysisCannotStandOn)
          "to its toe, node 3 (at -22.966 ft), cannot follow its bending; it needs at least 3 elements. Add nodes "
          "between the wall top and the toe."},
         {"a strip that leaves Ks at the record's -1, which would turn its elastic stress round",
+         [](KervData& m) { AddStripLeavingKs(m); },
+         "ERROR : Surcharge 1 (a strip): Ks -1 is out of range (0 to 99.9)",
+         "ERROR : Surcharge 1 (a strip): Ks -1 is out of range (0 to 99.9)"},
+        {"a strip's Ks beyond the Surcharges table's range", [](KervData& m) { AddStripLeavingKs(m).m_dKs = 100.0; },
+         "ERROR : Surcharge 1 (a strip): Ks 100 is out of range (0 to 99.9)",
+         "ERROR : Surcharge 1 (a strip): Ks 100 is out of range (0 to 99.9)"},
+        // Levels less than 1 mm apart are one level: two nodes there are one node typed twice.
+        {"typed nodes 0.5 mm apart",
          [](KervData& m) {
-             VekSurcharge strip; // a record as a file that leaves Ks out reads it
-             strip.m_nStageIn = 1;
-             strip.m_dVertLoadIntensity = 50e3;
-             strip.m_nIsUniformLoad = 0;
-             strip.m_dOffsetLoad = 1.0;
-             strip.m_dWidthLoad = 2.0;
-             m.m_surcharges.push_back(strip);
+             for (VekKervStage& stage : m.m_stages)
+                 stage.m_vNodes[2].m_dLevel = stage.m_vNodes[1].m_dLevel - 0.0005;
          },
-         "ERROR : Surcharge 1 (a strip): Ks -1 is out of range (0 to 1e+18)",
-         "ERROR : Surcharge 1 (a strip): Ks -1 is out of range (0 to 1e+18)"},
+         "ERROR : Duplicate nodes at same level: in stage 0, node 2 (at -1.3333 m) and node 3 (at -1.3338 m) are less "
+         "than 1 mm apart, and levels that close are one level",
+         "ERROR : Duplicate nodes at same level: in stage 0, node 2 (at -4.3745 ft) and node 3 (at -4.3761 ft) are "
+         "less than 1 mm apart, and levels that close are one level"},
+        {"a specified modulus of 0 on one side",
+         [](KervData& m) {
+             m.m_stages[1].m_Analysis.m_nGenerate = 0;
+             m.m_stages[1].m_Analysis.m_dELeft = 4e7;
+             m.m_stages[1].m_Analysis.m_dERight = 0.0;
+         },
+         "ERROR : Zero E value(s) (Stage 1)", "ERROR : Zero E value(s) (Stage 1)"},
+        {"an effective-stress material numbered below 0", [](KervData& m) { m.m_materials[0].m_nEffParamRef = -1; },
+         "ERROR : Material 1: EffParamRef -1 is out of range (0 for none, or a material from 1 to 1)",
+         "ERROR : Material 1: EffParamRef -1 is out of range (0 for none, or a material from 1 to 1)"},
+        {"a stability toe flag that is no code", [](KervData& m) { m.m_nodeGenParams.m_nStabilityToeFlag = 2; },
+         "ERROR : Node generation data: StabilityToeFlag is 2, which is not one of its codes 0 (the toe as given), 1 "
+         "(the stability check's lowest toe)",
+         "ERROR : Node generation data: StabilityToeFlag is 2, which is not one of its codes 0 (the toe as given), 1 "
+         "(the stability check's lowest toe)"},
         // Named once for both stages it lies under water in, by its column as the Materials table heads it.
         {"a soil without weight under water (its effective stress negative)",
          [](KervData& m) { m.m_materials[0].m_dUnitWeight = 0.0; },
@@ -863,7 +896,13 @@ std::map<const FieldRule*, Placement> Placements()
     p[&R::IntegralBridgeInitialH] = {[](M m, double v) { Bridge(m).m_dInitialHfront = v; }};
     p[&R::IntegralBridgeInitialD] = {[](M m, double v) { Bridge(m).m_dInitialDback = v; }};
     p[&R::IntegralBridgeTolerance] = {[](M m, double v) { Bridge(m).m_dDbyHTol = v; }};
-    p[&R::StageERigidBoundary] = {[](M m, double v) { m.m_stages[1].m_Analysis.m_dERight = v; }};
+    // Read only where the stage specifies its moduli (Generate 0).
+    p[&R::StageERigidBoundary] = {[](M m, double v) {
+        VekKervAnalysis& a = m.m_stages[1].m_Analysis;
+        a.m_nGenerate = 0;
+        a.m_dELeft = 4e7;
+        a.m_dERight = v;
+    }};
     p[&R::StageEGradient] = {[](M m, double v) { m.m_stages[1].m_Analysis.m_dEGradientLeft = v; }};
     p[&R::BoundaryDistance] = {[](M m, double v) { m.m_stages[1].m_Analysis.m_dBoundaryDistLeft = v; }, false, false,
                                "boundary distance"};
@@ -975,4 +1014,47 @@ TEST_F(DataCheckRefusals, EveryRuleOfTheFormsAndTablesHoldsFromAFile)
                 }
         }
     }
+}
+
+// Legal nodes far closer together than the nodes beside them are named in
+// the node-spacing warning, which says the answer may move with that gap;
+// from 20 mm apart they are not singled out.
+TEST_F(DataCheckRefusals, FinelySpacedNodesAreNamedInTheSpacingWarning)
+{
+    struct Case
+    {
+        double gap; // m, below node 2
+        const char* metric; // the line naming them; none: no line
+        const char* customary;
+    };
+    const Case cases[] = {
+        {0.002, "Nodes 2 and 3 (at -1.3333 m and -1.3353 m) are 2 mm apart",
+         "Nodes 2 and 3 (at -4.3745 ft and -4.3810 ft) are 0.0787402 in apart"},
+        {0.0199, "Nodes 2 and 3 (at -1.3333 m and -1.3532 m) are 19.9 mm apart",
+         "Nodes 2 and 3 (at -4.3745 ft and -4.4397 ft) are 0.783465 in apart"},
+        {0.02, nullptr, nullptr},
+    };
+    for (const Case& c : cases)
+        for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+            const bool metric = system == CUnit::System::Metric;
+            SCOPED_TRACE(std::to_string(c.gap) + (metric ? ", metric" : ", US customary"));
+            const auto edit = [&c](KervData& m) {
+                for (VekKervStage& stage : m.m_stages)
+                    stage.m_vNodes[2].m_dLevel = stage.m_vNodes[1].m_dLevel - c.gap;
+            };
+            for (const char* file : {"fine.json", "fine.kvd"}) {
+                const ModelRun run = RunModel({SaveEdited(edit, system, QString::fromLatin1(file))});
+                EXPECT_EQ(run.exitCode, 0) << qPrintable(run.output);
+                EXPECT_TRUE(run.output.contains(QLatin1String("WARNING : Node spacing varies more than recommended")));
+                const char* line = metric ? c.metric : c.customary;
+                EXPECT_EQ(run.output.contains(QLatin1String(line ? line : "Nodes 2 and 3")), line != nullptr)
+                    << qPrintable(run.output);
+                if (line) {
+                    EXPECT_TRUE(run.output.contains(QStringLiteral("%1, far closer than the nodes beside them: the "
+                                                                   "results may move as that gap changes.")
+                                                        .arg(QLatin1String(line))))
+                        << qPrintable(run.output);
+                }
+            }
+        }
 }

@@ -59,7 +59,9 @@ TEST(FieldRules, RefusalNamesFieldValueAndRange)
         {FieldRules::WaterLevel, 1e308, "Water level 1e+308"},
         {FieldRules::StrutLeverArm, 1e308, "Lever arm 1e+308"},
         {FieldRules::StageERigidBoundary, -1000.0, "E at the rigid boundary -1000"},
-        {FieldRules::StageERigidBoundary, 0.0, ""},
+        // A specified modulus of 0 is no soil stiffness.
+        {FieldRules::StageERigidBoundary, 0.0, "E at the rigid boundary 0 kPa is out of range (greater than 0 and at most 99900000 kPa)"},
+        {FieldRules::StageERigidBoundary, 1e-7, ""},
         {FieldRules::MaterialReferenceLevel, inf, "Reference level inf is not a finite number"},
         {FieldRules::MaterialKr, 0.05, ""},  // outside the warning band: a table asks, the rule accepts
         {FieldRules::StrutAngle, -180.5, "Angle -180.5 is out of range (-180 to 180)"},

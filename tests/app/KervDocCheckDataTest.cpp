@@ -452,8 +452,15 @@ TEST(CheckData, RefusesWhatTheAnalysisCannotTake)
          [](KervData& m) { m.m_stages[0].m_LeftWater.m_vPoints.at(0).m_dLevel = 1e308; },
          "ERROR : Water data, left side of stage 0, point 1: the level (Level): Water level 1e+308 m is out of range "
          "(-10000 to 10000 m)"},
-        {"negative modulus at the rigid boundary", [](KervData& m) { m.m_stages[1].m_Analysis.m_dERight = -1e6; },
-         "ERROR : Stage 1, analysis data (ERight): E at the rigid boundary -1000 kPa is out of range (0 to 99900000 kPa)"},
+        // The moduli at the bottom node are read where the stage specifies them (Generate 0).
+        {"negative modulus at the rigid boundary",
+         [](KervData& m) {
+             m.m_stages[1].m_Analysis.m_nGenerate = 0;
+             m.m_stages[1].m_Analysis.m_dELeft = 1e6;
+             m.m_stages[1].m_Analysis.m_dERight = -1e6;
+         },
+         "ERROR : Stage 1, analysis data (ERight): E at the rigid boundary -1000 kPa is out of range (greater than 0 "
+         "and at most 99900000 kPa)"},
         {"zone material", [](KervData& m) { m.m_stages[0].m_vNodes[5].m_nRightZone = 2; },
          "ERROR : Soil zone refers to a missing material (Stage 0)"},
         {"Poisson's ratio 0.5 with Mindlin",

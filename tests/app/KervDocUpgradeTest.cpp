@@ -234,6 +234,58 @@ TEST_F(Upgrade, SeismicDirectionOfFilesBefore19_4_31)
                                    c.fileVersion));
         ASSERT_TRUE(d.OnOpenDocument(path)) << c.fileVersion;
         EXPECT_EQ(d.ModelData().m_stages.at(1).m_Seismic.m_dAg, c.ag) << c.fileVersion;
+        // The turned sign is said, with the value as read and as written.
+        const QString told = QStringLiteral("the seismic acceleration (Ag) of stage 1 is read as -1.7, not 1.7 as the "
+                                            "file gives it");
+        EXPECT_EQ(ui.m_messages.join('\n').contains(told), c.ag < 0.0)
+            << qPrintable(ui.m_messages.join('\n'));
+        ui.m_messages.clear();
+    }
+}
+
+// A ZENF or Mindlin stage of an older program's file with specified moduli of
+// 0 on both sides has them generated, and the user is told which stages; the
+// same stage of a file of this program is read as written (the data check
+// refuses it), as are springs and a stage with a modulus.
+TEST_F(Upgrade, OlderFilesZeroModuliAreGenerated)
+{
+    const auto stageOf = [](int method, double left, double right) {
+        VekKervStage stage = NodeStage({10.0, 6.0, 2.0, -4.0}, {1, 1, 1, 1}, {1, 1, 1, 1});
+        stage.m_Analysis.m_nAnalysisMethod = method;
+        stage.m_Analysis.m_nGenerate = 0;
+        stage.m_Analysis.m_dELeft = left;
+        stage.m_Analysis.m_dERight = right;
+        return stage;
+    };
+    struct Case
+    {
+        const char* program;
+        int method;
+        double left, right;
+        int generate; // read as
+    };
+    const Case cases[] = {
+        {"20.0.0.9", 0, 0.0, 0.0, 1}, {"20.0.0.9", 1, 0.0, 0.0, 1},  {"20.0.0.9", 2, 0.0, 0.0, 0},
+        {"20.0.0.9", 1, 0.0, 1e6, 0}, {"20.0.0.9", 1, 9.9e-7, 9.9e-7, 1}, {"20.0.0.9", 1, 1e-6, 0.0, 0},
+        {CProgTitles::c_szProgramVersion, 0, 0.0, 0.0, 0}, {CProgTitles::c_szProgramVersion, 1, 0.0, 0.0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + ", soil model " + std::to_string(c.method) + ", E " +
+                     std::to_string(c.left) + " " + std::to_string(c.right));
+        SilentDocUIServices silent;
+        CKervDoc d(&silent);
+        const QString path = dir.filePath("moduli.kvd");
+        WriteBytes(path, WriteFile(FileType::Binary, QString::fromLatin1(c.program),
+                                   {{KervModuleKey::Stages, 3,
+                                     EntityRecords(std::vector{stageOf(c.method, 1e6, 1e6), stageOf(c.method, c.left, c.right)}, 3)},
+                                    {KervModuleKey::NodeGeneration, 2, {EntityRecord(ManualNodes(), 2)}}}));
+        ASSERT_TRUE(d.OnOpenDocument(path));
+        EXPECT_EQ(d.ModelData().m_stages.at(1).m_Analysis.m_nGenerate, c.generate);
+        EXPECT_EQ(d.ModelData().m_stages.at(0).m_Analysis.m_nGenerate, 0) << "a modulus was given";
+        EXPECT_EQ(silent.m_messages.join('\n').contains(QLatin1String("Stage(s) 1 take their Young's modulus from the "
+                                                                      "materials (Generate 1)")),
+                  c.generate == 1)
+            << qPrintable(silent.m_messages.join('\n'));
     }
 }
 
@@ -366,7 +418,8 @@ TEST_F(Upgrade, EveryFileIsMadeConsistent)
         EXPECT_EQ(s.Name(), QStringLiteral("Initial"));
     }
     EXPECT_EQ(model.m_materials[0].Name(), QStringLiteral("Clay"));
-    EXPECT_EQ(model.m_stages[0].m_Analysis.m_nGenerate, 1) << "Mindlin without moduli: generated";
+    // Moduli of 0 are read as generated in files of older programs alone (OlderFilesZeroModuliAreGenerated).
+    EXPECT_EQ(model.m_stages[0].m_Analysis.m_nGenerate, 0) << "a file of this program means what it says";
     EXPECT_EQ(model.m_stages[2].m_Analysis.m_nGenerate, 0) << "a modulus was given";
     // Marks: stage 0 has its own convergence, water none; stage 2 its own analysis settings.
     EXPECT_TRUE(model.m_stages[0].IsChanged(StageDataKind::ConvergenceControl));

@@ -479,9 +479,22 @@ TEST(NodeGenerator, ModelsThatCannotBeMeshedAreRefusedWithTheirMessage)
 
 TEST(NodeGenerator, CloseLevelsAreReportedAndCancelStops)
 {
-    // A soil boundary 0.0005 m above a strut stays a soil level: it is
-    // reported as close, not as a clash; so is a strut 0.02 m below the top.
-    KervData model = Wall(0.0, -15.0, -15.0, {{0.0, 1}, {-4.9995, 2}});
+    // A soil boundary 0.0005 m above a strut is at the strut's level (levels
+    // less than 1 mm apart are one): refused, naming both.
+    KervData one = Wall(0.0, -15.0, -15.0, {{0.0, 1}, {-4.9995, 2}});
+    one.m_struts = {StrutAt(-5.0), StrutAt(-0.02)};
+    const Outcome refused = Generate(one, 0, {Answer::Ok});
+    EXPECT_FALSE(refused.ok);
+    ASSERT_EQ(refused.messages.size(), 1) << refused.messages.join('|').toStdString();
+    EXPECT_TRUE(refused.messages[0].startsWith(QLatin1String("Node generation error: ")));
+    EXPECT_TRUE(refused.messages[0].contains(
+        QLatin1String("at level -4.9995 m and strut 1 at level -5 m are less than 1 mm apart, and levels that close are one level")))
+        << refused.messages[0].toStdString();
+    EXPECT_TRUE(one.m_nodeLevels.empty());
+
+    // Levels 1 mm and more apart are two: close ones are reported, not as a
+    // clash; so is a strut 0.02 m below the top.
+    KervData model = Wall(0.0, -15.0, -15.0, {{0.0, 1}, {-4.999, 2}});
     model.m_struts = {StrutAt(-5.0), StrutAt(-0.02)};
     const Outcome stopped = Generate(model, 0, {Answer::Cancel});
     EXPECT_FALSE(stopped.ok);
@@ -492,7 +505,7 @@ TEST(NodeGenerator, CloseLevelsAreReportedAndCancelStops)
                   "generate unreliable results.  Press 'Cancel' to stop node generation or 'OK' to continue.\n\n"
                   "Note: fixed points indicate the level of struts, wall top/section change/toe level and the rigid "
                   "boundary level.  Intermediate points indicate the level of soil boundaries.")});
-    ExpectLevels(stopped.soil, {-4.9995});
+    ExpectLevels(stopped.soil, {-4.999});
     EXPECT_TRUE(model.m_nodeLevels.empty());
 
     // OK goes on and meshes the close levels.
@@ -516,12 +529,13 @@ TEST(NodeGenerator, SoilBoundaryOnTheHighestFixedOrBelowTheLowestIsRefusedAfterT
     EXPECT_EQ(run.messages.last(), QStringLiteral("Coincident soil node and fixed node at -4.000 m! Stopping node "
                                                   "generation."));
 
-    // A boundary within 0.001 under the rigid boundary, the toe further down.
+    // A boundary within 0.001 under the rigid boundary, the toe further
+    // down: at the rigid boundary's level (less than 1 mm apart), named so.
     KervData outside = Wall(0.0, -12.0, -10.0, {{0.0, 1}, {-10.0005, 2}});
     run = Generate(outside);
     EXPECT_FALSE(run.ok);
-    EXPECT_EQ(run.messages.last(), QStringLiteral("Some soil nodes fall outside extreme fixed nodes. Please\nenter "
-                                                  "soil nodes only between fixed nodes."));
+    EXPECT_TRUE(run.messages.last().contains(QLatin1String("at level -10.0005 m are less than 1 mm apart")))
+        << run.messages.last().toStdString();
 }
 
 TEST(NodeGenerator, NodeLimitStopsGenerationAndLeavesTheModel)

@@ -1060,6 +1060,33 @@ TEST_F(Example, SettersAcceptTheTablesRangeInEitherUnitSystem)
     EXPECT_EQ(auto_.SetNodeLeftZone(1, 1, 0), 0) << "0 is no soil";
 }
 
+// A specified modulus (Generate 0) of 0 is no soil stiffness: refused, as
+// the form and the data check refuse it. A generated stage keeps the 0 a new
+// stage holds, which reads back and is set back unchanged.
+TEST_F(Example, AModulusAtTheRigidBoundaryOfZeroIsRefusedWhereTheStageSpecifiesIt)
+{
+    for (const CUnit::System system : {CUnit::System::Metric, CUnit::System::USCustomary}) {
+        model().Units().SetSystem(system);
+        model().m_stages[1].m_Analysis.m_nGenerate = 1;
+        model().m_stages[1].m_Analysis.m_dERight = 0.0; // as a new stage holds it
+        EXPECT_EQ(auto_.GetRightERigidBoundary(1), 0.0);
+        EXPECT_EQ(auto_.SetRightERigidBoundary(1, 0.0), 0) << "set back as read";
+        EXPECT_NE(Refusal("negative, generated", [&] { auto_.SetLeftERigidBoundary(1, -1.0); }), QString());
+        model().m_stages[1].m_Analysis.m_nGenerate = 0;
+        const QString unit = system == CUnit::System::Metric ? QStringLiteral("kPa") : QStringLiteral("ksf");
+        for (const auto& [name, call] : std::vector<std::pair<const char*, std::function<void()>>>{
+                 {"left", [&] { auto_.SetLeftERigidBoundary(1, 0.0); }},
+                 {"right", [&] { auto_.SetRightERigidBoundary(1, 0.0); }}}) {
+            const QString reason = Refusal(name, call);
+            EXPECT_TRUE(reason.startsWith(QStringLiteral("Stage 1: E at the rigid boundary [%1] 0 is out of range "
+                                                         "(greater than 0 and at most ")
+                                              .arg(unit)))
+                << name << ": " << qPrintable(reason);
+        }
+        EXPECT_EQ(auto_.SetRightERigidBoundary(1, 1e-3), 0) << "more than 0";
+    }
+}
+
 // A finite value too large to store is out of range, the range named, in
 // either unit system; only NaN and infinity are not finite numbers.
 TEST_F(Example, SettersNameTheRangeOfAFiniteValueTooLargeToStore)

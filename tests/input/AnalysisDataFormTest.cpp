@@ -90,8 +90,20 @@ TEST(AnalysisDataForm, RefusedApplyKeepsResultsAndStoresNothing)
          "Softening depth must be a positive value."},
         {"zero boundary distance", [](AnalysisDataValues& v) { v.m_dBoundaryRight = 0; }, {},
          "The boundary distances must be at least"},
-        {"negative E at the rigid boundary", [](AnalysisDataValues& v) { v.m_dELeft = -1000; }, {},
-         "E at the rigid boundary -1000 kPa is out of range (0 to 99900000 kPa)."},
+        {"negative E at the rigid boundary",
+         [](AnalysisDataValues& v) {
+             v.m_nYoungGenerated = 0;
+             v.m_dELeft = -1000;
+         },
+         {}, "E at the rigid boundary -1000 kPa is out of range (greater than 0 and at most 99900000 kPa)."},
+        // A specified modulus of 0 is no soil stiffness: the data check refuses it from a file alike.
+        {"E at the rigid boundary 0, specified",
+         [](AnalysisDataValues& v) {
+             v.m_nYoungGenerated = 0;
+             v.m_dELeft = 5000;
+             v.m_dERight = 0;
+         },
+         {}, "E at the rigid boundary 0 kPa is out of range (greater than 0 and at most 99900000 kPa)."},
         {"E gradient too large to store", [](AnalysisDataValues& v) { v.m_dEGradientRight = 1e308; }, {},
          "E gradient 1e+308"},
         {"Poisson's ratio 0.5 with Mindlin",
@@ -153,6 +165,7 @@ TEST(AnalysisDataForm, ApplyConvertsUnitsDeletesResultsAndCopiesToEqualStages)
     v.m_nSoilModel = 0;
     v.m_nYoungGenerated = 0;
     v.m_dELeft = 2000;
+    v.m_dERight = 2000;
     v.m_dEGradientLeft = 300;
     v.m_dBoundaryLeft = 50;
     v.m_dSofteningDepthRight = 0;

@@ -187,7 +187,7 @@ TEST(RangeMessages, AValueTypedAtItsLimitIsNotRefused)
     EXPECT_FLOAT_EQ(static_cast<float>(form.Material().m_dCw_C_Ratio), 0.6f);
 }
 
-// E at the rigid boundary: 0 to 99.9 GPa.
+// E at the rigid boundary: more than 0, at most 99.9 GPa.
 TEST(RangeMessages, TheAnalysisDataFormAsksForARangeItShows)
 {
     for (const UnitSet& units : kUnitSets) {
@@ -196,12 +196,14 @@ TEST(RangeMessages, TheAnalysisDataFormAsksForARangeItShows)
         AnalysisDataForm form(m.doc);
         form.Load();
         AnalysisDataValues v = form.Values();
+        v.m_nYoungGenerated = 0; // the moduli are read only where the stage specifies them
         v.m_dELeft = -1000;
         form.Edit(v);
         EXPECT_FALSE(form.Apply()) << units.name;
-        const QString expected = units.system == CUnit::System::Metric
-                                     ? "E at the rigid boundary -1000 kPa is out of range (0 to 99900000 kPa)."
-                                     : "E at the rigid boundary -1000 ksf is out of range (0 to 2086454.9 ksf).";
+        const QString expected =
+            units.system == CUnit::System::Metric
+                ? "E at the rigid boundary -1000 kPa is out of range (greater than 0 and at most 99900000 kPa)."
+                : "E at the rigid boundary -1000 ksf is out of range (greater than 0 and at most 2086454.9 ksf).";
         EXPECT_EQ(m.ui.m_messages.value(0).toStdString(), expected.toStdString()) << units.name;
     }
 }

@@ -390,7 +390,7 @@ TEST(PropertyPanes, AnalysisDataShowsYoungsModulusWithoutAnExponent)
 {
     namespace D = Pelix::Dimension;
     enum Stress { Pa, kPa, MPa, psf, ksf, psi };
-    enum Edit { ELeft = 2 };  // after the two boundary distances
+    enum Edit { ELeft = 2, ERight };  // after the two boundary distances
     QuietShellFixture f;
     CMainFrame& frame = f.Frame();
     frame.resize(1100, 650);
@@ -406,6 +406,9 @@ TEST(PropertyPanes, AnalysisDataShowsYoungsModulusWithoutAnExponent)
     const auto eLeft = [&] { return form->findChildren<QLineEdit*>().at(ELeft); };
     eLeft()->selectAll();
     QTest::keyClicks(eLeft(), "500000000");
+    // A specified modulus is more than 0 on both sides.
+    form->findChildren<QLineEdit*>().at(ERight)->selectAll();
+    QTest::keyClicks(form->findChildren<QLineEdit*>().at(ERight), "400000000");
     ClickEnabledButton(*form, "Apply");
     EXPECT_EQ(f.Doc().ModelData().m_stages[0].m_Analysis.m_dELeft, 5e8);
     const struct
