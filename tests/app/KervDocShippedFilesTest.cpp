@@ -265,7 +265,7 @@ TEST_F(ShippedFiles, EveryModelReadsBackTheSameThroughEitherForm)
             ASSERT_TRUE(model.doc.OnSaveDocument(other));
             OpenedModel reopened(other);
             ASSERT_TRUE(reopened.doc.OnSaveDocument(back));
-            EXPECT_EQ(FirstDifference(WithoutHistory(direct), WithoutHistory(back)), QString());
+            EXPECT_EQ(FirstDifference(WithoutHistory(direct), WithoutHistory(back)).toStdString(), "");
         }
     }
     EXPECT_GE(analysed, 15) << "most models make the trip with results";
