@@ -510,7 +510,6 @@ bool CNodeGenerator::CheckProximity()
 
     // Both lists walked down together, the higher level first (the soil
     // boundary of two at one level).
-    std::vector<std::pair<double, double>> closePairs;
     std::optional<double> previous;
     bool previousFixed = true;
     std::size_t f = 0;
@@ -528,24 +527,29 @@ bool CNodeGenerator::CheckProximity()
         const double level = takeSoil ? m_vSoil[s++] : m_vFixed[f++];
         const double limit = takeSoil == !previousFixed ? gap : kMixedProximityFactor * gap;
         if (previous && *previous - level < limit)
-            closePairs.emplace_back(*previous, level);
+            m_vClosePairs.emplace_back(*previous, level);
         previous = level;
         previousFixed = !takeSoil;
     }
-    if (closePairs.empty())
-        return false;
+    return false;
+}
+
+bool CNodeGenerator::CloseLevelsAccepted()
+{
+    if (m_vClosePairs.empty())
+        return true;
     // Without a window no one can answer: generation goes on, and the log says so.
     const QString choice = m_pUI ? QStringLiteral("  Press 'Cancel' to stop node generation or 'OK' to continue.")
                                  : QStringLiteral("  Node generation continued.");
     const QString text =
         QStringLiteral("There are fixed and/or intermediate points in close proximity at the following levels; ") +
-        CloseLevelList(closePairs) +
+        CloseLevelList(m_vClosePairs) +
         QStringLiteral("  If using the ZENF method of analysis this may prevent convergence or generate unreliable "
                        "results.") +
         choice +
         QStringLiteral("\n\nNote: fixed points indicate the level of struts, wall top/section change/toe level and "
                        "the rigid boundary level.  Intermediate points indicate the level of soil boundaries.");
-    return Tell(text, UI::Buttons::OkCancel, UI::Icon::Warning) == UI::Answer::Cancel;
+    return Tell(text, UI::Buttons::OkCancel, UI::Icon::Warning) != UI::Answer::Cancel;
 }
 
 QString CNodeGenerator::CloseLevelList(const std::vector<std::pair<double, double>>& pairs) const

@@ -63,7 +63,8 @@ public:
     // Sorts and merges the levels into segments; false after a message.
     bool CheckFixedNodes();
     // Chooses the node count of every segment; false, after a message, when
-    // the node limit would be exceeded.
+    // the node limit would be exceeded. Levels close to each other are then
+    // told (in the window with the choice to stop: false on Cancel).
     bool Generate();
     // Replaces the model's generated-node levels, wall top first.
     void BuildNodeLevels();
@@ -125,7 +126,13 @@ private:
     // The fixed level within round-off of level, else level.
     double SnappedToFixed(double level) const;
     bool AddFixedLevel(double level);
+    // The walk of the fixed and soil levels: true (stop) after its message
+    // when there are no stages or a fixed level clashes with a soil boundary;
+    // keeps the pairs of levels close to each other.
     bool CheckProximity();
+    // Once every check has passed and the mesh is balanced, so that OK does
+    // go on: the close pairs told, with the choice to stop; false on Cancel.
+    bool CloseLevelsAccepted();
     QString CloseLevelList(const std::vector<std::pair<double, double>>& pairs) const;
     bool MergeLevels();
     void BuildSegments();
@@ -181,6 +188,7 @@ private:
     int m_nToeStep;
     IKervDocUIServices* m_pUI;
     QString m_sLastMessage;
+    std::vector<std::pair<double, double>> m_vClosePairs; // upper and lower level, top down
     bool m_bOk = true;
     int m_nNodeCount = 0;
     std::vector<double> m_vFixed;            // m

@@ -63,12 +63,14 @@ bool CNodeGenerator::Generate()
     if (!m_bOk || m_vSegments.empty())
         return false;
     const std::vector<NodeSegment> checked = m_vSegments;
+    // Close levels are asked about last, when OK does go on: a mesh that
+    // cannot be made says only why.
     if (BalanceWithinMaxElement())
-        return true;
+        return CloseLevelsAccepted();
     // The user of a model that sets none never chose the default's fineness:
     // its own node limit decides.
     if (m_bDefaultMaxElement && LengthenToFit(checked))
-        return true;
+        return CloseLevelsAccepted();
     return Fail(NodesNeeded(checked));
 }
 

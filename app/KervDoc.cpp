@@ -1,6 +1,7 @@
 #include "app/KervDoc.h"
 
 #include "app/KervDataHelpers.h"
+#include "app/KervModelSnapshot.h"
 #include "app/PelixHeader.h"
 #include "app/WorkingCopies.h"
 #include "platform/data/VekUnitProfile.h"
@@ -59,7 +60,12 @@ CKervDoc::CKervDoc(IKervDocUIServices* ui)
     ResetModel();
 }
 
-CKervDoc::~CKervDoc() { RemoveWorkingCopy(); }
+CKervDoc::~CKervDoc()
+{
+    if (m_modelBeforeAnalyse)
+        m_modelBeforeAnalyse->Keep();
+    RemoveWorkingCopy();
+}
 
 void CKervDoc::ResetModel()
 {

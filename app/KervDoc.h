@@ -24,6 +24,8 @@ void SetAnalysisRunMode(AnalysisRunMode mode);
 
 // The document: one model, opened from and saved to a data file. Headless:
 // everything it asks of the user goes through IKervDocUIServices.
+class KervModelSnapshot;
+
 class CKervDoc : public Pelix::CVuDoc
 {
 public:
@@ -125,7 +127,14 @@ public:
     // range of toe levels is not analysed: its copies, one per toe level, are
     // written instead (see GenerateNodes), report names them and the status
     // is CheckDataErrors.
+    // The data check refusing the run leaves the model as it was (what
+    // toe-level copies written in its place change stays).
     int AnalyseChecked(IAnalysisCallback* callback, QString& report);
+    // The window's Analyse: the model as the command found it is held until
+    // the data check of its progress view has run. A check that refuses the
+    // run puts it back (the views are told); one that passes lets it go.
+    void HoldModelBeforeAnalyse();
+    void EndAnalyseCheck(bool refused);
     // AnalyseChecked without the analysis: the steps before it and the data
     // check, with the same status and report (the model is changed as
     // AnalyseChecked changes it; a model of one stage is only checked).
@@ -376,6 +385,7 @@ private:
     QString m_sOpenFailure;
     double m_dLengthenedMaxElement = 0.0;
     QStringList m_toeLevelCopies;
+    std::unique_ptr<KervModelSnapshot> m_modelBeforeAnalyse;
     QString m_sToeLevelCopiesRefusal;
     QString m_sNodeGenerationRefusal;
     QString m_sPathName;

@@ -2,6 +2,8 @@
 // analysis run over the factor sets.
 #include "app/KervDoc.h"
 
+#include "app/KervModelSnapshot.h"
+
 #include "calc/CKervAnalysis.h"
 
 #include <QDir>
@@ -140,10 +142,37 @@ QString CKervDoc::ToeLevelCopiesWritten() const
 
 int CKervDoc::AnalyseChecked(IAnalysisCallback* callback, QString& report)
 {
+    // A run the check refuses changes nothing: the nodes generated for it, the
+    // results cleared and what the check changed go back. Toe-level copies
+    // written in its place leave the model as their writing does.
+    KervModelSnapshot unchanged(*this);
     const int status = PrepareAndCheck(report);
+    if (status != CheckDataErrors || (AnalysesToeLevelCopiesInstead() && !m_toeLevelCopies.isEmpty()))
+        unchanged.Keep();
     if (status != CheckDataErrors)
         RunAnalysis(callback, false);
     return status;
+}
+
+void CKervDoc::HoldModelBeforeAnalyse()
+{
+    // One held by an Analyse whose check never ran is let go, never put back.
+    if (m_modelBeforeAnalyse)
+        m_modelBeforeAnalyse->Keep();
+    m_modelBeforeAnalyse = std::make_unique<KervModelSnapshot>(*this);
+}
+
+void CKervDoc::EndAnalyseCheck(bool refused)
+{
+    if (!m_modelBeforeAnalyse)
+        return;
+    if (!refused)
+        m_modelBeforeAnalyse->Keep();
+    m_modelBeforeAnalyse.reset();
+    if (!refused)
+        return;
+    const bool nodes = !m_model.m_stages.empty() && !m_model.m_stages.front().m_vNodes.empty();
+    UpdateViewsAndGateway(nullptr, nodes ? UpdateHint::NodesGenerated : UpdateHint::NodesDeleted);
 }
 
 int CKervDoc::PrepareAndCheck(QString& report)

@@ -6,6 +6,8 @@
 
 void AnalysisCommand::OnAnalyse()
 {
+    // The progress view's data check puts the model back when it refuses the run.
+    m_doc.HoldModelBeforeAnalyse();
     m_doc.CheckEarthPressureCoefficients();
     m_doc.m_nCurrentResultSet = 0;
     CloseResultViews();
@@ -19,6 +21,7 @@ void AnalysisCommand::OnAnalyse()
         // The copies are what the user analyses next; cancelled or refused, the user was told why.
         if (generated)
             m_doc.UI().MessageBox(m_doc.ToeLevelCopiesWritten().trimmed().replace(QStringLiteral("\r\n"), "\n"));
+        m_doc.EndAnalyseCheck(!generated);
         return;
     }
     if (model.m_stages.empty() || model.m_stages[0].m_vNodes.empty())

@@ -95,6 +95,7 @@ void KvdcalView::OnInitialUpdate()
         parentWidget()->adjustSize();
     QString report;
     m_pDoc->CheckData(m_nCheckStatus, report);
+    m_pDoc->EndAnalyseCheck(m_nCheckStatus > 0);
     AppendToLog(report + QStringLiteral("\r\n"));
     if (m_nCheckStatus > 0)
         ShowFirstError();

@@ -20,10 +20,12 @@ namespace Pelix::Data {
 class VekKervSetResult : public Cloneable<VekKervSetResult, NamedEntity>
 {
 public:
-    static constexpr int c_iVers = 5;
-    // The record versions that added the stability ground and the seismic loads.
+    static constexpr int c_iVers = 6;
+    // The record versions that added the stability ground, the seismic loads
+    // and the set's id in the binary form (a JSON record always held it).
     static constexpr int c_iStabCalcDataSince = 4;
     static constexpr int c_iSeismicLoadsSince = 5;
+    static constexpr int c_iIdSince = 6;
 
     // Number of integral-bridge iteration records (left and right); positive
     // after an integral-bridge analysis.
@@ -86,8 +88,23 @@ public:
             FileIO::TransferList(io, "StabCalcData", s.m_vStabCalcData);
         if (io.Version() >= c_iSeismicLoadsSince)
             FileIO::TransferList(io, "SeismicLoads", s.m_vSeismicLoads);
+        if (io.Version() >= c_iIdSince)
+            TransferId(io, s);
     }
     PELIX_DATA_RECORD(VekKervSetResult)
+
+private:
+    // The number, from 1, of the factor set the results were analysed with.
+    template <class Io, class Self> static void TransferId(Io& io, Self& s)
+    {
+        if constexpr (Io::Reading) {
+            int id = static_cast<int>(s.Id());
+            io.Int("Id", id);
+            s.SetId(static_cast<unsigned int>(id));
+        } else {
+            io.Int("Id", static_cast<int>(s.Id()));
+        }
+    }
 };
 
 } // namespace Pelix::Data

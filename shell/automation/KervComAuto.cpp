@@ -16,7 +16,7 @@
 #include "platform/util/Dimension.h"
 #include "shell/automation/KervAutomationExport.h"
 #include "shell/automation/KervAutomationProgress.h"
-#include "shell/automation/KervModelSnapshot.h"
+#include "app/KervModelSnapshot.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>

@@ -1,6 +1,7 @@
 // The models that ship with the program and its tests: in the current
 // format (checksums, material names), saved as JSON that any strict parser
-// reads, and opened and analysed again after a save.
+// reads, opened and analysed again after a save, and read back the same
+// from either form.
 #include "DataFileTestSupport.h"
 
 #include "app/KervDataCheck.h"
@@ -9,6 +10,7 @@
 #include <cmath>
 
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include "KervTestPaths.h"
@@ -38,6 +40,68 @@ QStringList AllModels()
 {
     return BinaryModels() + ShippedModels(QStringLiteral("examples/models"), {QStringLiteral("*.json")}) +
            ShippedModels(QStringLiteral("tests/app/models"), {QStringLiteral("*.json")});
+}
+
+// Every model stored with the program and its tests, both forms.
+QStringList StoredModels()
+{
+    QStringList paths = AllModels();
+    for (const char* folder : {"tests/app/models/integral-bridge", "tests/input/models", "tests/reports/models"})
+        paths += ShippedModels(QLatin1String(folder), {QStringLiteral("*.json")});
+    return paths;
+}
+
+// A document opened under automation (no questions).
+struct OpenedModel
+{
+    explicit OpenedModel(const QString& path)
+    {
+        doc.SetAutomationMode(true);
+        EXPECT_TRUE(doc.OnOpenDocument(path)) << qPrintable(ui.m_log.join('\n'));
+    }
+    SilentDocUIServices ui;
+    CKervDoc doc{&ui};
+};
+// The JSON file without its History module.
+QJsonObject WithoutHistory(const QString& path)
+{
+    QJsonObject model = QJsonDocument::fromJson(DataFileTest::ReadBytes(path)).object();
+    model.remove(QStringLiteral("History"));
+    return model;
+}
+
+// The first place two JSON values differ, as a path to it, or empty.
+QString FirstDifference(const QJsonValue& a, const QJsonValue& b, const QString& at = QString())
+{
+    if (a.type() != b.type())
+        return at + QStringLiteral(" (type)");
+    if (a.isObject()) {
+        const QJsonObject x = a.toObject();
+        const QJsonObject y = b.toObject();
+        QStringList keys = x.keys() + y.keys();
+        keys.removeDuplicates();
+        for (const QString& key : keys) {
+            const QString inner = FirstDifference(x.value(key), y.value(key), at + QLatin1Char('.') + key);
+            if (!inner.isEmpty())
+                return inner;
+        }
+        return {};
+    }
+    if (a.isArray()) {
+        const QJsonArray x = a.toArray();
+        const QJsonArray y = b.toArray();
+        if (x.size() != y.size())
+            return at + QStringLiteral(" (%1 items, %2)").arg(x.size()).arg(y.size());
+        for (qsizetype i = 0; i < x.size(); ++i) {
+            const QString inner = FirstDifference(x[i], y[i], at + QStringLiteral("[%1]").arg(i));
+            if (!inner.isEmpty())
+                return inner;
+        }
+        return {};
+    }
+    return a == b ? QString() : at + QStringLiteral(": %1 against %2")
+                                         .arg(QString::fromUtf8(QJsonDocument(QJsonArray{a}).toJson(QJsonDocument::Compact)),
+                                              QString::fromUtf8(QJsonDocument(QJsonArray{b}).toJson(QJsonDocument::Compact)));
 }
 
 class ShippedFiles : public ::testing::Test
@@ -173,6 +237,38 @@ TEST_F(ShippedFiles, TheRegressionAbutmentTakesKStarFromTheWallMovement)
         EXPECT_NEAR(c.left ? node.m_dIBKpLeft : node.m_dIBKpRight, kStar(ratio), 5e-4);
         EXPECT_GT(kStar(ratio), 1.0);
     }
+}
+
+// Saved as JSON at once, and saved in either form, opened and saved as JSON,
+// a model gives the same JSON: the result sets' ids (the factor set each was
+// analysed with) and every other field. Each model is analysed first where
+// it can be, so that its results make the trip too.
+TEST_F(ShippedFiles, EveryModelReadsBackTheSameThroughEitherForm)
+{
+    const QStringList models = StoredModels();
+    ASSERT_GE(models.size(), 20);
+    int analysed = 0;
+    for (const QString& path : models) {
+        SCOPED_TRACE(qPrintable(path));
+        OpenedModel model(path);
+        if (model.doc.ModelData().m_setResults.empty()) {
+            QString report;
+            model.doc.AnalyseChecked(nullptr, report);
+        }
+        analysed += model.doc.ModelData().m_setResults.empty() ? 0 : 1;
+        const QString direct = dir.filePath(QStringLiteral("direct.json"));
+        ASSERT_TRUE(model.doc.OnSaveDocument(direct));
+        for (const QString& form : {QStringLiteral("kvd"), QStringLiteral("json")}) {
+            SCOPED_TRACE(qPrintable(form));
+            const QString other = dir.filePath(QStringLiteral("other.") + form);
+            const QString back = dir.filePath(QStringLiteral("back.json"));
+            ASSERT_TRUE(model.doc.OnSaveDocument(other));
+            OpenedModel reopened(other);
+            ASSERT_TRUE(reopened.doc.OnSaveDocument(back));
+            EXPECT_EQ(FirstDifference(WithoutHistory(direct), WithoutHistory(back)).toStdString(), "");
+        }
+    }
+    EXPECT_GE(analysed, 15) << "most models make the trip with results";
 }
 
 } // namespace

@@ -492,20 +492,21 @@ TEST(NodeGenerator, CloseLevelsAreReportedAndCancelStops)
         << refused.messages[0].toStdString();
     EXPECT_TRUE(one.m_nodeLevels.empty());
 
-    // Levels 1 mm and more apart are two: close ones are reported, not as a
-    // clash; so is a strut 0.02 m below the top.
-    KervData model = Wall(0.0, -15.0, -15.0, {{0.0, 1}, {-4.999, 2}});
+    // A boundary 0.05 m above a strut and a strut 0.02 m below the top are
+    // reported as close once the mesh is made; Cancel stops.
+    KervData model = Wall(0.0, -15.0, -15.0, {{0.0, 1}, {-4.95, 2}});
     model.m_struts = {StrutAt(-5.0), StrutAt(-0.02)};
+    model.m_nodeGenParams.m_nMaxNodes = 1000;
     const Outcome stopped = Generate(model, 0, {Answer::Cancel});
     EXPECT_FALSE(stopped.ok);
     EXPECT_EQ(stopped.messages,
               QStringList{QStringLiteral(
                   "There are fixed and/or intermediate points in close proximity at the following levels; 0.00m and "
-                  "-0.02m, -5.00m and -5.00m.  If using the ZENF method of analysis this may prevent convergence or "
+                  "-0.02m, -4.95m and -5.00m.  If using the ZENF method of analysis this may prevent convergence or "
                   "generate unreliable results.  Press 'Cancel' to stop node generation or 'OK' to continue.\n\n"
                   "Note: fixed points indicate the level of struts, wall top/section change/toe level and the rigid "
                   "boundary level.  Intermediate points indicate the level of soil boundaries.")});
-    ExpectLevels(stopped.soil, {-4.999});
+    ExpectLevels(stopped.soil, {-4.95});
     EXPECT_TRUE(model.m_nodeLevels.empty());
 
     // OK goes on and meshes the close levels.
@@ -516,6 +517,34 @@ TEST(NodeGenerator, CloseLevelsAreReportedAndCancelStops)
     ASSERT_TRUE(continued.ok);
     EXPECT_EQ(continued.messages.size(), 1);
     ExpectSoundMesh(close, continued);
+}
+
+// The close levels are asked about only when OK would go on: generation that
+// stops anyway (a coincident level, the node limit) says only why, whatever
+// the answer would have been.
+TEST(NodeGenerator, CloseLevelsAreNotAskedAboutWhenGenerationStopsAnyway)
+{
+    const QString question = QStringLiteral("close proximity");
+    // A boundary at the highest strut: close to it, and coincident.
+    KervData coincident = Wall(0.0, -10.0, -10.0, {{0.0, 1}, {-4.0, 2}});
+    coincident.m_struts = {StrutAt(-4.0)};
+    // A boundary 0.05 m above a strut, under a node limit the mesh needs more than.
+    KervData overLimit = Wall(0.0, -15.0, -15.0, {{0.0, 1}, {-4.95, 2}});
+    overLimit.m_struts = {StrutAt(-5.0)};
+    overLimit.m_nodeGenParams.m_nMaxNodes = 5;
+    for (KervData* model : {&coincident, &overLimit}) {
+        const Outcome run = Generate(*model, 0, {Answer::Ok});
+        EXPECT_FALSE(run.ok);
+        ASSERT_EQ(run.messages.size(), 1) << run.messages.join('|').toStdString();
+        EXPECT_FALSE(run.messages[0].contains(question)) << run.messages[0].toStdString();
+        EXPECT_TRUE(model->m_nodeLevels.empty());
+    }
+    // Within the limit the same levels are asked about, and OK meshes them.
+    overLimit.m_nodeGenParams.m_nMaxNodes = 1000;
+    const Outcome asked = Generate(overLimit, 0, {Answer::Ok});
+    EXPECT_TRUE(asked.ok);
+    ASSERT_EQ(asked.messages.size(), 1);
+    EXPECT_TRUE(asked.messages[0].contains(question));
 }
 
 TEST(NodeGenerator, SoilBoundaryOnTheHighestFixedOrBelowTheLowestIsRefusedAfterTheCheck)

@@ -3,8 +3,8 @@ bus: stage edits after an integral-bridge analysis act on the model's own
 stages, the first edit after an analysis sticks, an edit clears a failed
 analysis too, wall loads follow inserted and deleted stages, exports and
 refused calls leave what Save writes alone, a saved model opened and saved
-again writes the same file, CheckData and Analyse refuse with
-one text, and refusals name the value."""
+again writes the same file but for what opening adds, CheckData and Analyse
+refuse with one text and change nothing, and refusals name the value."""
 import filecmp
 import json
 import os
@@ -225,6 +225,105 @@ def without_history(path):
     return model
 
 
+def history(path):
+    with open(path) as f:
+        return json.load(f)["History"]["Records"]
+
+
+def check_history_gained_one_open(first, second, case):
+    """Opening adds one record to the history, "Open", and changes none before it."""
+    before, after = history(first), history(second)
+    assert after[:-1] == before and len(after) == len(before) + 1, case
+    assert after[-1]["Action"] == "Open", (case, after[-1])
+
+
+def stages(path):
+    with open(path) as f:
+        return json.load(f)["Stages"]["Records"]
+
+
+def check_opening_adds_only_what_the_help_says(root, folder):
+    """Save, Open, Save writes the same file but for what opening adds
+    (res/help/automation.md): one History record "Open", and the nodes (and
+    the node each strut stands at) of a model that generates them down to the
+    toe level it gives but holds none (DeleteNodes), as GenerateNodes makes
+    them; .kvd and JSON, SI and US."""
+    first, second = os.path.join(folder, "open-1.json"), os.path.join(folder, "open-2.json")
+    generated = os.path.join(folder, "open-generated.json")
+    for units_name, units in [("SI", None), ("US", in_us_units)]:
+        for form in ["kvd", "json"]:
+            case = "%s, .%s" % (units_name, form)
+            bus, k = opened(os.path.join(root, "examples/models/ProppedWall.kvd"), folder, "open.kvd")
+            if units:
+                reopened_as(k, folder, "open-units", units)
+            saved = os.path.join(folder, "open-saved." + form)
+            # A model holding its nodes: only the history grows.
+            assert k.SaveAs(first) == 0 and k.SaveAs(saved) == 0
+            assert k.Open(saved) == 0 and k.SaveAs(second) == 0
+            assert without_history(first) == without_history(second), case
+            check_history_gained_one_open(first, second, case)
+            # Saved without its nodes: opening generates them, and nothing else changes.
+            assert k.GenerateNodes() == 0 and k.SaveAs(generated) == 0
+            assert k.DeleteNodes() == 0 and k.GetNumNodes() == 0
+            assert k.SaveAs(first) == 0 and k.SaveAs(saved) == 0
+            assert k.Open(saved) == 0 and k.GetNumNodes() > 0, case
+            assert k.SaveAs(second) == 0
+            assert all(not stage.get("Nodes") for stage in stages(first)), case
+            before, after, made = without_history(first), without_history(second), without_history(generated)
+            assert after == made, case  # the nodes, and the node each strut stands at
+            assert [m for m in before if m not in ("Stages", "Struts") and before[m] != after.get(m)] == [], case
+            check_history_gained_one_open(first, second, case)
+            bus.close()
+
+
+def result_set_ids(path):
+    with open(path) as f:
+        return [record["SetResult"]["Id"] for record in json.load(f)["Kerv Results"]["Records"]]
+
+
+def check_result_sets_keep_their_factor_set_through_either_form(root, folder):
+    """Analysed over the bus and saved as .kvd or JSON, each result set opens
+    again with the number of the factor set it was analysed with; SI and US."""
+    for units_name, units in [("SI", None), ("US", in_us_units)]:
+        bus, k = opened(os.path.join(root, "tests/regression/ProppedWallSeismic.kvd"), folder, "ids.kvd")
+        if units:
+            reopened_as(k, folder, "ids-units", units)
+        assert k.Analyse(0, timeout=300) == 0
+        direct, back = os.path.join(folder, "ids-direct.json"), os.path.join(folder, "ids-back.json")
+        assert k.SaveAs(direct) == 0
+        ids = result_set_ids(direct)
+        assert ids and all(i > 0 for i in ids), (units_name, ids)
+        for form in ["kvd", "json"]:
+            other = os.path.join(folder, "ids-other." + form)
+            assert k.SaveAs(other) == 0 and k.Open(other) == 0 and k.SaveAs(back) == 0
+            assert result_set_ids(back) == ids, (units_name, form, result_set_ids(back), ids)
+        bus.close()
+
+
+def check_refused_analyse_changes_nothing(root, folder):
+    """An Analyse that the data check refuses leaves the model as it was, as
+    CheckData does: after DeleteNodes and a strut angle the check refuses, no
+    stage holds a node and Save writes what it wrote before; .kvd and JSON,
+    SI and US."""
+    for units_name, units in [("SI", None), ("US", in_us_units)]:
+        for source in ["examples/models/ProppedWall.kvd", "examples/models/ProppedWall.json"]:
+            case = "%s, %s" % (units_name, source)
+            bus, k = opened(os.path.join(root, source), folder, "refused" + os.path.splitext(source)[1])
+            if units:
+                reopened_as(k, folder, "refused-units", units)
+            assert k.DeleteNodes() == 0
+            assert k.SetStrutAngle(0, 120.0 if k.GetStrutAngle(0) <= 90.0 else 0.0) == 0
+            first, second = os.path.join(folder, "refused-1.json"), os.path.join(folder, "refused-2.json")
+            assert k.SaveAs(first) == 0
+            for name, call in [("CheckData", lambda: k.CheckData()), ("Analyse", lambda: k.Analyse(0, timeout=300))]:
+                reason = refusal(call)
+                assert "strut angle should be between" in reason, (case, name, reason)
+                assert k.GetNumNodes() == 0, (case, name)
+                assert k.SaveAs(second) == 0
+                assert filecmp.cmp(first, second, shallow=False), "%s: a refused %s changed the model" % (case, name)
+            bus.close()
+
+
 def other_zone(zone):
     return 1 if zone != 1 else 2
 
@@ -273,6 +372,7 @@ def check_save_open_save_writes_the_same_file(root, folder):
         before, after = without_history(first), without_history(second)
         changed = [module for module in before if before[module] != after.get(module)]
         assert not changed, "%s: %s changed on the way through Open and Save" % (case, changed)
+        check_history_gained_one_open(first, second, case)
 
     # The example as it is, with the right water of stage 1 lowered.
     bus, k = opened(source, folder, "trip.kvd")
@@ -347,7 +447,8 @@ def check_generated_loads_are_not_the_users(root, folder):
 def main(root):
     checks = [check_stage_edits_after_integral_bridge_results, check_first_edit_after_integral_bridge_results,
               check_edit_clears_failed_analysis, check_wall_loads_follow_stages, check_exports_change_nothing_saved,
-              check_save_open_save_writes_the_same_file,
+              check_save_open_save_writes_the_same_file, check_opening_adds_only_what_the_help_says,
+              check_refused_analyse_changes_nothing, check_result_sets_keep_their_factor_set_through_either_form,
               check_one_data_check, check_refusals_name_values, check_generated_loads_are_not_the_users]
     with tempfile.TemporaryDirectory() as folder:
         keeper_bus, _ = client()  # keeps the program running between the checks

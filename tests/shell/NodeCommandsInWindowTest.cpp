@@ -43,3 +43,34 @@ TEST(NodeCommandsInWindow, DeleteNodesAfterAnIntegralBridgeAnalysisLeavesNoNode)
     EXPECT_TRUE(model.m_stages.back().m_Analysis.GetIntegralBridgeCalcs()) << "the integral-bridge stage as entered";
     doc->SetModifiedFlag(false);
 }
+
+// The example's strut moved down to the dig level (-5 m), where a soil
+// boundary stands: node generation stops, and Generate Nodes says only that
+// and why, in the model's units; it never first offers to go on past levels
+// in close proximity (the strut and the boundary) when it cannot.
+TEST(NodeCommandsInWindow, GenerationThatStopsSaysOnlyWhy)
+{
+    for (const bool us : {false, true}) {
+        SCOPED_TRACE(us ? "US" : "SI");
+        ShellFixture f(false);
+        const QString path = f.dir.filePath(QStringLiteral("StrutAtTheDig.json"));
+        {
+            SilentDocUIServices ui;
+            CKervDoc stored(&ui);
+            ASSERT_TRUE(stored.OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/examples/models/ProppedWall.json")));
+            stored.ModelData().m_struts.at(0).m_dLevelStrut = -5.0;
+            if (us)
+                stored.ModelData().Units().SetSystem(Pelix::Data::CUnit::System::USCustomary);
+            ASSERT_TRUE(stored.OnSaveDocument(path));
+        }
+        CKervDoc* doc = f.app.OpenDocumentFile(path);
+        ASSERT_NE(doc, nullptr);
+        const std::vector<Pelix::Data::VekKervNode> nodes = doc->ModelData().m_stages[0].m_vNodes;
+        QString told;
+        RunScripted(f, ID_GENERATE_NODES, {Answer(QMessageBox::Ok, &told)});
+        EXPECT_EQ(told, us ? QStringLiteral("Coincident soil node and fixed node at -16.404 ft! Stopping node generation.")
+                           : QStringLiteral("Coincident soil node and fixed node at -5.000 m! Stopping node generation."));
+        EXPECT_EQ(doc->ModelData().m_stages[0].m_vNodes.size(), nodes.size()) << "the model keeps its nodes";
+        doc->SetModifiedFlag(false);
+    }
+}

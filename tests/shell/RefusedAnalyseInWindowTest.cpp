@@ -39,6 +39,13 @@ void StoreStrutInStage9(const QString& path)
     ASSERT_TRUE(doc.OnSaveDocument(path));
 }
 
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
 // The lines of the log in view, top to bottom.
 QStringList LinesInView(const QPlainTextEdit& log)
 {
@@ -130,4 +137,49 @@ TEST(RefusedAnalyseInWindow, TheReasonStandsAtTheTopOfALogThatFillsTheView)
     EXPECT_NE(LinesInView(*log), top);
     EXPECT_NE(log->viewport()->grab().toImage(), before);
     doc.SetModifiedFlag(false);
+}
+
+// The example stored with strut 1 in a stage it lacks, in metres or in feet,
+// as .kvd or JSON, opened, its nodes deleted (Delete Nodes), then Analyse:
+// the check refuses the run and the model is left as it was before Analyse.
+// The nodes Analyse generated go again (no stage holds one) and Save writes
+// what it wrote before Analyse.
+TEST(RefusedAnalyseInWindow, ARefusedRunLeavesTheModelAsItWas)
+{
+    for (const bool us : {false, true}) {
+        for (const QString& extension : {QStringLiteral("kvd"), QStringLiteral("json")}) {
+            SCOPED_TRACE((us ? "US, " : "SI, ") + extension.toStdString());
+            ShellFixture f(false);
+            StoreStrutInStage9(f.model);
+            const QString path = f.dir.filePath(QStringLiteral("Refused.") + extension);
+            {
+                SilentDocUIServices ui;
+                CKervDoc stored(&ui);
+                ASSERT_TRUE(stored.OnOpenDocument(f.model));
+                if (us)
+                    stored.ModelData().Units().SetSystem(Pelix::Data::CUnit::System::USCustomary);
+                ASSERT_TRUE(stored.OnSaveDocument(path));
+            }
+            CKervDoc* opened = f.app.OpenDocumentFile(path);
+            ASSERT_NE(opened, nullptr);
+            CKervDoc& doc = *opened;
+            ASSERT_GT(doc.ModelData().m_stages[0].NumNodes(), 0);
+            RunScripted(f, ID_DELETE_NODES, {Answer(QMessageBox::Ok)});
+            const QString before = f.dir.filePath(QStringLiteral("before.") + extension);
+            const QString after = f.dir.filePath(QStringLiteral("after.") + extension);
+            ASSERT_TRUE(doc.OnSaveDocument(before));
+
+            ASSERT_TRUE(f.Frame().Commands().Execute(ID_ANALYSIS_ANALYSE));
+            auto* view = qobject_cast<KvdcalView*>(f.Frame().Views().GetView(doc, KvdcalView::Title()));
+            ASSERT_NE(view, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !view->LogText().isEmpty(); }, kPatientWaitMs));
+            ASSERT_EQ(view->CheckStatus(), 1);
+            EXPECT_TRUE(view->LogText().contains(kStrutError)) << view->LogText().toStdString();
+            for (std::size_t s = 0; s < doc.ModelData().m_stages.size(); ++s)
+                EXPECT_EQ(doc.ModelData().m_stages[s].NumNodes(), 0) << "stage " << s;
+            ASSERT_TRUE(doc.OnSaveDocument(after));
+            EXPECT_EQ(ReadAll(after), ReadAll(before));
+            doc.SetModifiedFlag(false);
+        }
+    }
 }

@@ -1,4 +1,4 @@
-#include "shell/automation/KervModelSnapshot.h"
+#include "app/KervModelSnapshot.h"
 
 #include "app/KervDoc.h"
 
