@@ -613,6 +613,22 @@ TEST(StabilityCheckInWindow, AnAnalysisDeletesTheChecksResultsInEveryView)
         EXPECT_TRUE(saved.ModelData().TolvanAnalysisDone(false)) << "saved before Proceed, the file keeps the check";
     }
 
+    // The progress view closed instead of "Proceed": the analysis never runs,
+    // the check's results stay and their plot is offered again.
+    check();
+    ASSERT_TRUE(frame.Commands().Execute(ID_ANALYSIS_ANALYSE));
+    auto* progress = qobject_cast<KvdcalView*>(frame.Views().GetView(doc, KvdcalView::Title()));
+    ASSERT_NE(progress, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress->CheckStatus() == CheckDataWarnings && progress->ProceedEnabled(); },
+                                kPatientWaitMs));
+    expectPlotNotOffered();
+    frame.Views().CloseView(doc, KvdcalView::Title());
+    QTest::qWait(20);
+    frame.Commands().UpdateAll();
+    EXPECT_TRUE(frame.Commands().Query(ID_STABILITY_GRAPHICAL_OUTPUT).m_bEnabled);
+    ASSERT_TRUE(frame.Commands().Execute(ID_STABILITY_GRAPHICAL_OUTPUT));
+    EXPECT_NE(StabilityGraphics(frame, doc), nullptr);
+
     // Saved with the check's results, opened again: they are there to see.
     check();
     ASSERT_TRUE(doc.OnSaveDocument(path));
