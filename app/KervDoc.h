@@ -289,6 +289,9 @@ public:
     int m_bSelStabilityResults = 0;   // chosen in the print selection; no report reads it
     int m_bPlotDisplacement = 0, m_bPlotPressures = 0, m_bPlotBending = 0, m_bPlotShear = 0, m_bPlotEnvelope = 0;
     bool m_bFullGraphicalOutput = false;
+    // An "Analyse" whose data check let it run waits to run (at "Proceed" or
+    // for its start): the stability check's results it deletes are not offered.
+    bool m_bAnalysisWaits = false;
     bool m_bWriteOldFormat = false;
     bool m_bSavingCopy = false;
     QString m_sBackupWritten; // the backup copy this document wrote, until deleted

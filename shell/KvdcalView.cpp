@@ -96,6 +96,7 @@ void KvdcalView::OnInitialUpdate()
     QString report;
     m_pDoc->CheckData(m_nCheckStatus, report);
     m_pDoc->EndAnalyseCheck(m_nCheckStatus > 0);
+    m_pDoc->m_bAnalysisWaits = m_nCheckStatus <= 0;
     AppendToLog(report + QStringLiteral("\r\n"));
     if (m_nCheckStatus > 0)
         ShowFirstError();
@@ -131,6 +132,7 @@ void KvdcalView::RunAnalysis()
     // The run replaces every result set, the stability check's results with
     // them (a check run while this view waited included): they go first, with
     // their views and all the check wrote into the model.
+    m_pDoc->m_bAnalysisWaits = false;
     m_pDoc->DeleteStabilityResults();
     m_pDoc->ModelData().m_setResults.clear();
     m_pDoc->RunAnalysis(this, false);

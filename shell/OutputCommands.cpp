@@ -3,6 +3,7 @@
 #include "app/KervDoc.h"
 #include "input/core/PartialFactorTable.h"
 #include "shell/MainFrameServices.h"
+#include "shell/KvdcalView.h"
 #include "shell/ParseStageList.h"
 
 #include <QList>
@@ -19,6 +20,14 @@ const QString kGraphicalOutput = QStringLiteral("Graphical Output");
 const QString kStabilityGraphics = QStringLiteral("Stability Graphical Output");
 
 bool StabilityResultsExist(const KervData& model) { return model.TolvanAnalysisDone(false); }
+
+// The plot of the check's results is offered while they stay: not while an
+// analysis, which deletes them when it runs, waits in its progress view.
+bool StabilityGraphicsOffered(CKervDoc& doc)
+{
+    return StabilityResultsExist(doc.ModelData()) &&
+           !(doc.m_bAnalysisWaits && doc.UI().IsViewOpen(doc, KvdcalView::Title()));
+}
 
 bool StabilityOnly(const KervData& model) { return model.m_nodeGenParams.m_bStabilityCheckOnly != 0; }
 
@@ -162,7 +171,7 @@ void OutputCommands::PrintTabular()
 void OutputCommands::PrintGraphical()
 {
     const KervData& model = m_doc.ModelData();
-    if (!model.FullAnalysisDone(false) && !StabilityResultsExist(model)) {
+    if (!model.FullAnalysisDone(false) && !StabilityGraphicsOffered(m_doc)) {
         m_doc.UI().MessageBox(QStringLiteral("No results!"));
         return;
     }
@@ -173,7 +182,7 @@ void OutputCommands::OnGraphicalOutput()
 {
     m_doc.m_bPrintSelectionPending = 0;
     const KervData& model = m_doc.ModelData();
-    if (!m_doc.m_bFullGraphicalOutput && StabilityResultsExist(model)) {
+    if (!m_doc.m_bFullGraphicalOutput && StabilityGraphicsOffered(m_doc)) {
         m_doc.UI().OpenView(m_doc, kStabilityGraphics);
         return;
     }
@@ -205,7 +214,7 @@ void OutputCommands::OnStabilityGraphicalOutput()
 {
     m_doc.m_bFullGraphicalOutput = false;
     // The choice shows at once, from whichever view it is made.
-    if (StabilityResultsExist(m_doc.ModelData()))
+    if (StabilityGraphicsOffered(m_doc))
         m_doc.UI().OpenView(m_doc, kStabilityGraphics);
 }
 
@@ -226,7 +235,7 @@ CommandState OutputCommands::UpdateStabilityGraphicalOutput(CKervDoc* doc)
     if (!doc)
         return {};
     CommandState state;
-    state.m_bEnabled = StabilityResultsExist(doc->ModelData());
+    state.m_bEnabled = StabilityGraphicsOffered(*doc);
     if (!state.m_bEnabled)
         doc->m_bFullGraphicalOutput = true;
     state.m_bChecked = !doc->m_bFullGraphicalOutput;

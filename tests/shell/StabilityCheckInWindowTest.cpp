@@ -314,7 +314,9 @@ TEST(StabilityCheckInWindow, FullGraphicalOutputShowsTheResultsPlotAfterTheStabi
     const QString results = QStringLiteral("Graphical Output");
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(f.Analyse());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return doc.m_bFullGraphicalOutput; }, kPatientWaitMs));
+        // The analysis has run (while it waits, the check's plot is not offered).
+        ASSERT_TRUE(QTest::qWaitFor([&] { return doc.ModelData().FullAnalysisDone(false) && doc.m_bFullGraphicalOutput; },
+                                    kPatientWaitMs));
         run(ID_ANALYSIS_STABILITYCHECK);
         run(ID_STABILITY_GRAPHICAL_OUTPUT);
         ASSERT_NE(StabilityGraphics(frame, doc), nullptr);
@@ -579,12 +581,53 @@ TEST(StabilityCheckInWindow, AnAnalysisDeletesTheChecksResultsInEveryView)
     load.m_dBaseLevel = -1.0;
     load.m_dTopPressure = 1000.0;
     doc.ModelData().m_wallLoads.push_back(load);
+    // While it waits, the check's results are still in the model, and a file
+    // saved then keeps them; no command offers their plot, neither the old
+    // check's nor that of a check run while it waits.
+    check();
+    const QString waiting = f.dir.filePath(QStringLiteral("saved-while-waiting.json"));
+    const auto expectPlotNotOffered = [&] {
+        frame.Commands().UpdateAll();
+        EXPECT_FALSE(frame.Commands().Query(ID_FULL_GRAPHICAL_OUTPUT).m_bEnabled);
+        EXPECT_FALSE(frame.Commands().Query(ID_STABILITY_GRAPHICAL_OUTPUT).m_bEnabled);
+        EXPECT_FALSE(frame.Commands().Execute(ID_STABILITY_GRAPHICAL_OUTPUT));
+        frame.Commands().Execute(ID_VIEW_DATAANDRESULTS);
+        EXPECT_EQ(StabilityGraphics(frame, doc), nullptr);
+        EXPECT_TRUE(doc.ModelData().TolvanAnalysisDone(false));
+    };
     AnalyseInWindow(frame, doc, [&] {
-        check();
+        expectPlotNotOffered();
+        ASSERT_TRUE(doc.OnSaveDocument(waiting));
+        ASSERT_TRUE(frame.Commands().Execute(ID_ANALYSIS_STABILITYCHECK));
+        EXPECT_TRUE(frame.Views().IsViewOpen(doc, QStringLiteral("Stability Check Results")));
+        expectPlotNotOffered();
         SaveScreenshot(frame, QStringLiteral("shell_stability_checked_at_proceed"));
     });
     ExpectStabilityResultsShown(frame, doc, false, false);
     SaveScreenshot(frame, QStringLiteral("shell_stability_after_proceed"));
+    {
+        SilentDocUIServices ui;
+        CKervDoc saved(&ui);
+        saved.SetAutomationMode(true);
+        ASSERT_TRUE(saved.OnOpenDocument(waiting));
+        EXPECT_TRUE(saved.ModelData().TolvanAnalysisDone(false)) << "saved before Proceed, the file keeps the check";
+    }
+
+    // The progress view closed instead of "Proceed": the analysis never runs,
+    // the check's results stay and their plot is offered again.
+    check();
+    ASSERT_TRUE(frame.Commands().Execute(ID_ANALYSIS_ANALYSE));
+    auto* progress = qobject_cast<KvdcalView*>(frame.Views().GetView(doc, KvdcalView::Title()));
+    ASSERT_NE(progress, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return progress->CheckStatus() == CheckDataWarnings && progress->ProceedEnabled(); },
+                                kPatientWaitMs));
+    expectPlotNotOffered();
+    frame.Views().CloseView(doc, KvdcalView::Title());
+    QTest::qWait(20);
+    frame.Commands().UpdateAll();
+    EXPECT_TRUE(frame.Commands().Query(ID_STABILITY_GRAPHICAL_OUTPUT).m_bEnabled);
+    ASSERT_TRUE(frame.Commands().Execute(ID_STABILITY_GRAPHICAL_OUTPUT));
+    EXPECT_NE(StabilityGraphics(frame, doc), nullptr);
 
     // Saved with the check's results, opened again: they are there to see.
     check();

@@ -6,6 +6,7 @@
 #include "common/ExampleCopy.h"
 #include "platform/gui/core/ReportRender.h"
 #include "stability/StabilityTestModel.h"
+#include "stability/TolvanResultCode.h"
 #include "stability/TolvanSetResults.h"
 #include "stability/gui/StabilityCheckDialog.h"
 #include "stability/gui/core/StabilityCheckChoices.h"
@@ -191,5 +192,37 @@ TEST(StabilityResultsFile, EachSetsReportSurvivesSaveAndReopen)
             ASSERT_TRUE(before.contains(QStringLiteral("Surcharge Loads"))) << name << set;
             EXPECT_EQ(report(reopened.doc.ModelData(), set).toStdString(), before.toStdString()) << name << ", set " << set;
         }
+    }
+}
+
+// The help's undrained clay cantilever (cu 12 kPa, dug 2 m, dry): at 0.1 m
+// the iteration limit of a new model (20) is too few for it, and the check
+// says so; the limit raised to 100 in the dialog, or the interval at 0.5 m,
+// finds its toe, the same within a centimetre.
+TEST(StabilityOptionsFile, TheHelpsUndrainedClayCantileverNeedsTheLimitRaisedAtATenthOfAMetre)
+{
+    struct Case
+    {
+        const char* interval;
+        const char* limit;
+        bool found;
+    };
+    const Case cases[] = {{"0.1", "20", false}, {"0.1", "100", true}, {"0.5", "20", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.interval) + " m, limit " + c.limit);
+        CheckedDocument checked;
+        ASSERT_TRUE(checked.doc.OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/UndrainedClayCantilever.json")));
+        TypingPrompter typing;
+        typing.m_typedInterval = QLatin1String(c.interval);
+        typing.m_typedLimit = QLatin1String(c.limit);
+        ASSERT_TRUE(StabilityCheckCommand(checked.doc, typing).Execute());
+        EXPECT_EQ(typing.m_shownLimit, QStringLiteral("20")) << "a new model's limit, as the file holds it";
+        const Pelix::Data::VekKervStabilityCheckParams& stage = checked.doc.ModelData().m_stages.at(1).m_StabilityParams;
+        if (!c.found) {
+            EXPECT_EQ(stage.m_nResultCode, static_cast<int>(TolvanResultCode::FixedNoSolution));
+            continue;
+        }
+        EXPECT_EQ(stage.m_nResultCode, static_cast<int>(TolvanResultCode::Success));
+        EXPECT_NEAR(stage.m_dLowestToeLevel, -5.47, 0.01);
     }
 }
