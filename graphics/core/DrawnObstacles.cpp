@@ -407,7 +407,7 @@ QRect DrawnObstacles::ForceLabelBox(QPoint tail, QSize size, int reach, const QR
     // it, would read with it as one label.
     std::vector<QRect> others;
     std::copy_if(m_forceLabels.begin(), m_forceLabels.end(), std::back_inserter(others), [&](const QRect& t) { return t.intersects(band); });
-    const int apart = 2 * TextHeight();
+    const int apart = TextHeight();
     // A box clear of the texts, of the curves' lines by half their width, and off the rows of the force labels
     // beside it.
     const auto clear = [&](const QRect& box) {
