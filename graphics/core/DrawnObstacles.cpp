@@ -385,6 +385,7 @@ QRect DrawnObstacles::DrawForceLabel(QPoint tail, const std::vector<QStringList>
         }
     }
     Occupy(box);
+    m_forceLabels.push_back(box);
     resize(size);
     return box;
 }
@@ -402,10 +403,18 @@ QRect DrawnObstacles::ForceLabelBox(QPoint tail, QSize size, int reach, const QR
     if (clearOfCurves)
         std::copy_if(m_lines.begin(), m_lines.end(), std::back_inserter(lines),
                      [&](const QLine& l) { return SegmentCrossesBox(l, band); });
-    // A box clear of the texts, and of the curves' lines by half their width.
+    // The force labels written before in the band: another item's label on the rows of this one, close beside
+    // it, would read with it as one label.
+    std::vector<QRect> others;
+    std::copy_if(m_forceLabels.begin(), m_forceLabels.end(), std::back_inserter(others), [&](const QRect& t) { return t.intersects(band); });
+    const int apart = TextHeight();
+    // A box clear of the texts, of the curves' lines by half their width, and off the rows of the force labels
+    // beside it.
     const auto clear = [&](const QRect& box) {
         const QRect edged = box.adjusted(-c_curveLineEdge, -c_curveLineEdge, c_curveLineEdge, c_curveLineEdge);
+        const QRect beside = box.adjusted(-apart, 0, apart, 0);
         return area.contains(box) && std::none_of(texts.begin(), texts.end(), [&](const QRect& t) { return t.intersects(box); }) &&
+               std::none_of(others.begin(), others.end(), [&](const QRect& t) { return t.intersects(beside); }) &&
                std::none_of(lines.begin(), lines.end(), [&](const QLine& l) { return SegmentCrossesBox(l, edged); });
     };
     // The box with its left edge at x, lifted off the level above (o > 0) or below it.
@@ -421,12 +430,19 @@ QRect DrawnObstacles::ForceLabelBox(QPoint tail, QSize size, int reach, const QR
     const int beyond = outwards > 0 ? tail.x() : tail.x() - size.width();
     const int over = outwards > 0 ? tail.x() - size.width() : tail.x();
     const int across = outwards > 0 ? -tail.x() - size.width() : -tail.x();
-    // Above or below its level, nearest first.
-    for (int lift = c_curveClearance; lift <= furthest; lift += step)
-        for (int o : {1, -1})
-            for (int x : {beyond, over, across})
-                if (const QRect box = keptInside(lifted(x, lift, o)); clear(box))
-                    return box;
+    // Above or below its level, nearest first; where another label stands at the level, over or under it at
+    // the arrow's own end before the wall's other side.
+    const bool shared = std::any_of(others.begin(), others.end(), [&](const QRect& t) {
+        return t.top() <= tail.y() + furthest + size.height() && t.bottom() >= tail.y() - furthest - size.height();
+    });
+    const std::vector<std::vector<int>> sides =
+        shared ? std::vector<std::vector<int>>{{beyond, over}, {across}} : std::vector<std::vector<int>>{{beyond, over, across}};
+    for (const std::vector<int>& xs : sides)
+        for (int lift = c_curveClearance; lift <= furthest; lift += step)
+            for (int o : {1, -1})
+                for (int x : xs)
+                    if (const QRect box = keptInside(lifted(x, lift, o)); clear(box))
+                        return box;
     // Else across its level, in line with the arrow beyond its tail.
     if (const QRect box(QPoint(beyond + outwards * c_curveClearance, tail.y() - size.height() / 2), size); clear(box))
         return box;

@@ -89,7 +89,9 @@ public:
     // Writes a force label by the tail of its arrow, no further off the
     // arrow's level than its own height in the font set, in the first of
     // its layouts (its lines, nearest first) that finds room inside the
-    // area: on white
+    // area, never on the rows of another force label close beside it (the
+    // two would read as one label; by another label at its level it stands
+    // over or under it at its own arrow before the wall's other side): on white
     // where it covers nothing drawn, in the font set or, where none finds
     // room in that, half a point smaller at a time down to the smallest
     // label; with no such room in any size, in the font set without a box
@@ -140,8 +142,10 @@ private:
     QRect NameBox(const ModelLabel& label, QPoint at);
     // A box of a size for a label whose arrow's tail is given, inside the
     // area and clear of what is drawn (of the texts alone when not
-    // clearOfCurves): beyond the tail, over the arrow or on the wall's other
-    // side, above or below its level by reach at most,
+    // clearOfCurves) and off the rows of the force labels close beside it:
+    // beyond the tail, over the arrow or on the wall's other side (there
+    // last where another force label stands at its level), above or below
+    // its level by reach at most,
     // nearest first, so that the step of a shear curve at the level stays
     // in sight; else across the level beyond the tail; else further along
     // the level away from the wall; an empty box without one.
@@ -157,5 +161,6 @@ private:
     int m_fontSize = 0;
     bool m_italic = false;
     std::vector<QRect> m_texts;
+    std::vector<QRect> m_forceLabels;
     std::vector<QLine> m_lines;
 };

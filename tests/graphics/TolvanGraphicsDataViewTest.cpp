@@ -7,6 +7,7 @@
 #include "TolvanInputFixture.h"
 
 #include "app/UpdateHint.h"
+#include "common/LabelsSideBySide.h"
 #include "common/Screenshot.h"
 #include "graphics/DataStatusPane.h"
 #include "graphics/GraphicsViews.h"
@@ -569,7 +570,6 @@ TEST(TolvanGraphicsData, StrutsAreDrawnPushingOrPulling)
 TEST(TolvanGraphicsData, LabelsOfAStrutAndAWallLoadAtOneLevelStandApart)
 {
     for (const bool us : {false, true}) {
-        SCOPED_TRACE(us ? "US" : "metric");
         CKervDoc doc;
         doc.SetAutomationMode(true);
         ASSERT_TRUE(doc.OnOpenDocument(QStringLiteral(KERV_SOURCE_DIR "/tests/app/models/ProppedWallLevelsMeet.json")));
@@ -578,26 +578,52 @@ TEST(TolvanGraphicsData, LabelsOfAStrutAndAWallLoadAtOneLevelStandApart)
         doc.m_nCurrentStage = 3;
         ScriptedInputDialogs dialogs;
         Window w(doc, dialogs);
-        EXPECT_FALSE(SaveScreenshot(w.Frame(), QStringLiteral("graphical-input-levels-meet-") + (us ? "us" : "metric"))
-                         .isEmpty());
-        Pelix::PlotRecorder rec = RecordPlot(w.View().Plot(), w.View().size());
-        std::vector<std::pair<QString, QRect>> boxes;
-        for (const Pelix::PlotPrimitive& p : rec.Primitives())
-            if (p.kind == Pelix::PlotPrimitive::Kind::Text && !p.text.trimmed().isEmpty()) {
-                rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
-                boxes.emplace_back(p.text, ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align));
-            }
-        int labels = 0;
-        for (const auto& [text, box] : boxes) {
-            if (text != QStringLiteral("Strut 1") && text != QStringLiteral("Point"))
-                continue;
-            ++labels;
-            for (const auto& [other, otherBox] : boxes) {
-                if (&otherBox != &box) {
-                    EXPECT_FALSE(box.intersects(otherBox)) << qPrintable(text + " over " + other);
+        // The window as it opens and large, in its font and twice bigger.
+        for (const QSize size : {QSize(760, 900), QSize(1400, 1000)}) {
+            for (const bool bigger : {false, true}) {
+                const QString name = QStringLiteral("graphical-input-levels-meet-%1-%2x%3%4")
+                                         .arg(us ? "us" : "metric")
+                                         .arg(size.width())
+                                         .arg(size.height())
+                                         .arg(bigger ? "-bigger" : "");
+                SCOPED_TRACE(qPrintable(name));
+                w.Frame().resize(size);
+                if (bigger) {
+                    w.View().OnTextLarger();
+                    w.View().OnTextLarger();
+                }
+                QCoreApplication::processEvents();
+                EXPECT_FALSE(SaveScreenshot(w.Frame(), name).isEmpty());
+                Pelix::PlotRecorder rec = RecordPlot(w.View().Plot(), w.View().size());
+                std::vector<std::pair<QString, QRect>> boxes;
+                for (const Pelix::PlotPrimitive& p : rec.Primitives())
+                    if (p.kind == Pelix::PlotPrimitive::Kind::Text && !p.text.trimmed().isEmpty()) {
+                        rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
+                        boxes.emplace_back(p.text, ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align));
+                    }
+                int labels = 0;
+                for (const auto& [text, box] : boxes) {
+                    if (text != QStringLiteral("Strut 1") && text != QStringLiteral("Point"))
+                        continue;
+                    ++labels;
+                    for (const auto& [other, otherBox] : boxes) {
+                        if (&otherBox != &box) {
+                            EXPECT_FALSE(box.intersects(otherBox)) << qPrintable(text + " over " + other);
+                        }
+                    }
+                }
+                EXPECT_EQ(labels, 2);
+                // Not on one baseline side by side either, as the window paints them, where the two would read as
+                // one label.
+                const QStringList sideBySide =
+                    LabelsSideBySide(PaintedTexts(w.View().Plot(), w.View().size(), w.View().logicalDpiX()),
+                                     {QStringLiteral("Strut 1"), QStringLiteral("Point")});
+                EXPECT_TRUE(sideBySide.isEmpty()) << qPrintable(sideBySide.join(QStringLiteral("; ")));
+                if (bigger) {
+                    w.View().OnTextSmaller();
+                    w.View().OnTextSmaller();
                 }
             }
         }
-        EXPECT_EQ(labels, 2);
     }
 }

@@ -8,6 +8,7 @@
 #include "common/FileBytes.h"
 #include "common/PaintRecord.h"
 #include "common/PromptLog.h"
+#include "common/LabelsSideBySide.h"
 #include "common/Screenshot.h"
 #include "platform/gui/core/PlotBase.h"
 #include "graphics/GraphicsCommands.h"
@@ -491,24 +492,50 @@ TEST(ResultsPlotInWindow, DataEntryArrowLabelsStandApart)
         ASSERT_NE(view, nullptr);
         for (Pelix::Data::CUnit::System system : {Pelix::Data::CUnit::System::Metric, Pelix::Data::CUnit::System::USCustomary}) {
             const bool us = system == Pelix::Data::CUnit::System::USCustomary;
-            SCOPED_TRACE(us ? "US" : "metric");
             doc.ModelData().Units().SetSystem(system);
-            Pelix::PlotRecorder rec(view->logicalDpiX());
-            view->Plot().Draw(rec, QRectF(view->rect()), view->logicalDpiX());
-            std::vector<std::pair<QString, QRect>> labels;
-            for (const Pelix::PlotPrimitive& p : std::vector<Pelix::PlotPrimitive>(rec.Primitives())) {
-                if (p.kind != Pelix::PlotPrimitive::Kind::Text || (p.textColour != Pelix::PlotBase::LineColor(1) &&
-                                                                  p.textColour != Pelix::PlotBase::LineColor(5)))
-                    continue;
-                rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
-                const QRect box = ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align);
-                for (const auto& [text, other] : labels)
-                    EXPECT_FALSE(box.adjusted(1, 1, -1, -1).intersects(other)) << qPrintable(p.text) << " over " << qPrintable(text);
-                labels.emplace_back(p.text, box);
+            // The window small, as the test opens it and large, in the plot's font and twice bigger.
+            for (const QSize size : {QSize(900, 640), QSize(1260, 860), QSize(1800, 1100)}) {
+                for (const bool bigger : {false, true}) {
+                    const QString name = QStringLiteral("data-entry-labels-%1-%2%3")
+                                             .arg(model)
+                                             .arg(us ? "ft" : "m")
+                                             .arg(size == QSize(1260, 860) ? QString()
+                                                                           : QStringLiteral("-%1x%2").arg(size.width()).arg(size.height()))
+                                             .append(bigger ? QStringLiteral("-bigger") : QString());
+                    SCOPED_TRACE(qPrintable(name));
+                    f.Frame().setGeometry(QRect(QPoint(20, 20), size));
+                    if (bigger) {
+                        view->OnTextLarger();
+                        view->OnTextLarger();
+                    }
+                    QCoreApplication::processEvents();
+                    Pelix::PlotRecorder rec(view->logicalDpiX());
+                    view->Plot().Draw(rec, QRectF(view->rect()), view->logicalDpiX());
+                    std::vector<std::pair<QString, QRect>> labels;
+                    for (const Pelix::PlotPrimitive& p : std::vector<Pelix::PlotPrimitive>(rec.Primitives())) {
+                        if (p.kind != Pelix::PlotPrimitive::Kind::Text || (p.textColour != Pelix::PlotBase::LineColor(1) &&
+                                                                          p.textColour != Pelix::PlotBase::LineColor(5)))
+                            continue;
+                        rec.SetFont(QStringLiteral("Arial"), p.fontSize, p.italic);
+                        const QRect box = ModelDrawing::TextBox(rec, p.points.front(), p.text, p.align);
+                        for (const auto& [text, other] : labels)
+                            EXPECT_FALSE(box.adjusted(1, 1, -1, -1).intersects(other)) << qPrintable(p.text) << " over " << qPrintable(text);
+                        labels.emplace_back(p.text, box);
+                    }
+                    EXPECT_GE(labels.size(), 2u);
+                    // Nor, as the window paints them, two items' labels on one baseline side by side, reading as
+                    // one label.
+                    const QStringList sideBySide = LabelsSideBySide(
+                        PaintedTexts(view->Plot(), view->size(), view->logicalDpiX()), {QStringLiteral("Strut 1"), QStringLiteral("Strut 2"), QStringLiteral("Point"), QStringLiteral("Pressure")});
+                    EXPECT_TRUE(sideBySide.isEmpty()) << qPrintable(sideBySide.join(QStringLiteral("; ")));
+                    view->repaint();
+                    EXPECT_FALSE(SaveScreenshot(*entry, name).isEmpty());
+                    if (bigger) {
+                        view->OnTextSmaller();
+                        view->OnTextSmaller();
+                    }
+                }
             }
-            EXPECT_GE(labels.size(), 2u);
-            view->repaint();
-            EXPECT_FALSE(SaveScreenshot(*entry, QStringLiteral("data-entry-labels-%1-%2").arg(model).arg(us ? "ft" : "m")).isEmpty());
         }
         doc.SetModifiedFlag(false);
     }
