@@ -1050,8 +1050,9 @@ TEST_F(DataCheckRefusals, FinelySpacedNodesAreNamedInTheSpacingWarning)
                 EXPECT_EQ(run.output.contains(QLatin1String(line ? line : "Nodes 2 and 3")), line != nullptr)
                     << qPrintable(run.output);
                 if (line) {
-                    EXPECT_TRUE(run.output.contains(QStringLiteral("%1, far closer than the nodes beside them: the "
-                                                                   "results may move as that gap changes.")
+                    // A warning of its own: in the window's progress it reads as no part of the line above.
+                    EXPECT_TRUE(run.output.contains(QStringLiteral("WARNING : %1, far closer than the nodes beside "
+                                                                   "them: the results may move as that gap changes.")
                                                         .arg(QLatin1String(line))))
                         << qPrintable(run.output);
                 }
