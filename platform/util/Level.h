@@ -13,9 +13,11 @@ namespace Pelix {
 // apart are two.
 inline constexpr double kLevelTolerance = 0.001; // m
 
-// The round-off of the difference of two typed levels (in metres or
-// converted from feet): levels typed 1 mm apart differ by 1 mm less this.
-inline constexpr double kLevelRoundOff = 1e-9; // m
+// The round-off of the difference of two levels: a level typed in feet and
+// held in metres, or a node level held in single precision at a datum of a
+// few hundred metres, lies within this of its value, so that levels typed
+// 1 mm apart may differ by 1 mm less this.
+inline constexpr double kLevelRoundOff = 1e-5; // m
 
 // a and b are one level.
 inline bool SameLevel(double a, double b)
