@@ -30,6 +30,12 @@ template <class Entry, class LevelOf> std::size_t FirstAtLevelBefore(const std::
     return 0;
 }
 
+// "layer 3 (TopLevel -1.000 m)": entry i (from 0) of a list, with its level.
+QString EntryText(const char* entry, std::size_t i, const char* field, const QString& level)
+{
+    return QStringLiteral("%1 %2 (%3 %4)").arg(QLatin1String(entry)).arg(i + 1).arg(QLatin1String(field), level);
+}
+
 QString SideName(int side) { return side == 0 ? QStringLiteral("Left") : QStringLiteral("Right"); }
 
 } // namespace
@@ -41,12 +47,7 @@ void KervDataCheck::CheckDescending(const QString& list, int n, const std::vecto
     const std::size_t k = FirstRising(entries, levelOf);
     if (k == 0)
         return;
-    const auto named = [&](std::size_t i) {
-        return QStringLiteral("%1 %2 (%3 %4)")
-            .arg(QLatin1String(entry))
-            .arg(i + 1)
-            .arg(QLatin1String(field), ShownLevel(levelOf(entries[i])));
-    };
+    const auto named = [&](std::size_t i) { return EntryText(entry, i, field, ShownLevel(levelOf(entries[i]))); };
     Error(QStringLiteral("ERROR: %1 levels are not entered in descending order-(Stage %2): %3 is above %4")
               .arg(list)
               .arg(n)
@@ -60,12 +61,7 @@ void KervDataCheck::CheckLevelsApart(const QString& list, int n, const std::vect
     const std::size_t k = FirstAtLevelBefore(entries, levelOf);
     if (k == 0)
         return;
-    const auto named = [&](std::size_t i) {
-        return QStringLiteral("%1 %2 (%3 %4)")
-            .arg(QLatin1String(entry))
-            .arg(i + 1)
-            .arg(QLatin1String(field), FineLevel(levelOf(entries[i])));
-    };
+    const auto named = [&](std::size_t i) { return EntryText(entry, i, field, FineLevel(levelOf(entries[i]))); };
     Error(QStringLiteral("ERROR: %1 levels at one level-(Stage %2): %3 and %4 are less than 1 mm apart, and levels "
                          "that close are one level: the lower entry would hide the upper. Keep one of them, or set "
                          "them at least 1 mm apart")
