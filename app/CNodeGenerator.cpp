@@ -453,9 +453,10 @@ void CNodeGenerator::CollectFixedLevels(double toe)
     }
     AddFixedLevel(m_dRigidBoundary);
     track(m_dRigidBoundary);
+    // A strut within the level tolerance of a fixed level (the wall top) is at that level.
     for (const Pelix::Data::VekKervStrut& strut : m_pModel->m_struts) {
-        AddFixedLevel(strut.GetLevelStrut());
-        track(strut.GetLevelStrut());
+        if (AddFixedLevel(strut.GetLevelStrut()) || !HasLevelNear(m_vFixed, strut.GetLevelStrut()))
+            track(strut.GetLevelStrut());
     }
 }
 

@@ -106,12 +106,6 @@ NodeSpacing SpacingOf(const std::vector<VekKervNode>& nodes)
     return spacing;
 }
 
-// A level to a tenth of a millimetre (or finer), so that two levels less than a millimetre apart read apart.
-QString FineLevel(double level, const Pelix::Data::CUnit& units)
-{
-    return QStringLiteral("%1 %2").arg(QString::number(level * units.Conversion(D::Length), 'f', 4), units.Label(D::Length));
-}
-
 bool HasCoincidentNodes(const std::vector<VekKervNode>& nodes) { return SpacingOf(nodes).smallest < 1e-10f; }
 
 } // namespace
@@ -175,10 +169,15 @@ QString KervDataCheck::Shown(double stored, int dimension) const
     return QStringLiteral("%1 %2").arg(QString::number(stored * units.Conversion(dimension), 'g', 6), units.Label(dimension));
 }
 
-QString KervDataCheck::ShownLevel(double level) const
+QString KervDataCheck::ShownLevel(double level) const { return LevelWithDecimals(level, 3); }
+
+QString KervDataCheck::FineLevel(double level) const { return LevelWithDecimals(level, 4); }
+
+QString KervDataCheck::LevelWithDecimals(double level, int decimals) const
 {
     const Pelix::Data::CUnit& units = m_model.Units();
-    return QStringLiteral("%1 %2").arg(QString::number(level * units.Conversion(D::Length), 'f', 3), units.Label(D::Length));
+    return QStringLiteral("%1 %2").arg(QString::number(level * units.Conversion(D::Length), 'f', decimals),
+                                       units.Label(D::Length));
 }
 
 QString KervDataCheck::NodeAt(int n, int node) const
@@ -1353,9 +1352,9 @@ void KervDataCheck::CheckNodesOneLevel()
             if (Pelix::SameLevel(above, below) && static_cast<float>(std::abs(above - below)) >= 1e-10f)
                 pairs << QStringLiteral("node %1 (at %2) and node %3 (at %4)")
                              .arg(i)
-                             .arg(FineLevel(above, m_model.Units()))
+                             .arg(FineLevel(above))
                              .arg(i + 1)
-                             .arg(FineLevel(below, m_model.Units()));
+                             .arg(FineLevel(below));
         }
         if (pairs.isEmpty())
             continue;
@@ -1381,12 +1380,12 @@ QStringList KervDataCheck::FineSpacingLines(int n) const
         const double beside = std::max(i > 1 ? gap(i - 1) : 0.0, i + 1 < nodes.size() ? gap(i + 1) : 0.0);
         if (Pelix::SameLevel(nodes[i - 1].m_dLevel, nodes[i].m_dLevel) || g >= c_fineGap || beside < c_coarser * g)
             continue;
-        lines << QStringLiteral("Nodes %1 and %2 (at %3 and %4) are %5 apart, far closer than the nodes beside them: "
-                                "the results may move as that gap changes.")
+        lines << QStringLiteral("WARNING : Nodes %1 and %2 (at %3 and %4) are %5 apart, far closer than the nodes "
+                                "beside them: the results may move as that gap changes.")
                      .arg(i)
                      .arg(i + 1)
-                     .arg(FineLevel(nodes[i - 1].m_dLevel, m_model.Units()))
-                     .arg(FineLevel(nodes[i].m_dLevel, m_model.Units()))
+                     .arg(FineLevel(nodes[i - 1].m_dLevel))
+                     .arg(FineLevel(nodes[i].m_dLevel))
                      .arg(Shown(g, D::Displacement));
     }
     return lines;

@@ -153,6 +153,11 @@ private:
     template <class Entry, class LevelOf>
     void CheckDescending(const QString& list, int n, const std::vector<Entry>& entries, const char* entry,
                          const char* field, LevelOf levelOf);
+    // An entry of the list less than 1 mm from the one before it is at its
+    // level, where it would hide it: refused, naming both.
+    template <class Entry, class LevelOf>
+    void CheckLevelsApart(const QString& list, int n, const std::vector<Entry>& entries, const char* entry,
+                          const char* field, LevelOf levelOf);
     void CheckSoilContinuity(int n);
     void CheckZoneMaterials(int n);
     // Soil without weight under water in any stage: its effective stress
@@ -221,6 +226,10 @@ private:
     QString Shown(double stored, int dimension) const;
     // A level as the model shows it ("-4.000 m", "-13.123 ft").
     QString ShownLevel(double level) const;
+    // A level to a tenth of a millimetre (or finer), so that two levels less
+    // than a millimetre apart read apart ("-2.0005 m").
+    QString FineLevel(double level) const;
+    QString LevelWithDecimals(double level, int decimals) const;
     // "node 5 (at -4.000 m)" of stage n.
     QString NodeAt(int n, int node) const;
     bool IsUndrainedZone(int zone) const;

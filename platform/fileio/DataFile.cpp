@@ -124,7 +124,7 @@ bool CDataFile::CheckFinite(const char* name, double v, bool nanAllowed)
 {
     if (std::isfinite(v) || (nanAllowed && std::isnan(v)))
         return true;
-    Fail(QStringLiteral("%1 holds %2, not a finite number").arg(FieldText(name), NonFiniteText(v)));
+    Fail(QStringLiteral("%1 holds %2, not a finite number").arg(PlacedField(name), NonFiniteText(v)));
     return false;
 }
 
@@ -368,6 +368,8 @@ bool CDataFile::ReadModuleStart(ModuleHeader& header)
             m_jsonIn->Push(&member.value);
             header.key = ReadInt("Key");
             header.version = ReadInt("RecordVersion");
+            m_jsonFrames.clear();
+            m_recordFrames = 0;
             header.count = ReadArrayStart("Records", 1);
             m_moduleDepth = m_jsonIn->Depth();
             return !Failed();
@@ -439,7 +441,12 @@ bool CDataFile::ReadRecordStart()
         return false;
     ++m_recordNumber;
     if (IsJson()) {
+        // Messages name the module and the record (from its place in "Records"),
+        // then the place inside the record.
+        m_recordFrames = 0;
+        m_jsonFrames.resize(std::min<std::size_t>(m_jsonFrames.size(), 1));
         ReadElementStart();
+        m_recordFrames = m_jsonFrames.size();
         m_recordDepth = m_jsonIn->Depth();
         return !Failed();
     }
@@ -548,13 +555,29 @@ void CDataFile::WriteString(const char* name, const QString& v)
 
 const rapidjson::Value* CDataFile::TakeJson(const char* name, bool (rapidjson::Value::*is)() const, const char* what)
 {
-    return TakeJson(name, is, what, name || m_jsonLists.empty() ? FieldText(name) : ListElementText());
+    if (!name && !m_jsonFrames.empty() && m_jsonFrames.back().list)
+        ++m_jsonFrames.back().taken;
+    return TakeJson(name, is, what, PlacedField(name));
 }
 
-QString CDataFile::ListElementText()
+QString CDataFile::JsonPlace() const
 {
-    auto& [list, taken] = m_jsonLists.back();
-    return QStringLiteral("element %1 of list \"%2\"").arg(++taken).arg(list);
+    const auto first = m_jsonFrames.begin() + static_cast<std::ptrdiff_t>(std::min(m_recordFrames, m_jsonFrames.size()));
+    if (std::none_of(first, m_jsonFrames.end(), [](const JsonFrame& f) { return f.list; }))
+        return QString();
+    QStringList parts;
+    for (auto frame = m_jsonFrames.rbegin(); frame != std::make_reverse_iterator(first); ++frame)
+        parts << (frame->list ? QStringLiteral("element %1 of list \"%2\"").arg(frame->taken).arg(frame->name)
+                              : QStringLiteral("\"%1\"").arg(frame->name));
+    return parts.join(QStringLiteral(" of "));
+}
+
+QString CDataFile::PlacedField(const char* name) const
+{
+    const QString place = JsonPlace();
+    if (place.isEmpty())
+        return FieldText(name);
+    return name ? QStringLiteral("%1 of %2").arg(FieldText(name), place) : place;
 }
 
 const rapidjson::Value* CDataFile::TakeJson(const char* name, bool (rapidjson::Value::*is)() const, const char* what,
@@ -648,7 +671,7 @@ bool CDataFile::ReadBool(const char* name)
     return !Failed() && v;
 }
 
-QString CDataFile::ReadString(const char* name) { return ReadText(name, FieldText(name)); }
+QString CDataFile::ReadString(const char* name) { return ReadText(name, PlacedField(name)); }
 
 QString CDataFile::ReadListText(const char* list, int index)
 {
@@ -697,14 +720,19 @@ void CDataFile::WriteObjectEnd()
 
 void CDataFile::ReadObjectStart(const char* name)
 {
-    if (IsJson())
-        PushJson(TakeJson(name, &rapidjson::Value::IsObject, "an object"));
+    if (!IsJson())
+        return;
+    PushJson(TakeJson(name, &rapidjson::Value::IsObject, "an object"));
+    m_jsonFrames.push_back({QString::fromUtf8(name ? name : "(unnamed)"), false, 0});
 }
 
 void CDataFile::ReadObjectEnd()
 {
-    if (IsJson())
-        m_jsonIn->Pop();
+    if (!IsJson())
+        return;
+    m_jsonIn->Pop();
+    if (!m_jsonFrames.empty())
+        m_jsonFrames.pop_back();
 }
 
 void CDataFile::WriteArrayStart(const char* name, int count)
@@ -724,7 +752,7 @@ int CDataFile::ReadArrayStart(const char* name, int minElementBytes)
     if (IsJson()) {
         const rapidjson::Value* v = TakeJson(name, &rapidjson::Value::IsArray, "a list");
         PushJson(v);
-        m_jsonLists.emplace_back(QString::fromUtf8(name ? name : "(unnamed)"), 0);
+        m_jsonFrames.push_back({QString::fromUtf8(name ? name : "(unnamed)"), true, 0});
         return v ? static_cast<int>(std::min<rapidjson::SizeType>(v->Size(), std::numeric_limits<int>::max())) : 0;
     }
     return BoundedCount(ReadInt(name), minElementBytes);
@@ -747,8 +775,8 @@ void CDataFile::ReadArrayEnd()
     if (!IsJson())
         return;
     m_jsonIn->Pop();
-    if (!m_jsonLists.empty())
-        m_jsonLists.pop_back();
+    if (!m_jsonFrames.empty())
+        m_jsonFrames.pop_back();
 }
 
 void CDataFile::WriteElementStart()

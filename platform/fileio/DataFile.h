@@ -234,10 +234,22 @@ private:
     bool m_damaged = false;
     QStringList m_warnings;
     QString m_moduleName; // JSON: of the module being read
-    // JSON: the lists being read, innermost last, each with its elements taken so far.
-    std::vector<std::pair<QString, int>> m_jsonLists;
-    // A list element in messages: "element 2 of list \"Nodes\"", counting the element being taken.
-    QString ListElementText();
+    // JSON: the nested objects and lists being read, innermost last; a list
+    // with its elements taken so far.
+    struct JsonFrame
+    {
+        QString name;
+        bool list = false;
+        int taken = 0;
+    };
+    std::vector<JsonFrame> m_jsonFrames;
+    // The frames of m_jsonFrames outside the record being read (its module's "Records").
+    std::size_t m_recordFrames = 0;
+    // Where in a list the reading stands, in messages: "element 1 of list
+    // \"Points\" of \"LeftWater\""; empty outside every list.
+    QString JsonPlace() const;
+    // A field (or, unnamed, the list element) in messages, with its place in a list.
+    QString PlacedField(const char* name) const;
 
     CBinaryWriter m_binOut;
     CBinaryReader m_binIn;

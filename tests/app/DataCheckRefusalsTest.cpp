@@ -564,12 +564,15 @@ TEST_F(DataCheckRefusals, APointLoadPlacedByItsLevelStandsOnTheWall)
         {105.0, "105.000 m", "344.488 ft"},
         {90.0, "90.000 m", "295.276 ft"},
         {0.0, "0.000 m", "0.000 ft"},
+        // Less than 1 mm from the top or the toe is at it; 1 mm from it is off the wall.
+        {100.001, "100.001 m", "328.087 ft"},
+        {92.999, "92.999 m", "305.115 ft"},
         {100.0, nullptr, nullptr},
         {100.0005, nullptr, nullptr},
-        {100.001, nullptr, nullptr},
+        {100.0009, nullptr, nullptr},
         {93.0, nullptr, nullptr},
         {92.9995, nullptr, nullptr},
-        {92.999, nullptr, nullptr},
+        {92.9991, nullptr, nullptr},
     };
     const QString results = dir.filePath(QStringLiteral("results.json"));
     for (const bool generated : {false, true})
@@ -1050,8 +1053,9 @@ TEST_F(DataCheckRefusals, FinelySpacedNodesAreNamedInTheSpacingWarning)
                 EXPECT_EQ(run.output.contains(QLatin1String(line ? line : "Nodes 2 and 3")), line != nullptr)
                     << qPrintable(run.output);
                 if (line) {
-                    EXPECT_TRUE(run.output.contains(QStringLiteral("%1, far closer than the nodes beside them: the "
-                                                                   "results may move as that gap changes.")
+                    // A warning of its own: in the window's progress it reads as no part of the line above.
+                    EXPECT_TRUE(run.output.contains(QStringLiteral("WARNING : %1, far closer than the nodes beside "
+                                                                   "them: the results may move as that gap changes.")
                                                         .arg(QLatin1String(line))))
                         << qPrintable(run.output);
                 }

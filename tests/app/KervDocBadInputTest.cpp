@@ -97,8 +97,10 @@ TEST_F(BadInput, NonFiniteValuesAreRefusedByTheCheckAndByTheReader)
             WriteBytes(path, QByteArray(json).replace("4242.4242", text));
             const ModelRun run = RunModel({path});
             EXPECT_EQ(run.exitCode, 1) << f.what << " " << text;
+            // A field inside a list element is named with its place in the list before what it holds.
             for (const QString& part : {path, QStringLiteral("module ") + QLatin1String(f.module),
-                                        QStringLiteral("field \"%1\" holds %2").arg(QLatin1String(f.field), QLatin1String(text))})
+                                        QStringLiteral("field \"%1\" ").arg(QLatin1String(f.field)),
+                                        QStringLiteral("holds %1, not a finite number").arg(QLatin1String(text))})
                 EXPECT_TRUE(run.output.contains(part)) << f.what << " " << text << ": " << qPrintable(run.output);
         }
     }

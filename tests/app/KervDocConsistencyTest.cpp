@@ -55,7 +55,7 @@ TEST_F(ConsistentDoc, StrutsSnapToANodeWithinAMillimetre)
         int node;
     };
     const std::vector<Case> cases = {
-        {-3.0, 3}, {-3.001, 3}, {-2.999, 3}, {-3.002, -1}, {-2.998, -1}, {0.0, 1}, {-4.5009, 4}, {5.0, -1},
+        {-3.0, 3}, {-3.0009, 3}, {-2.9991, 3}, {-3.001, -1}, {-2.999, -1}, {0.0, 1}, {-4.5009, 4}, {5.0, -1},
     };
     for (const Case& c : cases)
         AddStrut(c.level, 7);

@@ -270,22 +270,67 @@ TEST_F(ValuesTheAnalysisUses, NodeGenerationNamesLevelsThatAreOneAndAStrutAboveT
     }
 }
 
-// A list element that is not an object is named with its list and place.
+// A list element that is not an object, or a field inside one of the wrong
+// type, is named with its list, its place in it and the object that holds
+// the list.
 TEST_F(ValuesTheAnalysisUses, AListElementThatIsNoObjectNamesItsList)
 {
-    const QString path = Json({[](QJsonObject& model) {
-        EditStages(model, [](QJsonArray& records) {
-            QJsonObject stage = records[1].toObject();
+    // Stage 1's record with one value inside it replaced.
+    const auto stageOne = [](const std::function<void(QJsonObject&)>& edit) {
+        return [edit](QJsonObject& model) {
+            EditStages(model, [&](QJsonArray& records) {
+                QJsonObject stage = records[1].toObject();
+                edit(stage);
+                records[1] = stage;
+            });
+        };
+    };
+    const auto rightLayer = [](const std::function<void(QJsonObject&)>& edit) {
+        return [edit](QJsonObject& stage) {
             QJsonArray layers = stage.value(QStringLiteral("RightLayers")).toArray();
-            layers[1] = 7;
+            QJsonObject layer = layers[1].toObject();
+            edit(layer);
+            layers[1] = layer;
             stage[QStringLiteral("RightLayers")] = layers;
-            records[1] = stage;
-        });
-    }});
-    const ModelRun run = RunModel({path});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.output.contains(QLatin1String("record 2: element 2 of list \"RightLayers\" is not an object")))
-        << qPrintable(run.output);
+        };
+    };
+    const struct
+    {
+        const char* what;
+        JsonEdit edit;
+        const char* refusal;
+    } cases[] = {
+        {"a layer that is a number", stageOne([](QJsonObject& stage) {
+             QJsonArray layers = stage.value(QStringLiteral("RightLayers")).toArray();
+             layers[1] = 7;
+             stage[QStringLiteral("RightLayers")] = layers;
+         }),
+         "module \"Stages\", record 2: element 2 of list \"RightLayers\" is not an object"},
+        {"a layer's top that is text",
+         stageOne(rightLayer([](QJsonObject& layer) { layer[QStringLiteral("TopLevel")] = QStringLiteral("-2"); })),
+         "module \"Stages\", record 2: field \"TopLevel\" of element 2 of list \"RightLayers\" is not a number"},
+        {"a layer's material number that is text", stageOne(rightLayer([](QJsonObject& layer) {
+             layer[QStringLiteral("Material")] = QJsonObject{{QStringLiteral("Ref"), QStringLiteral("1")}};
+         })),
+         "module \"Stages\", record 2: field \"Ref\" of \"Material\" of element 2 of list \"RightLayers\" is not an "
+         "integer"},
+        {"a water point that is a list", stageOne([](QJsonObject& stage) {
+             stage[QStringLiteral("LeftWater")] = QJsonObject{{QStringLiteral("Points"), QJsonArray{QJsonArray{}}}};
+         }),
+         "module \"Stages\", record 2: element 1 of list \"Points\" of \"LeftWater\" is not an object"},
+        {"a water point's level that is text", stageOne([](QJsonObject& stage) {
+             const QJsonObject point{{QStringLiteral("Level"), QStringLiteral("-3")}, {QStringLiteral("Pressure"), 0}};
+             stage[QStringLiteral("RightWater")] = QJsonObject{{QStringLiteral("Points"), QJsonArray{point}}};
+         }),
+         "module \"Stages\", record 2: field \"Level\" of element 1 of list \"Points\" of \"RightWater\" is not a "
+         "number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ModelRun run = RunModel({Json({c.edit})});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.output.contains(QLatin1String(c.refusal))) << qPrintable(run.output);
+    }
 }
 
 // Only a regular file of a model's size is read: a device that never ends,

@@ -293,3 +293,99 @@ TEST(DataCheckWallLoadsOnWall, AWallLoadOffTheWallIsRefusedWhateverItsKindAndPla
                    QStringLiteral(" acts on the wall, from its top to its toe");
         });
 }
+
+namespace {
+
+// Nodes by hand of every stage: the node nearest a level and the one below it
+// set to the two levels.
+std::function<void(KervData&)> NodesAt(double upper, double lower)
+{
+    return [=](KervData& m) {
+        for (VekKervStage& stage : m.m_stages) {
+            std::vector<VekKervNode>& nodes = stage.m_vNodes;
+            std::size_t k = 0;
+            while (k + 2 < nodes.size() && nodes[k + 1].m_dLevel > upper)
+                ++k;
+            nodes[k].m_dLevel = upper;
+            nodes[k + 1].m_dLevel = lower;
+        }
+    };
+}
+
+// A prop of stage 1 at a level.
+std::function<void(KervData&)> StrutAt(double level)
+{
+    return [=](KervData& m) {
+        VekKervStrut strut;
+        strut.m_nStageIn = 1;
+        strut.m_dLevelStrut = level;
+        strut.m_dStiffness = 1e8;
+        m.m_struts.push_back(strut);
+    };
+}
+
+} // namespace
+
+// Two levels less than 1 mm apart are one level; 1 mm apart, as typed in
+// metres or in feet, they are two. Typed nodes 1 mm apart are two nodes; a
+// side's layer tops or the wall EI profile's entries less than 1 mm apart
+// would have the lower hide the upper, and are refused naming both; a strut
+// within 1 mm above the wall top is at the top.
+TEST(DataCheckLevelsApart, LevelsLessThanOneMillimetreApartAreOneLevelAndOneMillimetreApartAreTwo)
+{
+    constexpr double foot = 0.3048;
+    const QString oneLevel = QStringLiteral(" are less than 1 mm apart, and levels that close are one level: the "
+                                            "lower entry would hide the upper. Keep one of them, or set them at "
+                                            "least 1 mm apart");
+    const QString twoLevels = QStringLiteral("ERROR : The nodes could not be generated: Total number of nodes exceeds "
+                                             "the user specified limit (the element ratio 2 needs");
+    struct Case
+    {
+        const char* what;
+        std::function<void(KervData&)> edit;
+        bool handNodes;
+        QString metric; // empty: analysed
+        QString customary;
+    };
+    const Case cases[] = {
+        {"typed nodes at -3 m and -3.001 m", NodesAt(-3.0, -3.001), true, {}, {}},
+        {"typed nodes at -10 ft and 1 mm below, typed in feet", NodesAt(-10.0 * foot, -10.00328084 * foot), true, {},
+         {}},
+        {"stage 0 left layers sand, gravel from -2 m, sand from -2.0005 m",
+         [](KervData& m) { m.m_stages[0].m_vLeftLayers = {{0.0, 1}, {-2.0, 2}, {-2.0005, 1}}; }, false,
+         "ERROR: Left material layer levels at one level-(Stage 0): layer 2 (TopLevel -2.0000 m) and layer 3 "
+         "(TopLevel -2.0005 m)" + oneLevel,
+         "ERROR: Left material layer levels at one level-(Stage 0): layer 2 (TopLevel -6.5617 ft) and layer 3 "
+         "(TopLevel -6.5633 ft)" + oneLevel},
+        {"stage 1 right layers from -4 m and -3.9995 m, rising within 1 mm",
+         [](KervData& m) { m.m_stages[1].m_vRightLayers = {{0.0, 0}, {-2.0, 1}, {-4.0, 2}, {-3.9995, 1}}; }, false,
+         "ERROR: Right material layer levels at one level-(Stage 1): layer 3 (TopLevel -4.0000 m) and layer 4 "
+         "(TopLevel -3.9995 m)" + oneLevel,
+         "ERROR: Right material layer levels at one level-(Stage 1): layer 3 (TopLevel -13.1234 ft) and layer 4 "
+         "(TopLevel -13.1217 ft)" + oneLevel},
+        {"stage 1 wall EI profile entries at -3 m and -3.0005 m",
+         [](KervData& m) { m.m_stages[1].m_vWallEIProfile = {{5e7, 0.0}, {1e6, -3.0}, {1e8, -3.0005}}; }, false,
+         "ERROR: Wall EI profile levels at one level-(Stage 1): point 2 (Level -3.0000 m) and point 3 (Level "
+         "-3.0005 m)" + oneLevel,
+         "ERROR: Wall EI profile levels at one level-(Stage 1): point 2 (Level -9.8425 ft) and point 3 (Level "
+         "-9.8442 ft)" + oneLevel},
+        // Two levels: an element of 1 mm, graded out at the element ratio, needs more nodes than the limit.
+        {"left layer tops 1 mm apart",
+         [](KervData& m) {
+             for (VekKervStage& stage : m.m_stages)
+                 stage.m_vLeftLayers = {{0.0, 1}, {-2.0, 2}, {-2.001, 1}};
+             m.m_nodeGenParams.m_dElementRatio = 2.0;
+         },
+         false, twoLevels, twoLevels},
+        {"wall EI profile entries 1 mm apart",
+         [](KervData& m) {
+             m.m_stages[1].m_vWallEIProfile = {{1e8, 0.0}, {5e7, -3.0}, {1e8, -3.001}};
+             m.m_nodeGenParams.m_dElementRatio = 2.0;
+         },
+         false, twoLevels, twoLevels},
+        {"a strut 0.5 mm above the wall top", StrutAt(0.0005), false, {}, {}},
+        {"a strut 0.5 mm below the wall top", StrutAt(-0.0005), false, {}, {}},
+    };
+    for (const Case& c : cases)
+        ExpectRefusedOrAnalysed(c.what, c.edit, c.handNodes, [&c](bool metric) { return metric ? c.metric : c.customary; });
+}
