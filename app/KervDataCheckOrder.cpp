@@ -11,21 +11,13 @@ using namespace Pelix::Data;
 
 namespace {
 
-// The first entry (from 0) whose level lies above the entry's before it; 0 when none does.
-template <class Entry, class LevelOf> std::size_t FirstRising(const std::vector<Entry>& entries, LevelOf levelOf)
+// The first entry (from 0) whose level and the level of the entry before it
+// meet `meets(level, levelBefore)`; 0 when none does.
+template <class Entry, class LevelOf, class Meets>
+std::size_t FirstAgainstBefore(const std::vector<Entry>& entries, LevelOf levelOf, Meets meets)
 {
     for (std::size_t k = 1; k < entries.size(); ++k)
-        if (Pelix::AboveLevel(levelOf(entries[k]), levelOf(entries[k - 1])))
-            return k;
-    return 0;
-}
-
-// The first entry (from 0) at one level with the entry before it (less than
-// 1 mm apart); 0 when none is.
-template <class Entry, class LevelOf> std::size_t FirstAtLevelBefore(const std::vector<Entry>& entries, LevelOf levelOf)
-{
-    for (std::size_t k = 1; k < entries.size(); ++k)
-        if (Pelix::SameLevel(levelOf(entries[k]), levelOf(entries[k - 1])))
+        if (meets(levelOf(entries[k]), levelOf(entries[k - 1])))
             return k;
     return 0;
 }
@@ -44,7 +36,7 @@ template <class Entry, class LevelOf>
 void KervDataCheck::CheckDescending(const QString& list, int n, const std::vector<Entry>& entries, const char* entry,
                                     const char* field, LevelOf levelOf)
 {
-    const std::size_t k = FirstRising(entries, levelOf);
+    const std::size_t k = FirstAgainstBefore(entries, levelOf, Pelix::AboveLevel);
     if (k == 0)
         return;
     const auto named = [&](std::size_t i) { return EntryText(entry, i, field, ShownLevel(levelOf(entries[i]))); };
@@ -58,7 +50,8 @@ template <class Entry, class LevelOf>
 void KervDataCheck::CheckLevelsApart(const QString& list, int n, const std::vector<Entry>& entries, const char* entry,
                                      const char* field, LevelOf levelOf)
 {
-    const std::size_t k = FirstAtLevelBefore(entries, levelOf);
+    // An entry less than 1 mm from the one before it is at one level with it.
+    const std::size_t k = FirstAgainstBefore(entries, levelOf, Pelix::SameLevel);
     if (k == 0)
         return;
     const auto named = [&](std::size_t i) { return EntryText(entry, i, field, FineLevel(levelOf(entries[i]))); };
